@@ -1,0 +1,1 @@
+#include "KivObj/KivObj.h"

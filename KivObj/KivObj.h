@@ -1,0 +1,2 @@
+#pragma once
+// Chief header of the panel object library.

@@ -1,0 +1,1 @@
+// The updater's program-wide constants live with its classes.

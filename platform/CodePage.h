@@ -1,0 +1,17 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// The legacy ("ANSI") code page that narrow texts in project records and old data files
+// use. It follows the system locale as on the panel makers' desktops and can be forced
+// with KIVEDIT_CODEPAGE (an iconv name such as CP950).
+namespace CodePage {
+QString LegacyName();
+QString LegacyNameForLocale(const QString& localeName);  // "zh_TW" -> "CP950"
+// Characters the code page cannot hold become '?', as the Windows conversion does.
+QByteArray ToLegacy(const QString& text);
+// Bytes that are not valid in the code page become U+FFFD.
+QString FromLegacy(const QByteArray& bytes);
+QByteArray ToCodePage(const QString& text, const QString& codePage);
+QString FromCodePage(const QByteArray& bytes, const QString& codePage);
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// The editor's only ways to ask the user something. Each has a hook so tests answer
+// without a modal loop; with no hook set the real dialog runs.
+namespace UiSeams {
+
+inline constexpr const char* MsgCaption = "Vornix KivEditor";
+
+struct TMsgBoxCall {
+    QString Text;
+    QString Caption;
+    QMessageBox::StandardButtons Buttons;
+    QMessageBox::Icon Icon;
+};
+using TMsgBoxHook = std::function<QMessageBox::StandardButton(const TMsgBoxCall&)>;
+void SetMsgBoxHook(TMsgBoxHook hook);
+
+// A message box captioned "Vornix KivEditor" with the question icon.
+QMessageBox::StandardButton MessageBox(const QString& text,
+                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                       QMessageBox::Icon icon = QMessageBox::Question,
+                                       const QString& caption = QString::fromLatin1(MsgCaption));
+
+// Modal dialogs: the hook gets the dialog, may set its widgets and returns the result
+// that exec() would have returned.
+using TExecHook = std::function<int(QDialog&)>;
+void SetExecHook(TExecHook hook);
+int ExecDialog(QDialog& dialog);
+
+// File choosers: the hook returns the chosen path or an empty text for "cancel".
+struct TFileCall {
+    bool Save = false;
+    QString Caption;
+    QString Dir;
+    QString Filter;
+};
+using TFileHook = std::function<QString(const TFileCall&)>;
+void SetFileHook(TFileHook hook);
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& filter);
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& filter);
+
+// Clears every hook (test fixtures).
+void ResetHooks();
+
+}

@@ -1,0 +1,1 @@
+#include "recread/Recread105.h"

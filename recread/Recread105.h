@@ -1,0 +1,2 @@
+#pragma once
+// C entry points of the record reader library, resolved by name at run time.

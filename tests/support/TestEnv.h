@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+// Where the tests find the built program folder and their own data files.
+namespace TestEnv {
+QString AppDir();     // the built program folder (data set laid out beside the programs)
+QString DataDir();    // tests/data in the source tree
+QString CorpusDir();  // KIV_TEST_CORPUS when set, else empty
+QString UserDir();    // this test process's private user folder (XDG_CONFIG_HOME)
+}

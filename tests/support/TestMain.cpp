@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Every test process runs Qt offscreen, reads the built program folder and writes
+// its settings into a private temporary user folder.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("KIVEDIT_HOME"))
+        qputenv("KIVEDIT_HOME", KIV_TEST_APPDIR);
+    QTemporaryDir userDir;
+    qputenv("XDG_CONFIG_HOME", userDir.path().toLocal8Bit());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KivEditor"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
