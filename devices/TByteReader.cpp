@@ -1,0 +1,98 @@
+#include "devices/TByteReader.h"
+
+#include <cstring>
+
+TByteReader::TByteReader(const QByteArray& buf, qsizetype pos)
+    : FKeep(buf), FData(reinterpret_cast<const uchar*>(FKeep.constData())), FSize(FKeep.size())
+{
+    if (!Seek(pos))
+        FFailed = true;
+}
+
+TByteReader::TByteReader(const void* data, qsizetype size)
+    : FData(static_cast<const uchar*>(data)), FSize(data && size > 0 ? size : 0)
+{
+}
+
+bool TByteReader::Take(qsizetype n)
+{
+    if (n < 0 || n > FSize - FPos) {
+        FFailed = true;
+        return false;
+    }
+    FPos += n;
+    return true;
+}
+
+quint8 TByteReader::U8()
+{
+    return Take(1) ? FData[FPos - 1] : 0;
+}
+
+quint16 TByteReader::U16BE()
+{
+    if (!Take(2))
+        return 0;
+    const uchar* p = FData + FPos - 2;
+    return quint16(p[0] << 8 | p[1]);  // high byte first
+}
+
+quint32 TByteReader::U32BE()
+{
+    if (!Take(4))
+        return 0;
+    const uchar* p = FData + FPos - 4;
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+quint16 TByteReader::U16LE()
+{
+    if (!Take(2))
+        return 0;
+    const uchar* p = FData + FPos - 2;
+    return quint16(p[1] << 8 | p[0]);  // low byte first
+}
+
+quint32 TByteReader::U32LE()
+{
+    if (!Take(4))
+        return 0;
+    const uchar* p = FData + FPos - 4;
+    return quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0];
+}
+
+QByteArray TByteReader::Bytes(qsizetype n)
+{
+    if (!Take(n))
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(FData + FPos - n), n);
+}
+
+bool TByteReader::Bytes(void* dst, qsizetype n)
+{
+    if (n <= 0)
+        return n == 0 ? true : (FFailed = true, false);
+    if (!dst || !Take(n)) {
+        FFailed = true;
+        if (dst)
+            std::memset(dst, 0, size_t(n));
+        return false;
+    }
+    std::memcpy(dst, FData + FPos - n, size_t(n));
+    return true;
+}
+
+bool TByteReader::Skip(qsizetype n)
+{
+    return Take(n);
+}
+
+bool TByteReader::Seek(qsizetype pos)
+{
+    if (pos < 0 || pos > FSize) {
+        FFailed = true;
+        return false;
+    }
+    FPos = pos;
+    return true;
+}
