@@ -1,1 +1,0 @@
-// The updater's program-wide constants live with its classes.

@@ -1,0 +1,93 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+// Waits of the updater's link. The defaults are the panel's; tests pass short ones.
+struct TFlashTimes {
+    int ReplyMs = 180 * 55;  // a reply in the transfer: 180 ticks of about 55 ms
+    int StartMs = 180 * 55;  // the boot loader's answer to the start command
+    int BaudPauseMs = 100;   // settling before and after the switch to the transfer rate
+};
+
+// How an update ended.
+enum class TFlashEnd {
+    Finished,    // the boot loader reported the whole file received
+    ErrorReply,  // the boot loader reported an error
+    TimedOut,    // no complete reply in time
+    BadReply,    // an unexpected reply in the middle of the transfer
+    Declined,    // the user answered No to the confirmation
+};
+
+// The boot loader link: sends the start command, then one file line per reply, on a
+// serial port at 7 data bits, even parity. Replies are the text between ":" and CR LF;
+// bytes outside a reply frame are dropped. No window: the view answers ConfirmNeeded
+// with Confirm() and shows what Ended reports.
+class TFlashUpdater final : public QObject {
+    Q_OBJECT
+public:
+    enum TState { Idle, Waiting, Confirming, Transferring };
+
+    static constexpr int LoadBaud = 9600;
+    static constexpr int TransferBaud = 115200;
+    static constexpr int MaxReplyLen = 256;  // longer "replies" are line noise
+    static constexpr const char* ErrorReplyText = "Error !!!!!!!!!";
+
+    explicit TFlashUpdater(TFlashTimes times = {}, QObject* parent = nullptr);
+    ~TFlashUpdater() override;
+
+    // The serial ports of this machine, then the paths named in KIVEDIT_PORTS.
+    static QStringList PortList();
+    // ":" + hex of {0x00, 0x77, 0x00, flag} + their two's complement sum + CR LF.
+    static QByteArray StartCommand(bool includeBoot);
+
+    void SetPortName(const QString& name);
+    QString PortName() const { return FPortName; }
+    bool IsOpen() const { return FPort.isOpen(); }
+    // Opens the port at 9600 baud (when not open yet) and empties its buffers; on
+    // failure the text says why.
+    bool PreparePort(QString& error);
+    // Closes the port; an update in progress ends as timed out when it does.
+    void ClosePort();
+
+    // Starts an update of these lines; the port must be prepared. Nothing happens unless
+    // the link is idle.
+    void Start(const QList<QByteArray>& lines, bool includeBoot);
+    // The answer to ConfirmNeeded; ignored in any other state.
+    void Confirm(bool yes);
+
+    TState State() const { return FState; }
+    int SentCount() const { return FSentCount; }
+    int Baud() const { return FBaud; }
+
+signals:
+    // The boot loader answered the start command: the user confirms the transfer.
+    void ConfirmNeeded();
+    void ProgressChanged(int percent);
+    // The update is over; text is the status line to show.
+    void Ended(TFlashEnd end, const QString& text);
+
+private:
+    void ReadPort();
+    void HandleReply(const QByteArray& reply);
+    void SendNextLine(bool moveProgress);
+    void Send(const QByteArray& frame);
+    void SetBaud(int baud);
+    void Finish(TFlashEnd end, const QString& text);
+
+    TFlashTimes FTimes;
+    QSerialPort FPort;
+    QString FPortName;  // as chosen; the port itself keeps only the last part
+    QTimer FReplyTimer;
+    TState FState = Idle;
+    int FBaud = LoadBaud;
+    QList<QByteArray> FLines;
+    int FNextLine = 0;
+    int FSentCount = 0;
+    QByteArray FReply;
+    bool FInReply = false;
+};

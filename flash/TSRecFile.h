@@ -1,0 +1,35 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A Motorola S-record firmware file, read and checked whole before anything is sent:
+// every line must be one well-formed record (type, byte count, hexadecimal digits and
+// checksum), so the boot loader only ever receives the lines exactly as they stand.
+class TSRecFile final {
+public:
+    // A record holds at most 255 counted bytes after its type and count.
+    static constexpr int MaxLineLen = 4 + 2 * 255;
+
+    // The checked file, or nothing and a message naming the first bad line.
+    static std::optional<TSRecFile> Load(const QString& path, QString& error);
+
+    // The file's lines without their line ends, in file order.
+    const QList<QByteArray>& Lines() const { return FLines; }
+    int LineCount() const { return int(FLines.size()); }
+    // 16-bit sum of the data bytes of the S1, S2 and S3 records.
+    quint16 DataSum() const { return FDataSum; }
+    // The text of every S0 record, in file order (possibly empty texts).
+    const QStringList& Headers() const { return FHeaders; }
+
+private:
+    TSRecFile() = default;
+    // Checks one line and takes in its sum and header; returns why it is bad, or nothing.
+    QString AddLine(const QByteArray& line);
+
+    QList<QByteArray> FLines;
+    quint16 FDataSum = 0;
+    QStringList FHeaders;
+};

@@ -1,0 +1,154 @@
+#include "flash/FlashConv.h"
+#include "flash/TSRecFile.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// A record of the given type with a correct count and checksum.
+QByteArray Rec(const char* type, const QByteArray& addrHex, const QByteArray& dataHex)
+{
+    const QByteArray body = QByteArray::fromHex(addrHex + dataHex);
+    quint32 sum = quint32(body.size() + 1);
+    for (char b : body)
+        sum += uchar(b);
+    const QByteArray count = QByteArray::number(body.size() + 1, 16).rightJustified(2, '0');
+    const QByteArray check = QByteArray::number(~sum & 0xFF, 16).rightJustified(2, '0');
+    return (QByteArray(type) + count + body.toHex() + check).toUpper();
+}
+
+class FlashSRecFile : public ::testing::Test {
+protected:
+    QString Write(const QByteArray& bytes)
+    {
+        const QString path = Dir.filePath(QStringLiteral("f%1.mot").arg(++N));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir Dir;
+    int N = 0;
+};
+
+// The fixtures hold a 1000-byte image whose byte i is (i * 37 + 11) & 0xFF.
+quint16 ImageSum()
+{
+    quint32 sum = 0;
+    for (int i = 0; i < 1000; ++i)
+        sum += (i * 37 + 11) & 0xFF;
+    return quint16(sum);
+}
+}
+
+TEST(FlashConv, HexAndWords)
+{
+    quint32 v = 0;
+    EXPECT_TRUE(HexStrToInt("1aF", v));
+    EXPECT_EQ(v, 0x1AFu);
+    EXPECT_FALSE(HexStrToInt("1G", v));  // no digit counts as 0
+    EXPECT_FALSE(HexStrToInt(" 1", v));
+    EXPECT_FALSE(HexStrToInt("", v));
+    EXPECT_EQ(WordToHex(0x1F254), QStringLiteral("F254"));
+    EXPECT_EQ(WordToHex(6), QStringLiteral("0006"));
+    EXPECT_EQ(AddWord(0xFFFF, 6), 5);
+}
+
+// Files written by an independent producer, in all three address sizes.
+TEST_F(FlashSRecFile, ReadsSrecCatFiles)
+{
+    struct TCase { const char* File; const char* Header; int Lines; };
+    for (const TCase& c : {TCase{"fw_s19.mot", "KIV FW S19", 35},
+                           TCase{"fw_s28_crlf.mot", "KIV FW S28", 35},
+                           TCase{"fw_s37.mot", "KIV FW S37", 19}}) {
+        const QString path = TestEnv::DataDir() + QStringLiteral("/flash/") + QLatin1String(c.File);
+        QString error;
+        const auto file = TSRecFile::Load(path, error);
+        ASSERT_TRUE(file) << c.File << ": " << error.toStdString();
+        EXPECT_EQ(file->DataSum(), ImageSum()) << c.File;
+        EXPECT_EQ(file->Headers(), QStringList{QLatin1String(c.Header)}) << c.File;
+        EXPECT_EQ(file->LineCount(), c.Lines) << c.File;
+        for (const QByteArray& line : file->Lines())
+            EXPECT_FALSE(line.contains('\r') || line.contains('\n')) << c.File;
+    }
+}
+
+TEST_F(FlashSRecFile, SumsDataOfS1S2S3AndWraps)
+{
+    QString error;
+    // An S0 without text, three data bytes, a termination record.
+    auto small = TSRecFile::Load(Write(Rec("S0", "0000", "") + "\n" + Rec("S1", "0000", "010203")
+                                       + "\n" + Rec("S9", "0000", "") + "\n"), error);
+    ASSERT_TRUE(small) << error.toStdString();
+    EXPECT_EQ(small->LineCount(), 3);
+    EXPECT_EQ(small->DataSum(), 6);
+    EXPECT_EQ(small->Headers(), QStringList{QString()});
+
+    // 0x10005 in all: 0xFF * 257 + 0x06 spread over S1, S2 and S3 records. Data of
+    // other types (the S5 count, S7 start address) is not summed.
+    QByteArray text;
+    const QByteArray ff = QByteArray(85, '\xFF').toHex();
+    text += Rec("S1", "1000", ff) + "\n" + Rec("S2", "020000", ff) + "\n";
+    text += Rec("S3", "00030000", ff + "FFFF06") + "\n" + Rec("S5", "0003", "") + "\n";
+    text += Rec("S7", "000000FF", "") + "\n";
+    auto wrapped = TSRecFile::Load(Write(text), error);
+    ASSERT_TRUE(wrapped) << error.toStdString();
+    EXPECT_EQ(WordToHex(wrapped->DataSum()), QStringLiteral("0005"));
+}
+
+TEST_F(FlashSRecFile, HeaderTextStopsAtNulAndStaysOneLine)
+{
+    QString error;
+    const auto file = TSRecFile::Load(
+        Write(Rec("S0", "0000", QByteArray("AB\nC").toHex() + "00" + QByteArray("X").toHex())
+              + "\r\n" + Rec("S9", "0000", "")),
+        error);
+    ASSERT_TRUE(file) << error.toStdString();
+    EXPECT_EQ(file->Headers(), QStringList{QStringLiteral("AB C")});
+    EXPECT_EQ(file->LineCount(), 2);  // no line end after the last line
+}
+
+// Every fault is found before anything is sent, and the message names its line.
+TEST_F(FlashSRecFile, RefusesBadLines)
+{
+    const QByteArray good = Rec("S1", "0010", "A1B2C3");
+    struct TCase { QByteArray Line; const char* Why; };
+    QByteArray badSum = good;
+    badSum.back() = badSum.back() == '0' ? '1' : '0';
+    QByteArray badHex = good;
+    badHex[10] = 'G';
+    const TCase cases[] = {
+        {badSum, "checksum error"},
+        {badHex, "bad hexadecimal digit"},
+        {good.left(good.size() - 4), "line shorter than its byte count"},  // short line
+        {good + "00", "line longer than its byte count"},
+        {"S1", "line shorter than its byte count"},
+        {"", "empty line"},
+        {"   ", "not an S-record"},
+        {":0077000089", "not an S-record"},
+        {"s1" + good.mid(2), "not an S-record"},
+        {Rec("S4", "0000", ""), "not an S-record"},      // reserved type
+        {"S1020000FD", "byte count too small"},          // address cut short
+        {"S1G20000FD", "bad hexadecimal digit"},
+        {"S1" + QByteArray(600, '0'), "line too long"},
+    };
+    for (const TCase& c : cases) {
+        const QByteArray text = Rec("S0", "0000", "") + "\n" + good + "\n" + c.Line + "\n"
+                                + Rec("S9", "0000", "") + "\n";
+        QString error;
+        EXPECT_FALSE(TSRecFile::Load(Write(text), error)) << c.Line.constData();
+        EXPECT_EQ(error, QStringLiteral("Bad S-record file, line 3: ") + QLatin1String(c.Why))
+            << c.Line.constData();
+    }
+}
+
+TEST_F(FlashSRecFile, RefusesEmptyAndMissingFiles)
+{
+    QString error;
+    EXPECT_FALSE(TSRecFile::Load(Write(""), error));
+    EXPECT_EQ(error, QStringLiteral("Bad S-record file: it holds no records"));
+    EXPECT_FALSE(TSRecFile::Load(Dir.filePath(QStringLiteral("none.mot")), error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot open file"))) << error.toStdString();
+}

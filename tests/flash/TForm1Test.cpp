@@ -1,0 +1,278 @@
+#include "flash/FlashUi.h"
+#include "flash/TColorMemo.h"
+#include "flash/TForm1.h"
+#include "support/TestEnv.h"
+#include "support/flash/TSimBootLoader.h"
+#include "support/flash/WaitUntil.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+const QString Mcu = QStringLiteral("MCU : KVM710R (Romless Type)");
+
+QString Fixture(const char* name)
+{
+    return TestEnv::DataDir() + QStringLiteral("/flash/") + QLatin1String(name);
+}
+
+// Counts pixels of one line of the memo that are clearly of the given hue.
+int PixelsOfLine(TColorMemo& memo, int line, QRgb hue)
+{
+    QTextCursor cursor(memo.document()->findBlockByNumber(line));
+    const QRect rect = memo.cursorRect(cursor);
+    const QImage image = memo.viewport()->grab().toImage();
+    int count = 0;
+    for (int y = std::max(0, rect.top()); y <= rect.bottom() && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int want[3] = {qRed(hue), qGreen(hue), qBlue(hue)};
+            const int got[3] = {c.red(), c.green(), c.blue()};
+            bool match = true;
+            for (int i = 0; i < 3; ++i)
+                match = match && (want[i] ? got[i] > 150 : got[i] < 90);
+            count += match;
+        }
+    return count;
+}
+
+// The window with its seams answered: messages are recorded, questions get Answer.
+class FlashForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Sim.Ok());
+        FlashUi::SetMsgHook([this](const FlashUi::TMsgCall& call) {
+            Messages.append(call.Text);
+            return Answer;
+        });
+        FlashUi::SetFileHook([this](const QString& filter) {
+            Filters.append(filter);
+            return NextFile;
+        });
+        FlashUi::SetPortHook([this](const QStringList& ports) {
+            Ports = ports;
+            return Sim.PortPath();
+        });
+    }
+    void TearDown() override { FlashUi::ResetHooks(); }
+
+    std::unique_ptr<TForm1> Make(const QStringList& args = {})
+    {
+        return std::make_unique<TForm1>(args, TFlashTimes{300, 300, 0});
+    }
+    void Browse(TForm1& form, const QString& path)
+    {
+        NextFile = path;
+        form.Button2->click();
+    }
+    // Presses Update and waits until Close is enabled again.
+    void Update(TForm1& form)
+    {
+        form.Button3->click();
+        ASSERT_TRUE(WaitUntil([&] { return form.Button1->isEnabled(); }, 10000));
+    }
+
+    TSimBootLoader Sim;
+    QStringList Messages;
+    QStringList Filters;
+    QStringList Ports;
+    QString NextFile;
+    bool Answer = true;
+};
+}
+
+TEST(FlashColorMemo, ColoursChosenLines)
+{
+    TColorMemo memo;
+    memo.resize(300, 200);
+    for (const char* text : {"alpha", "bravo", "charlie"})
+        memo.AddLine(QLatin1String(text));
+    // Nothing chosen: a plain memo.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(memo.LineColor(i).isValid());
+    EXPECT_EQ(PixelsOfLine(memo, 0, qRgb(255, 0, 0)), 0);
+
+    memo.SetFirstLine(0);
+    memo.SetFirstColor(Qt::blue);
+    memo.SetSecondLine(2);
+    memo.SetThirdLine(2);
+    memo.SetThirdColor(Qt::green);
+    EXPECT_EQ(memo.LineColor(0), QColor(Qt::blue));
+    EXPECT_EQ(memo.LineColor(2), QColor(Qt::green));  // the later pair wins
+    EXPECT_GT(PixelsOfLine(memo, 0, qRgb(0, 0, 255)), 0);
+    EXPECT_EQ(PixelsOfLine(memo, 1, qRgb(0, 0, 255)), 0);
+    EXPECT_GT(PixelsOfLine(memo, 2, qRgb(0, 255, 0)), 0);
+    EXPECT_EQ(PixelsOfLine(memo, 2, qRgb(255, 0, 0)), 0);
+
+    // A line chosen before it exists takes its colour when added; the line left behind
+    // shows the second pair's colour (red by default) again.
+    memo.SetThirdLine(memo.LineCount());
+    memo.SetThirdColor(Qt::blue);
+    EXPECT_EQ(memo.LineColor(2), QColor(Qt::red));
+    memo.AddLine(QStringLiteral("delta"));
+    EXPECT_EQ(memo.Lines(), (QStringList{"alpha", "bravo", "charlie", "delta"}));
+    EXPECT_GT(PixelsOfLine(memo, 3, qRgb(0, 0, 255)), 0);
+    EXPECT_GT(PixelsOfLine(memo, 2, qRgb(255, 0, 0)), 0);
+    EXPECT_EQ(PixelsOfLine(memo, 2, qRgb(0, 255, 0)), 0);
+}
+
+TEST_F(FlashForm, StartsWithHeaderAndAsksForPort)
+{
+    qputenv("KIVEDIT_PORTS", Sim.PortPath().toLocal8Bit());
+    auto form = Make();
+    qunsetenv("KIVEDIT_PORTS");
+    EXPECT_TRUE(Ports.contains(Sim.PortPath()));
+    EXPECT_EQ(form->Updater().PortName(), Sim.PortPath());
+    EXPECT_FALSE(form->Updater().IsOpen());  // opened once to try it, then closed
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral(" Firmware Update V 1.0 "));
+    EXPECT_EQ(form->ColorMemo1->Lines(), (QStringList{Mcu, "Firmware Update"}));
+    EXPECT_EQ(form->ColorMemo1->LineColor(0), QColor(Qt::blue));
+    EXPECT_EQ(form->ColorMemo1->LineColor(1), QColor(Qt::blue));
+    EXPECT_FALSE(form->ComboBox1->isEnabled());
+    EXPECT_TRUE(form->CheckBox1->isHidden());
+    form->ComboBox1Change();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral(" Firmware Update V 1.0 "));
+}
+
+TEST_F(FlashForm, BootLoaderOption)
+{
+    auto form = Make({"x", "/A"});
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Firmware Update V 1.00 ALL"));
+    EXPECT_FALSE(form->CheckBox1->isHidden());
+    Browse(*form, Fixture("fw_s19.mot"));
+    form->ComboBox1Change();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Firmware Update V 2.01 ALL"));
+    EXPECT_TRUE(form->StaticText1->text().isEmpty());  // a file must be chosen again
+
+    // With the box ticked the start command announces the boot loader.
+    Browse(*form, Fixture("fw_s19.mot"));
+    form->CheckBox1->setChecked(true);
+    Update(*form);
+    ASSERT_FALSE(Sim.Frames().isEmpty());
+    EXPECT_EQ(Sim.Frames()[0].Text, QByteArray("0077000188"));
+}
+
+TEST_F(FlashForm, BrowseShowsHeaderAndSum)
+{
+    auto form = Make();
+    Browse(*form, Fixture("fw_s37.mot"));
+    EXPECT_EQ(Filters, QStringList{"*.mot"});
+    EXPECT_EQ(form->StaticText1->text(), Fixture("fw_s37.mot"));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=F254"));
+    EXPECT_EQ(form->ColorMemo1->Lines(), (QStringList{Mcu, "Firmware Update", "KIV FW S37", Mcu}));
+
+    // An S0 without text still gives its (empty) line; every Browse appends.
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small.mot"));
+    QFile f(small);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("S0030000FC\r\nS1060000010203F3\r\nS9030000FC\r\n");
+    f.close();
+    Browse(*form, small);
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=0006"));
+    EXPECT_EQ(form->ColorMemo1->Lines().mid(4), (QStringList{"", Mcu}));
+
+    // A bad file is refused with its line named, and the loaded file stays.
+    const QString bad = dir.filePath(QStringLiteral("bad.mot"));
+    QFile g(bad);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("S0030000FC\nS1060000010203F4\n");
+    g.close();
+    Browse(*form, bad);
+    EXPECT_EQ(Messages, QStringList{"Bad S-record file, line 2: checksum error"});
+    EXPECT_EQ(form->StaticText1->text(), small);
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=0006"));
+    EXPECT_EQ(form->ColorMemo1->LineCount(), 6);
+
+    // Cancel changes nothing.
+    Browse(*form, QString());
+    EXPECT_EQ(form->StaticText1->text(), small);
+}
+
+TEST_F(FlashForm, UpdateWithoutFile)
+{
+    auto form = Make();
+    form->Button3->click();
+    EXPECT_EQ(Messages, QStringList{"Please Load File!"});
+    EXPECT_TRUE(form->Button1->isEnabled());
+    EXPECT_TRUE(form->Button2->isEnabled());
+    EXPECT_TRUE(form->Button3->isEnabled());
+    EXPECT_FALSE(form->ComboBox1->isEnabled());
+    EXPECT_TRUE(Sim.Frames().isEmpty());
+}
+
+// A whole update, then a timed-out one: the red mark moves to the newest status line.
+TEST_F(FlashForm, UpdateEndsWithStatusLine)
+{
+    auto form = Make();
+    Browse(*form, Fixture("fw_s28_crlf.mot"));
+    Update(*form);
+    EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});
+    const int end = form->ColorMemo1->LineCount() - 1;
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("END"));
+    EXPECT_EQ(form->ColorMemo1->LineColor(end), QColor(Qt::red));
+    EXPECT_EQ(form->ProgressBar1->value(), 100);
+    EXPECT_TRUE(form->Button2->isEnabled());
+    EXPECT_TRUE(form->Button3->isEnabled());
+    EXPECT_FALSE(form->ComboBox1->isEnabled());
+    EXPECT_EQ(Sim.DataLines().size(), 35);
+
+    Messages.clear();
+    Sim.Clear();
+    TBootScript silent;
+    silent.SilentFrom = 2;
+    Sim.SetScript(silent);
+    Update(*form);
+    EXPECT_EQ(Messages, (QStringList{"Update Firmware Now ?", "Communication Time Out!"}));
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("Communication Time Out!"));
+    EXPECT_EQ(form->ColorMemo1->LineColor(end + 1), QColor(Qt::red));
+    EXPECT_FALSE(form->ColorMemo1->LineColor(end).isValid());
+    EXPECT_TRUE(form->ComboBox1->isEnabled());
+}
+
+TEST_F(FlashForm, DeclinedUpdateFreesModelBox)
+{
+    auto form = Make();
+    Browse(*form, Fixture("fw_s19.mot"));
+    Answer = false;
+    const int lines = form->ColorMemo1->LineCount();
+    Update(*form);
+    EXPECT_TRUE(form->ComboBox1->isEnabled());
+    EXPECT_EQ(form->ColorMemo1->LineCount(), lines);
+    EXPECT_TRUE(Sim.DataLines().isEmpty());
+}
+
+TEST_F(FlashForm, ErrorReplyAndGarbledReply)
+{
+    auto form = Make();
+    Browse(*form, Fixture("fw_s19.mot"));
+    TBootScript script;
+    script.ErrorAt = 4;
+    Sim.SetScript(script);
+    Update(*form);
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("Error !!!!!!!!!"));
+    EXPECT_EQ(form->ColorMemo1->LineColor(form->ColorMemo1->LineCount() - 1), QColor(Qt::red));
+    EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});  // the question came once
+    EXPECT_FALSE(form->ComboBox1->isEnabled());
+
+    Messages.clear();
+    Sim.Clear();
+    script = {};
+    script.GarbleAt = 4;
+    Sim.SetScript(script);
+    Update(*form);
+    EXPECT_EQ(Messages, (QStringList{"Update Firmware Now ?", "Communication Error!"}));
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("Communication Error!"));
+    EXPECT_EQ(Sim.DataLines().size(), 5);
+}

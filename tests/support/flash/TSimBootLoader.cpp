@@ -1,0 +1,148 @@
+#include "support/flash/TSimBootLoader.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+int BaudOf(speed_t speed)
+{
+    switch (speed) {
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+    }
+}
+}
+
+TSimBootLoader::TSimBootLoader(TBootScript script) : FScript(std::move(script))
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    char name[128] = {};
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0
+        || ptsname_r(master, name, sizeof name) != 0) {
+        if (master >= 0)
+            ::close(master);
+        return;
+    }
+    FSlave = ::open(name, O_RDWR | O_NOCTTY);
+    if (FSlave < 0) {
+        ::close(master);
+        return;
+    }
+    termios tio {};
+    tcgetattr(FSlave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(FSlave, TCSANOW, &tio);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    FMaster = master;
+    FSlavePath = QString::fromLocal8Bit(name);
+    FNotifier = new QSocketNotifier(FMaster, QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TSimBootLoader::ReadMaster);
+}
+
+TSimBootLoader::~TSimBootLoader()
+{
+    delete FNotifier;
+    if (FMaster >= 0)
+        ::close(FMaster);
+    if (FSlave >= 0)
+        ::close(FSlave);
+}
+
+QList<QByteArray> TSimBootLoader::DataLines() const
+{
+    QList<QByteArray> lines;
+    for (qsizetype i = 1; i < FFrames.size(); ++i)
+        lines.append(FFrames[i].Text);
+    return lines;
+}
+
+void TSimBootLoader::Clear()
+{
+    FFrames.clear();
+    FPending.clear();
+    FPastEnd = 0;
+}
+
+void TSimBootLoader::ReadMaster()
+{
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(FMaster, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        FPending.append(buf, n);
+    }
+    // The speed now is the one the bytes were sent at: the updater changes it only
+    // after an answer.
+    termios tio {};
+    tcgetattr(FSlave, &tio);
+    const int baud = BaudOf(cfgetospeed(&tio));
+    for (qsizetype end; (end = FPending.indexOf("\r\n")) >= 0;) {
+        QByteArray frame = FPending.left(end);
+        FPending.remove(0, end + 2);
+        if (frame.startsWith(':'))
+            frame.remove(0, 1);
+        FFrames.append({frame, baud});
+        Answer(frame);
+    }
+}
+
+void TSimBootLoader::Answer(const QByteArray& frame)
+{
+    if (FFrames.size() == 1) {
+        if (!FScript.Greeting.isEmpty())
+            Reply(FScript.Greeting);
+        return;
+    }
+    const int index = int(FFrames.size()) - 2;
+    if (FScript.SilentFrom >= 0 && index >= FScript.SilentFrom)
+        return;
+    if (index == FScript.ErrorAt)
+        return Reply("Error !!!!!!!!!");
+    if (index == FScript.GarbleAt)
+        return Reply(FScript.Garbled);
+    const char type = frame.size() >= 2 ? frame[1] : '1';
+    const bool last = frame.startsWith('S') && (type == '7' || type == '8' || type == '9');
+    if (last || FPastEnd > 0) {
+        if (FPastEnd < FScript.AskPastEnd) {
+            ++FPastEnd;
+            return Reply("S1");
+        }
+        return Reply("S7");
+    }
+    Reply(QByteArray("S") + type);
+}
+
+void TSimBootLoader::Reply(const QByteArray& text)
+{
+    const QByteArray bytes = FScript.Noise + ":" + text + "\r\n";
+    if (!FScript.Split) {
+        Write(bytes);
+        return;
+    }
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        QTimer::singleShot(int(i), this, [this, b = bytes.mid(i, 1)] { Write(b); });
+}
+
+void TSimBootLoader::Write(const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(FMaster, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+}
