@@ -85,10 +85,8 @@ QString ChoosePort(QWidget* parent, const QStringList& ports)
 {
     if (PortHook())
         return PortHook()(ports);
-    if (ports.isEmpty()) {
-        ShowError(parent, QStringLiteral("No serial port found!"));
+    if (ports.isEmpty())
         return {};
-    }
     bool ok = false;
     const QString port = QInputDialog::getItem(parent, QStringLiteral("Serial Port"),
                                                QStringLiteral("Port:"), ports, 0, false, &ok);

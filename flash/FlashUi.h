@@ -30,7 +30,8 @@ using TFileHook = std::function<QString(const QString& filter)>;
 void SetFileHook(TFileHook hook);
 QString GetOpenFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix);
 
-// The port chooser: the hook gets the port list and returns one, or empty for cancel.
+// The port chooser: the hook gets the port list and returns one, or empty for cancel
+// (and at once when there is no port).
 using TPortHook = std::function<QString(const QStringList& ports)>;
 void SetPortHook(TPortHook hook);
 QString ChoosePort(QWidget* parent, const QStringList& ports);
