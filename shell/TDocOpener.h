@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// Opens documents and web pages with the desktop's default application. Tests set a hook
+// instead, which gets the address and says whether it was opened.
+class TDocOpener final {
+public:
+    using THook = std::function<bool(const QUrl&)>;
+    static void SetHook(THook hook);
+    static bool Open(const QUrl& url);
+
+    // Opens a document of the program folder; shows "File not found!" when it is absent.
+    static bool OpenInstalled(const QString& fileName);
+
+    static QString HelpFile(int langIndex);       // "KivEditor160_TC.chm" ...
+    static QString ChangeLogFile(int langIndex);  // "KivEditor160_change_TC.pdf" ...
+};

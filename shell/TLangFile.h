@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/IniFile.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class QWidget;
+
+// One language file: a Windows ini file in the program folder holding the font and menu
+// name of the language in [Native] and, per form, the texts of its components under keys
+// "<form>.<component><suffix>". A key missing from the file sets the empty text, so a
+// form's texts always come from one language.
+class TLangFile final {
+public:
+    explicit TLangFile(const QString& fileName);
+    static TLangFile ForIndex(int langIndex);  // the installed file of a language index
+
+    bool Exists() const { return FIni.Loaded(); }
+    const QString& FileName() const { return FIni.FileName(); }
+    QFont NativeFont(const QFont& base) const;  // [Native] FontName and FontSize
+    QString EngName() const;                    // caption of the language's menu item
+
+    // Sets the main window's font from [Native], then (when the file exists) the form's
+    // caption and font and the texts of its components. Returns whether the file exists.
+    bool ApplyTo(QWidget* form, QWidget* mainWindow) const;
+
+    // The section of a form: its name, less an instance suffix.
+    static QString SectionName(const QWidget* form);
+    // The language files of a folder ("Data*.lan", any case), in name order.
+    static QStringList LanguageFiles(const QString& dir);
+    // The form's current texts as language-file lines ("<form>.<component>.Caption=...").
+    static QString FormTexts(QWidget* form);
+
+private:
+    QString Text(const QString& section, const QString& key) const;
+    void ApplyToComponent(QObject* obj, const QString& section) const;
+    IniFile FIni;
+};

@@ -1,0 +1,22 @@
+#include "shell/TTMacro.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TTMacro* TMacro = nullptr;
+
+TTMacro::TTMacro(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("TMacro"));
+    setWindowTitle(QStringLiteral("INITIAL 巨集"));
+    MacroStrGrid = new QTableWidget(513, 2, this);
+    MacroStrGrid->setObjectName(QStringLiteral("MacroStrGrid"));
+    MacroStrGrid->setColumnWidth(0, 64);
+    MacroStrGrid->setColumnWidth(1, 706);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MacroStrGrid);
+    layout->addWidget(Edit1);
+}

@@ -1,0 +1,150 @@
+#include "shell/TToolWinPlace.h"
+
+#include "platform/IniFile.h"
+
+#include <QDockWidget>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// Top-left of the area tool bars dock into: below the menu bar.
+QPoint ToolBarAreaOrigin(QMainWindow* mw)
+{
+    QWidget* menu = mw->menuWidget();
+    return QPoint(0, menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0);
+}
+
+void Settle(QMainWindow* mw)
+{
+    if (QLayout* l = mw->layout())
+        l->activate();
+}
+}
+
+TToolWinPlace TToolWinPlace::Read(const IniFile& ini, const QString& section, const QSize& current)
+{
+    TToolWinPlace p;
+    p.Visible = ini.ReadBool(section, QStringLiteral("Visible"), true);
+    p.Location = ini.ReadBool(section, QStringLiteral("Location"), true);
+    p.Left = ini.ReadInteger(section, QStringLiteral("Left"), 0);
+    p.Top = ini.ReadInteger(section, QStringLiteral("Top"), 0);
+    p.Width = ini.ReadInteger(section, QStringLiteral("Width"), current.width());
+    p.Height = ini.ReadInteger(section, QStringLiteral("Height"), current.height());
+    return p;
+}
+
+void TToolWinPlace::Write(IniFile& ini, const QString& section) const
+{
+    ini.WriteBool(section, QStringLiteral("Visible"), Visible);
+    ini.WriteBool(section, QStringLiteral("Location"), Location);
+    ini.WriteInteger(section, QStringLiteral("Left"), Left);
+    ini.WriteInteger(section, QStringLiteral("Top"), Top);
+    ini.WriteInteger(section, QStringLiteral("Width"), Width);
+    ini.WriteInteger(section, QStringLiteral("Height"), Height);
+}
+
+TToolWinPlace TToolWinPlace::Of(QMainWindow* mainWindow, QToolBar* bar)
+{
+    TToolWinPlace p;
+    p.Visible = !bar->isHidden();
+    p.Location = bar->isFloating();
+    if (!p.Location)
+        Settle(mainWindow);
+    const QRect g = bar->geometry();
+    if (p.Location) {
+        p.Left = g.left();
+        p.Top = g.top();
+    } else {
+        const QPoint origin = ToolBarAreaOrigin(mainWindow);
+        p.Left = g.left() - origin.x();
+        p.Top = g.top() - origin.y();
+    }
+    p.Width = g.width();
+    p.Height = g.height();
+    return p;
+}
+
+TToolWinPlace TToolWinPlace::Of(QMainWindow* mainWindow, QDockWidget* window)
+{
+    TToolWinPlace p;
+    p.Visible = !window->isHidden();
+    p.Location = window->isFloating();
+    if (!p.Location)
+        Settle(mainWindow);
+    const QRect g = window->geometry();
+    p.Left = g.left();
+    p.Top = g.top();
+    p.Width = g.width();
+    p.Height = g.height();
+    return p;
+}
+
+void TToolWinPlace::ApplyFloating(QToolBar* bar) const
+{
+    if (!Location)
+        return;
+    // What the tool bar itself does when the user drags it out of its dock area.
+    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    const QSize hint = bar->sizeHint();
+    bar->setGeometry(Left, Top, Width > 0 ? Width : hint.width(), Height > 0 ? Height : hint.height());
+    bar->setVisible(Visible);
+}
+
+void TToolWinPlace::ArrangeToolBars(QMainWindow* mainWindow, const QList<QToolBar*>& bars,
+                                    const QList<TToolWinPlace>& places)
+{
+    // Tool bars whose tops differ by less than this share a row.
+    constexpr int RowSlack = 8;
+    QList<int> docked;
+    for (int i = 0; i < bars.size() && i < places.size(); ++i)
+        if (!places[i].Location)
+            docked.append(i);
+    std::stable_sort(docked.begin(), docked.end(), [&](int a, int b) {
+        const TToolWinPlace& pa = places[a];
+        const TToolWinPlace& pb = places[b];
+        if (std::abs(pa.Top - pb.Top) >= RowSlack)
+            return pa.Top < pb.Top;
+        return pa.Left < pb.Left;
+    });
+    for (QToolBar* bar : bars)
+        mainWindow->removeToolBarBreak(bar);
+    int rowTop = 0;
+    for (int k = 0; k < docked.size(); ++k) {
+        const TToolWinPlace& p = places[docked[k]];
+        QToolBar* bar = bars[docked[k]];
+        if (k > 0 && std::abs(p.Top - rowTop) >= RowSlack)
+            mainWindow->addToolBarBreak(Qt::TopToolBarArea);
+        if (k == 0 || std::abs(p.Top - rowTop) >= RowSlack)
+            rowTop = p.Top;
+        mainWindow->addToolBar(Qt::TopToolBarArea, bar);  // docks it again when it floated
+        bar->setVisible(p.Visible);
+    }
+    for (int i = 0; i < bars.size() && i < places.size(); ++i)
+        if (places[i].Location) {
+            if (mainWindow->toolBarArea(bars[i]) == Qt::NoToolBarArea)
+                mainWindow->addToolBar(Qt::TopToolBarArea, bars[i]);
+            places[i].ApplyFloating(bars[i]);
+        }
+}
+
+void TToolWinPlace::Apply(QMainWindow* mainWindow, QDockWidget* window, int area) const
+{
+    if (Location) {
+        if (mainWindow->dockWidgetArea(window) == Qt::NoDockWidgetArea)
+            mainWindow->addDockWidget(Qt::DockWidgetArea(area), window);
+        window->setFloating(true);
+        window->setGeometry(Left, Top, Width > 0 ? Width : window->width(),
+                            Height > 0 ? Height : window->height());
+    } else {
+        window->setFloating(false);
+        mainWindow->addDockWidget(Qt::DockWidgetArea(area), window, Qt::Vertical);
+        if (Width > 0)
+            mainWindow->resizeDocks({window}, {Width}, Qt::Horizontal);
+    }
+    window->setVisible(Visible);
+}

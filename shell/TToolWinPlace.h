@@ -1,0 +1,39 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+class IniFile;
+class QDockWidget;
+class QMainWindow;
+class QSize;
+class QToolBar;
+
+// The place of one tool bar or tool window as "Loc.ini" keeps it in its section: Visible,
+// Location (floating), Left, Top, Width, Height. A floating window's Left and Top are the
+// screen position of its top-left corner; a docked one's are its offset in its dock area.
+class TToolWinPlace final {
+public:
+    bool Visible = true;
+    bool Location = true;
+    int Left = 0;
+    int Top = 0;
+    int Width = -1;   // -1: keep the window's size
+    int Height = -1;
+
+    // Missing keys give the defaults above and the window's current size.
+    static TToolWinPlace Read(const IniFile& ini, const QString& section, const QSize& current);
+    void Write(IniFile& ini, const QString& section) const;
+
+    static TToolWinPlace Of(QMainWindow* mainWindow, QToolBar* bar);
+    static TToolWinPlace Of(QMainWindow* mainWindow, QDockWidget* window);
+
+    // Floats a tool bar at (Left, Top) with the given size, or leaves it docked.
+    void ApplyFloating(QToolBar* bar) const;
+    // Lays out tool bars with their places: the docked ones in the top area in rows by Top,
+    // left to right by Left, the floating ones at their places.
+    static void ArrangeToolBars(QMainWindow* mainWindow, const QList<QToolBar*>& bars,
+                                const QList<TToolWinPlace>& places);
+    // Places a tool window: floating at its place, or docked into area below the windows
+    // already there.
+    void Apply(QMainWindow* mainWindow, QDockWidget* window, int area) const;
+};

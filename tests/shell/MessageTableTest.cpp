@@ -1,0 +1,133 @@
+#include "shell/TMessageTable.h"
+#include "shell/TMsgList.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+QString InstalledDb()
+{
+    return TestEnv::AppDir() + QStringLiteral("/Msg.db");
+}
+
+QList<int> UsedNumbers()
+{
+    QFile f(TestEnv::DataDir() + QStringLiteral("/shell/messages-used.txt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QList<int> numbers;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        for (const QString& n : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            numbers.append(n.toInt());
+    }
+    return numbers;
+}
+
+// A small database of our own: a table "Message" created by sql, then rows.
+void MakeDb(const QString& path, const QString& create, const QStringList& inserts)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mk"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(create));
+        for (const QString& s : inserts)
+            ASSERT_TRUE(q.exec(s)) << s.toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("mk"));
+}
+}
+
+TEST(MessageTable, InstalledTableHasEveryMessageInEveryLanguage)
+{
+    const QList<int> used = UsedNumbers();
+    ASSERT_GT(used.size(), 400);
+    QStringList titles;
+    for (int lang = 0; lang < 4; ++lang) {
+        TMsgList list;
+        ASSERT_TRUE(TMessageTable::Load(InstalledDb(), lang, list)) << lang;
+        for (int n : used) {
+            EXPECT_TRUE(list.Has(n)) << "message " << n << " language " << lang;
+            EXPECT_FALSE(list[n].trimmed().isEmpty()) << "message " << n << " language " << lang;
+        }
+        titles << list[32];
+    }
+    titles.removeDuplicates();
+    EXPECT_EQ(titles.size(), 4) << "the title must differ per language";
+}
+
+TEST(MessageTable, ChoosesTheColumnByLanguageIndex)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Msg.db");
+    MakeDb(path,
+           "CREATE TABLE Message (MsgNo INTEGER PRIMARY KEY, MsgCht TEXT, MsgChs TEXT, MsgEnu TEXT, MsgRus TEXT)",
+           {"INSERT INTO Message VALUES (0, '零', '零s', 'zero', 'ноль')",
+            "INSERT INTO Message VALUES (1, '一', '一s', 'one', 'один')",
+            "INSERT INTO Message VALUES (3, '三', '三s', 'three', 'три')"});
+    const struct { int Lang; const char* One; } rows[] = {
+        {0, "一"}, {1, "一s"}, {2, "one"}, {3, "один"}, {4, "one"}, {-1, "one"}};
+    for (const auto& r : rows) {
+        TMsgList list;
+        ASSERT_TRUE(TMessageTable::Load(path, r.Lang, list));
+        EXPECT_EQ(list[1], QString::fromUtf8(r.One)) << r.Lang;
+        EXPECT_EQ(list.size(), 4);
+    }
+    TMsgList list;
+    ASSERT_TRUE(TMessageTable::Load(path, 2, list));
+    // A number the table skips, and numbers past its end, read as numbered placeholders.
+    EXPECT_FALSE(list.Has(2));
+    EXPECT_EQ(list[2], "[Message 2]");
+    EXPECT_EQ(list[3], "three");
+    EXPECT_EQ(list[4], "[Message 4]");
+    EXPECT_EQ(list[-1], "[Message -1]");
+    EXPECT_EQ(list.at(100000), "[Message 100000]");
+}
+
+TEST(MessageTable, TableWithoutNumbersIsReadInRowOrder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Msg.db");
+    MakeDb(path, "CREATE TABLE Message (MsgCht TEXT, MsgChs TEXT, MsgEnu TEXT, MsgRus TEXT)",
+           {"INSERT INTO Message VALUES ('a', 'b', 'first', 'd')",
+            "INSERT INTO Message VALUES ('a', 'b', 'second', 'd')"});
+    TMsgList list;
+    ASSERT_TRUE(TMessageTable::Load(path, 2, list));
+    EXPECT_EQ(list[0], "first");
+    EXPECT_EQ(list[1], "second");
+}
+
+TEST(MessageTable, UnreadableDatabaseLeavesPlaceholders)
+{
+    QTemporaryDir dir;
+    TMsgList list;
+    list.append(QStringLiteral("old"));
+    QString error;
+    EXPECT_FALSE(TMessageTable::Load(dir.filePath("none.db"), 0, list, &error));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.db")));  // nothing created
+
+    QFile junk(dir.filePath("junk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, '\x5a'));
+    junk.close();
+    EXPECT_FALSE(TMessageTable::Load(junk.fileName(), 0, list));
+    EXPECT_EQ(list[32], "[Message 32]");
+
+    const QString noColumn = dir.filePath("nocol.db");
+    MakeDb(noColumn, "CREATE TABLE Message (MsgNo INTEGER, MsgEnu TEXT)", {"INSERT INTO Message VALUES (0, 'x')"});
+    EXPECT_FALSE(TMessageTable::Load(noColumn, 3, list));
+    EXPECT_TRUE(TMessageTable::Load(noColumn, 2, list));
+    EXPECT_EQ(list[0], "x");
+}

@@ -1,0 +1,128 @@
+#include "platform/ui/UiSeams.h"
+#include "shell/TAboutBox.h"
+#include "shell/TDocOpener.h"
+#include "shell/TFrmMsgShow.h"
+#include "shell/TLogo.h"
+#include "shell/TTMacro.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+struct TSeams : ::testing::Test {
+    QList<QUrl> Opened;
+    QStringList Boxes;
+    void SetUp() override
+    {
+        TDocOpener::SetHook([this](const QUrl& u) { Opened << u; return true; });
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Boxes << c.Text;
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        TDocOpener::SetHook(nullptr);
+        UiSeams::ResetHooks();
+    }
+};
+using HelpCommands = TSeams;
+using AboutBox = TSeams;
+}
+
+TEST_F(HelpCommands, OpenTheLanguagesDocumentOrSayFileNotFound)
+{
+    EXPECT_EQ(TDocOpener::HelpFile(0), "KivEditor160_TC.chm");
+    EXPECT_EQ(TDocOpener::HelpFile(1), "KivEditor160_SC.chm");
+    EXPECT_EQ(TDocOpener::HelpFile(3), "KivEditor160_EN.chm");  // Russian reads the English help
+    EXPECT_EQ(TDocOpener::ChangeLogFile(2), "KivEditor160_change_EN.pdf");
+
+    EXPECT_FALSE(TDocOpener::OpenInstalled("KivEditor160_XX.chm"));
+    EXPECT_EQ(Boxes, QStringList{"File not found!"});
+    EXPECT_TRUE(Opened.isEmpty());
+
+    // An installed document is found whatever the case of its name.
+    const QString name = "Kiv.ico";
+    EXPECT_TRUE(TDocOpener::OpenInstalled("KIV.ICO"));
+    ASSERT_EQ(Opened.size(), 1);
+    EXPECT_TRUE(Opened[0].isLocalFile());
+    EXPECT_TRUE(Opened[0].toLocalFile().endsWith("/" + name));
+}
+
+TEST_F(AboutBox, OpensTheProductPageOfTheLanguage)
+{
+    EXPECT_NE(TAboutBox::ProductUrl(2), TAboutBox::ProductUrl(0));
+    EXPECT_EQ(TAboutBox::ProductUrl(1), TAboutBox::ProductUrl(0));
+    EXPECT_EQ(TAboutBox::ProductUrl(3), TAboutBox::ProductUrl(0));
+    TAboutBox box(nullptr, 2);
+    box.show();
+    EXPECT_FALSE(box.Image1->pixmap().isNull());  // the program icon
+    EXPECT_FALSE(box.ProductName->text().isEmpty());
+    QTest::mouseClick(box.CmpAddr_Lab, Qt::LeftButton);
+    EXPECT_EQ(Opened, QList<QUrl>{QUrl(TAboutBox::ProductUrl(2))});
+    QTest::mouseClick(box.btn_OK, Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+}
+
+TEST(MessageWindow, DocksOrFloatsAsTheUserLeftIt)
+{
+    QMainWindow main;
+    main.setCentralWidget(new QLabel("pages"));
+    main.resize(800, 600);
+    main.show();
+    auto* w = new TFrmMsgShow(&main);
+    QSignalSpy floatChanged(w, &TFrmMsgShow::FloatChanged);
+
+    w->ShowFindings("Message", {"[Page 1] error", "[Page 2] warning"}, false);
+    EXPECT_EQ(w->windowTitle(), "Message");
+    EXPECT_EQ(w->MemoMsg->toPlainText(), "[Page 1] error\n[Page 2] warning");
+    EXPECT_FALSE(w->isFloating());
+    EXPECT_EQ(main.dockWidgetArea(w), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(floatChanged.count(), 0);  // placed by the program, not by the user
+
+    w->setFloating(true);  // the user drags it out
+    ASSERT_EQ(floatChanged.count(), 1);
+    EXPECT_TRUE(floatChanged.takeFirst()[0].toBool());
+
+    QSignalSpy closed(w, &TFrmMsgShow::Closed);
+    w->close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(w->isVisible());
+
+    w->ShowFindings("Message", {"again"}, true);  // the next check shows it floating again
+    EXPECT_TRUE(w->isFloating());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->width(), main.width());
+    EXPECT_EQ(floatChanged.count(), 0);
+}
+
+TEST(Splash, ShowsThePictureAndClosesItself)
+{
+    QPointer<TLogo> logo = TLogo::ShowFor(50);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(Logo, logo);
+    EXPECT_TRUE(logo->isVisible());  // shown at once, the start goes on
+    EXPECT_EQ(logo->size(), QSize(432, 300));
+    EXPECT_FALSE(logo->Image1->pixmap().isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logo.isNull(); }, 2000));
+    EXPECT_TRUE(Logo.isNull());
+}
+
+TEST(MacroGrid, HasItsDesignedGrid)
+{
+    TTMacro form;
+    EXPECT_EQ(form.MacroStrGrid->rowCount(), 513);
+    EXPECT_EQ(form.MacroStrGrid->columnCount(), 2);
+    EXPECT_EQ(form.MacroStrGrid->columnWidth(1), 706);
+    EXPECT_FALSE(form.isVisible());
+}
