@@ -1,6 +1,7 @@
 #include "shell/TLangFile.h"
 
 #include "platform/AppFolders.h"
+#include "platform/ui/UiSeams.h"
 #include "shell/TLangTable.h"
 
 #include <QAbstractItemModel>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -247,4 +249,21 @@ QString TLangFile::FormTexts(QWidget* form)
         }
     });
     return out;
+}
+
+bool TLangFile::WriteLanFile(QWidget* form, int langIndex)
+{
+    const QString suffix = TLangTable::WriteLanSuffix(langIndex);
+    if (suffix.isEmpty())
+        return false;
+    const QString path = UiSeams::GetSaveFileName(
+        form, QStringLiteral("Write language file"), AppFolders::UserDir() + form->objectName() + suffix,
+        QStringLiteral("Language texts (*%1);;All files (*)").arg(suffix));
+    if (path.isEmpty())
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(FormTexts(form).toUtf8());
+    return f.commit();
 }

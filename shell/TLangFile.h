@@ -32,6 +32,10 @@ public:
     static QStringList LanguageFiles(const QString& dir);
     // The form's current texts as language-file lines ("<form>.<component>.Caption=...").
     static QString FormTexts(QWidget* form);
+    // Writes FormTexts to a file the user chooses, named after the form with the suffix of
+    // the language (".CHT", ".CHS", ".ENU"); other languages write nothing. False when
+    // nothing was written.
+    static bool WriteLanFile(QWidget* form, int langIndex);
 
 private:
     QString Text(const QString& section, const QString& key) const;

@@ -1,5 +1,6 @@
 #include "shell/TToolWinPlace.h"
 
+#include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 
 #include <QDockWidget>
@@ -24,6 +25,18 @@ void Settle(QMainWindow* mw)
     if (QLayout* l = mw->layout())
         l->activate();
 }
+}
+
+IniFile TToolWinPlace::OpenLocIni()
+{
+    const QString user = AppFolders::FindNoCase(AppFolders::UserDir(), QStringLiteral("Loc.ini"));
+    IniFile ini(user.isEmpty() ? AppFolders::UserFile(QStringLiteral("Loc.ini")) : user);
+    if (!ini.Loaded()) {
+        const IniFile installed(AppFolders::DataFile(QStringLiteral("Loc.ini")));
+        if (installed.Loaded())
+            ini.SetText(installed.Text());
+    }
+    return ini;
 }
 
 TToolWinPlace TToolWinPlace::Read(const IniFile& ini, const QString& section, const QSize& current)

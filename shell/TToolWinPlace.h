@@ -21,6 +21,10 @@ public:
     int Height = -1;
 
     // Missing keys give the defaults above and the window's current size.
+    // "Loc.ini" for reading and writing: the user's copy, else the contents of an installed
+    // one; it is always written to the user folder.
+    static IniFile OpenLocIni();
+
     static TToolWinPlace Read(const IniFile& ini, const QString& section, const QSize& current);
     void Write(IniFile& ini, const QString& section) const;
 

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/ui/UiSeams.h"
 #include "shell/TLangFile.h"
 #include "shell/TLangTable.h"
 #include "support/TestEnv.h"
@@ -246,4 +247,29 @@ TEST(LangFile, InstalledFilesHoldTheSameKeysInEveryLanguage)
                     << name.toStdString() << " " << key.toStdString() << " is empty";
         }
     }
+}
+
+TEST(LangFile, WritesTheFormsTextsWhereTheUserChooses)
+{
+    QTemporaryDir dir;
+    TTestForm form;
+    form.setObjectName("TstForm");
+    form.setWindowTitle("Caption now");
+    QList<UiSeams::TFileCall> asked;
+    QString answer = dir.filePath("texts.ENU");
+    UiSeams::SetFileHook([&](const UiSeams::TFileCall& c) { asked << c; return answer; });
+    EXPECT_TRUE(TLangFile::WriteLanFile(&form, 2));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].Save);
+    EXPECT_TRUE(asked[0].Dir.endsWith("/TstForm.ENU"));
+    QFile f(answer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("TstForm.Caption=Caption now\n"));
+
+    EXPECT_FALSE(TLangFile::WriteLanFile(&form, 3));  // no file form for this language
+    EXPECT_EQ(asked.size(), 1);
+    answer.clear();                                   // the user cancels
+    EXPECT_FALSE(TLangFile::WriteLanFile(&form, 0));
+    EXPECT_EQ(asked.size(), 2);
+    UiSeams::ResetHooks();
 }
