@@ -1,16 +1,11 @@
-# Data files of the program folder built from sources in data-src/ (no binaries in the repository).
+# Data files of the program folder built from sources in data-src/.
 add_executable(KivDataGen ${CMAKE_SOURCE_DIR}/data-src/KivDataGen.cpp)
-target_link_libraries(KivDataGen PRIVATE Qt6::Gui Qt6::Sql)
+target_link_libraries(KivDataGen PRIVATE Qt6::Core Qt6::Sql)
 set_target_properties(KivDataGen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 add_custom_command(OUTPUT ${KIV_APPDIR}/Msg.db
   COMMAND KivDataGen msgs ${CMAKE_SOURCE_DIR}/data-src/messages.tsv ${KIV_APPDIR}/Msg.db
   DEPENDS KivDataGen ${CMAKE_SOURCE_DIR}/data-src/messages.tsv
   COMMENT "Building the message table Msg.db")
-add_custom_command(OUTPUT ${KIV_APPDIR}/LOGO_20120717.jpg ${KIV_APPDIR}/Kiv.ico
-  COMMAND KivDataGen pictures ${KIV_APPDIR}
-  DEPENDS KivDataGen
-  COMMENT "Drawing the splash picture and the program icon")
-add_custom_target(KivShellData
-  DEPENDS ${KIV_APPDIR}/Msg.db ${KIV_APPDIR}/LOGO_20120717.jpg ${KIV_APPDIR}/Kiv.ico)
+add_custom_target(KivShellData DEPENDS ${KIV_APPDIR}/Msg.db)
 add_dependencies(KivData KivShellData)

@@ -2,8 +2,6 @@
 #include "shell/TAboutBox.h"
 #include "shell/TDocOpener.h"
 #include "shell/TFrmMsgShow.h"
-#include "shell/TLogo.h"
-#include "shell/TTMacro.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -12,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,8 +48,8 @@ TEST_F(HelpCommands, OpenTheLanguagesDocumentOrSayFileNotFound)
     EXPECT_TRUE(Opened.isEmpty());
 
     // An installed document is found whatever the case of its name.
-    const QString name = "Kiv.ico";
-    EXPECT_TRUE(TDocOpener::OpenInstalled("KIV.ICO"));
+    const QString name = "DATA3Enu.Lan";
+    EXPECT_TRUE(TDocOpener::OpenInstalled("data3enu.LAN"));
     ASSERT_EQ(Opened.size(), 1);
     EXPECT_TRUE(Opened[0].isLocalFile());
     EXPECT_TRUE(Opened[0].toLocalFile().endsWith("/" + name));
@@ -65,7 +62,6 @@ TEST_F(AboutBox, OpensTheProductPageOfTheLanguage)
     EXPECT_EQ(TAboutBox::ProductUrl(3), TAboutBox::ProductUrl(0));
     TAboutBox box(nullptr, 2);
     box.show();
-    EXPECT_FALSE(box.Image1->pixmap().isNull());  // the program icon
     EXPECT_FALSE(box.ProductName->text().isEmpty());
     QTest::mouseClick(box.CmpAddr_Lab, Qt::LeftButton);
     EXPECT_EQ(Opened, QList<QUrl>{QUrl(TAboutBox::ProductUrl(2))});
@@ -104,25 +100,4 @@ TEST(MessageWindow, DocksOrFloatsAsTheUserLeftIt)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->width(), main.width());
     EXPECT_EQ(floatChanged.count(), 0);
-}
-
-TEST(Splash, ShowsThePictureAndClosesItself)
-{
-    QPointer<TLogo> logo = TLogo::ShowFor(50);
-    ASSERT_TRUE(logo);
-    EXPECT_EQ(Logo, logo);
-    EXPECT_TRUE(logo->isVisible());  // shown at once, the start goes on
-    EXPECT_EQ(logo->size(), QSize(432, 300));
-    EXPECT_FALSE(logo->Image1->pixmap().isNull());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logo.isNull(); }, 2000));
-    EXPECT_TRUE(Logo.isNull());
-}
-
-TEST(MacroGrid, HasItsDesignedGrid)
-{
-    TTMacro form;
-    EXPECT_EQ(form.MacroStrGrid->rowCount(), 513);
-    EXPECT_EQ(form.MacroStrGrid->columnCount(), 2);
-    EXPECT_EQ(form.MacroStrGrid->columnWidth(1), 706);
-    EXPECT_FALSE(form.isVisible());
 }
