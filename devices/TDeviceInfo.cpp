@@ -71,8 +71,11 @@ bool ToU32(const QString& digits, int radix, quint32& v)
 
 quint64 LastAddr(const DevRec& d, int k)
 {
-    return quint64(d.RangeBase[k]) + (quint64(d.RangeTo[k] - d.RangeFrom[k]) * d.RangeMult[k]) / d.Step();
+    const quint64 span = d.RangeTo[k] >= d.RangeFrom[k] ? d.RangeTo[k] - d.RangeFrom[k] : 0;
+    return quint64(d.RangeBase[k]) + span * d.RangeMult[k] / d.Step();
 }
+
+quint32 Mult(const DevRec& d, int k) { return d.RangeMult[k] ? d.RangeMult[k] : 1; }
 
 bool Holds(const DevRec& d, int k, quint32 a)
 {
@@ -802,7 +805,7 @@ QString TDeviceInfo::AddrToDevTxt(qint32 addr, int kind, bool panelMem, bool dev
     if (!dev)
         return {};
     const DevRec& d = *dev;
-    const quint64 off = (a - d.RangeBase[k]) / d.RangeMult[k];
+    const quint64 off = (a - d.RangeBase[k]) / Mult(d, k);
     const quint64 num = d.Sep3.isNull() ? off * d.Step() + d.RangeFrom[k] + quint64(qMax(0, bit))
                                         : off + d.RangeFrom[k];
     const QString digits = FmtBase(num, d.NumBase);
@@ -906,7 +909,7 @@ qint32 TDeviceInfo::NextDevAddr(qint32 addr, int kind, bool panelMem, bool devNa
             bit = 0;
         }
     }
-    const quint64 grown = quint64(a) + d.RangeMult[k];
+    const quint64 grown = quint64(a) + Mult(d, k);
     if (grown <= 0xFFFFFFFFull && !AddrToDevTxt(qint32(quint32(grown)), kind, panelMem, devName, bit, valLen).isEmpty())
         return qint32(quint32(grown));
     if (a == LastAddr(d, k)) {
