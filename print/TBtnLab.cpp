@@ -1,0 +1,9 @@
+#include "print/TBtnLab.h"
+
+TBtnLab* BtnLab = nullptr;
+
+TBtnLab::TBtnLab(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("BtnLab"));
+}

@@ -1,0 +1,9 @@
+#include "quickkey/TQuickKeySet.h"
+
+TQuickKeySet* QuickKeySet = nullptr;
+
+TQuickKeySet::TQuickKeySet(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("QuickKeySet"));
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include <QMessageBox>
+#include <QString>
+
+// Message n of the current language's message table (a placeholder naming the number
+// while the table has no such entry, so a missing text never stops a command).
+QString MsgText(int n);
+
+// Shows message n in the editor's message box and returns the button pressed.
+QMessageBox::StandardButton ShowMsg(int n, QMessageBox::StandardButtons buttons = QMessageBox::Ok);

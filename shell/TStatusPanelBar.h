@@ -1,0 +1,21 @@
+#pragma once
+#include <QList>
+#include <QStatusBar>
+
+class QLabel;
+
+// A status bar of fixed-width text panels, addressed by index.
+class TStatusPanelBar final : public QStatusBar {
+    Q_OBJECT
+public:
+    TStatusPanelBar(const QString& name, const QList<int>& widths, QWidget* parent);
+
+    int PanelCount() const { return int(FPanels.size()); }
+    QLabel* Panel(int i) const;  // none for an index out of range
+    QString PanelText(int i) const;
+    void SetPanelText(int i, const QString& text);
+    void ClearPanels();
+
+private:
+    QList<QLabel*> FPanels;
+};

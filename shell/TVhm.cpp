@@ -1,0 +1,1170 @@
+#include "shell/TVhm.h"
+
+#include "pages/THmPage.h"
+#include "platform/AppFolders.h"
+#include "platform/ui/Tag.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/ShowMsg.h"
+#include "shell/TCmdPictures.h"
+#include "shell/TLangHost.h"
+#include "shell/TStatusPanelBar.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSerialPort>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TVhm* Vhm = nullptr;
+int LogCounter = 0;
+
+namespace {
+
+using THandler = void (TVhm::*)(QObject*);
+
+enum TRowKind { Item, Menu, Sep };
+enum TRowFlag : unsigned { Hidden = 1, Disabled = 2, Checked = 4, Checkable = 8 };
+
+// One entry of the menu tree. For a submenu, OnClick is the handler run when it opens.
+struct TMenuRow {
+    const char* Parent;  // "" for the menu bar
+    TRowKind Kind;
+    const char* Name;
+    QAction* TVhm::*Field;
+    const char* Caption;
+    int Tag;
+    const char* Keys;
+    unsigned Flags;
+    THandler OnClick;
+};
+
+#define CMD(name) #name, &TVhm::name
+#define SEP(parent, flags) {parent, Sep, "", nullptr, "", 0, "", flags, nullptr}
+
+// The designed menu tree, in menu order.
+const TMenuRow MenuRows[] = {
+    {"", Menu, CMD(Mmfile), "&File", 0, "", 0, &TVhm::MmfileClick},
+    {"Mmfile", Item, CMD(MmNew), "&New", 0, "Ctrl+N", 0, &TVhm::MmNewClick},
+    {"Mmfile", Item, CMD(MmOpen), "&Open...", 0, "Ctrl+O", 0, &TVhm::TbOpenClick},
+    {"Mmfile", Item, CMD(MmSave), "&Save", 0, "Ctrl+S", Disabled, &TVhm::TbSaveClick},
+    {"Mmfile", Item, CMD(MmSaveAs), "Save &As...", 0, "", Disabled, &TVhm::MmSaveAsClick},
+    {"Mmfile", Menu, CMD(MmPrint), "&Print", 0, "", Disabled, nullptr},
+    {"MmPrint", Item, CMD(MmPrintmmPg), "&Pages...", 0, "", 0, &TVhm::MmPrintmmPgClick},
+    {"MmPrint", Item, CMD(MmPrintStartPg), "&Start-up Screen...", 0, "", 0, &TVhm::MmPrintStartPgClick},
+    {"Mmfile", Menu, CMD(MmMenuSet), "&User Menu", 0, "", 0, &TVhm::MmMenuSetClick},
+    {"MmMenuSet", Item, CMD(Kiv311), "Kiv-31(&1)", 0, "", 0, &TVhm::Kiv311Click},
+    {"MmMenuSet", Item, CMD(Kiv171), "Kiv-17(&7)", 1, "", 0, &TVhm::Kiv311Click},
+    {"MmMenuSet", Item, CMD(Kiv312), "Kiv-39(&9)", 2, "", 0, &TVhm::Kiv311Click},
+    {"MmMenuSet", Item, CMD(Kiv761), "Kiv-76(&6)", 3, "", 0, &TVhm::Kiv311Click},
+    {"Mmfile", Item, CMD(MmPgDataSave), "&Export Page Properties...", 0, "", Disabled, &TVhm::MmPgDataSaveClick},
+    {"Mmfile", Item, CMD(MmClosePrj), "&Close Project", 0, "", 0, &TVhm::MmClosePrjClick},
+    {"Mmfile", Menu, CMD(MmBmpSave), "Save &Picture", 0, "", Hidden, nullptr},
+    {"MmBmpSave", Item, CMD(MmObjBmpSave), "&Object Picture...", 0, "", 0, &TVhm::MmObjBmpSaveClick},
+    {"MmBmpSave", Item, CMD(MmPageSave), "&Page Picture...", 0, "", 0, &TVhm::MmPageSaveClick},
+    {"MmBmpSave", Item, CMD(MmPage1Save), "Page Picture &1:1...", 0, "", 0, &TVhm::MmPage1SaveClick},
+    {"Mmfile", Item, CMD(MmChar), "Characters", 0, "", Hidden, nullptr},
+    SEP("Mmfile", 0),
+    {"Mmfile", Item, CMD(MmFile1), "1", 0, "", Hidden, &TVhm::MmFile1Click},
+    {"Mmfile", Item, CMD(MmFile2), "2", 0, "", Hidden, &TVhm::MmFile1Click},
+    {"Mmfile", Item, CMD(MmFile3), "3", 0, "", Hidden, &TVhm::MmFile1Click},
+    {"Mmfile", Item, CMD(MmFile4), "4", 0, "", Hidden, &TVhm::MmFile1Click},
+    {"Mmfile", Item, CMD(MmFile5), "5", 0, "", Hidden, &TVhm::MmFile1Click},
+    SEP("Mmfile", Hidden),
+    {"Mmfile", Item, CMD(MmExit), "E&xit", 0, "Ctrl+Alt+X", 0, &TVhm::MmExitClick},
+
+    {"", Menu, CMD(MmEdit), "&Edit", 0, "", Disabled, &TVhm::MmEditClick},
+    {"MmEdit", Item, CMD(MmAddPg), "&Add Page", 0, "", 0, &TVhm::MmAddPgClick},
+    {"MmEdit", Item, CMD(MmPgData), "Page Data", 0, "", Hidden, nullptr},
+    SEP("MmEdit", 0),
+    {"MmEdit", Menu, CMD(MmPgImageCopy), "Page &Picture", 0, "", 0, nullptr},
+    {"MmPgImageCopy", Item, CMD(MmImageToClipBrd), "To &Clipboard", 0, "Ctrl+Alt+P", 0, &TVhm::MmImageToClipBrdClick},
+    {"MmPgImageCopy", Item, CMD(MmImageToFile), "To &File...", 0, "Ctrl+Alt+F", 0, &TVhm::MmImageToFileClick},
+    SEP("MmEdit", 0),
+    {"MmEdit", Item, CMD(MmUndo), "&Undo", 0, "Ctrl+Z", 0, &TVhm::TbUndoClick},
+    {"MmEdit", Item, CMD(MmRedo), "&Redo", 0, "Ctrl+Y", 0, &TVhm::TbRedoClick},
+    SEP("MmEdit", 0),
+    {"MmEdit", Item, CMD(MmDel), "&Delete", 0, "", 0, &TVhm::MmDelClick},
+    {"MmEdit", Item, CMD(MmCut), "Cu&t", 0, "Ctrl+X", 0, &TVhm::MmCutClick},
+    {"MmEdit", Item, CMD(MmCopy), "&Copy", 0, "Ctrl+C", 0, &TVhm::MmCopyClick},
+    {"MmEdit", Item, CMD(MmPaste), "&Paste", 0, "Ctrl+V", 0, &TVhm::MmPasteClick},
+    {"MmEdit", Item, CMD(MmMultiCopy), "&Multiple Copy...", 0, "", 0, &TVhm::MmMultiCopyClick},
+    {"MmEdit", Item, CMD(MmCopyAll), "Copy &Whole Page", 0, "", 0, &TVhm::MmCopyAllClick},
+    {"MmEdit", Item, CMD(MmPasteAll), "Paste W&hole Page", 0, "", Disabled, &TVhm::MmPasteAllClick},
+    {"MmEdit", Item, CMD(MmMoveUp), "Bring &Forward", 0, "", 0, &TVhm::MmMoveUpClick},
+    {"MmEdit", Item, CMD(MmMovDn), "Send Back&ward", 0, "", 0, &TVhm::MmMovDnClick},
+    {"MmEdit", Item, CMD(MmMovTop), "Bring to Fr&ont", 0, "", 0, &TVhm::MmMovTopClick},
+    {"MmEdit", Item, CMD(MmMovbutton), "Send to &Back", 0, "", 0, &TVhm::MmMovbuttonClick},
+    SEP("MmEdit", 0),
+    {"MmEdit", Item, CMD(MmSelAll), "Select &All", 0, "Ctrl+A", 0, &TVhm::MmSelAllClick},
+
+    {"", Menu, CMD(MmView), "&View", 0, "", Disabled, &TVhm::MmViewClick},
+    {"MmView", Item, CMD(MmViewPg), "&Page Manager...", 0, "", 0, &TVhm::MmViewPgClick},
+    SEP("MmView", 0),
+    {"MmView", Item, CMD(MmKve), "Panel &Pages", 0, "", 0, &TVhm::MmKveClick},
+    {"MmView", Item, CMD(MmStartPg), "&Start-up Screen", 0, "", 0, &TVhm::MmStartPgClick},
+    {"MmView", Item, CMD(MmFullScreen), "&Full Screen", 0, "", Hidden, &TVhm::MmFullScreenClick},
+    {"MmView", Item, CMD(MmFullScrnNpoint), "&Full Screen with Devices", 1, "", 0, &TVhm::MmFullScreenClick},
+    {"MmView", Item, CMD(MmMsgShow), "Messages", 0, "", Hidden, nullptr},
+    {"MmView", Item, CMD(MmTreeView), "Page &Tree", 0, "Ctrl+P", Checkable, &TVhm::MmTreeViewClick},
+    {"MmView", Item, CMD(MmObjInspector), "Object &Inspector", 0, "Ctrl+T", Checkable, &TVhm::MmObjInspectorClick},
+    SEP("MmView", 0),
+    {"MmView", Item, CMD(StandTbarSet), "&Standard Tool Bar", 0, "Ctrl+F1", Checkable | Checked, &TVhm::StandTbarSetClick},
+    {"MmView", Item, CMD(ObjTBarSet), "&Object Tool Bar", 0, "Ctrl+F2", Checkable | Checked, &TVhm::ObjTBarSetClick},
+    {"MmView", Item, CMD(GeomTBarSet), "S&hape Tool Bar", 0, "Ctrl+F3", Checkable | Checked, &TVhm::GeomTBarSetClick},
+    {"MmView", Item, CMD(PosTBarSet), "Te&xt and Picture Tool Bar", 0, "Ctrl+F4", Checkable | Checked, &TVhm::PosTBarSetClick},
+    {"MmView", Item, CMD(PostTBarSet), "P&osition Tool Bar", 0, "Ctrl+F5", Checkable | Checked, &TVhm::PostTBarSetClick},
+
+    {"", Menu, CMD(MmCompile), "&Compile", 0, "", Disabled, nullptr},
+    {"MmCompile", Item, CMD(MmTranslate), "&Compile", 0, "", Hidden, &TVhm::MmTranslateClick},
+    {"MmCompile", Item, CMD(MmCompAll), "Compile &All", 0, "", 0, &TVhm::TbCompAllClick},
+
+    {"", Menu, CMD(MmEle), "&Objects", 0, "", Disabled, &TVhm::MmEleClick},
+    {"MmEle", Item, CMD(MmStTxt), "Static &Text", 1, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmVal), "&Numeric Display", 22, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Menu, CMD(MmLight), "&Lamps", 0, "", 0, nullptr},
+    {"MmLight", Item, CMD(MmBit), "&Device Lamp", 3, "", 0, &TVhm::MmStTxtClick},
+    {"MmLight", Item, CMD(MmValRange), "&Value-range Lamp", 4, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Menu, CMD(MmBmp), "&Pictures", 0, "", 0, nullptr},
+    {"MmBmp", Item, CMD(MmStBmp), "&Static Picture", 5, "", 0, &TVhm::MmStTxtClick},
+    {"MmBmp", Item, CMD(MmActBmp), "&Animated Picture", 6, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmScale), "S&cale", 7, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmProgBar), "&Bar Graph", 8, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Menu, CMD(MmMeter), "&Meters", 0, "", 0, nullptr},
+    {"MmMeter", Item, CMD(MmCirMeter), "&Round Meter", 9, "", 0, &TVhm::MmStTxtClick},
+    {"MmMeter", Item, CMD(MmRectMeter), "&Square Meter", 10, "", Hidden, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmPgNum), "Page N&umber", 11, "", Hidden, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmMsg), "M&essage", 12, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmBtn), "B&utton", 13, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmRtc), "C&lock", 16, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmLighter), "La&mp", 18, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmMetrol), "Units of Measu&re", 19, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmInputVal), "Numeric &Input", 23, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmCurve), "Tren&d Curve", 14, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Item, CMD(MmXY), "&X-Y Curve", 15, "", 0, &TVhm::MmStTxtClick},
+    {"MmEle", Menu, CMD(MmGeom), "S&hapes", 17, "", 0, nullptr},
+    {"MmGeom", Item, CMD(MmLine), "&Line", 1, "", 0, &TVhm::MmPolyClick},
+    {"MmGeom", Item, CMD(MmRect), "&Rectangle", 2, "", 0, &TVhm::MmPolyClick},
+    {"MmGeom", Item, CMD(MmRectF), "&Filled Rectangle", 3, "", 0, &TVhm::MmPolyClick},
+    {"MmGeom", Item, CMD(MmCir), "&Circle", 4, "", 0, &TVhm::MmPolyClick},
+    {"MmGeom", Item, CMD(MmCirF), "Filled C&ircle", 5, "", 0, &TVhm::MmPolyClick},
+    {"MmGeom", Item, CMD(MmCur), "C&urve", 6, "", 0, &TVhm::MmPolyClick},
+    {"MmGeom", Item, CMD(MmChord), "C&hord", 7, "", 0, &TVhm::MmPolyClick},
+    {"MmGeom", Item, CMD(MmChordF), "Filled Ch&ord", 8, "", 0, &TVhm::MmPolyClick},
+    {"MmGeom", Item, CMD(MmPie), "&Pie", 9, "", 0, &TVhm::MmPolyClick},
+    {"MmGeom", Item, CMD(MmPieF), "Filled Pi&e", 10, "", 0, &TVhm::MmPolyClick},
+    {"MmGeom", Item, CMD(MmPoly), "Pol&yline", 11, "", 0, &TVhm::MmPolyClick},
+
+    {"", Menu, CMD(MmPageSet), "&Page", 0, "", 0, &TVhm::MmPageSetClick},
+    {"MmPageSet", Item, CMD(MmPgJump), "Page &Change...", 1000, "", 0, &TVhm::MmPgJumpClick},
+    {"MmPageSet", Item, CMD(MmFunKeyEt), "&Function Keys...", 1001, "", 0, &TVhm::MmFunKeyEtClick},
+    {"MmPageSet", Item, CMD(MmBuzzerSet), "Alarm &Buzzer...", 1002, "", 0, &TVhm::MmBuzzerSetClick},
+    {"MmPageSet", Item, CMD(MmLedSet), "Alarm &Lamp...", 1003, "", 0, &TVhm::MmBuzzerSetClick},
+    {"MmPageSet", Item, CMD(MmPgPageWriteSet), "Page &Number Write...", 0, "", 0, &TVhm::MmPgPageWriteSetClick},
+    {"MmPageSet", Item, CMD(MmHide), "&Hide Page", 1004, "", Checkable, &TVhm::MmHideClick},
+    {"MmPageSet", Item, CMD(MmMacroSet), "Page &Macro...", 1005, "", 0, &TVhm::MmMacroSetClick},
+
+    {"", Menu, CMD(MmGlobalSet), "&System", 0, "", 0, &TVhm::MmGlobalSetClick},
+    {"MmGlobalSet", Item, CMD(MmParaset), "&Parameters...", 0, "", 0, &TVhm::MmParasetClick},
+    {"MmGlobalSet", Item, CMD(MmSysPgChgSet), "Page &Change...", 1000, "", 0, &TVhm::MmSysPgChgSetClick},
+    {"MmGlobalSet", Item, CMD(MmSysFunKeySet), "&Function Keys...", 1001, "", 0, &TVhm::MmSysFunKeySetClick},
+    {"MmGlobalSet", Item, CMD(MmSysBuzzerSet), "&Buzzer...", 1002, "", 0, &TVhm::MmSysBuzzerSetClick},
+    {"MmGlobalSet", Item, CMD(MmSysLedSet), "&Lamp...", 1003, "", 0, &TVhm::MmSysBuzzerSetClick},
+    {"MmGlobalSet", Item, CMD(MmClock), "C&lock Data...", 1004, "", 0, &TVhm::MmClockClick},
+    {"MmGlobalSet", Item, CMD(MmSysPowerOnSet), "Power-&on Macro...", 0, "", 0, &TVhm::MmSysPowerOnSetClick},
+    {"MmGlobalSet", Item, CMD(MmSysMarco), "System &Macro...", 0, "", 0, &TVhm::MmSysMarcoClick},
+    {"MmGlobalSet", Item, CMD(MmRcp), "&Recipes...", 0, "", 0, &TVhm::MmRcpClick},
+
+    {"", Menu, CMD(MmCom), "C&ommunication", 0, "", 0, &TVhm::MmComClick},
+    {"MmCom", Item, CMD(MmComRead), "&Read from Panel", 0, "", 0, &TVhm::MmComReadClick},
+    {"MmCom", Item, CMD(MmComWrt), "&Write to Panel", 0, "", 0, &TVhm::MmComWrtClick},
+    {"MmCom", Item, CMD(MmUserStart), "Write User &Start-up Screen", 0, "", 0, &TVhm::MmUserStartClick},
+    {"MmCom", Item, CMD(MmUserMenu), "Write User &Menu", 0, "", 0, &TVhm::MmUserMenuClick},
+    {"MmCom", Item, CMD(MmPLCMoni), "&Monitor", 0, "", Hidden | Disabled, &TVhm::MmPLCMoniClick},
+    {"MmCom", Item, CMD(MmSimOnLine), "&On-line Simulation", 0, "", Hidden, &TVhm::MmSimOnLineClick},
+    {"MmCom", Item, CMD(MmSimOFFLine), "O&ff-line Simulation", 0, "", Hidden, &TVhm::MmSimOFFLineClick},
+    {"MmCom", Item, CMD(MmUpgrade), "&Upgrade", 0, "", Hidden, nullptr},
+
+    {"", Menu, CMD(MmSetting), "&Tools", 0, "", 0, &TVhm::MmSettingClick},
+    {"MmSetting", Item, CMD(MmWinFont), "Editor &Font...", 0, "", Hidden, &TVhm::MmWinFontClick},
+    SEP("MmSetting", Hidden),
+    {"MmSetting", Item, CMD(MmComNum), "&Serial Port...", 0, "", 0, &TVhm::MmComNumClick},
+    {"MmSetting", Item, CMD(MmHMIProto), "Panel &Protocol...", 0, "", 0, &TVhm::MmHMIProtoClick},
+    {"MmSetting", Item, CMD(MmKivMenuSet), "Panel &Menu...", 0, "", Hidden, &TVhm::MmKivMenuSetClick},
+    {"MmSetting", Item, CMD(MmSelPort), "Default PLC P&ort...", 0, "", 0, &TVhm::MmSelPortClick},
+    {"MmSetting", Item, CMD(MmPLCSet), "Change P&LC Type...", 0, "", 0, &TVhm::MmPLCSetClick},
+    {"MmSetting", Item, CMD(MmKivSet), "Change Panel &Model...", 0, "", 0, &TVhm::MmKivSetClick},
+    {"MmSetting", Item, CMD(MmPLCRangeSet), "PLC &Ranges...", 0, "", Hidden, &TVhm::MmPLCRangeSetClick},
+    {"MmSetting", Item, CMD(MmUserLevel), "&User Passwords...", 0, "", 0, &TVhm::MmUserLevelClick},
+    {"MmSetting", Item, CMD(MmAutoSave), "&Auto Save...", 0, "", 0, &TVhm::MmAutoSaveClick},
+    {"MmSetting", Item, CMD(MmBtnLabel), "&Button Labels...", 0, "", 0, &TVhm::MmBtnLabelClick},
+    {"MmSetting", Menu, CMD(MmFunKeySet), "&Function Keys", 0, "", 0, nullptr},
+    {"MmFunKeySet", Item, CMD(MmEnableUD), "Redefinable &Up/Down Keys", 0, "", Checkable, &TVhm::MmEnableUDClick},
+    {"MmSetting", Menu, CMD(MmPgRatio), "Page &Zoom", 0, "", Disabled, nullptr},
+    {"MmPgRatio", Menu, CMD(MmPgSizeAll), "&All Pages", 0, "", 0, &TVhm::MmPgSizeAllClick},
+    {"MmPgSizeAll", Item, CMD(MmPgSize100All), "100%", 0, "", Checkable, &TVhm::MmPgSize100AllClick},
+    {"MmPgSizeAll", Item, CMD(MmPgSize200All), "200%", 1, "", Checkable, &TVhm::MmPgSize100AllClick},
+    {"MmPgSizeAll", Item, CMD(MmPgSize400All), "400%", 2, "", Checkable, &TVhm::MmPgSize100AllClick},
+    {"MmPgSizeAll", Item, CMD(MmPgSize800All), "800%", 3, "", Checkable | Hidden, &TVhm::MmPgSize100AllClick},
+    {"MmPgSizeAll", Item, CMD(MmPgSize1600All), "1600%", 4, "", Checkable | Hidden, &TVhm::MmPgSize100AllClick},
+    {"MmPgRatio", Menu, CMD(MmPageSize), "&This Page", 0, "", 0, &TVhm::MmPageSizeClick},
+    {"MmPageSize", Item, CMD(MmPgSize100), "100%", 0, "", Checkable, &TVhm::MmPgSize100Click},
+    {"MmPageSize", Item, CMD(MmPgSize200), "200%", 1, "", Checkable, &TVhm::MmPgSize100Click},
+    {"MmPageSize", Item, CMD(MmPgSize400), "400%", 2, "", Checkable | Checked, &TVhm::MmPgSize100Click},
+    {"MmPageSize", Item, CMD(MmPgSize800), "800%", 3, "", Checkable | Hidden, &TVhm::MmPgSize100Click},
+    {"MmPageSize", Item, CMD(MmPgSize1600), "1600%", 4, "", Checkable | Hidden, &TVhm::MmPgSize100Click},
+    {"MmSetting", Menu, CMD(MmPt), "&Grid", 0, "", Disabled, nullptr},
+    {"MmPt", Item, CMD(MmPtEnable), "&Show", 0, "", Checkable | Checked, &TVhm::MmPtEnableClick},
+    {"MmPt", Item, CMD(MmPtDisable), "&Hide", 0, "", Checkable, &TVhm::MmPtDisableClick},
+    {"MmSetting", Item, CMD(MmUserStartSet), "User Start-up Screen", 0, "", Checkable | Hidden, &TVhm::MmUserStartSetClick},
+    {"MmSetting", Item, CMD(MmUserMenuSet), "User Menu", 0, "", Checkable | Hidden, &TVhm::MmUserMenuSetClick},
+    {"MmSetting", Item, CMD(MmTimeOut), "Reply Time-out", 0, "", Checkable | Checked | Hidden, &TVhm::MmTimeOutClick},
+    {"MmSetting", Item, CMD(MmWriteLan), "Write Language File", 0, "", Hidden, &TVhm::MmWriteLanClick},
+    {"MmSetting", Menu, CMD(MmLangSet), "&Language", 0, "", 0, &TVhm::MmLangSetClick},
+    {"MmLangSet", Item, CMD(MmLangCht), "Traditional Chinese", 0, "", Checkable | Checked, &TVhm::MmLangChtClick},
+    {"MmLangSet", Item, CMD(MmLangChs), "Simplified Chinese", 1, "", Checkable, &TVhm::MmLangChtClick},
+    {"MmLangSet", Item, CMD(MmLangEng), "English", 2, "", Checkable, &TVhm::MmLangChtClick},
+    {"MmLangSet", Item, CMD(MmLangGen), "General", 3, "", Checkable | Hidden, &TVhm::MmLangChtClick},
+    {"MmLangSet", Item, CMD(MmLangRus), "Russian", 4, "", Checkable | Hidden, &TVhm::MmLangChtClick},
+    {"MmSetting", Item, CMD(MmOptimal), "Optimise", 0, "", Hidden, nullptr},
+    {"MmSetting", Item, CMD(MmFlash), "Firmware &Update...", 0, "", 0, &TVhm::MmFlashClick},
+    {"MmSetting", Item, CMD(MmFreePort), "Free Port", 0, "", Hidden, nullptr},
+
+    {"", Menu, CMD(MmWin), "&Window", 0, "", 0, nullptr},
+    {"MmWin", Item, CMD(MmVert), "Tile &Horizontally", 0, "", 0, &TVhm::MmVertClick},
+    {"MmWin", Item, CMD(MmHorz), "Tile &Vertically", 0, "", 0, &TVhm::MmHorzClick},
+    {"MmWin", Item, CMD(MmCascade), "&Cascade", 0, "", 0, &TVhm::MmCascadeClick},
+
+    {"", Menu, CMD(MmReadMe), "&Help", 0, "", 0, nullptr},
+    {"MmReadMe", Item, CMD(MmVersion), "&About...", 0, "", 0, &TVhm::MmVersionClick},
+    {"MmReadMe", Item, CMD(KveHelp), "&Help", 0, "F1", 0, &TVhm::KveHelpClick},
+    {"MmReadMe", Item, CMD(Change1), "&Change Log", 0, "", 0, &TVhm::Change1Click},
+
+    {"", Menu, CMD(MmCheck), "Check", 0, "", Hidden, nullptr},
+    {"MmCheck", Item, CMD(MmChkFile), "Check File", 0, "", 0, nullptr},
+};
+
+enum TToolKind { Button, Check, Tool, Line, ToolSep, Widgets };
+
+// One entry of a tool bar. Tool buttons form one group with at most one down (pointer,
+// objects, shapes), line buttons another with exactly one down.
+struct TToolRow {
+    const char* Bar;
+    TToolKind Kind;
+    const char* Name;
+    QAction* TVhm::*Field;
+    const char* Hint;
+    int Tag;
+    unsigned Flags;
+    THandler OnClick;
+};
+
+#define TSEP(bar) {bar, ToolSep, "", nullptr, "", 0, 0, nullptr}
+#define TWIDGETS(bar, name) {bar, Widgets, name, nullptr, "", 0, 0, nullptr}
+
+const TToolRow ToolRows[] = {
+    {"EditToolBar", Button, CMD(TbNew), "New", 0, 0, &TVhm::MmNewClick},
+    {"EditToolBar", Button, CMD(TbOpen), "Open", 0, 0, &TVhm::TbOpenClick},
+    {"EditToolBar", Button, CMD(TbSave), "Save", 0, Disabled, &TVhm::TbSaveClick},
+    {"EditToolBar", Button, CMD(TbPrint), "Print", 0, 0, &TVhm::MmPrintmmPgClick},
+    {"EditToolBar", Button, CMD(TbUndo), "Undo", 0, Disabled, &TVhm::TbUndoClick},
+    {"EditToolBar", Button, CMD(TbRedo), "Redo", 0, Disabled, &TVhm::TbRedoClick},
+    {"EditToolBar", Button, CMD(TbDel), "Delete", 0, Disabled, &TVhm::MmDelClick},
+    {"EditToolBar", Button, CMD(TbCut), "Cut", 0, Disabled, &TVhm::MmCutClick},
+    {"EditToolBar", Button, CMD(TbCopy), "Copy", 0, Disabled, &TVhm::MmCopyClick},
+    {"EditToolBar", Button, CMD(TbPaste), "Paste", 0, Disabled, &TVhm::MmPasteClick},
+    TSEP("EditToolBar"),
+    {"EditToolBar", Button, CMD(TbViewPg), "Page manager", 0, 0, &TVhm::MmViewPgClick},
+    {"EditToolBar", Button, CMD(TbAddPg), "Add page", 0, Disabled, &TVhm::MmAddPgClick},
+    {"EditToolBar", Button, CMD(TbTranslate), "Compile", 0, Hidden | Disabled, &TVhm::MmTranslateClick},
+    {"EditToolBar", Button, CMD(TbCompAll), "Compile all", 0, Disabled, &TVhm::TbCompAllClick},
+    TSEP("EditToolBar"),
+    {"EditToolBar", Button, CMD(TbComWrt), "Write to panel", 0, 0, &TVhm::MmComWrtClick},
+    {"EditToolBar", Button, CMD(TbComRead), "Read from panel", 0, 0, &TVhm::MmComReadClick},
+    TSEP("EditToolBar"),
+    {"EditToolBar", Button, CMD(TbZoomIn), "Zoom in", 0, Disabled, &TVhm::TbZoomInClick},
+    {"EditToolBar", Button, CMD(TbZoomOut), "Zoom out", 0, 0, &TVhm::TbZoomOutClick},
+    TSEP("EditToolBar"),
+    {"EditToolBar", Button, CMD(TbPrePg), "Previous page", 0, 0, &TVhm::TbPrePgClick},
+    {"EditToolBar", Button, CMD(TbNextPg), "Next page", 0, 0, &TVhm::TbNextPgClick},
+    TWIDGETS("EditToolBar", "TbState"),
+    TWIDGETS("EditToolBar", "TbFont"),
+
+    {"ObjToolBar", Tool, CMD(tbPointTo), "Pointer", 0, Checked, &TVhm::tbPointToClick},
+    TSEP("ObjToolBar"),
+    {"ObjToolBar", Tool, CMD(TbStTxt), "Static text", 1, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbVal), "Numeric display", 22, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbBit), "Device lamp", 3, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbValRange), "Value-range lamp", 4, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbStBmp), "Static picture", 5, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbActBmp), "Animated picture", 6, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbScale), "Scale", 7, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbProgBar), "Bar graph", 8, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbCirMeter), "Round meter", 9, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbPgNum), "Page number", 11, Hidden, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbMsg), "Message", 12, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbBtn), "Button", 13, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbRtc), "Clock", 16, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbLighter), "Lamp", 18, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbMetrol), "Units of measure", 19, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbInputVal), "Numeric input", 23, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbCurves), "Trend curve", 14, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", Tool, CMD(TbXyCurve), "X-Y curve", 15, 0, &TVhm::TbStTxtClick},
+    {"ObjToolBar", ToolSep, CMD(ToolButton7), "", 0, 0, nullptr},
+    {"ObjToolBar", Button, CMD(TbQuickKey), "Drive parameters", 24, 0, &TVhm::TbQuickKeyClick},
+
+    {"GeomToolBar", Tool, CMD(TbLine), "Line", 1, 0, &TVhm::TbPolyClick},
+    {"GeomToolBar", Tool, CMD(TbRect), "Rectangle", 2, 0, &TVhm::TbPolyClick},
+    {"GeomToolBar", Tool, CMD(TbRectF), "Filled rectangle", 3, 0, &TVhm::TbPolyClick},
+    {"GeomToolBar", Tool, CMD(TbCir), "Circle", 4, 0, &TVhm::TbPolyClick},
+    {"GeomToolBar", Tool, CMD(TbCirF), "Filled circle", 5, 0, &TVhm::TbPolyClick},
+    {"GeomToolBar", Tool, CMD(TbCurve), "Curve", 6, 0, &TVhm::TbPolyClick},
+    {"GeomToolBar", Tool, CMD(TbChord), "Chord", 7, 0, &TVhm::TbPolyClick},
+    {"GeomToolBar", Tool, CMD(TbChordF), "Filled chord", 8, 0, &TVhm::TbPolyClick},
+    {"GeomToolBar", Tool, CMD(TbPie), "Pie", 9, 0, &TVhm::TbPolyClick},
+    {"GeomToolBar", Tool, CMD(TbPieF), "Filled pie", 10, 0, &TVhm::TbPolyClick},
+    {"GeomToolBar", Tool, CMD(TbPoly), "Polyline", 11, 0, &TVhm::TbPolyClick},
+    TSEP("GeomToolBar"),
+    {"GeomToolBar", Line, CMD(TbSLine), "Line width 1", 1, Checked, &TVhm::TbSLineClick},
+    {"GeomToolBar", Line, CMD(TbDLine), "Line width 2", 2, 0, &TVhm::TbSLineClick},
+    {"GeomToolBar", Line, CMD(TbTLine), "Line width 3", 3, 0, &TVhm::TbSLineClick},
+    {"GeomToolBar", Line, CMD(TbDot), "Dotted line", 4, 0, &TVhm::TbSLineClick},
+
+    {"PosTooBar", Check, CMD(TbText), "Text", 0, Disabled, &TVhm::TbTextClick},
+    {"PosTooBar", Check, CMD(TbBmp), "Picture", 0, Disabled, &TVhm::TbBmpClick},
+    {"PosTooBar", Button, CMD(TbLeftSide), "Left", 0, Disabled, &TVhm::TbLeftSideClick},
+    {"PosTooBar", Button, CMD(TbHMid), "Centre", 0, Disabled, &TVhm::TbHMidClick},
+    {"PosTooBar", Button, CMD(TbRightSide), "Right", 0, Disabled, &TVhm::TbRightSideClick},
+    {"PosTooBar", Button, CMD(TbTopSide), "Top", 0, Disabled, &TVhm::TbTopSideClick},
+    {"PosTooBar", Button, CMD(TbVMid), "Middle", 0, Disabled, &TVhm::TbVMidClick},
+    {"PosTooBar", Button, CMD(TbBottomSide), "Bottom", 0, Disabled, &TVhm::TbBottomSideClick},
+    {"PosTooBar", Button, CMD(TbBmpRead), "Read picture", 0, Disabled, &TVhm::TbBmpReadClick},
+    TWIDGETS("PosTooBar", "TbMemo"),
+    {"PosTooBar", Button, CMD(TbFontType), "Font", 0, Disabled, &TVhm::TbFontTypeClick},
+
+    {"PostSetToolBar", Button, CMD(TbStepUp), "Step up", 0, Disabled, &TVhm::TbStepUpClick},
+    {"PostSetToolBar", Button, CMD(TbStepDown), "Step down", 0, Disabled, &TVhm::TbStepDownClick},
+    {"PostSetToolBar", Button, CMD(TbStepLeft), "Step left", 0, Disabled, &TVhm::TbStepLeftClick},
+    {"PostSetToolBar", Button, CMD(TbStepRight), "Step right", 0, Disabled, &TVhm::TbStepRightClick},
+    TSEP("PostSetToolBar"),
+    {"PostSetToolBar", Button, CMD(TbSideUp), "Align top", 0, Disabled, &TVhm::TbSideUpClick},
+    {"PostSetToolBar", Button, CMD(TbSideDown), "Align bottom", 0, Disabled, &TVhm::TbSideDownClick},
+    {"PostSetToolBar", Button, CMD(TbSideLeft), "Align left", 0, Disabled, &TVhm::TbSideLeftClick},
+    {"PostSetToolBar", Button, CMD(TbSideRight), "Align right", 0, Disabled, &TVhm::TbSideRightClick},
+};
+
+#undef CMD
+#undef SEP
+#undef TSEP
+#undef TWIDGETS
+
+// The tool bars in control bar order: name, Tag, and whether a new row starts before it.
+struct TBarRow {
+    const char* Name;
+    QToolBar* TVhm::*Field;
+    int Tag;
+    bool NewRow;
+};
+const TBarRow BarRows[] = {
+    {"EditToolBar", &TVhm::EditToolBar, 0, false},
+    {"ObjToolBar", &TVhm::ObjToolBar, 1, true},
+    {"GeomToolBar", &TVhm::GeomToolBar, 2, false},
+    {"PosTooBar", &TVhm::PosTooBar, 3, true},
+    {"PostSetToolBar", &TVhm::PostSetToolBar, 4, false},
+};
+
+// Menu items keep their check mark under the handler's control: Qt's own toggle on
+// triggering is undone before the handler runs.
+void Bind(TVhm* vhm, QAction* act, THandler handler, bool handlerOwnsCheck)
+{
+    QObject::connect(act, &QAction::triggered, vhm, [vhm, act, handler, handlerOwnsCheck] {
+        if (handlerOwnsCheck && act->isCheckable()) {
+            const QSignalBlocker block(act);
+            act->setChecked(!act->isChecked());
+        }
+        (vhm->*handler)(act);
+    });
+}
+
+void ApplyFlags(QAction* act, unsigned flags)
+{
+    if (flags & (Checkable | Checked))
+        act->setCheckable(true);
+    act->setChecked(flags & Checked);
+    act->setEnabled(!(flags & Disabled));
+    act->setVisible(!(flags & Hidden));
+}
+
+}
+
+TVhm::TVhm(QWidget* owner)
+    : QMainWindow(owner)
+{
+    Vhm = this;
+    setObjectName(QStringLiteral("Vhm"));
+    TLangHost::Set(this, &LangIndex, &MsgList);
+    resize(778, 625);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    setContextMenuPolicy(Qt::PreventContextMenu);  // no tool bar list of Qt's own
+    setAcceptDrops(true);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+
+    auto* client = new QWidget(this);
+    auto* box = new QVBoxLayout(client);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    MdiArea = new QMdiArea(client);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    box->addWidget(MdiArea, 1);
+    setCentralWidget(client);
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBars();
+    box->addWidget(ComStatus);
+
+    MMICom = new QSerialPort(this);
+    MMICom->setObjectName(QStringLiteral("MMICom"));
+    MMICom->setBaudRate(9600);
+    MMICom->setDataBits(QSerialPort::Data7);
+    MMICom->setFlowControl(QSerialPort::SoftwareControl);
+
+    // Initial values of the project that the constructor owns; the record resets and the
+    // macro editor join them with the project model.
+    DefPlcStation = 1;
+    HmiStation = 1;
+    CurVersion = 150;
+    DefPlcPort = 0;
+    TimeOutTicks = 54;
+    MemOption = false;
+    MmClosePrj->setEnabled(false);
+    PagesCurrent = true;
+
+    FormCreate(this);
+}
+
+TVhm::~TVhm()
+{
+    TLangHost::Clear(this);
+    if (Vhm == this)
+        Vhm = nullptr;
+}
+
+void TVhm::CreateMenus()
+{
+    VhmPopMenu = new QMenuBar(this);
+    VhmPopMenu->setObjectName(QStringLiteral("VhmPopMenu"));
+    setMenuBar(VhmPopMenu);
+    QHash<QString, QMenu*> menus;
+    for (const TMenuRow& row : MenuRows) {
+        QMenu* parent = menus.value(QString::fromLatin1(row.Parent));
+        const QString name = QString::fromLatin1(row.Name);
+        const QString caption = QString::fromUtf8(row.Caption);
+        QAction* act = nullptr;
+        if (row.Kind == Sep) {
+            act = parent->addSeparator();
+        } else if (row.Kind == Menu) {
+            auto* menu = new QMenu(caption, parent ? static_cast<QWidget*>(parent) : VhmPopMenu);
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            act = menu->menuAction();
+            if (parent)
+                parent->addMenu(menu);
+            else
+                VhmPopMenu->addMenu(menu);
+            if (row.OnClick) {
+                const THandler handler = row.OnClick;
+                connect(menu, &QMenu::aboutToShow, this, [this, act, handler] { (this->*handler)(act); });
+            }
+        } else {
+            act = new QAction(caption, parent);
+            parent->addAction(act);
+            if (*row.Keys)
+                act->setShortcut(QKeySequence(QString::fromLatin1(row.Keys)));
+            if (row.OnClick)
+                Bind(this, act, row.OnClick, true);
+        }
+        act->setObjectName(name);
+        SetTag(act, row.Tag);
+        ApplyFlags(act, row.Flags);
+        if (row.Field)
+            this->*row.Field = act;
+    }
+}
+
+QWidget* TVhm::ToolBarWidgets(const QString& name)
+{
+    auto* group = new QWidget(this);
+    group->setObjectName(name + QStringLiteral("Group"));
+    auto* box = new QHBoxLayout(group);
+    box->setContentsMargins(4, 0, 4, 0);
+    box->setSpacing(2);
+    auto label = [&](const QString& objName, const QString& text) {
+        auto* lab = new QLabel(text, group);
+        lab->setObjectName(objName);
+        box->addWidget(lab);
+        return lab;
+    };
+    auto upDown = [&](const QString& objName) {
+        auto* ud = new QSpinBox(group);
+        ud->setObjectName(objName);
+        ud->setMinimum(0);
+        box->addWidget(ud);
+        return ud;
+    };
+    auto combo = [&](const QString& objName, int width) {
+        auto* cb = new QComboBox(group);
+        cb->setObjectName(objName);
+        cb->setMinimumWidth(width);
+        box->addWidget(cb);
+        return cb;
+    };
+    if (name == QLatin1String("TbState")) {
+        TbState_Lab = label(QStringLiteral("TbState_Lab"), QStringLiteral("State"));
+        TbState_UD = upDown(QStringLiteral("TbState_UD"));
+        TbState_Box = combo(QStringLiteral("TbState_Box"), 60);
+        for (QWidget* w : {static_cast<QWidget*>(TbState_Lab), static_cast<QWidget*>(TbState_UD),
+                           static_cast<QWidget*>(TbState_Box)})
+            w->setEnabled(false);
+        connect(TbState_Box, &QComboBox::activated, this, [this] { TbState_BoxChange(TbState_Box); });
+    } else if (name == QLatin1String("TbFont")) {
+        TbFont_Lab = label(QStringLiteral("TbFont_Lab"), QStringLiteral("Font"));
+        TbFont_Box = combo(QStringLiteral("TbFont_Box"), 60);
+        TbFont_Box->addItems({QStringLiteral("5x8"), QStringLiteral("8x8"), QStringLiteral("8x12"),
+                              QStringLiteral("8x16")});
+        TbFont_Lab->setEnabled(false);
+        TbFont_Box->setEnabled(false);
+        connect(TbFont_Box, &QComboBox::activated, this, [this] { TbFont_BoxChange(TbFont_Box); });
+    } else {
+        TbMemo_Lab = label(QStringLiteral("TbMemo_Lab"), QStringLiteral("Text"));
+        TbMemo = new QPlainTextEdit(group);
+        TbMemo->setObjectName(QStringLiteral("TbMemo"));
+        TbMemo->setFixedSize(160, TbMemo->fontMetrics().height() + 10);
+        TbMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        TbMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        TbMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->addWidget(TbMemo);
+        TbMemo_UD = upDown(QStringLiteral("TbMemo_UD"));
+        TbMemo_UD->hide();
+        for (QWidget* w : {static_cast<QWidget*>(TbMemo_Lab), static_cast<QWidget*>(TbMemo),
+                           static_cast<QWidget*>(TbMemo_UD)})
+            w->setEnabled(false);
+        connect(TbMemo, &QPlainTextEdit::textChanged, this, [this] { TbMemoChange(TbMemo); });
+    }
+    return group;
+}
+
+void TVhm::CreateToolBars()
+{
+    ToolGroup = new QActionGroup(this);
+    ToolGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    LineGroup = new QActionGroup(this);
+    QHash<QString, QToolBar*> bars;
+    for (const TBarRow& row : BarRows) {
+        auto* bar = new QToolBar(this);
+        bar->setObjectName(QString::fromLatin1(row.Name));
+        bar->setWindowTitle(QString::fromLatin1(row.Name));
+        SetTag(bar, row.Tag);
+        bar->setAllowedAreas(ControlBar1);
+        bar->setIconSize(QSize(16, 16));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        if (row.NewRow)
+            addToolBarBreak(ControlBar1);
+        addToolBar(ControlBar1, bar);
+        bars.insert(bar->objectName(), bar);
+        this->*row.Field = bar;
+    }
+    for (const TToolRow& row : ToolRows) {
+        QToolBar* bar = bars.value(QString::fromLatin1(row.Bar));
+        const QString name = QString::fromLatin1(row.Name);
+        QAction* act = nullptr;
+        if (row.Kind == Widgets) {
+            act = bar->addWidget(ToolBarWidgets(name));
+            act->setObjectName(name + QStringLiteral("Group"));
+            continue;
+        }
+        if (row.Kind == ToolSep) {
+            act = bar->addSeparator();
+        } else {
+            act = new QAction(TCmdPictures::Picture(name), QString::fromUtf8(row.Hint), bar);
+            act->setToolTip(act->text());
+            if (row.Kind != Button)
+                act->setCheckable(true);
+            if (row.Kind == Tool)
+                ToolGroup->addAction(act);
+            else if (row.Kind == Line)
+                LineGroup->addAction(act);
+            bar->addAction(act);
+            bar->widgetForAction(act)->setObjectName(name);
+            if (row.OnClick)
+                Bind(this, act, row.OnClick, false);
+        }
+        act->setObjectName(name);
+        SetTag(act, row.Tag);
+        ApplyFlags(act, act->isCheckable() ? row.Flags | Checkable : row.Flags);
+        if (row.Field)
+            this->*row.Field = act;
+    }
+}
+
+void TVhm::CreateStatusBars()
+{
+    VhmStaBar = new TStatusPanelBar(QStringLiteral("VhmStaBar"), {100, 300, 80, 300, 50}, this);
+    setStatusBar(VhmStaBar);
+    ComStatus = new TStatusPanelBar(QStringLiteral("ComStatus"), {100, 200, 50}, this);
+    ComStatus->hide();
+}
+
+// ---- Start-up, first showing, activation and close ------------------------------------
+
+void TVhm::FormCreate(QObject*)
+{
+    PgFormList.clear();
+    PgDataList.clear();
+    MsgList.clear();
+    RecentFiles.clear();
+    UserMenuPages.clear();
+    UserMenuPgDataList.clear();
+    StartPgData = std::make_unique<PgDataStr>();
+    EditMode = 3;
+    GetAppDir();
+    if (ReadKveIni())
+        LoadToolBarPos();
+    SelectLanguage();
+    SelectComPort();
+    AppTitle = MsgText(32);
+    CfMyFormat = QStringLiteral("CF_MYFORMAT");
+    CfAllPageFormat = QStringLiteral("CF_ALLPAGEFORMAT");
+    setIconSize(QSize(16, 16));
+    if (OpenDlg.InitialDir.isEmpty())
+        OpenDlg.InitialDir = AppDir;
+}
+
+void TVhm::FormShow(QObject*)
+{
+    ApplyLanguageFile(this, LangIndex);
+    if (MmTreeView->isChecked())
+        ShowPageTree();
+    if (MmObjInspector->isChecked())
+        ShowObjInspector();
+    ShowRecentFiles();
+}
+
+void TVhm::ShowRecentFiles()
+{
+    QAction* const items[] = {MmFile1, MmFile2, MmFile3, MmFile4, MmFile5};
+    for (int i = 0; i < 5; ++i) {
+        const bool used = i < RecentFiles.size();
+        items[i]->setVisible(used);
+        if (used) {
+            QString caption = RecentFiles[i];
+            items[i]->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+            items[i]->setData(RecentFiles[i]);
+        }
+    }
+}
+
+void TVhm::FormClose(QObject*, TCloseAction& Action)
+{
+    SetTag(this, 15);
+    if (MMICom->isOpen())
+        MMICom->close();
+    if (!ClosePrj()) {
+        Action = caNone;
+        return;
+    }
+    if (!PgFormList.isEmpty() && HmPage && (EditMode == 3 || EditMode == 1))
+        SaveDockLayout();
+    ClearPrj();
+    WriteKveIni();
+    PgFormList.clear();
+    PgOffsetList.clear();
+    PgDataList.clear();
+    CurPgData = nullptr;
+    UserMenuPages.clear();
+    UserMenuOffsetList.clear();
+    UserMenuPgDataList.clear();
+    StartPgData.reset();
+    ImageBuf.clear();
+    RecentFiles.clear();
+    MsgList.clear();
+    if (TimeOutTrigger != 0) {
+        MMICom->disconnect();
+        TimeOutTrigger = 0;
+    }
+}
+
+void TVhm::FormActivate(QObject*)
+{
+    const bool project = !PgDataList.empty();
+    const bool windows = !PgFormList.isEmpty();
+    const bool pages = EditMode == 3;
+
+    Mmfile->setEnabled(true);
+    MmComRead->setEnabled(true);
+    TbComRead->setEnabled(true);
+    if (!project)
+        for (QToolBar* bar : {GeomToolBar, ObjToolBar, PostSetToolBar, PosTooBar})
+            bar->hide();
+    for (QAction* act : {MmView, MmGlobalSet, MmWin, TbViewPg, MmSave, MmPgDataSave, TbSave,
+                         TbPrint, MmSaveAs, MmPrint, MmClosePrj, MmEdit, MmCompile, TbTranslate})
+        act->setEnabled(project);
+    if (project) {
+        MmCom->setEnabled(true);
+        MmReadMe->setEnabled(true);
+    }
+    MmComWrt->setEnabled(project && pages);
+    TbAddPg->setEnabled(project && pages);
+    TbComWrt->setEnabled(project && pages && windows);
+    MmEle->setEnabled(project && pages && windows);
+    MmPageSet->setEnabled(project && pages && windows);
+    TbCompAll->setEnabled(project && windows);
+    const bool plcSettings = project && PlcType != 97 && PlcType != 98;
+    MmSelPort->setEnabled(plcSettings);
+    MmPLCSet->setEnabled(plcSettings);
+    for (QAction* act : {MmSysPgChgSet, MmSysPowerOnSet, MmParaset, MmUserLevel, MmKivSet,
+                         MmSysFunKeySet, MmSysBuzzerSet, MmSysLedSet, MmClock, MmAutoSave,
+                         MmPgRatio, MmPt, MmFunKeySet, MmHMIProto})
+        act->setEnabled(project);
+    if (project)
+        MmPageSize->setEnabled(windows);
+    // The page windows keep these in line with the selection, undo and zoom while open.
+    if (!project || !windows)
+        for (QAction* act : {TbZoomIn, TbZoomOut, TbPrePg, TbNextPg, TbUndo, TbRedo, TbDel, TbCut,
+                             TbCopy, TbPaste})
+            act->setEnabled(false);
+    if (project && !windows) {
+        for (QAction* act : {TbStepUp, TbStepDown, TbStepLeft, TbStepRight, TbSideUp, TbSideDown,
+                             TbSideLeft, TbSideRight})
+            act->setEnabled(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{TbFont_Box, TbFont_Lab, TbState_Box,
+                                                          TbState_Lab, TbState_UD})
+            w->setEnabled(false);
+    }
+}
+
+void TVhm::MmExitClick(QObject*)
+{
+    close();
+}
+
+void TVhm::OpenCmdLinePrj(const QString&)
+{
+}
+
+bool TVhm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate(this);
+    return QMainWindow::event(event);
+}
+
+void TVhm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow(this);
+}
+
+void TVhm::closeEvent(QCloseEvent* event)
+{
+    TCloseAction action = caFree;
+    FormClose(this, action);
+    if (action == caNone) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit Closed();
+}
+
+void TVhm::dragEnterEvent(QDragEnterEvent* event)
+{
+    FormDragOver(event);
+}
+
+void TVhm::dragMoveEvent(QDragMoveEvent* event)
+{
+    FormDragOver(event);
+}
+
+void TVhm::dropEvent(QDropEvent* event)
+{
+    FormDragDrop(event);
+}
+
+void TVhm::keyPressEvent(QKeyEvent* event)
+{
+    FormKeyDown(event);
+    if (!event->isAccepted())
+        QMainWindow::keyPressEvent(event);
+}
+
+// Whatever the editor itself drags may be dropped anywhere over the main window, where
+// the drop does nothing; drags from other programs are not taken.
+void TVhm::FormDragOver(QDragMoveEvent* event)
+{
+    if (event->source())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TVhm::FormDragDrop(QDropEvent*)
+{
+}
+
+// ---- Menu pop-ups, tool-bar toggles, window arrangement -------------------------------
+
+void TVhm::MmfileClick(QObject*)
+{
+    const bool project = !PgDataList.empty();
+    if (project)
+        MmMenuSet->setVisible((PanelModel & 0x0F) != 9);
+    for (QAction* act : {MmSave, MmPgDataSave, MmSaveAs, MmClosePrj})
+        act->setEnabled(project);
+    if (EditMode == 2) {
+        MmClosePrj->setEnabled(true);
+        if (!UserMenuPgDataList.empty())
+            MmSave->setEnabled(true);
+    }
+    ShowRecentFiles();
+}
+
+void TVhm::MmEditClick(QObject*)
+{
+    if (EditMode != 3)
+        return;
+    MmAddPg->setEnabled(true);
+    if (!PgFormList.isEmpty()) {
+        if (HmPage && HmPage->ObjCount() > 0)
+            MmSelAll->setEnabled(true);
+        return;
+    }
+    for (QAction* act : {MmPgData, MmPgJump, MmFunKeyEt, MmHide, MmBuzzerSet, MmLedSet, MmUndo,
+                         MmRedo, MmDel, MmCut, MmCopy, MmPaste, MmSelAll})
+        act->setEnabled(false);
+}
+
+void TVhm::MmViewClick(QObject*)
+{
+    const bool windows = !PgFormList.isEmpty();
+    MmFullScreen->setEnabled(windows);
+    MmFullScrnNpoint->setEnabled(windows);
+    if (!windows)
+        return;
+    MmObjInspector->setVisible(true);
+    StandTbarSet->setChecked(EditToolBar->isVisibleTo(this));
+    PostTBarSet->setChecked(PostSetToolBar->isVisibleTo(this));
+    ObjTBarSet->setChecked(ObjToolBar->isVisibleTo(this));
+    GeomTBarSet->setChecked(GeomToolBar->isVisibleTo(this));
+    PosTBarSet->setChecked(PosTooBar->isVisibleTo(this));
+}
+
+// The toggles leave their check marks alone: the View menu sets them from the tool bars
+// each time it opens.
+void TVhm::StandTbarSetClick(QObject*)
+{
+    EditToolBar->setVisible(!StandTbarSet->isChecked());
+}
+
+void TVhm::ObjTBarSetClick(QObject*)
+{
+    ObjToolBar->setVisible(!ObjTBarSet->isChecked());
+}
+
+void TVhm::GeomTBarSetClick(QObject*)
+{
+    GeomToolBar->setVisible(!GeomTBarSet->isChecked());
+}
+
+void TVhm::PosTBarSetClick(QObject*)
+{
+    PosTooBar->setVisible(!PosTBarSet->isChecked());
+}
+
+void TVhm::PostTBarSetClick(QObject*)
+{
+    PostSetToolBar->setVisible(!PostTBarSet->isChecked());
+}
+
+// Page windows one above the other (horizontal) or side by side (vertical), each
+// spanning the client area the other way.
+void TVhm::TileSubWindows(Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : MdiArea->subWindowList())
+        if (w->isVisible() && !w->isMinimized())
+            windows << w;
+    if (windows.isEmpty())
+        return;
+    const QRect area = MdiArea->viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows[i];
+        if (w->isMaximized())
+            w->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int top = area.height() * i / n;
+            w->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
+        } else {
+            const int left = area.width() * i / n;
+            w->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+        }
+    }
+}
+
+void TVhm::MmVertClick(QObject*)
+{
+    TileSubWindows(Qt::Horizontal);
+}
+
+void TVhm::MmHorzClick(QObject*)
+{
+    TileSubWindows(Qt::Vertical);
+}
+
+void TVhm::MmCascadeClick(QObject*)
+{
+    MdiArea->cascadeSubWindows();
+}
+
+void TVhm::MmUserStartSetClick(QObject*)
+{
+    MmUserStartSet->setChecked(!MmUserStartSet->isChecked());
+}
+
+void TVhm::MmUserMenuSetClick(QObject*)
+{
+    MmUserMenuSet->setChecked(!MmUserMenuSet->isChecked());
+}
+
+void TVhm::MmTimeOutClick(QObject*)
+{
+    MmTimeOut->setChecked(!MmTimeOut->isChecked());
+}
+
+void TVhm::MmPLCRangeSetClick(QObject*)
+{
+}
+
+// ---- Program folder, settings files, languages, docking layout, small forms -----------
+
+void TVhm::GetAppDir()
+{
+    AppDir = AppFolders::AppDir();
+}
+
+bool TVhm::ReadKveIni()
+{
+    return false;
+}
+
+bool TVhm::WriteKveIni()
+{
+    return false;
+}
+
+void TVhm::LoadToolBarPos() {}
+void TVhm::SaveDockLayout() {}
+void TVhm::LoadDockLayout() {}
+void TVhm::ShowPageTree() {}
+void TVhm::ShowObjInspector() {}
+void TVhm::SelectLanguage() {}
+void TVhm::MmLangSetClick(QObject*) {}
+void TVhm::MmLangChtClick(QObject*) {}
+void TVhm::MmWriteLanClick(QObject*) {}
+void TVhm::MmTreeViewClick(QObject*) {}
+void TVhm::MmObjInspectorClick(QObject*) {}
+void TVhm::MmVersionClick(QObject*) {}
+void TVhm::KveHelpClick(QObject*) {}
+void TVhm::Change1Click(QObject*) {}
+void TVhm::MmWinFontClick(QObject*) {}
+
+// ---- Project lifecycle ------------------------------------------------------------------
+
+bool TVhm::ClosePrj()
+{
+    const bool open = !PgDataList.empty() || (StartPgData && !StartPgData->PgData.isEmpty());
+    if (!open)
+        return true;
+    if (Modified || !HasFileName) {
+        if (SaveDlg.FileName.isEmpty())
+            SaveDlg.InitialDir = OpenDlg.InitialDir + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+        const auto answer = UiSeams::MessageBox(
+            MsgText(31) + SaveDlg.InitialDir,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question,
+            MsgText(501));
+        if (answer == QMessageBox::Yes)
+            return BuildAndSave() != 2;
+        if (answer != QMessageBox::No)
+            return false;
+    }
+    return true;
+}
+
+void TVhm::ClearPrj()
+{
+    const QList<THmPage*> windows = PgFormList;
+    PgFormList.clear();
+    qDeleteAll(windows);
+    HmPage = nullptr;
+    PgDataList.clear();
+    CurPgData = nullptr;
+    if (StartPgData)
+        StartPgData->PgData.clear();
+    VhmStaBar->ClearPanels();
+    DefPlcPort = 0;
+    FormActivate(this);
+}
+
+int TVhm::BuildAndSave()
+{
+    return 2;
+}
+
+void TVhm::MmNewClick(QObject*) {}
+void TVhm::TbOpenClick(QObject*) {}
+void TVhm::MmFile1Click(QObject*) {}
+void TVhm::TbSaveClick(QObject*) {}
+void TVhm::MmSaveAsClick(QObject*) {}
+void TVhm::MmClosePrjClick(QObject*) {}
+void TVhm::MmAutoSaveClick(QObject*) {}
+void TVhm::Kiv311Click(QObject*) {}
+void TVhm::MmMenuSetClick(QObject*) {}
+void TVhm::MmTranslateClick(QObject*) {}
+void TVhm::TbCompAllClick(QObject*) {}
+
+// ---- Settings commands ------------------------------------------------------------------
+
+void TVhm::MmPageSetClick(QObject*) {}
+void TVhm::MmGlobalSetClick(QObject*) {}
+void TVhm::MmSettingClick(QObject*) {}
+void TVhm::MmEleClick(QObject*) {}
+void TVhm::MmPgSizeAllClick(QObject*) {}
+void TVhm::MmPgJumpClick(QObject*) {}
+void TVhm::MmSysPgChgSetClick(QObject*) {}
+void TVhm::MmFunKeyEtClick(QObject*) {}
+void TVhm::MmSysFunKeySetClick(QObject*) {}
+void TVhm::MmBuzzerSetClick(QObject*) {}
+void TVhm::MmSysBuzzerSetClick(QObject*) {}
+void TVhm::MmSysPowerOnSetClick(QObject*) {}
+void TVhm::MmClockClick(QObject*) {}
+void TVhm::MmPgPageWriteSetClick(QObject*) {}
+void TVhm::MmParasetClick(QObject*) {}
+void TVhm::MmRcpClick(QObject*) {}
+void TVhm::MmMacroSetClick(QObject*) {}
+void TVhm::MmSysMarcoClick(QObject*) {}
+void TVhm::MmComNumClick(QObject*) {}
+void TVhm::MmHMIProtoClick(QObject*) {}
+void TVhm::MmSelPortClick(QObject*) {}
+void TVhm::MmUserLevelClick(QObject*) {}
+void TVhm::MmPLCSetClick(QObject*) {}
+void TVhm::MmKivSetClick(QObject*) {}
+void TVhm::MmKivMenuSetClick(QObject*) {}
+void TVhm::MmPgDataSaveClick(QObject*) {}
+void TVhm::MmBtnLabelClick(QObject*) {}
+void TVhm::TbQuickKeyClick(QObject*) {}
+void TVhm::MmHideClick(QObject*) {}
+void TVhm::MmEnableUDClick(QObject*) {}
+void TVhm::MmFlashClick(QObject*) {}
+void TVhm::TbMemoExit(QObject*) {}
+
+// ---- Page editing -----------------------------------------------------------------------
+
+void TVhm::MmAddPgClick(QObject*) {}
+void TVhm::MmImageToClipBrdClick(QObject*) {}
+void TVhm::MmImageToFileClick(QObject*) {}
+void TVhm::TbUndoClick(QObject*) {}
+void TVhm::TbRedoClick(QObject*) {}
+void TVhm::MmDelClick(QObject*) {}
+void TVhm::MmCutClick(QObject*) {}
+void TVhm::MmCopyClick(QObject*) {}
+void TVhm::MmPasteClick(QObject*) {}
+void TVhm::MmMultiCopyClick(QObject*) {}
+void TVhm::MmCopyAllClick(QObject*) {}
+void TVhm::MmPasteAllClick(QObject*) {}
+void TVhm::MmMoveUpClick(QObject*) {}
+void TVhm::MmMovDnClick(QObject*) {}
+void TVhm::MmMovTopClick(QObject*) {}
+void TVhm::MmMovbuttonClick(QObject*) {}
+void TVhm::MmSelAllClick(QObject*) {}
+void TVhm::MmPrintmmPgClick(QObject*) {}
+void TVhm::MmPrintStartPgClick(QObject*) {}
+void TVhm::MmObjBmpSaveClick(QObject*) {}
+void TVhm::MmPageSaveClick(QObject*) {}
+void TVhm::MmPage1SaveClick(QObject*) {}
+void TVhm::MmViewPgClick(QObject*) {}
+void TVhm::MmKveClick(QObject*) {}
+void TVhm::MmStartPgClick(QObject*) {}
+void TVhm::MmFullScreenClick(QObject*) {}
+void TVhm::MmStTxtClick(QObject*) {}
+void TVhm::TbStTxtClick(QObject*) {}
+void TVhm::MmPolyClick(QObject*) {}
+void TVhm::TbPolyClick(QObject*) {}
+void TVhm::tbPointToClick(QObject*) {}
+void TVhm::TbSLineClick(QObject*) {}
+void TVhm::MmPgSize100AllClick(QObject*) {}
+void TVhm::MmPageSizeClick(QObject*) {}
+void TVhm::MmPgSize100Click(QObject*) {}
+void TVhm::MmPtEnableClick(QObject*) {}
+void TVhm::MmPtDisableClick(QObject*) {}
+void TVhm::TbZoomInClick(QObject*) {}
+void TVhm::TbZoomOutClick(QObject*) {}
+void TVhm::TbPrePgClick(QObject*) {}
+void TVhm::TbNextPgClick(QObject*) {}
+void TVhm::TbState_BoxChange(QObject*) {}
+void TVhm::TbFont_BoxChange(QObject*) {}
+void TVhm::TbTextClick(QObject*) {}
+void TVhm::TbBmpClick(QObject*) {}
+void TVhm::TbLeftSideClick(QObject*) {}
+void TVhm::TbHMidClick(QObject*) {}
+void TVhm::TbRightSideClick(QObject*) {}
+void TVhm::TbTopSideClick(QObject*) {}
+void TVhm::TbVMidClick(QObject*) {}
+void TVhm::TbBottomSideClick(QObject*) {}
+void TVhm::TbBmpReadClick(QObject*) {}
+void TVhm::TbMemoChange(QObject*) {}
+void TVhm::TbFontTypeClick(QObject*) {}
+void TVhm::TbStepUpClick(QObject*) {}
+void TVhm::TbStepDownClick(QObject*) {}
+void TVhm::TbStepLeftClick(QObject*) {}
+void TVhm::TbStepRightClick(QObject*) {}
+void TVhm::TbSideUpClick(QObject*) {}
+void TVhm::TbSideDownClick(QObject*) {}
+void TVhm::TbSideLeftClick(QObject*) {}
+void TVhm::TbSideRightClick(QObject*) {}
+
+void TVhm::FormKeyDown(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+// ---- Panel communication ----------------------------------------------------------------
+
+void TVhm::SelectComPort() {}
+void TVhm::MmComClick(QObject*) {}
+void TVhm::MmComReadClick(QObject*) {}
+void TVhm::MmComWrtClick(QObject*) {}
+void TVhm::MmUserStartClick(QObject*) {}
+void TVhm::MmUserMenuClick(QObject*) {}
+void TVhm::MmPLCMoniClick(QObject*) {}
+void TVhm::MmSimOnLineClick(QObject*) {}
+void TVhm::MmSimOFFLineClick(QObject*) {}

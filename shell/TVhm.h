@@ -1,0 +1,371 @@
+#pragma once
+#include "platform/ui/TFileDlg.h"
+#include "shell/PgDataStr.h"
+#include "shell/TMsgList.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
+class QLabel;
+class QMdiArea;
+class QMenuBar;
+class QPlainTextEdit;
+class QSerialPort;
+class QSpinBox;
+class QToolBar;
+class THmPage;
+class TImagePage;
+class TStatusPanelBar;
+
+// The editor's main window: an MDI frame that carries the whole command surface (menus,
+// five tool bars, two status bars, the dock sites of the tool windows) and owns the one
+// open project for the life of the process. Handlers take the control that fired them as
+// Sender, so controls that share a handler tell themselves apart by their Tag.
+class TVhm final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TVhm(QWidget* owner = nullptr);
+    ~TVhm() override;
+
+    enum TCloseAction { caNone, caHide, caFree };
+
+    // ---- Start-up, first showing, activation and close --------------------------------
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormClose(QObject* Sender, TCloseAction& Action);
+    // Brings the enabled and visible state of the commands into line with the project.
+    void FormActivate(QObject* Sender);
+    void MmExitClick(QObject* Sender);
+    // Opens the project named on the command line (an existing file); filled in by the
+    // project reader.
+    void OpenCmdLinePrj(const QString& path);
+
+    // ---- Menu pop-ups, tool-bar toggles, window arrangement ---------------------------
+    void MmfileClick(QObject* Sender);
+    void MmEditClick(QObject* Sender);
+    void MmViewClick(QObject* Sender);
+    void StandTbarSetClick(QObject* Sender);
+    void ObjTBarSetClick(QObject* Sender);
+    void GeomTBarSetClick(QObject* Sender);
+    void PosTBarSetClick(QObject* Sender);
+    void PostTBarSetClick(QObject* Sender);
+    void MmVertClick(QObject* Sender);
+    void MmHorzClick(QObject* Sender);
+    void MmCascadeClick(QObject* Sender);
+    void MmUserStartSetClick(QObject* Sender);
+    void MmUserMenuSetClick(QObject* Sender);
+    void MmTimeOutClick(QObject* Sender);
+    void MmPLCRangeSetClick(QObject* Sender);
+    void FormDragOver(QDragMoveEvent* event);
+    void FormDragDrop(QDropEvent* event);
+
+    // ---- Program folder, settings files, languages, docking layout, small forms ------
+    void GetAppDir();
+    bool ReadKveIni();   // false when "Kve.ini" could not be read
+    bool WriteKveIni();  // false when "Kve.ini" could not be written
+    void LoadToolBarPos();
+    void SaveDockLayout();
+    void LoadDockLayout();
+    void ShowPageTree();
+    void ShowObjInspector();
+    void SelectLanguage();
+    void MmLangSetClick(QObject* Sender);
+    void MmLangChtClick(QObject* Sender);
+    void MmWriteLanClick(QObject* Sender);
+    void MmTreeViewClick(QObject* Sender);
+    void MmObjInspectorClick(QObject* Sender);
+    void MmVersionClick(QObject* Sender);
+    void KveHelpClick(QObject* Sender);
+    void Change1Click(QObject* Sender);
+    void MmWinFontClick(QObject* Sender);
+
+    // ---- Project lifecycle ------------------------------------------------------------
+    bool ClosePrj();  // false when the user keeps the project
+    void ClearPrj();
+    int BuildAndSave();  // 2 when nothing was saved
+    void MmNewClick(QObject* Sender);
+    void TbOpenClick(QObject* Sender);
+    void MmFile1Click(QObject* Sender);
+    void TbSaveClick(QObject* Sender);
+    void MmSaveAsClick(QObject* Sender);
+    void MmClosePrjClick(QObject* Sender);
+    void MmAutoSaveClick(QObject* Sender);
+    void Kiv311Click(QObject* Sender);
+    void MmMenuSetClick(QObject* Sender);
+    void MmTranslateClick(QObject* Sender);
+    void TbCompAllClick(QObject* Sender);
+
+    // ---- Settings commands --------------------------------------------------------------
+    void MmPageSetClick(QObject* Sender);
+    void MmGlobalSetClick(QObject* Sender);
+    void MmSettingClick(QObject* Sender);
+    void MmEleClick(QObject* Sender);
+    void MmPgSizeAllClick(QObject* Sender);
+    void MmPgJumpClick(QObject* Sender);
+    void MmSysPgChgSetClick(QObject* Sender);
+    void MmFunKeyEtClick(QObject* Sender);
+    void MmSysFunKeySetClick(QObject* Sender);
+    void MmBuzzerSetClick(QObject* Sender);
+    void MmSysBuzzerSetClick(QObject* Sender);
+    void MmSysPowerOnSetClick(QObject* Sender);
+    void MmClockClick(QObject* Sender);
+    void MmPgPageWriteSetClick(QObject* Sender);
+    void MmParasetClick(QObject* Sender);
+    void MmRcpClick(QObject* Sender);
+    void MmMacroSetClick(QObject* Sender);
+    void MmSysMarcoClick(QObject* Sender);
+    void MmComNumClick(QObject* Sender);
+    void MmHMIProtoClick(QObject* Sender);
+    void MmSelPortClick(QObject* Sender);
+    void MmUserLevelClick(QObject* Sender);
+    void MmPLCSetClick(QObject* Sender);
+    void MmKivSetClick(QObject* Sender);
+    void MmKivMenuSetClick(QObject* Sender);
+    void MmPgDataSaveClick(QObject* Sender);
+    void MmBtnLabelClick(QObject* Sender);
+    void TbQuickKeyClick(QObject* Sender);
+    void MmHideClick(QObject* Sender);
+    void MmEnableUDClick(QObject* Sender);
+    void MmFlashClick(QObject* Sender);
+    void TbMemoExit(QObject* Sender);
+
+    // ---- Page editing -------------------------------------------------------------------
+    void MmAddPgClick(QObject* Sender);
+    void MmImageToClipBrdClick(QObject* Sender);
+    void MmImageToFileClick(QObject* Sender);
+    void TbUndoClick(QObject* Sender);
+    void TbRedoClick(QObject* Sender);
+    void MmDelClick(QObject* Sender);
+    void MmCutClick(QObject* Sender);
+    void MmCopyClick(QObject* Sender);
+    void MmPasteClick(QObject* Sender);
+    void MmMultiCopyClick(QObject* Sender);
+    void MmCopyAllClick(QObject* Sender);
+    void MmPasteAllClick(QObject* Sender);
+    void MmMoveUpClick(QObject* Sender);
+    void MmMovDnClick(QObject* Sender);
+    void MmMovTopClick(QObject* Sender);
+    void MmMovbuttonClick(QObject* Sender);
+    void MmSelAllClick(QObject* Sender);
+    void MmPrintmmPgClick(QObject* Sender);
+    void MmPrintStartPgClick(QObject* Sender);
+    void MmObjBmpSaveClick(QObject* Sender);
+    void MmPageSaveClick(QObject* Sender);
+    void MmPage1SaveClick(QObject* Sender);
+    void MmViewPgClick(QObject* Sender);
+    void MmKveClick(QObject* Sender);
+    void MmStartPgClick(QObject* Sender);
+    void MmFullScreenClick(QObject* Sender);
+    void MmStTxtClick(QObject* Sender);
+    void TbStTxtClick(QObject* Sender);
+    void MmPolyClick(QObject* Sender);
+    void TbPolyClick(QObject* Sender);
+    void tbPointToClick(QObject* Sender);
+    void TbSLineClick(QObject* Sender);
+    void MmPgSize100AllClick(QObject* Sender);
+    void MmPageSizeClick(QObject* Sender);
+    void MmPgSize100Click(QObject* Sender);
+    void MmPtEnableClick(QObject* Sender);
+    void MmPtDisableClick(QObject* Sender);
+    void TbZoomInClick(QObject* Sender);
+    void TbZoomOutClick(QObject* Sender);
+    void TbPrePgClick(QObject* Sender);
+    void TbNextPgClick(QObject* Sender);
+    void TbState_BoxChange(QObject* Sender);
+    void TbFont_BoxChange(QObject* Sender);
+    void TbTextClick(QObject* Sender);
+    void TbBmpClick(QObject* Sender);
+    void TbLeftSideClick(QObject* Sender);
+    void TbHMidClick(QObject* Sender);
+    void TbRightSideClick(QObject* Sender);
+    void TbTopSideClick(QObject* Sender);
+    void TbVMidClick(QObject* Sender);
+    void TbBottomSideClick(QObject* Sender);
+    void TbBmpReadClick(QObject* Sender);
+    void TbMemoChange(QObject* Sender);
+    void TbFontTypeClick(QObject* Sender);
+    void TbStepUpClick(QObject* Sender);
+    void TbStepDownClick(QObject* Sender);
+    void TbStepLeftClick(QObject* Sender);
+    void TbStepRightClick(QObject* Sender);
+    void TbSideUpClick(QObject* Sender);
+    void TbSideDownClick(QObject* Sender);
+    void TbSideLeftClick(QObject* Sender);
+    void TbSideRightClick(QObject* Sender);
+    void FormKeyDown(QKeyEvent* event);
+
+    // ---- Panel communication ------------------------------------------------------------
+    void SelectComPort();
+    void MmComClick(QObject* Sender);
+    void MmComReadClick(QObject* Sender);
+    void MmComWrtClick(QObject* Sender);
+    void MmUserStartClick(QObject* Sender);
+    void MmUserMenuClick(QObject* Sender);
+    void MmPLCMoniClick(QObject* Sender);
+    void MmSimOnLineClick(QObject* Sender);
+    void MmSimOFFLineClick(QObject* Sender);
+
+    // ---- Components ---------------------------------------------------------------------
+    // Dock sites: the right area takes the page tree and the Object Inspector, the bottom
+    // area the message window; the tool bars live in the top area.
+    static constexpr Qt::DockWidgetArea PanelTreeView = Qt::RightDockWidgetArea;
+    static constexpr Qt::DockWidgetArea CtBarErr = Qt::BottomDockWidgetArea;
+    static constexpr Qt::ToolBarArea ControlBar1 = Qt::TopToolBarArea;
+
+    QMdiArea* MdiArea = nullptr;
+    QMenuBar* VhmPopMenu = nullptr;
+    TStatusPanelBar* VhmStaBar = nullptr;
+    TStatusPanelBar* ComStatus = nullptr;
+    QSerialPort* MMICom = nullptr;
+    TFileDlg OpenDlg{TFileDlg::Open, QStringLiteral(".kve"), QStringLiteral("Kve File (*.kve)|*.kve")};
+    TFileDlg SaveDlg{TFileDlg::Save, QStringLiteral(".kve"), QStringLiteral("Kve file(*.kve)|*.kve")};
+    TFileDlg SaveBmp{TFileDlg::Save, QStringLiteral(".BMP"), QStringLiteral("BMP file(*.BMP)|*.BMP")};
+    TFileDlg BmpDlg{TFileDlg::Open, QString(), QStringLiteral("Bitmaps (*.bmp)|*.bmp")};
+    TFileDlg SaveTxt{TFileDlg::Save, QStringLiteral("txt"), QStringLiteral("Text file(*.txt)|*.txt")};
+
+    QToolBar* EditToolBar = nullptr;
+    QToolBar* ObjToolBar = nullptr;
+    QToolBar* GeomToolBar = nullptr;
+    QToolBar* PosTooBar = nullptr;
+    QToolBar* PostSetToolBar = nullptr;
+    QActionGroup* ToolGroup = nullptr;  // pointer, object and shape tools: at most one down
+    QActionGroup* LineGroup = nullptr;  // line width buttons: one down
+
+    // Menu items (a submenu's item is its menu's action: action->menu() gives the menu).
+    QAction *Mmfile, *MmNew, *MmOpen, *MmSave, *MmSaveAs, *MmPrint, *MmPrintmmPg,
+        *MmPrintStartPg, *MmMenuSet, *Kiv311, *Kiv171, *Kiv312, *Kiv761, *MmPgDataSave,
+        *MmClosePrj, *MmBmpSave, *MmObjBmpSave, *MmPageSave, *MmPage1Save, *MmChar, *MmFile1,
+        *MmFile2, *MmFile3, *MmFile4, *MmFile5, *MmExit;
+    QAction *MmEdit, *MmAddPg, *MmPgData, *MmPgImageCopy, *MmImageToClipBrd, *MmImageToFile,
+        *MmUndo, *MmRedo, *MmDel, *MmCut, *MmCopy, *MmPaste, *MmMultiCopy, *MmCopyAll,
+        *MmPasteAll, *MmMoveUp, *MmMovDn, *MmMovTop, *MmMovbutton, *MmSelAll;
+    QAction *MmView, *MmViewPg, *MmKve, *MmStartPg, *MmFullScreen, *MmFullScrnNpoint,
+        *MmMsgShow, *MmTreeView, *MmObjInspector, *StandTbarSet, *ObjTBarSet, *GeomTBarSet,
+        *PosTBarSet, *PostTBarSet;
+    QAction *MmCompile, *MmTranslate, *MmCompAll;
+    QAction *MmEle, *MmStTxt, *MmVal, *MmLight, *MmBit, *MmValRange, *MmBmp, *MmStBmp,
+        *MmActBmp, *MmScale, *MmProgBar, *MmMeter, *MmCirMeter, *MmRectMeter, *MmPgNum, *MmMsg,
+        *MmBtn, *MmRtc, *MmLighter, *MmMetrol, *MmInputVal, *MmCurve, *MmXY, *MmGeom, *MmLine,
+        *MmRect, *MmRectF, *MmCir, *MmCirF, *MmCur, *MmChord, *MmChordF, *MmPie, *MmPieF,
+        *MmPoly;
+    QAction *MmPageSet, *MmPgJump, *MmFunKeyEt, *MmBuzzerSet, *MmLedSet, *MmPgPageWriteSet,
+        *MmHide, *MmMacroSet;
+    QAction *MmGlobalSet, *MmParaset, *MmSysPgChgSet, *MmSysFunKeySet, *MmSysBuzzerSet,
+        *MmSysLedSet, *MmClock, *MmSysPowerOnSet, *MmSysMarco, *MmRcp;
+    QAction *MmCom, *MmComRead, *MmComWrt, *MmUserStart, *MmUserMenu, *MmPLCMoni,
+        *MmSimOnLine, *MmSimOFFLine, *MmUpgrade;
+    QAction *MmSetting, *MmWinFont, *MmComNum, *MmHMIProto, *MmKivMenuSet, *MmSelPort,
+        *MmPLCSet, *MmKivSet, *MmPLCRangeSet, *MmUserLevel, *MmAutoSave, *MmBtnLabel,
+        *MmFunKeySet, *MmEnableUD, *MmPgRatio, *MmPgSizeAll, *MmPgSize100All, *MmPgSize200All,
+        *MmPgSize400All, *MmPgSize800All, *MmPgSize1600All, *MmPageSize, *MmPgSize100,
+        *MmPgSize200, *MmPgSize400, *MmPgSize800, *MmPgSize1600, *MmPt, *MmPtEnable,
+        *MmPtDisable, *MmUserStartSet, *MmUserMenuSet, *MmTimeOut, *MmWriteLan, *MmLangSet,
+        *MmLangCht, *MmLangChs, *MmLangEng, *MmLangGen, *MmLangRus, *MmOptimal, *MmFlash,
+        *MmFreePort;
+    QAction *MmWin, *MmVert, *MmHorz, *MmCascade;
+    QAction *MmReadMe, *MmVersion, *KveHelp, *Change1;
+    QAction *MmCheck, *MmChkFile;
+
+    // Tool buttons (the button widget carries the same object name as its action).
+    QAction *TbNew, *TbOpen, *TbSave, *TbPrint, *TbUndo, *TbRedo, *TbDel, *TbCut, *TbCopy,
+        *TbPaste, *TbViewPg, *TbAddPg, *TbTranslate, *TbCompAll, *TbComWrt, *TbComRead,
+        *TbZoomIn, *TbZoomOut, *TbPrePg, *TbNextPg;
+    QAction *tbPointTo, *TbStTxt, *TbVal, *TbBit, *TbValRange, *TbStBmp, *TbActBmp, *TbScale,
+        *TbProgBar, *TbCirMeter, *TbPgNum, *TbMsg, *TbBtn, *TbRtc, *TbLighter, *TbMetrol,
+        *TbInputVal, *TbCurves, *TbXyCurve, *ToolButton7, *TbQuickKey;
+    QAction *TbLine, *TbRect, *TbRectF, *TbCir, *TbCirF, *TbCurve, *TbChord, *TbChordF, *TbPie,
+        *TbPieF, *TbPoly, *TbSLine, *TbDLine, *TbTLine, *TbDot;
+    QAction *TbText, *TbBmp, *TbLeftSide, *TbHMid, *TbRightSide, *TbTopSide, *TbVMid,
+        *TbBottomSide, *TbBmpRead, *TbFontType;
+    QAction *TbStepUp, *TbStepDown, *TbStepLeft, *TbStepRight, *TbSideUp, *TbSideDown,
+        *TbSideLeft, *TbSideRight;
+    QLabel* TbState_Lab = nullptr;
+    QSpinBox* TbState_UD = nullptr;
+    QComboBox* TbState_Box = nullptr;
+    QLabel* TbFont_Lab = nullptr;
+    QComboBox* TbFont_Box = nullptr;
+    QLabel* TbMemo_Lab = nullptr;
+    QPlainTextEdit* TbMemo = nullptr;
+    QSpinBox* TbMemo_UD = nullptr;
+
+    // ---- Main window state --------------------------------------------------------------
+    // The window's Tag property holds the language index after each showing; 15 asks
+    // for a quiet close.
+    QString AppTitle;        // message 32; captions are the project name, " - " and this
+    QString CfMyFormat;      // clipboard format of selected objects
+    QString CfAllPageFormat; // clipboard format of a whole page
+    TMsgList MsgList;        // the numbered messages of the current language
+    QString AppDir;          // the program folder, ending with '/'
+    QList<THmPage*> PgFormList;  // open page windows in page order
+    bool AutoSave = false;
+    int SaveTimeInterval = 0;    // minutes; -1 saves before each compile
+    QString FontChs, FontCht, FontEng, FontGen;
+    int LangIndex = 0;
+    QStringList RecentFiles;     // newest first
+    int EditMode = 3;            // 1 start-up page, 2 user-menu pages, 3 normal pages
+    bool MsgShowFloat = false;
+    QString HelpFile;            // the help file named at start-up by language
+
+    // ---- The open project -----------------------------------------------------------------
+    int CurVersion = 0;          // the format version this editor writes
+    int PrjVersion = 0;
+    int PlcType = 0;
+    int PanelModel = 0;          // only the low four bits count
+    quint8 DefPlcPort = 0;
+    quint8 DefPlcStation = 0;
+    quint8 HmiStation = 0;
+    bool MemOption = false;
+    bool PagesCurrent = false;
+    std::vector<std::unique_ptr<PgDataStr>> PgDataList;  // index = page number
+    PgDataStr* CurPgData = nullptr;
+    std::unique_ptr<PgDataStr> StartPgData;
+    QList<TImagePage*> UserMenuPages;
+    std::vector<std::unique_ptr<PgDataStr>> UserMenuPgDataList;
+    QStringList PgOffsetList;
+    QStringList UserMenuOffsetList;
+    QByteArray ImageBuf;
+    int ImageLen = 0;
+    QString PrjName;
+    bool Modified = false;
+    bool Compiled = false;
+    bool HasFileName = false;
+    int TimeOutTicks = 0;        // the panel link's reply time-out in timer ticks
+    quint16 TimeOutTrigger = 0;  // the link's timer trigger on the port, 0 while none
+
+signals:
+    // The main window has closed: the message loop may end.
+    void Closed();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBars();
+    QWidget* ToolBarWidgets(const QString& name);
+    void ShowRecentFiles();
+    void TileSubWindows(Qt::Orientation orientation);
+};
+
+// The main window, from the start of its construction to its destruction.
+extern TVhm* Vhm;
+// The number (0-9) of the next log copy of the project.
+extern int LogCounter;

@@ -1,0 +1,159 @@
+#include "shell/WinMain.h"
+
+#include "macros/TDlgInst.h"
+#include "pages/TPgListFrm.h"
+#include "platform/AppFolders.h"
+#include "platform/ui/UiSeams.h"
+#include "print/TBtnLab.h"
+#include "print/TBtnLabPrint.h"
+#include "quickkey/TQuickKeySet.h"
+#include "shell/TLogo.h"
+#include "shell/TTMacro.h"
+#include "shell/TVhm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QTimer>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The forms the application owns, in the order they were made.
+std::vector<std::unique_ptr<QWidget>>& AppForms()
+{
+    static std::vector<std::unique_ptr<QWidget>> forms;
+    return forms;
+}
+
+template <class T>
+T* Own(T* form)
+{
+    AppForms().emplace_back(form);
+    return form;
+}
+
+// What the rest of start-up shows once the main window is up: the files it could not use.
+void ReportMissing(const QStringList& missing)
+{
+    if (missing.isEmpty())
+        return;
+    UiSeams::MessageBox(QStringLiteral("These files are missing or cannot be read:\n") +
+                        missing.join(QLatin1Char('\n')));
+}
+
+void FinishStartUp(const QString& cmdLine, const QStringList& missing)
+{
+    if (Logo) {
+        Logo->hide();
+        Logo->deleteLater();
+    }
+    const QString project = CmdLineProject(cmdLine);
+    if (!project.isEmpty())
+        Vhm->OpenCmdLinePrj(project);
+    Vhm->show();
+    Vhm->FormActivate(Vhm);
+    ReportMissing(missing);
+}
+
+}
+
+QString CmdLineText(const QStringList& arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+QString CmdLinePath(QString text)
+{
+    for (int i = 0; i < 2; ++i) {
+        const qsizetype quote = text.indexOf(QLatin1Char('"'));
+        if (quote < 0)
+            break;
+        text.remove(quote, 1);
+    }
+    return text;
+}
+
+QString CmdLineProject(const QString& cmdLine)
+{
+    const QString path = CmdLinePath(cmdLine);
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+void CreateAutoForms()
+{
+    Vhm = Own(new TVhm);
+    TMacro = Own(new TTMacro);
+    PgListFrm = Own(new TPgListFrm);
+    BtnLab = Own(new TBtnLab);
+    BtnLabPrint = Own(new TBtnLabPrint);
+    DlgInst = Own(new TDlgInst);
+    QuickKeySet = Own(new TQuickKeySet);
+}
+
+void FreeAutoForms()
+{
+    QuickKeySet = nullptr;
+    DlgInst = nullptr;
+    BtnLabPrint = nullptr;
+    BtnLab = nullptr;
+    PgListFrm = nullptr;
+    TMacro = nullptr;
+    auto& forms = AppForms();
+    while (!forms.empty())
+        forms.pop_back();
+    Vhm = nullptr;
+}
+
+void StartUp(const QString& cmdLine, int splashMs)
+{
+    CreateAutoForms();
+    QGuiApplication::setApplicationDisplayName(Vhm->AppTitle);
+    Vhm->setWindowTitle(Vhm->AppTitle);
+    Logo = new TLogo;
+
+    // A missing picture leaves the default one; start-up goes on and says so at the end.
+    QStringList missing;
+    const QString iconPath = AppFolders::DataFile(QStringLiteral("Kiv.ico"));
+    if (QImageReader(iconPath).canRead()) {
+        const QIcon icon(iconPath);
+        QApplication::setWindowIcon(icon);
+        Vhm->setWindowIcon(icon);
+    } else {
+        missing << iconPath;
+    }
+
+    const char* help = Vhm->LangIndex == 0   ? "KIVEDIT_HLP_TC.HLP"
+                       : Vhm->LangIndex == 1 ? "KIVEDIT_HLP_SC.HLP"
+                                             : "KIVEDIT_HLP_EN.HLP";
+    Vhm->HelpFile = Vhm->AppDir + QString::fromLatin1(help);
+
+    // The splash stays up while the message loop runs, so the desktop sees a live program.
+    const bool splash = !Logo->Image1->pixmap().isNull();
+    if (splash) {
+        Logo->show();
+        Logo->repaint();
+    } else {
+        missing << AppFolders::DataFile(QStringLiteral("LOGO_20120717.jpg"));
+    }
+    QTimer::singleShot(splash ? splashMs : 0, Vhm, [cmdLine, missing] { FinishStartUp(cmdLine, missing); });
+}
+
+int WinMain(const QString& cmdLine)
+{
+    try {
+        QApplication::setQuitOnLastWindowClosed(false);
+        StartUp(cmdLine);
+        QObject::connect(Vhm, &TVhm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        QApplication::exec();
+    } catch (const std::exception& e) {
+        UiSeams::MessageBox(QString::fromLocal8Bit(e.what()), QMessageBox::Ok, QMessageBox::Critical);
+    }
+    delete Logo;
+    FreeAutoForms();
+    return 0;
+}

@@ -1,0 +1,167 @@
+#include "support/TestEnv.h"
+#include "pages/THmPage.h"
+#include "platform/ui/Tag.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/TStatusPanelBar.h"
+#include "shell/TVhm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Qt disables an action while it is hidden; the designed state is the one it gets back
+// when shown.
+bool Enabled(QAction* a)
+{
+    if (a->isVisible())
+        return a->isEnabled();
+    a->setVisible(true);
+    const bool enabled = a->isEnabled();
+    a->setVisible(false);
+    return enabled;
+}
+
+QString Flags(bool hidden, bool disabled, bool checked, int tag, const QKeySequence& keys)
+{
+    QString s;
+    if (hidden)
+        s += QStringLiteral(" H");
+    if (disabled)
+        s += QStringLiteral(" D");
+    if (checked)
+        s += QStringLiteral(" C");
+    if (tag)
+        s += QStringLiteral(" tag=%1").arg(tag);
+    if (!keys.isEmpty())
+        s += QStringLiteral(" key=") + keys.toString(QKeySequence::PortableText);
+    return s;
+}
+
+void DumpMenu(const QList<QAction*>& actions, int depth, QStringList& out)
+{
+    const QString indent(depth * 2, QLatin1Char(' '));
+    for (QAction* a : actions) {
+        const QString name = a->isSeparator() && a->objectName().isEmpty() ? QStringLiteral("-") : a->objectName();
+        out << indent + name +
+                   Flags(!a->isVisible(), !Enabled(a), a->isChecked(), Tag(a), a->shortcut());
+        if (a->menu())
+            DumpMenu(a->menu()->actions(), depth + 1, out);
+    }
+}
+
+void DumpToolBar(QToolBar* bar, QStringList& out)
+{
+    out << bar->objectName() + Flags(false, false, false, Tag(bar), {}) +
+               (Tag(bar) == 0 ? QStringLiteral(" tag=0") : QString());
+    for (QAction* a : bar->actions()) {
+        if (auto* wa = qobject_cast<QWidgetAction*>(a)) {
+            QLayout* box = wa->defaultWidget()->layout();
+            for (int i = 0; i < box->count(); ++i) {
+                QWidget* w = box->itemAt(i)->widget();
+                out << QStringLiteral("  ") + w->objectName() +
+                           Flags(w->isHidden(), !w->isEnabled(), false, 0, {});
+            }
+            continue;
+        }
+        const QString name = a->isSeparator() && a->objectName().isEmpty() ? QStringLiteral("-") : a->objectName();
+        out << QStringLiteral("  ") + name +
+                   Flags(!a->isVisible(), !Enabled(a), a->isChecked(), Tag(a), {});
+    }
+}
+
+QStringList Expected(const QString& file)
+{
+    QFile f(TestEnv::DataDir() + QStringLiteral("/shell/") + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << file.toStdString();
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
+            lines << line;
+    return lines;
+}
+
+void ExpectSameLines(const QStringList& actual, const QStringList& expected)
+{
+    const qsizetype n = std::max(actual.size(), expected.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString a = i < actual.size() ? actual[i] : QStringLiteral("<none>");
+        const QString e = i < expected.size() ? expected[i] : QStringLiteral("<none>");
+        ASSERT_EQ(a.toStdString(), e.toStdString()) << "line " << i + 1;
+    }
+}
+
+class CommandSurface : public ::testing::Test {
+protected:
+    void SetUp() override { FVhm = std::make_unique<TVhm>(); }
+    void TearDown() override
+    {
+        FVhm.reset();
+        UiSeams::ResetHooks();
+    }
+    TVhm& Vhm() { return *FVhm; }
+    std::unique_ptr<TVhm> FVhm;
+};
+
+TEST_F(CommandSurface, MenuTreeIsTheDesignedOne)
+{
+    QStringList actual;
+    DumpMenu(Vhm().VhmPopMenu->actions(), 0, actual);
+    ExpectSameLines(actual, Expected(QStringLiteral("menus.txt")));
+}
+
+TEST_F(CommandSurface, ToolBarsAreTheDesignedOnes)
+{
+    QStringList actual;
+    for (QToolBar* bar : {Vhm().EditToolBar, Vhm().ObjToolBar, Vhm().GeomToolBar, Vhm().PosTooBar,
+                          Vhm().PostSetToolBar})
+        DumpToolBar(bar, actual);
+    ExpectSameLines(actual, Expected(QStringLiteral("toolbars.txt")));
+    EXPECT_EQ(Vhm().TbFont_Box->count(), 4);
+    EXPECT_EQ(Vhm().TbFont_Box->itemText(3), "8x16");
+}
+
+// Every named command is reachable by name, and its tool button carries the same name.
+TEST_F(CommandSurface, ControlsCarryTheirNames)
+{
+    for (const char* name : {"MmNew", "MmGeom", "MmPgSize400", "TbQuickKey", "TbSLine", "TbSideRight"})
+        EXPECT_NE(Vhm().findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
+    for (const char* name : {"TbNew", "tbPointTo", "TbPoly", "TbFontType", "TbStepUp"})
+        EXPECT_NE(Vhm().findChild<QToolButton*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(Vhm().findChild<QMenu*>(QStringLiteral("MmSetting")), nullptr);
+    EXPECT_EQ(Vhm().VhmStaBar->PanelCount(), 5);
+    EXPECT_EQ(Vhm().VhmStaBar->Panel(1)->width(), 300);
+    EXPECT_EQ(Vhm().ComStatus->PanelCount(), 3);
+    EXPECT_TRUE(Vhm().ComStatus->isHidden());
+}
+
+// Tool buttons and menu items share their handlers by Tag: one object tool per type code,
+// and the pointer, object and shape tools keep at most one button down.
+TEST_F(CommandSurface, ToolButtonsGroupAsDesigned)
+{
+    Vhm().TbRect->trigger();
+    EXPECT_TRUE(Vhm().TbRect->isChecked());
+    EXPECT_FALSE(Vhm().tbPointTo->isChecked());
+    Vhm().TbVal->trigger();
+    EXPECT_TRUE(Vhm().TbVal->isChecked());
+    EXPECT_FALSE(Vhm().TbRect->isChecked());
+    Vhm().TbDot->trigger();
+    EXPECT_TRUE(Vhm().TbDot->isChecked());
+    EXPECT_FALSE(Vhm().TbSLine->isChecked());
+    EXPECT_TRUE(Vhm().TbVal->isChecked());  // the line group is apart
+}
+
+}
