@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
-#include <QLabel>
 #include <QTimer>
 #include <exception>
 #include <memory>
@@ -133,12 +132,13 @@ void StartUp(const QString& cmdLine, int splashMs)
     Vhm->HelpFile = Vhm->AppDir + QString::fromLatin1(help);
 
     // The splash stays up while the message loop runs, so the desktop sees a live program.
-    const bool splash = !Logo->Image1->pixmap().isNull();
+    const QString splashPath = AppFolders::DataFile(QStringLiteral("LOGO_20120717.jpg"));
+    const bool splash = Logo->LoadPicture(splashPath);
     if (splash) {
         Logo->show();
         Logo->repaint();
     } else {
-        missing << AppFolders::DataFile(QStringLiteral("LOGO_20120717.jpg"));
+        missing << splashPath;
     }
     QTimer::singleShot(splash ? splashMs : 0, Vhm, [cmdLine, missing] { FinishStartUp(cmdLine, missing); });
 }
