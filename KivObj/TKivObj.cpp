@@ -1,0 +1,589 @@
+#include "KivObj/TKivObj.h"
+
+#include "KivObj/TListBmp.h"
+#include "KivObj/TMonoBmp.h"
+#include "KivObj/TMonoCanvas.h"
+#include "KivObj/TPanelFont.h"
+#include "KivObj/TPanelImage.h"
+#include "KivObj/TPixelText.h"
+#include "devices/NumTxt.h"
+#include "devices/TByteReader.h"
+#include "devices/TByteWriter.h"
+
+#include <QIODevice>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Numbers in listings: an integral value without a decimal point, otherwise its decimals.
+QString FloatText(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// Writes bytes at pos of buf, growing it with zeros when needed.
+void Place(QByteArray& buf, qsizetype pos, const QByteArray& bytes)
+{
+    if (buf.size() < pos + bytes.size())
+        buf.resize(pos + bytes.size(), '\0');
+    std::memcpy(buf.data() + pos, bytes.constData(), size_t(bytes.size()));
+}
+
+QByteArray U16Bytes(quint16 v)
+{
+    TByteWriter w;
+    w.U16BE(v);
+    return w.Data();
+}
+
+} // namespace
+
+TKivObj::TKivObj()
+{
+    ObjFont = TPanelFont::Font(2);  // the canvas default, "MS Sans Serif" 8
+}
+
+TKivObj::~TKivObj() = default;
+
+void TKivObj::Invalidate()
+{
+    if (OnInvalidate)
+        OnInvalidate(this);
+}
+
+void TKivObj::PaintData(int, int, QByteArray&) {}
+
+void TKivObj::SetSelected(bool v)
+{
+    // A shape paints through to what lies beneath it, so its old handles must go first.
+    if (Selected && !v && ObjType == 17)
+        Invalidate();
+    Selected = v;
+    Invalidate();
+}
+
+void TKivObj::SelRect(QPainter& p)
+{
+    if (!Selected)
+        return;
+    const float z = ObjSize;
+    const int w = Width, h = Height, w2 = Width / 2, h2 = Height / 2;
+    const int z2 = int(2 * z);
+    const struct {
+        int l, t, r, b;
+    } handles[8] = {
+        {0, 0, z2, z2},
+        {int(w2 - z), 0, int(w2 + z), z2},
+        {int(w - 2 * z), 0, w, z2},
+        {int(w - 2 * z), int(h2 - z), w, int(h2 + z)},
+        {int(w - 2 * z), int(h - 2 * z), w, h},
+        {int(w2 - z), int(h - 2 * z), int(w2 + z), h},
+        {0, int(h - 2 * z), z2, h},
+        {0, int(h2 - z), z2, int(h2 + z)},
+    };
+    p.save();
+    p.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    p.setBrush(Qt::white);
+    for (const auto& r : handles) {
+        // The right and bottom edges lie outside the handle.
+        if (r.r - r.l >= 2 && r.b - r.t >= 2)
+            p.drawRect(r.l, r.t, r.r - r.l - 1, r.b - r.t - 1);
+        else if (r.r > r.l && r.b > r.t)
+            p.fillRect(r.l, r.t, r.r - r.l, r.b - r.t, Qt::black);
+    }
+    p.restore();
+}
+
+void TKivObj::BmpCopyIn(const QImage&, int) {}
+
+void TKivObj::BmpDataGet(QByteArray& buf)
+{
+    buf.append(TPanelImage::Pack(ObjBmp.Image(), DotWidth, DotHeight));
+}
+
+void TKivObj::SetObjFrame(quint8 v)
+{
+    ObjFrame = v;
+    ObjFramePaint();
+}
+
+void TKivObj::SetWidth(int a)
+{
+    if (a < DotWidth * ObjSize)
+        a = int(DotWidth * ObjSize);
+    OWidth = a;
+    Width = a;
+    if (BmpFollowSize)
+        ObjBmp.SetWidth(int(OWidth / ObjSize));
+}
+
+void TKivObj::SetHeight(int a)
+{
+    if (a < DotHeight * ObjSize)
+        a = int(DotHeight * ObjSize);
+    OHeight = a;
+    Height = a;
+    if (BmpFollowSize)
+        ObjBmp.SetHeight(int(OHeight / ObjSize));
+}
+
+int TKivObj::ObjTempChx(QIODevice&, quint32)
+{
+    return 0;
+}
+
+int TKivObj::ObjDataChx(QByteArray&, quint32)
+{
+    return 0;
+}
+
+int TKivObj::DataToObj(QByteArrayView, quint32)
+{
+    return 0;
+}
+
+int TKivObj::PrePrnObjInf(TListBmp& bmp, int x, int y)
+{
+    return PrePrnObjBasicInf(bmp, x, y);
+}
+
+void TKivObj::FontSet(int n)
+{
+    switch (ObjType) {
+    case 2: case 7: case 9: case 10: case 16: case 20: case 22: case 23:
+        break;
+    default:
+        return;  // only the numeric objects, scale, meters and clock use the panel fonts
+    }
+    if (const TPanelFont* pf = TPanelFont::Get(n)) {
+        const QFont f = TPanelFont::Font(n);
+        ObjFont.setFamily(f.family());
+        ObjFont.setPointSize(f.pointSize());
+        CellWidth = quint8(pf->CellWidth());
+        CellHeight = quint8(pf->CellHeight());
+    }
+    fontsize = n;
+    Invalidate();
+}
+
+void TKivObj::Paint(QPainter& p)
+{
+    if (!ObjBmp.Empty()) {
+        const QImage& img = ObjBmp.Image();
+        if (!PaintMode)
+            p.drawImage(QRect(0, 0, Width, Height), img);
+        else if (ObjSize == 1.0f)
+            p.drawImage(QPoint(0, 0), img, QRect(0, 0, Width, Height));
+        else
+            p.drawImage(QRect(0, 0, int(img.width() * ObjSize * DotWidth), int(img.height() * ObjSize * DotHeight)),
+                        img);
+    }
+    if (Selected)
+        SelRect(p);
+}
+
+bool TKivObj::Dispatch(unsigned msg, quint16& key)
+{
+    if (msg != KeyDownMsg)
+        return false;
+    KeyDown(key);
+    return true;
+}
+
+void TKivObj::KeyDown(quint16& key)
+{
+    if (!OnKeyDown)
+        return;
+    // The shift state comes from the message's own key, not from the keyboard.
+    TShiftState shift = 0;
+    if (key == 16)
+        shift = ssShift;
+    else if (key == 18)
+        shift = ssAlt;
+    else if (key == 17)
+        shift = ssCtrl;
+    OnKeyDown(this, key, shift);
+}
+
+void TKivObj::SetObjType(TKivObjType t)
+{
+    ObjType = t;
+    RecordSelRgn();
+}
+
+void TKivObj::SetObjSize(float z)
+{
+    const double o = ObjSize > 0 ? double(ObjSize) : 1.0;
+    Top = int(Top * double(z) / o);
+    Left = int(Left * double(z) / o);
+    OWidth = int(OWidth * double(z) / o);
+    OHeight = int(OHeight * double(z) / o);
+    // The bitmap stays at zoom 1; Paint stretches it.
+    Width = OWidth;
+    Height = OHeight;
+    ObjSize = z;
+    RecordSelRgn();
+}
+
+void TKivObj::RecordSelRgn()
+{
+    SelRgn[0] = QPoint(Left, Top);
+    SelRgn[1] = QPoint(Left + Width, Top);
+    SelRgn[2] = QPoint(Left + Width, Top + Height);
+    SelRgn[3] = QPoint(Left, Top + Height);
+}
+
+void TKivObj::ObjFramePaint()
+{
+    if (ObjBmp.Empty())
+        return;
+    const int w = ObjBmp.Width(), h = ObjBmp.Height();
+    const bool button = ObjType == 13;
+    TMonoCanvas c(ObjBmp.Image());
+    auto outline = [&c](int l, int t, int r, int b) {
+        c.MoveTo(l, t);
+        c.LineTo(r, t);
+        c.LineTo(r, b);
+        c.LineTo(l, b);
+        c.LineTo(l, t);
+    };
+    switch (ObjFrame) {
+    case 1:
+        outline(0, 0, w - 1, h - 1);
+        break;
+    case 2:
+        outline(0, 0, w - 1, h - 1);
+        outline(2, 2, w - 3, h - 3);
+        break;
+    case 3:
+        if (button) {
+            c.BrushClear = true;  // a frame never covers what it frames
+            c.Ellipse(0, 0, w - 1, h - 1);
+        } else {
+            c.PenWidth = 2;
+            c.MoveTo(1, 1);
+            c.LineTo(w - 1, 1);
+            c.LineTo(w - 1, h - 1);
+            c.LineTo(1, h - 1);
+            c.LineTo(1, 0);
+        }
+        break;
+    case 4:
+        if (!button) {
+            c.PenStyle = TPenStyle::Dash;
+            outline(0, 0, w - 1, h - 1);
+        }
+        break;
+    case 5:
+        if (!button) {
+            c.PenStyle = TPenStyle::Dot;
+            outline(0, 0, w - 1, h - 1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TKivObj::SelDashFrame(QPainter& p)
+{
+    if (!Selected)
+        return;
+    p.save();
+    p.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    p.drawLine(Width - 1, Height - 1, Width - 1, 1);
+    p.drawLine(Width - 1, Height - 1, 1, Height - 1);
+    p.restore();
+}
+
+void TKivObj::ShadowPaint(QPainter& p)
+{
+    p.save();
+    QPen pen = p.pen();
+    pen.setColor(Qt::black);
+    p.setPen(pen);
+    p.drawLine(Width - 1, Height - 1, Width - 1, 1);
+    p.drawLine(Width - 1, Height - 1, 1, Height - 1);
+    p.restore();
+}
+
+void TKivObj::GridRePaint()
+{
+    const int dw = std::max(DotWidth, 1), dh = std::max(DotHeight, 1);
+    for (int y = 0; y < ObjBmp.Height(); y += dh)
+        for (int x = 0; x < ObjBmp.Width(); x += dw) {
+            bool black = false;
+            for (int j = y; j < y + dh && !black; ++j)
+                for (int i = x; i < x + dw && !black; ++i)
+                    black = ObjBmp.Black(i, j);
+            if (black)
+                TMonoBmp::FillRect(ObjBmp.Image(), x, y, dw, dh, true);
+        }
+}
+
+int TKivObj::GetWideTextWidth(const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    // The layout takes "&" for a mnemonic mark; each one is given back its width.
+    return TPixelText::MeasureMnemonic(ObjFont, text).width()
+           + int(text.count(QLatin1Char('&'))) * TPixelText::Width(ObjFont, QStringLiteral("&"));
+}
+
+int TKivObj::GetWideTextHeight(const QString& text) const
+{
+    return TPixelText::MeasureMnemonic(ObjFont, text).height();
+}
+
+void TKivObj::TextOutBmp(QImage& bmp, float x, float y, const QString& text) const
+{
+    for (int i = 0; i < text.size(); ++i)
+        TPixelText::Draw(bmp, ObjFont, int(x + CellWidth * i), int(y), text.mid(i, 1));
+}
+
+QString TKivObj::GetObjLocate() const
+{
+    return QStringLiteral("(") + FloatText(Left / double(ObjSize) / DotWidth) + QStringLiteral(",")
+           + FloatText(Top / double(ObjSize) / DotHeight) + QStringLiteral(")");
+}
+
+QString TKivObj::GetObjSize() const
+{
+    return QStringLiteral("(") + FloatText(Width / double(ObjSize) / DotWidth) + QStringLiteral(",")
+           + FloatText(Height / double(ObjSize) / DotHeight) + QStringLiteral(")");
+}
+
+QString TKivObj::GetObjLocateSize() const
+{
+    return QStringLiteral("(X,Y)=(") + FloatText(Left / double(ObjSize) / DotWidth) + QStringLiteral(",")
+           + FloatText(Top / double(ObjSize) / DotHeight) + QStringLiteral("),(W,H)=(")
+           + FloatText(Width / double(ObjSize) / DotWidth) + QStringLiteral(",")
+           + FloatText(Height / double(ObjSize) / DotHeight) + QStringLiteral(")");
+}
+
+int TKivObj::PrePrnObjBasicInf(TListBmp& bmp, int x, int y)
+{
+    const double z = ObjSize;
+    const QString line = QStringLiteral("(") + FloatText(Left / z) + QStringLiteral(",") + FloatText(Top / z)
+                         + QStringLiteral(")[") + FloatText(Width / z) + QStringLiteral(",")
+                         + FloatText(Height / z) + QStringLiteral("]");
+    const int h1 = bmp.TextHeight(line);
+    bmp.Grow(h1);
+    bmp.TextOut(x, y, line);
+    y += h1;
+    const int h2 = bmp.TextHeight(InfoTxt);
+    bmp.Grow(h2);
+    bmp.TextOut(x, y, InfoTxt);
+    return y + h2;
+}
+
+void TKivObj::ByteSwap(void* dst, const void* src, int n)
+{
+    ReverseBytes(dst, src, n);
+}
+
+bool TKivObj::TempRecord(QIODevice& file, qint64 offset, const void* src, int n, bool swap)
+{
+    if (n <= 0 || !src)
+        return true;
+    QByteArray bytes(n, '\0');
+    if (swap)
+        ByteSwap(bytes.data(), src, n);
+    else
+        std::memcpy(bytes.data(), src, size_t(n));
+    return file.seek(offset) && file.write(bytes) == n;
+}
+
+TKivObj::THead TKivObj::HeadEdges() const
+{
+    const double z = ObjSize;
+    return {quint16(int(Left / z / DotWidth)), quint16(int(Top / z / DotHeight)),
+            quint16(int((Left + Width) / z / DotWidth - 1)), quint16(int((Top + Height) / z / DotHeight - 1))};
+}
+
+quint8 TKivObj::HeadFontSize() const
+{
+    return quint8(std::max(ObjFont.pointSize(), 0));
+}
+
+// The record length (bytes 2-3) and the font style (byte 12) are the caller's.
+int TKivObj::BaseObjTempChx(QIODevice& file, quint32 offset)
+{
+    const THead e = HeadEdges();
+    TByteWriter edges;
+    edges.U16BE(e.Left);
+    edges.U16BE(e.Top);
+    edges.U16BE(e.Right);
+    edges.U16BE(e.Bottom);
+    const QByteArray type = U16Bytes(quint16(ObjType));
+    const quint8 size = HeadFontSize();
+    TempRecord(file, offset, type.constData(), 2, false);
+    TempRecord(file, offset + 4, edges.Data().constData(), 8, false);
+    TempRecord(file, offset + 13, &size, 1, false);
+    return 14;
+}
+
+int TKivObj::BaseObjDataChx(QByteArray& buf, quint32 offset)
+{
+    const THead e = HeadEdges();
+    TByteWriter edges;
+    edges.U16BE(e.Left);
+    edges.U16BE(e.Top);
+    edges.U16BE(e.Right);
+    edges.U16BE(e.Bottom);
+    Place(buf, offset, U16Bytes(quint16(ObjType)));
+    Place(buf, qsizetype(offset) + 4, edges.Data());
+    Place(buf, qsizetype(offset) + 13, QByteArray(1, char(HeadFontSize())));
+    if (buf.size() < qsizetype(offset) + 14)
+        buf.resize(qsizetype(offset) + 14, '\0');
+    return 14;
+}
+
+int TKivObj::DataToBaseObj(QByteArrayView data, quint32 offset)
+{
+    if (qsizetype(offset) > data.size())
+        return -1;
+    TByteReader r(data.data() + offset, data.size() - qsizetype(offset));
+    const TKivObjType type = r.S16BE();
+    r.Skip(2);
+    const quint16 left = r.U16BE(), top = r.U16BE(), right = r.U16BE(), bottom = r.U16BE();
+    r.Skip(1);
+    const quint8 size = r.U8();
+    if (!r.Ok())
+        return -1;
+    SetObjType(type);
+    const double z = ObjSize;
+    Left = int(left * z * DotWidth);
+    Top = int(top * z * DotHeight);
+    SetWidth(int((right + 1) * z * DotWidth - Left));
+    ObjBmp.SetWidth(int(Width / z));
+    SetHeight(int((bottom + 1) * z * DotHeight - Top));
+    ObjBmp.SetHeight(int(Height / z));
+    if (size > 0)
+        ObjFont.setPointSize(size);
+    return 14;
+}
+
+// The same count of bytes that BmpDataGet writes, so a record's byte count always matches
+// its picture, whatever the bitmap's size.
+int TKivObj::BmpSizeGet() const
+{
+    return int(TPanelImage::PackedSize(ObjBmp.Width() / std::max(DotWidth, 1), ObjBmp.Height() / std::max(DotHeight, 1)));
+}
+
+void TKivObj::BmpDataSet(QByteArrayView data, int n)
+{
+    if (data.isNull())
+        return;
+    ObjBmp.ToPanel(DotWidth, DotHeight);
+    const int w = ObjBmp.Width(), h = ObjBmp.Height();
+    TPanelImage::Unpack(ObjBmp.Image(), data.first(std::clamp<qsizetype>(n, 0, data.size())));
+    ObjBmp.ToDots(w, h, DotWidth, DotHeight);
+}
+
+void TKivObj::BmpToData(const TKivBitmap& bmp, QByteArray& buf)
+{
+    const int w = bmp.Width(), h = bmp.Height();
+    const qsizetype zeroed = qsizetype(w) * h / 8;
+    const int bands = h / 8;  // a last partial band is not stored
+    const qsizetype need = std::max(zeroed, qsizetype(bands) * w);
+    if (buf.size() < need)
+        buf.resize(need, '\0');
+    std::fill(buf.begin(), buf.begin() + zeroed, '\0');
+    for (int b = 0; b < bands; ++b)
+        for (int k = 0; k < w; ++k) {
+            quint8 v = 0;
+            for (int l = 0; l < 8; ++l)
+                if (bmp.Black(k, b * 8 + l))
+                    v |= quint8(1 << l);
+            buf[qsizetype(b) * w + k] = char(v);
+        }
+}
+
+void TKivObj::DataToBmp(TKivBitmap& bmp, QByteArrayView data)
+{
+    bmp.Fill(false);
+    const int w = bmp.Width(), bands = bmp.Height() / 8;
+    for (int b = 0; b < bands; ++b)
+        for (int k = 0; k < w; ++k) {
+            const qsizetype i = qsizetype(b) * w + k;
+            const quint8 v = i < data.size() ? quint8(data[i]) : 0;
+            for (int l = 0; l < 8; ++l)
+                bmp.SetPixel(k, b * 8 + l, (v >> l) & 1);
+        }
+}
+
+void TKivObj::BmpModify(QImage& bmp)
+{
+    if (bmp.isNull() || bmp.format() == QImage::Format_Mono)
+        return;
+    if (bmp.format() != QImage::Format_RGB32 && bmp.format() != QImage::Format_ARGB32)
+        bmp = bmp.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < bmp.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bmp.scanLine(y));
+        for (int x = 0; x < bmp.width(); ++x) {
+            const QRgb c = line[x] & 0xFFFFFF;
+            if (c == 0xFFFFFF || c == 0)
+                continue;
+            // The colour read as 0xBBGGRR: the threshold falls almost only on blue.
+            const quint32 bgr = quint32(qBlue(c)) << 16 | quint32(qGreen(c)) << 8 | quint32(qRed(c));
+            line[x] = (line[x] & 0xFF000000) | (bgr >= 0xC00000 ? 0xFFFFFF : 0);
+        }
+    }
+}
+
+void TKivObj::BmpClear()
+{
+    ObjBmp.Fill(false);
+}
+
+void TKivObj::BmpMappin(TKivBitmap& bmp) const
+{
+    const double z = ObjSize;
+    TMonoBmp::CopyRect(bmp.Image(), int(Left / z), int(Top / z), ObjBmp.Image(), 0, 0, int(Width / z),
+                       int(Height / z));
+}
+
+void TKivObj::BmpLeftToRight(TKivBitmap& bmp)
+{
+    const TKivBitmap old = bmp;
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x)
+            bmp.SetPixel(x, y, old.Black(bmp.Width() - 1 - x, y));
+}
+
+void TKivObj::BmpTopToBottom(TKivBitmap& bmp)
+{
+    const TKivBitmap old = bmp;
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x)
+            bmp.SetPixel(x, y, old.Black(x, bmp.Height() - 1 - y));
+}
+
+void TKivObj::StdPaintData(int w, int h, QByteArray& data)
+{
+    TKivBitmap page(w, h);
+    DataToBmp(page, data);
+    BmpRePaint();
+    const double z = ObjSize;
+    const int x = int(Left / z / DotWidth), y = int(Top / z / DotHeight);
+    const int pw = int(Width / z / DotWidth), ph = int(Height / z / DotHeight);
+    TMonoBmp::FillRect(page.Image(), x, y, pw, ph, false);
+    // One pixel per dot cell: the picture in panel pixels.
+    const QImage pic = TMonoBmp::SampleCells(ObjBmp.Image(), DotWidth, DotHeight);
+    TMonoBmp::CopyRect(page.Image(), x, y, pic, 0, 0, pw, ph);
+    BmpToData(page, data);
+}
+
+TKivObj::TInner TKivObj::FrameInner(int w, int h, int singleMin) const
+{
+    if (ObjFrame == 2 && w > 8 && h > 8)
+        return {3, 3, w - 4, h - 4, 6};
+    if (ObjFrame == 3 && w > 6 && h > 6)
+        return {2, 2, w - 3, h - 3, 4};
+    if ((ObjFrame == 1 || ObjFrame == 4 || ObjFrame == 5) && w > singleMin && h > singleMin)
+        return {1, 1, w - 2, h - 2, 2};
+    return {0, 0, w, h, 0};
+}

@@ -1,0 +1,155 @@
+#pragma once
+#include "KivObj/TKivBitmap.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+class QObject;
+class QPainter;
+class TListBmp;
+
+// Object type code; the declared range is 0-1015.
+using TKivObjType = qint16;
+
+// Elements of the shift state that a key handler receives.
+enum TShiftElem : quint8 { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = quint8;
+
+// Base of every panel object: a model that the page shows as a control. It keeps its
+// picture, the object bitmap ObjBmp, at zoom 1 with every panel pixel a block of
+// DotWidth x DotHeight pixels; the control (Left, Top, Width, Height, screen pixels of the
+// page) is ObjSize times larger and Paint stretches the bitmap over it.
+class TKivObj {
+public:
+    TKivObj();
+    virtual ~TKivObj();
+    TKivObj(const TKivObj&) = delete;
+    TKivObj& operator=(const TKivObj&) = delete;
+
+    // The control.
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Visible = true;
+    bool Transparent = false;
+    QObject* Parent = nullptr;  // the page showing the object; not owned
+
+    bool Selected = true;        // written through SetSelected
+    float ObjSize = 1.0f;        // the zoom; written through SetObjSize
+    TKivObjType ObjType = 0;     // written through SetObjType
+    quint8 ObjFrame = 0;         // frame style 0-5; written through SetObjFrame
+    qint32 OWidth = 0;           // last width given to SetWidth
+    qint32 OHeight = 0;          // last height given to SetHeight
+    std::function<void(TKivObj* sender, quint16& key, TShiftState shift)> OnKeyDown;
+    qint32 DotHeight = 1;
+    qint32 DotWidth = 1;
+    QPoint SelRgn[4];            // control corners: top-left, top-right, bottom-right, bottom-left
+    bool BmpFollowSize = false;  // SetWidth and SetHeight resize the bitmap too
+    qint32 ObjVersion = 0;       // project format version the object was made under
+    bool WideForm = false;
+    TKivBitmap ObjBmp;
+    QFont ObjFont;               // the object font, in which ObjBmp's texts are drawn
+    bool PaintMode = false;
+    QString InfoTxt;             // type name for listings, set by the page
+    qint32 fontsize = 0;         // panel font of the last FontSet
+    quint8 CellWidth = 0;
+    quint8 CellHeight = 0;
+    quint8 DriveLink = 0;
+
+    // The page repaints the control when the object asks for it.
+    std::function<void(TKivObj*)> OnInvalidate;
+
+    // Virtual operations, in their designed order.
+    virtual void BmpRePaint() {}
+    virtual void PaintData(int w, int h, QByteArray& data);
+    virtual void SetSelected(bool v);
+    virtual void SelRect(QPainter& p);
+    virtual void BmpCopyIn(const QImage& picture, int index);
+    virtual void BmpDataGet(QByteArray& buf);
+    virtual void SetObjFrame(quint8 v);
+    virtual void SetWidth(int a);
+    virtual void SetHeight(int a);
+    virtual int ObjTempChx(QIODevice& file, quint32 offset);
+    virtual int ObjDataChx(QByteArray& buf, quint32 offset);
+    virtual int DataToObj(QByteArrayView data, quint32 offset);
+    virtual int PrePrnObjInf(TListBmp& bmp, int x, int y);
+    virtual void FontSet(int n);
+
+    // Draws the control; the painter's origin is the control's top-left corner.
+    virtual void Paint(QPainter& p);
+    void Invalidate();
+
+    // Key messages (256, key down) go to KeyDown; returns whether the message was taken.
+    static constexpr unsigned KeyDownMsg = 256;
+    bool Dispatch(unsigned msg, quint16& key);
+    void KeyDown(quint16& key);
+
+    void SetObjType(TKivObjType t);
+    void SetObjSize(float z);
+    void RecordSelRgn();
+    void ObjFramePaint();
+    void SelDashFrame(QPainter& p);
+    void ShadowPaint(QPainter& p);
+    void GridRePaint();
+    void GridRePaint(int) {}
+
+    int GetWideTextWidth(const QString& text) const;
+    int GetWideTextHeight(const QString& text) const;
+    // One character at a time on the panel font's cell grid.
+    void TextOutBmp(QImage& bmp, float x, float y, const QString& text) const;
+
+    QString GetObjLocate() const;
+    QString GetObjSize() const;
+    QString GetObjLocateSize() const;
+    int PrePrnObjBasicInf(TListBmp& bmp, int x, int y);
+
+    // The common 14-byte record head and the packed picture format.
+    static void ByteSwap(void* dst, const void* src, int n);
+    static bool TempRecord(QIODevice& file, qint64 offset, const void* src, int n, bool swap);
+    int BaseObjTempChx(QIODevice& file, quint32 offset);
+    int BaseObjDataChx(QByteArray& buf, quint32 offset);
+    // Applies the head of the record at data[offset]; -1 (nothing changed) when the
+    // buffer holds fewer than 14 bytes there.
+    int DataToBaseObj(QByteArrayView data, quint32 offset);
+
+    int BmpSizeGet() const;
+    // Unpacks at most n bytes of data over the bitmap, whose size the caller has set.
+    void BmpDataSet(QByteArrayView data, int n);
+    static void BmpToData(const TKivBitmap& bmp, QByteArray& buf);
+    static void DataToBmp(TKivBitmap& bmp, QByteArrayView data);
+    static void BmpModify(QImage& bmp);
+    void BmpClear();
+    int BmpWidth() const { return ObjBmp.Width(); }
+    int BmpHeight() const { return ObjBmp.Height(); }
+    void BmpWidthSet(int w) { ObjBmp.SetWidth(w); }
+    void BmpHeightSet(int h) { ObjBmp.SetHeight(h); }
+    void BmpGet(TKivBitmap& bmp) const { bmp = ObjBmp; }
+    void BmpMappin(TKivBitmap& bmp) const;
+    static void BmpLeftToRight(TKivBitmap& bmp);
+    static void BmpTopToBottom(TKivBitmap& bmp);
+
+protected:
+    // The common PaintData body of the picture-like types: the object's picture replaces
+    // its rectangle of a packed page image of w x h panel pixels.
+    void StdPaintData(int w, int h, QByteArray& data);
+    // Panel-pixel rectangle of the inner area of a frame and the reserve it takes,
+    // given the panel size of the bitmap and the least size for a single frame.
+    struct TInner {
+        int Left, Top, Right, Bottom, Reserve;
+    };
+    TInner FrameInner(int w, int h, int singleMin) const;
+
+private:
+    struct THead {
+        quint16 Left, Top, Right, Bottom;
+    };
+    THead HeadEdges() const;
+    quint8 HeadFontSize() const;
+};

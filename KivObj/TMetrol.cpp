@@ -1,0 +1,50 @@
+#include "KivObj/TMetrol.h"
+
+#include "KivObj/TKivRes.h"
+
+#include <iterator>
+
+namespace {
+const char* const Families[] = {"SLENGTH", "SSQUARE", "SCUBIC", "SWEIGHT", "SSPD", "STIME", "STEMP"};
+}
+
+TMetrol::TMetrol()
+{
+    IndexSuffix = QStringLiteral("_1");
+    FamilyName = QStringLiteral("SLENGTH");
+    MetrolTypeSet(0);
+    MetrolIndexSet(0);
+    PaintMode = false;
+    BmpFollowSize = false;
+    SetObjType(19);
+    ObjBmp = TKivBitmap(TKivRes::Bitmap(ResName));
+}
+
+void TMetrol::MetrolTypeSet(int n)
+{
+    MetrolType = n;
+    if (n >= 0 && n < int(std::size(Families)))
+        FamilyName = QLatin1String(Families[n]);
+    ResName = FamilyName + IndexSuffix;
+}
+
+void TMetrol::MetrolIndexSet(int n)
+{
+    MetrolIndex = n;
+    IndexSuffix = QStringLiteral("_") + QString::number(qint64(n) + 1);
+    ResName = FamilyName + IndexSuffix;
+}
+
+void TMetrol::BmpRePaint()
+{
+    MetrolTypeSet(MetrolType);
+    MetrolIndexSet(MetrolIndex);
+    ResName = FamilyName + IndexSuffix;
+    const QImage pic = TKivRes::Bitmap(ResName);
+    if (pic.isNull())
+        return;
+    ObjBmp = TKivBitmap(pic);
+    ObjBmp.ToDots(pic.width(), pic.height(), DotWidth, DotHeight);
+    SetWidth(int(ObjBmp.Width() * ObjSize));
+    SetHeight(int(ObjBmp.Height() * ObjSize));
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QFont>
+
+// The panel's four built-in pixel fonts, fixed cells of 5x8, 8x8, 8x12 and 8x16 panel pixels.
+// The desktop design named them "Small Fonts" 6 and 7 point and "MS Sans Serif" 8 and 10
+// point; an object font of one of those names maps to them.
+class TPanelFont final {
+public:
+    static constexpr int Count = 4;
+
+    static const TPanelFont* Get(int n);             // fonts 0-3, else null
+    static const TPanelFont* Of(const QFont& font);  // the pixel font an object font uses, or null
+    static QFont Font(int n);                        // face and point size of font n (0-3)
+
+    int Number() const { return FNumber; }
+    int CellWidth() const { return FCellWidth; }
+    int CellHeight() const { return FCellHeight; }
+    // The glyph's rows (bit 7 the leftmost column), or null for a character the table lacks.
+    const quint8* Glyph(char32_t c) const;
+
+private:
+    TPanelFont(int n, int w, int h, const quint8* table) : FNumber(n), FCellWidth(w), FCellHeight(h), FTable(table) {}
+    int FNumber;
+    int FCellWidth;
+    int FCellHeight;
+    const quint8* FTable;
+};

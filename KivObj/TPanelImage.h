@@ -1,0 +1,21 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+
+// The packed panel image, the panel's own picture format: bands of eight pixel rows from
+// the top, one byte per column from the left, bit k of a byte the pixel in row k of its
+// band, 1 black. ceil(height / 8) x width bytes, nothing else; the missing rows of a last
+// partial band are 0.
+class TPanelImage final {
+public:
+    TPanelImage() = delete;
+
+    static qsizetype PackedSize(int w, int h);
+    // Packs a picture, one pixel per dot cell of dotW x dotH (its top-left pixel); a pixel
+    // is black only when it is exactly black.
+    static QByteArray Pack(const QImage& img, int dotW = 1, int dotH = 1);
+    // Unpacks over the whole of a one-bit picture of panel size. Only the bytes given are
+    // used: pixels beyond them turn white. Returns the number of bytes used.
+    static qsizetype Unpack(QImage& img, QByteArrayView data);
+};

@@ -1,0 +1,154 @@
+#include "KivObj/TPixelText.h"
+
+#include "KivObj/TMonoBmp.h"
+#include "KivObj/TPanelFont.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+// East Asian wide characters take two cells of a pixel font.
+bool IsWide(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
+           || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+           || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+int Cells(const TPanelFont& pf, char32_t c)
+{
+    return pf.Glyph(c) || !IsWide(c) ? 1 : 2;
+}
+
+// Renders text through a desktop font into a white picture and copies its black pixels.
+void DrawRaster(QImage& img, int x, int y, int w, int h, const QFont& font, const QString& text,
+                int baseline, bool centred)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    QImage tmp(w, h, QImage::Format_RGB32);
+    tmp.fill(Qt::white);
+    {
+        QPainter p(&tmp);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        if (centred)
+            p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
+        else
+            p.drawText(0, baseline, text);
+    }
+    for (int j = 0; j < h; ++j) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(j));
+        for (int i = 0; i < w; ++i)
+            if (qGray(line[i]) < 128)
+                TMonoBmp::SetPixel(img, x + i, y + j, true);
+    }
+}
+
+QFont FallbackFont(const TPanelFont& pf)
+{
+    QFont f;
+    f.setPixelSize(pf.CellHeight());
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+void DrawPixel(QImage& img, const TPanelFont& pf, const QFont& font, int x, int y, const QString& line)
+{
+    const int cw = pf.CellWidth(), ch = pf.CellHeight();
+    for (char32_t c : line.toUcs4()) {
+        const int cells = Cells(pf, c);
+        if (const quint8* rows = pf.Glyph(c)) {
+            for (int j = 0; j < ch; ++j)
+                for (int i = 0; i < cw; ++i)
+                    if (rows[j] & (0x80 >> i)) {
+                        TMonoBmp::SetPixel(img, x + i, y + j, true);
+                        if (font.bold())
+                            TMonoBmp::SetPixel(img, x + i + 1, y + j, true);
+                    }
+        } else if (c > 0x20) {
+            DrawRaster(img, x, y, cells * cw, ch, FallbackFont(pf), QString::fromUcs4(&c, 1), 0, true);
+        }
+        if (font.underline())
+            TMonoBmp::FillRect(img, x, y + ch - 1, cells * cw, 1, true);
+        if (font.strikeOut())
+            TMonoBmp::FillRect(img, x, y + ch / 2, cells * cw, 1, true);
+        x += cells * cw;
+    }
+}
+
+} // namespace
+
+QFont TPixelText::RasterFont(const QFont& font)
+{
+    QFont f = font;
+    f.setStyleStrategy(QFont::NoAntialias);
+    if (font.pointSize() > 0)
+        f.setPixelSize((font.pointSize() * 96 + 36) / 72);
+    return f;
+}
+
+int TPixelText::LineHeight(const QFont& font)
+{
+    if (const TPanelFont* pf = TPanelFont::Of(font))
+        return pf->CellHeight();
+    return QFontMetrics(RasterFont(font)).height();
+}
+
+int TPixelText::Width(const QFont& font, const QString& line)
+{
+    if (const TPanelFont* pf = TPanelFont::Of(font)) {
+        int cells = 0;
+        for (char32_t c : line.toUcs4())
+            cells += Cells(*pf, c);
+        return cells * pf->CellWidth();
+    }
+    return QFontMetrics(RasterFont(font)).horizontalAdvance(line);
+}
+
+void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QString& line)
+{
+    if (line.isEmpty() || TMonoBmp::IsEmpty(img))
+        return;
+    if (const TPanelFont* pf = TPanelFont::Of(font)) {
+        DrawPixel(img, *pf, font, x, y, line);
+        return;
+    }
+    const QFont rf = RasterFont(font);
+    const QFontMetrics fm(rf);
+    // Room for the overhang of italic and bold glyphs.
+    const int w = fm.horizontalAdvance(line) + fm.height() / 2 + 2;
+    DrawRaster(img, x, y, w, fm.height(), rf, line, fm.ascent(), false);
+}
+
+QSize TPixelText::FullWidthChar(const QFont& font)
+{
+    const QString sample(QChar(0x5F35));
+    return {Width(font, sample), LineHeight(font)};
+}
+
+QSize TPixelText::MeasureMnemonic(const QFont& font, const QString& text)
+{
+    if (text.isEmpty())
+        return {0, 0};
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(breaks);
+    int w = 0;
+    for (const QString& line : lines) {
+        QString shown;
+        for (int i = 0; i < line.size(); ++i) {
+            if (line[i] == QLatin1Char('&')) {
+                if (++i >= line.size())
+                    break;
+            }
+            shown += line[i];
+        }
+        w = std::max(w, Width(font, shown));
+    }
+    return {w, int(lines.size()) * LineHeight(font)};
+}

@@ -1,0 +1,192 @@
+#include "KivObj/TKivObj.h"
+#include "KivObj/TMonoBmp.h"
+#include "KivObj/TPanelImage.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> v)
+{
+    QByteArray b;
+    for (int x : v)
+        b.append(char(x));
+    return b;
+}
+
+QImage Picture(int w, int h, std::initializer_list<QPoint> black)
+{
+    QImage img = TMonoBmp::Make(w, h);
+    for (const QPoint& p : black)
+        TMonoBmp::SetPixel(img, p.x(), p.y(), true);
+    return img;
+}
+
+bool SameBits(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (TMonoBmp::Black(a, x, y) != TMonoBmp::Black(b, x, y))
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST(PanelImage, PacksTheWorkedExample)
+{
+    const QImage img = Picture(3, 10, {{0, 0}, {1, 7}, {2, 8}, {2, 9}});
+    EXPECT_EQ(TPanelImage::Pack(img), Bytes({0x01, 0x80, 0x00, 0x00, 0x00, 0x03}));
+
+    QImage back = TMonoBmp::Make(3, 10);
+    EXPECT_EQ(TPanelImage::Unpack(back, Bytes({0x01, 0x80, 0x00, 0x00, 0x00, 0x03})), 6);
+    EXPECT_TRUE(SameBits(back, img));
+}
+
+TEST(PanelImage, SizesAndPartialBands)
+{
+    EXPECT_EQ(TPanelImage::Pack(Picture(1, 1, {{0, 0}})), Bytes({0x01}));
+    EXPECT_EQ(TPanelImage::Pack(Picture(1, 1, {})), Bytes({0x00}));
+    EXPECT_EQ(TPanelImage::PackedSize(5, 12), 10);
+    EXPECT_EQ(TPanelImage::PackedSize(0, 12), 0);
+
+    // Every pixel black: in the second band of a 12-high picture only rows 8-11 exist.
+    QImage full = TMonoBmp::Make(5, 12);
+    TMonoBmp::Fill(full, true);
+    const QByteArray packed = TPanelImage::Pack(full);
+    ASSERT_EQ(packed.size(), 10);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(quint8(packed[i]), 0xFF);
+        EXPECT_EQ(quint8(packed[5 + i]), 0x0F);
+    }
+}
+
+TEST(PanelImage, RoundTripsOddSizes)
+{
+    QRandomGenerator rnd(7);
+    for (const QSize s : {QSize(1, 1), QSize(3, 7), QSize(9, 9), QSize(13, 17), QSize(31, 5), QSize(40, 23)}) {
+        QImage img = TMonoBmp::Make(s.width(), s.height());
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x)
+                TMonoBmp::SetPixel(img, x, y, rnd.bounded(2) == 1);
+        const QByteArray packed = TPanelImage::Pack(img);
+        EXPECT_EQ(packed.size(), TPanelImage::PackedSize(s.width(), s.height()));
+        QImage back = TMonoBmp::Make(s.width(), s.height());
+        TPanelImage::Unpack(back, packed);
+        EXPECT_TRUE(SameBits(back, img)) << s.width() << "x" << s.height();
+    }
+}
+
+TEST(PanelImage, OnlyExactBlackPacksAsBlack)
+{
+    QImage img(3, 1, QImage::Format_RGB32);
+    img.setPixel(0, 0, qRgb(0, 0, 0));
+    img.setPixel(1, 0, qRgb(1, 0, 0));
+    img.setPixel(2, 0, qRgb(40, 40, 40));
+    EXPECT_EQ(TPanelImage::Pack(img), Bytes({0x01, 0x00, 0x00}));
+}
+
+TEST(PanelImage, ObjectBitmapSamplesEachDotCell)
+{
+    TKivObj obj;
+    obj.DotWidth = 2;
+    obj.DotHeight = 3;
+    obj.ObjBmp.SetSize(3 * 2, 10 * 3);
+    // Panel pixel (1, 9) is black only at its cell's top-left screen pixel.
+    obj.ObjBmp.SetPixel(2, 27, true);
+    obj.ObjBmp.SetPixel(5, 1, true);  // inside cell (2, 0) but not its top-left pixel
+    EXPECT_EQ(obj.BmpSizeGet(), 6);
+    QByteArray buf;
+    obj.BmpDataGet(buf);
+    EXPECT_EQ(buf, Bytes({0x00, 0x00, 0x00, 0x00, 0x02, 0x00}));
+
+    // Unpacking fills whole dot blocks.
+    obj.BmpDataSet(Bytes({0x01, 0x00, 0x00, 0x00, 0x00, 0x02}), 6);
+    EXPECT_EQ(obj.BmpWidth(), 6);
+    EXPECT_EQ(obj.BmpHeight(), 30);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_TRUE(obj.ObjBmp.Black(x, y));
+    EXPECT_FALSE(obj.ObjBmp.Black(2, 0));
+    EXPECT_TRUE(obj.ObjBmp.Black(5, 29));
+    EXPECT_FALSE(obj.ObjBmp.Black(5, 26));
+}
+
+TEST(PanelImage, UnpackingStopsAtTheGivenCount)
+{
+    TKivObj obj;
+    obj.ObjBmp.SetSize(4, 8);
+    obj.ObjBmp.Fill(true);
+    // The record says two bytes although the buffer holds more: the rest turns white.
+    const QByteArray data = Bytes({0xFF, 0x01, 0xFF, 0xFF});
+    obj.BmpDataSet(data, 2);
+    EXPECT_TRUE(obj.ObjBmp.Black(0, 7));
+    EXPECT_TRUE(obj.ObjBmp.Black(1, 0));
+    EXPECT_FALSE(obj.ObjBmp.Black(1, 1));
+    EXPECT_FALSE(obj.ObjBmp.Black(2, 0));
+    EXPECT_FALSE(obj.ObjBmp.Black(3, 0));
+
+    // A count beyond the buffer reads only the buffer; null data changes nothing.
+    obj.BmpDataSet(QByteArrayView(data).first(1), 100);
+    EXPECT_TRUE(obj.ObjBmp.Black(0, 0));
+    EXPECT_FALSE(obj.ObjBmp.Black(1, 0));
+    obj.BmpDataSet(QByteArrayView(), 4);
+    EXPECT_TRUE(obj.ObjBmp.Black(0, 0));
+}
+
+TEST(PanelImage, PageImagesStoreWholeBandsOnly)
+{
+    TKivBitmap page(128, 64);
+    page.SetPixel(127, 63, true);
+    QByteArray buf;
+    TKivObj::BmpToData(page, buf);
+    ASSERT_EQ(buf.size(), 1024);
+    EXPECT_EQ(quint8(buf[1023]), 0x80);
+
+    TKivBitmap low(16, 10);
+    low.Fill(true);
+    QByteArray lowBuf(40, char(0x55));
+    TKivObj::BmpToData(low, lowBuf);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(quint8(lowBuf[i]), 0xFF);
+    for (int i = 16; i < 20; ++i)  // (16 x 10) / 8 bytes are zeroed, the partial band is not stored
+        EXPECT_EQ(quint8(lowBuf[i]), 0x00);
+    EXPECT_EQ(quint8(lowBuf[20]), 0x55);
+
+    TKivBitmap back(128, 64);
+    back.Fill(true);
+    TKivObj::DataToBmp(back, buf);
+    EXPECT_TRUE(back.Black(127, 63));
+    EXPECT_FALSE(back.Black(0, 0));
+}
+
+TEST(PanelImage, BmpModifyThresholdsOnBlue)
+{
+    QImage img(6, 1, QImage::Format_RGB32);
+    const QRgb in[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(192, 192, 192), qRgb(0, 0, 255),
+                       qRgb(255, 255, 0), qRgb(128, 128, 128)};
+    const QRgb out[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 255, 255),
+                        qRgb(0, 0, 0), qRgb(0, 0, 0)};
+    for (int i = 0; i < 6; ++i)
+        img.setPixel(i, 0, in[i]);
+    TKivObj::BmpModify(img);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(img.pixel(i, 0) & 0xFFFFFF, out[i] & 0xFFFFFF) << i;
+}
+
+TEST(PanelImage, MirrorsInPlace)
+{
+    TKivBitmap b(3, 2);
+    b.SetPixel(0, 0, true);
+    b.SetPixel(1, 1, true);
+    TKivObj::BmpLeftToRight(b);
+    EXPECT_TRUE(b.Black(2, 0));
+    EXPECT_FALSE(b.Black(0, 0));
+    EXPECT_TRUE(b.Black(1, 1));
+    TKivObj::BmpTopToBottom(b);
+    EXPECT_TRUE(b.Black(2, 1));
+    EXPECT_TRUE(b.Black(1, 0));
+}
