@@ -113,14 +113,31 @@ QImage Draw(const TPicture& p)
         }
         return img;
     }
-    // The largest font whose packed label fits.
+    // The largest font whose packed label fits on one line.
     for (int f : {2, 1, 0}) {
         const QImage label = PackedLabel(*TPanelFont::Get(f), text);
         if (label.isNull() || label.width() > p.Width || label.height() > p.Height)
             continue;
         TMonoBmp::Draw(img, (p.Width - label.width()) / 2, (p.Height - label.height()) / 2, label);
-        break;
+        return img;
     }
+    // A rate too long for one line steps down: the quantity at the top left, the slash and
+    // the time unit at the bottom right.
+    const size_t slash = text.find(U'/');
+    for (int f : {2, 1, 0}) {
+        if (slash == std::u32string::npos)
+            break;
+        const TPanelFont& pf = *TPanelFont::Get(f);
+        const QImage num = PackedLabel(pf, text.substr(0, slash));
+        const QImage den = PackedLabel(pf, text.substr(slash));
+        if (num.isNull() || den.isNull() || num.width() > p.Width || den.width() > p.Width
+            || num.height() + den.height() > p.Height)
+            continue;
+        TMonoBmp::Draw(img, 0, 0, num);
+        TMonoBmp::Draw(img, p.Width - den.width(), p.Height - den.height(), den);
+        return img;
+    }
+    TMonoBmp::Draw(img, 0, 0, PackedLabel(*TPanelFont::Get(0), text));
     return img;
 }
 
