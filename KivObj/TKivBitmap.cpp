@@ -10,14 +10,18 @@ TKivBitmap::TKivBitmap(int w, int h)
 }
 
 TKivBitmap::TKivBitmap(const QImage& picture)
-    : FWidth(picture.width()), FHeight(picture.height()), FImage(TMonoBmp::FromImage(picture))
 {
+    const QImage mono = TMonoBmp::FromImage(picture);
+    FWidth = mono.width();
+    FHeight = mono.height();
+    FImage = mono;
+    SetSize(FWidth, FHeight);
 }
 
 void TKivBitmap::SetSize(int w, int h)
 {
-    w = std::max(w, 0);
-    h = std::max(h, 0);
+    w = std::clamp(w, 0, MaxSide);
+    h = std::clamp(h, 0, MaxSide);
     FWidth = w;
     FHeight = h;
     TMonoBmp::SetSize(FImage, w, h);
@@ -42,9 +46,10 @@ void TKivBitmap::ToDots(int w, int h, int dotW, int dotH)
 {
     dotW = std::max(dotW, 1);
     dotH = std::max(dotH, 1);
-    FImage = TMonoBmp::Stretch(FImage, w, h, w * dotW, h * dotH);
-    FWidth = std::max(w * dotW, 0);
-    FHeight = std::max(h * dotH, 0);
+    const int dw = std::clamp(w * dotW, 0, MaxSide), dh = std::clamp(h * dotH, 0, MaxSide);
+    FImage = TMonoBmp::Stretch(FImage, w, h, dw, dh);
+    FWidth = dw;
+    FHeight = dh;
 }
 
 void TKivBitmap::StretchPanel(int w, int h)

@@ -6,6 +6,10 @@
 // an object is being laid out. Resizing keeps the top-left content; new area is white.
 class TKivBitmap final {
 public:
+    // No panel screen comes near this; a stored size beyond it is cut so that a bad record
+    // cannot exhaust memory or time.
+    static constexpr int MaxSide = 8192;
+
     TKivBitmap() = default;
     TKivBitmap(int w, int h);
     explicit TKivBitmap(const QImage& picture);  // a one-bit copy: only exact black stays black

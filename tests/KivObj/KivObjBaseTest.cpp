@@ -408,3 +408,14 @@ TEST(KivObjBase, GridRePaintBlackensWholeCells)
         for (int x = 0; x < 9; ++x)
             EXPECT_EQ(obj.ObjBmp.Black(x, y), x >= 3 && x < 6 && y >= 2);
 }
+
+TEST(KivObjBase, AbsurdHeadSizesAreCut)
+{
+    TKivObj obj;
+    obj.BmpFollowSize = true;
+    const QByteArray huge = Bytes({0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x08});
+    ASSERT_EQ(obj.DataToBaseObj(huge, 0), 14);
+    EXPECT_EQ(obj.Width, 65536);
+    EXPECT_EQ(obj.BmpWidth(), TKivBitmap::MaxSide);
+    EXPECT_EQ(obj.BmpHeight(), TKivBitmap::MaxSide);
+}
