@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 
+QPointer<TFrmMsgShow> FrmMsgShow;
+
 TFrmMsgShow::TFrmMsgShow(QMainWindow* owner) : QDockWidget(owner), FOwner(owner)
 {
     setObjectName(QStringLiteral("FrmMsgShow"));

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDockWidget>
+#include <QPointer>
 #include <QStringList>
 
 class QMainWindow;
@@ -32,3 +33,6 @@ private:
     void FormUnDock(bool floating);
     QMainWindow* FOwner;
 };
+
+// The message window while it exists.
+extern QPointer<TFrmMsgShow> FrmMsgShow;

@@ -116,7 +116,8 @@ void TKveIni::Parse(const QByteArray& bytes, const QString& appDir, const QStrin
             continue;
         const int announced = std::max(0, LeadingNumber(lines[i].mid(8)).value_or(MaxRecentFiles));
         for (qsizetype j = i + 1; j < lines.size() && j <= i + announced; ++j) {
-            if (IsKeyLine(lines[j]))
+            // A key, or what is left of one, ends the list.
+            if (IsKeyLine(lines[j]) || lines[j].startsWith(QLatin1Char('[')))
                 break;
             if (!lines[j].isEmpty() && RecentFiles.size() < MaxRecentFiles)
                 RecentFiles.append(lines[j]);

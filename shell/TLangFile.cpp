@@ -73,13 +73,25 @@ bool IsToolButtonAction(const QAction* a)
     return onToolBar;
 }
 
+// Designed components are named like identifiers; Qt's own parts ("qt_...") and parts named
+// after their owner ("VhmStaBar.Panels[1]") are filled by code, not by the language file.
+bool IsComponentName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name[0].isDigit())
+        return false;
+    for (const QChar ch : name)
+        if (!(ch.isLetterOrNumber() || ch == QLatin1Char('_')) || ch.unicode() > 127)
+            return false;
+    return true;
+}
+
 template <typename F>
 void ForEachComponent(QObject* parent, F&& f)
 {
     for (QObject* child : parent->children()) {
         if (IsOwnForm(child))
             continue;
-        if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
+        if (IsComponentName(child->objectName()))
             f(child);
         ForEachComponent(child, f);
     }

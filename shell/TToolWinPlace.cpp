@@ -20,10 +20,13 @@ QPoint ToolBarAreaOrigin(QMainWindow* mw)
     return QPoint(0, menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0);
 }
 
+// Lays the window out now, so positions read afterwards are the current ones.
 void Settle(QMainWindow* mw)
 {
-    if (QLayout* l = mw->layout())
+    if (QLayout* l = mw->layout()) {
+        l->invalidate();
         l->activate();
+    }
 }
 }
 
@@ -103,6 +106,8 @@ void TToolWinPlace::ApplyFloating(QToolBar* bar) const
         return;
     // What the tool bar itself does when the user drags it out of its dock area.
     bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    if (auto* mw = qobject_cast<QMainWindow*>(bar->parentWidget()))
+        mw->layout()->invalidate();  // its row in the dock area closes up
     const QSize hint = bar->sizeHint();
     bar->setGeometry(Left, Top, Width > 0 ? Width : hint.width(), Height > 0 ? Height : hint.height());
     bar->setVisible(Visible);

@@ -5,14 +5,18 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QDockWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
 class QActionGroup;
 class QComboBox;
+class IniFile;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -89,6 +93,19 @@ public:
     void KveHelpClick(QObject* Sender);
     void Change1Click(QObject* Sender);
     void MmWinFontClick(QObject* Sender);
+    // Shows the project check's findings in the message window, docked or floating as the
+    // user last left it.
+    void ShowMsgWindow(const QStringList& findings);
+
+    // The page tree and the Object Inspector belong to their own subsystems, which say how
+    // to make them; until then their View items show nothing.
+    using TToolWinMaker = std::function<QDockWidget*(TVhm*)>;
+    static TToolWinMaker MakePageTree;
+    static TToolWinMaker MakeObjInspector;
+    QDockWidget* PageTreeWindow() const { return FPageTree; }
+    QDockWidget* ObjInspectorWindow() const { return FObjInspector; }
+    // The system's language identifier, asked when the stored language index is negative.
+    static int (*SystemLangId)();
 
     // ---- Project lifecycle ------------------------------------------------------------
     bool ClosePrj();  // false when the user keeps the project
@@ -316,6 +333,7 @@ public:
     int EditMode = 3;            // 1 start-up page, 2 user-menu pages, 3 normal pages
     bool MsgShowFloat = false;
     QString HelpFile;            // the help file named at start-up by language
+    int ComPortNo = 1;           // MMICom's port: the n-th entry of the port list
 
     // ---- The open project -----------------------------------------------------------------
     int CurVersion = 0;          // the format version this editor writes
@@ -357,6 +375,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TToolWinMaker& make,
+                     const QString& section, const IniFile& ini);
+    void SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini);
+    void LanguageItemsChecked(int langIndex);
+    QList<QToolBar*> ToolBars() const;
+    QPointer<QDockWidget> FPageTree;
+    QPointer<QDockWidget> FObjInspector;
+
     void CreateMenus();
     void CreateToolBars();
     void CreateStatusBars();

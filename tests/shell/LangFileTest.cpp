@@ -51,6 +51,7 @@ struct TTestForm : QDialog {
     QTableView* Grid = new QTableView(this);
     QStandardItemModel Model{0, 2};
     QLabel* Derived = new QLabel(QStringLiteral("mine"), this);
+    QLabel* Panel = new QLabel(QStringLiteral("status"), this);
     QDockWidget* Tool = new QDockWidget(this);
     QLabel* ToolLab = new QLabel(QStringLiteral("tool's own"), Tool);
 
@@ -73,6 +74,7 @@ struct TTestForm : QDialog {
         Grid->setObjectName("Grid");
         Grid->setModel(&Model);
         Derived->setObjectName("Derived");
+        Panel->setObjectName("Bar.Panels[1]");
         Tool->setObjectName("Tool");
         ToolLab->setObjectName("ToolLab");
     }
@@ -115,6 +117,7 @@ TEST(LangFile, CaptionsEveryKindOfComponent)
     EXPECT_EQ(form.Pc->tabText(1), "Page B");
     EXPECT_EQ(form.Model.headerData(1, Qt::Horizontal).toString(), "Col B");
     EXPECT_EQ(form.Derived->text(), "");           // a label without its key is emptied
+    EXPECT_EQ(form.Panel->text(), "status");       // a part named after its owner is not
     EXPECT_EQ(form.ToolLab->text(), "tool's own");  // another form's component is not touched
     EXPECT_EQ(form.property("Tag"), QVariant());    // the tag is the caller's
 }
