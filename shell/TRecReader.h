@@ -1,0 +1,40 @@
+#pragma once
+#include "project/TRecEntries.h"
+
+#include <QLibrary>
+#include <QString>
+
+// One use of a record reader library: loads the library that reads a project format
+// version from the program folder, resolves every entry point by name and unloads the
+// library again when it goes out of scope. A missing library or entry point is reported
+// to the user once, and Load answers false.
+class TRecReader final {
+public:
+    explicit TRecReader(int prjVersion);
+    ~TRecReader();
+    TRecReader(const TRecReader&) = delete;
+    TRecReader& operator=(const TRecReader&) = delete;
+
+    // Loads and resolves; false (after the message) when anything is missing.
+    bool Load();
+    bool Loaded() const { return FLoaded; }
+    const TRecEntries& Entries() const { return FEntries; }
+    // What went wrong, for the message and the log; empty after a good Load.
+    const QString& ErrorText() const { return FError; }
+
+    // Recread101 up to version 101, Recread103 for 102-103, Recread105 after.
+    static QString LibName(int prjVersion);
+    // The library's file in the program folder.
+    static QString LibPath(int prjVersion);
+
+private:
+    template <class F>
+    bool Resolve(const char* name, F& fn);
+    bool Fail(const QString& text);
+
+    int FVersion;
+    QLibrary FLib;
+    TRecEntries FEntries;
+    bool FLoaded = false;
+    QString FError;
+};
