@@ -1,5 +1,6 @@
 #include "project/TPrjData.h"
 
+#include "devices/TDeviceInfo.h"
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 
@@ -41,10 +42,9 @@ int TPrjData::FunKeyCount(int panelModel)
 
 quint8 TPrjData::MemDefault(quint8 old) const
 {
-    const std::optional<quint8> mode = AddrModeSource ? AddrModeSource() : std::nullopt;
-    if (!mode)
+    if (!DevInfo)
         return old;
-    return *mode != 0 ? 1 : 0;
+    return DevInfo->AddrMode != 0 ? 1 : 0;
 }
 
 void TPrjData::FunKeyReset(TFunKeyRec& key) const

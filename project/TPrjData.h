@@ -13,9 +13,7 @@
 
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 // The project-wide records of the open project with their defaults: function keys,
@@ -24,8 +22,8 @@
 // main window owns one and its record operations delegate here.
 //
 // New device references take DefPlcPort, DefPlcStation and a panel-memory flag that
-// follows the loaded device table's address mode (AddrModeSource); without a device
-// table the resets leave that flag as it was.
+// follows the address mode of the project's device model (DevInfo); without a device
+// model the resets leave that flag as it was.
 class TPrjData final {
 public:
     static constexpr int MaxFunKeys = 46;
@@ -42,8 +40,6 @@ public:
     int PanelModel = 0;
     quint8 DefPlcPort = 0;
     quint8 DefPlcStation = 1;
-    // The address mode of the loaded device table, or nothing while there is none.
-    std::function<std::optional<quint8>()> AddrModeSource;
 
     std::array<TFunKeyRec, MaxFunKeys> SysFunKey{};
     std::array<quint8, MaxFunKeys> SysFunKeyUsed{};

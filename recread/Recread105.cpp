@@ -1,6 +1,6 @@
 #include "recread/Recread105.h"
 
-#include "devices/TByteReader.h"
+#include "recread/TObjRecRead.h"
 #include "recread/TPrjRecRead.h"
 
 #include <type_traits>
@@ -13,16 +13,15 @@ int StoredLen(const unsigned char* rec)
     return rec[2] << 8 | rec[3];
 }
 
-// Runs a reader on the record, answering -1 for a missing argument or anything thrown:
-// no exception may cross into the caller.
+// Runs a reader on the record as long as its length field says, answering -1 for a
+// missing argument or anything thrown: no exception may cross into the caller.
 template <class F>
 int Guard(const void* dst, const unsigned char* rec, F&& read) noexcept
 {
     if (!dst || !rec)
         return -1;
     try {
-        TByteReader r(rec, StoredLen(rec));
-        return read(r);
+        return read(QByteArrayView(rec, StoredLen(rec)));
     } catch (...) {
         return -1;
     }
@@ -34,20 +33,19 @@ extern "C" {
 int _DataToKivObj(TKivObj* obj, const unsigned char* rec, int pos)
 {
     Q_UNUSED(pos);
-    return Guard(obj, rec, [](TByteReader&) { return -1; });
+    return Guard(obj, rec, [&](QByteArrayView v) { return TObjRecRead::ReadBaseObj(*obj, v); });
 }
 
 int _DatatoObjInfo(TKivObj* obj, const unsigned char* rec, int pos, int panelModel)
 {
     Q_UNUSED(pos);
-    Q_UNUSED(panelModel);
-    return Guard(obj, rec, [](TByteReader&) { return -1; });
+    return Guard(obj, rec, [&](QByteArrayView v) { return TObjRecRead::DatatoObjInfo(*obj, v, panelModel); });
 }
 
 int _DataToMacPowerOn(TPowerOnRec* dst, const unsigned char* rec, int pos)
 {
     Q_UNUSED(pos);
-    return Guard(dst, rec, [&](TByteReader& r) { return TPrjRecRead::DataToMacPowerOn(*dst, r); });
+    return Guard(dst, rec, [&](QByteArrayView v) { return TPrjRecRead::DataToMacPowerOn(*dst, v); });
 }
 
 int _DataToMacData(TMarcoData* lines, const unsigned char* rec, int pos, int line)
@@ -55,55 +53,55 @@ int _DataToMacData(TMarcoData* lines, const unsigned char* rec, int pos, int lin
     Q_UNUSED(lines);
     Q_UNUSED(pos);
     Q_UNUSED(line);
-    return Guard(rec, rec, [](TByteReader& r) { return TPrjRecRead::DataToMacData(r); });
+    return Guard(rec, rec, [](QByteArrayView v) { return TPrjRecRead::DataToMacData(v); });
 }
 
 int _DataToBlkRW(TBlkRWRec* dst, const unsigned char* rec, int pos)
 {
     Q_UNUSED(pos);
-    return Guard(dst, rec, [&](TByteReader& r) { return TPrjRecRead::DataToBlkRW(*dst, r); });
+    return Guard(dst, rec, [&](QByteArrayView v) { return TPrjRecRead::DataToBlkRW(*dst, v); });
 }
 
 int _DataToPLCValSet(TPlcValSetRec* dst, const unsigned char* rec, int pos)
 {
     Q_UNUSED(pos);
-    return Guard(dst, rec, [&](TByteReader& r) { return TPrjRecRead::DataToPLCValSet(*dst, r); });
+    return Guard(dst, rec, [&](QByteArrayView v) { return TPrjRecRead::DataToPLCValSet(*dst, v); });
 }
 
 int _DataToParaDataSet(TParaDataRec* dst, const unsigned char* rec, int pos)
 {
     Q_UNUSED(pos);
-    return Guard(dst, rec, [&](TByteReader& r) { return TPrjRecRead::DataToParaDataSet(*dst, r); });
+    return Guard(dst, rec, [&](QByteArrayView v) { return TPrjRecRead::DataToParaDataSet(*dst, v); });
 }
 
 int _DataToKivRcp(TRcpRec* dst, const unsigned char* rec, int pos)
 {
     Q_UNUSED(pos);
-    return Guard(dst, rec, [&](TByteReader& r) { return TPrjRecRead::DataToKivRcp(*dst, r); });
+    return Guard(dst, rec, [&](QByteArrayView v) { return TPrjRecRead::DataToKivRcp(*dst, v); });
 }
 
 int _DataToPgJmp(TPgJumpRec* dst, const unsigned char* rec, int pos)
 {
     Q_UNUSED(pos);
-    return Guard(dst, rec, [&](TByteReader& r) { return TPrjRecRead::DataToPgJmp(*dst, r); });
+    return Guard(dst, rec, [&](QByteArrayView v) { return TPrjRecRead::DataToPgJmp(*dst, v); });
 }
 
 int _DataToPgHide(unsigned char* hide, const unsigned char* rec, int pos)
 {
     Q_UNUSED(pos);
-    return Guard(hide, rec, [&](TByteReader& r) { return TPrjRecRead::DataToPgHide(hide, r); });
+    return Guard(hide, rec, [&](QByteArrayView v) { return TPrjRecRead::DataToPgHide(hide, v); });
 }
 
 int _DataToPgFunKey(TFunKeyRec* dst, const unsigned char* rec, int pos, int panelModel)
 {
     Q_UNUSED(pos);
-    return Guard(dst, rec, [&](TByteReader& r) { return TPrjRecRead::DataToPgFunKey(*dst, r, panelModel); });
+    return Guard(dst, rec, [&](QByteArrayView v) { return TPrjRecRead::DataToPgFunKey(*dst, v, panelModel); });
 }
 
 int _DataToPgSys(TSysRespRec* dst, int entry, const unsigned char* rec, int pos)
 {
     Q_UNUSED(pos);
-    return Guard(dst, rec, [&](TByteReader& r) { return TPrjRecRead::DataToPgSys(*dst, entry, r); });
+    return Guard(dst, rec, [&](QByteArrayView v) { return TPrjRecRead::DataToPgSys(*dst, entry, v); });
 }
 
 }

@@ -33,8 +33,9 @@ int Commit(TByteReader& r, R& dst, const R& copy, int answer)
 }
 }
 
-int TPrjRecRead::DataToPgJmp(TPgJumpRec& dst, TByteReader& r)
+int TPrjRecRead::DataToPgJmp(TPgJumpRec& dst, QByteArrayView rec)
 {
+    TByteReader r(rec.data(), rec.size());
     TPgJumpRec j = dst;
     Head(r);
     TStoredDevRef::Read(r).To(j);
@@ -53,8 +54,9 @@ int TPrjRecRead::DataToPgJmp(TPgJumpRec& dst, TByteReader& r)
     return Commit(r, dst, j, 18);
 }
 
-int TPrjRecRead::DataToPgFunKey(TFunKeyRec& dst, TByteReader& r, int panelModel)
+int TPrjRecRead::DataToPgFunKey(TFunKeyRec& dst, QByteArrayView rec, int panelModel)
 {
+    TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     if (!r.Seek(33))
         return -1;
@@ -134,8 +136,9 @@ int TPrjRecRead::DataToPgFunKey(TFunKeyRec& dst, TByteReader& r, int panelModel)
     return Commit(r, dst, k, len);
 }
 
-int TPrjRecRead::DataToPgSys(TSysRespRec& dst, int entry, TByteReader& r)
+int TPrjRecRead::DataToPgSys(TSysRespRec& dst, int entry, QByteArrayView rec)
 {
+    TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     if (!r.Seek(14))
         return -1;
@@ -152,8 +155,9 @@ int TPrjRecRead::DataToPgSys(TSysRespRec& dst, int entry, TByteReader& r)
     return Commit(r, dst, s, len);
 }
 
-int TPrjRecRead::DataToPgHide(unsigned char* hide, TByteReader& r)
+int TPrjRecRead::DataToPgHide(unsigned char* hide, QByteArrayView rec)
 {
+    TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     const quint8 a = r.U8();
     const quint8 b = r.U8();
@@ -164,16 +168,18 @@ int TPrjRecRead::DataToPgHide(unsigned char* hide, TByteReader& r)
     return len;
 }
 
-int TPrjRecRead::DataToPLCValSet(TPlcValSetRec& dst, TByteReader& r)
+int TPrjRecRead::DataToPLCValSet(TPlcValSetRec& dst, QByteArrayView rec)
 {
+    TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     TPlcValSetRec d = dst;
     TStoredDevRef::Read(r).To(d);
     return Commit(r, dst, d, len);
 }
 
-int TPrjRecRead::DataToParaDataSet(TParaDataRec& dst, TByteReader& r)
+int TPrjRecRead::DataToParaDataSet(TParaDataRec& dst, QByteArrayView rec)
 {
+    TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     TParaDataRec d = dst;
     TStoredDevRef::Read(r).To(d);
@@ -181,8 +187,9 @@ int TPrjRecRead::DataToParaDataSet(TParaDataRec& dst, TByteReader& r)
     return Commit(r, dst, d, len);
 }
 
-int TPrjRecRead::DataToMacPowerOn(TPowerOnRec& dst, TByteReader& r)
+int TPrjRecRead::DataToMacPowerOn(TPowerOnRec& dst, QByteArrayView rec)
 {
+    TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     TPowerOnRec p = dst;
     TStoredDevRef::Read(r).To(p);
@@ -198,16 +205,18 @@ int TPrjRecRead::DataToMacPowerOn(TPowerOnRec& dst, TByteReader& r)
     return Commit(r, dst, p, len);
 }
 
-int TPrjRecRead::DataToKivRcp(TRcpRec& dst, TByteReader& r)
+int TPrjRecRead::DataToKivRcp(TRcpRec& dst, QByteArrayView rec)
 {
+    TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     TRcpRec d = dst;
     TStoredDevRef::Read(r).To(d);
     return Commit(r, dst, d, len);
 }
 
-int TPrjRecRead::DataToBlkRW(TBlkRWRec& dst, TByteReader& r)
+int TPrjRecRead::DataToBlkRW(TBlkRWRec& dst, QByteArrayView rec)
 {
+    TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     TBlkRWRec d = dst;
     TStoredDevRef::Read(r).To(d);
@@ -216,8 +225,9 @@ int TPrjRecRead::DataToBlkRW(TBlkRWRec& dst, TByteReader& r)
     return Commit(r, dst, d, len);
 }
 
-int TPrjRecRead::DataToMacData(TByteReader& r)
+int TPrjRecRead::DataToMacData(QByteArrayView rec)
 {
+    TByteReader r(rec.data(), rec.size());
     TMarcoData scratch;
     TPrjData::MarcoDataReset(scratch);
     return TMacLineCodec::ReadRecord(r, scratch);

@@ -1,6 +1,6 @@
 #pragma once
+#include <QByteArrayView>
 
-class TByteReader;
 struct TBlkRWRec;
 struct TFunKeyRec;
 struct TParaDataRec;
@@ -10,21 +10,21 @@ struct TPowerOnRec;
 struct TRcpRec;
 struct TSysRespRec;
 
-// Readers of the page-level and project-level records (tags 1000-1015). Each reads one
-// record through a reader bounded by the record's own length and fills its destination
-// only when the record holds every field it needs; otherwise the destination is left as
-// it was and the answer is -1.
+// Readers of the page-level and project-level records (tags 1000-1015). Each gets one
+// record, as long as its length field says, and fills its destination only when the
+// record holds every field it needs; otherwise the destination is left as it was and
+// the answer is -1.
 class TPrjRecRead final {
 public:
-    static int DataToPgJmp(TPgJumpRec& dst, TByteReader& r);
-    static int DataToPgFunKey(TFunKeyRec& dst, TByteReader& r, int panelModel);
-    static int DataToPgSys(TSysRespRec& dst, int entry, TByteReader& r);
-    static int DataToPgHide(unsigned char* hide, TByteReader& r);
-    static int DataToPLCValSet(TPlcValSetRec& dst, TByteReader& r);
-    static int DataToParaDataSet(TParaDataRec& dst, TByteReader& r);
-    static int DataToMacPowerOn(TPowerOnRec& dst, TByteReader& r);
-    static int DataToKivRcp(TRcpRec& dst, TByteReader& r);
-    static int DataToBlkRW(TBlkRWRec& dst, TByteReader& r);
+    static int DataToPgJmp(TPgJumpRec& dst, QByteArrayView rec);
+    static int DataToPgFunKey(TFunKeyRec& dst, QByteArrayView rec, int panelModel);
+    static int DataToPgSys(TSysRespRec& dst, int entry, QByteArrayView rec);
+    static int DataToPgHide(unsigned char* hide, QByteArrayView rec);
+    static int DataToPLCValSet(TPlcValSetRec& dst, QByteArrayView rec);
+    static int DataToParaDataSet(TParaDataRec& dst, QByteArrayView rec);
+    static int DataToMacPowerOn(TPowerOnRec& dst, QByteArrayView rec);
+    static int DataToKivRcp(TRcpRec& dst, QByteArrayView rec);
+    static int DataToBlkRW(TBlkRWRec& dst, QByteArrayView rec);
     // Measures a macro line record; nothing it decodes is kept.
-    static int DataToMacData(TByteReader& r);
+    static int DataToMacData(QByteArrayView rec);
 };

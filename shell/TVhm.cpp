@@ -6,6 +6,8 @@
 #include "platform/LangId.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
+#include "project/TSysBlockReader.h"
+#include "project/TSysBlockWriter.h"
 #include "shell/ShowMsg.h"
 #include "shell/TAboutBox.h"
 #include "shell/TCmdPictures.h"
@@ -15,6 +17,7 @@
 #include "shell/TLangFile.h"
 #include "shell/TLangHost.h"
 #include "shell/TLangTable.h"
+#include "shell/TRecReader.h"
 #include "shell/TStatusPanelBar.h"
 #include "shell/TToolWinPlace.h"
 
@@ -462,8 +465,8 @@ TVhm::TVhm(QWidget* owner)
     MMICom->setDataBits(QSerialPort::Data7);
     MMICom->setFlowControl(QSerialPort::SoftwareControl);
 
-    // Initial values of the project that the constructor owns; the record resets and the
-    // macro editor join them with the project model.
+    // Initial values of the project that the constructor owns, then every project record
+    // reset to its defaults; the macro editor joins them with the macro subsystem.
     DefPlcStation = 1;
     HmiStation = 1;
     CurVersion = 150;
@@ -472,6 +475,7 @@ TVhm::TVhm(QWidget* owner)
     MemOption = false;
     MmClosePrj->setEnabled(false);
     PagesCurrent = true;
+    Prj.ResetAll();
 
     FormCreate(this);
 }
@@ -1344,6 +1348,26 @@ void TVhm::ClearPrj()
     VhmStaBar->ClearPanels();
     DefPlcPort = 0;
     FormActivate(this);
+}
+
+int TVhm::SysToImage()
+{
+    const QByteArray block = TSysBlockWriter::SysToImage(Prj);
+    if (ImageBuf.size() < block.size())
+        ImageBuf.append(QByteArray(block.size() - ImageBuf.size(), char(0xFF)));
+    ImageBuf.replace(0, block.size(), block);
+    return int(block.size());
+}
+
+bool TVhm::DataToSysBlk(const QByteArray& buf, int start, int end)
+{
+    if (start < 0 || end < start || end > buf.size())
+        return false;
+    TRecReader reader(PrjVersion);
+    if (!reader.Load())
+        return false;
+    return TSysBlockReader::DataToSysBlk(Prj, reader.Entries(), QByteArrayView(buf).sliced(start, end - start))
+        .Complete;
 }
 
 int TVhm::BuildAndSave()

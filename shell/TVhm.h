@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/TFileDlg.h"
+#include "project/TPrjData.h"
 #include "shell/PgDataStr.h"
 #include "shell/TMsgList.h"
 
@@ -336,12 +337,16 @@ public:
     int ComPortNo = 1;           // MMICom's port: the n-th entry of the port list
 
     // ---- The open project -----------------------------------------------------------------
+    // The project records (function keys, page changes, responses, write devices,
+    // parameters, fast blocks, recipe, power-on setting, passwords, panel settings, the
+    // system macro) with their defaults; the record operations below delegate to it.
+    TPrjData Prj;
     int CurVersion = 0;          // the format version this editor writes
     int PrjVersion = 0;
     int PlcType = 0;
-    int PanelModel = 0;          // only the low four bits count
-    quint8 DefPlcPort = 0;
-    quint8 DefPlcStation = 0;
+    int& PanelModel = Prj.PanelModel;          // only the low four bits count
+    quint8& DefPlcPort = Prj.DefPlcPort;
+    quint8& DefPlcStation = Prj.DefPlcStation;
     quint8 HmiStation = 0;
     bool MemOption = false;
     bool PagesCurrent = false;
@@ -360,6 +365,30 @@ public:
     bool HasFileName = false;
     int TimeOutTicks = 0;        // the panel link's reply time-out in timer ticks
     quint16 TimeOutTrigger = 0;  // the link's timer trigger on the port, 0 while none
+
+    // ---- Project records and the project-level block ------------------------------------
+    void FunKeyReset(TFunKeyRec& key) { Prj.FunKeyReset(key); }
+    void FunKeyTableReset() { Prj.FunKeyTableReset(); }
+    TPgJumpRec* PgJmpAdd() { return Prj.PgJmpAdd(); }
+    void PgJmpClear() { Prj.PgJmpClear(); }
+    void PLCValSetReset(TPlcValSetRec& rec) { Prj.PLCValSetReset(rec); }
+    void ClockValSetReset() { Prj.ClockValSetReset(); }
+    void HdrDevRefReset() { Prj.HdrDevRefReset(); }
+    void ParaDataReset() { Prj.ParaDataReset(); }
+    void BlkRWReset(TBlkRWRec& rec) { Prj.BlkRWReset(rec); }
+    void BlkRWAllReset() { Prj.BlkRWAllReset(); }
+    void RcpCreate() { Prj.RcpCreate(); }
+    void RcpFree() { Prj.RcpFree(); }
+    void RcpReset() { Prj.RcpReset(); }
+    void PasswordReset() { Prj.PasswordReset(); }
+    void MarcoDataReset(TMarcoData& line) { TPrjData::MarcoDataReset(line); }
+    void MarcoReset() { Prj.MarcoReset(); }
+    // Writes the project-level block to the start of ImageBuf; returns its length.
+    int SysToImage();
+    // Decodes the project-level block between start and end of buf through the record
+    // reader of PrjVersion. False when the reader cannot be loaded (reported to the user)
+    // or the block ends in a cut-off record; the records read so far stay.
+    bool DataToSysBlk(const QByteArray& buf, int start, int end);
 
 signals:
     // The main window has closed: the message loop may end.

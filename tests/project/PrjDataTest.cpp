@@ -1,3 +1,4 @@
+#include "devices/TDeviceInfo.h"
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 #include "project/TPrjData.h"
@@ -58,8 +59,8 @@ TEST_F(PrjData, ResetsGiveNewDevicesThePortStationAndMemoryDefault)
     EXPECT_EQ(prj.SysFunKey[22].WrMemFlag, 1);
     EXPECT_EQ(prj.ClockValSet.MemFlag, 1);
 
-    quint8 mode = 3;
-    prj.AddrModeSource = [&] { return std::optional<quint8>(mode); };
+    DevInfo = std::make_unique<TDeviceInfo>();
+    DevInfo->AddrMode = 3;
     prj.SysFunKey[22].ValType = 2;           // not a reset field: kept
     prj.SysFunKeyUsed[22] = 1;
     prj.FunKeyTableReset();
@@ -77,7 +78,7 @@ TEST_F(PrjData, ResetsGiveNewDevicesThePortStationAndMemoryDefault)
     EXPECT_EQ(k.ValType, 2);
     EXPECT_EQ(prj.SysFunKeyUsed[22], 0);
 
-    mode = 0;
+    DevInfo->AddrMode = 0;
     prj.InitSysResp();
     prj.InitPowerOnMacro();
     prj.BlkRWAllReset();
@@ -93,6 +94,7 @@ TEST_F(PrjData, ResetsGiveNewDevicesThePortStationAndMemoryDefault)
     EXPECT_EQ(prj.BlkWrite.PanelAddr, -1);
     EXPECT_EQ(prj.BlkWrite.LenCode, 0);
     EXPECT_EQ(prj.ParaData.Station, 7);
+    DevInfo.reset();
 }
 
 TEST_F(PrjData, PageChangeListHoldsTwentyAndFreesOnClear)

@@ -1,5 +1,6 @@
 #include "platform/ui/UiSeams.h"
 #include "shell/TRecReader.h"
+#include "shell/TVhm.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -72,4 +73,75 @@ TEST_F(RecReaderFolder, ABrokenLibraryFileIsReported)
     EXPECT_FALSE(reader.Load());
     ASSERT_EQ(FMessages.size(), 1);
     EXPECT_TRUE(FMessages[0].contains(QLatin1String("could not be loaded")));
+}
+
+namespace {
+class VhmRecords : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            FMessages << c.Text;
+            return QMessageBox::Ok;
+        });
+        FVhm = std::make_unique<TVhm>();
+    }
+    void TearDown() override
+    {
+        FVhm.reset();
+        UiSeams::ResetHooks();
+    }
+
+    std::unique_ptr<TVhm> FVhm;
+    QStringList FMessages;
+};
+}
+
+TEST_F(VhmRecords, TheMainWindowStartsWithResetRecordsAndReadsItsBlockBack)
+{
+    TVhm& vhm = *FVhm;
+    EXPECT_EQ(vhm.DefPlcStation, 1);
+    EXPECT_EQ(vhm.Prj.SysFunKey[0].BtnType, 0xFF);
+    EXPECT_EQ(vhm.Prj.ClockValSet.Addr, -1);
+    ASSERT_TRUE(vhm.Prj.RcpRec);
+
+    vhm.Prj.ClockValSet.Addr = 0x700;
+    vhm.PgJmpAdd()->TargetPg = 4;
+    vhm.ImageBuf = QByteArray(64, char(0xFF));
+    const int len = vhm.SysToImage();
+    EXPECT_EQ(len, 13 + 18);
+    EXPECT_EQ(vhm.ImageBuf.size(), 64);
+
+    vhm.PrjVersion = vhm.CurVersion;
+    vhm.ClockValSetReset();
+    vhm.PgJmpClear();
+    EXPECT_TRUE(vhm.DataToSysBlk(vhm.ImageBuf, 0, len));
+    EXPECT_EQ(vhm.Prj.ClockValSet.Addr, 0x700);
+    ASSERT_EQ(vhm.Prj.SysPgJump.size(), 1u);
+    EXPECT_EQ(vhm.Prj.SysPgJump[0]->TargetPg, 4);
+    EXPECT_TRUE(FMessages.isEmpty());
+}
+
+TEST_F(VhmRecords, WithoutTheReaderLibraryTheEditorReportsItAndGoesOn)
+{
+    TVhm& vhm = *FVhm;
+    vhm.Prj.ClockValSet.Addr = 0x700;
+    const int len = vhm.SysToImage();
+    vhm.ClockValSetReset();
+    vhm.PrjVersion = vhm.CurVersion;
+
+    QTemporaryDir empty;
+    const QByteArray home = qgetenv("KIVEDIT_HOME");
+    qputenv("KIVEDIT_HOME", empty.path().toLocal8Bit());
+    EXPECT_FALSE(vhm.DataToSysBlk(vhm.ImageBuf, 0, len));
+    qputenv("KIVEDIT_HOME", home);
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages[0].contains(QLatin1String("Recread105")));
+    EXPECT_EQ(vhm.Prj.ClockValSet.Addr, -1);
+
+    // The window still works, and the next decode with the library in place goes through.
+    vhm.FormActivate(&vhm);
+    EXPECT_TRUE(vhm.DataToSysBlk(vhm.ImageBuf, 0, len));
+    EXPECT_EQ(vhm.Prj.ClockValSet.Addr, 0x700);
+    EXPECT_FALSE(vhm.DataToSysBlk(vhm.ImageBuf, 0, int(vhm.ImageBuf.size()) + 1));
 }
