@@ -3,7 +3,6 @@
 #include "KivObj/TKivObj.h"
 #include "devices/TByteReader.h"
 
-
 int TObjRecRead::ReadBaseObj(TKivObj& o, QByteArrayView rec)
 {
     if (o.ObjType == 17)
