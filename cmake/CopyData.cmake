@@ -1,4 +1,4 @@
 # file(COPY) skips files whose time stamp already matches, so a rebuild copies only changes.
 if(EXISTS ${SRC})
-  file(COPY ${SRC}/ DESTINATION ${DST})
+  file(COPY ${SRC}/ DESTINATION ${DST} PATTERN "Generated.cmake" EXCLUDE)
 endif()

@@ -7,15 +7,29 @@ TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, 
 {
     setObjectName(name);
     setSizeGripEnabled(false);
+    setMinimumWidth(1);
+    // The panels sit side by side at fixed places; a narrow bar cuts off the last ones.
+    auto* strip = new QWidget(this);
+    const int height = fontMetrics().height() + 6;
+    strip->setFixedHeight(height);
+    strip->setMinimumWidth(0);
+    strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    int left = 0;
     for (int i = 0; i < widths.size(); ++i) {
-        auto* panel = new QLabel(this);
+        auto* panel = new QLabel(strip);
         panel->setObjectName(name + QStringLiteral(".Panels[%1]").arg(i));
-        panel->setFixedWidth(widths[i]);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
-        addWidget(panel);
+        panel->setGeometry(left, 0, widths[i], height);
+        left += widths[i];
         FPanels << panel;
     }
+    addWidget(strip, 1);
+}
+
+QSize TStatusPanelBar::minimumSizeHint() const
+{
+    return {0, QStatusBar::minimumSizeHint().height()};
 }
 
 QLabel* TStatusPanelBar::Panel(int i) const

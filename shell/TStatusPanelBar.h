@@ -16,6 +16,10 @@ public:
     void SetPanelText(int i, const QString& text);
     void ClearPanels();
 
+    // Panels keep their widths; a narrower window cuts the last ones off rather than
+    // growing to fit them.
+    QSize minimumSizeHint() const override;
+
 private:
     QList<QLabel*> FPanels;
 };

@@ -165,3 +165,11 @@ TEST_F(CommandSurface, ToolButtonsGroupAsDesigned)
 }
 
 }
+
+TEST(MainWindowSize, KeepsItsDesignedSize)
+{
+    TVhm vhm;
+    vhm.show();
+    EXPECT_EQ(vhm.width(), 778);
+    EXPECT_EQ(vhm.VhmStaBar->Panel(3)->width(), 300);
+}
