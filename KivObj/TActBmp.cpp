@@ -1,0 +1,119 @@
+#include "KivObj/TActBmp.h"
+
+#include "KivObj/TListBmp.h"
+#include "KivObj/TMonoBmp.h"
+#include "KivObj/TPanelImage.h"
+#include "KivObj/TStateSelect.h"
+
+#include <QImageReader>
+#include <cstdlib>
+
+TActBmp::TActBmp()
+{
+    BmpFollowSize = false;
+    PaintMode = false;
+    RdNameFlag = 1;
+    RdMemFlag = 0;
+    SetObjType(6);
+    ObjBmp.SetSize(NewSide, NewSide);
+    CurPt = 0;
+    RdStation = 1;
+    RdAddr = 2048;
+    SetStateNum(2);
+    Reverse = 0;
+}
+
+void TActBmp::SetBmpPt(qint32 state)
+{
+    CurPt = state;
+    ObjBmp.Fill(false);
+    BmpRePaint();
+}
+
+// The file names go with their states, so a state added later never shows an old name.
+void TActBmp::SetStateNum(quint8 n)
+{
+    TotalState = n;
+    StateVals.resize(n, 0);
+    const bool shrink = n < StateBmps.size();
+    while (StateBmps.size() > n)
+        StateBmps.removeLast();
+    while (StateBmps.size() < n)
+        StateBmps.append(TKivBitmap(NewSide, NewSide));
+    StateFiles.resize(n);
+    if (shrink)
+        SetBmpPt(TotalState - 1);
+}
+
+bool TActBmp::BmpLoad(const QString& fileName, int, int)
+{
+    const int s = ShownState();
+    if (s < 0 || s >= StateBmps.size())
+        return false;
+    QImageReader reader(fileName);
+    QImage img = reader.read();
+    if (img.isNull())
+        return false;
+    BmpModify(img);
+    StateBmps[s] = TKivBitmap(img);
+    BmpRePaint();
+    return true;
+}
+
+void TActBmp::BmpCopyIn(const QImage& picture, int index)
+{
+    if (index >= 0 && index < StateBmps.size())
+        StateBmps[index] = TKivBitmap(picture);
+}
+
+void TActBmp::CurRangeSelect(quint32 value)
+{
+    CurVal = value;
+    SetBmpPt(TStateSelect::Picture(value, ValKind, ValType, Reverse != 0, StateVals, TotalState));
+}
+
+int TActBmp::ActBmpSizeGet(const TKivBitmap& picture)
+{
+    return int(TPanelImage::PackedSize(picture.Width(), picture.Height()));
+}
+
+void TActBmp::ActBmpDataGet(QByteArray& buf, const TKivBitmap& picture)
+{
+    buf.append(TPanelImage::Pack(picture.Image()));
+}
+
+void TActBmp::ActBmpDataSet(QByteArrayView data, int, TKivBitmap& picture)
+{
+    if (data.isNull())
+        return;
+    TPanelImage::Unpack(picture.Image(), data);
+}
+
+// The object follows the picture it shows: the bitmap and the control take its size.
+void TActBmp::BmpRePaint()
+{
+    const int s = ShownState();
+    if (TotalState > 0 && s >= 0 && s < StateBmps.size()) {
+        const TKivBitmap& pic = StateBmps[s];
+        const int w = pic.Width(), h = pic.Height();
+        ObjBmp.SetSize(w, h);
+        if (w > 0 && h > 0) {
+            ObjBmp.Fill(false);
+            TMonoBmp::Draw(ObjBmp.Image(), 0, 0, pic.Image());
+            ObjBmp.ToDots(w, h, DotWidth, DotHeight);
+            SetWidth(int(ObjBmp.Width() * ObjSize));
+            SetHeight(int(ObjBmp.Height() * ObjSize));
+        }
+    }
+    RecordSelRgn();
+    Invalidate();
+}
+
+int TActBmp::PrePrnObjInf(TListBmp& bmp, int x, int y)
+{
+    const int y1 = PrePrnObjBasicInf(bmp, x, y);
+    bmp.Grow(std::abs(bmp.FontHeight()));
+    const QString line = QStringLiteral("Reference Device:") + RdAddrTxt;
+    bmp.TextOut(x, y1, line);
+    return y1 + bmp.TextHeight(line);
+}

@@ -1,0 +1,3 @@
+#include "KivObj/TKivBtn.h"
+
+TKivBtn::TKivBtn() : TKivBtnBase(13, 20, 12) {}

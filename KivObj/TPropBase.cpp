@@ -1,0 +1,3 @@
+#include "KivObj/TPropBase.h"
+
+TPropBase::~TPropBase() = default;

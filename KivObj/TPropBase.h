@@ -1,0 +1,33 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// One row of a property grid: a property of the selected object, or a group row that opens
+// and closes the rows below it. The grid shows rows and never edits them; the rows that
+// carry more than a name and a text are TPropBase's descendants of the same kind.
+class TPropBase {
+public:
+    // Kinds of row, by the look of their value cell.
+    enum TKind : quint8 {
+        pkGroup = 0, pkText, pkVal, pkComboTxt, pkComboBmp, pkTxtDlg, pkBmpDlg, pkFontDlg, pkDevDlg,
+        pkTextVal, pkComboVal, pkTxtMultiLine
+    };
+
+    explicit TPropBase(quint8 kind) : PropType(kind) {}
+    virtual ~TPropBase();
+    TPropBase(const TPropBase&) = delete;
+    TPropBase& operator=(const TPropBase&) = delete;
+
+    TPropBase* Parent = nullptr;  // the group row; none for a top-level row
+    QByteArray Name;              // in the legacy code page
+    QString Text;                 // the value as shown
+    qint32 Level = 0;             // a group row's indent, in steps of 4 pixels
+    quint8 PropType;
+    quint8 VisibleFlag = 1;
+
+    virtual QString GetText() const { return Text; }
+    virtual void SetText(const QString& t) { Text = t; }
+    virtual bool GetVisible() const { return VisibleFlag != 0; }
+    virtual void SetVisible(bool v) { VisibleFlag = v ? 1 : 0; }
+};

@@ -1,0 +1,3 @@
+#include "KivObj/TPropComboBmp.h"
+
+TPropComboBmp::~TPropComboBmp() = default;

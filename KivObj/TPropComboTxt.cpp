@@ -1,0 +1,3 @@
+#include "KivObj/TPropComboTxt.h"
+
+TPropComboTxt::~TPropComboTxt() = default;

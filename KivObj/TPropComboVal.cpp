@@ -1,0 +1,3 @@
+#include "KivObj/TPropComboVal.h"
+
+TPropComboVal::~TPropComboVal() = default;

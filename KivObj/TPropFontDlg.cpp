@@ -1,0 +1,3 @@
+#include "KivObj/TPropFontDlg.h"
+
+TPropFontDlg::~TPropFontDlg() = default;

@@ -1,0 +1,405 @@
+#include "KivObj/TPropGrid.h"
+
+#include "KivObj/KivObj.h"
+#include "KivObj/TKivRes.h"
+#include "KivObj/TPropComboBmp.h"
+#include "KivObj/TPropComboTxt.h"
+#include "KivObj/TPropComboVal.h"
+#include "KivObj/TPropFontDlg.h"
+#include "KivObj/TPropParent.h"
+#include "KivObj/TPropTxtMultiLine.h"
+#include "KivObj/TPropVal.h"
+
+#include <QPainter>
+#include <algorithm>
+
+const QColor TPropGrid::BtnFace(0xF0, 0xF0, 0xF0);
+const QColor TPropGrid::BtnShadow(0xA0, 0xA0, 0xA0);
+const QColor TPropGrid::BtnHighlight(0xFF, 0xFF, 0xFF);
+
+namespace {
+
+const QColor DarkShadow(0x69, 0x69, 0x69);
+const QColor GridLine(0xC0, 0xC0, 0xC0);
+constexpr int ButtonWidth = 18;
+constexpr int PictureRow = 18;  // pictures are centred in a row of this height
+
+// A rectangle whose right and bottom edges lie outside it.
+struct TR {
+    int l, t, r, b;
+    QRect Q() const { return QRect(l, t, std::max(r - l, 0), std::max(b - t, 0)); }
+    bool Empty() const { return r <= l || b <= t; }
+};
+
+TR FromQRect(const QRect& q)
+{
+    return {q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+}
+
+void Fill(QPainter& p, const TR& r, const QColor& c)
+{
+    if (!r.Empty())
+        p.fillRect(r.Q(), c);
+}
+
+// A one-pixel three-dimensional edge; the rectangle shrinks by it.
+void Edge(QPainter& p, TR& r, bool sunken)
+{
+    const QColor& tl = sunken ? TPropGrid::BtnShadow : TPropGrid::BtnHighlight;
+    const QColor& br = sunken ? TPropGrid::BtnHighlight : TPropGrid::BtnShadow;
+    Fill(p, {r.l, r.t, r.r, r.t + 1}, tl);
+    Fill(p, {r.l, r.t, r.l + 1, r.b}, tl);
+    Fill(p, {r.l, r.b - 1, r.r, r.b}, br);
+    Fill(p, {r.r - 1, r.t, r.r, r.b}, br);
+    r = {r.l + 1, r.t + 1, r.r - 1, r.b - 1};
+}
+
+// Black text from the top-left corner, cut at the rectangle; "&" marks a mnemonic. With a
+// ground colour the text's own extent is filled first.
+void Text(QPainter& p, const QFont& font, const TR& r, const QString& s, const QColor* ground)
+{
+    if (s.isEmpty() || r.Empty())
+        return;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+    p.save();
+    p.setClipRect(r.Q());
+    p.setFont(font);
+    if (ground)
+        p.fillRect(p.boundingRect(r.Q(), flags, s) & r.Q(), *ground);
+    p.setPen(Qt::black);
+    p.drawText(r.Q(), flags, s);
+    p.restore();
+}
+
+// A push button's face: raised, flat while held, or a plain black box (monochrome).
+void ButtonFace(QPainter& p, TR r, bool flat, bool mono = false)
+{
+    Fill(p, r, TPropGrid::BtnFace);
+    if (mono || flat) {
+        const QColor& c = mono ? QColor(Qt::black) : TPropGrid::BtnShadow;
+        Fill(p, {r.l, r.t, r.r, r.t + 1}, c);
+        Fill(p, {r.l, r.t, r.l + 1, r.b}, c);
+        Fill(p, {r.l, r.b - 1, r.r, r.b}, c);
+        Fill(p, {r.r - 1, r.t, r.r, r.b}, c);
+        return;
+    }
+    Fill(p, {r.l, r.t, r.r, r.t + 1}, TPropGrid::BtnHighlight);
+    Fill(p, {r.l, r.t, r.l + 1, r.b}, TPropGrid::BtnHighlight);
+    Fill(p, {r.l, r.b - 1, r.r, r.b}, DarkShadow);
+    Fill(p, {r.r - 1, r.t, r.r, r.b}, DarkShadow);
+    Fill(p, {r.l + 1, r.b - 2, r.r - 1, r.b - 1}, TPropGrid::BtnShadow);
+    Fill(p, {r.r - 2, r.t + 1, r.r - 1, r.b - 1}, TPropGrid::BtnShadow);
+}
+
+// A black triangle pointing up or down in the middle of the button; it moves one pixel
+// down and right while the button is held.
+void Arrow(QPainter& p, const TR& r, bool up, bool held)
+{
+    const int k = std::max(1, std::min((r.r - r.l) / 4, (r.b - r.t - 2) / 2));
+    const int cx = (r.l + r.r) / 2 + (held ? 1 : 0);
+    const int top = (r.t + r.b - k) / 2 + (held ? 1 : 0);
+    for (int i = 0; i < k; ++i) {
+        const int half = up ? i : k - 1 - i;
+        Fill(p, {cx - half, top + i, cx + half + 1, top + i + 1}, Qt::black);
+    }
+}
+
+QImage PictureOf(const TPropBase& item, bool needCount, bool* fromList)
+{
+    const auto* b = dynamic_cast<const TPropComboBmp*>(&item);
+    *fromList = false;
+    if (!b)
+        return {};
+    if (b->Images) {
+        *fromList = true;
+        if (b->BmpIndex >= 0 && b->BmpIndex < b->Images->size())
+            return b->Images->at(b->BmpIndex);
+        return {};
+    }
+    if (needCount && b->BmpCount <= 0)
+        return {};
+    return TKivRes::Bitmap(b->ResStem + QString::number(qint64(b->BmpIndex) + 1));
+}
+
+} // namespace
+
+TPropGrid::TPropGrid() = default;
+
+TPropGrid::~TPropGrid()
+{
+    VisItems.clear();
+    Items.clear();
+}
+
+void TPropGrid::Invalidate()
+{
+    if (OnInvalidate)
+        OnInvalidate();
+}
+
+void TPropGrid::SetDefaultColWidth(int w)
+{
+    std::fill(std::begin(ColWidths), std::end(ColWidths), w);
+}
+
+void TPropGrid::SetPropType(int n)
+{
+    const size_t from = size_t(std::max(n, 0));
+    if (from < Items.size()) {
+        // Shown rows must never point at freed ones.
+        std::erase_if(VisItems, [&](const TPropBase* v) {
+            return std::any_of(Items.begin() + qsizetype(from), Items.end(),
+                               [v](const std::unique_ptr<TPropBase>& i) { return i.get() == v; });
+        });
+        Items.erase(Items.begin() + qsizetype(from), Items.end());
+    }
+    TotalPropType = n;
+}
+
+void TPropGrid::SetVisiblePropType(int n)
+{
+    VisItems.clear();
+    TotalVisiblePropType = n;
+}
+
+void TPropGrid::GetRowCount()
+{
+    RowCount = int(std::count_if(Items.begin(), Items.end(),
+                                 [](const std::unique_ptr<TPropBase>& i) { return i->GetVisible(); }));
+    // The current row stays on the grid, as the grid control keeps it.
+    if (Row >= RowCount)
+        Row = std::max(RowCount - 1, 0);
+}
+
+void TPropGrid::SetTreeToGrid()
+{
+    SetVisiblePropType(RowCount);
+    for (const auto& i : Items)
+        if (i->GetVisible())
+            VisItems.push_back(i.get());
+    UpdateDataToGrid();
+    Invalidate();
+}
+
+void TPropGrid::GridInitial()
+{
+    GetRowCount();
+    SetTreeToGrid();
+}
+
+TPropBase* TPropGrid::FindParent(const TPropBase* item) const
+{
+    auto it = std::find_if(Items.begin(), Items.end(),
+                           [item](const std::unique_ptr<TPropBase>& i) { return i.get() == item; });
+    if (it == Items.end())
+        return nullptr;
+    for (;;) {
+        if ((*it)->PropType == TPropBase::pkGroup)
+            return it->get();
+        if (it == Items.begin())
+            return nullptr;
+        --it;
+    }
+}
+
+void TPropGrid::UpdateDataToGrid()
+{
+    for (TPropBase* item : VisItems) {
+        switch (item->PropType) {
+        case TPropBase::pkVal:
+            if (const auto* v = dynamic_cast<const TPropVal*>(item))
+                item->SetText(QString::number(v->GetValue()));
+            break;
+        case TPropBase::pkComboTxt:
+            // Choices from the message table keep the text the inspector gave them.
+            if (const auto* c = dynamic_cast<const TPropComboTxt*>(item))
+                if (c->MsgBase <= 0 && c->ItemIndex >= 0 && c->ItemIndex < c->List.size())
+                    item->SetText(c->List[c->ItemIndex]);
+            break;
+        case TPropBase::pkFontDlg:
+            if (const auto* f = dynamic_cast<const TPropFontDlg*>(item))
+                item->SetText(QStringLiteral("{Font:") + f->Font.family() + QLatin1Char(',')
+                              + QString::number(f->Font.pointSize()) + QLatin1Char('}'));
+            break;
+        case TPropBase::pkComboVal:
+            if (const auto* c = dynamic_cast<const TPropComboVal*>(item))
+                item->SetText(QString::number(qint64(c->ItemIndex) + c->ValOffset));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool TPropGrid::SelectCell(int col, int row)
+{
+    if (row == -1 || VisItems.empty())
+        return false;
+    // Values are edited by the inspector, never in the grid's own cell editor.
+    if (col == 0 || col == 1)
+        EditingOption = false;
+    UpdateDataToGrid();
+    Invalidate();
+    return true;
+}
+
+bool TPropGrid::SetCurrent(int col, int row)
+{
+    if (col < 0 || col >= ColCount || row < 0 || row >= RowCount || !SelectCell(col, row))
+        return false;
+    Col = col;
+    Row = row;
+    return true;
+}
+
+QRect TPropGrid::CellRect(int col, int row) const
+{
+    int x = 0;
+    for (int c = 0; c < col && c < ColCount; ++c)
+        x += ColWidths[c] + GridLineWidth;
+    const int y = (row - TopRow) * (DefaultRowHeight + GridLineWidth);
+    return QRect(x, y, ColWidths[std::clamp(col, 0, ColCount - 1)], DefaultRowHeight);
+}
+
+void TPropGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect) const
+{
+    if (Row < 0 || Col < 0 || Row >= RowCount)
+        return;
+    if (row < 0 || row >= int(VisItems.size()) || !VisItems[size_t(row)])
+        return;
+    const TPropBase& item = *VisItems[size_t(row)];
+    const TR cell = FromQRect(rect);
+    TR r = cell;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    Fill(p, r, BtnFace);
+    Edge(p, r, row == Row);
+    p.setPen(QPen(Qt::black, 0, Qt::DotLine));
+    if (!r.Empty())
+        p.drawLine(r.l, r.b, r.r - 1, r.b);
+    p.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    if (col == 0)
+        DrawName(p, item, r.Q());
+    else if (col == 1)
+        DrawValue(p, item, r.Q(), rect, row == Row);
+    p.restore();
+}
+
+void TPropGrid::DrawName(QPainter& p, const TPropBase& item, const QRect& rect) const
+{
+    const TR r = FromQRect(rect);
+    const QString name = AnsiToWideNew(item.Name);
+    if (item.PropType != TPropBase::pkGroup) {
+        Text(p, Font, {r.l + (item.Parent ? 18 : 12), r.t, r.r - 1, r.b}, name, &FixedColor);
+        return;
+    }
+    // The expand box: a minus sign while open, a plus sign while closed.
+    const int x = r.l + 4 * item.Level;
+    const auto* group = dynamic_cast<const TPropParent*>(&item);
+    Fill(p, {x + 4, r.t + 4, x + 13, r.t + 13}, Qt::black);
+    Fill(p, {x + 5, r.t + 5, x + 12, r.t + 12}, Qt::white);
+    Fill(p, {x + 7, r.t + 8, x + 10, r.t + 9}, Qt::black);
+    if (!group || group->Open == 0)
+        Fill(p, {x + 8, r.t + 7, x + 9, r.t + 10}, Qt::black);
+    Text(p, Font, {x + 14, r.t, r.r - 1, r.b}, name, &FixedColor);
+}
+
+void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect, const QRect& cellRect,
+                          bool current) const
+{
+    const TR r = FromQRect(rect), cell = FromQRect(cellRect);
+    const QString text = item.GetText();
+    const QColor white(Qt::white);
+    bool fromList = false;
+    auto dropDown = [&] {
+        const TR b{r.r - ButtonWidth, r.t, r.r, r.b};
+        ButtonFace(p, b, BtnDown);
+        Arrow(p, b, false, BtnDown);
+    };
+    if (!current) {
+        if (item.PropType == TPropBase::pkComboBmp) {
+            const QImage pic = PictureOf(item, true, &fromList);
+            if (!pic.isNull())
+                p.drawImage(r.l, r.t + (PictureRow - pic.height()) / 2, pic);
+        } else {
+            Text(p, Font, {r.l, r.t, r.r - 1, r.b}, text, &FixedColor);
+        }
+        return;
+    }
+    switch (item.PropType) {
+    case TPropBase::pkGroup:
+        Fill(p, r, FixedColor);
+        Text(p, Font, {r.l, r.t, r.r - 1, r.b}, text, nullptr);
+        break;
+    case TPropBase::pkText:
+    case TPropBase::pkTextVal:
+        Fill(p, r, white);
+        Text(p, Font, {r.l, r.t, r.r - 1, r.b}, text, nullptr);
+        break;
+    case TPropBase::pkVal:
+    case TPropBase::pkTxtMultiLine: {
+        Fill(p, {r.l, r.t, r.r - ButtonWidth, r.b}, white);
+        Text(p, Font, {r.l, r.t, r.r - ButtonWidth - 1, r.b}, text, nullptr);
+        quint8 up = 0;
+        if (const auto* v = dynamic_cast<const TPropVal*>(&item))
+            up = v->UpPressed;
+        else if (const auto* m = dynamic_cast<const TPropTxtMultiLine*>(&item))
+            up = m->UpPressed;
+        const TR ub{r.r - ButtonWidth, r.t, r.r, r.t + 8}, db{r.r - ButtonWidth, r.t + 8, r.r, r.b};
+        ButtonFace(p, ub, BtnDown && up);
+        Arrow(p, ub, true, BtnDown && up);
+        ButtonFace(p, db, BtnDown && !up);
+        Arrow(p, db, false, BtnDown && !up);
+        break;
+    }
+    case TPropBase::pkComboTxt:
+    case TPropBase::pkComboVal:
+        Fill(p, {r.l, r.t, r.r - ButtonWidth - 1, r.b}, white);
+        Text(p, Font, {r.l, r.t, r.r - ButtonWidth, r.b}, text, nullptr);
+        dropDown();
+        break;
+    case TPropBase::pkComboBmp: {
+        const QImage pic = PictureOf(item, false, &fromList);
+        if (!pic.isNull())
+            p.drawImage(r.l, fromList ? r.t : r.t + (PictureRow - pic.height()) / 2, pic);
+        dropDown();
+        break;
+    }
+    case TPropBase::pkTxtDlg:
+    case TPropBase::pkBmpDlg:
+    case TPropBase::pkFontDlg:
+    case TPropBase::pkDevDlg: {
+        Fill(p, r, FixedColor);
+        // The "..." button sits in the whole cell, over the edge.
+        const TR b{cell.r - ButtonWidth, cell.t, cell.r, cell.b};
+        ButtonFace(p, b, false, BtnDown);
+        const int y = (b.t + b.b) / 2;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        for (int x : {2, 7, 12})
+            p.drawEllipse(QRect(b.l + x, y, 3, 3));
+        Text(p, Font, {r.l, r.t, r.r - ButtonWidth, r.b}, text, nullptr);
+        break;
+    }
+    default:
+        Fill(p, r, FixedColor);
+        break;
+    }
+}
+
+void TPropGrid::Paint(QPainter& p, const QSize& view) const
+{
+    p.fillRect(QRect(QPoint(0, 0), view), Qt::white);
+    const int step = DefaultRowHeight + GridLineWidth;
+    for (int row = std::max(TopRow, 0); row < RowCount; ++row) {
+        const int y = (row - TopRow) * step;
+        if (y >= view.height())
+            break;
+        for (int c = 0; c < ColCount; ++c) {
+            const QRect cr = CellRect(c, row);
+            DrawCell(p, c, row, cr);
+            p.fillRect(QRect(cr.right() + 1, cr.top(), GridLineWidth, step), GridLine);
+            p.fillRect(QRect(cr.left(), cr.bottom() + 1, cr.width() + GridLineWidth, GridLineWidth), GridLine);
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include "KivObj/TPropBase.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// The property grid of the object inspector: two columns, the property names with group
+// rows that open and close, and the values drawn by kind, with the edit-style look of the
+// current row. The grid owns its rows and only shows them; the inspector edits them. This
+// is the grid's model and drawing: a view widget paints it with Paint and passes clicks to
+// SetCurrent.
+class TPropGrid final {
+public:
+    TPropGrid();
+    ~TPropGrid();
+    TPropGrid(const TPropGrid&) = delete;
+    TPropGrid& operator=(const TPropGrid&) = delete;
+
+    // Colours of the desktop's three-dimensional controls.
+    static const QColor BtnFace;
+    static const QColor BtnShadow;
+    static const QColor BtnHighlight;
+
+    // The grid.
+    static constexpr int ColCount = 2;
+    int RowCount = 0;
+    int Row = 0;              // the current row
+    int Col = 1;              // the current column
+    int TopRow = 0;           // the first row shown
+    int DefaultRowHeight = 18;
+    int ColWidths[ColCount] = {64, 64};
+    int GridLineWidth = 1;
+    bool EditingOption = false;  // the grid's own cell editor; never switched on here
+    QColor FixedColor = BtnFace;
+    QFont Font;
+    std::function<void()> OnInvalidate;
+
+    bool BtnDown = false;     // the mouse is held on the current row's button
+    qint32 TotalVisiblePropType = 0;
+    qint32 TotalPropType = 0;
+    std::vector<std::unique_ptr<TPropBase>> Items;  // every row, in order
+    std::vector<TPropBase*> VisItems;               // the rows shown: row i shows VisItems[i]
+
+    void SetDefaultColWidth(int w);
+    // Frees the rows from n on; a larger n only stores the count.
+    void SetPropType(int n);
+    void SetVisiblePropType(int n);
+    void GetRowCount();
+    void SetTreeToGrid();
+    void GridInitial();
+    // The nearest group row at or above the item; none above the first group row or for an
+    // item not in the grid.
+    TPropBase* FindParent(const TPropBase* item) const;
+    void UpdateDataToGrid();
+    bool SelectCell(int col, int row);
+    // Moves the current cell when SelectCell allows it.
+    bool SetCurrent(int col, int row);
+
+    // Cell rectangles in grid pixels, rows counted from TopRow; right and bottom exclusive.
+    QRect CellRect(int col, int row) const;
+    void DrawCell(QPainter& p, int col, int row, const QRect& rect) const;
+    // Draws the cells and grid lines that fit in a view of the given size.
+    void Paint(QPainter& p, const QSize& view) const;
+    void Invalidate();
+
+private:
+    void DrawName(QPainter& p, const TPropBase& item, const QRect& r) const;
+    void DrawValue(QPainter& p, const TPropBase& item, const QRect& r, const QRect& cell, bool current) const;
+};

@@ -1,0 +1,3 @@
+#include "KivObj/TPropParent.h"
+
+TPropParent::~TPropParent() = default;

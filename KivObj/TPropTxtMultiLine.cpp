@@ -1,0 +1,3 @@
+#include "KivObj/TPropTxtMultiLine.h"
+
+TPropTxtMultiLine::~TPropTxtMultiLine() = default;

@@ -1,0 +1,3 @@
+#include "KivObj/TPropVal.h"
+
+TPropVal::~TPropVal() = default;

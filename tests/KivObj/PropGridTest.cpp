@@ -1,0 +1,365 @@
+#include "KivObj/TKivRes.h"
+#include "KivObj/TPropComboBmp.h"
+#include "KivObj/TPropComboTxt.h"
+#include "KivObj/TPropComboVal.h"
+#include "KivObj/TPropFontDlg.h"
+#include "KivObj/TPropGrid.h"
+#include "KivObj/TPropParent.h"
+#include "KivObj/TPropTxtMultiLine.h"
+#include "KivObj/TPropVal.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A text row that counts how many rows of its kind were freed.
+class TCountedProp : public TPropBase {
+public:
+    static inline int Freed = 0;
+    TCountedProp() : TPropBase(pkText) {}
+    ~TCountedProp() override { ++Freed; }
+};
+
+template <typename T, typename... A> T* Add(TPropGrid& g, const char* name, TPropBase* parent, A... args)
+{
+    auto item = std::make_unique<T>(args...);
+    T* raw = item.get();
+    raw->Name = name;
+    raw->Parent = parent;
+    g.Items.push_back(std::move(item));
+    return raw;
+}
+
+// Group 1 (open) with two rows, then group 2 (closed) with one row.
+struct TTree {
+    TPropGrid Grid;
+    TPropParent* G1;
+    TPropBase* A;
+    TPropVal* B;
+    TPropParent* G2;
+    TPropComboTxt* C;
+    TTree()
+    {
+        Grid.SetPropType(5);
+        Grid.SetVisiblePropType(5);
+        G1 = Add<TPropParent>(Grid, "Position", nullptr);
+        G1->Open = 1;
+        A = Add<TCountedProp>(Grid, "Left", G1);
+        B = Add<TPropVal>(Grid, "Top", G1);
+        G2 = Add<TPropParent>(Grid, "Font", nullptr);
+        C = Add<TPropComboTxt>(Grid, "Size", G2);
+        Grid.GridInitial();
+    }
+};
+
+QImage Canvas(int w = 140, int h = 60)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(qRgb(1, 2, 3));
+    return img;
+}
+
+bool Black(const QImage& img, int x, int y)
+{
+    return (img.pixel(x, y) & 0xFFFFFF) == 0;
+}
+
+// Whether any black pixel lies in the rectangle.
+bool AnyBlack(const QImage& img, const QRect& r)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (Black(img, x, y))
+                return true;
+    return false;
+}
+
+QImage DrawOne(const TPropGrid& g, int col, int row)
+{
+    QImage img = Canvas();
+    QPainter p(&img);
+    g.DrawCell(p, col, row, g.CellRect(col, row));
+    return img;
+}
+
+} // namespace
+
+TEST(PropGrid, EmptyGridDrawsNothingAndRefusesEverySelection)
+{
+    TPropGrid g;
+    EXPECT_EQ(g.Col, 1);
+    EXPECT_EQ(g.DefaultRowHeight, 18);
+    EXPECT_EQ(TPropGrid::ColCount, 2);
+    g.GridInitial();
+    EXPECT_EQ(g.RowCount, 0);
+    EXPECT_EQ(DrawOne(g, 0, 0), Canvas());
+    EXPECT_FALSE(g.SelectCell(0, 0));
+    EXPECT_FALSE(g.SelectCell(1, 0));
+    EXPECT_FALSE(g.SetCurrent(1, 0));
+
+    // Rows that are not yet on the grid are not drawn either.
+    TTree t;
+    t.Grid.Row = -1;
+    EXPECT_EQ(DrawOne(t.Grid, 0, 0), Canvas());
+    t.Grid.Row = 0;
+    EXPECT_EQ(DrawOne(t.Grid, 0, 7), Canvas());
+    EXPECT_NE(DrawOne(t.Grid, 0, 0), Canvas());
+}
+
+TEST(PropGrid, SetPropTypeFreesTheRowsFromTheCountOn)
+{
+    TCountedProp::Freed = 0;
+    {
+        TTree t;
+        t.Grid.SetPropType(10);
+        EXPECT_EQ(t.Grid.Items.size(), 5u);
+        EXPECT_EQ(t.Grid.TotalPropType, 10);
+        t.Grid.SetPropType(1);
+        EXPECT_EQ(t.Grid.Items.size(), 1u);
+        EXPECT_EQ(TCountedProp::Freed, 1);
+        // The shown rows never keep a freed row.
+        EXPECT_EQ(t.Grid.VisItems, std::vector<TPropBase*>{t.G1});
+        QImage img = Canvas();
+        QPainter p(&img);
+        t.Grid.Paint(p, img.size());
+        t.Grid.SetPropType(0);
+        EXPECT_TRUE(t.Grid.Items.empty());
+        EXPECT_TRUE(t.Grid.VisItems.empty());
+    }
+    TTree t2;
+    EXPECT_EQ(TCountedProp::Freed, 1);
+}
+
+TEST(PropGrid, HiddenRowsLeaveTheGridAndTheRowsBelowMoveUp)
+{
+    TTree t;
+    EXPECT_EQ(t.Grid.RowCount, 5);
+    EXPECT_EQ(t.Grid.VisItems.size(), 5u);
+    t.C->SetVisible(false);
+    t.Grid.Row = 4;
+    t.G1->Open = 0;
+    t.A->SetVisible(false);
+    t.B->SetVisible(false);
+    t.Grid.GridInitial();
+    EXPECT_EQ(t.Grid.RowCount, 2);
+    EXPECT_EQ(t.Grid.TotalVisiblePropType, 2);
+    EXPECT_EQ(t.Grid.VisItems, (std::vector<TPropBase*>{t.G1, t.G2}));
+    EXPECT_EQ(t.Grid.Row, 1);  // kept on the grid
+}
+
+TEST(PropGrid, FindParentWalksBackToTheGroupRow)
+{
+    TTree t;
+    TPropGrid& g = t.Grid;
+    EXPECT_EQ(g.FindParent(t.G1), t.G1);
+    EXPECT_EQ(g.FindParent(t.B), t.G1);
+    EXPECT_EQ(g.FindParent(t.C), t.G2);
+    TPropBase other(TPropBase::pkText);
+    EXPECT_EQ(g.FindParent(&other), nullptr);
+
+    TPropGrid top;
+    TPropBase* first = Add<TPropVal>(top, "Alone", nullptr);
+    Add<TPropParent>(top, "Group", nullptr);
+    EXPECT_EQ(top.FindParent(first), nullptr);
+}
+
+TEST(PropGrid, ShownTextsFollowTheRowsData)
+{
+    TPropGrid g;
+    auto* val = Add<TPropVal>(g, "Value", nullptr);
+    val->Value = -42;
+    auto* list = Add<TPropComboTxt>(g, "List", nullptr);
+    list->List = {QStringLiteral("none"), QStringLiteral("single"), QStringLiteral("double")};
+    list->ItemIndex = 2;
+    auto* msgList = Add<TPropComboTxt>(g, "Messages", nullptr);
+    msgList->List = list->List;
+    msgList->ItemIndex = 1;
+    msgList->MsgBase = 300;
+    msgList->SetText(QStringLiteral("from the message table"));
+    auto* outOfList = Add<TPropComboTxt>(g, "Empty", nullptr);
+    outOfList->ItemIndex = 5;
+    auto* num = Add<TPropComboVal>(g, "Port", nullptr);
+    num->ItemIndex = 2;
+    num->ValOffset = 10;
+    auto* font = Add<TPropFontDlg>(g, "Font", nullptr);
+    font->Font = QFont(QStringLiteral("DejaVu Sans"), 9);
+    auto* text = Add<TPropBase>(g, "Text", nullptr, TPropBase::pkText);
+    text->SetText(QStringLiteral("as set"));
+    g.GridInitial();
+    EXPECT_EQ(val->GetText(), QStringLiteral("-42"));
+    EXPECT_EQ(list->GetText(), QStringLiteral("double"));
+    EXPECT_EQ(msgList->GetText(), QStringLiteral("from the message table"));
+    EXPECT_EQ(outOfList->GetText(), QString());
+    EXPECT_EQ(num->GetText(), QStringLiteral("12"));
+    EXPECT_EQ(font->GetText(), QStringLiteral("{Font:DejaVu Sans,9}"));
+    EXPECT_EQ(text->GetText(), QStringLiteral("as set"));
+}
+
+TEST(PropGrid, SelectingNeverStartsTheGridsOwnEditor)
+{
+    TTree t;
+    for (int col : {0, 1}) {
+        t.Grid.EditingOption = true;
+        EXPECT_TRUE(t.Grid.SelectCell(col, 1));
+        EXPECT_FALSE(t.Grid.EditingOption) << col;
+    }
+    t.Grid.EditingOption = true;
+    EXPECT_TRUE(t.Grid.SelectCell(2, 1));
+    EXPECT_TRUE(t.Grid.EditingOption);
+    EXPECT_FALSE(t.Grid.SelectCell(1, -1));
+    EXPECT_TRUE(t.Grid.SetCurrent(0, 2));
+    EXPECT_EQ(t.Grid.Row, 2);
+    EXPECT_EQ(t.Grid.Col, 0);
+    EXPECT_FALSE(t.Grid.SetCurrent(1, 5));
+    EXPECT_EQ(t.Grid.Row, 2);
+}
+
+TEST(PropGrid, GroupRowsShowPlusOrMinusAtTheirLevel)
+{
+    TTree t;
+    t.G2->Level = 1;
+    t.Grid.Row = 0;
+    // Row 3 starts at y = 3 x 19 = 57; the edge leaves (1, 58); the box is at x = 1 + 4 + 4.
+    QImage img = Canvas(140, 80);
+    {
+        QPainter p(&img);
+        t.Grid.DrawCell(p, 0, 3, t.Grid.CellRect(0, 3));
+        t.Grid.DrawCell(p, 0, 0, t.Grid.CellRect(0, 0));
+    }
+    const int x = 9, y = 58 + 4;
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_TRUE(Black(img, x + i, y)) << i;
+        EXPECT_TRUE(Black(img, x + i, y + 8)) << i;
+        EXPECT_TRUE(Black(img, x, y + i)) << i;
+        EXPECT_TRUE(Black(img, x + 8, y + i)) << i;
+    }
+    EXPECT_EQ(img.pixel(x + 1, y + 1), qRgb(255, 255, 255));
+    // Plus: closed.
+    for (int i = 3; i < 6; ++i) {
+        EXPECT_TRUE(Black(img, x + i, y + 4)) << i;
+        EXPECT_TRUE(Black(img, x + 4, y + i - 0)) << i;
+    }
+    EXPECT_FALSE(Black(img, x + 2, y + 4));
+    EXPECT_FALSE(Black(img, x + 6, y + 4));
+    EXPECT_FALSE(Black(img, x + 4, y + 2));
+    // Minus: open, at level 0 (box at x = 1 + 4).
+    EXPECT_TRUE(Black(img, 5 + 4, 1 + 4 + 4));
+    EXPECT_FALSE(Black(img, 5 + 4, 1 + 4 + 3));
+    EXPECT_FALSE(Black(img, 5 + 4, 1 + 4 + 5));
+    // The name starts 14 right of the level's indent, one pixel past the box.
+    EXPECT_FALSE(AnyBlack(img, QRect(x + 9, 59, 1, 15)));
+    EXPECT_TRUE(AnyBlack(img, QRect(x + 10, 59, 40, 15)));
+}
+
+TEST(PropGrid, RowsAreSunkenWhenCurrentAndNamesIndentByParent)
+{
+    TTree t;
+    t.Grid.Row = 1;
+    QImage img = Canvas(140, 80);
+    {
+        QPainter p(&img);
+        t.Grid.Paint(p, img.size());
+    }
+    EXPECT_EQ(img.pixel(0, 19), TPropGrid::BtnShadow.rgb());      // row 1, current
+    EXPECT_EQ(img.pixel(0, 0), TPropGrid::BtnHighlight.rgb());    // row 0
+    EXPECT_EQ(img.pixel(0, 38), TPropGrid::BtnHighlight.rgb());   // row 2
+    // A row in a group starts its name at 18 past the edge, and draws it.
+    EXPECT_FALSE(AnyBlack(img, QRect(2, 40, 17, 14)));
+    EXPECT_TRUE(AnyBlack(img, QRect(19, 40, 44, 14)));
+    // The grid lines between the cells.
+    EXPECT_EQ(img.pixel(64, 5), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(img.pixel(5, 18), qRgb(0xC0, 0xC0, 0xC0));
+}
+
+TEST(PropGrid, ValueCellsOfTheCurrentRowCarryTheirButtons)
+{
+    TPropGrid g;
+    g.SetDefaultColWidth(100);
+    auto* val = Add<TPropVal>(g, "Value", nullptr);
+    auto* multi = Add<TPropTxtMultiLine>(g, "Lines", nullptr);
+    auto* list = Add<TPropComboTxt>(g, "List", nullptr);
+    Add<TPropBase>(g, "Device", nullptr, TPropBase::pkDevDlg);
+    Add<TPropBase>(g, "Text", nullptr, TPropBase::pkText);
+    g.GridInitial();
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb shadow = TPropGrid::BtnShadow.rgb(), light = TPropGrid::BtnHighlight.rgb();
+    // Column 1 starts at x = 101; past the edge R = (102, t + 1, 200, t + 17).
+    auto cell = [&](int row) {
+        g.Row = row;
+        QImage img = Canvas(210, 100);
+        QPainter p(&img);
+        g.DrawCell(p, 1, row, g.CellRect(1, row));
+        return img;
+    };
+    QImage img = cell(0);
+    EXPECT_EQ(img.pixel(150, 10), white);
+    EXPECT_EQ(img.pixel(181, 10), white);       // white up to R.right - 18
+    EXPECT_EQ(img.pixel(182, 1), light);        // a raised up button
+    EXPECT_EQ(img.pixel(182, 9), light);        // a raised down button
+    EXPECT_TRUE(AnyBlack(img, QRect(182, 1, 18, 8)));
+    EXPECT_TRUE(AnyBlack(img, QRect(182, 9, 18, 8)));
+    // Held with the up arrow named: the up button is flat, the down one raised.
+    g.BtnDown = true;
+    val->UpPressed = 1;
+    img = cell(0);
+    EXPECT_EQ(img.pixel(182, 1), shadow);
+    EXPECT_EQ(img.pixel(182, 9), light);
+    multi->UpPressed = 0;
+    img = cell(1);
+    EXPECT_EQ(img.pixel(182, 19 + 1), light);
+    EXPECT_EQ(img.pixel(182, 19 + 9), shadow);
+    g.BtnDown = false;
+
+    img = cell(2);  // drop-down: white up to R.right - 19
+    EXPECT_EQ(img.pixel(180, 38 + 8), white);
+    EXPECT_EQ(img.pixel(182, 38 + 1), light);
+    EXPECT_TRUE(AnyBlack(img, QRect(182, 39, 18, 16)));
+    list->ItemIndex = 0;
+
+    img = cell(3);  // "...": a button over the whole cell's right end, with three dots
+    EXPECT_EQ(img.pixel(150, 57 + 8), g.FixedColor.rgb());
+    EXPECT_EQ(img.pixel(183, 57), light);
+    EXPECT_TRUE(AnyBlack(img, QRect(185, 57 + 9, 3, 3)));
+    EXPECT_TRUE(AnyBlack(img, QRect(190, 57 + 9, 3, 3)));
+    EXPECT_TRUE(AnyBlack(img, QRect(195, 57 + 9, 3, 3)));
+
+    img = cell(4);  // text: white to the edge
+    EXPECT_EQ(img.pixel(198, 76 + 8), white);
+}
+
+TEST(PropGrid, PictureRowsDrawFromTheListOrTheLibrary)
+{
+    TPropGrid g;
+    const QList<QImage> images = {QImage(), TKivRes::Bitmap(QStringLiteral("STEMP_1"))};
+    auto* fromList = Add<TPropComboBmp>(g, "Face", nullptr);
+    fromList->Images = &images;
+    fromList->BmpIndex = 1;
+    auto* fromRes = Add<TPropComboBmp>(g, "Unit", nullptr);
+    fromRes->ResStem = QStringLiteral("SLENGTH_");
+    fromRes->BmpIndex = 1;  // "SLENGTH_2"
+    g.GridInitial();
+    g.Row = 0;
+    QImage img = Canvas();
+    {
+        QPainter p(&img);
+        g.Paint(p, img.size());
+    }
+    // Current row, from the list: at the top of R. STEMP_1 is 9 x 10.
+    const QImage pic = images[1];
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            ASSERT_EQ(Black(img, 66 + x, 1 + y), (pic.pixel(x, y) & 0xFFFFFF) == 0) << x << "," << y;
+    // Other rows take the library picture only when they count pictures.
+    EXPECT_FALSE(AnyBlack(img, QRect(66, 20, 40, 16)));
+    fromRes->BmpCount = 4;
+    {
+        QPainter p(&img);
+        g.Paint(p, img.size());
+    }
+    const QImage res = TKivRes::Bitmap(QStringLiteral("SLENGTH_2"));
+    const int top = 20 + (18 - res.height()) / 2;
+    for (int y = 0; y < res.height(); ++y)
+        for (int x = 0; x < res.width(); ++x)
+            ASSERT_EQ(Black(img, 66 + x, top + y), (res.pixel(x, y) & 0xFFFFFF) == 0) << x << "," << y;
+}
