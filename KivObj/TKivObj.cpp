@@ -564,9 +564,14 @@ void TKivObj::BmpTopToBottom(TKivBitmap& bmp)
 
 void TKivObj::StdPaintData(int w, int h, QByteArray& data)
 {
+    BmpRePaint();
+    PaintPicture(w, h, data);
+}
+
+void TKivObj::PaintPicture(int w, int h, QByteArray& data) const
+{
     TKivBitmap page(w, h);
     DataToBmp(page, data);
-    BmpRePaint();
     const double z = ObjSize;
     const int x = int(Left / z / DotWidth), y = int(Top / z / DotHeight);
     const int pw = int(Width / z / DotWidth), ph = int(Height / z / DotHeight);

@@ -139,6 +139,8 @@ protected:
     // The common PaintData body of the picture-like types: the object's picture replaces
     // its rectangle of a packed page image of w x h panel pixels.
     void StdPaintData(int w, int h, QByteArray& data);
+    // The same without repainting first: the bitmap as it stands goes into the page image.
+    void PaintPicture(int w, int h, QByteArray& data) const;
     // Panel-pixel rectangle of the inner area of a frame and the reserve it takes,
     // given the panel size of the bitmap and the least size for a single frame.
     struct TInner {

@@ -1,0 +1,6 @@
+#include "KivObj/TKivOPVal.h"
+
+TKivOPVal::TKivOPVal() : TKivValBase(22)
+{
+    OPStructInit();
+}
