@@ -19,9 +19,16 @@ constexpr double AngleEps = 1e-9;
 constexpr int MaxParsedText = 19;
 
 // Angle 0 points left, pi/2 up; growing angles turn clockwise on the screen.
+// A coordinate that misses a whole pixel only by rounding counts as that pixel.
+int Trunc(double v)
+{
+    const double r = std::round(v);
+    return int(std::abs(v - r) < 1e-9 ? r : v);
+}
+
 QPoint AtAngle(int cx, int cy, double rho, double a)
 {
-    return {int(cx - rho * std::cos(a)), int(cy - rho * std::sin(a))};
+    return {Trunc(cx - rho * std::cos(a)), Trunc(cy - rho * std::sin(a))};
 }
 
 } // namespace
@@ -91,7 +98,7 @@ void TCirMeter::BmpRePaint()
                 } else if (a > -Pi / 2 && a < Pi / 2) {
                     y -= fh / 2;
                 } else if (a > Pi / 2 && a < 3 * Pi / 2) {
-                    x -= std::abs(int(std::cos(a) * tw));
+                    x -= std::abs(Trunc(std::cos(a) * tw));
                     y -= fh / 2;
                 }
             } else {

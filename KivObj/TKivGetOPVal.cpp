@@ -30,7 +30,7 @@ TKivGetOPVal::TKivGetOPVal() : TKivGetValBase(23)
 TKivGetOPVal::TRectI TKivGetOPVal::SurfaceRect(int, bool) const
 {
     const int s = 2 * GetSurfaceWidth();
-    const int W = ObjBmp.Width() / std::max(DotWidth, 1), H = ObjBmp.Height() / std::max(DotHeight, 1);
+    const int W = ObjBmp.Width(), H = ObjBmp.Height();
     return {s, s, W - s - 1, H - s - 1};
 }
 
@@ -84,7 +84,7 @@ int TKivGetOPVal::GetActWidth(double) const
 
 void TKivGetOPVal::DrawValue(QImage& bmp, int y, int width, const QString& text) const
 {
-    const int W = ObjBmp.Width() / std::max(DotWidth, 1);
+    const int W = ObjBmp.Width();
     const int AW = bmp.width();
     int x = 0;
     if (W > width) {

@@ -27,7 +27,8 @@ public:
         int Left, Top, Right, Bottom;
     };
     int GetSurfaceWidth() const { return 0; }
-    // The field of a row of the sample, in panel pixels of the object bitmap.
+    // The field of a row of the sample in the object bitmap as it stands (panel pixels while
+    // the sample is drawn).
     TRectI SurfaceRect(int row, bool result) const;
     // The sample text of the value row (with the result flag); at most 35 characters.
     QString SetValText(int row, bool result) const;
@@ -37,7 +38,7 @@ public:
     int GetActWidth(double unused = 0) const;
     // A width of z x cells plus the panel font's correction for the digit count.
     int IntNumToWidth(double width) const;
-    // Draws text at y, aligned by HPos in a bitmap whose sample is width wide.
+    // Draws text at y in the field bitmap, aligned by HPos for a sample width wide.
     void DrawValue(QImage& bmp, int y, int width, const QString& text) const;
     void DrawValNum(QImage& bmp, int y, int width, const QString& text) const { DrawValue(bmp, y, width, text); }
     // Draws the value alone into the object bitmap.

@@ -15,9 +15,16 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
+// A coordinate that misses a whole pixel only by rounding counts as that pixel.
+int Trunc(double v)
+{
+    const double r = std::round(v);
+    return int(std::abs(v - r) < 1e-9 ? r : v);
+}
+
 QPoint AtAngle(int cx, int cy, double rho, double a)
 {
-    return {int(cx - rho * std::cos(a)), int(cy - rho * std::sin(a))};
+    return {Trunc(cx - rho * std::cos(a)), Trunc(cy - rho * std::sin(a))};
 }
 
 } // namespace
@@ -67,7 +74,7 @@ void TRectMeter::BmpRePaint()
 
             const QString text = QString::number(i == last ? qint64(MaxVal) : i * valStep + MinVal);
             const int tw = TPixelText::Width(ObjFont, text);
-            const int lx = a > Pi / 2 ? int(out.x() + std::cos(a) * tw * 0.5) : int(out.x() - std::cos(a) * tw);
+            const int lx = a > Pi / 2 ? Trunc(out.x() + std::cos(a) * tw * 0.5) : Trunc(out.x() - std::cos(a) * tw);
             const int ly = out.y() - fh;
             if (i == last)
                 TPixelText::Draw(img, ObjFont, W - tw - 2, out.y() - fh, text);

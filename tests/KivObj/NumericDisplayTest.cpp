@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -61,6 +62,11 @@ struct TSampleCase {
     int W, H, Font;
     std::vector<TTextAt> Texts;  // where the characters go in the object bitmap
 };
+
+void PrintTo(const TSampleCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class NumericDisplaySample : public ::testing::TestWithParam<TSampleCase> {};
 
@@ -126,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSampleCase{"single frame at 4 pixels has no inset", 0, 1, 0, 0, 0, 1, 48, 4, 0, {{0, 0, "0"}}},
         TSampleCase{"font 1 centred", 0, 5, 0, 0, 2, 0, 48, 16, 1, {{20, 4, "0"}}},
         TSampleCase{"font 3 fills the height", 0, 5, 0, 0, 0, 0, 48, 16, 3, {{0, 0, "0"}}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return CaseName(info.param.Name); });
 
 struct TTextCase {
     quint8 ValType, ValLen, IntNum, DecNum;
@@ -134,6 +140,11 @@ struct TTextCase {
     quint32 Value;
     const char* Text;
 };
+
+void PrintTo(const TTextCase& c, std::ostream* os)
+{
+    *os << "type " << int(c.ValType) << " value " << c.Value << " as " << c.Text;
+}
 
 class NumericDisplayText : public ::testing::TestWithParam<TTextCase> {};
 

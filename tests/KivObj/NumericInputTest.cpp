@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -79,6 +80,11 @@ struct TInputCase {
     std::vector<TTextAt> Texts;
 };
 
+void PrintTo(const TInputCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 template <typename T> void Check(const TInputCase& c, const char* form)
 {
     T in;
@@ -123,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         TInputCase{"unknown alignment draws nothing", 0, 5, 0, 5, 2, 0, 0, {}},
         TInputCase{"double frame", 0, 5, 0, 0, 2, 2, 0, {{3, 4, "#####"}}},
         TInputCase{"font 1", 0, 3, 0, 2, 2, 0, 1, {{12, 4, "###"}}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return CaseName(info.param.Name); });
 
 class NumericOpInputSample : public ::testing::TestWithParam<TInputCase> {};
 
@@ -147,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         TInputCase{"right, font 0, double frame", 0, 5, 0, 1, 2, 2, 0, {{19, 4, "#####"}}},
         TInputCase{"font 1 is 12 wider: too wide, from 0", 0, 5, 0, 2, 2, 0, 1, {{0, 4, "#####"}}},
         TInputCase{"font 1 with three digits", 0, 3, 0, 1, 2, 0, 1, {{14, 4, "###"}}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return CaseName(info.param.Name); });
 
 TEST(NumericInput, WidthCorrectionsFollowDigitsAndFont)
 {

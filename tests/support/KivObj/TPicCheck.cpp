@@ -68,3 +68,19 @@ void TPicCheck::AddInk(QImage& img, const QImage& ink)
             if (TMonoBmp::Black(ink, x, y))
                 TMonoBmp::SetPixel(img, x, y, true);
 }
+
+std::string CaseName(const char* description)
+{
+    std::string name;
+    bool up = true;
+    for (const char* p = description; *p; ++p) {
+        const char c = *p;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            name += up && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+            up = false;
+        } else {
+            up = true;
+        }
+    }
+    return name;
+}

@@ -28,3 +28,6 @@ public:
     // Blackens in img every pixel that is black in ink (same size).
     static void AddInk(QImage& img, const QImage& ink);
 };
+
+// A test name from a case's description: its words run together, capitalised.
+std::string CaseName(const char* description);
