@@ -1,12 +1,11 @@
 #include "KivObj/TActBmp.h"
 
-#include "KivObj/TListBmp.h"
 #include "KivObj/TMonoBmp.h"
 #include "KivObj/TPanelImage.h"
+#include "KivObj/TRefDevLine.h"
 #include "KivObj/TStateSelect.h"
 
 #include <QImageReader>
-#include <cstdlib>
 
 TActBmp::TActBmp()
 {
@@ -111,9 +110,5 @@ void TActBmp::BmpRePaint()
 
 int TActBmp::PrePrnObjInf(TListBmp& bmp, int x, int y)
 {
-    const int y1 = PrePrnObjBasicInf(bmp, x, y);
-    bmp.Grow(std::abs(bmp.FontHeight()));
-    const QString line = QStringLiteral("Reference Device:") + RdAddrTxt;
-    bmp.TextOut(x, y1, line);
-    return y1 + bmp.TextHeight(line);
+    return TRefDevLine::Append(bmp, x, PrePrnObjBasicInf(bmp, x, y), RdAddrTxt);
 }

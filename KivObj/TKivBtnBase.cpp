@@ -1,16 +1,15 @@
 #include "KivObj/TKivBtnBase.h"
 
-#include "KivObj/TListBmp.h"
 #include "KivObj/TMonoBmp.h"
 #include "KivObj/TMonoCanvas.h"
 #include "KivObj/TPanelFont.h"
 #include "KivObj/TPanelImage.h"
 #include "KivObj/TPixelText.h"
+#include "KivObj/TRefDevLine.h"
 
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -294,24 +293,12 @@ void TKivBtnBase::Paint(QPainter& p)
 // The bitmap as it stands replaces the object's rectangle of the page image.
 void TKivBtnBase::PaintData(int w, int h, QByteArray& data)
 {
-    TKivBitmap page(w, h);
-    DataToBmp(page, data);
-    const double z = ObjSize;
-    const int x = int(Left / z / DotWidth), y = int(Top / z / DotHeight);
-    const int pw = int(Width / z / DotWidth), ph = int(Height / z / DotHeight);
-    TMonoBmp::FillRect(page.Image(), x, y, pw, ph, false);
-    const QImage pic = TMonoBmp::SampleCells(ObjBmp.Image(), DotWidth, DotHeight);
-    TMonoBmp::CopyRect(page.Image(), x, y, pic, 0, 0, pw, ph);
-    BmpToData(page, data);
+    PaintPicture(w, h, data);
 }
 
 int TKivBtnBase::PrePrnObjInf(TListBmp& bmp, int x, int y)
 {
-    const int y1 = PrePrnObjBasicInf(bmp, x, y);
-    bmp.Grow(std::abs(bmp.FontHeight()));
-    const QString line = QStringLiteral("Reference Device:") + WrAddrTxt;
-    bmp.TextOut(x, y1, line);
-    return y1 + bmp.TextHeight(line);
+    return TRefDevLine::Append(bmp, x, PrePrnObjBasicInf(bmp, x, y), WrAddrTxt);
 }
 
 // The texts are drawn in the desktop font ObjFontName at 8-11 points; the panel font's cell

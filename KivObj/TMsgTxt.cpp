@@ -1,13 +1,12 @@
 #include "KivObj/TMsgTxt.h"
 
-#include "KivObj/TListBmp.h"
 #include "KivObj/TMonoBmp.h"
 #include "KivObj/TPanelImage.h"
 #include "KivObj/TPixelText.h"
+#include "KivObj/TRefDevLine.h"
 #include "KivObj/TStateSelect.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 TMsgTxt::TMsgTxt()
 {
@@ -154,9 +153,5 @@ void TMsgTxt::PlaceScrolled()
 
 int TMsgTxt::PrePrnObjInf(TListBmp& bmp, int x, int y)
 {
-    const int y1 = PrePrnObjBasicInf(bmp, x, y);
-    bmp.Grow(std::abs(bmp.FontHeight()));
-    const QString line = QStringLiteral("Reference Device:") + RdAddrTxt;
-    bmp.TextOut(x, y1, line);
-    return y1 + bmp.TextHeight(line);
+    return TRefDevLine::Append(bmp, x, PrePrnObjBasicInf(bmp, x, y), RdAddrTxt);
 }

@@ -6,6 +6,8 @@
 #include "KivObj/TPanelImage.h"
 #include "KivObj/TPixelText.h"
 
+#include "support/KivObj/TPicCheck.h"
+
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,14 +17,7 @@ namespace {
 // The bitmap as rows of "#" (black) and "." (white).
 QStringList Rows(const QImage& img)
 {
-    QStringList rows;
-    for (int y = 0; y < img.height(); ++y) {
-        QString r;
-        for (int x = 0; x < img.width(); ++x)
-            r += TMonoBmp::Black(img, x, y) ? QLatin1Char('#') : QLatin1Char('.');
-        rows << r;
-    }
-    return rows;
+    return TPicCheck::Ascii(img).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 TKivBitmap Solid(int w, int h)

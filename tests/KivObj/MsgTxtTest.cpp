@@ -2,7 +2,8 @@
 #include "KivObj/TMsgTxt.h"
 #include "KivObj/TPanelFont.h"
 #include "KivObj/TPanelImage.h"
-#include "KivObj/TPixelText.h"
+
+#include "support/KivObj/TPicCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +11,7 @@ namespace {
 
 QStringList Rows(const QImage& img)
 {
-    QStringList rows;
-    for (int y = 0; y < img.height(); ++y) {
-        QString r;
-        for (int x = 0; x < img.width(); ++x)
-            r += TMonoBmp::Black(img, x, y) ? QLatin1Char('#') : QLatin1Char('.');
-        rows << r;
-    }
-    return rows;
-}
-
-// Texts of a 5 x 8 pixel font drawn into a picture of the given size.
-QImage Drawn(int w, int h, std::initializer_list<std::pair<QPoint, QString>> texts)
-{
-    QImage img = TMonoBmp::Make(w, h);
-    for (const auto& [at, text] : texts) {
-        QImage t = TMonoBmp::Make(TPixelText::Width(TPanelFont::Font(0), text), 8);
-        TPixelText::Draw(t, TPanelFont::Font(0), 0, 0, text);
-        TMonoBmp::DrawAnd(img, at.x(), at.y(), t, t.width(), t.height());
-    }
-    return img;
+    return TPicCheck::Ascii(img).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // A message in the 5 x 8 pixel font with the given texts.
@@ -112,11 +94,11 @@ TEST(MsgTxt, ShowsTheCurrentTextOrItsMirrorWhenReversed)
     m.StateVals = {0, 10, 20};
     m.ValKind = 16;
     m.SetMsgPt(1);
-    EXPECT_EQ(Rows(m.ObjBmp.Image()), Rows(Drawn(20, 10, {{{0, 0}, QStringLiteral("B")}})));
+    EXPECT_EQ(Rows(m.ObjBmp.Image()), Rows(TPicCheck::Texts(20, 10, TPanelFont::Font(0), {{0, 0, "B"}})));
     m.Reverse = 1;
     m.CurRangeSelect(15);
     EXPECT_EQ(m.CurPt, 0);
-    EXPECT_EQ(Rows(m.ObjBmp.Image()), Rows(Drawn(20, 10, {{{0, 0}, QStringLiteral("C")}})));
+    EXPECT_EQ(Rows(m.ObjBmp.Image()), Rows(TPicCheck::Texts(20, 10, TPanelFont::Font(0), {{0, 0, "C"}})));
 }
 
 TEST(MsgTxt, BlinksAndScrolls)
@@ -129,7 +111,7 @@ TEST(MsgTxt, BlinksAndScrolls)
     EXPECT_EQ(Rows(m.ObjBmp.Image()), Rows(TMonoBmp::Make(20, 10)));
     m.BlinkOn = 1;
     m.CurRangeSelect(0);
-    EXPECT_EQ(Rows(m.ObjBmp.Image()), Rows(Drawn(20, 10, {{{0, 0}, QStringLiteral("A")}})));
+    EXPECT_EQ(Rows(m.ObjBmp.Image()), Rows(TPicCheck::Texts(20, 10, TPanelFont::Font(0), {{0, 0, "A"}})));
 
     // Leftward: -1 wraps to the last column; the part past the edge comes in at the left.
     m.Effect = 0x22;
@@ -137,13 +119,13 @@ TEST(MsgTxt, BlinksAndScrolls)
     m.CurRangeSelect(1);
     EXPECT_EQ(m.ScrollPos, 19);
     EXPECT_EQ(Rows(m.ObjBmp.Image()),
-              Rows(Drawn(20, 10, {{{19, 0}, QStringLiteral("B")}, {{-1, 0}, QStringLiteral("B")}})));
+              Rows(TPicCheck::Texts(20, 10, TPanelFont::Font(0), {{19, 0, "B"}, {-1, 0, "B"}})));
     // Upward: moved down by ScrollPos rows.
     m.Effect = 0x20;
     m.ScrollPos = 3;
     m.CurRangeSelect(1);
     EXPECT_EQ(Rows(m.ObjBmp.Image()),
-              Rows(Drawn(20, 10, {{{0, 3}, QStringLiteral("B")}, {{0, -7}, QStringLiteral("B")}})));
+              Rows(TPicCheck::Texts(20, 10, TPanelFont::Font(0), {{0, 3, "B"}, {0, -7, "B"}})));
     // Downward and rightward wrap at the full size.
     m.Effect = 0x21;
     m.ScrollPos = 10;
@@ -191,7 +173,7 @@ TEST(MsgTxt, TooLongTextIsReportedWhereItIsSetAndCutWhenPainted)
     EXPECT_STREQ(TMsgTxt::TooLongTxt, "Message Length > 250!!");
     m.SetMsgPt(1);
     EXPECT_EQ(m.BmpWidth(), 20);
-    EXPECT_EQ(Rows(m.ObjBmp.Image()), Rows(Drawn(20, 10, {{{0, 0}, QString(4, QLatin1Char('W'))}})));
+    EXPECT_EQ(Rows(m.ObjBmp.Image()), Rows(TPicCheck::Texts(20, 10, TPanelFont::Font(0), {{0, 0, "WWWW"}})));
 }
 
 TEST(MsgTxt, MessagePicturesAndDots)
@@ -202,7 +184,7 @@ TEST(MsgTxt, MessagePicturesAndDots)
     EXPECT_EQ(m.TxtHeight(0), 8);
     QByteArray buf;
     m.MsgBmpDataGet(buf, 0);
-    EXPECT_EQ(buf, TPanelImage::Pack(Drawn(10, 8, {{{0, 0}, QStringLiteral("AB")}})));
+    EXPECT_EQ(buf, TPanelImage::Pack(TPicCheck::Texts(10, 8, TPanelFont::Font(0), {{0, 0, "AB"}})));
     buf.clear();
     m.MsgBmpDataGet(buf, 1);
     m.MsgBmpDataGet(buf, 9);
@@ -213,7 +195,7 @@ TEST(MsgTxt, MessagePicturesAndDots)
     m.ObjBmp.SetSize(40, 20);
     m.SetMsgPt(0);
     EXPECT_EQ(m.BmpWidth(), 40);
-    const QImage panel = Drawn(20, 10, {{{0, 0}, QStringLiteral("AB")}});
+    const QImage panel = TPicCheck::Texts(20, 10, TPanelFont::Font(0), {{0, 0, "AB"}});
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ(m.ObjBmp.Black(x, y), TMonoBmp::Black(panel, x / 2, y / 2)) << x << "," << y;

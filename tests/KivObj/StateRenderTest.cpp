@@ -14,9 +14,8 @@
 #include "KivObj/TPropParent.h"
 #include "KivObj/TPropTxtMultiLine.h"
 #include "KivObj/TPropVal.h"
+#include "support/KivObj/TRenderSheet.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,61 +25,23 @@
 // show them, into PNG files beside the test program (KivObjRender/), for a person to look at.
 namespace {
 
-constexpr float Zoom = 4;
-
+// Sheets of objects of one type at zoom 4; each Place also sizes the object (and its bitmap).
 class TSheet {
 public:
     template <typename T> T* Place(int x, int y, int w = 0, int h = 0)
     {
-        auto o = std::make_unique<T>();
-        T* raw = o.get();
-        raw->SetObjSize(Zoom);
-        raw->Left = int(x * Zoom);
-        raw->Top = int(y * Zoom);
-        if (w > 0) {
-            raw->ObjBmp.SetSize(w, h);
-            raw->SetWidth(int(w * Zoom));
-            raw->SetHeight(int(h * Zoom));
-        }
-        FObjs.push_back(std::move(o));
-        return raw;
+        T* o = FSheet.Place<T>(x, y);
+        if (w > 0)
+            FSheet.Size(o, w, h);
+        FObjs.push_back(o);
+        return o;
     }
-
-    // Paints every object on a white page and checks that only black and white remain.
-    QImage Paint(int w, int h) const
-    {
-        QImage page(int(w * Zoom), int(h * Zoom), QImage::Format_RGB32);
-        page.fill(Qt::white);
-        QPainter p(&page);
-        for (const auto& o : FObjs) {
-            o->Selected = false;
-            p.save();
-            p.translate(o->Left, o->Top);
-            o->Paint(p);
-            p.restore();
-        }
-        p.end();
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x) {
-                const QRgb c = page.pixel(x, y) & 0xFFFFFF;
-                if (c != 0 && c != 0xFFFFFF) {
-                    ADD_FAILURE() << "grey or colour at " << x << "," << y;
-                    return page;
-                }
-            }
-        return page;
-    }
+    QImage Paint(int w, int h) const { return FSheet.Paint(FObjs, w, h); }
 
 private:
-    std::vector<std::unique_ptr<TKivObj>> FObjs;
+    TRenderSheet FSheet;
+    std::vector<TKivObj*> FObjs;
 };
-
-void Save(const QImage& img, const char* name)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/KivObjRender");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(img.save(dir + QLatin1Char('/') + QLatin1String(name), "PNG")) << name;
-}
 
 template <typename T, typename... A> T* AddRow(TPropGrid& g, const char* name, TPropBase* parent, A... args)
 {
@@ -149,13 +110,18 @@ TEST(StateRender, ButtonsAndParameterWrites)
     mask->IntNum = 4;
     mask->DecNum = 1;
     mask->BmpRePaint();
-    auto* small = s.Place<TKivParamSet>(100, 48, 20, 10);
+    TRenderSheet::Save(s.Paint(196, 64), "KivBtn.png");
+
+    TSheet ps;
+    auto* small = ps.Place<TKivParamSet>(2, 2, 20, 10);
     small->BmpRePaint();
-    auto* par = s.Place<TKivParamSet>(124, 48, 48, 14);
+    auto* par = ps.Place<TKivParamSet>(26, 2, 48, 18);
     par->SetSurface(2);
+    par->ObjFontName = QStringLiteral("DejaVu Sans");
+    par->FontSet(0);
     par->StateTxts[0] = Line(QStringLiteral("SET"));
     par->SetBtnPt(0);
-    Save(s.Paint(196, 64), "KivBtn.png");
+    TRenderSheet::Save(ps.Paint(78, 22), "KivParamSet.png");
 }
 
 TEST(StateRender, Messages)
@@ -191,7 +157,7 @@ TEST(StateRender, Messages)
     longText->ObjFont = TPanelFont::Font(2);
     EXPECT_FALSE(longText->SetStateTxt(0, QString(40, QLatin1Char('#'))));  // cut when painted
     longText->SetMsgPt(0);
-    Save(s.Paint(104, 60), "MsgTxt.png");
+    TRenderSheet::Save(s.Paint(104, 60), "MsgTxt.png");
 }
 
 TEST(StateRender, LampsAndAnimatedPictures)
@@ -210,8 +176,11 @@ TEST(StateRender, LampsAndAnimatedPictures)
         l->SetTxtVPos(1);
         l->SetBmpPt(i % 2);
     }
+    TRenderSheet::Save(s.Paint(130, 28), "Light.png");
+
+    TSheet as;
     for (int i = 0; i < 4; ++i) {
-        auto* a = s.Place<TActBmp>(2 + i * 24, 30);
+        auto* a = as.Place<TActBmp>(2 + i * 24, 2);
         a->SetStateNum(4);
         for (int k = 0; k < 4; ++k) {
             TKivBitmap pic(16 + 2 * k, 16);
@@ -223,7 +192,7 @@ TEST(StateRender, LampsAndAnimatedPictures)
         }
         a->SetBmpPt(i);
     }
-    Save(s.Paint(130, 50), "LightActBmp.png");
+    TRenderSheet::Save(as.Paint(100, 20), "ActBmp.png");
 }
 
 TEST(StateRender, PropertyGrid)
@@ -283,5 +252,5 @@ TEST(StateRender, PropertyGrid)
         y += step + 2;
     }
     p.end();
-    Save(all, "PropGrid.png");
+    TRenderSheet::Save(all, "PropGrid.png");
 }
