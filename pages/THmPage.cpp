@@ -1,15 +1,569 @@
 #include "pages/THmPage.h"
 
+#include "KivObj/TGeom.h"
+#include "KivObj/TPanelImage.h"
+#include "KivObj/TRtc.h"
+#include "devices/TDeviceInfo.h"
+#include "pages/TObjFactory.h"
+#include "pages/TPageCanvas.h"
+#include "pages/TPageDecoder.h"
+#include "pages/TPageSink.h"
+#include "pages/TScratchFile.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/ShowMsg.h"
+#include "shell/TLangHost.h"
+#include "shell/TRecReader.h"
+#include "shell/TVhm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPainter>
+#include <QToolBar>
+#include <algorithm>
+#include <cstring>
+
 THmPage* HmPage = nullptr;
 
 THmPage::THmPage(QWidget* owner)
-    : QMdiSubWindow(owner)
+    : QMdiSubWindow(qobject_cast<QMdiArea*>(owner) ? nullptr : owner)
 {
     setObjectName(QStringLiteral("HmPage"));
+    FCanvas = new TPageCanvas(this);
+    setWidget(FCanvas);
+    PgPopMm = new QMenu(this);
+    PgPopMm->setObjectName(QStringLiteral("PgPopMm"));
+    ChkHideSet = PgPopMm->addAction(QStringLiteral("Hide Page"));
+    ChkHideSet->setObjectName(QStringLiteral("ChkHideSet"));
+    ChkHideSet->setCheckable(true);
+
+    const TPageEnv env = TPageEnv::FromProject();
+    Zoom = env.DefaultZoom();
+    Thumbnail = QImage(env.PanelWidth() * env.GridW(), env.PanelHeight() * env.GridH(), QImage::Format_RGB32);
+    Thumbnail.fill(Qt::white);
+    FCanvas->setFixedSize(ClientSize());
+
+    // The toolkit activates a window when the user clicks or switches to it; leaving it
+    // does nothing by itself, since the window activated next stores and releases it.
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
+        if (!(was & Qt::WindowActive) && (now & Qt::WindowActive))
+            FormActivate(this);
+        else if ((was & Qt::WindowActive) && !(now & Qt::WindowActive))
+            FormDeactivate(this);
+    });
+    if (auto* area = qobject_cast<QMdiArea*>(owner))
+        area->addSubWindow(this);
 }
 
 THmPage::~THmPage()
 {
+    // Only the active window's pointer goes: closing another window leaves the active
+    // page active.
     if (HmPage == this)
         HmPage = nullptr;
+    if (Vhm)
+        Vhm->PgFormList.removeAll(this);
+    SelList.clear();
+    OverList.clear();
+    ObjList.reset();
+}
+
+QSize THmPage::ClientSize() const
+{
+    const TPageEnv env = FDecoding ? FEnv : TPageEnv::FromProject();
+    return {env.PanelWidth() * Zoom * env.GridW(), env.PanelHeight() * Zoom * env.GridH()};
+}
+
+// ---- Life cycle ------------------------------------------------------------------------
+
+void THmPage::FormCreate(QObject*)
+{
+    const TPageEnv env = TPageEnv::FromProject();
+    Zoom = env.DefaultZoom();
+    FCanvas->setFixedSize(ClientSize());
+    ObjList.emplace();
+    OverList.clear();
+    ClearPgJmp();
+    SelList.clear();
+    UndoList.clear();
+    RedoList.clear();
+    CurObj = nullptr;
+    ResetPageRecs(env);
+    GeomKind = 0;
+    Tool = 0;
+    if (!Vhm)
+        return;
+    for (QToolBar* bar : {Vhm->ObjToolBar, Vhm->GeomToolBar, Vhm->PosTooBar, Vhm->PostSetToolBar})
+        bar->setEnabled(true);
+    Vhm->tbPointTo->setChecked(true);
+}
+
+void THmPage::FormShow(QObject*)
+{
+    if (Vhm)
+        ApplyLanguageFile(this, Vhm->LangIndex);
+}
+
+void THmPage::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    FormShow(this);
+}
+
+void THmPage::FormActivate(QObject*)
+{
+    if (Vhm && Vhm->EditMode != 3)
+        Vhm->EditMode = 3;
+    if (HmPage && HmPage != this) {
+        THmPage* before = HmPage;
+        before->FormDeactivate(nullptr);
+        before->FCanvas->update();
+    }
+    HmPage = this;
+    if (!ObjList) {
+        const int zoom = Zoom;
+        FormCreate(this);
+        Zoom = zoom;
+        FCanvas->setFixedSize(ClientSize());
+        if (Vhm) {
+            Vhm->Prj.PgMacroLineCount = 0;
+            if (PageNo >= 0 && size_t(PageNo) < Vhm->PgDataList.size()) {
+                const PgDataStr& entry = *Vhm->PgDataList[size_t(PageNo)];
+                DataToPage(entry.PgData, 0, int(entry.PgData.size()));
+                Title = entry.Title;
+            }
+            setWindowTitle(QString::number(PageNo) + QLatin1Char(':') + Title);
+        }
+    }
+    FCanvas->update();
+    MainWindowState();
+    ObjNumberCheck(this);
+}
+
+// The main window's commands as an active page allows them.
+void THmPage::MainWindowState()
+{
+    if (!Vhm)
+        return;
+    TVhm& v = *Vhm;
+    v.TbZoomIn->setEnabled(Zoom != 4 && !((v.PanelModel & 0x0F) == 8 && Zoom == 2));
+    v.TbZoomOut->setEnabled(Zoom != 1);
+    for (QAction* act : {v.MmSave, v.MmPgDataSave, v.TbSave, v.MmPrint, v.TbPrint, v.MmSaveAs, v.MmClosePrj,
+                         v.MmPgRatio, v.MmPt, v.MmEdit, v.MmCompile, v.MmTranslate, v.TbTranslate, v.TbCompAll,
+                         v.MmWin, v.MmBuzzerSet, v.MmLedSet})
+        act->setEnabled(true);
+    if (v.EditMode == 3) {
+        for (QAction* act : {v.MmAddPg, v.TbAddPg, v.MmEle, v.MmPageSet})
+            act->setEnabled(true);
+        v.ObjToolBar->setEnabled(true);
+        for (QAction* act : v.GeomToolBar->actions())
+            act->setEnabled(true);
+    }
+    for (QAction* act : {v.MmView, v.MmPageSet, v.MmGlobalSet, v.MmWin, v.TbViewPg})
+        act->setEnabled(true);
+    const bool hidden = HideFlags[0] != 0;
+    ChkHideSet->setChecked(hidden);
+    v.MmHide->setChecked(hidden);
+    if (QMenu* compile = v.MmCompile->menu())
+        for (QAction* act : compile->actions())
+            act->setEnabled(true);
+    const qsizetype i = v.PgFormList.indexOf(this);
+    v.TbNextPg->setEnabled(i >= 0 && i < v.PgFormList.size() - 1);
+    v.TbPrePg->setEnabled(i >= 1);
+    for (QAction* act : {v.MmPageSet, v.TbComRead, v.TbComWrt})
+        act->setEnabled(true);
+}
+
+void THmPage::FormDeactivate(QObject* Sender)
+{
+    const bool store = Sender == nullptr || (Vhm && Vhm->EditMode == 1);
+    if (!store || !ObjList)
+        return;
+    // A page whose block could not be read is never written over it.
+    if (Vhm && Vhm->Modified && !FUnreadable && CompilePage() < 0)
+        return;  // the objects stay: they are all that holds the page's edits
+    DrawThumbnail();
+    FreePageObjs();
+}
+
+void THmPage::DrawGrid(QPainter& p, const QSize& size) const
+{
+    if (!Vhm || !Vhm->MmPtEnable->isChecked() || Zoom <= 1)
+        return;
+    const TPageEnv env = TPageEnv::FromProject();
+    const int sx = Zoom * env.GridW(), sy = Zoom * env.GridH();
+    p.setPen(Qt::black);
+    for (int y = 0; y < size.height(); y += sy)
+        for (int x = 0; x < size.width(); x += sx)
+            p.drawPoint(x, y);
+}
+
+void THmPage::DrawThumbnail()
+{
+    const QSize size = ClientSize();
+    Thumbnail = QImage(size, QImage::Format_RGB32);
+    Thumbnail.fill(Qt::white);
+    QPainter p(&Thumbnail);
+    DrawGrid(p, size);
+    for (const auto& o : *ObjList) {
+        const QImage& img = o->ObjBmp.Image();
+        if (img.isNull())
+            continue;
+        // Shapes only blacken what lies beneath them.
+        p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
+                                              : QPainter::CompositionMode_SourceOver);
+        p.drawImage(QRect(o->Left, o->Top, o->OWidth, o->OHeight), img);
+    }
+}
+
+void THmPage::PaintPage(QPainter& p)
+{
+    if (!ObjList) {
+        p.fillRect(FCanvas->rect(), Qt::white);
+        p.drawImage(0, 0, Thumbnail);
+        return;
+    }
+    p.fillRect(FCanvas->rect(), Qt::white);
+    DrawGrid(p, ClientSize());
+    for (const auto& o : *ObjList) {
+        if (!o->Visible)
+            continue;
+        p.save();
+        p.translate(o->Left, o->Top);
+        o->Paint(p);
+        p.restore();
+    }
+}
+
+void THmPage::FreePageObjs()
+{
+    UndoList.clear();
+    RedoList.clear();
+    ClearPgJmp();
+    CurObj = nullptr;
+    OverList.clear();
+    SelList.clear();
+    ObjList.reset();
+    for (TMarcoData& line : PgMacro)
+        TPrjData::MarcoDataReset(line);
+    PgMacroLines = 0;
+}
+
+// ---- Decode and compile --------------------------------------------------------------
+
+bool THmPage::DataToPage(const QByteArray& data, int start, int end)
+{
+    if (!ObjList)
+        FormCreate(this);
+    ClearPgJmp();
+    FEnv = TPageEnv::FromProject();
+    if (start < 0 || end < start || end > data.size()) {
+        FUnreadable = true;
+        return false;
+    }
+    TRecReader reader(FEnv.PrjVersion);
+    if (!reader.Load()) {
+        // Reported by the reader; the page stays empty and its block untouched.
+        FUnreadable = true;
+        return false;
+    }
+    FUnreadable = false;
+    FMovedIn = 0;
+    FDecoding = true;
+    const TPageDecoder::TResult r =
+        TPageDecoder::DataToPage(*this, reader.Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
+    FDecoding = false;
+    if (Vhm)
+        Vhm->Prj.PgMacroLineCount += r.MacroLines;
+    const bool hidden = HideFlags[0] != 0;
+    ChkHideSet->setChecked(hidden);
+    if (Vhm)
+        Vhm->MmHide->setChecked(hidden);
+    FCanvas->update();
+    if (!r.Complete)
+        UiSeams::MessageBox(QStringLiteral("Page %1 is damaged at byte %2: the records from there on cannot be "
+                                           "read and are left out when the page is stored again.")
+                                .arg(PageNo)
+                                .arg(r.Pos));
+    if (FMovedIn > 0) {
+        // Stored at once, so the page is not found outside its edges again.
+        if (Vhm)
+            Vhm->MarkModified();
+        UiSeams::MessageBox(QStringLiteral("Page %1 held %2 object(s) placed beyond the edge of the panel's screen. "
+                                           "They have been moved onto the page.")
+                                .arg(PageNo)
+                                .arg(FMovedIn));
+    }
+    return true;
+}
+
+TPageWriter::TResult THmPage::PageObjsChx(TPageSink& out, int base, const std::vector<TKivObj*>* list,
+                                          bool selection)
+{
+    const bool active = HmPage == this;
+    if (active)
+        WriterMode = out.Mode();
+    const bool pageRecs = !(active && out.Mode() != TPageSink::FileMode && selection);
+    return TPageWriter::PageObjsChx(*this, out, base, list, pageRecs, TPageEnv::FromProject().PanelModel);
+}
+
+int THmPage::CompilePage()
+{
+    if (!Vhm || !ObjList || FUnreadable || PageNo < 0 || size_t(PageNo) >= Vhm->PgDataList.size())
+        return -1;
+    TPrjData& prj = Vhm->Prj;
+    if (prj.PgMacroUsedLines == 0)
+        prj.PgMacroUsedLines = prj.PgMacroLineCount;
+    if (prj.SysMacroUsedLines == 0)
+        prj.SysMacroUsedLines = prj.SysMacroLineCount;
+
+    const QString path = TScratchFile::PathFor(Vhm->PrjName);
+    const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*this);
+    TPageWriter::TResult r;
+    const auto block = TScratchFile::Compile(path, [&](TPageSink& out) {
+        r = PageObjsChx(out, 0, &objs);
+        return r.Ok;
+    });
+    if (!block || block->size() != r.End) {
+        UiSeams::MessageBox(QStringLiteral("Page %1 could not be stored: the scratch file %2 could not be written "
+                                           "or read back. The page keeps its objects; its stored copy is "
+                                           "unchanged.")
+                                .arg(PageNo)
+                                .arg(path));
+        return -1;
+    }
+    PgDataStr* entry = Vhm->PgDataList[size_t(PageNo)].get();
+    Vhm->CurPgData = entry;
+    entry->PgData = *block;
+    if (!r.Refused.empty()) {
+        QStringList names;
+        for (const TKivObj* o : r.Refused)
+            names << o->InfoTxt + QLatin1Char(' ') + o->GetObjLocate();
+        UiSeams::MessageBox(QStringLiteral("These objects of page %1 hold too much data to be stored (more than "
+                                           "65535 bytes each) and were left out of the page:\n%2")
+                                .arg(PageNo)
+                                .arg(names.join(QLatin1Char('\n'))));
+    }
+    return int(block->size());
+}
+
+int THmPage::PaintPageData(QByteArray& buf, int pos)
+{
+    const TPageEnv env = TPageEnv::FromProject();
+    FPageBmp = PageBitmap(env.PanelWidth() * env.GridW(), env.PanelHeight() * env.GridH());
+    return PackPageBmp(buf, pos);
+}
+
+int THmPage::PackPageBmp(QByteArray& buf, int pos)
+{
+    const TPageEnv env = TPageEnv::FromProject();
+    QByteArray packed = TPanelImage::Pack(FPageBmp, env.GridW(), env.GridH());
+    // Rows below the bitmap are white.
+    packed.resize(TPanelImage::PackedSize(env.PanelWidth(), env.PanelHeight()), '\0');
+    if (pos < 0)
+        return pos;
+    if (buf.size() < pos + packed.size())
+        buf.resize(pos + packed.size(), '\0');
+    std::memcpy(buf.data() + pos, packed.constData(), size_t(packed.size()));
+    return pos + int(packed.size());
+}
+
+// ---- Objects ---------------------------------------------------------------------------
+
+std::unique_ptr<TKivObj> THmPage::CreateObj(TKivObjType t)
+{
+    TObjFactory::TOpts opts;
+    opts.Zoom = float(Zoom);
+    opts.PageNo = PageNo;
+    opts.ForRecord = FDecoding || Pasting;
+    auto o = TObjFactory::CreateObj(t, FDecoding ? FEnv : TPageEnv::FromProject(), opts);
+    if (o && Vhm)
+        Vhm->SetObjTypeName(o.get());
+    return o;
+}
+
+TKivObj* THmPage::AddObj(TKivObjType t, int x, int y)
+{
+    if (!ObjList)
+        return nullptr;
+    const TPageEnv env = TPageEnv::FromProject();
+    // The panel cannot show more items than its limit: nothing past it is made.
+    if (ItemCount() >= env.ObjNumber()) {
+        ShowMsg(379);
+        ObjNumberCheck(this);
+        return nullptr;
+    }
+    if (Vhm && Vhm->ImageSizeOver(255))
+        return nullptr;
+    std::unique_ptr<TKivObj> o = CreateObj(t);
+    CurObj = o.get();
+    if (!o)
+        return nullptr;
+    if (t == 17) {
+        QList<QPoint> pts(PolyPts.begin(), PolyPts.begin() + std::clamp(PolyPtCount, 0, int(PolyPts.size())));
+        static_cast<TGeom*>(o.get())->ObjGeomSet(TGeomType(GeomKind), pts, PolyPtCount, DragX1, DragY1, DragX2, DragY2);
+    } else {
+        const QSize client = ClientSize();
+        o->OWidth = o->Width = o->ObjBmp.Width() * Zoom;
+        o->OHeight = o->Height = o->ObjBmp.Height() * Zoom;
+        o->Left = x;
+        o->Top = y;
+        if (o->Left + o->Width > client.width())
+            o->Left = client.width() - o->Width;
+        if (o->Top + o->Height > client.height())
+            o->Top = client.height() - o->Height;
+    }
+    AttachObj(std::move(o));
+    if (Vhm)
+        Vhm->MarkModified();
+    // The object that reaches the limit stays; the check then stops the tools.
+    ObjNumberCheck(this);
+    return CurObj;
+}
+
+void THmPage::AttachObj(std::unique_ptr<TKivObj> obj)
+{
+    if (!ObjList)
+        ObjList.emplace();
+    TKivObj* o = obj.get();
+    o->Parent = this;
+    o->RecordSelRgn();
+    o->OnInvalidate = [canvas = FCanvas](TKivObj* x) { canvas->update(QRect(x->Left, x->Top, x->Width, x->Height)); };
+    if (FDecoding)
+        o->Selected = false;
+    o->BmpRePaint();
+    ObjList->push_back(std::move(obj));
+    if (!FDecoding)
+        FCanvas->update(QRect(o->Left, o->Top, o->Width, o->Height));
+}
+
+void THmPage::AttachPastedObj(std::unique_ptr<TKivObj> obj)
+{
+    TKivObj* o = obj.get();
+    AttachObj(std::move(obj));
+    SelList.push_back(o);
+}
+
+void THmPage::FixLoadedObj(TKivObj& o)
+{
+    const QSize client = ClientSize();
+    const int P = client.width(), Q = client.height();
+    // An object stored beyond the page's edge is brought onto the page, so that it is
+    // seen and stored again rather than lost.
+    if (o.Left >= P || o.Top >= Q) {
+        if (o.Left >= P)
+            o.Left = std::max(0, P - o.Width);
+        if (o.Top >= Q)
+            o.Top = std::max(0, Q - o.Height);
+        ++FMovedIn;
+    }
+    // An object reaching past an edge is cut to the page.
+    if (o.OWidth + o.Left > P) {
+        o.SetWidth(P - o.Left);
+        o.BmpWidthSet(int(o.Width / std::max(Zoom, 1)));
+    }
+    if (o.OHeight + o.Top > Q) {
+        o.SetHeight(Q - o.Top);
+        o.BmpHeightSet(int(o.Height / std::max(Zoom, 1)));
+    }
+    o.RecordSelRgn();
+
+    const TPageEnv& env = FDecoding ? FEnv : TPageEnv::FromProject();
+    if (auto* rtc = dynamic_cast<TRtc*>(&o)) {
+        if (env.PrjVersion <= 104)
+            rtc->RdPort = env.DefPlcPort;
+        if (env.Dev) {
+            rtc->RdAddrTxt = env.Dev->AddrToDevTxt(rtc->RdAddr, 1, rtc->RdMemFlag != 0, rtc->RdNameFlag != 0, rtc->RdBit, 0);
+            // A pasted clock that reads its time from a device the controller lacks gets
+            // the default word device.
+            if (Pasting && rtc->RdAddrTxt.isEmpty() && rtc->TimeMode < 0x20) {
+                rtc->RdAddr = env.Dev->DefWordAddr;
+                rtc->RdAddrTxt = env.Dev->DefWordText;
+            }
+        }
+    }
+}
+
+// ---- Object limit ----------------------------------------------------------------------
+
+int THmPage::ItemCount() const
+{
+    if (!Vhm)
+        return ObjCount();
+    const TVhm& v = *Vhm;
+    const TPrjData& prj = v.Prj;
+    const int keys = std::min(TPageEnv::FunKeyCount(v.PanelModel), MaxFunKeys);
+    int c = 0;
+    for (int i = 0; i < keys; ++i) {
+        c += prj.SysFunKeyUsed[i] ? 1 : 0;
+        // A key counts once on a page however it is set.
+        c += (PgFunKeyUsed[i] || PgBtnKeyUsed[i]) ? 1 : 0;
+    }
+    c += prj.ClockValSet.Addr != -1 ? 1 : 0;
+    c += int(prj.SysPgJump.size()) + int(PgJmpList.size());
+    for (const TSysRespRec& r : prj.SysResp)
+        c += r.Addr != -1 ? 1 : 0;
+    for (const TSysRespRec& r : PgAlarm)
+        c += r.Addr != -1 ? 1 : 0;
+    c += v.MmHide->isChecked() ? 1 : 0;
+    c += prj.PowerOnMacro.Addr != -1 ? 1 : 0;
+    c += prj.RcpRec && prj.RcpRec->Addr != -1 ? 1 : 0;
+    c += prj.BlkRead.Addr != -1 ? 1 : 0;
+    c += prj.BlkWrite.Addr != -1 ? 1 : 0;
+    c += prj.ParaData.Addr != -1 ? 1 : 0;
+    c += PgWriteDev.Addr != -1 ? 1 : 0;
+    const bool sysLines = prj.SysMacroUsedLines > 0 || prj.SysMacroLineCount > 0;
+    const bool pgLines = PgMacroLines > 0 || prj.PgMacroUsedLines > 0 || prj.PgMacroLineCount > 0;
+    for (int j = 0; j < MacroLines; ++j) {
+        c += sysLines && prj.SysMacro[j].OpCode != 0 ? 1 : 0;
+        c += pgLines && PgMacro[j].OpCode != 0 ? 1 : 0;
+    }
+    return ObjCount() + c;
+}
+
+void THmPage::ObjNumberCheck(QObject*)
+{
+    if (!Vhm || Vhm->EditMode != 3)
+        return;
+    TVhm& v = *Vhm;
+    const int total = ItemCount();
+    if (total >= TPageEnv::FromProject().ObjNumber()) {
+        if (LimitMsgArmed) {
+            ShowMsg(379);
+            PasteForbidden = 1;
+            LimitMsgArmed = 0;
+        }
+    } else if (!LimitMsgArmed) {
+        PasteForbidden = 0;
+        LimitMsgArmed = 1;
+    }
+    const QList<QAction*> tools = {
+        v.tbPointTo, v.TbStTxt, v.TbVal, v.TbBit, v.TbValRange, v.TbStBmp, v.TbActBmp, v.TbScale, v.TbProgBar,
+        v.TbCirMeter, v.TbMsg, v.TbBtn, v.TbRtc, v.TbLighter, v.TbMetrol, v.TbXyCurve, v.TbCurves, v.TbInputVal,
+        v.TbPgNum, v.TbLine, v.TbRect, v.TbRectF, v.TbCir, v.TbCirF, v.TbChord, v.TbPoly, v.TbCurve, v.TbPie,
+        v.TbPieF, v.TbChordF, v.TbSLine, v.TbDLine, v.TbTLine, v.TbDot, v.MmEle, v.MmPageSet, v.MmGlobalSet,
+        v.TbCopy, v.TbPaste, v.TbQuickKey};
+    if (PasteForbidden) {
+        v.tbPointTo->setChecked(true);
+        v.tbPointToClick(&v);
+        Tool = 0;
+    }
+    for (QAction* act : tools)
+        act->setEnabled(!PasteForbidden);
+    // The smaller models show one curve per page.
+    v.CurveOnPage = 0;
+    const int model = v.PanelModel;
+    if (model >= 2 && model <= 6 && ObjList)
+        for (const auto& o : *ObjList)
+            if (o->ObjType == 14 || o->ObjType == 15)
+                v.CurveOnPage = 1;
+    if (v.CurveOnPage || PasteForbidden) {
+        v.tbPointToClick(&v);
+        v.TbCurves->setEnabled(false);
+        v.TbXyCurve->setEnabled(false);
+    } else {
+        v.TbCurves->setEnabled(true);
+        v.TbXyCurve->setEnabled(true);
+    }
 }

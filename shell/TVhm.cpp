@@ -1,6 +1,8 @@
 #include "shell/TVhm.h"
 
+#include "KivObj/TKivObj.h"
 #include "pages/THmPage.h"
+#include "pages/TPageEnv.h"
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 #include "platform/LangId.h"
@@ -1368,6 +1370,49 @@ bool TVhm::DataToSysBlk(const QByteArray& buf, int start, int end)
         return false;
     return TSysBlockReader::DataToSysBlk(Prj, reader.Entries(), QByteArrayView(buf).sliced(start, end - start))
         .Complete;
+}
+
+bool TVhm::ImageSizeOver(int extra)
+{
+    if (Modified && HmPage && HmPage->ObjList)
+        HmPage->CompilePage();
+    if (PgDataList.empty())
+        return false;
+    const qint64 capacity = TPageEnv::FromProject().ImageCapacity();
+    qint64 sum = TSysBlockWriter::SysToImage(Prj).size();
+    for (const auto& page : PgDataList) {
+        const qint64 len = page->PgData.size();
+        if (capacity < sum + len + extra) {
+            ShowMsg(26);
+            return true;
+        }
+        sum += len;
+    }
+    return false;
+}
+
+void TVhm::SetObjTypeName(TKivObj* obj) const
+{
+    if (!obj)
+        return;
+    const int t = obj->ObjType;
+    int msg = 0;
+    if ((t >= 1 && t <= 10) || (t >= 12 && t <= 16))
+        msg = t + 35;
+    else if (t == 11)
+        msg = 142;
+    else if (t == 17)
+        msg = 71;
+    else if (t == 18)
+        msg = 52;
+    else if (t == 19)
+        msg = 70;
+    else if (t == 20 || t == 23)
+        msg = 91;
+    else if (t == 22)
+        msg = 37;
+    if (msg != 0)
+        obj->InfoTxt = MsgList.Text(msg);
 }
 
 int TVhm::BuildAndSave()

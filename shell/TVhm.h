@@ -31,6 +31,7 @@ class QSpinBox;
 class QToolBar;
 class THmPage;
 class TImagePage;
+class TKivObj;
 class TStatusPanelBar;
 
 // The editor's main window: an MDI frame that carries the whole command surface (menus,
@@ -363,6 +364,7 @@ public:
     bool Modified = false;
     bool Compiled = false;
     bool HasFileName = false;
+    quint8 CurveOnPage = 0;      // the active page holds a curve (one per page on small models)
     int TimeOutTicks = 0;        // the panel link's reply time-out in timer ticks
     quint16 TimeOutTrigger = 0;  // the link's timer trigger on the port, 0 while none
 
@@ -389,6 +391,17 @@ public:
     // reader of PrjVersion. False when the reader cannot be loaded (reported to the user)
     // or the block ends in a cut-off record; the records read so far stay.
     bool DataToSysBlk(const QByteArray& buf, int start, int end);
+    // Every edit of project data: Modified set and Compiled cleared, together.
+    void MarkModified()
+    {
+        Modified = true;
+        Compiled = false;
+    }
+    // True, after message 26, when the project-level block, every page block and extra
+    // bytes more no longer fit the panel's memory; a modified active page is stored first.
+    bool ImageSizeOver(int extra);
+    // Gives the object its kind name from the message table.
+    void SetObjTypeName(TKivObj* obj) const;
 
 signals:
     // The main window has closed: the message loop may end.

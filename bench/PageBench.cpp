@@ -1,0 +1,178 @@
+// Switching pages: decoding and painting a page that holds as many objects as the panel
+// model allows, and compiling it back into its block through the scratch file.
+#include "KivObj/TGeom.h"
+#include "devices/TByteWriter.h"
+#include "devices/TDeviceInfo.h"
+#include "pages/THmPage.h"
+#include "pages/TPrntmp.h"
+#include "platform/AppFolders.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/TVhm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+QByteArray Rec(TByteWriter& w)
+{
+    QByteArray rec = w.Data();
+    rec[2] = char(rec.size() >> 8);
+    rec[3] = char(rec.size() & 0xFF);
+    return rec;
+}
+
+void Head(TByteWriter& w, qint16 type, int l, int t, int r, int b, quint8 size)
+{
+    w.S16BE(type);
+    w.U16BE(0);
+    w.U16BE(quint16(l));
+    w.U16BE(quint16(t));
+    w.U16BE(quint16(r));
+    w.U16BE(quint16(b));
+    w.U8(0);
+    w.U8(size);
+}
+
+// Clocks, unit symbols, pictures and shapes in turn, one per 16 x 16 cell of the screen.
+QByteArray FullPage(int objects, int gridW)
+{
+    QByteArray block;
+    for (int i = 0; i < objects; ++i) {
+        const int l = (i % 8) * 16, t = (i / 8) % 4 * 16;
+        TByteWriter w;
+        switch (i % 4) {
+        case 0:
+            Head(w, 16, l, t, l + 15, t + 7, 6);
+            w.S32BE(0x120);
+            w.U8(1);
+            w.U8(1);
+            w.Fill(0, 3);
+            w.U8(0x12);
+            w.U8(1);
+            w.U8(2);
+            w.U8(2);
+            block += Rec(w);
+            break;
+        case 1:
+            Head(w, 19, l, t, l + 13, t + 9, 8);
+            w.U8(0);
+            w.U8(0);
+            w.U16BE(28);
+            w.Fill(0x55, 28);
+            block += Rec(w);
+            break;
+        case 2:
+            Head(w, 5, l, t, l + 15, t + 15, 8);
+            w.U16BE(32);
+            w.Fill(0x3C, 32);
+            block += Rec(w);
+            break;
+        default: {
+            TGeom g;
+            g.DotWidth = g.DotHeight = gridW;
+            g.ObjGeomSet(TGeomType(1 + i % 2), {}, 0, l * gridW, t * gridW, (l + 12) * gridW, (t + 12) * gridW);
+            QByteArray rec;
+            g.ObjDataChx(rec, 0);
+            block += rec;
+        }
+        }
+    }
+    return block;
+}
+
+struct TBenchPage {
+    THmPage* Page = nullptr;
+    QImage Canvas;
+};
+
+TBenchPage& Setup()
+{
+    static TBenchPage bench;
+    if (bench.Page)
+        return bench;
+    UiSeams::SetMsgBoxHook([](const UiSeams::TMsgBoxCall& c) {
+        qWarning("%s", qPrintable(c.Text));
+        return QMessageBox::Ok;
+    });
+    auto* vhm = new TVhm;
+    DevInfo = std::make_unique<TDeviceInfo>();
+    DevInfo->LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), 0, 0);
+    vhm->PrjVersion = vhm->CurVersion;
+    vhm->PagesCurrent = true;
+    vhm->PrjName = QStringLiteral("PageBench");
+    auto entry = std::make_unique<PgDataStr>();
+    entry->PgData = FullPage(DevInfo->ObjNumber, DevInfo->GridWidth);
+    vhm->PgDataList.push_back(std::move(entry));
+    bench.Page = new THmPage(vhm->MdiArea);
+    bench.Page->PageNo = 0;
+    vhm->PgFormList.append(bench.Page);
+    bench.Page->FormActivate(bench.Page);
+    bench.Canvas = QImage(bench.Page->ClientSize(), QImage::Format_RGB32);
+    return bench;
+}
+
+void BM_DecodeAndPaint(benchmark::State& state)
+{
+    TBenchPage& b = Setup();
+    const QByteArray block = Vhm->PgDataList[0]->PgData;
+    for (auto _ : state) {
+        b.Page->FreePageObjs();
+        b.Page->DataToPage(block, 0, int(block.size()));
+        QPainter p(&b.Canvas);
+        b.Page->PaintPage(p);
+    }
+    state.counters["objects"] = b.Page->ObjCount();
+    state.counters["bytes"] = double(block.size());
+}
+BENCHMARK(BM_DecodeAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_Compile(benchmark::State& state)
+{
+    TBenchPage& b = Setup();
+    b.Page->FreePageObjs();
+    b.Page->DataToPage(Vhm->PgDataList[0]->PgData, 0, int(Vhm->PgDataList[0]->PgData.size()));
+    for (auto _ : state) {
+        const int size = b.Page->CompilePage();
+        benchmark::DoNotOptimize(size);
+        if (size <= 0)
+            state.SkipWithError("the page could not be compiled");
+    }
+    state.counters["objects"] = b.Page->ObjCount();
+}
+BENCHMARK(BM_Compile)->Unit(benchmark::kMillisecond);
+
+void BM_HostDecodeAndCompile(benchmark::State& state)
+{
+    Setup();
+    const QByteArray block = Vhm->PgDataList[0]->PgData;
+    TPrntmp host;
+    host.PageNo = 0;
+    for (auto _ : state) {
+        host.DataToPage(block, 0, int(block.size()));
+        benchmark::DoNotOptimize(host.CompilePage(host));
+    }
+}
+BENCHMARK(BM_HostDecodeAndCompile)->Unit(benchmark::kMillisecond);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir userDir;
+    qputenv("XDG_CONFIG_HOME", userDir.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    // The record reader and the data set lie in the program folder beside bench/.
+    if (qEnvironmentVariableIsEmpty("KIVEDIT_HOME"))
+        qputenv("KIVEDIT_HOME", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
+                                    .absolutePath()
+                                    .toLocal8Bit());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

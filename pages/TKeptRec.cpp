@@ -1,0 +1,28 @@
+#include "pages/TKeptRec.h"
+
+#include "pages/TObjRecHead.h"
+
+#include <cstring>
+
+TKeptRec::~TKeptRec() = default;
+
+void TKeptRec::Keep(QByteArrayView rec, const TKivObj& o)
+{
+    FRec = rec.toByteArray();
+    FHeadAtRead = TObjRecHead::Tail(o);
+}
+
+QByteArray TKeptRec::Record(const TKivObj& o) const
+{
+    if (FRec.size() < TObjRecHead::Size)
+        return FRec;
+    QByteArray rec = FRec;
+    const QByteArray now = TObjRecHead::Tail(o);
+    // The rectangle (8 bytes) and the font (2 bytes) are brought up to date separately,
+    // so an object that was only moved keeps the font bytes it was stored with.
+    if (std::memcmp(now.constData(), FHeadAtRead.constData(), 8) != 0)
+        std::memcpy(rec.data() + 4, now.constData(), 8);
+    if (std::memcmp(now.constData() + 8, FHeadAtRead.constData() + 8, 2) != 0)
+        std::memcpy(rec.data() + 12, now.constData() + 8, 2);
+    return rec;
+}

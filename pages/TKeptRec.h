@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+
+class TKivObj;
+
+// The stored record of an object, kept as it was read, for the object types whose own
+// record writer is not there yet: the page writes such an object back from this record,
+// so nothing of it is lost. Only the rectangle and the font of the head follow the
+// object when they were changed after reading; the rest stays as stored, the type code
+// included (an older numeric form is written back in its own layout).
+class TKeptRec {
+public:
+    virtual ~TKeptRec();
+
+    bool Kept() const { return !FRec.isEmpty(); }
+    const QByteArray& Rec() const { return FRec; }
+    // Remembers the record and the head the object has right after reading it.
+    void Keep(QByteArrayView rec, const TKivObj& o);
+    // The record to store for o; empty when nothing was kept.
+    QByteArray Record(const TKivObj& o) const;
+
+private:
+    QByteArray FRec;
+    QByteArray FHeadAtRead;  // bytes 4-13 as the writer would have made them after reading
+};

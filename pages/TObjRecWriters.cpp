@@ -1,0 +1,32 @@
+#include "pages/TObjRecWriters.h"
+
+#include "pages/TKeptRec.h"
+
+bool TObjRecWriters::HasRecord(TKivObjType t)
+{
+    return (t >= 1 && t <= 9) || (t >= 12 && t <= 20) || t == 22 || t == 23;
+}
+
+TObjRecWriters::TWriter TObjRecWriters::Writer(TKivObjType t)
+{
+    // One case per type as its writer arrives; until then the kept record is written.
+    switch (t) {
+    default:
+        return nullptr;
+    }
+}
+
+int TObjRecWriters::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
+{
+    rec.clear();
+    const TKivObjType t = obj.ObjType;
+    if (!HasRecord(t))
+        return 0;
+    if (t == 17)
+        return obj.ObjDataChx(rec, 0) > 0 ? int(rec.size()) : 0;
+    if (const TWriter w = Writer(t))
+        return w(owner, obj, rec) > 0 ? int(rec.size()) : 0;
+    if (const auto* kept = dynamic_cast<const TKeptRec*>(&obj))
+        rec = kept->Record(obj);
+    return int(rec.size());
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "KivObj/TKivObj.h"
+
+#include <QByteArray>
+
+class TPageData;
+
+// The record writers of the object types, by type code. A writer builds the whole record
+// of one object (head, the type's own fields, length) into an empty array and returns
+// its length. A type whose writer is not registered yet writes the record its object
+// kept when it was read (TKeptRec); an object of such a type made in the editor has no
+// record to write yet.
+class TObjRecWriters final {
+public:
+    TObjRecWriters() = delete;
+
+    using TWriter = int (*)(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+
+    // The types the page block stores: 1-9, 12-20, 22 and 23. Objects of other types
+    // (square meter, page number, parameter write, the second button kind) are never
+    // stored.
+    static bool HasRecord(TKivObjType t);
+    // The registered writer of a type; none for the shape, which writes itself.
+    static TWriter Writer(TKivObjType t);
+    // The record of obj into rec (emptied first); its length, 0 when the object has no
+    // record to write. The length may exceed what the record's length field holds: the
+    // caller refuses such a record.
+    static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+};

@@ -1,0 +1,180 @@
+#include "pages/TPageDecoder.h"
+
+#include "devices/TByteReader.h"
+#include "pages/TKeptRec.h"
+#include "pages/TPageData.h"
+#include "pages/TPageEnv.h"
+#include "pages/TPageRecFix.h"
+#include "project/TMacLineCodec.h"
+#include "project/TRecEntries.h"
+#include "project/TSysBlockWriter.h"
+
+#include <memory>
+
+namespace {
+using W = TSysBlockWriter;
+constexpr quint16 TagIgnored = 1005;  // a page record the editor has no use for
+
+class TWalk final {
+public:
+    explicit TWalk(QByteArrayView block) : FBlock(block) {}
+
+    qsizetype Pos = 0;
+
+    qsizetype Left() const { return FBlock.size() - Pos; }
+    quint16 U16(qsizetype at) const { return quint16(quint8(FBlock[at]) << 8 | quint8(FBlock[at + 1])); }
+    // The record at Pos when it is whole: its code and stored length.
+    bool Record(quint16& code, int& len) const
+    {
+        if (Left() < 4)
+            return false;
+        code = U16(Pos);
+        len = U16(Pos + 2);
+        return len >= 4 && len <= Left();
+    }
+    bool RecordIs(quint16 tag, int& len) const
+    {
+        quint16 code = 0;
+        return Record(code, len) && code == tag;
+    }
+    const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(FBlock.data() + Pos); }
+    QByteArrayView View(int len) const { return FBlock.sliced(Pos, len); }
+    int RelPos() const { return int(Pos); }
+
+private:
+    QByteArrayView FBlock;
+};
+
+void FunKeys(TPageData& page, const TRecEntries& e, TWalk& walk, const TPageEnv& env)
+{
+    // One pass over the keys takes a run of key records stored in key order; a record
+    // whose key index no key of this model has is passed over.
+    const int keys = std::min(env.FunKeyCount(), TPageData::MaxFunKeys);
+    bool taken = false;
+    int len = 0;
+    for (int i = 0; i < keys; ++i) {
+        TFunKeyRec& key = page.PgFunKey[i];
+        key.KeyIndex = quint8(i);
+        if (!walk.RecordIs(W::TagFunKey, len))
+            continue;
+        if (e.DataToPgFunKey(&key, walk.Data(), walk.RelPos(), env.ModelIndex()) > 0) {
+            page.PgFunKeyUsed[i] = 1;
+            TPageRecFix::FixFunKeyRec(key, env, page.Pasting);
+            walk.Pos += len;
+            taken = true;
+        }
+    }
+    if (!taken && walk.RecordIs(W::TagFunKey, len))
+        walk.Pos += len;
+}
+
+void Alarms(TPageData& page, const TRecEntries& e, TWalk& walk, const TPageEnv& env)
+{
+    bool taken = false;
+    int len = 0;
+    for (int j = 0; j < 2; ++j) {
+        if (walk.RecordIs(W::TagSysResp, len) && e.DataToPgSys(&page.PgAlarm[j], j, walk.Data(), walk.RelPos()) > 0) {
+            walk.Pos += len;
+            taken = true;
+        }
+        TPageRecFix::FixAlarmRec(page.PgAlarm[j], env, page.Pasting);
+    }
+    if (!taken && walk.RecordIs(W::TagSysResp, len))
+        walk.Pos += len;
+}
+
+void MacLine(TPageData& page, const TRecEntries& e, TWalk& walk, int len, TPageDecoder::TResult& result)
+{
+    ++result.MacroLines;
+    if (page.PgMacroLines < TPageData::MacroLines) {
+        TByteReader r(walk.Data(), len);
+        TMarcoData line = page.PgMacro[page.PgMacroLines];
+        if (TMacLineCodec::ReadRecord(r, line) >= 0) {
+            const int index = page.PgMacroLines++;
+            page.PgMacro[index] = line;
+            e.DataToMacData(page.PgMacro.data(), walk.Data(), walk.RelPos(), index);
+        }
+    }
+    walk.Pos += len;
+}
+
+void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16 code, const TPageEnv& env)
+{
+    TKivObjType t = TKivObjType(code);
+    // The small model has no meters or curves.
+    if (env.ModelIndex() == 1 && (t == 9 || t == 14 || t == 15))
+        return;
+    if (page.RetypesOlderForms()) {
+        if (t == 20)
+            t = 23;
+        else if (t == 2)
+            t = 22;
+    }
+    std::unique_ptr<TKivObj> o = page.CreateObj(t);
+    if (!o)
+        return;
+    const TKivObjType made = o->ObjType;
+    if (e.DatatoObjInfo(o.get(), walk.Data(), walk.RelPos(), env.ModelIndex()) < 0)
+        return;
+    // The head read back names the record's own code; the object stays what it was made.
+    if (o->ObjType != made)
+        o->SetObjType(made);
+    if (auto* kept = dynamic_cast<TKeptRec*>(o.get()))
+        kept->Keep(walk.View(len), *o);
+    page.FixLoadedObj(*o);
+    page.AttachObj(std::move(o));
+}
+}
+
+TPageDecoder::TResult TPageDecoder::DataToPage(TPageData& page, const TRecEntries& e, QByteArrayView block,
+                                               const TPageEnv& env)
+{
+    TResult result;
+    if (!e.Complete())
+        return {false, 0, 0};
+    TWalk walk(block);
+    while (walk.Left() > 0) {
+        quint16 code = 0;
+        int len = 0;
+        if (!walk.Record(code, len)) {
+            result.Complete = false;
+            break;
+        }
+        switch (code) {
+        case W::TagPgHide:
+            e.DataToPgHide(page.HideFlags.data(), walk.Data(), walk.RelPos());
+            walk.Pos += len;
+            break;
+        case W::TagPgWriteDev:
+            e.DataToPLCValSet(&page.PgWriteDev, walk.Data(), walk.RelPos());
+            walk.Pos += len;
+            break;
+        case W::TagMacLine:
+            MacLine(page, e, walk, len, result);
+            break;
+        case W::TagPgJmp: {
+            auto jmp = std::make_unique<TPgJumpRec>(TPageData::NewPgJmp(env));
+            if (e.DataToPgJmp(jmp.get(), walk.Data(), walk.RelPos()) > 0) {
+                TPageRecFix::FixPgJmpRec(*jmp, env, page.Pasting);
+                page.PgJmpList.push_back(std::move(jmp));
+            }
+            walk.Pos += len;
+            break;
+        }
+        case W::TagFunKey:
+            FunKeys(page, e, walk, env);
+            break;
+        case W::TagSysResp:
+            Alarms(page, e, walk, env);
+            break;
+        case TagIgnored:
+        default:
+            if (code >= 1 && code <= 25)
+                Object(page, e, walk, len, code, env);
+            walk.Pos += len;
+            break;
+        }
+    }
+    result.Pos = int(walk.Pos);
+    return result;
+}

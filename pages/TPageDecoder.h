@@ -1,0 +1,30 @@
+#pragma once
+#include <QByteArrayView>
+
+class TPageData;
+struct TPageEnv;
+struct TRecEntries;
+
+// Decodes a page block into a page through a record reader library's entry points: the
+// page-level records into the page's records, every object record into an object made by
+// the page for the record's type and read by the library. The page's records are reset
+// and its conditions cleared by the caller; decoded objects are appended in block order,
+// which is z-order.
+//
+// The walk never leaves the block and always moves on: every record is handed to a
+// reader only when its length field is at least 4 and it ends inside the block, and the
+// walk advances by that stored length whatever the reader answers, so a record that no
+// reader or entry takes is passed over. A length under 4 or a record running past the
+// block's end ends the walk (Complete is then false); what was decoded stays.
+class TPageDecoder final {
+public:
+    TPageDecoder() = delete;
+
+    struct TResult {
+        bool Complete = true;   // false when a damaged record ended the walk early
+        int Pos = 0;            // where the walk ended
+        int MacroLines = 0;     // page macro line records met
+    };
+
+    static TResult DataToPage(TPageData& page, const TRecEntries& e, QByteArrayView block, const TPageEnv& env);
+};

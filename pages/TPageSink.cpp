@@ -1,0 +1,28 @@
+#include "pages/TPageSink.h"
+
+#include <QIODevice>
+#include <cstring>
+
+TPageSink::TPageSink(QIODevice& file) : FFile(&file) {}
+
+TPageSink::TPageSink(QByteArray& buf, qint64 limit) : FBuf(&buf), FLimit(limit) {}
+
+bool TPageSink::Put(qint64 pos, QByteArrayView bytes)
+{
+    if (!FOk || pos < 0)
+        return FOk = false;
+    if (bytes.isEmpty())
+        return true;
+    if (FFile) {
+        if (!FFile->seek(pos) || FFile->write(bytes.data(), bytes.size()) != bytes.size())
+            FOk = false;
+        return FOk;
+    }
+    const qint64 end = pos + bytes.size();
+    if (FLimit >= 0 && end > FLimit)
+        return FOk = false;
+    if (FBuf->size() < end)
+        FBuf->resize(end, '\0');
+    std::memcpy(FBuf->data() + pos, bytes.data(), size_t(bytes.size()));
+    return true;
+}

@@ -1,0 +1,104 @@
+#include "pages/TPrntmp.h"
+
+#include "pages/TObjFactory.h"
+#include "pages/TPageWriter.h"
+#include "pages/TScratchFile.h"
+#include "shell/TRecReader.h"
+#include "shell/TVhm.h"
+
+TPrntmp* Prntmp = nullptr;
+
+TPrntmp::TPrntmp()
+{
+    Empty(TPageEnv::FromProject());
+}
+
+TPrntmp::~TPrntmp()
+{
+    if (Prntmp == this)
+        Prntmp = nullptr;
+}
+
+void TPrntmp::Empty(const TPageEnv& env)
+{
+    FEnv = env;
+    if (ObjList)
+        ObjList->clear();
+    else
+        ObjList.emplace();
+    ClearPgJmp();
+    ResetPageRecs(env);
+    FResult = {};
+}
+
+bool TPrntmp::DataToPage(const QByteArray& data, int start, int end)
+{
+    Empty(TPageEnv::FromProject());
+    if (start < 0 || end < start || end > data.size()) {
+        FResult.Complete = false;
+        return false;
+    }
+    TRecReader reader(FEnv.PrjVersion);
+    if (!reader.Load()) {
+        FResult.Complete = false;
+        return false;
+    }
+    FResult = TPageDecoder::DataToPage(*this, reader.Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
+    return true;
+}
+
+void TPrntmp::DataToPage(const TRecEntries& e, QByteArrayView block, const TPageEnv& env)
+{
+    Empty(env);
+    FResult = TPageDecoder::DataToPage(*this, e, block, FEnv);
+}
+
+std::unique_ptr<TKivObj> TPrntmp::CreateObj(TKivObjType t)
+{
+    TObjFactory::TOpts opts;
+    opts.Zoom = Scale;
+    opts.PageNo = PageNo;
+    opts.Host = true;
+    opts.ForRecord = true;
+    auto o = TObjFactory::CreateObj(t, FEnv, opts);
+    if (o && Vhm)
+        Vhm->SetObjTypeName(o.get());
+    return o;
+}
+
+void TPrntmp::AttachObj(std::unique_ptr<TKivObj> obj)
+{
+    obj->Selected = false;
+    obj->BmpRePaint();
+    ObjList->push_back(std::move(obj));
+}
+
+void TPrntmp::DrawPageBmp()
+{
+    PageBmp = PageBitmap(FEnv.PanelWidth() * FEnv.GridW(), FEnv.PanelHeight() * FEnv.GridH());
+}
+
+QByteArray TPrntmp::PageBlock(const TPageData& source) const
+{
+    const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*this);
+    return TPageWriter::PageBlock(source, &objs, true, FEnv.PanelModel);
+}
+
+int TPrntmp::CompilePage(const TPageData& source)
+{
+    if (!Vhm || PageNo < 0 || size_t(PageNo) >= Vhm->PgDataList.size())
+        return -1;
+    const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*this);
+    TPageWriter::TResult r;
+    const auto block = TScratchFile::Compile(TScratchFile::PathFor(Vhm->PrjName), [&](TPageSink& out) {
+        r = TPageWriter::PageObjsChx(source, out, 0, &objs, true, FEnv.PanelModel);
+        return r.Ok;
+    });
+    // A host never drops an object: a record too long to store leaves the block as it was.
+    if (!block || block->size() != r.End || !r.Refused.empty())
+        return -1;
+    PgDataStr* entry = Vhm->PgDataList[size_t(PageNo)].get();
+    Vhm->CurPgData = entry;
+    entry->PgData = *block;
+    return int(block->size());
+}

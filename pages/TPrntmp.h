@@ -1,0 +1,55 @@
+#pragma once
+#include "pages/TPageData.h"
+#include "pages/TPageDecoder.h"
+#include "pages/TPageEnv.h"
+
+#include <QByteArray>
+#include <QImage>
+
+struct TRecEntries;
+
+// The hidden page host: holds one page off screen, for compile-all, printing, listings,
+// previews and the full-screen view, without disturbing the page windows. It decodes a
+// page block as a page window does, but keeps objects exactly as read (no retyping of
+// older numeric forms, no fix-ups, no placement changes), hooks no editing onto them and
+// keeps no thumbnail. One decode after another may reuse a host; each empties it first.
+class TPrntmp final : public TPageData {
+public:
+    TPrntmp();
+    ~TPrntmp() override;
+
+    float Scale = 4.0f;        // ObjSize of the hosted objects; 1.0 draws at panel size
+    QImage PageBmp;            // the page as DrawPageBmp drew it last
+
+    // Decodes data[start, end) through the record reader of the project's format. False
+    // (the host then holds an empty page) when the reader cannot be loaded or the range
+    // lies outside data; Result() tells how far a damaged block was read.
+    bool DataToPage(const QByteArray& data, int start, int end);
+    // The same with entry points the caller has loaded, for a given project.
+    void DataToPage(const TRecEntries& e, QByteArrayView block, const TPageEnv& env);
+    const TPageDecoder::TResult& Result() const { return FResult; }
+
+    // The hosted page at panel-dot size into PageBmp.
+    void DrawPageBmp();
+    // Writes the page (page-level records of source, objects of the host) into block
+    // PageNo of the project's page list through the scratch file. Returns the block's
+    // length, or -1 with the block unchanged when the scratch file fails, an object's
+    // record is too long to store or there is no such block.
+    int CompilePage(const TPageData& source);
+    // The same block in memory, without touching the project.
+    QByteArray PageBlock(const TPageData& source) const;
+
+    std::unique_ptr<TKivObj> CreateObj(TKivObjType t) override;
+    bool RetypesOlderForms() const override { return false; }
+    void FixLoadedObj(TKivObj&) override {}
+    void AttachObj(std::unique_ptr<TKivObj> obj) override;
+
+private:
+    void Empty(const TPageEnv& env);
+
+    TPageEnv FEnv;
+    TPageDecoder::TResult FResult;
+};
+
+// The host in use, if any.
+extern TPrntmp* Prntmp;

@@ -1,0 +1,192 @@
+#include "pages/TPageWriter.h"
+#include "pages/TScratchFile.h"
+#include "support/pages/PageFixture.h"
+
+#include <QDir>
+
+namespace {
+using namespace PageBlocks;
+
+std::vector<TKivObjType> Types(const TPageData& page)
+{
+    std::vector<TKivObjType> t;
+    if (page.ObjList)
+        for (const auto& o : *page.ObjList)
+            t.push_back(o->ObjType);
+    return t;
+}
+
+// The records the page's objects write now, without the page-level records.
+QByteArray ObjRecords(const TPageData& page)
+{
+    const std::vector<TKivObj*> objs = TPageWriter::Ptrs(page);
+    return TPageWriter::PageBlock(page, &objs, false, 0);
+}
+
+TKivObj* Obj(THmPage* page, TKivObjType type)
+{
+    for (const auto& o : *page->ObjList)
+        if (o->ObjType == type)
+            return o.get();
+    return nullptr;
+}
+}
+
+TEST_F(PageTest, ActivatingAnotherPageStoresTheEditedPageAndFreesItsObjects)
+{
+    const int a = AddPage(FullPage(), QStringLiteral("Main"));
+    const int b = AddPage({});
+    THmPage* pageA = OpenPage(a);
+    THmPage* pageB = OpenPage(b);
+
+    pageA->FormActivate(pageA);
+    ASSERT_EQ(HmPage, pageA);
+    // The older numeric display comes back in its current form.
+    EXPECT_EQ(Types(*pageA), (std::vector<TKivObjType>{16, 3, 22, 5, 19, 17}));
+    EXPECT_EQ(pageA->windowTitle(), QStringLiteral("0:Main"));
+    EXPECT_EQ(pageA->HideFlags[0], 1);
+    EXPECT_TRUE(pageA->ChkHideSet->isChecked());
+    EXPECT_EQ(pageA->PgJmpList.size(), 1u);
+    EXPECT_EQ(pageA->PgFunKeyUsed[2], 1);
+
+    // Move the clock two panel pixels to the right.
+    TKivObj* clock = Obj(pageA, 16);
+    ASSERT_TRUE(clock);
+    clock->Left += 2 * pageA->Zoom * 2;
+    Main().MarkModified();
+    const QByteArray edited = ObjRecords(*pageA);
+    const QByteArray before = Block(a);
+
+    pageB->FormActivate(pageB);
+    EXPECT_EQ(HmPage, pageB);
+    EXPECT_FALSE(pageA->ObjList.has_value());
+    EXPECT_TRUE(pageB->ObjList.has_value());
+    EXPECT_NE(Block(a), before);
+    EXPECT_TRUE(Block(a).endsWith(edited));
+    auto host = Host(Block(a));
+    const TKivObj& stored = *host->ObjList->at(0);
+    EXPECT_EQ(stored.ObjType, 16);
+    EXPECT_EQ(int(stored.Left / stored.ObjSize / stored.DotWidth), 4);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+
+    // Back on page A the objects are those that were left.
+    pageA->FormActivate(pageA);
+    EXPECT_EQ(HmPage, pageA);
+    EXPECT_FALSE(pageB->ObjList.has_value());
+    EXPECT_EQ(Types(*pageA), (std::vector<TKivObjType>{16, 3, 22, 5, 19, 17}));
+    EXPECT_EQ(ObjRecords(*pageA), edited);
+    EXPECT_EQ(Obj(pageA, 16)->Left, 4 * pageA->Zoom * 2);
+}
+
+TEST_F(PageTest, LeavingAnUnmodifiedPageReleasesItWithoutStoringIt)
+{
+    const QByteArray full = FullPage();
+    const int a = AddPage(full);
+    THmPage* pageA = OpenPage(a);
+    THmPage* pageB = OpenPage(AddPage({}));
+    pageA->FormActivate(pageA);
+    TKivObj* first = pageA->ObjList->front().get();
+
+    // Activating the active page again decodes nothing; the toolkit's own deactivation
+    // keeps the objects.
+    pageA->FormActivate(pageA);
+    EXPECT_EQ(pageA->ObjList->front().get(), first);
+    pageA->FormDeactivate(pageA);
+    EXPECT_TRUE(pageA->ObjList.has_value());
+
+    Main().Modified = false;
+    pageB->FormActivate(pageB);
+    EXPECT_FALSE(pageA->ObjList.has_value());
+    EXPECT_EQ(Block(a), full);
+    // The thumbnail shows the page: the unit symbol at (30, 20) has black pixels.
+    EXPECT_EQ(pageA->Thumbnail.size(), pageA->ClientSize());
+    const QImage symbol = pageA->Thumbnail.copy(30 * 4, 20 * 4, 14 * 4, 10 * 4);
+    bool black = false;
+    for (int y = 0; y < symbol.height() && !black; ++y)
+        for (int x = 0; x < symbol.width() && !black; ++x)
+            black = QColor(symbol.pixel(x, y)) == QColor(Qt::black);
+    EXPECT_TRUE(black);
+}
+
+TEST_F(PageTest, AStoredPageReadsBackByteForByte)
+{
+    const QByteArray full = FullPage();
+    const int a = AddPage(full);
+    THmPage* pageA = OpenPage(a);
+    THmPage* pageB = OpenPage(AddPage({}));
+    pageA->FormActivate(pageA);
+    Main().MarkModified();
+    pageB->FormActivate(pageB);
+    EXPECT_EQ(Block(a).toHex(' ').toStdString(), full.toHex(' ').toStdString());
+    EXPECT_EQ(Main().CurPgData, Main().PgDataList[size_t(a)].get());
+}
+
+TEST_F(PageTest, APageThatCannotBeStoredKeepsItsObjects)
+{
+    const QByteArray full = FullPage();
+    const int a = AddPage(full);
+    THmPage* pageA = OpenPage(a);
+    THmPage* pageB = OpenPage(AddPage({}));
+    pageA->FormActivate(pageA);
+    pageA->ObjList->pop_back();
+    Main().MarkModified();
+
+    // A folder in the scratch file's place: the file cannot be created.
+    const QString scratch = TScratchFile::PathFor(Main().PrjName);
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    pageB->FormActivate(pageB);
+    EXPECT_EQ(HmPage, pageB);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(QLatin1String("could not be stored")));
+    EXPECT_EQ(Block(a), full);
+    ASSERT_TRUE(pageA->ObjList.has_value());
+    EXPECT_EQ(pageA->ObjCount(), 5);
+
+    // Once the file can be written, leaving the page again stores the kept edit.
+    ASSERT_TRUE(QDir(scratch).removeRecursively());
+    pageA->FormActivate(pageA);
+    EXPECT_EQ(pageA->ObjCount(), 5);
+    pageB->FormActivate(pageB);
+    EXPECT_FALSE(pageA->ObjList.has_value());
+    EXPECT_EQ(Host(Block(a))->ObjCount(), 5);
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+}
+
+TEST_F(PageTest, AnEmptyPageStoresAnEmptyBlock)
+{
+    const int a = AddPage(QByteArray("x"));
+    Block(a).clear();
+    THmPage* pageA = OpenPage(a);
+    pageA->FormActivate(pageA);
+    EXPECT_EQ(pageA->ObjCount(), 0);
+    // Reset page settings: no key in use, no alarm, no page-number device.
+    EXPECT_EQ(pageA->PgFunKey[0].BtnType, TFunKeyRec::NotAssigned);
+    EXPECT_EQ(pageA->PgAlarm[0].Addr, -1);
+    EXPECT_EQ(pageA->PgWriteDev.Addr, -1);
+    Block(a) = QByteArray(10, 'x');
+    EXPECT_EQ(pageA->CompilePage(), 0);
+    EXPECT_TRUE(Block(a).isEmpty());
+
+    TPrntmp host;
+    host.PageNo = a;
+    EXPECT_EQ(host.CompilePage(host), 0);
+    EXPECT_TRUE(Block(a).isEmpty());
+}
+
+TEST_F(PageTest, ThePageBitmapPacksIntoAPanelImage)
+{
+    // A line along the top row from x 0 to 7.
+    const int a = AddPage(Shape(0, 0, 7, 0));
+    THmPage* pageA = OpenPage(a);
+    pageA->FormActivate(pageA);
+    QByteArray buf(3, 'x');
+    EXPECT_EQ(pageA->PaintPageData(buf, 3), 3 + 128 * 8);
+    ASSERT_EQ(buf.size(), 3 + 1024);
+    EXPECT_EQ(buf.mid(3, 8), QByteArray(8, '\x01'));
+    EXPECT_EQ(buf.mid(3 + 8).count('\0'), 1024 - 8);
+
+    pageA->ObjList->clear();
+    QByteArray white;
+    EXPECT_EQ(pageA->PaintPageData(white, 0), 1024);
+    EXPECT_EQ(white.count('\0'), 1024);
+}
