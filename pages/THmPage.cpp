@@ -1,10 +1,9 @@
 #include "pages/THmPage.h"
 
-#include "KivObj/TGeom.h"
-#include "KivObj/TPanelImage.h"
-#include "KivObj/TRtc.h"
+#include "KivObj/KivObj.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/TObjFactory.h"
+#include "pages/TObjRefs.h"
 #include "pages/TPageCanvas.h"
 #include "pages/TPageDecoder.h"
 #include "pages/TPageSink.h"
@@ -371,12 +370,46 @@ int THmPage::PackPageBmp(QByteArray& buf, int pos)
 
 // ---- Objects ---------------------------------------------------------------------------
 
+namespace {
+// How an object's first device is read: 0 bit, 1 word, 2 either (a word by its lowest set
+// bit).
+int FirstRefKind(const TKivObj& o)
+{
+    auto byMode = [](quint8 mode) { return mode >> 4 == 0 ? 0 : mode >> 4 == 1 ? 1 : 2; };
+    if (auto* a = dynamic_cast<const TActBmp*>(&o))
+        return byMode(a->ValKind);
+    if (auto* m = dynamic_cast<const TMsgTxt*>(&o))
+        return byMode(m->ValKind);
+    if (auto* l = dynamic_cast<const TLight*>(&o))
+        return byMode(l->ValKind);
+    if (auto* b = dynamic_cast<const TKivBtnBase*>(&o))
+        return byMode(b->MultiMode);
+    if (dynamic_cast<const TKivDevBmp*>(&o))
+        return 0;
+    return 1;
+}
+
+int ValLenOf(const TKivObj& o)
+{
+    if (auto* v = dynamic_cast<const TKivValBase*>(&o))
+        return v->ValLen;
+    if (auto* g = dynamic_cast<const TKivGetValBase*>(&o))
+        return g->ValLen;
+    if (auto* r = dynamic_cast<const TVrgBmp*>(&o))
+        return r->ValLen;
+    if (auto* p = dynamic_cast<const TProgBar*>(&o))
+        return p->ValLen;
+    if (auto* b = dynamic_cast<const TKivBtnBase*>(&o))
+        return b->ValLen;
+    return 0;
+}
+}
+
 std::unique_ptr<TKivObj> THmPage::CreateObj(TKivObjType t)
 {
     TObjFactory::TOpts opts;
     opts.Zoom = float(Zoom);
     opts.PageNo = PageNo;
-    opts.ForRecord = FDecoding || Pasting;
     auto o = TObjFactory::CreateObj(t, FDecoding ? FEnv : TPageEnv::FromProject(), opts);
     if (o && Vhm)
         Vhm->SetObjTypeName(o.get());
@@ -469,20 +502,76 @@ void THmPage::FixLoadedObj(TKivObj& o)
     }
     o.RecordSelRgn();
 
-    const TPageEnv& env = FDecoding ? FEnv : TPageEnv::FromProject();
-    if (auto* rtc = dynamic_cast<TRtc*>(&o)) {
-        if (env.PrjVersion <= 104)
-            rtc->RdPort = env.DefPlcPort;
-        if (env.Dev) {
-            rtc->RdAddrTxt = env.Dev->AddrToDevTxt(rtc->RdAddr, 1, rtc->RdMemFlag != 0, rtc->RdNameFlag != 0, rtc->RdBit, 0);
-            // A pasted clock that reads its time from a device the controller lacks gets
-            // the default word device.
-            if (Pasting && rtc->RdAddrTxt.isEmpty() && rtc->TimeMode < 0x20) {
-                rtc->RdAddr = env.Dev->DefWordAddr;
-                rtc->RdAddrTxt = env.Dev->DefWordText;
+    const TPageEnv env = FDecoding ? FEnv : TPageEnv::FromProject();
+    const TKivObjType t = o.ObjType;
+    const std::array<TObjRef, 3> refs = TObjRefs::Of(o);
+    auto* btn = dynamic_cast<TKivBtnBase*>(&o);
+    auto* input = dynamic_cast<TKivGetValBase*>(&o);
+    // The device kind a reference is formatted and repaired as: 0 bit, 1 word, 2 either.
+    const int kind0 = FirstRefKind(o);
+
+    // Projects before format 105 did not keep the ports of object devices.
+    if (env.PrjVersion <= 104) {
+        static constexpr std::array<TKivObjType, 11> onePort = {2, 3, 4, 6, 8, 10, 12, 14, 15, 16, 18};
+        if (std::find(onePort.begin(), onePort.end(), t) != onePort.end() && refs[0].Port)
+            *refs[0].Port = env.DefPlcPort;
+        if (t == 13 || t == 20)
+            for (const TObjRef& r : refs)
+                if (r.Port)
+                    *r.Port = env.DefPlcPort;
+    }
+
+    if (env.Dev && refs[0].Exists() && t != 24) {
+        const int valLen = ValLenOf(o);
+        auto rebuild = [&](const TObjRef& r, int kind) {
+            *r.Txt = env.Dev->AddrToDevTxt(*r.Addr, kind, r.Mem && *r.Mem, r.Name && *r.Name, r.Bit ? *r.Bit : 0,
+                                           valLen);
+        };
+        rebuild(refs[0], kind0);
+        // A pasted object's device the controller does not have becomes a default device.
+        auto repair = [&](const TObjRef& r, bool bit) {
+            if (r.Txt->isEmpty()) {
+                *r.Addr = bit ? env.Dev->DefBitAddr : env.Dev->DefWordAddr;
+                *r.Txt = bit ? env.Dev->DefBitText : env.Dev->DefWordText;
+            }
+        };
+        if (Pasting) {
+            if (auto* rtc = dynamic_cast<TRtc*>(&o)) {
+                if (rtc->TimeMode < 0x20)
+                    repair(refs[0], false);
+            } else {
+                repair(refs[0], t == 3 || (kind0 == 0 && (t == 6 || t == 12 || t == 13 || t == 18)));
+            }
+            if (btn || input) {
+                for (int i = 1; i < 3; ++i) {
+                    const TObjRef& r = refs[i];
+                    if (!r.Used || !*r.Used)
+                        continue;
+                    const bool notify = i == 2;
+                    rebuild(r, notify ? 0 : (btn ? kind0 : 1));
+                    repair(r, notify || (btn && kind0 == 0));
+                }
             }
         }
     }
+
+    // A hardware key is bound to one object of the page at most: a pasted binding of a key
+    // already taken is dropped.
+    quint8* key = btn ? &btn->FunKey : input ? &input->FunKey : nullptr;
+    if (key && t != 24 && *key != 255) {
+        if (Pasting && PgBtnKeyUsed[*key])
+            *key = 255;
+        else
+            PgBtnKeyUsed[*key] = 1;
+    }
+    if (btn && t == 13 && Vhm) {
+        o.InfoTxt = Vhm->MmBtn->text();
+        if (btn->BtnKind != 255)
+            o.InfoTxt += QLatin1Char('[') + MsgText(332 + btn->BtnKind) + QLatin1Char(']');
+    }
+    qint32* level = btn ? &btn->UserLevel : input ? &input->UserLevel : nullptr;
+    if (level && *level == 255)
+        *level = 0;
 }
 
 // ---- Object limit ----------------------------------------------------------------------

@@ -1,33 +1,31 @@
 #include "pages/TObjFactory.h"
 
-#include "KivObj/TGeom.h"
-#include "KivObj/TKivPage.h"
-#include "KivObj/TMetrol.h"
-#include "KivObj/TRtc.h"
-#include "KivObj/TStBmp.h"
-#include "KivObj/TStTxt.h"
+#include "KivObj/KivObj.h"
 #include "devices/TDeviceInfo.h"
-#include "pages/TKeptObj.h"
 #include "pages/TObjRecWriters.h"
+#include "pages/TObjRefs.h"
 #include "pages/TPageEnv.h"
 #include "pages/TRecKeeper.h"
 
 #include <QStringList>
 
 namespace {
-template <class T, class... A>
-std::unique_ptr<TKivObj> Make(A&&... args)
-{
-    return std::make_unique<TRecKeeper<T>>(std::forward<A>(args)...);
-}
-
-// Each panel pixel of the bitmap becomes one dot.
-void ScaleBmp(TKivObj& o, const TPageEnv& env)
-{
-    o.ObjBmp.SetSize(o.ObjBmp.Width() * env.GridW(), o.ObjBmp.Height() * env.GridH());
-}
-
 using TOpts = TObjFactory::TOpts;
+
+template <class T>
+std::unique_ptr<TKivObj> Make()
+{
+    return std::make_unique<TRecKeeper<T>>();
+}
+
+// Each panel pixel of the bitmap becomes one dot; a lamp's picture is stretched over it.
+void ScaleBmp(TKivObj& o, const TPageEnv& env, bool stretch = false)
+{
+    const int w = o.ObjBmp.Width(), h = o.ObjBmp.Height();
+    o.ObjBmp.SetSize(w * env.GridW(), h * env.GridH());
+    if (stretch)
+        o.ObjBmp.StretchPanel(w, h);
+}
 
 // The main window's font for a text object; the page window's objects get size 10 when
 // that font has none.
@@ -38,55 +36,179 @@ void MainFont(TKivObj& o, const TPageEnv& env, const TOpts& opts)
         o.ObjFont.setPointSize(10);
 }
 
+enum TDevKind { BitDev, WordDev };
+
+// The object's first reference: the model's default device of the kind, the project's
+// defaults.
+void FirstRef(TKivObj& o, const TPageEnv& env, TDevKind kind)
+{
+    const TObjRef r = TObjRefs::Of(o)[0];
+    if (!r.Exists())
+        return;
+    if (env.Dev) {
+        *r.Addr = kind == BitDev ? env.Dev->DefBitAddr : env.Dev->DefWordAddr;
+        *r.Txt = kind == BitDev ? env.Dev->DefBitText : env.Dev->DefWordText;
+    }
+    TObjRefs::Defaults(r, env);
+}
+
+void AllRefs(TKivObj& o, const TPageEnv& env)
+{
+    for (const TObjRef& r : TObjRefs::Of(o))
+        if (r.Exists())
+            TObjRefs::Defaults(r, env);
+}
+
+// Animated pictures, messages and lamps watch a bit where the controller has bits.
+template <class T>
+void StateRef(T& o, const TPageEnv& env)
+{
+    const bool bits = env.BitDevAllowed();
+    FirstRef(o, env, bits ? BitDev : WordDev);
+    o.ValKind = bits ? 0x00 : 0x10;
+}
+
+void Button(TKivBtnBase& b, const TPageEnv& env)
+{
+    if (env.BitDevAllowed()) {
+        b.BtnKind = 0;
+        b.SetStateNum(2);
+        FirstRef(b, env, BitDev);
+    } else {
+        b.BtnKind = 7;
+        b.SetStateNum(1);
+        b.IntNum = 5;
+        b.DecNum = 0;
+        b.ValLen = 0;
+        b.Value1 = 0xFFFF;
+        b.Value2 = 0;
+        FirstRef(b, env, WordDev);
+        b.MultiMode = 0x10;
+    }
+    AllRefs(b, env);
+    b.ObjFontName = env.MainFont.family();
+    b.ObjFont = env.MainFont;
+    ScaleBmp(b, env);
+}
+
 std::unique_ptr<TKivObj> NewObj(TKivObjType t, const TPageEnv& env, const TOpts& opts)
 {
-    const TDeviceInfo* dev = env.Dev;
+    const quint8 quickLink = opts.Host ? 0 : (env.QuickKey ? 1 : 0);
+    std::unique_ptr<TKivObj> o;
     switch (t) {
-    case 1: {
-        auto o = Make<TStTxt>();
+    case 1:
+        o = Make<TStTxt>();
         ScaleBmp(*o, env);
         MainFont(*o, env, opts);
-        return o;
-    }
-    case 5: {
-        auto o = Make<TStBmp>();
+        break;
+    case 2:
+    case 22:
+        o = t == 2 ? Make<TKivVal>() : Make<TKivOPVal>();
+        o->DriveLink = quickLink;
+        FirstRef(*o, env, WordDev);
         ScaleBmp(*o, env);
-        return o;
-    }
+        break;
+    case 3:
+        o = Make<TKivDevBmp>();
+        ScaleBmp(*o, env, true);
+        o->DriveLink = opts.Host ? 0 : TObjFactory::QuickKeyLink(env, true, 0);
+        FirstRef(*o, env, BitDev);
+        break;
+    case 4:
+        o = Make<TVrgBmp>();
+        ScaleBmp(*o, env, true);
+        FirstRef(*o, env, WordDev);
+        break;
+    case 5:
+        o = Make<TStBmp>();
+        ScaleBmp(*o, env);
+        break;
+    case 6:
+        o = Make<TActBmp>();
+        StateRef(static_cast<TActBmp&>(*o), env);
+        break;
+    case 7:
+        o = Make<TScale>();
+        break;
+    case 8:
+        o = Make<TProgBar>();
+        FirstRef(*o, env, WordDev);
+        ScaleBmp(*o, env);
+        break;
+    case 9:
+        o = Make<TCirMeter>();
+        FirstRef(*o, env, WordDev);
+        ScaleBmp(*o, env);
+        break;
+    case 10:
+        o = std::make_unique<TRectMeter>();
+        FirstRef(*o, env, WordDev);
+        ScaleBmp(*o, env);
+        break;
     case 11: {
-        auto o = std::make_unique<TKivPage>();
-        o->PageNumber = opts.PageNo;
-        return o;
+        auto page = std::make_unique<TKivPage>();
+        page->PageNumber = opts.PageNo;
+        o = std::move(page);
+        break;
     }
-    case 16: {
-        auto o = Make<TRtc>();
-        auto* rtc = static_cast<TRtc*>(o.get());
-        // Without a clock of its own the panel reads the time from the controller.
-        if (dev && !dev->RTC)
-            rtc->TimeMode |= 0x10;
-        rtc->RdAddr = dev ? dev->DefWordAddr : rtc->RdAddr;
-        rtc->RdAddrTxt = dev ? dev->DefWordText : QString();
-        rtc->RdPort = env.DefPlcPort;
-        rtc->RdStation = env.DefPlcStation;
-        rtc->RdMemFlag = env.MemDefault();
+    case 12:
+        o = Make<TMsgTxt>();
+        StateRef(static_cast<TMsgTxt&>(*o), env);
         ScaleBmp(*o, env);
-        return o;
+        MainFont(*o, env, opts);
+        break;
+    case 13:
+    case 24:
+    case 25: {  // a stored second button kind becomes a button
+        if (t == 24)
+            o = std::make_unique<TKivParamSet>();
+        else
+            o = Make<TKivBtn>();
+        auto& b = static_cast<TKivBtnBase&>(*o);
+        Button(b, env);
+        if (t == 13 && !opts.Host)
+            b.DriveLink = b.WrLink = TObjFactory::QuickKeyLink(env, false, b.BtnKind);
+        break;
+    }
+    case 14:
+    case 15:
+        o = t == 14 ? Make<TKivCurve>() : Make<TKivXyCurve>();
+        FirstRef(*o, env, WordDev);
+        ScaleBmp(*o, env);
+        break;
+    case 16: {
+        o = Make<TRtc>();
+        // Without a clock of its own the panel reads the time from the controller.
+        if (env.Dev && !env.Dev->RTC)
+            static_cast<TRtc&>(*o).TimeMode |= 0x10;
+        FirstRef(*o, env, WordDev);
+        ScaleBmp(*o, env);
+        break;
     }
     case 17:
-        return std::make_unique<TGeom>();
-    case 19: {
-        auto o = Make<TMetrol>();
+        o = std::make_unique<TGeom>();
+        break;
+    case 18:
+        o = Make<TLight>();
         ScaleBmp(*o, env);
-        return o;
-    }
+        StateRef(static_cast<TLight&>(*o), env);
+        MainFont(*o, env, opts);
+        break;
+    case 19:
+        o = Make<TMetrol>();
+        ScaleBmp(*o, env);
+        break;
+    case 20:
+    case 23:
+        o = t == 20 ? Make<TKivGetVal>() : Make<TKivGetOPVal>();
+        FirstRef(*o, env, WordDev);
+        AllRefs(*o, env);
+        ScaleBmp(*o, env);
+        break;
     default:
         break;
     }
-    // A type with a record whose class has not arrived yet: a stand-in keeps the record.
-    // A stored second button kind is a button.
-    if (opts.ForRecord && (TObjRecWriters::HasRecord(t) || (t == 25 && !opts.Host)))
-        return Make<TKeptObj>(t == 25 ? TKivObjType(13) : t);
-    return nullptr;
+    return o;
 }
 }
 

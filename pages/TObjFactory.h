@@ -12,9 +12,7 @@ struct TPageEnv;
 // version and text form. The object is not attached to any page.
 //
 // Every type with a stored record is made so that it keeps the record it is read from
-// (TKeptRec). A type whose class the object library does not have yet is made as a
-// stand-in (TKeptObj) only for a record being read, so that the record survives; the
-// editor cannot place new objects of such a type.
+// (TKeptRec), which the page writes back for types whose record writer is not there yet.
 class TObjFactory final {
 public:
     TObjFactory() = delete;
@@ -23,7 +21,6 @@ public:
         float Zoom = 1.0f;      // ObjSize of the page
         int PageNo = 0;         // shown by a page number object
         bool Host = false;      // the hidden page host's variant
-        bool ForRecord = false; // the object is made for a stored record
     };
 
     static std::unique_ptr<TKivObj> CreateObj(TKivObjType t, const TPageEnv& env, const TOpts& opts);

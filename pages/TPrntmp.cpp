@@ -59,7 +59,6 @@ std::unique_ptr<TKivObj> TPrntmp::CreateObj(TKivObjType t)
     opts.Zoom = Scale;
     opts.PageNo = PageNo;
     opts.Host = true;
-    opts.ForRecord = true;
     auto o = TObjFactory::CreateObj(t, FEnv, opts);
     if (o && Vhm)
         Vhm->SetObjTypeName(o.get());

@@ -1,6 +1,7 @@
 #include "shell/TVhm.h"
 
 #include "KivObj/TKivObj.h"
+#include "KivObj/TOpList.h"
 #include "pages/THmPage.h"
 #include "pages/TPageEnv.h"
 #include "platform/AppFolders.h"
@@ -1407,10 +1408,14 @@ void TVhm::SetObjTypeName(TKivObj* obj) const
         msg = 52;
     else if (t == 19)
         msg = 70;
-    else if (t == 20 || t == 23)
+    else if (t == 20)
         msg = 91;
-    else if (t == 22)
-        msg = 37;
+    else if (t == 22 || t == 23) {
+        // A numeric object with an operation chain names it.
+        const auto* ops = dynamic_cast<const TOpList*>(obj);
+        const bool chain = ops && ops->OpCount > 0;
+        msg = t == 22 ? (chain ? 197 : 37) : (chain ? 198 : 91);
+    }
     if (msg != 0)
         obj->InfoTxt = MsgList.Text(msg);
 }

@@ -1,6 +1,6 @@
 #include "support/pages/PageFixture.h"
 
-#include "KivObj/TRtc.h"
+#include "KivObj/KivObj.h"
 #include "KivObj/TStTxt.h"
 #include "pages/TObjFactory.h"
 
@@ -43,8 +43,9 @@ TEST_F(PageTest, NewObjectsArePlacedFromTheToolInsideThePage)
     EXPECT_EQ(rect->Left, 8);
     EXPECT_EQ(rect->Width, 40);
 
-    // Types whose class the object library lacks cannot be placed yet.
-    EXPECT_EQ(page->AddObj(13, 10, 10), nullptr);
+    // No object is made for the advanced lamp or unknown codes.
+    EXPECT_EQ(page->AddObj(21, 10, 10), nullptr);
+    EXPECT_EQ(page->AddObj(26, 10, 10), nullptr);
     EXPECT_EQ(page->ObjCount(), 3);
     EXPECT_TRUE(Messages.isEmpty());
 }
@@ -82,7 +83,6 @@ TEST_F(PageTest, NewObjectsTakeTheProjectsDefaults)
     auto hosted = TObjFactory::CreateObj(1, TPageEnv::FromProject(), host);
     EXPECT_EQ(hosted->ObjFont.pixelSize(), 12);
     // The host makes no parameter writes and no second buttons.
-    host.ForRecord = true;
     EXPECT_EQ(TObjFactory::CreateObj(24, TPageEnv::FromProject(), host), nullptr);
     EXPECT_EQ(TObjFactory::CreateObj(25, TPageEnv::FromProject(), host), nullptr);
     EXPECT_EQ(TObjFactory::CreateObj(21, TPageEnv::FromProject(), host), nullptr);
@@ -156,3 +156,80 @@ INSTANTIATE_TEST_SUITE_P(Table, QuickKeyLink, ::testing::Values(
     TLinkCase{"HQS", "0819", false, 7, 0},  // a value input button
     TLinkCase{"HQS", "0819", false, 4, 1},
     TLinkCase{"HQX", "0812", true, 0, 1})); // another product
+
+TEST_F(PageTest, NewButtonsFollowTheControllersBitDevices)
+{
+    THmPage* page = OpenPage(AddPage({}));
+    page->FormActivate(page);
+    auto* bitBtn = dynamic_cast<TKivBtn*>(page->AddObj(13, 0, 0));
+    ASSERT_TRUE(bitBtn);
+    EXPECT_EQ(bitBtn->BtnKind, 0);
+    EXPECT_EQ(bitBtn->TotalState, 2);
+    EXPECT_EQ(bitBtn->WrAddr, 0x20);
+
+    Main().PlcType = 4;  // a controller without bit devices
+    auto* wordBtn = dynamic_cast<TKivBtn*>(page->AddObj(13, 0, 100));
+    ASSERT_TRUE(wordBtn);
+    EXPECT_EQ(wordBtn->BtnKind, 7);
+    EXPECT_EQ(wordBtn->TotalState, 1);
+    EXPECT_EQ(wordBtn->WrAddr, 0x100);
+    EXPECT_EQ(wordBtn->IntNum, 5);
+    EXPECT_EQ(wordBtn->DecNum, 0);
+    EXPECT_EQ(wordBtn->Value1, 0xFFFF);
+    EXPECT_EQ(wordBtn->Value2, 0);
+    // Animated pictures watch a word there.
+    auto* anim = dynamic_cast<TActBmp*>(page->AddObj(6, 100, 0));
+    ASSERT_TRUE(anim);
+    EXPECT_EQ(anim->RdAddr, 0x100);
+    EXPECT_EQ(anim->ValKind, 0x10);
+}
+
+TEST_F(PageTest, PastedObjectsGiveUpTakenKeysAndUnknownDevices)
+{
+    THmPage* page = OpenPage(AddPage({}));
+    page->FormActivate(page);
+    page->Pasting = 1;
+    auto first = page->CreateObj(13);
+    auto second = page->CreateObj(23);
+    static_cast<TKivBtnBase&>(*first).FunKey = 3;
+    auto& input = static_cast<TKivGetValBase&>(*second);
+    input.FunKey = 3;
+    input.UserLevel = 255;
+    input.WrAddr = -1;
+    input.CallAddr = 0x7777777;
+    input.CallOn = 1;
+    page->FixLoadedObj(*first);
+    page->FixLoadedObj(*second);
+    EXPECT_EQ(static_cast<TKivBtnBase&>(*first).FunKey, 3);
+    EXPECT_EQ(page->PgBtnKeyUsed[3], 1);
+    EXPECT_EQ(input.FunKey, 255);
+    EXPECT_EQ(input.UserLevel, 0);
+    // No device for the write address, no such bit for the notify address.
+    EXPECT_EQ(input.WrAddr, 0x100);
+    EXPECT_EQ(input.CallAddr, 0x20);
+    EXPECT_FALSE(first->InfoTxt.isEmpty());
+
+    // Outside a paste a key is simply taken, and an older project's ports are reset.
+    page->Pasting = 0;
+    Main().PrjVersion = 104;
+    Main().DefPlcPort = 1;
+    auto lamp = page->CreateObj(3);
+    auto& l = static_cast<TKivDevBmp&>(*lamp);
+    l.RdPort = 0;
+    l.RdAddr = 0x7777777;
+    page->FixLoadedObj(*lamp);
+    EXPECT_EQ(l.RdPort, 1);
+    EXPECT_EQ(l.RdAddr, 0x7777777);
+}
+
+TEST_F(PageTest, NumericObjectsAreNamedByTheirOperationChain)
+{
+    THmPage* page = OpenPage(AddPage({}));
+    page->FormActivate(page);
+    auto display = page->CreateObj(22);
+    const QString plain = display->InfoTxt;
+    dynamic_cast<TOpList&>(*display).OpCount = 1;
+    Main().SetObjTypeName(display.get());
+    EXPECT_NE(display->InfoTxt, plain);
+    EXPECT_EQ(display->InfoTxt, Main().MsgList.Text(197));
+}

@@ -1,0 +1,70 @@
+#include "pages/TObjRefs.h"
+
+#include "KivObj/TActBmp.h"
+#include "KivObj/TCirMeter.h"
+#include "KivObj/TKivBtnBase.h"
+#include "KivObj/TKivCurve.h"
+#include "KivObj/TKivDevBmp.h"
+#include "KivObj/TKivGetValBase.h"
+#include "KivObj/TKivValBase.h"
+#include "KivObj/TLight.h"
+#include "KivObj/TMsgTxt.h"
+#include "KivObj/TProgBar.h"
+#include "KivObj/TRectMeter.h"
+#include "KivObj/TRtc.h"
+#include "KivObj/TVrgBmp.h"
+#include "pages/TPageEnv.h"
+
+namespace {
+template <class T>
+TObjRef Rd(T& o)
+{
+    return {&o.RdAddr, &o.RdAddrTxt, &o.RdNameFlag, &o.RdMemFlag, &o.RdBit, &o.RdPort, &o.RdStation, nullptr};
+}
+
+template <class T>
+std::array<TObjRef, 3> Three(T& o)
+{
+    return {TObjRef{&o.WrAddr, &o.WrAddrTxt, &o.WrNameFlag, &o.WrMemFlag, &o.WrBit, &o.WrPort, &o.WrStation, nullptr},
+            TObjRef{&o.RdAddr, &o.RdAddrTxt, &o.RdNameFlag, &o.RdMemFlag, &o.RdBit, &o.RdPort, &o.RdStation, &o.RdOn},
+            TObjRef{&o.CallAddr, &o.CallAddrTxt, &o.CallNameFlag, &o.CallMemFlag, &o.CallBit, &o.CallPort,
+                    &o.CallStation, &o.CallOn}};
+}
+
+template <class T>
+bool One(TKivObj& o, std::array<TObjRef, 3>& refs)
+{
+    if (auto* t = dynamic_cast<T*>(&o)) {
+        refs[0] = Rd(*t);
+        return true;
+    }
+    return false;
+}
+}
+
+std::array<TObjRef, 3> TObjRefs::Of(TKivObj& o)
+{
+    std::array<TObjRef, 3> refs{};
+    if (auto* b = dynamic_cast<TKivBtnBase*>(&o))
+        return Three(*b);
+    if (auto* g = dynamic_cast<TKivGetValBase*>(&o))
+        return Three(*g);
+    if (auto* m = dynamic_cast<TRectMeter*>(&o)) {
+        refs[0] = TObjRef{&m->RdAddr, &m->RdAddrTxt, &m->RdNameFlag, &m->RdMemFlag, nullptr, nullptr, nullptr, nullptr};
+        return refs;
+    }
+    One<TKivValBase>(o, refs) || One<TKivDevBmp>(o, refs) || One<TVrgBmp>(o, refs) || One<TActBmp>(o, refs)
+        || One<TProgBar>(o, refs) || One<TCirMeter>(o, refs) || One<TMsgTxt>(o, refs) || One<TKivCurve>(o, refs)
+        || One<TRtc>(o, refs) || One<TLight>(o, refs);
+    return refs;
+}
+
+void TObjRefs::Defaults(const TObjRef& r, const TPageEnv& env)
+{
+    if (r.Port)
+        *r.Port = env.DefPlcPort;
+    if (r.Station)
+        *r.Station = env.DefPlcStation;
+    if (r.Mem)
+        *r.Mem = env.MemDefault();
+}
