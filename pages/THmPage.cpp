@@ -180,7 +180,8 @@ void THmPage::FormDeactivate(QObject* Sender)
     if (!store || !ObjList)
         return;
     // A page whose block could not be read is never written over it.
-    if (Vhm && Vhm->Modified && !FUnreadable && CompilePage() < 0)
+    const bool stored = Vhm && Vhm->Modified && !FUnreadable && PageNo >= 0 && size_t(PageNo) < Vhm->PgDataList.size();
+    if (stored && CompilePage() < 0)
         return;  // the objects stay: they are all that holds the page's edits
     DrawThumbnail();
     FreePageObjs();
@@ -190,12 +191,12 @@ void THmPage::DrawGrid(QPainter& p, const QSize& size) const
 {
     if (!Vhm || !Vhm->MmPtEnable->isChecked() || Zoom <= 1)
         return;
+    // One black dot at the corner of every panel pixel: a tile repeated over the page.
     const TPageEnv env = TPageEnv::FromProject();
-    const int sx = Zoom * env.GridW(), sy = Zoom * env.GridH();
-    p.setPen(Qt::black);
-    for (int y = 0; y < size.height(); y += sy)
-        for (int x = 0; x < size.width(); x += sx)
-            p.drawPoint(x, y);
+    QImage tile(Zoom * env.GridW(), Zoom * env.GridH(), QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    tile.setPixel(0, 0, qRgb(0, 0, 0));
+    p.fillRect(QRect(QPoint(0, 0), size), QBrush(tile));
 }
 
 void THmPage::DrawThumbnail()
@@ -335,15 +336,23 @@ int THmPage::CompilePage()
     PgDataStr* entry = Vhm->PgDataList[size_t(PageNo)].get();
     Vhm->CurPgData = entry;
     entry->PgData = *block;
-    if (!r.Refused.empty()) {
-        QStringList names;
-        for (const TKivObj* o : r.Refused)
-            names << o->InfoTxt + QLatin1Char(' ') + o->GetObjLocate();
+    auto names = [](const std::vector<const TKivObj*>& objs) {
+        QStringList list;
+        for (const TKivObj* o : objs)
+            list << o->InfoTxt + QLatin1Char(' ') + o->GetObjLocate();
+        return list.join(QLatin1Char('\n'));
+    };
+    if (!r.Refused.empty())
         UiSeams::MessageBox(QStringLiteral("These objects of page %1 hold too much data to be stored (more than "
                                            "65535 bytes each) and were left out of the page:\n%2")
                                 .arg(PageNo)
-                                .arg(names.join(QLatin1Char('\n'))));
-    }
+                                .arg(names(r.Refused)));
+    if (!r.NoRecord.empty())
+        UiSeams::MessageBox(QStringLiteral("These objects of page %1 were made in this editor version, which "
+                                           "cannot store objects of their kind yet; they were left out of the "
+                                           "page:\n%2")
+                                .arg(PageNo)
+                                .arg(names(r.NoRecord)));
     return int(block->size());
 }
 

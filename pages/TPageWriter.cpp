@@ -91,8 +91,11 @@ TPageWriter::TResult TPageWriter::PageObjsChx(const TPageData& owner, TPageSink&
             if (!o)
                 continue;
             const int len = TObjRecWriters::Write(owner, *o, rec);
-            if (len <= 0)
+            if (len <= 0) {
+                if (TObjRecWriters::HasRecord(o->ObjType))
+                    r.NoRecord.push_back(o);
                 continue;
+            }
             if (len > TObjRecHead::MaxRecLen) {
                 r.Refused.push_back(o);
                 continue;

@@ -21,6 +21,7 @@ public:
         int End = 0;                         // base + the bytes written
         bool Ok = true;                      // false when the output refused a record
         std::vector<const TKivObj*> Refused; // records too long for their length field
+        std::vector<const TKivObj*> NoRecord; // objects of stored types with no record to write yet
     };
 
     // The block of owner from byte position base on. list: the objects to write (none

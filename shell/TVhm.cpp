@@ -4,6 +4,7 @@
 #include "KivObj/TOpList.h"
 #include "pages/THmPage.h"
 #include "pages/TPageEnv.h"
+#include "pages/TPageWriter.h"
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 #include "platform/LangId.h"
@@ -1375,14 +1376,20 @@ bool TVhm::DataToSysBlk(const QByteArray& buf, int start, int end)
 
 bool TVhm::ImageSizeOver(int extra)
 {
-    if (Modified && HmPage && HmPage->ObjList)
-        HmPage->CompilePage();
     if (PgDataList.empty())
         return false;
+    // A modified active page counts at the size it would be stored with now.
+    qsizetype active = -1;
+    if (Modified && HmPage && HmPage->ObjList && HmPage->PageNo >= 0)
+        active = HmPage->PageNo;
     const qint64 capacity = TPageEnv::FromProject().ImageCapacity();
     qint64 sum = TSysBlockWriter::SysToImage(Prj).size();
-    for (const auto& page : PgDataList) {
-        const qint64 len = page->PgData.size();
+    for (size_t i = 0; i < PgDataList.size(); ++i) {
+        qint64 len = PgDataList[i]->PgData.size();
+        if (qsizetype(i) == active) {
+            const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*HmPage);
+            len = TPageWriter::PageBlock(*HmPage, &objs, true, PanelModel).size();
+        }
         if (capacity < sum + len + extra) {
             ShowMsg(26);
             return true;

@@ -1,3 +1,4 @@
+#include "pages/TObjRecWriters.h"
 #include "pages/TPageWriter.h"
 #include "pages/TScratchFile.h"
 #include "support/pages/PageFixture.h"
@@ -189,4 +190,69 @@ TEST_F(PageTest, ThePageBitmapPacksIntoAPanelImage)
     QByteArray white;
     EXPECT_EQ(pageA->PaintPageData(white, 0), 1024);
     EXPECT_EQ(white.count('\0'), 1024);
+}
+
+TEST_F(PageTest, TheToolkitSwitchesPagesThroughTheWindowArea)
+{
+    const int a = AddPage(FullPage());
+    THmPage* pageA = OpenPage(a);
+    THmPage* pageB = OpenPage(AddPage({}));
+    Main().show();
+    pageA->show();
+    pageB->show();
+    Main().MdiArea->setActiveSubWindow(pageA);
+    ASSERT_EQ(HmPage, pageA);
+    EXPECT_EQ(pageA->ObjCount(), 6);
+    pageA->ObjList->pop_back();
+    Main().MarkModified();
+    Main().MdiArea->setActiveSubWindow(pageB);
+    EXPECT_EQ(HmPage, pageB);
+    EXPECT_FALSE(pageA->ObjList.has_value());
+    EXPECT_EQ(Host(Block(a))->ObjCount(), 5);
+
+    // Closing an inactive window leaves the active page active.
+    delete pageA;
+    EXPECT_EQ(HmPage, pageB);
+    EXPECT_EQ(Main().PgFormList.size(), 1);
+}
+
+TEST_F(PageTest, ObjectsThatCannotBeStoredYetAreNamed)
+{
+    const int a = AddPage({});
+    THmPage* page = OpenPage(a);
+    page->FormActivate(page);
+    ASSERT_TRUE(page->AddObj(1, 0, 0));
+    ASSERT_TRUE(page->AddObj(16, 0, 40));
+    const QByteArray shape = Shape(0, 0, 7, 0);
+    page->DataToPage(shape, 0, int(shape.size()));
+    // Only the types whose record writer has not arrived are left out, and named.
+    const int waiting = (TObjRecWriters::Writer(1) ? 0 : 1) + (TObjRecWriters::Writer(16) ? 0 : 1);
+    const int stored = page->CompilePage();
+    EXPECT_TRUE(Block(a).endsWith(shape));
+    EXPECT_EQ(stored, Block(a).size());
+    if (waiting == 0) {
+        EXPECT_TRUE(Messages.isEmpty());
+        return;
+    }
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0].count(u'\n'), waiting);
+}
+
+TEST_F(PageTest, TheThumbnailShowsTheGridWhenZoomedIn)
+{
+    THmPage* pageA = OpenPage(AddPage({}));
+    THmPage* pageB = OpenPage(AddPage({}));
+    pageA->FormActivate(pageA);
+    pageB->FormActivate(pageB);
+    // Zoom 2 with dots of 2: a dot every 4 page pixels.
+    const QImage& t = pageA->Thumbnail;
+    EXPECT_EQ(QColor(t.pixel(0, 0)), QColor(Qt::black));
+    EXPECT_EQ(QColor(t.pixel(4, 8)), QColor(Qt::black));
+    EXPECT_EQ(QColor(t.pixel(2, 0)), QColor(Qt::white));
+    EXPECT_EQ(QColor(t.pixel(4, 6)), QColor(Qt::white));
+
+    Main().MmPtEnable->setChecked(false);
+    pageA->FormActivate(pageA);
+    pageB->FormActivate(pageB);
+    EXPECT_EQ(QColor(pageA->Thumbnail.pixel(0, 0)), QColor(Qt::white));
 }
