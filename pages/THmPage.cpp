@@ -513,7 +513,7 @@ void THmPage::FixLoadedObj(TKivObj& o)
 
     const TPageEnv env = FDecoding ? FEnv : TPageEnv::FromProject();
     const TKivObjType t = o.ObjType;
-    const std::array<TObjRef, 3> refs = TObjRefs::Of(o);
+    const std::array<TObjRefs::TRef, 3> refs = TObjRefs::Of(o);
     auto* btn = dynamic_cast<TKivBtnBase*>(&o);
     auto* input = dynamic_cast<TKivGetValBase*>(&o);
     // The device kind a reference is formatted and repaired as: 0 bit, 1 word, 2 either.
@@ -525,20 +525,20 @@ void THmPage::FixLoadedObj(TKivObj& o)
         if (std::find(onePort.begin(), onePort.end(), t) != onePort.end() && refs[0].Port)
             *refs[0].Port = env.DefPlcPort;
         if (t == 13 || t == 20)
-            for (const TObjRef& r : refs)
+            for (const TObjRefs::TRef& r : refs)
                 if (r.Port)
                     *r.Port = env.DefPlcPort;
     }
 
     if (env.Dev && refs[0].Exists() && t != 24) {
         const int valLen = ValLenOf(o);
-        auto rebuild = [&](const TObjRef& r, int kind) {
+        auto rebuild = [&](const TObjRefs::TRef& r, int kind) {
             *r.Txt = env.Dev->AddrToDevTxt(*r.Addr, kind, r.Mem && *r.Mem, r.Name && *r.Name, r.Bit ? *r.Bit : 0,
                                            valLen);
         };
         rebuild(refs[0], kind0);
         // A pasted object's device the controller does not have becomes a default device.
-        auto repair = [&](const TObjRef& r, bool bit) {
+        auto repair = [&](const TObjRefs::TRef& r, bool bit) {
             if (r.Txt->isEmpty()) {
                 *r.Addr = bit ? env.Dev->DefBitAddr : env.Dev->DefWordAddr;
                 *r.Txt = bit ? env.Dev->DefBitText : env.Dev->DefWordText;
@@ -553,7 +553,7 @@ void THmPage::FixLoadedObj(TKivObj& o)
             }
             if (btn || input) {
                 for (int i = 1; i < 3; ++i) {
-                    const TObjRef& r = refs[i];
+                    const TObjRefs::TRef& r = refs[i];
                     if (!r.Used || !*r.Used)
                         continue;
                     const bool notify = i == 2;

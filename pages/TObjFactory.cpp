@@ -42,7 +42,7 @@ enum TDevKind { BitDev, WordDev };
 // defaults.
 void FirstRef(TKivObj& o, const TPageEnv& env, TDevKind kind)
 {
-    const TObjRef r = TObjRefs::Of(o)[0];
+    const TObjRefs::TRef r = TObjRefs::Of(o)[0];
     if (!r.Exists())
         return;
     if (env.Dev) {
@@ -54,7 +54,7 @@ void FirstRef(TKivObj& o, const TPageEnv& env, TDevKind kind)
 
 void AllRefs(TKivObj& o, const TPageEnv& env)
 {
-    for (const TObjRef& r : TObjRefs::Of(o))
+    for (const TObjRefs::TRef& r : TObjRefs::Of(o))
         if (r.Exists())
             TObjRefs::Defaults(r, env);
 }

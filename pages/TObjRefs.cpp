@@ -16,23 +16,25 @@
 #include "pages/TPageEnv.h"
 
 namespace {
+using TRef = TObjRefs::TRef;
+
 template <class T>
-TObjRef Rd(T& o)
+TRef Rd(T& o)
 {
     return {&o.RdAddr, &o.RdAddrTxt, &o.RdNameFlag, &o.RdMemFlag, &o.RdBit, &o.RdPort, &o.RdStation, nullptr};
 }
 
 template <class T>
-std::array<TObjRef, 3> Three(T& o)
+std::array<TRef, 3> Three(T& o)
 {
-    return {TObjRef{&o.WrAddr, &o.WrAddrTxt, &o.WrNameFlag, &o.WrMemFlag, &o.WrBit, &o.WrPort, &o.WrStation, nullptr},
-            TObjRef{&o.RdAddr, &o.RdAddrTxt, &o.RdNameFlag, &o.RdMemFlag, &o.RdBit, &o.RdPort, &o.RdStation, &o.RdOn},
-            TObjRef{&o.CallAddr, &o.CallAddrTxt, &o.CallNameFlag, &o.CallMemFlag, &o.CallBit, &o.CallPort,
+    return {TRef{&o.WrAddr, &o.WrAddrTxt, &o.WrNameFlag, &o.WrMemFlag, &o.WrBit, &o.WrPort, &o.WrStation, nullptr},
+            TRef{&o.RdAddr, &o.RdAddrTxt, &o.RdNameFlag, &o.RdMemFlag, &o.RdBit, &o.RdPort, &o.RdStation, &o.RdOn},
+            TRef{&o.CallAddr, &o.CallAddrTxt, &o.CallNameFlag, &o.CallMemFlag, &o.CallBit, &o.CallPort,
                     &o.CallStation, &o.CallOn}};
 }
 
 template <class T>
-bool One(TKivObj& o, std::array<TObjRef, 3>& refs)
+bool One(TKivObj& o, std::array<TRef, 3>& refs)
 {
     if (auto* t = dynamic_cast<T*>(&o)) {
         refs[0] = Rd(*t);
@@ -42,15 +44,15 @@ bool One(TKivObj& o, std::array<TObjRef, 3>& refs)
 }
 }
 
-std::array<TObjRef, 3> TObjRefs::Of(TKivObj& o)
+std::array<TRef, 3> TObjRefs::Of(TKivObj& o)
 {
-    std::array<TObjRef, 3> refs{};
+    std::array<TRef, 3> refs{};
     if (auto* b = dynamic_cast<TKivBtnBase*>(&o))
         return Three(*b);
     if (auto* g = dynamic_cast<TKivGetValBase*>(&o))
         return Three(*g);
     if (auto* m = dynamic_cast<TRectMeter*>(&o)) {
-        refs[0] = TObjRef{&m->RdAddr, &m->RdAddrTxt, &m->RdNameFlag, &m->RdMemFlag, nullptr, nullptr, nullptr, nullptr};
+        refs[0] = TRef{&m->RdAddr, &m->RdAddrTxt, &m->RdNameFlag, &m->RdMemFlag, nullptr, nullptr, nullptr, nullptr};
         return refs;
     }
     One<TKivValBase>(o, refs) || One<TKivDevBmp>(o, refs) || One<TVrgBmp>(o, refs) || One<TActBmp>(o, refs)
@@ -59,7 +61,7 @@ std::array<TObjRef, 3> TObjRefs::Of(TKivObj& o)
     return refs;
 }
 
-void TObjRefs::Defaults(const TObjRef& r, const TPageEnv& env)
+void TObjRefs::Defaults(const TRef& r, const TPageEnv& env)
 {
     if (r.Port)
         *r.Port = env.DefPlcPort;

@@ -5,28 +5,28 @@
 class TKivObj;
 struct TPageEnv;
 
-// One device reference of an object, as pointers into the object's own fields; a field
-// the object does not have is none.
-struct TObjRef {
-    qint32* Addr = nullptr;
-    QString* Txt = nullptr;
-    quint8* Name = nullptr;
-    quint8* Mem = nullptr;
-    quint8* Bit = nullptr;
-    quint8* Port = nullptr;
-    quint8* Station = nullptr;
-    quint8* Used = nullptr;  // the use flag of a second or third reference
-
-    bool Exists() const { return Addr != nullptr; }
-};
-
 // The device references of the object types: [0] the object's device (the write device of
 // buttons and numeric inputs), [1] their read device, [2] their notify device.
 class TObjRefs final {
 public:
     TObjRefs() = delete;
 
-    static std::array<TObjRef, 3> Of(TKivObj& o);
+    // One reference, as pointers into the object's own fields; a field the object does not
+    // have is none.
+    struct TRef {
+        qint32* Addr = nullptr;
+        QString* Txt = nullptr;
+        quint8* Name = nullptr;
+        quint8* Mem = nullptr;
+        quint8* Bit = nullptr;
+        quint8* Port = nullptr;
+        quint8* Station = nullptr;
+        quint8* Used = nullptr;  // the use flag of a second or third reference
+
+        bool Exists() const { return Addr != nullptr; }
+    };
+
+    static std::array<TRef, 3> Of(TKivObj& o);
     // The project's default port and station, and the model's internal flag.
-    static void Defaults(const TObjRef& r, const TPageEnv& env);
+    static void Defaults(const TRef& r, const TPageEnv& env);
 };
