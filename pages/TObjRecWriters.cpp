@@ -1,6 +1,8 @@
 #include "pages/TObjRecWriters.h"
 
+#include "pages/TGaugeRecWriter.h"
 #include "pages/TKeptRec.h"
+#include "pages/TNumRecWriter.h"
 
 bool TObjRecWriters::HasRecord(TKivObjType t)
 {
@@ -11,6 +13,10 @@ TObjRecWriters::TWriter TObjRecWriters::Writer(TKivObjType t)
 {
     // One case per type as its writer arrives; until then the kept record is written.
     switch (t) {
+    case 2: case 20: case 22: case 23:
+        return TNumRecWriter::Write;
+    case 7: case 8: case 9: case 14: case 15: case 16:
+        return TGaugeRecWriter::Write;
     default:
         return nullptr;
     }

@@ -1,7 +1,30 @@
 #include "recread/TObjRecRead.h"
 
+#include "KivObj/TCirMeter.h"
+#include "KivObj/TKivGetValBase.h"
 #include "KivObj/TKivObj.h"
+#include "KivObj/TKivValBase.h"
+#include "KivObj/TKivXyCurve.h"
+#include "KivObj/TProgBar.h"
+#include "KivObj/TRtc.h"
+#include "KivObj/TScale.h"
 #include "devices/TByteReader.h"
+#include "recread/TGaugeRecRead.h"
+#include "recread/TNumRecRead.h"
+
+#include <algorithm>
+
+namespace {
+// Runs the reader of class T when the object is one; an object of another class gets
+// the head alone and the record is passed whole.
+template <class T, class F>
+int As(TKivObj& o, QByteArrayView rec, F&& read)
+{
+    if (auto* t = dynamic_cast<T*>(&o))
+        return read(*t, rec);
+    return TObjRecRead::ReadBaseObj(o, rec) < 0 ? -1 : int(rec.size());
+}
+}
 
 int TObjRecRead::ReadBaseObj(TKivObj& o, QByteArrayView rec)
 {
@@ -42,13 +65,34 @@ int TObjRecRead::DatatoObjInfo(TKivObj& o, QByteArrayView rec, int panelModel)
         return 14;
     case 17:
         return ReadBaseObj(o, rec);
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9:
-    case 12: case 13: case 14: case 15: case 16: case 18: case 19: case 20:
-    case 21: case 22: case 23: {
+    case 2: case 22:
+        return As<TKivValBase>(o, rec, TNumRecRead::Display);
+    case 20: case 23:
+        return As<TKivGetValBase>(o, rec, TNumRecRead::Input);
+    case 7:
+        return As<TScale>(o, rec, TGaugeRecRead::Scale);
+    case 8:
+        return As<TProgBar>(o, rec, TGaugeRecRead::Bar);
+    case 9:
+        return As<TCirMeter>(o, rec, TGaugeRecRead::Meter);
+    case 14: case 15:
+        return As<TKivCurve>(o, rec, TGaugeRecRead::Curve);
+    case 16:
+        return As<TRtc>(o, rec, TGaugeRecRead::Clock);
+    case 1: case 3: case 4: case 5: case 6:
+    case 12: case 13: case 18: case 19:
+    case 21: {
         // The head for now; the record is passed whole by its length.
         return ReadBaseObj(o, rec) < 0 ? -1 : int(rec.size());
     }
     default:
         return -1;
     }
+}
+
+void TObjRecRead::PanelFont(TKivObj& o)
+{
+    // A size below 6 (only in damaged records) still names a panel font.
+    const int size = o.ObjFont.pointSize();
+    o.FontSet(size <= 8 ? std::max(size - 6, 0) : 3);
 }

@@ -14,4 +14,8 @@ public:
     static int ReadBaseObj(TKivObj& obj, QByteArrayView rec);
     // Dispatches by the object's own type; -1 for the types no reader takes.
     static int DatatoObjInfo(TKivObj& obj, QByteArrayView rec, int panelModel);
+    // The panel font of the objects drawn in one (numeric objects, scale, meter, clock)
+    // from the font size the head gave: 6 and below font 0, 7 font 1, 8 font 2, above 8
+    // font 3.
+    static void PanelFont(TKivObj& obj);
 };

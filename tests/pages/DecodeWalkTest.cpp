@@ -7,11 +7,12 @@
 namespace {
 using namespace PageBlocks;
 
-QByteArray HeadOnly(qint16 type)
+// A record of zeros behind its head, len bytes long.
+QByteArray HeadOnly(qint16 type, int len = 20)
 {
     TByteWriter w;
     Head(w, type, 4, 4, 11, 11);
-    w.Fill(0, 6);
+    w.Fill(0, len - 14);
     return End(w);
 }
 
@@ -118,7 +119,7 @@ TEST_F(PageTest, ADamagedPageKeepsWhatWasReadAndSaysSo)
 
 TEST_F(PageTest, TheSmallModelHasNoMeters)
 {
-    const QByteArray block = Clock(1, 1) + HeadOnly(9) + HeadOnly(14) + Clock(1, 30);
+    const QByteArray block = Clock(1, 1) + HeadOnly(9, 35) + HeadOnly(14, 30) + Clock(1, 30);
     TPrntmp host;
     ASSERT_TRUE(host.DataToPage(block, 0, int(block.size())));
     EXPECT_EQ(host.ObjCount(), 4);

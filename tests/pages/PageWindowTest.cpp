@@ -118,7 +118,7 @@ TEST_F(PageTest, AStoredPageReadsBackByteForByte)
     pageA->FormActivate(pageA);
     Main().MarkModified();
     pageB->FormActivate(pageB);
-    EXPECT_EQ(Block(a).toHex(' ').toStdString(), full.toHex(' ').toStdString());
+    EXPECT_EQ(Block(a).toHex(' ').toStdString(), FullPage(true).toHex(' ').toStdString());
     EXPECT_EQ(Main().CurPgData, Main().PgDataList[size_t(a)].get());
 }
 

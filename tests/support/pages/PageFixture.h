@@ -96,6 +96,16 @@ inline QByteArray Num2(quint16 l, quint16 t, qint32 addr = 0x200)
     return End(w);
 }
 
+// The same display in its current form, as a page window stores it: without a drive link
+// the record ends after the vertical position, with no operations and no product index.
+inline QByteArray Num22(quint16 l, quint16 t, qint32 addr = 0x200)
+{
+    QByteArray rec = Num2(l, t, addr).left(31);
+    rec[1] = 22;
+    rec[3] = 31;
+    return rec;
+}
+
 // A static picture of w x h panel pixels, an 8-row band pattern.
 inline QByteArray Picture(quint16 l, quint16 t, int pw, int ph)
 {
@@ -200,11 +210,12 @@ inline QByteArray PageRecs()
     return w.Data();
 }
 
-// A page with every page setting and objects of several kinds, as the page writer writes it.
-inline QByteArray FullPage()
+// A page with every page setting and objects of several kinds, as the page writer writes it;
+// with current, as a page window writes it back (the older numeric display retyped).
+inline QByteArray FullPage(bool current = false)
 {
-    return PageRecs() + Clock(2, 2) + Lamp(50, 2) + Num2(70, 2) + Picture(2, 20, 12, 12) + Metrol(30, 20)
-           + Shape(60, 30, 90, 50);
+    return PageRecs() + Clock(2, 2) + Lamp(50, 2) + (current ? Num22(70, 2) : Num2(70, 2))
+           + Picture(2, 20, 12, 12) + Metrol(30, 20) + Shape(60, 30, 90, 50);
 }
 
 }

@@ -1,0 +1,96 @@
+#include "pages/TNumRecWriter.h"
+
+#include "KivObj/TKivGetOPVal.h"
+#include "KivObj/TKivValBase.h"
+#include "devices/TByteWriter.h"
+#include "pages/TObjRecHead.h"
+#include "project/TStoredDevRef.h"
+
+#include <bit>
+
+namespace {
+constexpr quint8 FloatType = 7;
+
+int Display(TKivValBase& o, QByteArray& rec)
+{
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, o);
+    TStoredDevRef{o.RdAddr, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, o.DriveLink, o.RdBit}.Write(w);
+    w.U8(o.ValType);
+    w.U8(o.ValLen);
+    w.U8(o.IntNum);
+    w.U8(o.DecNum);
+    w.U8(o.ObjFrame);
+    w.U8(o.ShowMode);
+    w.U8(o.HPos);
+    w.U8(o.VPos);
+    if (o.ObjType == 2) {
+        w.U8(quint8(o.QKProd & 0xFF));
+    } else {
+        o.OPStructDataChx(rec, quint32(rec.size()));
+        if (o.DriveLink == 1)
+            w.U8(quint8(o.QKProd & 0xFF));
+    }
+    return TObjRecHead::End(rec);
+}
+
+int Input(TKivGetValBase& o, QByteArray& rec)
+{
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, o);
+    // The link bytes of the three blocks are not used by inputs and stay 0.
+    TStoredDevRef{o.WrAddr, o.WrNameFlag, o.WrMemFlag, o.WrStation, o.WrPort, 0, o.WrBit}.Write(w);
+    TStoredDevRef{o.RdOn ? o.RdAddr : -1, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, 0, o.RdBit}.Write(w);
+    TStoredDevRef{o.CallOn ? o.CallAddr : -1, o.CallNameFlag, o.CallMemFlag, o.CallStation, o.CallPort, 0,
+                  o.CallBit}.Write(w);
+    w.U8(o.CallMode);
+    w.U8(o.ShowFlags);
+    w.U8(o.FunKey);
+    w.U8(quint8(o.UserLevel & 0xFF));
+    w.Fill(0, 3);
+    w.U8(o.ObjFrame);
+    w.U8(o.HPos);
+    w.U8(o.VPos);
+    w.U8(o.ValType);
+    w.U8(o.ValLen);
+    w.U8(o.IntNum);
+    w.U8(o.DecNum);
+    auto* cur = o.ObjType == 23 ? dynamic_cast<TKivGetOPVal*>(&o) : nullptr;
+    if (cur && o.ValType == FloatType) {
+        const auto& f = cur->FloatLimits;
+        w.U32BE(std::bit_cast<quint32>(f[0]));
+        w.U32BE(std::bit_cast<quint32>(f[1]));
+        w.U32BE(o.MaxVal);
+        w.U32BE(o.MinVal);
+        w.U32BE(std::bit_cast<quint32>(f[2]));
+        w.U32BE(std::bit_cast<quint32>(f[3]));
+    } else {
+        w.U32BE(o.MaxVal);
+        w.U32BE(o.MinVal);
+    }
+    if (cur)
+        cur->OPStructDataChx(rec, quint32(rec.size()));
+    return TObjRecHead::End(rec);
+}
+}
+
+int TNumRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
+{
+    Q_UNUSED(owner);
+    rec.clear();
+    switch (obj.ObjType) {
+    case 2:
+    case 22:
+        if (auto* d = dynamic_cast<TKivValBase*>(&obj))
+            return Display(*d, rec);
+        break;
+    case 20:
+    case 23:
+        if (auto* i = dynamic_cast<TKivGetValBase*>(&obj))
+            return Input(*i, rec);
+        break;
+    default:
+        break;
+    }
+    return -1;
+}
