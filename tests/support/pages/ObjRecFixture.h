@@ -75,7 +75,24 @@ protected:
         ASSERT_FALSE(first.isEmpty()) << what;
         TKivObj* back = ReadBack(first);
         ASSERT_TRUE(back) << what;
-        EXPECT_EQ(Rec(*back).toHex(' ').toStdString(), first.toHex(' ').toStdString()) << what;
+        const QByteArray second = Rec(*back);
+        qsizetype at = 0;
+        while (at < first.size() && at < second.size() && first[at] == second[at])
+            ++at;
+        EXPECT_EQ(second.size(), first.size()) << what;
+        EXPECT_EQ(at, first.size()) << what << ": first difference at byte " << at << ", "
+                                    << second.mid(at, 16).toHex(' ').toStdString() << " for "
+                                    << first.mid(at, 16).toHex(' ').toStdString();
+    }
+
+    // Sizes o to w x h panel pixels, its bitmap with it, as the reader does, and repaints.
+    static void Size(TKivObj& o, int w, int h)
+    {
+        o.SetWidth(int(w * o.ObjSize * o.DotWidth));
+        o.BmpWidthSet(int(o.Width / o.ObjSize));
+        o.SetHeight(int(h * o.ObjSize * o.DotHeight));
+        o.BmpHeightSet(int(o.Height / o.ObjSize));
+        o.BmpRePaint();
     }
 
     static quint32 U32At(const QByteArray& rec, int at)
