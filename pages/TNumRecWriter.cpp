@@ -24,7 +24,9 @@ int Display(TKivValBase& o, QByteArray& rec)
     w.U8(o.ShowMode);
     w.U8(o.HPos);
     w.U8(o.VPos);
-    if (o.ObjType == 2) {
+    // The older form without operations always ends with the product index (32 bytes);
+    // with operations it is laid out as the current form, as the download stores it.
+    if (o.ObjType == 2 && o.OpCount <= 0) {
         w.U8(quint8(o.QKProd & 0xFF));
     } else {
         o.OPStructDataChx(rec, quint32(rec.size()));

@@ -9,7 +9,9 @@ class TPageData;
 // and 23). The older forms end at their fixed fields (the display with its linked
 // product index); the current forms carry the object's operation list behind them, the
 // display then its product index when it is linked to a drive parameter, the float input
-// its six limit fields in front of the list.
+// its six limit fields in front of the list. An older display that holds operations (read
+// from a record the download retyped for a smaller panel) is written in the current
+// layout under its own code, so its list is not lost.
 class TNumRecWriter final {
 public:
     TNumRecWriter() = delete;

@@ -42,8 +42,6 @@ int TNumRecRead::Display(TKivValBase& o, QByteArrayView rec)
     f.ShowMode = r.U8();
     f.HPos = r.U8();
     f.VPos = r.U8();
-    // The older form always ends with the product index.
-    const quint8 older = type == 2 ? r.U8() : 0;
     if (!r.Ok() || TObjRecRead::ReadBaseObj(o, rec) < 0)
         return -1;
 
@@ -64,15 +62,15 @@ int TNumRecRead::Display(TKivValBase& o, QByteArrayView rec)
     o.ShowMode = f.ShowMode;
     o.HPos = f.HPos;
     o.VPos = f.VPos;
-    if (type == 2) {
-        o.QKProd = older;
-        return int(len);
-    }
-    // A linked display (and an older record of 32 bytes read into the current form) ends
-    // with the product index behind the list.
+    // A linked display, and any record of exactly 32 bytes (the older form), ends with the
+    // product index behind the list. The older code also carries current-form records:
+    // the download stores displays under it for the smaller panels, list and all.
     const bool linked = f.Dev.Spare == 1 || len == 32;
-    o.DataToOPStruct(rec, DisplayFixed, qint32(len - DisplayFixed - (linked ? 1 : 0)));
-    o.QKProd = quint8(rec[len - 1]);
+    const qint32 listLen = qint32(len - DisplayFixed - (linked ? 1 : 0));
+    if (type != 2 || listLen > 0)
+        o.DataToOPStruct(rec, DisplayFixed, listLen);
+    if (type != 2 || len > DisplayFixed)
+        o.QKProd = quint8(rec[len - 1]);
     return int(len);
 }
 

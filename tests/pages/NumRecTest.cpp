@@ -10,6 +10,13 @@
 namespace {
 using namespace PageBlocks;
 
+QByteArray WithLength(QByteArray rec, int len)
+{
+    rec[2] = char(len >> 8);
+    rec[3] = char(len & 0xFF);
+    return rec;
+}
+
 // Two operations: add the controller word 0x123 at port 1, station 2 (12 bytes), then
 // multiply by the constant 10 (10 bytes).
 void TwoOps(TOpList& l)
@@ -145,6 +152,37 @@ TEST_F(ObjRecTest, TheFixtureDisplayIsWrittenAsStored)
     EXPECT_EQ(cur->QKProd, 7);
     EXPECT_EQ(cur->OpCount, 0);
     EXPECT_EQ(Rec(*cur), Num22(70, 2));
+}
+
+TEST_F(ObjRecTest, AnOlderDisplayKeepsTheOperationsItWasStoredWith)
+{
+    // The download stores current displays under the older code for the smaller panels,
+    // in the current layout; a host reading such a page must not drop the list.
+    auto cur = Make<TKivOPVal>(22);
+    SetDisplay(*cur);
+    TwoOps(*cur);
+    for (quint8 link : {0, 1}) {
+        cur->DriveLink = link;
+        QByteArray rec = Rec(*cur);
+        rec[1] = 2;
+        auto* back = ReadBackAs<TKivVal>(rec);
+        ASSERT_TRUE(back) << int(link);
+        EXPECT_EQ(back->OpCount, 2) << int(link);
+        EXPECT_EQ(Rec(*back), rec) << int(link);
+    }
+
+    // Without operations and link such a record is 31 bytes: read whole, stored as the
+    // older form (with a product index of 0).
+    cur->OpCount = 0;
+    cur->DriveLink = 0;
+    QByteArray rec = Rec(*cur);
+    ASSERT_EQ(rec.size(), 31);
+    rec[1] = 2;
+    auto* back = ReadBackAs<TKivVal>(rec);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ValType, 1);
+    EXPECT_EQ(back->QKProd, 0);
+    EXPECT_EQ(Rec(*back), WithLength(rec + QByteArray(1, '\0'), 32));
 }
 
 TEST_F(ObjRecTest, InputRecordsByValueType)
@@ -309,7 +347,7 @@ TEST_F(ObjRecTest, ANumericRecordNeverReadsPastItsLength)
         QByteArray Rec;
     } shorts[] = {
         {"display", 22, rec.left(30)},
-        {"older display", 2, Num2(1, 1).left(31)},
+        {"older display", 2, Num2(1, 1).left(30)},
         {"input", 23, Rec(*Make<TKivGetOPVal>(23)).left(62)},
         {"older input", 20, Rec(*Make<TKivGetVal>(20)).left(62)},
     };
