@@ -3,6 +3,7 @@
 #include "KivObj/TKivGetOPVal.h"
 #include "KivObj/TKivValBase.h"
 #include "devices/TByteWriter.h"
+#include "pages/TKeptRec.h"
 #include "pages/TObjRecHead.h"
 #include "project/TStoredDevRef.h"
 
@@ -72,6 +73,12 @@ int Input(TKivGetValBase& o, QByteArray& rec)
     }
     if (cur)
         cur->OPStructDataChx(rec, quint32(rec.size()));
+    // The older input has no fields for what a current record carries behind byte 63 (the
+    // float limits and the operations that the download stores under the older code for
+    // the smaller panels); only hosts hold such objects, unedited, so it goes back as read.
+    const auto* kept = o.ObjType == 20 ? dynamic_cast<const TKeptRec*>(&o) : nullptr;
+    if (kept && kept->Rec().size() > rec.size())
+        w.Bytes(kept->Rec().mid(rec.size()));
     return TObjRecHead::End(rec);
 }
 }

@@ -185,6 +185,21 @@ TEST_F(ObjRecTest, AnOlderDisplayKeepsTheOperationsItWasStoredWith)
     EXPECT_EQ(Rec(*back), WithLength(rec + QByteArray(1, '\0'), 32));
 }
 
+TEST_F(ObjRecTest, AnOlderInputKeepsWhatTheDownloadStoredBehindItsLimits)
+{
+    auto cur = Make<TKivGetOPVal>(23);
+    SetFloat(*cur);
+    TwoOps(*cur);
+    for (quint8 type : {7, 1}) {
+        cur->ValType = type;
+        QByteArray rec = Rec(*cur);
+        rec[1] = 20;
+        TKivObj* back = ReadBackAs<TKivGetVal>(rec);
+        ASSERT_TRUE(back) << int(type);
+        EXPECT_EQ(Rec(*back).toHex(' ').toStdString(), rec.toHex(' ').toStdString()) << int(type);
+    }
+}
+
 TEST_F(ObjRecTest, InputRecordsByValueType)
 {
     auto older = Make<TKivGetVal>(20);
