@@ -1,8 +1,11 @@
 #include "pages/TObjRecWriters.h"
 
+#include "pages/TBtnRecWriter.h"
 #include "pages/TGaugeRecWriter.h"
 #include "pages/TKeptRec.h"
+#include "pages/TLampRecWriter.h"
 #include "pages/TNumRecWriter.h"
+#include "pages/TTextRecWriter.h"
 
 bool TObjRecWriters::HasRecord(TKivObjType t)
 {
@@ -17,6 +20,15 @@ TObjRecWriters::TWriter TObjRecWriters::Writer(TKivObjType t)
         return TNumRecWriter::Write;
     case 7: case 8: case 9: case 14: case 15: case 16:
         return TGaugeRecWriter::Write;
+    case 1: return &TTextRecWriter::WriteStTxt;
+    case 12: return &TTextRecWriter::WriteMsgTxt;
+    case 3: return &TLampRecWriter::WriteDevBmp;
+    case 4: return &TLampRecWriter::WriteVrgBmp;
+    case 5: return &TLampRecWriter::WriteStBmp;
+    case 6: return &TLampRecWriter::WriteActBmp;
+    case 18: return &TLampRecWriter::WriteLight;
+    case 19: return &TLampRecWriter::WriteMetrol;
+    case 13: return static_cast<TWriter>(&TBtnRecWriter::WriteBtn);
     default:
         return nullptr;
     }

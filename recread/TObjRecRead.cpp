@@ -1,16 +1,28 @@
 #include "recread/TObjRecRead.h"
 
+#include "KivObj/TActBmp.h"
 #include "KivObj/TCirMeter.h"
+#include "KivObj/TKivAdvDevBmp.h"
+#include "KivObj/TKivBtn.h"
 #include "KivObj/TKivGetValBase.h"
 #include "KivObj/TKivObj.h"
 #include "KivObj/TKivValBase.h"
 #include "KivObj/TKivXyCurve.h"
+#include "KivObj/TLight.h"
+#include "KivObj/TMetrol.h"
+#include "KivObj/TMsgTxt.h"
 #include "KivObj/TProgBar.h"
 #include "KivObj/TRtc.h"
 #include "KivObj/TScale.h"
+#include "KivObj/TStBmp.h"
+#include "KivObj/TStTxt.h"
+#include "KivObj/TVrgBmp.h"
 #include "devices/TByteReader.h"
+#include "recread/TBtnRecRead.h"
 #include "recread/TGaugeRecRead.h"
+#include "recread/TLampRecRead.h"
 #include "recread/TNumRecRead.h"
+#include "recread/TTextRecRead.h"
 
 #include <algorithm>
 
@@ -59,7 +71,6 @@ int TObjRecRead::ReadBaseObj(TKivObj& o, QByteArrayView rec)
 
 int TObjRecRead::DatatoObjInfo(TKivObj& o, QByteArrayView rec, int panelModel)
 {
-    Q_UNUSED(panelModel);
     switch (o.ObjType) {
     case 11:
         return 14;
@@ -79,12 +90,26 @@ int TObjRecRead::DatatoObjInfo(TKivObj& o, QByteArrayView rec, int panelModel)
         return As<TKivCurve>(o, rec, TGaugeRecRead::Curve);
     case 16:
         return As<TRtc>(o, rec, TGaugeRecRead::Clock);
-    case 1: case 3: case 4: case 5: case 6:
-    case 12: case 13: case 18: case 19:
-    case 21: {
-        // The head for now; the record is passed whole by its length.
-        return ReadBaseObj(o, rec) < 0 ? -1 : int(rec.size());
-    }
+    case 1:
+        return As<TStTxt>(o, rec, TTextRecRead::ReadStTxt);
+    case 12:
+        return As<TMsgTxt>(o, rec, TTextRecRead::ReadMsgTxt);
+    case 3:
+        return As<TKivDevBmp>(o, rec, TLampRecRead::ReadDevBmp);
+    case 21:
+        return As<TKivAdvDevBmp>(o, rec, TLampRecRead::ReadAdvDevBmp);
+    case 4:
+        return As<TVrgBmp>(o, rec, TLampRecRead::ReadVrgBmp);
+    case 5:
+        return As<TStBmp>(o, rec, TLampRecRead::ReadStBmp);
+    case 6:
+        return As<TActBmp>(o, rec, TLampRecRead::ReadActBmp);
+    case 18:
+        return As<TLight>(o, rec, TLampRecRead::ReadLight);
+    case 19:
+        return As<TMetrol>(o, rec, TLampRecRead::ReadMetrol);
+    case 13:
+        return As<TKivBtn>(o, rec, [panelModel](TKivBtn& t, QByteArrayView v) { return TBtnRecRead::ReadBtn(t, v, panelModel); });
     default:
         return -1;
     }

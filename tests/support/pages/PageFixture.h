@@ -3,6 +3,7 @@
 // 2 x 2, default zoom 2, object limit 96), the record builders of page blocks and the
 // page windows the tests open.
 #include "KivObj/TGeom.h"
+#include "KivObj/TMetrol.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
@@ -106,29 +107,36 @@ inline QByteArray Num22(quint16 l, quint16 t, qint32 addr = 0x200)
     return rec;
 }
 
-// A static picture of w x h panel pixels, an 8-row band pattern.
+// A static picture of w x h panel pixels, an 8-row band pattern. The rows of a last
+// partial band below the picture are 0, as a packed picture always has them.
 inline QByteArray Picture(quint16 l, quint16 t, int pw, int ph)
 {
     TByteWriter w;
     Head(w, 5, l, t, quint16(l + pw - 1), quint16(t + ph - 1));
-    const int size = (ph + 7) / 8 * pw;
+    const int bands = (ph + 7) / 8;
+    const int size = bands * pw;
+    const quint8 lastMask = quint8((1u << (ph - (bands - 1) * 8)) - 1);
     w.U16BE(quint16(size));
     for (int i = 0; i < size; ++i)
-        w.U8(quint8(i * 37 + 1));
+        w.U8(quint8(i * 37 + 1) & (i >= (bands - 1) * pw ? lastMask : 0xFF));
     return End(w);
 }
 
-// Units of measure: kilometres, a 14 x 10 picture.
+// Units of measure: kilometres, with the library's picture of the unit.
 inline QByteArray Metrol(quint16 l, quint16 t)
 {
+    TMetrol m;
+    m.MetrolTypeSet(0);
+    m.MetrolIndexSet(0);
+    m.BmpRePaint();
     TByteWriter w;
-    Head(w, 19, l, t, l + 13, t + 9);
+    Head(w, 19, l, t, quint16(l + m.BmpWidth() - 1), quint16(t + m.BmpHeight() - 1));
     w.U8(0);
     w.U8(0);
-    const int size = 2 * 14;
-    w.U16BE(quint16(size));
-    for (int i = 0; i < size; ++i)
-        w.U8(quint8(i));
+    w.U16BE(quint16(m.BmpSizeGet()));
+    QByteArray pic;
+    m.BmpDataGet(pic);
+    w.Bytes(pic);
     return End(w);
 }
 

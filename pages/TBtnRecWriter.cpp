@@ -1,0 +1,98 @@
+#include "pages/TBtnRecWriter.h"
+
+#include "KivObj/TKivBtn.h"
+#include "devices/TByteWriter.h"
+#include "devices/TDevRefBlock.h"
+#include "pages/TObjRecHead.h"
+#include "pages/TPageEnv.h"
+#include "pages/TTextRecWriter.h"
+
+int TBtnRecWriter::WriteBtn(const TPageData&, TKivObj& obj, QByteArray& rec)
+{
+    return WriteBtn(obj, rec, TPageEnv::FromProject().PanelModel);
+}
+
+int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel)
+{
+    auto* o = dynamic_cast<TKivBtn*>(&obj);
+    if (!o)
+        return 0;
+    o->WideForm = true;
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, *o);
+    TDevRefBlock{o->WrAddr, o->WrNameFlag, o->WrMemFlag, o->WrStation, o->WrPort, o->WrLink, o->WrBit}.Write(w);
+    // Switched-off references store no address, whatever the object still holds.
+    TDevRefBlock{o->RdOn ? o->RdAddr : -1, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, 0, o->RdBit}.Write(w);
+    TDevRefBlock{o->CallOn ? o->CallAddr : -1, o->CallNameFlag, o->CallMemFlag, o->CallStation, o->CallPort, 0,
+                 o->CallBit}
+        .Write(w);
+    w.U8(quint8((o->CallState ? 0x10 : 0) | (o->CallOrder & 0x0F)));
+    w.U8(o->TotalState);
+    w.U8(o->FunKey);
+    w.Fill(0, 4);
+    w.U8(o->Surface);
+    w.U8(o->TxtHPos);
+    w.U8(o->TxtVPos);
+    w.U8(o->BmpHPos);
+    w.U8(o->BmpVPos);
+    w.U8(0);  // never stored transparent
+    w.U8(quint8(o->UserLevel));
+    w.Fill(0, 2);
+    w.U8(quint8(o->QKProd));
+    w.Fill(0, 4);
+    if (o->BtnKind == 255)
+        o->BtnKind = 15;
+    w.U8(o->BtnKind);
+    switch (o->BtnKind) {
+    case 6:
+        w.U8(quint8((o->MultiMode & 0xF0) | (o->MultiDir & 0x0F)));
+        break;
+    case 7:
+        w.U8(o->ValType);
+        w.U8(o->ValLen);
+        w.U8(o->IntNum);
+        w.U8(o->DecNum);
+        w.S32BE(o->Value1);
+        w.S32BE(o->Value2);
+        break;
+    case 8:
+        w.U8(o->ValType);
+        w.U8(o->ValLen);
+        w.S32BE(o->Value1);
+        break;
+    case 9:
+    case 10:
+        w.U8(o->ValType);
+        w.U8(o->ValLen);
+        w.U16BE(quint16(o->Value1));
+        w.S32BE(o->Value2);
+        break;
+    case 11:
+        w.U16BE(quint16(o->Value1));
+        break;
+    case 13:
+        w.U8(quint8(o->Value1));
+        w.U8(quint8(o->Value2));
+        break;
+    case 14:
+        if ((panelModel & 0x0F) >= 7)
+            w.U8(quint8(o->Value1));
+        break;
+    default:
+        break;
+    }
+    for (int i = 0; i < o->StateTxts.size(); ++i) {
+        const TKivBitmap pic = i < o->StateBmps.size() ? o->StateBmps[i] : TKivBitmap();
+        w.U16BE(quint16(pic.Width()));
+        w.U16BE(quint16(pic.Height()));
+        w.U16BE(quint16(TKivBtnBase::BtnBmpSizeGet(pic)));
+        TKivBtnBase::BtnBmpDataGet(rec, pic);
+        TTextRecWriter::Line(w, o->StateText(i));
+        w.U16BE(quint16(o->TxtWidth(i)));
+        w.U16BE(quint16(o->TxtHeight(i)));
+        w.U16BE(quint16(o->TxtBmpSizeGet(i)));
+        o->TxtBmpDataGet(rec, i);
+    }
+    TObjRecHead::End(rec);
+    return int(rec.size());
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QByteArray>
+
+class TKivObj;
+class TPageData;
+
+// Record writer of the button (type 13). The recipe kind stores its byte only for the
+// panel models of the open project that read it.
+class TBtnRecWriter final {
+public:
+    TBtnRecWriter() = delete;
+
+    static int WriteBtn(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    static int WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel);
+};

@@ -1,0 +1,153 @@
+#include "pages/TLampRecWriter.h"
+
+#include "KivObj/TActBmp.h"
+#include "KivObj/TKivDevBmp.h"
+#include "KivObj/TLight.h"
+#include "KivObj/TMetrol.h"
+#include "KivObj/TStBmp.h"
+#include "KivObj/TVrgBmp.h"
+#include "devices/TByteWriter.h"
+#include "devices/TDevRefBlock.h"
+#include "pages/TObjRecHead.h"
+#include "pages/TTextRecWriter.h"
+
+#include <algorithm>
+
+namespace {
+int Done(QByteArray& rec)
+{
+    TObjRecHead::End(rec);
+    return int(rec.size());
+}
+
+// The stored picture of one state: width, height, packed size and data.
+template <class T>
+void StatePicture(TByteWriter& w, QByteArray& rec, const TKivBitmap& pic)
+{
+    w.U16BE(quint16(pic.Width()));
+    w.U16BE(quint16(pic.Height()));
+    w.U16BE(quint16(T::ActBmpSizeGet(pic)));
+    T::ActBmpDataGet(rec, pic);
+}
+}
+
+int TLampRecWriter::WriteDevBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
+{
+    auto* o = dynamic_cast<TKivDevBmp*>(&obj);
+    if (!o)
+        return 0;
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, *o);
+    TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
+    w.U8(o->OnBmp);
+    w.U8(o->OffBmp);
+    w.U8(quint8(o->QKProd));
+    return Done(rec);
+}
+
+int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
+{
+    auto* o = dynamic_cast<TVrgBmp*>(&obj);
+    if (!o)
+        return 0;
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, *o);
+    TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
+    w.U8(quint8(o->RangeOrder << 4 | (o->ValType & 0x0F)));
+    w.U8(quint8((o->ValLen & 0x0F) + o->RangeVarFlag));
+    for (int i = 0; i < TVrgBmp::Ranges; ++i) {
+        if (o->RangeVarFlag == 0)
+            w.U32BE(o->RangeVal[size_t(i)]);
+        w.U8(o->RangeBmp[size_t(i)]);
+    }
+    return Done(rec);
+}
+
+int TLampRecWriter::WriteStBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
+{
+    auto* o = dynamic_cast<TStBmp*>(&obj);
+    if (!o)
+        return 0;
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, *o);
+    w.U16BE(quint16(o->BmpSizeGet()));
+    o->BmpDataGet(rec);
+    return Done(rec);
+}
+
+int TLampRecWriter::WriteMetrol(const TPageData&, TKivObj& obj, QByteArray& rec)
+{
+    auto* o = dynamic_cast<TMetrol*>(&obj);
+    if (!o)
+        return 0;
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, *o);
+    w.U8(quint8(o->MetrolType));
+    w.U8(quint8(o->MetrolIndex));
+    w.U16BE(quint16(o->BmpSizeGet()));
+    o->BmpDataGet(rec);
+    return Done(rec);
+}
+
+int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
+{
+    auto* o = dynamic_cast<TActBmp*>(&obj);
+    if (!o)
+        return 0;
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, *o);
+    TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
+    w.U8(quint8(o->Reverse << 4 | (o->ValType & 0x0F)));
+    w.U8(o->ValKind);
+    w.U8(o->TotalState);
+    int maxW = 0, maxH = 0;
+    for (int i = 0; i < o->StateBmps.size(); ++i) {
+        const TKivBitmap& pic = o->StateBmps[i];
+        const bool ranged = o->ValKind > 15 && i < o->StateVals.size();
+        w.U32BE(ranged ? o->StateVals[i] : 0);
+        StatePicture<TActBmp>(w, rec, pic);
+        maxW = std::max(maxW, pic.Width());
+        maxH = std::max(maxH, pic.Height());
+    }
+    // The stored rectangle spans the largest state picture.
+    const double z = o->ObjSize > 0 ? double(o->ObjSize) : 1.0;
+    const double dw = std::max(o->DotWidth, 1), dh = std::max(o->DotHeight, 1);
+    w.PatchU16BE(8, quint16(int(o->Left / z / dw + maxW - 1)));
+    w.PatchU16BE(10, quint16(int(o->Top / z / dh + maxH - 1)));
+    return Done(rec);
+}
+
+int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec)
+{
+    auto* o = dynamic_cast<TLight*>(&obj);
+    if (!o)
+        return 0;
+    o->WideForm = true;
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, *o);
+    TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
+    w.U8(quint8(o->Reverse << 4 | (o->ValType & 0x0F)));
+    w.U8(o->ValKind);
+    w.U8(o->TotalState);
+    w.U8(o->TxtHPos);
+    w.U8(o->TxtVPos);
+    w.U8(o->BmpHPos);
+    w.U8(o->BmpVPos);
+    w.U8(o->Reserved);
+    const QByteArray name = TTextRecWriter::FontName(*o);
+    w.U16BE(quint16(name.size()));
+    w.Bytes(name);
+    for (int i = 0; i < o->StateBmps.size(); ++i) {
+        const bool ranged = o->ValKind > 15 && i < o->StateVals.size();
+        w.S32BE(ranged ? o->StateVals[i] : 0);
+        StatePicture<TLight>(w, rec, o->StateBmps[i]);
+        TTextRecWriter::Line(w, o->StateText(i));
+        // The size is taken first: it measures the text.
+        const int size = o->TxtBmpSizeGet(i);
+        w.U16BE(quint16(o->LastTxtW));
+        w.U16BE(quint16(o->LastTxtH));
+        w.U16BE(quint16(size));
+        o->TxtBmpDataGet(rec, i);
+    }
+    return Done(rec);
+}

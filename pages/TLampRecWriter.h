@@ -1,0 +1,19 @@
+#pragma once
+#include <QByteArray>
+
+class TKivObj;
+class TPageData;
+
+// Record writers of the lamps and pictures: device lamp (3), value-range lamp (4), static
+// picture (5), animated picture (6), lamp with texts (18) and units of measure (19).
+class TLampRecWriter final {
+public:
+    TLampRecWriter() = delete;
+
+    static int WriteDevBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    static int WriteVrgBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    static int WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    static int WriteActBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    static int WriteLight(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    static int WriteMetrol(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+};

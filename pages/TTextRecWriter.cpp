@@ -1,0 +1,82 @@
+#include "pages/TTextRecWriter.h"
+
+#include "KivObj/TMsgTxt.h"
+#include "KivObj/TPanelImage.h"
+#include "KivObj/TStTxt.h"
+#include "devices/NumTxt.h"
+#include "devices/TByteWriter.h"
+#include "devices/TDevRefBlock.h"
+#include "pages/TObjRecHead.h"
+#include "platform/CodePage.h"
+
+#include <algorithm>
+
+void TTextRecWriter::Line(TByteWriter& w, const QString& text)
+{
+    const QByteArray data = WideStrToData(text);
+    w.U16BE(quint16(data.size()));
+    w.Bytes(data);
+}
+
+QByteArray TTextRecWriter::FontName(const TKivObj& obj)
+{
+    QByteArray name = CodePage::ToLegacy(obj.ObjFont.family());
+    name.append('\0');
+    return name;
+}
+
+int TTextRecWriter::WriteStTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
+{
+    auto* o = dynamic_cast<TStTxt*>(&obj);
+    if (!o)
+        return 0;
+    o->WideForm = true;
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, *o);
+    w.U8(o->ObjFrame);
+    w.U8(o->TxtDir);
+    w.U8(o->TxtHPos);
+    w.U8(o->TxtVPos);
+    w.U16BE(0);  // the text block's length, known at its end
+    const qsizetype block = w.Pos();
+    w.Bytes(FontName(*o));
+    for (const TnvLine& l : o->Lines)
+        Line(w, l.WideText.left(std::clamp<qsizetype>(l.Length, 0, l.WideText.size())));
+    w.PatchU16BE(18, quint16(w.Pos() - block));
+    w.U16BE(quint16(o->BmpSizeGet()));
+    o->BmpDataGet(rec);
+    TObjRecHead::End(rec);
+    return int(rec.size());
+}
+
+int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
+{
+    auto* o = dynamic_cast<TMsgTxt*>(&obj);
+    if (!o)
+        return 0;
+    o->WideForm = true;
+    TByteWriter w(rec);
+    TObjRecHead::Begin(w, *o);
+    TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
+    w.U8(quint8(o->Reverse << 4 | (o->ValType & 0x0F)));
+    w.U8(o->ValKind);
+    w.U8(o->TotalState);
+    w.U8(o->Effect);
+    w.U8(o->Interval);
+    const QByteArray name = FontName(*o);
+    w.U16BE(quint16(name.size()));
+    w.Bytes(name);
+    for (int i = 0; i < o->StateTxts.size(); ++i) {
+        // In bit mode the states have no range values.
+        const bool ranged = o->ValKind > 15 && i < o->StateVals.size();
+        w.S32BE(ranged ? qint32(o->StateVals[i]) : 0);
+        Line(w, o->StateText(i));
+        const int tw = o->TxtWidth(i), th = o->TxtHeight(i);
+        w.U16BE(quint16(tw));
+        w.U16BE(quint16(th));
+        w.U16BE(quint16(TPanelImage::PackedSize(tw, th)));
+        o->MsgBmpDataGet(rec, i);
+    }
+    TObjRecHead::End(rec);
+    return int(rec.size());
+}
