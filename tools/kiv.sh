@@ -28,7 +28,19 @@ case "${1:-run}" in
     shift || true
     exec "$BUILD/bin/KivEdt110" "$@" ;;
   test)
-    ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" ;;
+    ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+    # The record readers' fuzz targets need clang's libFuzzer; run them when it is here.
+    if command -v clang++ >/dev/null 2>&1 &&
+       echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+         clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1; then
+      FUZZ="$BUILD-fuzz"
+      [ -f "$FUZZ/build.ninja" ] ||
+        CC=clang CXX=clang++ cmake -S . -B "$FUZZ" -G Ninja -DKIV_FUZZ=ON -DKIV_BUILD_BENCH=OFF
+      cmake --build "$FUZZ" --target fuzz
+      ctest --test-dir "$FUZZ" -L fuzz --output-on-failure -j "$(nproc)"
+    else
+      echo "clang with libFuzzer not found: fuzz targets skipped"
+    fi ;;
   *)
     echo "usage: $0 run|test" >&2
     exit 2 ;;
