@@ -18,6 +18,7 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel)
     if (!o)
         return 0;
     o->WideForm = true;
+    rec.clear();
     TByteWriter w(rec);
     TObjRecHead::Begin(w, *o);
     TDevRefBlock{o->WrAddr, o->WrNameFlag, o->WrMemFlag, o->WrStation, o->WrPort, o->WrLink, o->WrBit}.Write(w);
