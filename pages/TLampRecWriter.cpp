@@ -8,6 +8,7 @@
 #include "KivObj/TVrgBmp.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDevRefBlock.h"
+#include "pages/TFontNameCheck.h"
 #include "pages/TObjRecHead.h"
 #include "pages/TTextRecWriter.h"
 
@@ -125,6 +126,8 @@ int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec)
     o->WideForm = true;
     TByteWriter w(rec);
     TObjRecHead::Begin(w, *o);
+    // The head keeps the font as it was; the name stored is the one after the check.
+    TFontNameCheck::Apply(*o);
     TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
     w.U8(quint8(o->Reverse << 4 | (o->ValType & 0x0F)));
     w.U8(o->ValKind);

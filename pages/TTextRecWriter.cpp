@@ -6,6 +6,7 @@
 #include "devices/NumTxt.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDevRefBlock.h"
+#include "pages/TFontNameCheck.h"
 #include "pages/TObjRecHead.h"
 #include "platform/CodePage.h"
 
@@ -33,6 +34,8 @@ int TTextRecWriter::WriteStTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
     o->WideForm = true;
     TByteWriter w(rec);
     TObjRecHead::Begin(w, *o);
+    // The head keeps the font as it was; the name stored is the one after the check.
+    TFontNameCheck::Apply(*o);
     w.U8(o->ObjFrame);
     w.U8(o->TxtDir);
     w.U8(o->TxtHPos);
@@ -57,6 +60,8 @@ int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
     o->WideForm = true;
     TByteWriter w(rec);
     TObjRecHead::Begin(w, *o);
+    // The head keeps the font as it was; the name stored is the one after the check.
+    TFontNameCheck::Apply(*o);
     TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
     w.U8(quint8(o->Reverse << 4 | (o->ValType & 0x0F)));
     w.U8(o->ValKind);

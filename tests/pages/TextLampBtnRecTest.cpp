@@ -15,6 +15,8 @@
 #include "devices/TByteWriter.h"
 #include "pages/TBtnRecWriter.h"
 
+#include <QFontDatabase>
+
 namespace {
 TKivBitmap Pattern(int w, int h, int seed)
 {
@@ -28,20 +30,23 @@ TKivBitmap Pattern(int w, int h, int seed)
 
 TEST_F(ObjRecTest, StaticTextLinesAndTheirBlockLength)
 {
+    const QString face = QFontDatabase::families().value(0);
+    const QByteArray name = face.toLatin1() + '\0';
+    const int F = int(name.size());
     auto t = Make<TStTxt>(1);
-    t->ObjFont.setFamily(QStringLiteral("Arial"));
+    t->ObjFont.setFamily(face);
     t->SetStatic_Txt({QStringLiteral("AB"), QStringLiteral("C"), QString()}, t->ObjFont);
     Size(*t, 40, 16);
     const QByteArray rec = Rec(*t);
-    // Font name 6, lines of 2 + 4, 2 + 2 and 2 bytes (an empty line is its count alone).
-    EXPECT_EQ(U16At(rec, 18), 6 + 6 + 4 + 2);
-    EXPECT_EQ(rec.mid(20, 6), QByteArray("Arial\0", 6));
-    EXPECT_EQ(rec.mid(26, 6).toHex(' '), "00 04 00 41 00 42");
-    EXPECT_EQ(rec.mid(32, 4).toHex(' '), "00 02 00 43");
-    EXPECT_EQ(U16At(rec, 36), 0);
-    const int P = U16At(rec, 38);
+    // The font name, lines of 2 + 4, 2 + 2 and 2 bytes (an empty line is its count alone).
+    EXPECT_EQ(U16At(rec, 18), F + 6 + 4 + 2);
+    EXPECT_EQ(rec.mid(20, F), name);
+    EXPECT_EQ(rec.mid(20 + F, 6).toHex(' '), "00 04 00 41 00 42");
+    EXPECT_EQ(rec.mid(26 + F, 4).toHex(' '), "00 02 00 43");
+    EXPECT_EQ(U16At(rec, 30 + F), 0);
+    const int P = U16At(rec, 32 + F);
     EXPECT_EQ(P, TPanelImage::PackedSize(40, 16));
-    EXPECT_EQ(rec.size(), 22 + 18 + P);
+    EXPECT_EQ(rec.size(), 22 + F + 12 + P);
     EXPECT_TRUE(t->WideForm);
 
     auto* back = ReadBackAs<TStTxt>(rec);
@@ -51,13 +56,13 @@ TEST_F(ObjRecTest, StaticTextLinesAndTheirBlockLength)
     EXPECT_EQ(back->Lines[0].Length, 2);
     EXPECT_EQ(back->Lines[1].Length, 1);
     EXPECT_EQ(back->Lines[2].Length, 0);
-    EXPECT_EQ(back->ObjFont.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(back->ObjFont.family(), face);
 
     // No lines: the block is the font name alone, still followed by the picture.
     t->SetStatic_Txt({}, t->ObjFont);
     const QByteArray empty = Rec(*t);
-    EXPECT_EQ(U16At(empty, 18), 6);
-    EXPECT_EQ(empty.size(), 22 + 6 + P);
+    EXPECT_EQ(U16At(empty, 18), F);
+    EXPECT_EQ(empty.size(), 22 + F + P);
     back = ReadBackAs<TStTxt>(empty);
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->Lines.isEmpty());
@@ -416,4 +421,38 @@ TEST_F(ObjRecTest, TextLampPictureAndButtonObjectsRoundTrip)
         Size(*b, 32, 16);
         ExpectRoundTrip(*b, ("button kind " + std::to_string(k.Kind)).c_str());
     }
+}
+
+TEST_F(ObjRecTest, TheStoredFaceNameIsAnInstalledOne)
+{
+    const QString installed = QFontDatabase::families().value(0);
+    ASSERT_FALSE(installed.isEmpty());
+    Main().setFont(QFont(installed, 9));
+    struct {
+        QString Name;
+        int Version;
+        bool Kept;
+    } cases[] = {{installed, 150, true},
+                 {installed + QStringLiteral(" Extra Bold"), 150, true},   // a leading part is installed
+                 {installed.toUpper(), 150, true},
+                 {QStringLiteral("NoSuchFace Sans"), 150, false},
+                 {QStringLiteral("NoSuchFace Sans"), 104, true}};          // older projects are not checked
+    for (const auto& c : cases) {
+        Main().PrjVersion = c.Version;
+        auto m = Make<TMsgTxt>(12);
+        m->ObjFont = QFont(c.Name, 12);
+        const QByteArray rec = Rec(*m);
+        const QString stored = QString::fromLatin1(rec.mid(30, U16At(rec, 28) - 1));
+        EXPECT_EQ(stored, c.Kept ? c.Name : installed) << c.Name.toStdString() << " " << c.Version;
+        EXPECT_EQ(m->ObjFont.pointSize(), 12);
+    }
+    // An object without a size takes the whole main-window font.
+    Main().PrjVersion = 150;
+    auto t = Make<TStTxt>(1);
+    t->ObjFont = QFont(QStringLiteral("NoSuchFace"));
+    t->ObjFont.setPointSize(-1);
+    t->ObjFont.setPixelSize(10);
+    Rec(*t);
+    EXPECT_EQ(t->ObjFont.family(), installed);
+    EXPECT_EQ(t->ObjFont.pointSize(), 9);
 }
