@@ -1,5 +1,11 @@
 #include "shell/TVhm.h"
 
+#include "devices/TByteWriter.h"
+#include "devices/TDeviceInfo.h"
+#include "platform/TSafeFile.h"
+#include "project/TPrjFile.h"
+#include "shell/TFrmAutoSaveSet.h"
+
 #include "KivObj/TKivObj.h"
 #include "KivObj/TOpList.h"
 #include "pages/THmPage.h"
@@ -30,7 +36,13 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStorageInfo>
+#include <QTimer>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -480,6 +492,9 @@ TVhm::TVhm(QWidget* owner)
     MmClosePrj->setEnabled(false);
     PagesCurrent = true;
     Prj.ResetAll();
+    AutoSaveTimer = new QTimer(this);
+    AutoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
+    connect(AutoSaveTimer, &QTimer::timeout, this, &TVhm::AutoSaveTimerProc);
 
     FormCreate(this);
 }
@@ -789,8 +804,22 @@ void TVhm::MmExitClick(QObject*)
     close();
 }
 
-void TVhm::OpenCmdLinePrj(const QString&)
+// A project named on the command line opens as Open would read it, without a backup or
+// the auto-save timer; nothing is compiled yet.
+void TVhm::OpenCmdLinePrj(const QString& path)
 {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    OpenDlg.FileName = path;
+    Modified = false;
+    if (!LoadPrjFile())
+        return;
+    HasFileName = true;
+    Compiled = false;
+    EditMode = 3;
+    LoadDockLayout();
+    AddRecentFile(PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve"));
+    FormActivate(this);
 }
 
 bool TVhm::event(QEvent* event)
@@ -1318,40 +1347,1034 @@ void TVhm::MmWinFontClick(QObject*)
 
 // ---- Project lifecycle ------------------------------------------------------------------
 
+TVhm::TModelDialog TVhm::SelectModel;
+
+namespace {
+// Files above this size are not project files of any panel.
+constexpr qint64 MaxPrjFileSize = 64 * 1024 * 1024;
+
+QString WithoutTrailingSlash(QString dir)
+{
+    while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))))
+        dir.chop(1);
+    return dir;
+}
+
+// A whole side file, or nothing when it is missing, unreadable or absurdly large.
+std::optional<QByteArray> ReadSmallFile(const QString& path, bool* failed = nullptr)
+{
+    QFile f(path);
+    if (!f.exists())
+        return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxPrjFileSize) {
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    }
+    return f.readAll();
+}
+
+// The device model of a panel model and driver, built aside from the open project's.
+std::unique_ptr<TDeviceInfo> MakeDevInfo(int plcType, int panelModel, bool memOption)
+{
+    auto dev = std::make_unique<TDeviceInfo>();
+    dev->LoadHmiList(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")));
+    if (dev->LoadMachineList(AppFolders::DataFile(TVhm::MachineListFile(panelModel)))
+        == TDeviceInfo::TLoadResult::OpenFailed)
+        UiSeams::MessageBox(QString::fromLatin1(TDeviceInfo::MachineListOpenFail));
+    dev->SelMachine(plcType);
+    dev->LoadDevTable(plcType);
+    dev->LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), panelModel & 0x0F, memOption ? 1 : 0);
+    return dev;
+}
+
+qint64 Capacity(const TDeviceInfo* dev)
+{
+    if (!dev || dev->ObjDataAddrEnd <= dev->ObjDataAddr)
+        return 0x30000;
+    return qint64(dev->ObjDataAddrEnd) - qint64(dev->ObjDataAddr);
+}
+
+void ShowRefused(const QString& path, const QString& why)
+{
+    UiSeams::MessageBox(MsgText(502) + QStringLiteral("\n") + QDir::toNativeSeparators(path)
+                        + (why.isEmpty() ? QString() : QStringLiteral("\n(") + why + QLatin1Char(')')));
+}
+
+const char* const BackupExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
+}
+
+QString TVhm::PrjFolder() const
+{
+    if (!OpenDlg.InitialDir.isEmpty())
+        return WithoutTrailingSlash(OpenDlg.InitialDir);
+    return WithoutTrailingSlash(AppDir);
+}
+
 bool TVhm::ClosePrj()
 {
+    if (EditMode == 2)
+        return SaveUserMenus() != 2;
+    StopAutoSave();
     const bool open = !PgDataList.empty() || (StartPgData && !StartPgData->PgData.isEmpty());
     if (!open)
         return true;
+    if (AutoSave)
+        RestoreBackups();
     if (Modified || !HasFileName) {
         if (SaveDlg.FileName.isEmpty())
-            SaveDlg.InitialDir = OpenDlg.InitialDir + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+            SaveDlg.InitialDir = PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
         const auto answer = UiSeams::MessageBox(
-            MsgText(31) + SaveDlg.InitialDir,
+            MsgText(31) + QDir::toNativeSeparators(SaveDlg.InitialDir),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question,
             MsgText(501));
-        if (answer == QMessageBox::Yes)
-            return BuildAndSave() != 2;
-        if (answer != QMessageBox::No)
+        if (answer == QMessageBox::Yes) {
+            if (BuildAndSave() == 2)
+                return false;
+        } else if (answer != QMessageBox::No) {
             return false;
+        }
+        MarcoReset();
     }
+    if (!AutoSave && QFileInfo::exists(PrjFolder() + QStringLiteral("/~") + PrjName + QStringLiteral(".kve")))
+        QFile::remove(PrjFolder() + QStringLiteral("/~") + PrjName + QStringLiteral(".Til"));
     return true;
 }
 
 void TVhm::ClearPrj()
 {
+    if (EditMode == 3 && !PgDataList.empty() && !PgFormList.isEmpty() && HmPage)
+        SaveDockLayout();
     const QList<THmPage*> windows = PgFormList;
     PgFormList.clear();
-    qDeleteAll(windows);
     HmPage = nullptr;
-    delete FrmMsgShow.data();
+    qDeleteAll(windows);
     PgDataList.clear();
     CurPgData = nullptr;
+    UserMenuPages.clear();
+    UserMenuPgDataList.clear();
+    UserMenuOffsetList.clear();
+    UserMenuFile.clear();
+    PgOffsetList.clear();
     if (StartPgData)
         StartPgData->PgData.clear();
     VhmStaBar->ClearPanels();
+    Prj.PanelSet = TPanelSetRec{};
+    Prj.PanelSet.ComAddr = 1;
+    delete FrmMsgShow.data();
+    DevInfo.reset();
     DefPlcPort = 0;
+    Prj.FunKeyTableReset();
+    Prj.PasswordReset();
+    Prj.BlkRWAllReset();
+    Prj.InitSysResp();
+    Prj.PgJmpClear();
+    Prj.ClockValSetReset();
+    Prj.ParaDataReset();
+    Prj.HdrDevRefReset();
+    Prj.InitPowerOnMacro();
+    Prj.MarcoReset();
+    Prj.RcpReset();
     FormActivate(this);
+}
+
+void TVhm::ImageBufAlloc()
+{
+    ImageBuf = QByteArray(Capacity(DevInfo.get()), char(0xFF));
+}
+
+void TVhm::BuildSaveImage()
+{
+    if (Modified && HmPage && HmPage->ObjList)
+        HmPage->CompilePage();
+    if (ImageBuf.isEmpty())
+        ImageBufAlloc();
+    SysBlockLen = SysToImage();
+    ImageLen = SysBlockLen;
+    PgOffsetList.clear();
+    for (const auto& page : PgDataList) {
+        PgOffsetList << QString::number(ImageLen);
+        const qsizetype need = qsizetype(ImageLen) + page->PgData.size();
+        if (ImageBuf.size() < need)
+            ImageBuf.append(QByteArray(need - ImageBuf.size(), char(0xFF)));
+        ImageBuf.replace(ImageLen, page->PgData.size(), page->PgData);
+        ImageLen = int(need);
+    }
+    if (!PgDataList.empty())
+        PgOffsetList << QString::number(ImageLen);
+}
+
+int TVhm::BuildAndSave()
+{
+    BuildSaveImage();
+    return SavePrj();
+}
+
+void TVhm::NewPrjName()
+{
+    const QString folder = PrjFolder();
+    for (int n = 0;; ++n) {
+        PrjName = QStringLiteral("Kve%1").arg(n);
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + PrjName + QStringLiteral(".kve")))
+            break;
+    }
+    OpenDlg.FileName = OpenDlg.InitialDir.isEmpty() ? PrjName + QStringLiteral(".kve") : PrjName;
+}
+
+void TVhm::SplitSaveName()
+{
+    const QString name = QDir::fromNativeSeparators(SaveDlg.FileName);
+    const int cut = int(name.lastIndexOf(QLatin1Char('/')));
+    SaveDlg.InitialDir = name.left(qMax(cut, 0));
+    QString rest = name.mid(cut + 1);
+    const int ext = int(rest.indexOf(QStringLiteral(".kve")));
+    if (ext >= 0)
+        rest.remove(ext, 4);
+    PrjName = rest;
+}
+
+void TVhm::AddRecentFile(const QString& path)
+{
+    if (RecentFiles.contains(path))
+        RecentFiles.removeAll(path);
+    else if (RecentFiles.size() >= TKveIni::MaxRecentFiles)
+        RecentFiles.removeAt(TKveIni::MaxRecentFiles - 1);
+    RecentFiles.prepend(path);
+    ShowRecentFiles();
+}
+
+void TVhm::CreatePageForm(int index)
+{
+    if (index < 0 || size_t(index) >= PgDataList.size())
+        return;
+    auto* page = new THmPage(MdiArea);
+    page->PageNo = index;
+    page->Title = PgDataList[size_t(index)]->Title;
+    page->setWindowTitle(QString::number(index) + QLatin1Char(':') + page->Title);
+    PgFormList.append(page);
+    page->FormActivate(page);
+    page->show();
+    LoadModelBmp();
+}
+
+int TVhm::SavePrj()
+{
+    if (SaveDlg.FileName.isEmpty())
+        SaveDlg.FileName = PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+    SplitSaveName();
+    // A folder that has gone since it was chosen: ask for a new place.
+    if (!SaveDlg.InitialDir.isEmpty() && !QFileInfo(SaveDlg.InitialDir).isDir())
+        return SavePrjAs();
+    const QStorageInfo disk(SaveDlg.InitialDir);
+    if (!disk.isValid() || disk.bytesAvailable() < ImageLen) {
+        ShowMsg(69);
+        return 2;
+    }
+    if (!SaveDlg.FileName.isEmpty() && HasFileName) {
+        if (PrjVersion != CurVersion)
+            ShowMsg(102);
+        if (!SavePrjFile(SaveDlg.InitialDir + QLatin1Char('/') + PrjName))
+            return 2;
+        RemoveBackups();
+        if (Tag(this) != 15)
+            ShowMsg(28);
+        return 1;
+    }
+    return SavePrjAs();
+}
+
+int TVhm::SavePrjAs()
+{
+    SaveDlg.FileName = PrjName;
+    SaveDlg.InitialDir = PrjFolder();
+    if (!SaveDlg.Execute(this)) {
+        SaveDlg.FileName = OpenDlg.FileName;
+        return 2;
+    }
+    if (QFileInfo::exists(SaveDlg.FileName)) {
+        const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(SaveDlg.FileName) + MsgText(77),
+                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                QMessageBox::Question, MsgText(501));
+        if (answer != QMessageBox::Yes)
+            return 2;
+    }
+    SplitSaveName();
+    const QStorageInfo disk(SaveDlg.InitialDir);
+    if (!disk.isValid() || disk.bytesAvailable() < ImageLen) {
+        ShowMsg(69);
+        return 2;
+    }
+    if (!SavePrjFile(SaveDlg.InitialDir + QLatin1Char('/') + PrjName))
+        return 2;
+    OpenDlg.InitialDir = SaveDlg.InitialDir;
+    OpenDlg.FileName = SaveDlg.InitialDir + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+    RemoveBackups();
+    setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
+    return 1;
+}
+
+void TVhm::MmNewClick(QObject*)
+{
+    SaveDlg.FileName.clear();
+    SetTag(this, 15);
+    Prj.SysMacroLineCount = 0;
+    Prj.PgMacroLineCount = 0;
+    if (!ClosePrj())
+        return;
+    if (!PgFormList.isEmpty() && ((EditMode == 3 && HmPage) || EditMode == 1))
+        SaveDockLayout();
+    ClearPrj();
+    NewPrjName();
+    DefPlcPort = 0;
+    MemOption = PanelModel == 1;
+    if (!DevInfo)
+        CreateDevInfo();
+    if (SelectModel) {
+        if (!SelectModel(this)) {
+            FormActivate(this);
+            return;
+        }
+    } else {
+        LoadDevInfo();
+        auto page = std::make_unique<PgDataStr>();
+        PgDataList.push_back(std::move(page));
+        CreatePageForm(0);
+        setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
+    }
+    LoadDockLayout();
+    ImageBufAlloc();
+    Prj.ClockValSetReset();
+    Prj.ParaDataReset();
+    Prj.HdrDevRefReset();
+    Prj.FunKeyTableReset();
+    Prj.BlkRWAllReset();
+    Prj.InitSysResp();
+    Prj.RcpReset();
+    Prj.InitPowerOnMacro();
+    Prj.MarcoReset();
+    Modified = false;
+    Compiled = false;
+    HasFileName = false;
+    PrjVersion = CurVersion;
+    ShowPrjStatus();
+    ShowModelTools();
+    StartAutoSave();
+    EditMode = 3;
+    if (HmPage)
+        HmPage->FormActivate(HmPage);
+    FormActivate(this);
+}
+
+void TVhm::ShowPrjStatus()
+{
+    VhmStaBar->SetPanelText(2, QString());
+    QString driver, model;
+    if (DevInfo) {
+        if (DevInfo->MachineIndex >= 0 && DevInfo->MachineIndex < DevInfo->MachineNames.size())
+            driver = DevInfo->MachineNames[DevInfo->MachineIndex];
+        const int m = PanelModel & 0x0F;
+        if (m < DevInfo->HmiList.size())
+            model = DevInfo->HmiList[m];
+    }
+    VhmStaBar->SetPanelText(3, QStringLiteral("Device Type: ") + driver);
+    VhmStaBar->SetPanelText(4, QStringLiteral("Machine Type: ") + model);
+}
+
+void TVhm::TbOpenClick(QObject*)
+{
+    SaveDlg.FileName.clear();
+    SetTag(this, 15);
+    if (!ClosePrj())
+        return;
+    OpenDlg.FileName = PrjName;
+    // Cancelling leaves the project as it was, flags and auto-save included.
+    if (!OpenDlg.Execute(this)) {
+        StartAutoSave();
+        FormActivate(this);
+        return;
+    }
+    Prj.SysMacroLineCount = 0;
+    Prj.PgMacroLineCount = 0;
+    if (!PgFormList.isEmpty() && HmPage)
+        SaveDockLayout();
+    if (!QFileInfo(OpenDlg.FileName).isFile()) {
+        ClearPrj();
+        ShowMsg(82);
+        return;
+    }
+    if (!LoadPrjFile()) {
+        FormActivate(this);
+        return;
+    }
+    EditMode = 3;
+    LoadDockLayout();
+    AddRecentFile(PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve"));
+    setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
+    HasFileName = true;
+    Compiled = false;
+    StartAutoSave();
+    FormActivate(this);
+}
+
+void TVhm::MmFile1Click(QObject* Sender)
+{
+    auto* item = qobject_cast<QAction*>(Sender);
+    if (!item)
+        return;
+    SaveDlg.FileName.clear();
+    if (!ClosePrj())
+        return;
+    if (!PgFormList.isEmpty() && HmPage)
+        SaveDockLayout();
+    const QString path = item->data().toString();
+    if (!QFileInfo(path).isFile()) {
+        ClearPrj();
+        ShowMsg(82);
+        return;
+    }
+    OpenDlg.FileName = path;
+    EditMode = 3;
+    if (!LoadPrjFile()) {
+        StartAutoSave();
+        FormActivate(this);
+        return;
+    }
+    LoadDockLayout();
+    StartAutoSave();
+    if (PgDataList.empty())
+        MmAddPgClick(this);
+    setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
+    AddRecentFile(PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve"));
+    FormActivate(this);
+}
+
+void TVhm::TbSaveClick(QObject*)
+{
+    if (EditMode == 2) {
+        SaveUserMenus();
+        return;
+    }
+    BuildSaveImage();
+    SetTag(this, 0);
+    SavePrj();
+}
+
+void TVhm::MmSaveAsClick(QObject*)
+{
+    BuildSaveImage();
+    SetTag(this, 0);
+    if (SavePrjAs() == 2)
+        return;
+    Modified = false;
+    Compiled = true;
+    HasFileName = true;
+}
+
+void TVhm::MmClosePrjClick(QObject*)
+{
+    if (!ClosePrj())
+        return;
+    if (!PgDataList.empty() && ((EditMode == 3 && HmPage) || EditMode == 1))
+        SaveDockLayout();
+    ClearPrj();
+    FormActivate(this);
+    PrjName.clear();
+    setWindowTitle(AppTitle);
+    EditMode = 3;
+}
+
+// ---- Project file and side files ------------------------------------------------------
+
+bool TVhm::SavePrjFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QString kve = path, til = path + QStringLiteral(".Til"), sta, rcp = path;
+    const int log = int(path.indexOf(QStringLiteral(".log")));
+    if (SimuSave) {
+        sta = path + QStringLiteral(".Sta");
+    } else if (log >= 0) {
+        til = path.left(log) + QStringLiteral(".Til");
+        sta = path + QStringLiteral(".Sta");
+    } else {
+        kve = path + QStringLiteral(".kve");
+        sta = kve + QStringLiteral(".Sta");
+    }
+
+    TPrjHeader h;
+    h.PlcType = PlcType;
+    h.PanelModel = PanelModel;
+    h.HmiStation = HmiStation;
+    h.PortNo = quint8(ComPortNo);
+    h.Baud = quint32(MMICom->baudRate());
+    h.PanelSet = Prj.PanelSet;
+    h.HdrDevRef = Prj.HdrDevRef;
+    h.UserPwd = Prj.UserPwd;
+    if (DevInfo) {
+        h.ComLine1 = DevInfo->ComLine1;
+        h.ComLine2 = DevInfo->ComLine2;
+        h.ComLine3 = DevInfo->ComLine3;
+        h.ComLine4Low = quint8(DevInfo->ComLine4 & 0xFF);
+    }
+    h.DefPlcPort = DefPlcPort;
+    h.EnableUD = MmEnableUD->isChecked();
+    h.DefPlcStation = DefPlcStation;
+    h.PagesCurrent = PagesCurrent;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    h.Dpi = quint8(screen ? qRound(screen->logicalDotsPerInchX()) : 96);
+
+    std::vector<int> offsets;
+    for (const QString& o : PgOffsetList)
+        offsets.push_back(o.toInt());
+    const QByteArray bytes = TPrjFile::EncodeHeader(h) + TPrjFile::EncodeBlocks(ImageBuf, SysBlockLen, offsets);
+    auto failed = [this](const QString& file) {
+        SetTag(this, 15);
+        UiSeams::MessageBox(QFileInfo(file).fileName() + QLatin1Char(' ') + MsgText(451));
+        return false;
+    };
+    if (!TSafeFile::Write(kve, bytes))
+        return failed(kve);
+
+    QStringList titles;
+    for (const auto& page : PgDataList)
+        titles << page->Title;
+    if (!SaveRcpFile(path.contains(QStringLiteral(".log")) && !SimuSave ? path.left(log) + QStringLiteral(".rcp")
+                                                                          : path)
+        || !TSafeFile::Write(til, TPrjFile::EncodeTitles(titles)))
+        return failed(til);
+    if (StartPgData && !StartPgData->PgData.isEmpty()
+        && !TSafeFile::Write(sta, TPrjFile::EncodeStartFile(StartPgData->PgData)))
+        return failed(sta);
+    // Only a project whose every file is on disk counts as saved.
+    Modified = false;
+    HasFileName = true;
+    PrjVersion = CurVersion;
+    return true;
+}
+
+bool TVhm::SaveRcpFile(const QString& path)
+{
+    const QString file = path.contains(QStringLiteral(".rcp")) ? path : path + QStringLiteral(".rcp");
+    const TRcpRec* rec = Prj.RcpRec.get();
+    if (!rec || rec->WordsPerRcp <= 0 || rec->RcpCount <= 0) {
+        if (path.contains(QStringLiteral("/Log/")) && path.contains(QStringLiteral(".log")))
+            QFile::remove(file);
+        return true;
+    }
+    TRcpFileData data;
+    data.WordsPerRcp = qMin(rec->WordsPerRcp, TPrjFile::MaxRcpWords);
+    data.RcpCount = qMin(rec->RcpCount, TPrjFile::MaxRcpCount);
+    data.Values = Prj.RcpData;
+    return TSafeFile::Write(file, TPrjFile::EncodeRcp(data));
+}
+
+bool TVhm::LoadRcpFile(const QString& path)
+{
+    const QString file = path.contains(QStringLiteral(".rcp")) ? path : path + QStringLiteral(".rcp");
+    bool unreadable = false;
+    const std::optional<QByteArray> bytes = ReadSmallFile(file, &unreadable);
+    if (!bytes) {
+        if (unreadable)
+            ShowRefused(file, QString());
+        return !unreadable;
+    }
+    QString why;
+    const std::optional<TRcpFileData> rcp = TPrjFile::DecodeRcp(*bytes, &why);
+    if (!rcp) {
+        ShowRefused(file, why);
+        return false;
+    }
+    if (!Prj.RcpRec)
+        Prj.RcpCreate();
+    Prj.RcpRec->WordsPerRcp = rcp->WordsPerRcp;
+    Prj.RcpRec->RcpCount = rcp->RcpCount;
+    Prj.RcpData.assign(TPrjData::RcpValues, 0);
+    std::copy(rcp->Values.begin(), rcp->Values.end(), Prj.RcpData.begin());
+    return true;
+}
+
+bool TVhm::LoadPrjFile()
+{
+    const QFileInfo chosen(OpenDlg.FileName);
+    const QString folder = chosen.absolutePath();
+    QString name = chosen.fileName();
+    QString prjName = name;
+    const int ext = int(prjName.indexOf(OpenDlg.DefaultExt.startsWith(QLatin1Char('.')) ? OpenDlg.DefaultExt
+                                                                                       : QStringLiteral(".kve")));
+    if (ext >= 0)
+        prjName.remove(ext, 4);
+
+    QString readPath = chosen.absoluteFilePath();
+    bool fromBackup = false;
+    const QString backup = folder + QStringLiteral("/~") + name;
+    if (QFileInfo::exists(backup)) {
+        const auto answer = UiSeams::MessageBox(MsgText(121) + QDir::toNativeSeparators(backup) + QLatin1Char('?'),
+                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                                                MsgText(501));
+        if (answer == QMessageBox::Yes) {
+            readPath = backup;
+            fromBackup = true;
+        }
+    }
+
+    // Everything is read and checked aside; the open project changes only after that.
+    QFile file(readPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowRefused(readPath, file.errorString());
+        return false;
+    }
+    if (file.size() > MaxPrjFileSize) {
+        ShowRefused(readPath, QStringLiteral("too large"));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const std::optional<TPrjHeader> header = TPrjFile::DecodeHeader(bytes);
+    if (!header) {
+        ShowRefused(readPath, QStringLiteral("shorter than its header"));
+        return false;
+    }
+    const int version = header->Version;
+    {
+        // Formats whose record reader is not installed are refused here.
+        TRecReader reader(version);
+        if (!reader.Load())
+            return false;
+    }
+    const bool memOption = header->StoredModel == 1;
+    std::unique_ptr<TDeviceInfo> dev = MakeDevInfo(header->PlcType, header->PanelModel, memOption);
+    const qint64 capacity = Capacity(dev.get());
+    QString why;
+    std::optional<TPrjBlocks> blocks = TPrjFile::DecodeBlocks(bytes, version, capacity, &why);
+    if (!blocks) {
+        ShowRefused(readPath, why);
+        return false;
+    }
+    const QString base = folder + QLatin1Char('/') + prjName;
+    std::optional<QStringList> titles;
+    if (const auto til = ReadSmallFile(base + QStringLiteral(".Til")))
+        titles = TPrjFile::DecodeTitles(*til, int(blocks->Pages.size()));
+    bool unreadable = false;
+    std::optional<TRcpFileData> rcp;
+    if (const auto rcpBytes = ReadSmallFile(base + QStringLiteral(".rcp"), &unreadable)) {
+        rcp = TPrjFile::DecodeRcp(*rcpBytes, &why);
+        if (!rcp) {
+            ShowRefused(base + QStringLiteral(".rcp"), why);
+            return false;
+        }
+    }
+    std::optional<QByteArray> start;
+    if (const auto staBytes = ReadSmallFile(base + QStringLiteral(".kve.Sta"), &unreadable)) {
+        start = TPrjFile::DecodeStartFile(*staBytes, capacity, &why);
+        if (!start) {
+            ShowRefused(base + QStringLiteral(".kve.Sta"), why);
+            return false;
+        }
+    }
+    if (unreadable) {
+        ShowRefused(base, QStringLiteral("a side file cannot be read"));
+        return false;
+    }
+
+    // ---- the file holds together: it becomes the project ----
+    OpenDlg.InitialDir = folder;
+    PrjName = prjName;
+    PgOffsetList.clear();
+    ClearPrj();
+    Modified = false;
+    Compiled = false;
+    HasFileName = true;
+    PlcType = header->PlcType;
+    PanelModel = header->PanelModel;
+    PrjVersion = version;
+    HmiStation = header->HmiStation;
+    MemOption = memOption;
+    Prj.PanelSet = header->PanelSet;
+    ShowModelTools();
+    Prj.UserPwd = header->UserPwd;
+    DevInfo = std::move(dev);
+    ImageBufAlloc();
+    Prj.FunKeyTableReset();
+    Prj.BlkRWAllReset();
+    Prj.InitSysResp();
+    Prj.PgJmpClear();
+    Prj.ClockValSetReset();
+    Prj.RcpReset();
+    Prj.ParaDataReset();
+    Prj.InitPowerOnMacro();
+    Prj.MarcoReset();
+    DevInfo->ComLine1 = header->ComLine1;
+    DevInfo->ComLine2 = header->ComLine2;
+    DevInfo->ComLine3 = header->ComLine3;
+    DefPlcPort = header->DefPlcPort;
+    ShowPrjStatus();
+    if (version >= 107 && (PanelModel & 0x0F) >= 7)
+        DevInfo->ComLine4 = (DevInfo->ComLine4 & ~0xFFu) | header->ComLine4Low;
+    MmEnableUD->setChecked(header->EnableUD);
+    if (header->HasDefPlcStation)
+        DefPlcStation = header->DefPlcStation;
+    PagesCurrent = header->PagesCurrent;
+    AuthorDpi = header->Dpi;
+    SysBlockLen = 0;
+    if (version >= 102) {
+        ImageBuf.replace(0, blocks->SysBlock.size(), blocks->SysBlock);
+        SysBlockLen = int(blocks->SysBlock.size());
+        DataToSysBlk(ImageBuf, 0, SysBlockLen);
+    }
+    for (size_t i = 0; i < blocks->Pages.size(); ++i) {
+        PgOffsetList << QString::number(blocks->Starts[i]);
+        ImageBuf.replace(blocks->Starts[i], blocks->Pages[i].size(), blocks->Pages[i]);
+        auto page = std::make_unique<PgDataStr>();
+        page->PgData = std::move(blocks->Pages[i]);
+        if (titles && i < size_t(titles->size()))
+            page->Title = titles->at(int(i));
+        PgDataList.push_back(std::move(page));
+    }
+    if (!PgDataList.empty())
+        PgOffsetList << QString::number(blocks->ImageLen);
+    ImageLen = blocks->ImageLen;
+    if (rcp) {
+        Prj.RcpRec->WordsPerRcp = rcp->WordsPerRcp;
+        Prj.RcpRec->RcpCount = rcp->RcpCount;
+        std::copy(rcp->Values.begin(), rcp->Values.end(), Prj.RcpData.begin());
+    }
+
+    const int n = int(PgDataList.size());
+    bool all = true;
+    if ((PagesCurrent || PrjVersion == CurVersion || n >= 100) && n > 1)
+        all = false;
+    else if (n > 120)
+        all = ShowMsg(297, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    if (all) {
+        const bool recompile = PrjVersion <= 104 || !PagesCurrent;
+        for (int i = 0; i < n; ++i) {
+            CreatePageForm(i);
+            if (recompile && HmPage && HmPage->ObjList)
+                HmPage->CompilePage();
+        }
+        PagesCurrent = true;
+        PrjVersion = CurVersion;
+        if (!PgFormList.isEmpty())
+            PgFormList.first()->FormActivate(PgFormList.first());
+    } else if (n > 0) {
+        CreatePageForm(0);
+    }
+    SysBlockLen = 0;
+    BuildSaveImage();
+    if (start)
+        StartPgData->PgData = *start;
+    setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
+    if (fromBackup)
+        Modified = true;
+    return true;
+}
+
+// ---- Auto-save ----------------------------------------------------------------------------
+
+void TVhm::StartAutoSave()
+{
+    // User-menu pages leave the project empty: no copy of that may replace its backups.
+    if (!AutoSaveInterval() || EditMode == 2 || PgDataList.empty())
+        return;
+    BuildSaveImage();
+    SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);
+    AutoSaveTimer->start(SaveTimeInterval * 60000);
+}
+
+void TVhm::StopAutoSave()
+{
+    AutoSaveTimer->stop();
+}
+
+void TVhm::AutoSaveTimerProc()
+{
+    if (!Modified || EditMode == 2 || PgDataList.empty())
+        return;
+    BuildSaveImage();
+    SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);
+}
+
+void TVhm::AutoSaveBeforeCompile()
+{
+    if (!AutoSave || EditMode == 2 || PgDataList.empty())
+        return;
+    BuildSaveImage();
+    SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);
+}
+
+void TVhm::RestoreBackups()
+{
+    const QString folder = PrjFolder();
+    for (const char* ext : BackupExts) {
+        const QString backup = folder + QStringLiteral("/~") + PrjName + QLatin1String(ext);
+        const QString target = folder + QLatin1Char('/') + PrjName + QLatin1String(ext);
+        if (!QFileInfo::exists(backup))
+            continue;
+        // A copy older than the project's own file never replaces it.
+        const QFileInfo b(backup), t(target);
+        if (!Modified && (!t.exists() || b.lastModified() >= t.lastModified()))
+            if (const auto bytes = ReadSmallFile(backup))
+                TSafeFile::Write(target, *bytes);
+        QFile::remove(backup);
+    }
+}
+
+void TVhm::RemoveBackups()
+{
+    if (SaveDlg.InitialDir.isEmpty())
+        return;
+    for (const char* ext : BackupExts)
+        QFile::remove(WithoutTrailingSlash(SaveDlg.InitialDir) + QStringLiteral("/~") + PrjName + QLatin1String(ext));
+    // A fresh copy follows at once so the interval's work is covered again.
+    if (AutoSaveInterval() && AutoSaveTimer->isActive()) {
+        const bool modified = Modified;
+        SavePrjFile(WithoutTrailingSlash(SaveDlg.InitialDir) + QStringLiteral("/~") + PrjName);
+        Modified = modified;
+    }
+}
+
+void TVhm::MmAutoSaveClick(QObject*)
+{
+    StopAutoSave();
+    TFrmAutoSaveSet dlg(this);
+    dlg.Load(AutoSave, SaveTimeInterval);
+    if (UiSeams::ExecDialog(dlg) == QDialog::Accepted)
+        dlg.Store(AutoSave, SaveTimeInterval);
+    if (AutoSaveInterval() && EditMode != 2 && !PgDataList.empty())
+        AutoSaveTimer->start(SaveTimeInterval * 60000);
+}
+
+// ---- Panel model set-up and user-menu pages ------------------------------------------
+
+QString TVhm::MachineListFile(int panelModel)
+{
+    switch (panelModel) {
+    case 0: return QStringLiteral("HMI/MachineList_31.hmi");
+    case 1: return QStringLiteral("HMI/MachineList_17.hmi");
+    case 2: return QStringLiteral("HMI/MachineList_31_NX_K.hmi");
+    case 3: return QStringLiteral("HMI/MachineList_31_NX3.hmi");
+    case 4: return QStringLiteral("HMI/MachineList_31_RM_K.hmi");
+    case 5:
+    case 6: return QStringLiteral("HMI/MachineList_31_RM_HV.hmi");
+    case 7: return QStringLiteral("HMI/MachineList_39.hmi");
+    case 8: return QStringLiteral("HMI/MachineList_76.hmi");
+    case 9: return QStringLiteral("HMI/MachineList_CKeyPad.hmi");
+    default: return QStringLiteral("HMI/MachineList.hmi");
+    }
+}
+
+void TVhm::CreateDevInfo()
+{
+    DevInfo = std::make_unique<TDeviceInfo>();
+    DevInfo->LoadHmiList(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")));
+    if (DevInfo->LoadMachineList(AppFolders::DataFile(MachineListFile(PanelModel)))
+        == TDeviceInfo::TLoadResult::OpenFailed)
+        UiSeams::MessageBox(QString::fromLatin1(TDeviceInfo::MachineListOpenFail));
+}
+
+void TVhm::LoadDevInfo()
+{
+    DevInfo = MakeDevInfo(PlcType, PanelModel, MemOption);
+}
+
+QString TVhm::ModelBmpFile(int panelModel, float defaultPageSize)
+{
+    const int key = (QString::number(panelModel) + QString::number(double(defaultPageSize), 'g', 6)).toInt();
+    switch (key) {
+    case 2:
+    case 92: return QStringLiteral("Kiv31S_2.bmp");
+    case 94: return QStringLiteral("Kiv31S_4.bmp");
+    case 4: case 24: case 34: case 44: case 54: case 64: return QStringLiteral("Kiv31S_NX_4.bmp");
+    case 22: case 32: case 42: case 52: case 62: return QStringLiteral("Kiv31S_NX_2.bmp");
+    case 12: return QStringLiteral("Kiv17S_2.bmp");
+    case 14: return QStringLiteral("Kiv17S_4.bmp");
+    case 72: return QStringLiteral("Kiv39S_2.bmp");
+    case 74: return QStringLiteral("Kiv39S_4.bmp");
+    case 82: return QStringLiteral("Kiv76S_2.bmp");
+    default: return QString();
+    }
+}
+
+void TVhm::LoadModelBmp()
+{
+    if (!HmPage)
+        return;
+    const QSize size = HmPage->ClientSize();
+    ModelBmp = QImage(size, QImage::Format_RGB32);
+    ModelBmp.fill(Qt::white);
+    const QString name = DevInfo ? ModelBmpFile(PanelModel, DevInfo->Default_PageSize) : QString();
+    const QString path = name.isEmpty() ? QString() : AppFolders::DataFile(name);
+    QImage picture;
+    if (!path.isEmpty() && picture.load(path)) {
+        QPainter p(&ModelBmp);
+        p.drawImage(0, 0, picture);
+    }
+}
+
+bool TVhm::BitDevAllowed() const
+{
+    return PlcType != 4 && PlcType != 6 && PlcType != 41 && PlcType != 42;
+}
+
+void TVhm::ShowModelTools()
+{
+    const int model = PanelModel & 0x0F;
+    auto show = [](std::initializer_list<QAction*> items, bool visible) {
+        for (QAction* a : items)
+            a->setVisible(visible);
+    };
+    if (model == 1) {
+        show({TbCirMeter, TbCurves, TbXyCurve, MmCurve, MmXY}, false);
+        show({MmMsg, MmBit, MmActBmp, MmMeter, MmLight}, true);
+        SetTag(TbBit, 3);
+    } else if (model == 9) {
+        show({TbCirMeter, TbCurves, TbXyCurve, TbActBmp, TbBit, TbMsg, TbValRange, MmMsg, MmBit, MmActBmp,
+              MmMeter, MmCurve, MmXY, MmLight},
+             false);
+        SetTag(TbBit, 3);
+    } else if (model == 6) {
+        show({TbCurves, TbXyCurve}, false);
+    } else {
+        show({TbCirMeter, TbCurves, TbXyCurve, TbValRange, MmMeter, MmCurve, MmXY, MmMsg, MmBit, MmActBmp, MmLight},
+             true);
+        SetTag(TbBit, 3);
+    }
+    if (PanelModel != 9) {
+        SetTag(MmBit, Tag(TbBit));
+        show({MmBit, TbBit}, BitDevAllowed());
+    }
+    show({TbQuickKey, ToolButton7}, PlcType == 200);
+}
+
+namespace {
+const char* const MenuSeriesOpen[] = {"Kiv-31", "Kiv-17", "Kiv-39", "Kiv-76"};
+
+QString UserMenuPath(const QString& series)
+{
+    return QStringLiteral("UserMenu/") + series + QStringLiteral("/UserMenu.Men");
+}
+}
+
+void TVhm::Kiv311Click(QObject* Sender)
+{
+    SetTag(this, 15);
+    if (!ClosePrj())
+        return;
+    if (!PgFormList.isEmpty() && EditMode == 3)
+        SaveDockLayout();
+    ClearPrj();
+    int series = Sender ? Tag(Sender) : 0;
+    if (series < 0 || series > 3)
+        series = 0;
+    const QString rel = UserMenuPath(QLatin1String(MenuSeriesOpen[series]));
+    const QString path = AppFolders::UserOrDataFile(rel);
+    Prj.RcpReset();
+    if (!QFileInfo(path).isFile()) {
+        UiSeams::MessageBox(MsgText(86) + QStringLiteral("\n\n") + MsgText(131));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPrjFileSize) {
+        ShowRefused(path, file.errorString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::optional<TPrjHeader> header = TPrjFile::DecodeHeader(bytes);
+    if (!header) {
+        ShowRefused(path, QStringLiteral("shorter than its header"));
+        return;
+    }
+    // The user-menu file keeps its own model numbering.
+    const int model = header->StoredModel;
+    std::unique_ptr<TDeviceInfo> dev = MakeDevInfo(header->PlcType, model, model == 1);
+    QString why;
+    std::optional<TPrjBlocks> blocks = TPrjFile::DecodeBlocks(bytes, header->Version, Capacity(dev.get()), &why);
+    if (!blocks) {
+        ShowRefused(path, why);
+        return;
+    }
+    EditMode = 2;
+    LoadToolBarPos();
+    PagesCurrent = bytes.at(511) != 0;
+    PlcType = header->PlcType;
+    PanelModel = model;
+    MemOption = model == 1;
+    DevInfo = std::move(dev);
+    ImageBufAlloc();
+    PrjVersion = header->Version;
+    HmiStation = header->HmiStation;
+    SysBlockLen = int(blocks->SysBlock.size());
+    int offset = SysBlockLen;
+    for (QByteArray& block : blocks->Pages) {
+        UserMenuOffsetList << QString::number(offset);
+        offset += int(block.size());
+        auto entry = std::make_unique<PgDataStr>();
+        entry->PgData = std::move(block);
+        UserMenuPgDataList.push_back(std::move(entry));
+    }
+    UserMenuOffsetList << QString::number(offset);
+    ImageLen = offset;
+    PagesCurrent = true;
+    UserMenuFile = rel;
+    Modified = false;
+    setWindowTitle(AppTitle + MsgText(194));
+    MmClosePrj->setEnabled(true);
+}
+
+int TVhm::SaveUserMenus()
+{
+    const qint64 capacity = Capacity(DevInfo.get());
+    PgOffsetList.clear();
+    ImageLen = 0;
+    ImageBufAlloc();
+    for (const auto& page : UserMenuPgDataList) {
+        if (ImageLen + page->PgData.size() > capacity) {
+            ShowMsg(26);
+            return 2;
+        }
+        ImageBuf.replace(ImageLen, page->PgData.size(), page->PgData);
+        PgOffsetList << QString::number(ImageLen);
+        ImageLen += int(page->PgData.size());
+    }
+    if (!UserMenuPgDataList.empty())
+        PgOffsetList << QString::number(ImageLen);
+    if (!Modified)
+        return 7;
+    const auto answer = UiSeams::MessageBox(MsgText(31) + MsgText(194) + QLatin1Char('?'),
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                            QMessageBox::Question, MsgText(501));
+    if (answer == QMessageBox::Cancel || (answer != QMessageBox::Yes && answer != QMessageBox::No))
+        return 2;
+    if (answer == QMessageBox::No)
+        return 7;
+    // Written back to the series it was opened from, in the user's folder.
+    const QString series = QLatin1String(MenuSeriesOpen[0]);
+    const QString target = AppFolders::UserFile(UserMenuFile.isEmpty() ? UserMenuPath(series) : UserMenuFile);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    TByteWriter w;
+    w.U16LE(quint16(PlcType));
+    w.U16LE(quint16(PanelModel & 0x0F));
+    w.U32LE(quint32(CurVersion));
+    w.U8(HmiStation);
+    w.U8(quint8(ComPortNo));
+    w.U32LE(quint32(MMICom->baudRate()));
+    w.U8(MMICom->parity() == QSerialPort::NoParity ? 0 : MMICom->parity() == QSerialPort::OddParity ? 1
+         : MMICom->parity() == QSerialPort::EvenParity ? 2 : MMICom->parity() == QSerialPort::MarkParity ? 3 : 4);
+    w.U8(MMICom->stopBits() == QSerialPort::TwoStop ? 2 : 1);
+    w.U8(quint8(MMICom->dataBits()));
+    w.Fill(0, 511 - w.Pos());
+    w.U8(PagesCurrent ? 1 : 0);
+    std::vector<int> offsets;
+    for (const QString& o : PgOffsetList)
+        offsets.push_back(o.toInt());
+    const QByteArray bytes = w.Data() + TPrjFile::EncodeBlocks(ImageBuf, 0, offsets);
+    if (!TSafeFile::Write(target, bytes)) {
+        UiSeams::MessageBox(QDir::toNativeSeparators(target) + QLatin1Char(' ') + MsgText(451));
+        return 2;
+    }
+    Modified = false;
+    PrjVersion = CurVersion;
+    return 6;
 }
 
 int TVhm::SysToImage()
@@ -1427,19 +2450,6 @@ void TVhm::SetObjTypeName(TKivObj* obj) const
         obj->InfoTxt = MsgList.Text(msg);
 }
 
-int TVhm::BuildAndSave()
-{
-    return 2;
-}
-
-void TVhm::MmNewClick(QObject*) {}
-void TVhm::TbOpenClick(QObject*) {}
-void TVhm::MmFile1Click(QObject*) {}
-void TVhm::TbSaveClick(QObject*) {}
-void TVhm::MmSaveAsClick(QObject*) {}
-void TVhm::MmClosePrjClick(QObject*) {}
-void TVhm::MmAutoSaveClick(QObject*) {}
-void TVhm::Kiv311Click(QObject*) {}
 void TVhm::MmMenuSetClick(QObject*) {}
 void TVhm::MmTranslateClick(QObject*) {}
 void TVhm::TbCompAllClick(QObject*) {}

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QDockWidget>
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -28,6 +29,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QSerialPort;
 class QSpinBox;
+class QTimer;
 class QToolBar;
 class THmPage;
 class TImagePage;
@@ -113,6 +115,61 @@ public:
     bool ClosePrj();  // false when the user keeps the project
     void ClearPrj();
     int BuildAndSave();  // 2 when nothing was saved
+    int SavePrj();       // 2 when nothing was saved
+    int SavePrjAs();     // 2 when nothing was saved
+    void NewPrjName();
+    void SplitSaveName();
+    void AddRecentFile(const QString& path);
+    void CreatePageForm(int index);
+    // Lays the project-level block and every page block into ImageBuf and the page
+    // offsets into PgOffsetList, as saving needs them; the active page is stored first.
+    // The full image build with its size check takes this over.
+    void BuildSaveImage();
+    void ImageBufAlloc();
+
+    // ---- Project file and side files ----------------------------------------------------
+    // Writes the project file and its side files from ImageBuf under path (see the names
+    // of the copies in the source). Flags change only once the project file is complete;
+    // false after the failure was reported.
+    bool SavePrjFile(const QString& path);
+    // Reads the file named by OpenDlg. A file that does not hold together is refused
+    // with a message before anything of the open project is touched; false then.
+    bool LoadPrjFile();
+    bool SaveRcpFile(const QString& path);
+    bool LoadRcpFile(const QString& path);
+    // The model dialog of a new project: sets PlcType, PanelModel and PrjName and adds
+    // the first page; false when cancelled. Without a dialog the model stays as it is.
+    using TModelDialog = std::function<bool(TVhm*)>;
+    static TModelDialog SelectModel;
+    // The project's folder, from OpenDlg's file name (or its initial folder).
+    QString PrjFolder() const;
+
+    // ---- Auto-save --------------------------------------------------------------------
+    bool AutoSaveInterval() const { return AutoSave && SaveTimeInterval >= 1; }
+    void StartAutoSave();      // backups at once and the timer, in the interval mode
+    void StopAutoSave();
+    void AutoSaveTimerProc();
+    // Before compiling: builds the image and writes the backups when auto-save is on.
+    void AutoSaveBeforeCompile();
+    // On close: unmodified backups newer than the project replace its files; then all go.
+    void RestoreBackups();
+    // After an explicit save: the copies would be older than the project's files.
+    void RemoveBackups();
+    // Status bar panels of the project's driver and model.
+    void ShowPrjStatus();
+    QTimer* AutoSaveTimer = nullptr;
+
+    // ---- Panel model set-up and user-menu pages -----------------------------------------
+    void CreateDevInfo();
+    void LoadDevInfo();
+    void LoadModelBmp();
+    void ShowModelTools();
+    bool BitDevAllowed() const;
+    static QString MachineListFile(int panelModel);
+    static QString ModelBmpFile(int panelModel, float defaultPageSize);
+    int SaveUserMenus();       // 6 written, 7 not written, 2 cancelled or too large
+    QImage ModelBmp;           // the model's picture behind the active page
+    QString UserMenuFile;      // the user-menu file that was opened
     void MmNewClick(QObject* Sender);
     void TbOpenClick(QObject* Sender);
     void MmFile1Click(QObject* Sender);
@@ -360,6 +417,9 @@ public:
     QStringList UserMenuOffsetList;
     QByteArray ImageBuf;
     int ImageLen = 0;
+    int SysBlockLen = 0;
+    quint8 AuthorDpi = 0;        // screen resolution of the PC that saved the project
+    bool SimuSave = false;       // the simulator's copy keeps the given path
     QString PrjName;
     bool Modified = false;
     bool Compiled = false;

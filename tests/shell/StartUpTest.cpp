@@ -189,6 +189,7 @@ TEST_F(CloseOrder, AFailedSaveKeepsTheWindowOpen)
 {
     ModifiedProject();
     Answer = QMessageBox::Yes;
+    UiSeams::SetFileHook([](const UiSeams::TFileCall&) { return QString(); });  // Save As cancelled
     EXPECT_FALSE(FVhm->close());
     EXPECT_TRUE(FVhm->isVisible());
     EXPECT_EQ(FVhm->PgDataList.size(), 1u);

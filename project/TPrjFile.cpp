@@ -1,0 +1,305 @@
+#include "project/TPrjFile.h"
+
+#include "devices/TByteReader.h"
+#include "devices/TByteWriter.h"
+#include "platform/CodePage.h"
+
+namespace {
+constexpr int PwdAt = 432;
+constexpr int TailAt = 502;
+
+std::nullopt_t Refuse(QString* why, const QString& text)
+{
+    if (why)
+        *why = text;
+    return std::nullopt;
+}
+
+void PutDevRef(TByteWriter& w, const TPlcValSetRec& r)
+{
+    w.U32LE(quint32(r.Addr));
+    w.U8(r.NameFlag);
+    w.U8(r.Station);
+    w.U8(r.Spare);
+    w.U8(r.Bit);
+    w.U8(r.Port);
+    w.Fill(0, 9);
+}
+
+TPlcValSetRec GetDevRef(TByteReader& r)
+{
+    TPlcValSetRec d;
+    d.Addr = qint32(r.U32LE());
+    d.NameFlag = r.U8();
+    d.Station = r.U8();
+    d.Spare = r.U8();
+    d.Bit = r.U8();
+    d.Port = r.U8();
+    r.Skip(9);
+    return d;
+}
+}
+
+int TPrjFile::RenumberModel(int model, int storedVersion)
+{
+    struct TMove { int From, To; };
+    auto apply = [model](std::initializer_list<TMove> moves) {
+        for (const TMove& m : moves)
+            if (model == m.From)
+                return m.To;
+        return model;
+    };
+    if (storedVersion <= 110)
+        return apply({{2, 7}, {3, 8}});
+    switch (storedVersion) {
+    case 130: return apply({{5, 7}, {6, 8}, {7, 9}});
+    case 140: return apply({{6, 7}, {7, 8}, {8, 9}});
+    case 210: return apply({{4, 7}, {5, 8}});
+    default: return model;
+    }
+}
+
+QByteArray TPrjFile::EncodeHeader(const TPrjHeader& h)
+{
+    TByteWriter w;
+    w.U16LE(quint16(h.PlcType));
+    w.U16LE(quint16(h.PanelModel & 0x0F));
+    w.U32LE(CurVersion);
+    w.U8(h.HmiStation);
+    w.U8(h.PortNo);
+    w.U32LE(h.Baud);
+    w.U8(2);  // even parity
+    w.U8(1);  // one stop bit
+    w.U8(7);  // seven data bits
+    const TPanelSetRec& p = h.PanelSet;
+    w.U8(p.ComAddr);
+    w.U8(p.Backlight);
+    w.U8(p.Contrast);
+    w.Bytes(p.Password.data(), 4);
+    w.U8(p.PcTime);
+    w.U8(p.Buzzer);
+    w.U8(p.StartDisp);
+    PutDevRef(w, h.HdrDevRef[0]);
+    PutDevRef(w, h.HdrDevRef[1]);
+    w.Fill(0, PwdAt - w.Pos());
+    for (const TUserPwdRec& u : h.UserPwd) {
+        w.Bytes(u.Password.data(), 6);
+        w.U8(quint8(u.Level));
+    }
+    w.U8(h.ComLine1);
+    w.U8(h.ComLine2);
+    w.U8(h.DefPlcPort);
+    w.U8(h.ComLine3);
+    w.U8(h.ComLine4Low);
+    w.U8(h.EnableUD ? 1 : 0);
+    w.U8(h.DefPlcStation);
+    w.U8(h.PagesCurrent ? 1 : 0);
+    w.U8(0);
+    w.U8(h.Dpi);
+    return w.Data();
+}
+
+std::optional<TPrjHeader> TPrjFile::DecodeHeader(const QByteArray& file)
+{
+    if (file.size() < HeaderSize)
+        return std::nullopt;
+    TByteReader r(file);
+    TPrjHeader h;
+    h.PlcType = qint16(r.U16LE());
+    h.StoredModel = qint16(r.U16LE());
+    const int stored = int(r.U32LE());
+    h.PanelModel = RenumberModel(h.StoredModel, stored);
+    h.Version = EffectiveVersion(stored);
+    h.HmiStation = r.U8();
+    h.PortNo = r.U8();
+    h.Baud = r.U32LE();
+    r.Skip(3);
+    if (h.Version >= 110) {
+        TPanelSetRec& p = h.PanelSet;
+        p.ComAddr = r.U8();
+        p.Backlight = r.U8();
+        p.Contrast = r.U8();
+        r.Bytes(p.Password.data(), 4);
+        p.PwdEnabled = p.Password == std::array<quint8, 4>{0xFF, 0xFF, 0xFF, 0xFF} ? 0 : 1;
+        p.PcTime = r.U8() != 0;
+        p.Buzzer = r.U8() != 0;
+        p.StartDisp = r.U8() != 0;
+    } else {
+        h.PanelSet = TPanelSetRec{};
+        h.PanelSet.ComAddr = 1;
+        r.Skip(10);
+    }
+    h.HdrDevRef[0] = GetDevRef(r);
+    h.HdrDevRef[1] = GetDevRef(r);
+    r.Seek(PwdAt);
+    for (TUserPwdRec& u : h.UserPwd) {
+        r.Bytes(u.Password.data(), 6);
+        u.Level = r.U8();
+    }
+    r.Seek(TailAt);
+    h.ComLine1 = r.U8();
+    h.ComLine2 = r.U8();
+    h.DefPlcPort = r.U8();
+    h.ComLine3 = r.U8();
+    h.ComLine4Low = r.U8();
+    const bool ud = r.U8() != 0;
+    const quint8 station = r.U8();
+    r.U8();  // the stored page-format flag is decided by the version instead
+    h.EnableUD = h.Version >= 108 && ud;
+    h.HasDefPlcStation = h.Version >= 108;
+    h.DefPlcStation = h.HasDefPlcStation ? station : 1;
+    h.PagesCurrent = h.Version >= 108;
+    r.U8();
+    h.Dpi = r.U8();
+    if (!r.Ok())
+        return std::nullopt;
+    return h;
+}
+
+QByteArray TPrjFile::EncodeBlocks(const QByteArray& image, int sysLen, const std::vector<int>& offsets)
+{
+    TByteWriter w;
+    auto block = [&](int start, int end) {
+        w.U32LE(quint32(start));
+        w.U32LE(quint32(end));
+        if (end > start && start >= 0 && end <= image.size())
+            w.Bytes(image.constData() + start, end - start);
+    };
+    block(0, sysLen);
+    for (size_t i = 0; i + 1 < offsets.size(); ++i)
+        block(offsets[i], offsets[i + 1]);
+    return w.Data();
+}
+
+std::optional<TPrjBlocks> TPrjFile::DecodeBlocks(const QByteArray& file, int version, qint64 capacity,
+                                                 QString* why)
+{
+    TByteReader r(file, HeaderSize);
+    if (file.size() < HeaderSize)
+        return Refuse(why, QStringLiteral("shorter than its header"));
+    TPrjBlocks out;
+    qint64 expected = -1;  // where the next block must start; -1: anywhere (no project block)
+    if (version >= 102) {
+        const qint64 start = r.U32LE();
+        const qint64 end = r.U32LE();
+        if (!r.Ok())
+            return Refuse(why, QStringLiteral("the project block is cut short"));
+        if (start != 0 || end < start || end > capacity)
+            return Refuse(why, QStringLiteral("the project block lies outside the panel memory"));
+        out.SysBlock = r.Bytes(end - start);
+        if (!r.Ok())
+            return Refuse(why, QStringLiteral("the project block is cut short"));
+        expected = end;
+        out.ImageLen = int(end);
+    }
+    while (!r.AtEnd()) {
+        const qint64 start = r.U32LE();
+        const qint64 end = r.U32LE();
+        if (!r.Ok())
+            return Refuse(why, QStringLiteral("page %1 is cut short").arg(out.Pages.size()));
+        if ((expected >= 0 && start != expected) || end < start || end > capacity)
+            return Refuse(why, QStringLiteral("page %1 lies outside the panel memory or overlaps another")
+                                   .arg(out.Pages.size()));        QByteArray data = r.Bytes(end - start);
+        if (!r.Ok())
+            return Refuse(why, QStringLiteral("page %1 is cut short").arg(out.Pages.size()));
+        out.Starts.push_back(int(start));
+        out.Pages.push_back(std::move(data));
+        expected = end;
+        out.ImageLen = int(end);
+    }
+    return out;
+}
+
+QByteArray TPrjFile::EncodeTitles(const QStringList& titles)
+{
+    QByteArray out = "[Title]\r\n";
+    for (const QString& t : titles) {
+        QByteArray line = CodePage::ToLegacy(t);
+        line.replace('\n', ' ');  // a title is one line
+        line.replace('\r', ' ');
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+QByteArray TPrjFile::ReadTxtLine(const QByteArray& file, qsizetype& pos)
+{
+    QByteArray line;
+    while (pos < file.size()) {
+        const char c = file[pos++];
+        if (c == '\n' || c == '\0' || c == char(0xFF))
+            break;
+        line += c;
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+std::optional<QStringList> TPrjFile::DecodeTitles(const QByteArray& file, int pageCount)
+{
+    qsizetype pos = 0;
+    if (ReadTxtLine(file, pos) != "[Title]")
+        return std::nullopt;
+    QStringList titles;
+    for (int i = 0; i < pageCount && pos < file.size(); ++i)
+        titles << CodePage::FromLegacy(ReadTxtLine(file, pos));
+    return titles;
+}
+
+QByteArray TPrjFile::EncodeStartFile(const QByteArray& block)
+{
+    TByteWriter w;
+    w.Fill(0, HeaderSize);
+    w.U32LE(0);
+    w.U32LE(quint32(block.size()));
+    w.Bytes(block);
+    return w.Data();
+}
+
+std::optional<QByteArray> TPrjFile::DecodeStartFile(const QByteArray& file, qint64 capacity, QString* why)
+{
+    TByteReader r(file, qMin<qsizetype>(HeaderSize, file.size()));
+    const qint64 start = r.U32LE();
+    const qint64 end = r.U32LE();
+    if (file.size() < HeaderSize || !r.Ok())
+        return Refuse(why, QStringLiteral("the start-up screen is cut short"));
+    if (start != 0 || end > capacity)
+        return Refuse(why, QStringLiteral("the start-up screen lies outside the panel memory"));
+    QByteArray block = r.Bytes(end);
+    if (!r.Ok())
+        return Refuse(why, QStringLiteral("the start-up screen is cut short"));
+    return block;
+}
+
+QByteArray TPrjFile::EncodeRcp(const TRcpFileData& rcp)
+{
+    TByteWriter w;
+    w.Fill(0, HeaderSize);
+    w.U16LE(quint16(rcp.WordsPerRcp));
+    w.U16LE(quint16(rcp.RcpCount));
+    const size_t n = size_t(qMax(0, rcp.WordsPerRcp * rcp.RcpCount));
+    for (size_t i = 0; i < n; ++i)
+        w.U16BE(i < rcp.Values.size() ? rcp.Values[i] : 0);
+    return w.Data();
+}
+
+std::optional<TRcpFileData> TPrjFile::DecodeRcp(const QByteArray& file, QString* why)
+{
+    TByteReader r(file, qMin<qsizetype>(HeaderSize, file.size()));
+    TRcpFileData out;
+    out.WordsPerRcp = r.U16LE();
+    out.RcpCount = r.U16LE();
+    if (file.size() < HeaderSize || !r.Ok())
+        return Refuse(why, QStringLiteral("the recipe file is cut short"));
+    if (out.WordsPerRcp < 1 || out.WordsPerRcp > MaxRcpWords || out.RcpCount < 1 || out.RcpCount > MaxRcpCount
+        || out.WordsPerRcp * out.RcpCount > MaxRcpValues)
+        return Refuse(why, QStringLiteral("the recipe file's size is outside the recipe limits"));
+    const int n = out.WordsPerRcp * out.RcpCount;
+    if (r.Remaining() < qsizetype(n) * 2)
+        return Refuse(why, QStringLiteral("the recipe file is cut short"));
+    out.Values.resize(size_t(n));
+    for (quint16& v : out.Values)
+        v = r.U16BE();
+    return out;
+}

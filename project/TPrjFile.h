@@ -1,0 +1,100 @@
+#pragma once
+#include "project/TPanelSetRec.h"
+#include "project/TPlcValSetRec.h"
+#include "project/TUserPwdRec.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+// The project header: the first 512 bytes of a project file. Header fields are
+// little-endian; the blocks behind it are panel data and stay as stored.
+struct TPrjHeader {
+    int PlcType = 0;
+    int PanelModel = 0;            // renumbered to this editor's model list on reading
+    int StoredModel = 0;           // the index as stored
+    int Version = 150;             // 0 in a file reads as 101
+    quint8 HmiStation = 0;
+    quint8 PortNo = 0;             // the editor's serial line at writing, never read back
+    quint32 Baud = 9600;
+    TPanelSetRec PanelSet;
+    std::array<TPlcValSetRec, 2> HdrDevRef{};
+    std::array<TUserPwdRec, 10> UserPwd{};
+    quint8 ComLine1 = 4, ComLine2 = 4, ComLine3 = 4;
+    quint8 ComLine4Low = 0;
+    quint8 DefPlcPort = 0;
+    bool EnableUD = false;
+    quint8 DefPlcStation = 1;
+    bool HasDefPlcStation = true;  // files before 108 keep the project's station
+    bool PagesCurrent = false;
+    quint8 Dpi = 96;
+
+    bool operator==(const TPrjHeader&) const = default;
+};
+
+// The blocks of a project file after its header: the project-level block (from version
+// 102 on) and one block per page, each with its start and end in the download image.
+struct TPrjBlocks {
+    QByteArray SysBlock;
+    std::vector<QByteArray> Pages;
+    std::vector<int> Starts;       // start of every page in the image
+    int ImageLen = 0;              // end of the last block
+};
+
+// The recipe file: the table size and its values.
+struct TRcpFileData {
+    int WordsPerRcp = 0;
+    int RcpCount = 0;
+    std::vector<quint16> Values;
+};
+
+// The project file "*.kve" and its side files (titles, start-up screen, recipes): pure
+// byte codecs. Decoders check every offset and count against the buffers they feed and
+// answer nothing, with a reason, for a file that does not hold together.
+class TPrjFile final {
+public:
+    static constexpr int HeaderSize = 512;
+    static constexpr int CurVersion = 150;
+    static constexpr int MaxRcpWords = 32;
+    static constexpr int MaxRcpCount = 125;
+    static constexpr int MaxRcpValues = 4000;
+
+    // The stored version as the reader takes it: 0 reads as 101.
+    static int EffectiveVersion(int stored) { return stored == 0 ? 101 : stored; }
+    // Older files numbered the panel models differently.
+    static int RenumberModel(int model, int storedVersion);
+
+    // The header as written: the version is always the current one.
+    static QByteArray EncodeHeader(const TPrjHeader& h);
+    // The header with the version gates applied: fields an older version did not have
+    // take their defaults. Nothing for a file shorter than the header.
+    static std::optional<TPrjHeader> DecodeHeader(const QByteArray& file);
+
+    // The blocks from the image: the project-level block [0, sysLen) and then a block
+    // for each neighbouring pair of page offsets.
+    static QByteArray EncodeBlocks(const QByteArray& image, int sysLen, const std::vector<int>& offsets);
+    // Reads the blocks of a whole file behind its header. Refused: a block cut short,
+    // one reaching past capacity, or one that does not start where the one before ended.
+    static std::optional<TPrjBlocks> DecodeBlocks(const QByteArray& file, int version, qint64 capacity,
+                                                  QString* why = nullptr);
+
+    // "[Title]" and one line per page, CR LF ended, in the legacy code page.
+    static QByteArray EncodeTitles(const QStringList& titles);
+    // Up to pageCount titles; nothing when the first line is not "[Title]".
+    static std::optional<QStringList> DecodeTitles(const QByteArray& file, int pageCount);
+    // One line from pos: ends at a line feed, a 0 byte or a 0xFF byte or the end; a
+    // carriage return before the line feed is dropped. Advances pos past the end mark.
+    static QByteArray ReadTxtLine(const QByteArray& file, qsizetype& pos);
+
+    // The start-up screen file: an empty header, one block from 0, the page block.
+    static QByteArray EncodeStartFile(const QByteArray& block);
+    static std::optional<QByteArray> DecodeStartFile(const QByteArray& file, qint64 capacity,
+                                                     QString* why = nullptr);
+
+    // The recipe file: an empty header, the two counts and the values, big-endian.
+    static QByteArray EncodeRcp(const TRcpFileData& rcp);
+    static std::optional<TRcpFileData> DecodeRcp(const QByteArray& file, QString* why = nullptr);
+};
