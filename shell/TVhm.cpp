@@ -1689,7 +1689,8 @@ void TVhm::TbOpenClick(QObject*)
     OpenDlg.FileName = PrjName;
     // Cancelling leaves the project as it was, flags and auto-save included.
     if (!OpenDlg.Execute(this)) {
-        StartAutoSave();
+        if (AutoSaveInterval() && EditMode != 2 && !PgDataList.empty())
+            AutoSaveTimer->start(SaveTimeInterval * 60000);
         FormActivate(this);
         return;
     }
@@ -2125,12 +2126,6 @@ void TVhm::RemoveBackups()
         return;
     for (const char* ext : BackupExts)
         QFile::remove(WithoutTrailingSlash(SaveDlg.InitialDir) + QStringLiteral("/~") + PrjName + QLatin1String(ext));
-    // A fresh copy follows at once so the interval's work is covered again.
-    if (AutoSaveInterval() && AutoSaveTimer->isActive()) {
-        const bool modified = Modified;
-        SavePrjFile(WithoutTrailingSlash(SaveDlg.InitialDir) + QStringLiteral("/~") + PrjName);
-        Modified = modified;
-    }
 }
 
 void TVhm::MmAutoSaveClick(QObject*)

@@ -1,0 +1,273 @@
+#include "devices/TByteWriter.h"
+#include "platform/TSafeFile.h"
+#include "project/TPrjFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// A header with every field set apart from its default.
+TPrjHeader FullHeader()
+{
+    TPrjHeader h;
+    h.PlcType = 43;
+    h.PanelModel = h.StoredModel = 7;
+    h.HmiStation = 3;
+    h.PortNo = 2;
+    h.Baud = 38400;
+    h.PanelSet.ComAddr = 4;
+    h.PanelSet.Backlight = 10;
+    h.PanelSet.Contrast = 9;
+    h.PanelSet.Password = {1, 2, 3, 4};
+    h.PanelSet.PwdEnabled = 1;
+    h.PanelSet.PcTime = 0;
+    h.PanelSet.Buzzer = 1;
+    h.PanelSet.StartDisp = 1;
+    h.HdrDevRef[0].Addr = 0x1234;
+    h.HdrDevRef[0].Station = 2;
+    h.HdrDevRef[1].Addr = -1;
+    h.UserPwd[0].Password = {'1', '2', '3', '4', '5', '6'};
+    h.UserPwd[0].Level = 4;
+    h.UserPwd[9].Password = {'9', '9', '9', '9', '9', '9'};
+    h.UserPwd[9].Level = 1;
+    h.ComLine1 = 0x14;
+    h.ComLine2 = 0x24;
+    h.ComLine3 = 5;
+    h.ComLine4Low = 0x77;
+    h.DefPlcPort = 1;
+    h.EnableUD = true;
+    h.DefPlcStation = 9;
+    h.PagesCurrent = true;
+    h.Dpi = 120;
+    return h;
+}
+
+QByteArray WithVersion(QByteArray file, quint32 version, quint16 model)
+{
+    file[2] = char(model & 0xFF);
+    file[3] = char(model >> 8);
+    for (int i = 0; i < 4; ++i)
+        file[4 + i] = char((version >> (8 * i)) & 0xFF);
+    return file;
+}
+
+QByteArray Block(quint32 start, const QByteArray& data)
+{
+    TByteWriter w;
+    w.U32LE(start);
+    w.U32LE(start + quint32(data.size()));
+    w.Bytes(data);
+    return w.Data();
+}
+}
+
+TEST(PrjHeader, CurrentVersionReadsBackEveryField)
+{
+    const TPrjHeader h = FullHeader();
+    const QByteArray bytes = TPrjFile::EncodeHeader(h);
+    ASSERT_EQ(bytes.size(), TPrjFile::HeaderSize);
+    // Little-endian header fields at their places.
+    EXPECT_EQ(quint8(bytes[0]), 43);
+    EXPECT_EQ(quint8(bytes[4]), 150);
+    EXPECT_EQ(quint8(bytes[10]), 0x00);
+    EXPECT_EQ(quint8(bytes[11]), 0x96);  // 38400 = 0x9600
+    EXPECT_EQ(bytes.mid(14, 3), QByteArray("\x02\x01\x07", 3));
+    EXPECT_EQ(bytes.mid(432, 7), QByteArray("123456\x04", 7));
+    EXPECT_EQ(quint8(bytes[504]), 1);
+    EXPECT_EQ(quint8(bytes[508]), 9);
+    EXPECT_EQ(quint8(bytes[511]), 120);
+    const auto back = TPrjFile::DecodeHeader(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, h);
+    EXPECT_EQ(TPrjFile::EncodeHeader(*back), bytes);
+}
+
+struct TGateCase {
+    quint32 Version;
+    quint16 Model;
+    int Effective;
+    int Renumbered;
+    bool PanelSetRead;
+    bool UdAndStation;
+};
+
+class PrjHeaderGates : public ::testing::TestWithParam<TGateCase> {};
+
+TEST_P(PrjHeaderGates, OlderVersionsTakeTheirDefaultsAndModelNumbers)
+{
+    const TGateCase& c = GetParam();
+    const QByteArray file = WithVersion(TPrjFile::EncodeHeader(FullHeader()), c.Version, c.Model);
+    const auto h = TPrjFile::DecodeHeader(file);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->Version, c.Effective);
+    EXPECT_EQ(h->StoredModel, c.Model);
+    EXPECT_EQ(h->PanelModel, c.Renumbered);
+    if (c.PanelSetRead) {
+        EXPECT_EQ(h->PanelSet, FullHeader().PanelSet);
+    } else {
+        EXPECT_EQ(h->PanelSet.ComAddr, 1);
+        EXPECT_EQ(h->PanelSet.Contrast, 5);
+        EXPECT_EQ(h->PanelSet.PcTime, 1);
+        EXPECT_EQ(h->PanelSet.PwdEnabled, 0);
+        EXPECT_EQ(h->PanelSet.Password, (std::array<quint8, 4>{0xFF, 0xFF, 0xFF, 0xFF}));
+    }
+    EXPECT_EQ(h->EnableUD, c.UdAndStation);
+    EXPECT_EQ(h->HasDefPlcStation, c.UdAndStation);
+    EXPECT_EQ(h->PagesCurrent, c.UdAndStation);
+    // Passwords are read whatever the version.
+    EXPECT_EQ(h->UserPwd, FullHeader().UserPwd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PrjHeaderGates, ::testing::Values(
+    TGateCase{0, 2, 101, 7, false, false},      // 0 reads as 101
+    TGateCase{0, 3, 101, 8, false, false},
+    TGateCase{104, 2, 104, 7, false, false},
+    TGateCase{107, 4, 107, 4, false, false},
+    TGateCase{109, 3, 109, 8, false, true},     // panel settings only from 110 on
+    TGateCase{110, 2, 110, 7, true, true},
+    TGateCase{130, 7, 130, 9, true, true},
+    TGateCase{130, 5, 130, 7, true, true},
+    TGateCase{140, 8, 140, 9, true, true},
+    TGateCase{140, 6, 140, 7, true, true},
+    TGateCase{150, 7, 150, 7, true, true},      // the current numbering
+    TGateCase{210, 4, 210, 7, true, true},
+    TGateCase{210, 5, 210, 8, true, true}));
+
+TEST(PrjHeader, AShortFileHasNoHeader)
+{
+    EXPECT_FALSE(TPrjFile::DecodeHeader(QByteArray(511, '\0')));
+}
+
+TEST(PrjBlocks, WrittenBlocksReadBackInPlace)
+{
+    QByteArray image(64, char(0xFF));
+    image.replace(0, 6, "SYSBLK");
+    image.replace(6, 10, "PAGE0PAGE0");
+    image.replace(16, 4, "PG1!");
+    const QByteArray blocks = TPrjFile::EncodeBlocks(image, 6, {6, 16, 16, 20});
+    const QByteArray file = QByteArray(512, '\0') + blocks;
+    const auto b = TPrjFile::DecodeBlocks(file, 150, 64);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->SysBlock, "SYSBLK");
+    ASSERT_EQ(b->Pages.size(), 3u);
+    EXPECT_EQ(b->Pages[0], "PAGE0PAGE0");
+    EXPECT_TRUE(b->Pages[1].isEmpty());  // an empty page has no data bytes
+    EXPECT_EQ(b->Pages[2], "PG1!");
+    EXPECT_EQ(b->Starts, (std::vector<int>{6, 16, 16}));
+    EXPECT_EQ(b->ImageLen, 20);
+    // Version 101 and older files begin with the pages.
+    const auto old = TPrjFile::DecodeBlocks(QByteArray(512, '\0') + Block(0, "OLD"), 101, 64);
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->SysBlock.isEmpty());
+    ASSERT_EQ(old->Pages.size(), 1u);
+    EXPECT_EQ(old->Pages[0], "OLD");
+}
+
+TEST(PrjBlocks, BadOffsetsAreRefusedWithAReason)
+{
+    const QByteArray head(512, '\0');
+    const QByteArray sys = Block(0, "SYS");
+    struct TCase {
+        const char* Name;
+        QByteArray File;
+    };
+    const TCase cases[] = {
+        {"page cut short", head + sys + Block(3, "PAGE").chopped(2)},
+        {"offsets cut short", head + sys + QByteArray("\x03\0\0", 3)},
+        {"project block cut short", head + Block(0, "SYS").chopped(1)},
+        {"project block not at 0", head + Block(1, "SYS")},
+        {"page past the memory", head + sys + Block(3, QByteArray(62, 'x'))},
+        {"page with a gap", head + sys + Block(5, "PAGE")},
+        {"page overlapping", head + sys + Block(3, "PAGE") + Block(5, "PG")},
+        {"end before start", head + sys + QByteArray("\x03\0\0\0\x01\0\0\0", 8)},
+        {"huge end", head + sys + QByteArray("\x03\0\0\0\xff\xff\xff\x7f", 8)},
+    };
+    for (const TCase& c : cases) {
+        QString why;
+        EXPECT_FALSE(TPrjFile::DecodeBlocks(c.File, 150, 64, &why)) << c.Name;
+        EXPECT_FALSE(why.isEmpty()) << c.Name;
+    }
+}
+
+TEST(PrjTitles, LinesFollowThePagesAndEndAtTheMarks)
+{
+    const QByteArray file = TPrjFile::EncodeTitles({"Main", "0", "", "Last"});
+    EXPECT_EQ(file, "[Title]\r\nMain\r\n0\r\n\r\nLast\r\n");
+    EXPECT_EQ(TPrjFile::DecodeTitles(file, 4), (QStringList{"Main", "0", "", "Last"}));
+    // Further lines are ignored; a short file leaves the rest of the pages without titles.
+    EXPECT_EQ(TPrjFile::DecodeTitles(file, 2), (QStringList{"Main", "0"}));
+    EXPECT_EQ(TPrjFile::DecodeTitles("[Title]\nA\n", 5), (QStringList{"A"}));
+    // A 0 or 0xFF byte ends a line as a line feed does.
+    EXPECT_EQ(TPrjFile::DecodeTitles(QByteArray("[Title]\nA\0B\xff" "C\n", 14), 3),
+              (QStringList{"A", "B", "C"}));
+    EXPECT_FALSE(TPrjFile::DecodeTitles("[Titles]\r\nMain\r\n", 1));
+    // A title is one line, whatever it holds.
+    EXPECT_EQ(TPrjFile::EncodeTitles({"a\nb"}), "[Title]\r\na b\r\n");
+}
+
+TEST(PrjStartFile, OneBlockFromZero)
+{
+    const QByteArray file = TPrjFile::EncodeStartFile("STARTPAGE");
+    EXPECT_EQ(file.size(), 512 + 8 + 9);
+    EXPECT_EQ(TPrjFile::DecodeStartFile(file, 64), QByteArray("STARTPAGE"));
+    EXPECT_FALSE(TPrjFile::DecodeStartFile(file.chopped(1), 64));
+    EXPECT_FALSE(TPrjFile::DecodeStartFile(file, 8));  // larger than the panel memory
+    QByteArray moved = file;
+    moved[512] = 1;
+    EXPECT_FALSE(TPrjFile::DecodeStartFile(moved, 64));
+}
+
+TEST(PrjRecipe, FullTableRoundTripsBigEndian)
+{
+    TRcpFileData rcp;
+    rcp.WordsPerRcp = 32;
+    rcp.RcpCount = 125;
+    for (int i = 0; i < 4000; ++i)
+        rcp.Values.push_back(quint16(i * 7));
+    const QByteArray file = TPrjFile::EncodeRcp(rcp);
+    ASSERT_EQ(file.size(), 516 + 8000);
+    EXPECT_EQ(file.mid(512, 4), QByteArray("\x20\0\x7d\0", 4));
+    EXPECT_EQ(file.mid(518, 2), QByteArray("\0\x07", 2));
+    const auto back = TPrjFile::DecodeRcp(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Values, rcp.Values);
+}
+
+TEST(PrjRecipe, CountsOutsideTheLimitsOrPastTheEndAreRefused)
+{
+    auto file = [](int words, int count, int values) {
+        TByteWriter w;
+        w.Fill(0, 512);
+        w.U16LE(quint16(words));
+        w.U16LE(quint16(count));
+        w.Fill(0, values * 2);
+        return w.Data();
+    };
+    EXPECT_TRUE(TPrjFile::DecodeRcp(file(2, 3, 6)));
+    EXPECT_FALSE(TPrjFile::DecodeRcp(file(33, 1, 33)));
+    EXPECT_FALSE(TPrjFile::DecodeRcp(file(1, 126, 126)));
+    EXPECT_FALSE(TPrjFile::DecodeRcp(file(0, 5, 0)));
+    EXPECT_FALSE(TPrjFile::DecodeRcp(file(65535, 65535, 10)));
+    EXPECT_FALSE(TPrjFile::DecodeRcp(file(2, 3, 5)));  // one value missing
+    EXPECT_FALSE(TPrjFile::DecodeRcp(QByteArray(514, '\0')));
+}
+
+TEST(SafeFile, AWriteStoppedHalfWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Demo.kve");
+    ASSERT_TRUE(TSafeFile::Write(path, "old contents"));
+    TSafeFile::SetFailHook([](const QString&, qint64) { return false; });
+    QString why;
+    EXPECT_FALSE(TSafeFile::Write(path, QByteArray(4096, 'n'), &why));
+    TSafeFile::SetFailHook(nullptr);
+    EXPECT_FALSE(why.isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old contents");
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Demo.kve"});
+    EXPECT_FALSE(TSafeFile::Write(dir.filePath("missing/Demo.kve"), "x"));
+}
