@@ -60,6 +60,7 @@ int Input(TKivGetValBase& o, QByteArray& rec)
     w.U8(o.DecNum);
     auto* cur = o.ObjType == 23 ? dynamic_cast<TKivGetOPVal*>(&o) : nullptr;
     if (cur && o.ValType == FloatType) {
+        // The float limits are the maximum, the minimum, then their fractional parts.
         const auto& f = cur->FloatLimits;
         w.U32BE(std::bit_cast<quint32>(f[0]));
         w.U32BE(std::bit_cast<quint32>(f[1]));
