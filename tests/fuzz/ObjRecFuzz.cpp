@@ -2,11 +2,20 @@
 // library into an object of the record's type. The readers must stay inside the record,
 // never hang and answer the stored length.
 #include "KivObj/TActBmp.h"
+#include "KivObj/TCirMeter.h"
 #include "KivObj/TKivAdvDevBmp.h"
 #include "KivObj/TKivBtn.h"
+#include "KivObj/TKivGetOPVal.h"
+#include "KivObj/TKivGetVal.h"
+#include "KivObj/TKivOPVal.h"
+#include "KivObj/TKivVal.h"
+#include "KivObj/TKivXyCurve.h"
 #include "KivObj/TLight.h"
 #include "KivObj/TMetrol.h"
 #include "KivObj/TMsgTxt.h"
+#include "KivObj/TProgBar.h"
+#include "KivObj/TRtc.h"
+#include "KivObj/TScale.h"
 #include "KivObj/TStBmp.h"
 #include "KivObj/TStTxt.h"
 #include "KivObj/TVrgBmp.h"
@@ -32,6 +41,16 @@ std::unique_ptr<TKivObj> Make(int type)
     case 18: return std::make_unique<TLight>();
     case 19: return std::make_unique<TMetrol>();
     case 21: return std::make_unique<TKivAdvDevBmp>();
+    case 2: return std::make_unique<TKivVal>();
+    case 7: return std::make_unique<TScale>();
+    case 8: return std::make_unique<TProgBar>();
+    case 9: return std::make_unique<TCirMeter>();
+    case 14: return std::make_unique<TKivCurve>();
+    case 15: return std::make_unique<TKivXyCurve>();
+    case 16: return std::make_unique<TRtc>();
+    case 20: return std::make_unique<TKivGetVal>();
+    case 22: return std::make_unique<TKivOPVal>();
+    case 23: return std::make_unique<TKivGetOPVal>();
     default: return std::make_unique<TKivObj>();
     }
 }

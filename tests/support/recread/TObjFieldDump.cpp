@@ -1,16 +1,24 @@
 #include "support/recread/TObjFieldDump.h"
 
 #include "KivObj/TActBmp.h"
+#include "KivObj/TCirMeter.h"
 #include "KivObj/TKivAdvDevBmp.h"
 #include "KivObj/TKivBtn.h"
+#include "KivObj/TKivGetOPVal.h"
+#include "KivObj/TKivValBase.h"
+#include "KivObj/TKivXyCurve.h"
 #include "KivObj/TLight.h"
 #include "KivObj/TMetrol.h"
 #include "KivObj/TMsgTxt.h"
+#include "KivObj/TProgBar.h"
+#include "KivObj/TRtc.h"
+#include "KivObj/TScale.h"
 #include "KivObj/TStBmp.h"
 #include "KivObj/TStTxt.h"
 #include "KivObj/TVrgBmp.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 using TMap = QMap<QString, QString>;
@@ -155,6 +163,105 @@ QMap<QString, QString> TObjFieldDump::Fields(const TKivObj& o)
         m[QStringLiteral("Value2")] = N(t->Value2);
         m[QStringLiteral("StateBmps")] = Pics(t->StateBmps);
         m[QStringLiteral("StateTxts")] = Texts(t->StateTxts);
+        m[QStringLiteral("FontNo")] = N(t->fontsize);
+    }
+    if (auto* t = dynamic_cast<const TOpList*>(&o)) {
+        m[QStringLiteral("OpCount")] = N(t->OpCount);
+        QStringList ops;
+        for (int i = 0; i < std::clamp(t->OpCount, 0, TOpList::MaxOps); ++i) {
+            const OPStruct& e = t->OpEntry[size_t(i)];
+            ops << QStringList{N(t->OpCode[size_t(i)]), N(e.OpFlag), N(e.OpKind), N(e.OpForm), N(e.OpPort),
+                               N(e.OpStation), N(e.OpValue)}
+                       .join(QLatin1Char(':'));
+        }
+        m[QStringLiteral("Ops")] = ops.join(QLatin1Char('|'));
+    }
+    if (auto* t = dynamic_cast<const TKivValBase*>(&o)) {
+        Ref(m, QStringLiteral("Rd"), t->RdAddr, t->RdNameFlag, t->RdMemFlag, t->RdStation, t->RdPort, t->RdBit);
+        m[QStringLiteral("ValType")] = N(t->ValType);
+        m[QStringLiteral("ValLen")] = N(t->ValLen);
+        m[QStringLiteral("IntNum")] = N(t->IntNum);
+        m[QStringLiteral("DecNum")] = N(t->DecNum);
+        m[QStringLiteral("ShowMode")] = N(t->ShowMode);
+        m[QStringLiteral("HPos")] = N(t->HPos);
+        m[QStringLiteral("VPos")] = N(t->VPos);
+        m[QStringLiteral("QKProd")] = N(t->QKProd);
+        m[QStringLiteral("FontNo")] = N(t->fontsize);
+    }
+    if (auto* t = dynamic_cast<const TKivGetValBase*>(&o)) {
+        Ref(m, QStringLiteral("Wr"), t->WrAddr, t->WrNameFlag, t->WrMemFlag, t->WrStation, t->WrPort, t->WrBit);
+        Ref(m, QStringLiteral("Rd"), t->RdAddr, t->RdNameFlag, t->RdMemFlag, t->RdStation, t->RdPort, t->RdBit);
+        Ref(m, QStringLiteral("Call"), t->CallAddr, t->CallNameFlag, t->CallMemFlag, t->CallStation, t->CallPort,
+            t->CallBit);
+        m[QStringLiteral("WrLink")] = N(t->WrLink);
+        m[QStringLiteral("RdOn")] = N(t->RdOn);
+        m[QStringLiteral("CallOn")] = N(t->CallOn);
+        m[QStringLiteral("CallMode")] = N(t->CallMode);
+        m[QStringLiteral("ShowFlags")] = N(t->ShowFlags);
+        m[QStringLiteral("FunKey")] = N(t->FunKey);
+        m[QStringLiteral("UserLevel")] = N(t->UserLevel);
+        m[QStringLiteral("Password")] =
+            QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(t->FillBytes.data()), 4).toHex());
+        m[QStringLiteral("HPos")] = N(t->HPos);
+        m[QStringLiteral("VPos")] = N(t->VPos);
+        m[QStringLiteral("ValType")] = N(t->ValType);
+        m[QStringLiteral("ValLen")] = N(t->ValLen);
+        m[QStringLiteral("IntNum")] = N(t->IntNum);
+        m[QStringLiteral("DecNum")] = N(t->DecNum);
+        m[QStringLiteral("MaxVal")] = N(qint32(t->MaxVal));
+        m[QStringLiteral("MinVal")] = N(qint32(t->MinVal));
+        m[QStringLiteral("FontNo")] = N(t->fontsize);
+    }
+    if (auto* t = dynamic_cast<const TKivGetOPVal*>(&o))
+        m[QStringLiteral("FloatLimits")] = Join(t->FloatLimits, [](float f) { return QString::number(f); });
+    if (auto* t = dynamic_cast<const TScale*>(&o)) {
+        m[QStringLiteral("ScaleDir")] = N(t->ScaleDir);
+        m[QStringLiteral("MainTicks")] = N(t->MainTicks);
+        m[QStringLiteral("SubTicks")] = N(t->SubTicks);
+        m[QStringLiteral("ScaleMax")] = N(t->ScaleMax);
+        m[QStringLiteral("ScaleMin")] = N(t->ScaleMin);
+        m[QStringLiteral("ScaleAux")] = N(t->ScaleAux);
+        m[QStringLiteral("ValLen")] = N(t->ValLen);
+        m[QStringLiteral("FontNo")] = N(t->fontsize);
+    }
+    if (auto* t = dynamic_cast<const TProgBar*>(&o)) {
+        Ref(m, QStringLiteral("Rd"), t->RdAddr, t->RdNameFlag, t->RdMemFlag, t->RdStation, t->RdPort, t->RdBit);
+        m[QStringLiteral("ValType")] = N(t->ValType);
+        m[QStringLiteral("ValLen")] = N(t->ValLen);
+        m[QStringLiteral("MaxVal")] = N(t->MaxVal);
+        m[QStringLiteral("MinVal")] = N(t->MinVal);
+        m[QStringLiteral("ProgBarDirect")] = N(t->ProgBarDirect);
+    }
+    if (auto* t = dynamic_cast<const TCirMeter*>(&o)) {
+        Ref(m, QStringLiteral("Rd"), t->RdAddr, t->RdNameFlag, t->RdMemFlag, t->RdStation, t->RdPort, t->RdBit);
+        m[QStringLiteral("ValType")] = N(t->ValType);
+        m[QStringLiteral("MaxVal")] = N(t->MaxVal);
+        m[QStringLiteral("MinVal")] = N(t->MinVal);
+        m[QStringLiteral("MainScale")] = N(t->MainScale);
+        m[QStringLiteral("SubScale")] = N(t->SubScale);
+        m[QStringLiteral("MeterStyle")] = N(t->MeterStyle);
+        m[QStringLiteral("IntNum")] = N(t->IntNum);
+        m[QStringLiteral("DecNum")] = N(t->DecNum);
+        m[QStringLiteral("FontNo")] = N(t->fontsize);
+    }
+    if (auto* t = dynamic_cast<const TKivCurve*>(&o)) {
+        Ref(m, QStringLiteral("Rd"), t->RdAddr, t->RdNameFlag, t->RdMemFlag, t->RdStation, t->RdPort, t->RdBit);
+        m[QStringLiteral("MaxPt")] = N(t->MaxPt);
+        m[QStringLiteral("TrigFg")] = N(t->TrigFg);
+        m[QStringLiteral("ResetFg")] = N(t->ResetFg);
+        m[QStringLiteral("VMin")] = N(t->VMin);
+        m[QStringLiteral("VMax")] = N(t->VMax);
+    }
+    if (auto* t = dynamic_cast<const TKivXyCurve*>(&o)) {
+        m[QStringLiteral("XyMemFlag")] = N(t->XyMemFlag);
+        m[QStringLiteral("HMin")] = N(t->HMin);
+        m[QStringLiteral("HMax")] = N(t->HMax);
+    }
+    if (auto* t = dynamic_cast<const TRtc*>(&o)) {
+        Ref(m, QStringLiteral("Rd"), t->RdAddr, t->RdNameFlag, t->RdMemFlag, t->RdStation, t->RdPort, t->RdBit);
+        m[QStringLiteral("TimeMode")] = N(t->TimeMode);
+        m[QStringLiteral("HPos")] = N(t->HPos);
+        m[QStringLiteral("VPos")] = N(t->VPos);
         m[QStringLiteral("FontNo")] = N(t->fontsize);
     }
     return m;
