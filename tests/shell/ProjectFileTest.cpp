@@ -268,6 +268,12 @@ TEST_F(ProjectFile, BrokenFilesAreRefusedAndTheOpenProjectStays)
         EXPECT_EQ(V->PgDataList.size(), 3u) << c.Name;
         EXPECT_EQ(V->PgDataList[0]->Title, "Main") << c.Name;
     }
+    // A file that is there but cannot be read is reported, not opened empty.
+    Boxes.clear();
+    V->OpenDlg.FileName = Dir.path();
+    EXPECT_FALSE(V->LoadPrjFile());
+    EXPECT_TRUE(Shown(502));
+    EXPECT_EQ(V->PgDataList.size(), 3u);
     // A format older than this editor's reader is refused by the reader loader.
     Boxes.clear();
     QByteArray v103 = good;
@@ -464,11 +470,12 @@ TEST_F(ProjectFile, OpenAndRecentFiles)
     EXPECT_TRUE(Shown(82)) << Boxes.join(u'\n').toStdString();
     EXPECT_TRUE(V->PgDataList.empty());
 
-    // A recent project without pages gets one; Open would leave it without.
+    // A project without pages opens as such through Open.
     Put(P("Empty.kve"), OldFile(150, 0, {}));
-    V->AddRecentFile(P("Empty.kve"));
-    V->MmFile1Click(V->MmFile1);
-    EXPECT_EQ(V->PgDataList.size(), V->PgDataList.empty() ? 0u : 1u);
+    Files = {P("Empty.kve")};
+    V->TbOpenClick(V->TbOpen);
+    EXPECT_EQ(V->PrjName, "Empty");
+    EXPECT_TRUE(V->PgDataList.empty());
 }
 
 TEST_F(ProjectFile, RecentFilesKeepFiveNewestFirst)
@@ -714,6 +721,13 @@ TEST_F(ProjectFile, ModelToolsAndFilesFollowTheModelAndDriver)
     EXPECT_EQ(TVhm::ModelBmpFile(9, 4), "Kiv31S_4.bmp");
     EXPECT_EQ(TVhm::ModelBmpFile(8, 4), "");
     EXPECT_EQ(TVhm::ModelBmpFile(10, 2), "");
+
+    // The picture lies behind the page from its top left corner.
+    MakeProject();
+    V->CreatePageForm(0);
+    EXPECT_EQ(V->ModelBmp.size(), HmPage->ClientSize());
+    EXPECT_EQ(V->ModelBmp.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(V->ModelBmp.pixelColor(20, 20), QColor(Qt::white));
 }
 
 TEST_F(ProjectFile, UserMenuPagesSaveBackToTheFileTheyCameFrom)
