@@ -1836,12 +1836,12 @@ bool TVhm::SavePrjFile(const QString& path)
     if (!TSafeFile::Write(kve, bytes))
         return failed(kve);
 
+    if (!SaveRcpFile(path))
+        return failed(RcpFileName(path));
     QStringList titles;
     for (const auto& page : PgDataList)
         titles << page->Title;
-    if (!SaveRcpFile(path.contains(QStringLiteral(".log")) && !SimuSave ? path.left(log) + QStringLiteral(".rcp")
-                                                                          : path)
-        || !TSafeFile::Write(til, TPrjFile::EncodeTitles(titles)))
+    if (!TSafeFile::Write(til, TPrjFile::EncodeTitles(titles)))
         return failed(til);
     if (StartPgData && !StartPgData->PgData.isEmpty()
         && !TSafeFile::Write(sta, TPrjFile::EncodeStartFile(StartPgData->PgData)))
@@ -1853,11 +1853,22 @@ bool TVhm::SavePrjFile(const QString& path)
     return true;
 }
 
+QString TVhm::RcpFileName(const QString& path) const
+{
+    if (path.contains(QStringLiteral(".rcp")))
+        return path;
+    const int log = int(path.indexOf(QStringLiteral(".log")));
+    if (log >= 0 && !SimuSave)
+        return path.left(log) + QStringLiteral(".rcp");
+    return path + QStringLiteral(".rcp");
+}
+
 bool TVhm::SaveRcpFile(const QString& path)
 {
-    const QString file = path.contains(QStringLiteral(".rcp")) ? path : path + QStringLiteral(".rcp");
+    const QString file = RcpFileName(path);
     const TRcpRec* rec = Prj.RcpRec.get();
     if (!rec || rec->WordsPerRcp <= 0 || rec->RcpCount <= 0) {
+        // A log copy must not keep the recipe of an earlier project.
         if (path.contains(QStringLiteral("/Log/")) && path.contains(QStringLiteral(".log")))
             QFile::remove(file);
         return true;

@@ -136,6 +136,9 @@ public:
     // with a message before anything of the open project is touched; false then.
     bool LoadPrjFile();
     bool SaveRcpFile(const QString& path);
+    // The recipe file of a project path: a ".rcp" path as it stands, a log copy's
+    // beside it under the log name, any other path with ".rcp" appended.
+    QString RcpFileName(const QString& path) const;
     bool LoadRcpFile(const QString& path);
     // The model dialog of a new project: sets PlcType, PanelModel and PrjName and adds
     // the first page; false when cancelled. Without a dialog the model stays as it is.

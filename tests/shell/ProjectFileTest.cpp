@@ -217,8 +217,11 @@ TEST_F(ProjectFile, SideFileNamesFollowTheKindOfCopy)
     for (const char* name : {"kiv109.tmp", "kiv109.tmp.Til", "kiv109.tmp.Sta", "kiv109.tmp.rcp"})
         EXPECT_TRUE(QFile::exists(P(name))) << name;
     V->SimuSave = false;
-    // No recipe and no start-up page: those two files are not written.
+    // No recipe and no start-up page: those two files are not written, and a log copy
+    // loses the recipe file of the project logged before.
     V->Prj.RcpRec->WordsPerRcp = 0;
+    ASSERT_TRUE(V->SavePrjFile(P("Log/log_3.log")));
+    EXPECT_FALSE(QFile::exists(P("Log/log_3.rcp")));
     V->StartPgData->PgData.clear();
     ASSERT_TRUE(V->SavePrjFile(P("Bare")));
     EXPECT_TRUE(QFile::exists(P("Bare.kve")));
