@@ -3,6 +3,7 @@
 #include "support/pages/ObjRecFixture.h"
 
 #include "KivObj/TActBmp.h"
+#include "KivObj/TKivAdvDevBmp.h"
 #include "KivObj/TKivBtn.h"
 #include "KivObj/TKivDevBmp.h"
 #include "KivObj/TLight.h"
@@ -455,4 +456,29 @@ TEST_F(ObjRecTest, TheStoredFaceNameIsAnInstalledOne)
     Rec(*t);
     EXPECT_EQ(t->ObjFont.family(), installed);
     EXPECT_EQ(t->ObjFont.pointSize(), 9);
+}
+
+TEST_F(ObjRecTest, TheAdvancedDeviceLampIsReadOnly)
+{
+    TByteWriter w;
+    PageBlocks::Head(w, 21, 4, 4, 19, 19);
+    PageBlocks::Dev(w, 0x40, 0x11, 3, 1, 1, 5);
+    w.U8(0x37);
+    w.U8(2);
+    w.U8(9);
+    const QByteArray rec = PageBlocks::End(w);
+    TKivAdvDevBmp lamp;
+    lamp.SetObjType(21);
+    ASSERT_EQ(Read(lamp, rec), 26);
+    EXPECT_EQ(lamp.RdAddr, 0x40);
+    EXPECT_EQ(lamp.AdvMemFlag, 1);
+    EXPECT_EQ(lamp.RdNameFlag, 1);
+    EXPECT_EQ(lamp.RdStation, 3);
+    EXPECT_EQ(lamp.RdBit, 5);
+    EXPECT_EQ(lamp.AdvParamLo, 7);
+    EXPECT_EQ(lamp.AdvParamHi, 0x30);
+    EXPECT_EQ(lamp.OnBmp, 2);
+    EXPECT_EQ(lamp.OffBmp, 9);
+    QByteArray out;
+    EXPECT_EQ(TObjRecWriters::Write(*FHost, lamp, out), 0);
 }
