@@ -49,13 +49,7 @@ int TLampRecRead::ReadDevBmp(TKivDevBmp& o, QByteArrayView rec)
     const quint8 on = r.U8(), off = r.U8(), prod = r.U8();
     if (!r.Ok())
         return int(rec.size());
-    o.RdAddr = ref.Addr;
-    o.RdNameFlag = ref.Name;
-    o.RdMemFlag = ref.Mem;
-    o.RdStation = ref.Station;
-    o.RdPort = ref.Port;
-    o.DriveLink = ref.Link;
-    o.RdBit = ref.Bit;
+    TObjRecRead::SetReadDevice(o, ref);
     o.SetOnBmp(on);
     o.SetOffBmp(off);
     o.QKProd = prod;
@@ -94,13 +88,7 @@ int TLampRecRead::ReadVrgBmp(TVrgBmp& o, QByteArrayView rec)
     const quint8 kind = r.U8(), len = r.U8();
     if (!r.Ok())
         return int(rec.size());
-    o.RdAddr = ref.Addr;
-    o.RdNameFlag = ref.Name;
-    o.RdMemFlag = ref.Mem;
-    o.RdStation = ref.Station;
-    o.RdPort = ref.Port;
-    o.DriveLink = ref.Link;
-    o.RdBit = ref.Bit;
+    TObjRecRead::SetReadDevice(o, ref);
     o.ValType = kind & 0x0F;
     o.RangeOrder = kind >> 4;
     o.ValLen = len & 0x0F;
@@ -154,17 +142,8 @@ int TLampRecRead::ReadActBmp(TActBmp& o, QByteArrayView rec)
     const quint8 kind = r.U8(), valKind = r.U8(), states = r.U8();
     if (!r.Ok())
         return int(rec.size());
-    o.RdAddr = ref.Addr;
-    o.RdNameFlag = ref.Name;
-    o.RdMemFlag = ref.Mem;
-    o.RdStation = ref.Station;
-    o.RdPort = ref.Port;
-    o.DriveLink = ref.Link;
-    o.RdBit = ref.Bit;
-    o.ValType = kind & 0x0F;
-    o.Reverse = kind >> 4;
-    o.ValKind = valKind;
-    o.SetStateNum(states);
+    TObjRecRead::SetReadDevice(o, ref);
+    TObjRecRead::SetStateHead(o, kind, valKind, states);
     qsizetype pos = 26;
     for (int i = 0; i < o.StateBmps.size(); ++i) {
         TByteReader e = At(rec, pos);
@@ -190,17 +169,8 @@ int TLampRecRead::ReadLight(TLight& o, QByteArrayView rec)
     const int N = r.U16BE();
     if (!r.Ok())
         return int(rec.size());
-    o.RdAddr = ref.Addr;
-    o.RdNameFlag = ref.Name;
-    o.RdMemFlag = ref.Mem;
-    o.RdStation = ref.Station;
-    o.RdPort = ref.Port;
-    o.DriveLink = ref.Link;
-    o.RdBit = ref.Bit;
-    o.ValType = kind & 0x0F;
-    o.Reverse = kind >> 4;
-    o.ValKind = valKind;
-    o.SetStateNum(states);
+    TObjRecRead::SetReadDevice(o, ref);
+    TObjRecRead::SetStateHead(o, kind, valKind, states);
     // Stored without the setters' repaint each; one repaint follows the states.
     o.TxtHPos = txtH;
     o.TxtVPos = txtV;

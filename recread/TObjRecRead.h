@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/TDevRefBlock.h"
+
 #include <QByteArrayView>
 
 class TKivObj;
@@ -18,4 +20,28 @@ public:
     // from the font size the head gave: 6 and below font 0, 7 font 1, 8 font 2, above 8
     // font 3.
     static void PanelFont(TKivObj& obj);
+
+    // The device an object reads its value from, as its record's device block names it.
+    template <class T>
+    static void SetReadDevice(T& o, const TDevRefBlock& ref)
+    {
+        o.RdAddr = ref.Addr;
+        o.RdNameFlag = ref.Name;
+        o.RdMemFlag = ref.Mem;
+        o.RdStation = ref.Station;
+        o.RdPort = ref.Port;
+        o.DriveLink = ref.Link;
+        o.RdBit = ref.Bit;
+    }
+
+    // The bytes that lead the states of a state object: value type (low nibble) with the
+    // reversed flag (high nibble), the value kind, and the number of states.
+    template <class T>
+    static void SetStateHead(T& o, quint8 kind, quint8 valKind, quint8 states)
+    {
+        o.ValType = kind & 0x0F;
+        o.Reverse = kind >> 4;
+        o.ValKind = valKind;
+        o.SetStateNum(states);
+    }
 };

@@ -83,17 +83,8 @@ int TTextRecRead::ReadMsgTxt(TMsgTxt& o, QByteArrayView rec)
     const int N = r.U16BE();
     if (!r.Ok())
         return len;
-    o.RdAddr = ref.Addr;
-    o.RdNameFlag = ref.Name;
-    o.RdMemFlag = ref.Mem;
-    o.RdStation = ref.Station;
-    o.RdPort = ref.Port;
-    o.DriveLink = ref.Link;
-    o.RdBit = ref.Bit;
-    o.ValType = kind & 0x0F;
-    o.Reverse = kind >> 4;
-    o.ValKind = valKind;
-    o.SetStateNum(states);
+    TObjRecRead::SetReadDevice(o, ref);
+    TObjRecRead::SetStateHead(o, kind, valKind, states);
     o.Effect = effect;
     o.Interval = interval;
 
