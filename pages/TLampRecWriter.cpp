@@ -7,8 +7,6 @@
 #include "KivObj/TStBmp.h"
 #include "KivObj/TVrgBmp.h"
 #include "devices/TByteWriter.h"
-#include "devices/TDevRefBlock.h"
-#include "pages/TFontNameCheck.h"
 #include "pages/TObjRecHead.h"
 #include "pages/TTextRecWriter.h"
 
@@ -39,7 +37,7 @@ int TLampRecWriter::WriteDevBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
         return 0;
     TByteWriter w(rec);
     TObjRecHead::Begin(w, *o);
-    TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
+    TTextRecWriter::ReadDevice(w, *o);
     w.U8(o->OnBmp);
     w.U8(o->OffBmp);
     w.U8(quint8(o->QKProd));
@@ -53,7 +51,7 @@ int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
         return 0;
     TByteWriter w(rec);
     TObjRecHead::Begin(w, *o);
-    TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
+    TTextRecWriter::ReadDevice(w, *o);
     w.U8(quint8(o->RangeOrder << 4 | (o->ValType & 0x0F)));
     w.U8(quint8((o->ValLen & 0x0F) + o->RangeVarFlag));
     for (int i = 0; i < TVrgBmp::Ranges; ++i) {
@@ -97,10 +95,8 @@ int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
         return 0;
     TByteWriter w(rec);
     TObjRecHead::Begin(w, *o);
-    TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
-    w.U8(quint8(o->Reverse << 4 | (o->ValType & 0x0F)));
-    w.U8(o->ValKind);
-    w.U8(o->TotalState);
+    TTextRecWriter::ReadDevice(w, *o);
+    TTextRecWriter::StateHead(w, *o);
     int maxW = 0, maxH = 0;
     for (int i = 0; i < o->StateBmps.size(); ++i) {
         const TKivBitmap& pic = o->StateBmps[i];
@@ -123,15 +119,10 @@ int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec)
     auto* o = dynamic_cast<TLight*>(&obj);
     if (!o)
         return 0;
-    o->WideForm = true;
     TByteWriter w(rec);
-    TObjRecHead::Begin(w, *o);
-    // The head keeps the font as it was; the name stored is the one after the check.
-    TFontNameCheck::Apply(*o);
-    TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
-    w.U8(quint8(o->Reverse << 4 | (o->ValType & 0x0F)));
-    w.U8(o->ValKind);
-    w.U8(o->TotalState);
+    TTextRecWriter::BeginWide(w, *o);
+    TTextRecWriter::ReadDevice(w, *o);
+    TTextRecWriter::StateHead(w, *o);
     w.U8(o->TxtHPos);
     w.U8(o->TxtVPos);
     w.U8(o->BmpHPos);

@@ -5,7 +5,6 @@
 #include "KivObj/TStTxt.h"
 #include "devices/NumTxt.h"
 #include "devices/TByteWriter.h"
-#include "devices/TDevRefBlock.h"
 #include "pages/TFontNameCheck.h"
 #include "pages/TObjRecHead.h"
 #include "platform/CodePage.h"
@@ -26,16 +25,21 @@ QByteArray TTextRecWriter::FontName(const TKivObj& obj)
     return name;
 }
 
+void TTextRecWriter::BeginWide(TByteWriter& w, TKivObj& obj)
+{
+    obj.WideForm = true;
+    TObjRecHead::Begin(w, obj);
+    // The head keeps the font as it was; the name stored is the one after the check.
+    TFontNameCheck::Apply(obj);
+}
+
 int TTextRecWriter::WriteStTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
 {
     auto* o = dynamic_cast<TStTxt*>(&obj);
     if (!o)
         return 0;
-    o->WideForm = true;
     TByteWriter w(rec);
-    TObjRecHead::Begin(w, *o);
-    // The head keeps the font as it was; the name stored is the one after the check.
-    TFontNameCheck::Apply(*o);
+    BeginWide(w, *o);
     w.U8(o->ObjFrame);
     w.U8(o->TxtDir);
     w.U8(o->TxtHPos);
@@ -57,15 +61,10 @@ int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
     auto* o = dynamic_cast<TMsgTxt*>(&obj);
     if (!o)
         return 0;
-    o->WideForm = true;
     TByteWriter w(rec);
-    TObjRecHead::Begin(w, *o);
-    // The head keeps the font as it was; the name stored is the one after the check.
-    TFontNameCheck::Apply(*o);
-    TDevRefBlock{o->RdAddr, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, o->DriveLink, o->RdBit}.Write(w);
-    w.U8(quint8(o->Reverse << 4 | (o->ValType & 0x0F)));
-    w.U8(o->ValKind);
-    w.U8(o->TotalState);
+    BeginWide(w, *o);
+    ReadDevice(w, *o);
+    StateHead(w, *o);
     w.U8(o->Effect);
     w.U8(o->Interval);
     const QByteArray name = FontName(*o);

@@ -1,8 +1,10 @@
 #pragma once
+#include "devices/TByteWriter.h"
+#include "devices/TDevRefBlock.h"
+
 #include <QByteArray>
 #include <QString>
 
-class TByteWriter;
 class TKivObj;
 class TPageData;
 
@@ -19,4 +21,25 @@ public:
     static void Line(TByteWriter& w, const QString& text);
     // The font's face name in the legacy code page and its zero byte.
     static QByteArray FontName(const TKivObj& obj);
+
+    // The head of a record whose texts are written wide: marks the object's texts wide,
+    // writes the head with the font as it was, then checks the font's name.
+    static void BeginWide(TByteWriter& w, TKivObj& obj);
+
+    // The device the object reads its value from.
+    template <class T>
+    static void ReadDevice(TByteWriter& w, const T& o)
+    {
+        TDevRefBlock{o.RdAddr, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, o.DriveLink, o.RdBit}.Write(w);
+    }
+
+    // The bytes that lead the states of a state object: the reversed flag (high nibble)
+    // with the value type, the value kind and the number of states.
+    template <class T>
+    static void StateHead(TByteWriter& w, const T& o)
+    {
+        w.U8(quint8(o.Reverse << 4 | (o.ValType & 0x0F)));
+        w.U8(o.ValKind);
+        w.U8(o.TotalState);
+    }
 };
