@@ -12,15 +12,22 @@
 namespace {
 constexpr quint8 FloatType = 7;
 
+// How the number is shown: value type, value length, integer and decimal digits.
+template <class T>
+void NumberForm(TByteWriter& w, const T& o)
+{
+    w.U8(o.ValType);
+    w.U8(o.ValLen);
+    w.U8(o.IntNum);
+    w.U8(o.DecNum);
+}
+
 int Display(TKivValBase& o, QByteArray& rec)
 {
     TByteWriter w(rec);
     TObjRecHead::Begin(w, o);
     TStoredDevRef{o.RdAddr, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, o.DriveLink, o.RdBit}.Write(w);
-    w.U8(o.ValType);
-    w.U8(o.ValLen);
-    w.U8(o.IntNum);
-    w.U8(o.DecNum);
+    NumberForm(w, o);
     w.U8(o.ObjFrame);
     w.U8(o.ShowMode);
     w.U8(o.HPos);
@@ -54,10 +61,7 @@ int Input(TKivGetValBase& o, QByteArray& rec)
     w.U8(o.ObjFrame);
     w.U8(o.HPos);
     w.U8(o.VPos);
-    w.U8(o.ValType);
-    w.U8(o.ValLen);
-    w.U8(o.IntNum);
-    w.U8(o.DecNum);
+    NumberForm(w, o);
     auto* cur = o.ObjType == 23 ? dynamic_cast<TKivGetOPVal*>(&o) : nullptr;
     if (cur && o.ValType == FloatType) {
         // The float limits are the maximum, the minimum, then their fractional parts.
