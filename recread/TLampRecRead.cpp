@@ -23,19 +23,21 @@ TByteReader At(QByteArrayView rec, qsizetype pos)
     return r;
 }
 
-// The picture of one state entry: width, height, packed size, then the data. False when
-// the entry is cut off or its data is smaller than its picture.
-bool StatePicture(QByteArrayView rec, qsizetype pos, TKivBitmap& pic, int& S,
-                  void (*set)(QByteArrayView, int, TKivBitmap&))
+// One state entry: its value, then its picture's width, height, packed size and data.
+// False, leaving the picture alone, when the entry is cut off or its data is smaller than
+// its picture.
+bool StateEntry(QByteArrayView rec, qsizetype pos, quint32& v, TKivBitmap& pic, int& S,
+                void (*set)(QByteArrayView, int, TKivBitmap&))
 {
     TByteReader r = At(rec, pos);
+    v = r.U32BE();
     const int w = r.U16BE(), h = r.U16BE();
     S = r.U16BE();
-    if (!r.Ok() || pos + 6 + S > rec.size() || TPanelImage::PackedSize(w, h) > S)
+    if (!r.Ok() || pos + 10 + S > rec.size() || TPanelImage::PackedSize(w, h) > S)
         return false;
     pic.SetWidth(w);
     pic.SetHeight(h);
-    set(rec.sliced(pos + 6, S), S, pic);
+    set(rec.sliced(pos + 10, S), S, pic);
     return true;
 }
 }
@@ -146,10 +148,9 @@ int TLampRecRead::ReadActBmp(TActBmp& o, QByteArrayView rec)
     TObjRecRead::SetStateHead(o, kind, valKind, states);
     qsizetype pos = 26;
     for (int i = 0; i < o.StateBmps.size(); ++i) {
-        TByteReader e = At(rec, pos);
-        const quint32 v = e.U32BE();
+        quint32 v = 0;
         int S = 0;
-        if (!e.Ok() || !StatePicture(rec, pos + 4, o.StateBmps[i], S, &TActBmp::ActBmpDataSet))
+        if (!StateEntry(rec, pos, v, o.StateBmps[i], S, &TActBmp::ActBmpDataSet))
             break;
         o.StateVals[i] = (valKind >> 4) == 1 ? v : 0;
         pos += 10 + S;
@@ -182,12 +183,11 @@ int TLampRecRead::ReadLight(TLight& o, QByteArrayView rec)
     const int mode = valKind >> 4;
     qsizetype pos = 33 + qsizetype(N);
     for (int i = 0; i < o.StateBmps.size(); ++i) {
-        TByteReader e = At(rec, pos);
-        const qint32 v = e.S32BE();
+        quint32 v = 0;
         int S = 0;
-        if (!e.Ok() || !StatePicture(rec, pos + 4, o.StateBmps[i], S, &TLight::ActBmpDataSet))
+        if (!StateEntry(rec, pos, v, o.StateBmps[i], S, &TLight::ActBmpDataSet))
             break;
-        o.StateVals[i] = (mode == 1 || mode == 2) ? v : 0;
+        o.StateVals[i] = (mode == 1 || mode == 2) ? qint32(v) : 0;
         const qsizetype txt = pos + 10 + S;
         const int n = TRecText::U16(rec, txt);
         if (txt + 8 + n > rec.size())
