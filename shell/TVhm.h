@@ -121,11 +121,14 @@ public:
     void SplitSaveName();
     void AddRecentFile(const QString& path);
     void CreatePageForm(int index);
-    // Lays the project-level block and every page block into ImageBuf and the page
-    // offsets into PgOffsetList, as saving needs them; the active page is stored first.
-    // The full image build with its size check takes this over.
-    void BuildSaveImage();
+    // Lays the project-level block and every page block into ImageBuf (a modified active
+    // page is stored first) with their starts and the end in PgOffsetList. False, after
+    // message 26, when the blocks do not fit the panel's object memory: the list then ends
+    // with the end of the last page that fitted.
+    bool BuildImage();
     void ImageBufAlloc();
+    // Bytes of the panel's object memory: the size of ImageBuf.
+    qint64 ImageCapacity() const;
 
     // ---- Project file and side files ----------------------------------------------------
     // Writes the project file and its side files from ImageBuf under path (see the names
@@ -152,8 +155,9 @@ public:
     void StartAutoSave();      // backups at once and the timer, in the interval mode
     void StopAutoSave();
     void AutoSaveTimerProc();
-    // Before compiling: builds the image and writes the backups when auto-save is on.
-    void AutoSaveBeforeCompile();
+    // Before compiling: builds the image and writes the backups when auto-save is on;
+    // false when the image does not fit (nothing written then).
+    bool AutoSaveBeforeCompile();
     // On close: unmodified backups newer than the project replace its files; then all go.
     void RestoreBackups();
     // After an explicit save: the copies would be older than the project's files.
@@ -184,6 +188,22 @@ public:
     void MmMenuSetClick(QObject* Sender);
     void MmTranslateClick(QObject* Sender);
     void TbCompAllClick(QObject* Sender);
+    // Decodes every page block into a hidden host and stores it back, then lays out the
+    // image again. Blocks that no longer fit are left out of the image (the build that
+    // follows reports it).
+    void CompileAll();
+    // Older numeric display and input records (kinds 2 and 20) take their current kinds.
+    void ValToOPValType();
+    // The project check: findings into the message window; false when one is an error.
+    bool CheckPrj();
+    bool UserLevelUsed(qint32 level) const;
+    // True when an installed face has the name or, cut short from its end, a leading part
+    // of it; the part that matched is stored back into name.
+    static bool FontCheck(QString& name);
+    // The folder of the numbered log copies.
+    static QString LogDir();
+    // The screen resolution Compile stores and the check compares with.
+    static int (*ScreenDpi)(const TVhm*);
 
     // ---- Settings commands --------------------------------------------------------------
     void MmPageSetClick(QObject* Sender);
@@ -480,6 +500,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool LayImage(bool report);
     void ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TToolWinMaker& make,
                      const QString& section, const IniFile& ini);
     void SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini);
@@ -500,3 +521,5 @@ private:
 extern TVhm* Vhm;
 // The number (0-9) of the next log copy of the project.
 extern int LogCounter;
+// Set by Compile All: the next decoded macro line starts a fresh macro text.
+extern bool MacroTextRestart;

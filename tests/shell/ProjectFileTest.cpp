@@ -105,7 +105,7 @@ protected:
     }
     void SaveAs(const QString& base)
     {
-        V->BuildSaveImage();
+        V->BuildImage();
         ASSERT_TRUE(V->SavePrjFile(base)) << Boxes.join(u'\n').toStdString();
     }
     void Open(const QString& path)
@@ -207,7 +207,7 @@ TEST_F(ProjectFile, AProjectReadsBackEqualAndWritesTheSameBytesAgain)
 TEST_F(ProjectFile, SideFileNamesFollowTheKindOfCopy)
 {
     MakeProject();
-    V->BuildSaveImage();
+    V->BuildImage();
     ASSERT_TRUE(QDir(Dir.path()).mkpath("Log"));
     ASSERT_TRUE(V->SavePrjFile(P("Log/log_3.log")));
     for (const char* name : {"Log/log_3.log", "Log/log_3.Til", "Log/log_3.log.Sta", "Log/log_3.rcp"})
@@ -620,7 +620,7 @@ TEST_F(ProjectFile, OpeningWithACopyAsksWhichToRead)
     MakeProject();
     SaveAs(P("Demo"));
     V->PgDataList[1]->Title = QStringLiteral("InCopy");
-    V->BuildSaveImage();
+    V->BuildImage();
     ASSERT_TRUE(V->SavePrjFile(P("~Demo")));
     V->ClearPrj();
     Answers = {QMessageBox::Yes};
@@ -803,7 +803,7 @@ TEST_F(ProjectFile, CorpusFilesWriteBackUnchanged)
             ADD_FAILURE() << file.toStdString() << ": " << Boxes.join(u'\n').toStdString();
             continue;
         }
-        V->BuildSaveImage();
+        V->BuildImage();
         ASSERT_TRUE(V->SavePrjFile(out.filePath(base))) << file.toStdString();
         if (version != TPrjFile::CurVersion)
             continue;  // older files come back in the current format

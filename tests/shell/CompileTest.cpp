@@ -1,0 +1,351 @@
+#include "platform/AppFolders.h"
+#include "project/TSysBlockWriter.h"
+#include "shell/TFrmMsgShow.h"
+#include "support/pages/PageFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+
+namespace {
+quint16 U16(const QByteArray& b, qsizetype at)
+{
+    return quint16((uchar(b[at]) << 8) | uchar(b[at + 1]));
+}
+
+void PutU16(QByteArray& b, qsizetype at, quint16 v)
+{
+    b[at] = char(v >> 8);
+    b[at + 1] = char(v & 0xFF);
+}
+
+// A record of the given tag and length, zero-filled, with an object rectangle at 4 and 6.
+QByteArray Rec(quint16 tag, int len, quint16 left = 0, quint16 top = 0)
+{
+    QByteArray r(len, '\0');
+    PutU16(r, 0, tag);
+    PutU16(r, 2, quint16(len));
+    PutU16(r, 4, left);
+    PutU16(r, 6, top);
+    return r;
+}
+
+// A device address field of a record, as stored.
+qint32 Addr(const QByteArray& b, qsizetype at)
+{
+    return qint32((quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) | (quint32(uchar(b[at + 2])) << 8)
+                  | uchar(b[at + 3]));
+}
+
+class Compile : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        Main().MsgList.clear();  // every message shows as its placeholder naming its number
+        Main().PlcType = 3;
+        Main().PanelModel = 0;
+        Main().AutoSave = false;
+        TVhm::ScreenDpi = [](const TVhm*) { return 96; };
+        QDir(TVhm::LogDir()).removeRecursively();
+        Capacity = Main().ImageCapacity();
+    }
+    void TearDown() override
+    {
+        QDir(TVhm::LogDir()).removeRecursively();
+        QFile::remove(TVhm::LogDir());
+        PageTest::TearDown();
+    }
+    bool Shown(int n) const { return Messages.contains(TMsgList::Placeholder(n)); }
+    int SysLen() { return int(TSysBlockWriter::SysToImage(Main().Prj).size()); }
+    QStringList Findings(bool* ok)
+    {
+        delete FrmMsgShow.data();
+        *ok = Main().CheckPrj();
+        return FrmMsgShow ? FrmMsgShow->MemoMsg->toPlainText().split(u'\n') : QStringList();
+    }
+    qint64 Capacity = 0;
+};
+}
+
+TEST_F(Compile, TheImageIsTheProjectBlockThenEveryPageBackToBack)
+{
+    const QByteArray p0 = PageBlocks::FullPage(), p1 = PageBlocks::Clock(2, 2) + PageBlocks::Lamp(50, 2);
+    AddPage(p0);
+    AddPage(QByteArray());
+    AddPage(p1);
+    Main().Prj.UserPwd[1].Password = {'2', '4', '6', '8', '1', '0'};
+    Main().Prj.UserPwd[1].Level = 3;
+    Main().Prj.ParaData.Addr = 0x50;
+    Main().Prj.ParaData.NameFlag = 1;
+    Main().Prj.SysFunKeyUsed[2] = 1;
+    ASSERT_EQ(Capacity, 0x30000);
+    ASSERT_TRUE(Main().BuildImage());
+
+    const QByteArray sys = TSysBlockWriter::SysToImage(Main().Prj);
+    ASSERT_GT(sys.size(), 0);
+    QByteArray expected = sys + p0 + p1;
+    expected += QByteArray(Capacity - expected.size(), char(0xFF));
+    EXPECT_EQ(Main().ImageBuf, expected);
+    const int s = int(sys.size()), e0 = s + int(p0.size());
+    EXPECT_EQ(Main().PgOffsetList, (QStringList{QString::number(s), QString::number(e0), QString::number(e0),
+                                                QString::number(e0 + int(p1.size()))}));
+    EXPECT_EQ(Main().SysBlockLen, s);
+    EXPECT_EQ(Main().ImageLen, e0 + int(p1.size()));
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(Compile, AProjectWithoutPagesIsItsProjectBlock)
+{
+    ASSERT_TRUE(Main().BuildImage());
+    EXPECT_TRUE(Main().PgOffsetList.isEmpty());
+    EXPECT_EQ(Main().ImageLen, SysLen());
+    EXPECT_EQ(Main().ImageLen, Main().SysBlockLen);
+}
+
+TEST_F(Compile, AnImageOfExactlyTheCapacityFitsAndOneByteMoreDoesNot)
+{
+    const int first = 100;
+    AddPage(QByteArray(first, '\x11'));
+    AddPage(QByteArray(int(Capacity) - SysLen() - first, '\x22'));
+    ASSERT_TRUE(Main().BuildImage());
+    EXPECT_EQ(Main().ImageLen, Capacity);
+    EXPECT_EQ(Main().ImageBuf.size(), Capacity);
+    EXPECT_EQ(Main().ImageBuf.back(), '\x22');
+    EXPECT_FALSE(Shown(26));
+
+    Block(1).append('\x22');
+    Main().ImageBufAlloc();
+    EXPECT_FALSE(Main().BuildImage());
+    EXPECT_TRUE(Shown(26));
+    // The list ends with the end of the last page that fitted; nothing grows the buffer.
+    const QString end = QString::number(SysLen() + first);
+    EXPECT_EQ(Main().PgOffsetList, (QStringList{QString::number(SysLen()), end}));
+    EXPECT_EQ(Main().ImageBuf.size(), Capacity);
+    EXPECT_EQ(Main().ImageBuf.back(), char(0xFF));
+    EXPECT_TRUE(Main().ImageSizeOver(0));
+}
+
+TEST_F(Compile, CompileReportsTheUsedShareAndSetsCompiled)
+{
+    AddPage(PageBlocks::Clock(2, 2));
+    Main().Compiled = false;
+    Main().MmTranslateClick(&Main());
+    ASSERT_EQ(Messages.size(), 1);
+    // A few hundred bytes of 192 KiB still show as 1 %.
+    EXPECT_EQ(Messages[0], TMsgList::Placeholder(63) + "\n\n" + TMsgList::Placeholder(84) + "1%");
+    EXPECT_TRUE(Main().Compiled);
+    EXPECT_EQ(Main().AuthorDpi, 96);
+
+    Messages.clear();
+    Main().Compiled = false;
+    Block(0) = QByteArray(int(Capacity) - SysLen() + 1, '\0');
+    Main().MmTranslateClick(&Main());
+    EXPECT_EQ(Messages, (QStringList{TMsgList::Placeholder(26), TMsgList::Placeholder(27)}));
+    EXPECT_FALSE(Main().Compiled);
+}
+
+TEST_F(Compile, CompileAllStoresEveryPageAgainAndLaysTheImageOut)
+{
+    AddPage(PageBlocks::FullPage(true));
+    AddPage(PageBlocks::Clock(2, 2) + PageBlocks::Lamp(50, 2));
+    AddPage(QByteArray());
+    std::vector<QByteArray> expected;
+    for (int i = 0; i < 3; ++i) {
+        TPrntmp host;
+        host.PageNo = i;
+        host.DataToPage(Block(i), 0, int(Block(i).size()));
+        expected.push_back(host.PageBlock(host));
+    }
+    Main().CompileAll();
+    EXPECT_TRUE(Main().Compiled);
+    EXPECT_TRUE(MacroTextRestart);
+    qsizetype at = SysLen();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Block(i), expected[size_t(i)]) << i;
+        EXPECT_EQ(Main().ImageBuf.mid(at, Block(i).size()), Block(i)) << i;
+        at += Block(i).size();
+    }
+}
+
+TEST_F(Compile, CompileAllCopiesNothingBeyondTheCapacity)
+{
+    // Unreadable blocks are kept as they are; the second reaches past the end.
+    AddPage(QByteArray(1000, '\0'));
+    AddPage(QByteArray(int(Capacity), '\0'));
+    AddPage(QByteArray(10, '\x33'));
+    Main().CompileAll();
+    EXPECT_EQ(Block(0), QByteArray(1000, '\0'));
+    EXPECT_EQ(Main().ImageBuf.size(), Capacity);
+    EXPECT_EQ(Main().ImageBuf.indexOf("\x33\x33\x33"), -1);
+
+    Messages.clear();
+    Main().TbCompAllClick(&Main());
+    EXPECT_EQ(Messages, (QStringList{TMsgList::Placeholder(26), TMsgList::Placeholder(27)}));
+}
+
+TEST_F(Compile, LogCopiesRotateThroughTenNumbersAndRestartInAnEmptyFolder)
+{
+    AddPage(PageBlocks::Clock(2, 2));
+    Main().PrjName = QStringLiteral("Rot");
+    LogCounter = 4;
+    // An empty folder starts again at 0 whatever the counter says.
+    for (int run = 0; run < 11; ++run)
+        Main().TbCompAllClick(&Main());
+    EXPECT_EQ(LogCounter, 1);
+    const QString dir = TVhm::LogDir();
+    for (int n = 0; n < 10; ++n)
+        EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/log_%1.log").arg(n))) << n;
+    // log_0 is the eleventh copy: written after log_9.
+    EXPECT_GE(QFileInfo(dir + "/log_0.log").lastModified(), QFileInfo(dir + "/log_9.log").lastModified());
+
+    LogCounter = 12;
+    Main().TbCompAllClick(&Main());
+    EXPECT_EQ(LogCounter, 1);
+
+    QDir(dir).removeRecursively();
+    LogCounter = 7;
+    Main().TbCompAllClick(&Main());
+    EXPECT_EQ(LogCounter, 1);
+    EXPECT_TRUE(QFile::exists(dir + "/log_0.log"));
+}
+
+TEST_F(Compile, ALogFolderThatCannotBeMadeStopsCompileAll)
+{
+    AddPage(PageBlocks::Clock(2, 2));
+    QDir().mkpath(AppFolders::UserDir());
+    QFile blocker(TVhm::LogDir());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Main().Compiled = false;
+    LogCounter = 3;
+    Main().TbCompAllClick(&Main());
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Cannot create directory.")});
+    EXPECT_FALSE(Main().Compiled);
+    EXPECT_EQ(LogCounter, 3);
+}
+
+TEST_F(Compile, OlderNumericKindsTakeTheirCurrentKindsAndOthersStay)
+{
+    QByteArray block = Rec(2, 10) + Rec(20, 8) + Rec(22, 6) + Rec(23, 6) + Rec(1, 6) + Rec(13, 6) + Rec(1001, 6)
+                       + Rec(1010, 4);
+    AddPage(block);
+    // A zero length ends the walk of its block: what follows is not touched.
+    AddPage(Rec(2, 6) + QByteArray::fromHex("00000000") + Rec(20, 6));
+    AddPage(Rec(2, 6) + Rec(20, 200).left(10));  // a length beyond the block
+    Main().ValToOPValType();
+    QList<quint16> tags;
+    for (qsizetype at = 0; at < Block(0).size(); at += U16(Block(0), at + 2))
+        tags << U16(Block(0), at);
+    EXPECT_EQ(tags, (QList<quint16>{22, 23, 22, 23, 1, 13, 1001, 1010}));
+    EXPECT_EQ(U16(Block(1), 0), 22);
+    EXPECT_EQ(U16(Block(1), 10), 20);
+    EXPECT_EQ(U16(Block(2), 0), 22);
+    EXPECT_EQ(U16(Block(2), 6), 20);
+}
+
+TEST_F(Compile, TheCheckReportsEachFinding)
+{
+    Main().PanelModel = 0;
+    QString installed = QFontDatabase::families().value(0);
+    ASSERT_FALSE(installed.isEmpty());
+
+    // Page key 2 at level 3, a change-page key; a button with no action at level 2; a
+    // set-password button at level 0; a numeric input at level 4; texts with fonts.
+    QByteArray key = Rec(1001, 40);
+    key[33] = 2;
+    key[34] = 3;
+    key[38] = 11;
+    PutU16(key, 4, 0x0000);
+    QByteArray noAction = Rec(13, 70, 10, 20);
+    noAction[54] = 2;
+    noAction[62] = char(255);
+    QByteArray setPwd = Rec(13, 70, 30, 40);
+    setPwd[62] = 12;
+    for (int off : {14, 23, 32})
+        setPwd.replace(off, 4, QByteArray::fromHex("00000120"));
+    QByteArray input = Rec(23, 50, 5, 6);
+    input[44] = 4;
+    QByteArray goodText = Rec(1, 60, 1, 2);
+    const QByteArray longer = (installed + "Zq9").toLatin1();
+    goodText.replace(20, longer.size(), longer);
+    QByteArray badText = Rec(18, 60, 3, 4);
+    badText.replace(33, 8, "\x01\x02\x03Qz#@!");
+    AddPage(Rec(1010, 4));
+    AddPage(key + noAction + setPwd + input + goodText + badText);
+
+    // A system key at a level no password grants; a change-page system key at level 0.
+    Main().Prj.SysFunKeyUsed[1] = 1;
+    Main().Prj.SysFunKey[1].UserLevel = 2;
+    Main().Prj.SysFunKeyUsed[3] = 1;
+    Main().Prj.SysFunKey[3].BtnType = 11;
+    Main().Prj.SysFunKey[3].WrAddr = Main().Prj.SysFunKey[3].RdAddr = Main().Prj.SysFunKey[3].NtAddr = 0x30;
+    Main().AuthorDpi = 120;
+    Main().Modified = false;
+
+    bool ok = true;
+    const QStringList lines = Findings(&ok);
+    EXPECT_FALSE(ok);
+    const QString m142 = TMsgList::Placeholder(142), m107 = TMsgList::Placeholder(107);
+    const QString btn = QString(Main().MmBtn->text()).remove('&'), in = QString(Main().MmInputVal->text()).remove('&');
+    const QStringList want = {
+        TMsgList::Placeholder(118),
+        TMsgList::Placeholder(108) + "1 - " + m107,
+        m142 + "1: " + TMsgList::Placeholder(109) + "2 - " + m107,
+        m142 + "1: " + btn + " [10,20]" + TMsgList::Placeholder(90),
+        m142 + "1: " + btn + " [10,20]" + m107,
+        m142 + "1: " + in + " [5,6]" + m107,
+        m142 + "1: " + Main().TbLighter->toolTip() + " [3,4] : " + TMsgList::Placeholder(117)
+            + QString::fromLatin1("\x01\x02\x03Qz#@!"),
+    };
+    EXPECT_EQ(lines, want);
+    EXPECT_EQ(Main().Prj.SysFunKey[3].WrAddr, -1);
+    EXPECT_EQ(Main().Prj.SysFunKey[3].RdAddr, -1);
+    EXPECT_EQ(Main().Prj.SysFunKey[3].NtAddr, -1);
+    EXPECT_EQ(Main().Prj.SysFunKey[3].BtnType, 11);
+    const QByteArray& b = Block(1);
+    for (int off : {4, 13, 22})
+        EXPECT_EQ(Addr(b, off), -1) << off;
+    const qsizetype pwd = key.size() + noAction.size();
+    for (int off : {14, 23, 32})
+        EXPECT_EQ(Addr(b, pwd + off), -1) << off;
+    // The font that matched only in part keeps its stored name.
+    EXPECT_EQ(b.mid(pwd + setPwd.size() + input.size() + 20, longer.size()), longer);
+    EXPECT_FALSE(Main().Modified);
+
+    // Passwords of levels 2, 3 and 4 and the author's resolution clear every error; the
+    // font warning alone passes.
+    Main().Prj.UserPwd[0].Level = 2;
+    Main().Prj.UserPwd[5].Level = 3;
+    Main().Prj.UserPwd[9].Level = 4;
+    Main().AuthorDpi = 96;
+    Block(1) = setPwd + input + goodText + badText;
+    EXPECT_EQ(Findings(&ok).size(), 1);
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(Compile, AProjectAtLevelZeroPassesWithNoPasswords)
+{
+    AddPage(PageBlocks::FullPage(true) + Rec(13, 70) + Rec(23, 50));
+    Main().Prj.SysFunKeyUsed[0] = 1;
+    bool ok = false;
+    EXPECT_TRUE(Findings(&ok).isEmpty());
+    EXPECT_TRUE(ok);
+}
+
+TEST(FontCheck, AnInstalledFaceOrALeadingPartOfTheName)
+{
+    const QString face = QFontDatabase::families().value(0);
+    ASSERT_FALSE(face.isEmpty());
+    QString name = face;
+    EXPECT_TRUE(TVhm::FontCheck(name));
+    EXPECT_EQ(name, face);
+    name = face + QStringLiteral("xyzzy");
+    EXPECT_TRUE(TVhm::FontCheck(name));
+    EXPECT_EQ(name, face);
+    name = QStringLiteral("\x01\x02Nothing");
+    EXPECT_FALSE(TVhm::FontCheck(name));
+    name.clear();
+    EXPECT_FALSE(TVhm::FontCheck(name));
+}
