@@ -2747,12 +2747,13 @@ void TVhm::CompileAll()
     TRecReader reader(PrjVersion);
     const bool readable = reader.Load();
     bool fits = true;
+    // One hidden host serves every page: each decode empties it first.
+    TPrntmp host;
+    host.Scale = DevInfo && DevInfo->Default_PageSize > 0 ? DevInfo->Default_PageSize : 1.0f;
     for (size_t j = 0; j < PgDataList.size(); ++j) {
         PgDataStr& page = *PgDataList[j];
         if (readable) {
-            TPrntmp host;
             host.PageNo = int(j);
-            host.Scale = DevInfo && DevInfo->Default_PageSize > 0 ? DevInfo->Default_PageSize : 1.0f;
             Prj.PgMacroLineCount = 0;
             host.DataToPage(reader.Entries(), page.PgData, env);
             // A block the host could not read to its end keeps what it holds.
