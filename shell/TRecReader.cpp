@@ -4,13 +4,43 @@
 #include "platform/ui/UiSeams.h"
 
 #include <QFileInfo>
+#include <QLibrary>
+
+#include <map>
+#include <memory>
+
+namespace {
+// One library object per file for the whole process. QLibrary objects that share a file
+// do not keep count between them: once one of them has unloaded the file, destroying it
+// unmaps the file under the others. So every reader of a file uses the one object, the
+// readers count their uses, and the last one unloads it.
+struct TLoadedLib {
+    QLibrary Lib;
+    int Uses = 0;
+};
+
+std::map<QString, std::unique_ptr<TLoadedLib>>& LoadedLibs()
+{
+    static std::map<QString, std::unique_ptr<TLoadedLib>> libs;
+    return libs;
+}
+}
 
 TRecReader::TRecReader(int prjVersion) : FVersion(prjVersion) {}
 
-TRecReader::~TRecReader()
+TRecReader::~TRecReader() { Unload(); }
+
+void TRecReader::Unload()
 {
-    if (FLib.isLoaded())
-        FLib.unload();
+    if (FPath.isEmpty())
+        return;
+    auto it = LoadedLibs().find(FPath);
+    if (it != LoadedLibs().end() && --it->second->Uses <= 0) {
+        it->second->Lib.unload();
+        LoadedLibs().erase(it);
+    }
+    FPath.clear();
+    FLib = nullptr;
 }
 
 QString TRecReader::LibName(int prjVersion)
@@ -33,8 +63,7 @@ bool TRecReader::Fail(const QString& text)
 {
     FError = text;
     FEntries = {};
-    if (FLib.isLoaded())
-        FLib.unload();
+    Unload();
     UiSeams::MessageBox(text);
     return false;
 }
@@ -42,7 +71,7 @@ bool TRecReader::Fail(const QString& text)
 template <class F>
 bool TRecReader::Resolve(const char* name, F& fn)
 {
-    fn = reinterpret_cast<F>(FLib.resolve(name));
+    fn = reinterpret_cast<F>(FLib->resolve(name));
     return fn != nullptr;
 }
 
@@ -54,10 +83,21 @@ bool TRecReader::Load()
     if (!QFileInfo::exists(path))
         return Fail(QStringLiteral("The record reader library %1 is missing from the program folder:\n%2")
                         .arg(LibName(FVersion), path));
-    FLib.setFileName(path);
-    if (!FLib.load())
-        return Fail(QStringLiteral("The record reader library %1 could not be loaded:\n%2")
-                        .arg(LibName(FVersion), FLib.errorString()));
+    std::unique_ptr<TLoadedLib>& lib = LoadedLibs()[path];
+    if (!lib) {
+        auto fresh = std::make_unique<TLoadedLib>();
+        fresh->Lib.setFileName(path);
+        if (!fresh->Lib.load()) {
+            const QString why = fresh->Lib.errorString();
+            LoadedLibs().erase(path);
+            return Fail(QStringLiteral("The record reader library %1 could not be loaded:\n%2")
+                            .arg(LibName(FVersion), why));
+        }
+        lib = std::move(fresh);
+    }
+    ++lib->Uses;
+    FLib = &lib->Lib;
+    FPath = path;
 
     QStringList missing;
     auto need = [&](const char* name, auto& fn) {

@@ -1,8 +1,9 @@
 #pragma once
 #include "project/TRecEntries.h"
 
-#include <QLibrary>
 #include <QString>
+
+class QLibrary;
 
 // One use of a record reader library: loads the library that reads a project format
 // version from the program folder, resolves every entry point by name and unloads the
@@ -31,9 +32,11 @@ private:
     template <class F>
     bool Resolve(const char* name, F& fn);
     bool Fail(const QString& text);
+    void Unload();
 
     int FVersion;
-    QLibrary FLib;
+    QLibrary* FLib = nullptr;  // the process's one object for the file, while this reader uses it
+    QString FPath;             // the file this reader counts a use of; empty when none
     TRecEntries FEntries;
     bool FLoaded = false;
     QString FError;

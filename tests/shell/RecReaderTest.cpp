@@ -3,8 +3,11 @@
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
 
+#include "project/TPgJumpRec.h"
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,4 +147,26 @@ TEST_F(VhmRecords, WithoutTheReaderLibraryTheEditorReportsItAndGoesOn)
     EXPECT_TRUE(vhm.DataToSysBlk(vhm.ImageBuf, 0, len));
     EXPECT_EQ(vhm.Prj.ClockValSet.Addr, 0x700);
     EXPECT_FALSE(vhm.DataToSysBlk(vhm.ImageBuf, 0, int(vhm.ImageBuf.size()) + 1));
+}
+
+TEST(RecReaderUse, AReaderInUseOutlivesOtherReadersOfTheSameLibrary)
+{
+    const QByteArray path = TRecReader::LibPath(150).toLocal8Bit();
+    {
+        TRecReader keep(150);
+        ASSERT_TRUE(keep.Load());
+        for (int i = 0; i < 3; ++i) {
+            TRecReader other(150);
+            ASSERT_TRUE(other.Load());
+        }
+        void* probe = dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        ASSERT_NE(probe, nullptr);
+        dlclose(probe);
+        // A page-change record: device reference, then the bit condition.
+        TPgJumpRec jump;
+        const uchar rec[18] = {0x03, 0xE8, 0x00, 0x12, 0, 0, 0, 5, 0x01, 0, 0, 0, 0, 0, 0, 0, 7, 1};
+        EXPECT_GT(keep.Entries().DataToPgJmp(&jump, rec, 0), 0);
+    }
+    // The last reader gone, the library is unloaded again.
+    EXPECT_EQ(dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD), nullptr);
 }
