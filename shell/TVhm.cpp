@@ -823,6 +823,7 @@ void TVhm::OpenCmdLinePrj(const QString& path)
     EditMode = 3;
     LoadDockLayout();
     AddRecentFile(PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve"));
+    CheckPrj();
     FormActivate(this);
 }
 
@@ -1740,6 +1741,7 @@ void TVhm::TbOpenClick(QObject*)
     }
     EditMode = 3;
     LoadDockLayout();
+    CheckPrj();
     AddRecentFile(PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve"));
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
     HasFileName = true;
@@ -1772,6 +1774,7 @@ void TVhm::MmFile1Click(QObject* Sender)
         return;
     }
     LoadDockLayout();
+    CheckPrj();
     StartAutoSave();
     if (PgDataList.empty())
         MmAddPgClick(this);
@@ -2787,7 +2790,17 @@ void TVhm::TbCompAllClick(QObject*)
     const QString log = dir + QStringLiteral("/log_") + QString::number(LogCounter) + QStringLiteral(".log");
     ++LogCounter;
     CompileAll();
-    SavePrjFile(log);
+    // The copy is a record, not the project's own file: the project still asks to be saved.
+    // An image cut short by the panel's memory would make a copy without its last pages.
+    qint64 whole = SysBlockLen;
+    for (const auto& page : PgDataList)
+        whole += page->PgData.size();
+    if (ImageLen == whole) {
+        const bool modified = Modified, named = HasFileName;
+        SavePrjFile(log);
+        Modified = modified;
+        HasFileName = named;
+    }
     MmTranslateClick(this);
 }
 

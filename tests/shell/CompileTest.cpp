@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 namespace {
 quint16 U16(const QByteArray& b, qsizetype at)
@@ -181,8 +182,11 @@ TEST_F(Compile, CompileAllCopiesNothingBeyondTheCapacity)
     EXPECT_EQ(Main().ImageBuf.indexOf("\x33\x33\x33"), -1);
 
     Messages.clear();
+    LogCounter = 0;
     Main().TbCompAllClick(&Main());
     EXPECT_EQ(Messages, (QStringList{TMsgList::Placeholder(26), TMsgList::Placeholder(27)}));
+    // No copy that lacks the pages beyond the memory.
+    EXPECT_FALSE(QFile::exists(TVhm::LogDir() + "/log_0.log"));
 }
 
 TEST_F(Compile, LogCopiesRotateThroughTenNumbersAndRestartInAnEmptyFolder)
@@ -190,10 +194,16 @@ TEST_F(Compile, LogCopiesRotateThroughTenNumbersAndRestartInAnEmptyFolder)
     AddPage(PageBlocks::Clock(2, 2));
     Main().PrjName = QStringLiteral("Rot");
     LogCounter = 4;
+    Main().Modified = true;
+    Main().HasFileName = false;
     // An empty folder starts again at 0 whatever the counter says.
     for (int run = 0; run < 11; ++run)
         Main().TbCompAllClick(&Main());
     EXPECT_EQ(LogCounter, 1);
+    // Copies in the log folder do not stand for saving the project.
+    EXPECT_TRUE(Main().Modified);
+    EXPECT_FALSE(Main().HasFileName);
+    EXPECT_TRUE(Main().Compiled);
     const QString dir = TVhm::LogDir();
     for (int n = 0; n < 10; ++n)
         EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/log_%1.log").arg(n))) << n;
@@ -348,4 +358,21 @@ TEST(FontCheck, AnInstalledFaceOrALeadingPartOfTheName)
     EXPECT_FALSE(TVhm::FontCheck(name));
     name.clear();
     EXPECT_FALSE(TVhm::FontCheck(name));
+}
+
+TEST_F(Compile, OpeningAProjectChecksIt)
+{
+    QTemporaryDir dir;
+    QByteArray input = Rec(23, 50, 5, 6);
+    input[44] = 4;
+    AddPage(input);
+    Main().OpenDlg.InitialDir = dir.path();
+    ASSERT_TRUE(Main().BuildImage());
+    ASSERT_TRUE(Main().SavePrjFile(dir.filePath("Chk")));
+    Main().ClearPrj();
+    delete FrmMsgShow.data();
+    Main().OpenCmdLinePrj(dir.filePath("Chk.kve"));
+    ASSERT_EQ(Main().PgDataList.size(), 1u);
+    ASSERT_TRUE(FrmMsgShow);
+    EXPECT_TRUE(FrmMsgShow->MemoMsg->toPlainText().endsWith(TMsgList::Placeholder(107)));
 }
