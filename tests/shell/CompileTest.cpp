@@ -376,3 +376,21 @@ TEST_F(Compile, OpeningAProjectChecksIt)
     ASSERT_TRUE(FrmMsgShow);
     EXPECT_TRUE(FrmMsgShow->MemoMsg->toPlainText().endsWith(TMsgList::Placeholder(107)));
 }
+
+TEST_F(Compile, AnImageTooLargeIsNeverSavedCutShort)
+{
+    QTemporaryDir dir;
+    AddPage(PageBlocks::Clock(2, 2));
+    AddPage(QByteArray(int(Capacity), '\0'));
+    Main().OpenDlg.InitialDir = dir.path();
+    Main().SaveDlg.FileName = dir.filePath("Big.kve");
+    Main().PrjName = QStringLiteral("Big");
+    Main().HasFileName = true;
+    Main().Modified = true;
+    Main().TbSaveClick(&Main());
+    Main().MmSaveAsClick(&Main());
+    EXPECT_EQ(Main().BuildAndSave(), 2);
+    EXPECT_EQ(Messages, QStringList(3, TMsgList::Placeholder(26)));
+    EXPECT_FALSE(QFile::exists(dir.filePath("Big.kve")));
+    EXPECT_TRUE(Main().Modified);
+}
