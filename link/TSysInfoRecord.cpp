@@ -1,6 +1,7 @@
 #include "link/TSysInfoRecord.h"
 
 #include "devices/TByteReader.h"
+#include "project/TPrjData.h"
 
 #include <QDate>
 #include <QTime>
@@ -140,4 +141,28 @@ bool TSysInfoRecord::Parse(QByteArrayView rec, qsizetype pageTableBytes)
         PanelSet.StartDisp = r.U8() != 0 ? 1 : 0;
     }
     return r.Ok();
+}
+
+void TSysInfoRecord::FromPrj(const TPrjData& prj)
+{
+    PanelModel = prj.PanelModel;
+    UserPwd = prj.UserPwd;
+    PanelSet = prj.PanelSet;
+}
+
+void TSysInfoRecord::ToPrj(TPrjData& prj) const
+{
+    if (Size(PanelModel, FwVersion) >= 90)
+        prj.UserPwd = UserPwd;
+    if (HasPanelSet(PanelModel, FwVersion)) {
+        TPanelSetRec& p = prj.PanelSet;
+        p.ComAddr = PanelSet.ComAddr;
+        p.Contrast = PanelSet.Contrast;
+        p.Backlight = PanelSet.Backlight;
+        p.PcTime = PanelSet.PcTime;
+        p.Buzzer = PanelSet.Buzzer;
+        p.PwdEnabled = PanelSet.PwdEnabled;
+        p.Password = PanelSet.Password;
+        p.StartDisp = PanelSet.StartDisp;
+    }
 }

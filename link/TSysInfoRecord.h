@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <array>
 
+class TPrjData;
+
 // The panel's system-information record (Para region): page-table count, line settings,
 // PLC driver code, driver length and stamp, user passwords and, on newer firmware, the
 // panel settings. Big-endian except the page-table count, which the panel takes low byte
@@ -47,4 +49,10 @@ public:
     // pageTableBytes (the ObjPage region) or whose count is 0; nothing is changed then.
     bool Parse(QByteArrayView rec, qsizetype pageTableBytes);
     QString Error;                        // why Parse refused
+
+    // The project's panel model, passwords and panel settings into the record.
+    void FromPrj(const TPrjData& prj);
+    // The passwords and panel settings that a record of this model and firmware carries
+    // back into the project; what it does not carry stays as the project has it.
+    void ToPrj(TPrjData& prj) const;
 };

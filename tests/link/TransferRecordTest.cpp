@@ -1,6 +1,7 @@
 #include "link/TPageTable.h"
 #include "link/TRcpInfoRecord.h"
 #include "link/TSysInfoRecord.h"
+#include "project/TPrjData.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,42 @@ TEST(LinkSysInfoRecord, RefusesShortRecordsAndBadCounts)
     TSysInfoRecord fits;
     fits.PanelModel = 7;
     EXPECT_TRUE(fits.Parse(good, 20));
+}
+
+TEST(LinkSysInfoRecord, ProjectRoundTrip)
+{
+    TPrjData src;
+    src.PanelModel = 4;
+    src.UserPwd[3].Password = {'9', '8', '7', '6', '5', '4'};
+    src.UserPwd[3].Level = 3;
+    src.PanelSet.Contrast = 9;
+    src.PanelSet.PcTime = 0;
+    src.PanelSet.Spare = 0x55;  // not in the record
+    TSysInfoRecord out;
+    out.FwVersion = 101;
+    out.PageTableCount = 2;
+    out.FromPrj(src);
+
+    TPrjData dst;
+    TSysInfoRecord in;
+    in.PanelModel = 4;
+    in.FwVersion = 101;
+    ASSERT_TRUE(in.Parse(out.Build(), 1024));
+    in.ToPrj(dst);
+    EXPECT_EQ(dst.UserPwd, src.UserPwd);
+    EXPECT_EQ(dst.PanelSet.Contrast, 9);
+    EXPECT_EQ(dst.PanelSet.PcTime, 0);
+    EXPECT_EQ(dst.PanelSet.Spare, 0);
+
+    // A model 7 record carries passwords but no panel settings.
+    TPrjData kept;
+    kept.PanelSet.Contrast = 2;
+    TSysInfoRecord m7;
+    m7.PanelModel = 7;
+    m7.UserPwd = src.UserPwd;
+    m7.ToPrj(kept);
+    EXPECT_EQ(kept.UserPwd, src.UserPwd);
+    EXPECT_EQ(kept.PanelSet.Contrast, 2);
 }
 
 TEST(LinkPageTable, DownloadIsBigEndian)
