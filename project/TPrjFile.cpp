@@ -199,7 +199,8 @@ std::optional<TPrjBlocks> TPrjFile::DecodeBlocks(const QByteArray& file, int ver
             return Refuse(why, QStringLiteral("page %1 is cut short").arg(out.Pages.size()));
         if ((expected >= 0 && start != expected) || end < start || end > capacity)
             return Refuse(why, QStringLiteral("page %1 lies outside the panel memory or overlaps another")
-                                   .arg(out.Pages.size()));        QByteArray data = r.Bytes(end - start);
+                                   .arg(out.Pages.size()));
+        QByteArray data = r.Bytes(end - start);
         if (!r.Ok())
             return Refuse(why, QStringLiteral("page %1 is cut short").arg(out.Pages.size()));
         out.Starts.push_back(int(start));
