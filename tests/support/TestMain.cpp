@@ -12,6 +12,8 @@ int main(int argc, char** argv)
         qputenv("KIVEDIT_HOME", KIV_TEST_APPDIR);
     QTemporaryDir userDir;
     qputenv("XDG_CONFIG_HOME", userDir.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))  // a private 0700 folder quiets Qt's warning
+        qputenv("XDG_RUNTIME_DIR", userDir.path().toLocal8Bit());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KivEditor"));
