@@ -1,5 +1,6 @@
 #pragma once
 #include "link/TFrameReader.h"
+#include "link/TLinkHost.h"
 
 #include <QObject>
 #include <QTimer>
@@ -9,12 +10,14 @@
 struct TLinkTimes {
     int TimeoutMs = 54 * 55;  // 54 ticks of about 55 ms
     int Resends = 3;          // the next time-out after these abandons the transfer
+    bool Timed = true;        // off: requests wait for their reply as long as it takes
 };
 
 // One transfer with one panel: request, wait for the one reply, take it, send the next.
 // The bytes go out through Send and the port's rate through SetRate, so the session runs
-// without a port. This part covers the handshake (set-baud, identify) and the end of a
-// transfer; the regions moved between identify and the end command build on Step.
+// without a port; everything project-side goes through the host. A transfer that ends in
+// any way leaves the session idle, untimed and at the configured rate, so nothing that
+// arrives late can continue it.
 class TLinkSession : public QObject {
     Q_OBJECT
 public:
@@ -23,46 +26,87 @@ public:
     };
     enum class TOutcome {
         Running,
-        Complete,   // the end command was answered
-        Stopped,    // the transfer refused to go on (see Message)
-        BadReply,   // a reply failed its check or carried the error bit
+        Complete,   // the end command was answered (message 68)
+        Stopped,    // the transfer refused to go on (see Message and Text)
+        BadReply,   // a reply failed its check, carried the error bit or was cut short
         TooLong,    // a reply overran the receive buffer
         TimedOut,   // no good reply after the resends
     };
     using TSend = std::function<void(const QByteArray&)>;
     using TSetRate = std::function<void(int)>;
 
+    static constexpr int MsgTooBig = 26, MsgTooLong = 29, MsgBadReply = 30, MsgTimedOut = 62,
+                         MsgComplete = 68, MsgOtherModel = 95, MsgOldFirmware = 98,
+                         MsgModelNeedsFw100 = 520, MsgBadUpload = 521;
+
     TLinkSession(TSend send, TSetRate setRate, TLinkTimes times = {}, QObject* parent = nullptr);
 
-    // Starts a transfer: the set-baud request goes out at 9600 for the given rate.
-    void Start(uint8_t station, int baud);
+    // Starts a job: the set-baud request goes out at 9600 for the given rate. False (and
+    // nothing sent) while another transfer runs, without a host or for job None. The host
+    // must outlive the transfer.
+    bool Start(TLinkJob job, uint8_t station, int baud, TLinkHost* host);
     // Characters from the port, in whatever pieces they arrive.
     void Received(QByteArrayView chars);
     bool Running() const { return FOutcome == TOutcome::Running && FActive; }
 
+    // Whether requests are timed (the hidden time-out menu item); takes effect from the
+    // next request.
+    void SetTimed(bool on) { FTimes.Timed = on; }
+    bool Timed() const { return FTimes.Timed; }
+
+    TLinkJob Job() const { return FJob; }
     TComState State() const { return FState; }
     TOutcome Outcome() const { return FOutcome; }
-    // Message number shown for the outcome (0: none, or a text of its own in Text).
+    // What to tell the user when the transfer ended: a message number (0: none), and a text.
+    // With a number the text, when there is one, is a detail to show below the message;
+    // without a number the text is the whole box ("Set Baud Rate Fail!!", a missing
+    // driver file, a host's own reason).
     int Message() const { return FMessage; }
     QString Text() const { return FText; }
     int Resends() const { return FRetry; }
+    const TPanelIdent& Ident() const { return FIdent; }
+    quint32 CurAddr() const { return FCurAddr; }
 
-    // Identify reply values.
-    uint8_t PanelVariant = 0;
-    uint8_t PanelModelByte = 0;  // model index in the low four bits, memory option high
-    uint16_t PanelFwVersion = 0;
-    uint32_t PanelDrvLength = 0;
-    uint32_t PanelDrvStamp = 0;
+    // Page-table bytes of the last download; the next download's progress maximum counts
+    // it, as the progress window always has.
+    int PageTableCount = 0;
 
 signals:
-    void Finished(TOutcome outcome);
+    // Emitted after the outcome is set; an upload is handed to the host right after.
+    void Finished(TLinkSession::TOutcome outcome);
+    // Progress window: bar position and maximum, and the label ("nn%" or empty).
+    void Progress(int position, int maximum, const QString& label);
+    // Hidden status-bar panels: 0 page count, 1 address being read, 2 request text.
+    void StatusText(int panel, const QString& text);
 
 private:
+    struct TRange {
+        quint32 Start = 0, End = 0;
+        bool Has(quint32 a) const { return a >= Start && a < End; }
+    };
+    enum class TRegion { None, Para, ObjPage, CommCode, ObjData, Rcp, RcpInfo, StartCanvas, MainMenu };
+
     void SendFrame(const QByteArray& text);
+    void SendRequest(char command, quint32 address = 0, QByteArrayView data = {}, int length = 0);
     void Step(const TPanelReply& reply);
     void SendNext();
     void TimeOut();
     void Close(TOutcome outcome, int message = 0, const QString& text = {});
+
+    bool Identify(const TPanelReply& reply);
+    bool WritePrepare();
+    void WriteNext();
+    bool TakeRead(const TPanelReply& reply);
+    void ReadNext();
+    void ShowAddr();
+    void StopBadMap();
+
+    TRegion WriteRegion(quint32 a) const;
+    TRegion ReadRegion(quint32 a) const;
+    bool RecipePresent() const;
+    qsizetype RcpBytes() const;
+    int Model() const { return FIdent.ModelIndex; }
+    int SysInfoSize() const;
 
     TSend FSend;
     TSetRate FSetRate;
@@ -73,9 +117,30 @@ private:
     TComState FState = TComState::csDone;
     TOutcome FOutcome = TOutcome::Complete;
     bool FActive = false;
+    TLinkJob FJob = TLinkJob::None;
+    TLinkHost* FHost = nullptr;
+    TMemMap FMap;
+    TPanelIdent FIdent;
     uint8_t FStation = 0;
     int FBaud = 9600;
     int FRetry = 0;
     int FMessage = 0;
     QString FText;
+
+    quint32 FCurAddr = 0;
+    qsizetype FPos = 0;
+    int FReadLen = 32;
+    int FBarPos = 0;
+    int FBarMax = 0;
+
+    // download
+    TDownload FDown;
+    bool FDrvOpen = false;
+    qsizetype FDrvPos = 0;
+    QByteArray FParaBuf;
+    QByteArray FPageTable;
+    QByteArray FImage;  // the image, or the packed pages of a user-menu or start-up download
+
+    // upload
+    TUpload FUp;
 };
