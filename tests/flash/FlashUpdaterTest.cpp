@@ -2,7 +2,7 @@
 #include "flash/TSRecFile.h"
 #include "support/TestEnv.h"
 #include "support/flash/TSimBootLoader.h"
-#include "support/flash/WaitUntil.h"
+#include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "flash/TForm1.h"
 #include "support/TestEnv.h"
 #include "support/flash/TSimBootLoader.h"
-#include "support/flash/WaitUntil.h"
+#include "support/WaitUntil.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "support/flash/WaitUntil.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

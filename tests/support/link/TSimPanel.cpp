@@ -1,0 +1,355 @@
+#include "support/link/TSimPanel.h"
+
+#include "link/TPanelFrame.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+int BaudOf(speed_t speed)
+{
+    switch (speed) {
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+    }
+}
+
+uint32_t Long(const QByteArray& b, int i)
+{
+    // most significant byte first
+    return uint32_t(uint8_t(b[i])) << 24 | uint32_t(uint8_t(b[i + 1])) << 16
+           | uint32_t(uint8_t(b[i + 2])) << 8 | uint32_t(uint8_t(b[i + 3]));
+}
+
+void AppendWord(QByteArray& b, uint16_t v)
+{
+    b.append(char(v >> 8)).append(char(v));
+}
+
+void AppendLong(QByteArray& b, uint32_t v)
+{
+    AppendWord(b, uint16_t(v >> 16));
+    AppendWord(b, uint16_t(v));
+}
+
+bool InAddressSpace(uint32_t address, int n)
+{
+    return uint64_t(address) + uint64_t(n) <= uint64_t(1) << 32;
+}
+
+// Frame bytes (station first) as reply text, with the given check byte.
+QByteArray ReplyText(const QByteArray& bytes, uint8_t check)
+{
+    QByteArray text = ":" + bytes.toHex().toUpper();
+    text += QByteArray(1, char(check)).toHex().toUpper();
+    text += "\r\n";
+    return text;
+}
+
+// Bytes of an over-long reply: more than the receive buffer's characters.
+constexpr int OverLongBytes = TPanelFrame::MaxReplyText / 2 + 10;
+
+} // namespace
+
+bool TSimIdent::SetModel(int modelIndex, int memOption)
+{
+    for (int code = 0; code < 16; ++code) {
+        const uint8_t mapped = TPanelFrame::ModelByte(uint8_t(code));
+        if ((mapped & 0x0F) == modelIndex && mapped >> 4 == memOption) {
+            ModelCode = uint8_t(code);
+            return true;
+        }
+    }
+    return false;
+}
+
+TSimPanel::TSimPanel(QObject* parent) : QObject(parent)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    char name[128] = {};
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0
+        || ptsname_r(master, name, sizeof name) != 0) {
+        if (master >= 0)
+            ::close(master);
+        return;
+    }
+    FSlave = ::open(name, O_RDWR | O_NOCTTY);
+    if (FSlave < 0) {
+        ::close(master);
+        return;
+    }
+    termios tio {};
+    tcgetattr(FSlave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(FSlave, TCSANOW, &tio);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    FMaster = master;
+    FSlavePath = QString::fromLocal8Bit(name);
+    FReadNotifier = new QSocketNotifier(FMaster, QSocketNotifier::Read, this);
+    connect(FReadNotifier, &QSocketNotifier::activated, this, &TSimPanel::ReadMaster);
+    FWriteNotifier = new QSocketNotifier(FMaster, QSocketNotifier::Write, this);
+    FWriteNotifier->setEnabled(false);
+    connect(FWriteNotifier, &QSocketNotifier::activated, this, [this] {
+        FWriteNotifier->setEnabled(false);
+        Flush();
+    });
+    FPace.setSingleShot(true);
+    FPace.setTimerType(Qt::PreciseTimer);
+    connect(&FPace, &QTimer::timeout, this, &TSimPanel::Flush);
+}
+
+TSimPanel::~TSimPanel()
+{
+    delete FReadNotifier;
+    delete FWriteNotifier;
+    if (FMaster >= 0)
+        ::close(FMaster);
+    if (FSlave >= 0)
+        ::close(FSlave);
+}
+
+void TSimPanel::SetSplit(int pieces, int delayMs)
+{
+    FSplitPieces = std::max(pieces, 1);
+    FSplitDelayMs = std::max(delayMs, 0);
+}
+
+void TSimPanel::Inject(TSimFault fault, int count, char command, int after)
+{
+    if (count > 0)
+        FFaults.append({fault, command, std::max(after, 0), count});
+}
+
+QList<TSimRequest> TSimPanel::Requests(char command) const
+{
+    QList<TSimRequest> out;
+    for (const TSimRequest& r : FRequests)
+        if (r.Ok && r.Command == command)
+            out.append(r);
+    return out;
+}
+
+void TSimPanel::Clear()
+{
+    FRequests.clear();
+    FIgnored.clear();
+    FFaults.clear();
+    FPending.clear();
+    FOut.clear();
+    FPace.stop();
+}
+
+int TSimPanel::LineSpeed() const
+{
+    termios tio {};
+    if (tcgetattr(FSlave, &tio) != 0)
+        return 0;
+    return BaudOf(cfgetospeed(&tio));
+}
+
+void TSimPanel::ReadMaster()
+{
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(FMaster, buf, sizeof buf);
+        if (n > 0) {
+            FPending.append(buf, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    for (;;) {
+        const qsizetype start = FPending.indexOf(':');
+        if (start < 0) {
+            FIgnored += FPending;
+            FPending.clear();
+            return;
+        }
+        FIgnored += FPending.left(start);
+        FPending.remove(0, start);
+        const qsizetype end = FPending.indexOf("\r\n");
+        const qsizetype restart = FPending.indexOf(':', 1);
+        if (restart >= 0 && (end < 0 || restart < end)) {
+            // a new frame began before this one ended: this one is cut
+            TakeFrame(FPending.mid(1, restart - 1));
+            FPending.remove(0, restart);
+            continue;
+        }
+        if (end < 0) {
+            // The panel's receive buffer is as long as the editor's; an overrun is dropped.
+            if (FPending.size() > 1 + TPanelFrame::MaxReplyText) {
+                TakeFrame(FPending.mid(1));
+                FPending.clear();
+            }
+            return;
+        }
+        TakeFrame(FPending.mid(1, end - 1));
+        FPending.remove(0, end + 2);
+    }
+}
+
+void TSimPanel::TakeFrame(const QByteArray& text)
+{
+    TSimRequest req;
+    req.Text = text;
+    req.Baud = LineSpeed();
+    QByteArray bytes;
+    req.Ok = TPanelFrame::Decode(text + "\r\n", bytes) == TPanelFrame::TError::Ok;
+    if (!req.Ok) {
+        FRequests.append(req);
+        return;
+    }
+    req.Station = uint8_t(bytes[0]);
+    req.Command = bytes[1];
+    QByteArray reply = Answer(req, bytes);
+    FRequests.append(req);
+
+    TSimFault fault;
+    if (!TakeFault(req.Command, fault)) {
+        Send(ReplyText(reply, TPanelFrame::CheckByte(reply)));
+        return;
+    }
+    switch (fault) {
+    case TSimFault::Drop:
+        return;
+    case TSimFault::Garble:
+        Send(ReplyText(reply, uint8_t(TPanelFrame::CheckByte(reply) + 1)));
+        return;
+    case TSimFault::OverLong:
+        reply.append(QByteArray(std::max<qsizetype>(OverLongBytes - reply.size(), 0), '\0'));
+        Send(ReplyText(reply, TPanelFrame::CheckByte(reply)));
+        return;
+    case TSimFault::ErrorBit:
+        reply.truncate(2);
+        reply[1] = char(uint8_t(reply[1]) | TPanelFrame::ErrorBit);
+        Send(ReplyText(reply, TPanelFrame::CheckByte(reply)));
+        return;
+    }
+}
+
+// Carries out a decoded request (bytes: station first, check byte last) and returns the
+// reply's bytes without the check byte.
+QByteArray TSimPanel::Answer(TSimRequest& req, const QByteArray& bytes)
+{
+    QByteArray out;
+    out.append(char(req.Station)).append(req.Command);
+    const auto refuse = [&out] {
+        out[1] = char(uint8_t(out[1]) | TPanelFrame::ErrorBit);
+        return out;
+    };
+    const qsizetype size = bytes.size();
+    switch (req.Command) {
+    case TPanelFrame::CmdWrite:
+    case TPanelFrame::CmdRead: {
+        if (size < 8)
+            return refuse();
+        req.Address = Long(bytes, 2);
+        req.Length = uint8_t(bytes[6]);
+        const bool write = req.Command == TPanelFrame::CmdWrite;
+        const qsizetype expected = 7 + (write ? req.Length : 0) + 1;
+        if (req.Length < 1 || req.Length > TPanelFrame::MaxBlock || size != expected
+            || !InAddressSpace(req.Address, req.Length))
+            return refuse();
+        if (write) {
+            req.Data = bytes.mid(7, req.Length);
+            FMemory.Write(req.Address, req.Data);
+        } else {
+            out.append(bytes.mid(2, 5));  // address and length as asked
+            out.append(FMemory.Read(req.Address, req.Length));
+        }
+        return out;
+    }
+    case TPanelFrame::CmdEnd:
+        return size == 3 ? out : refuse();
+    case TPanelFrame::CmdIdentify:
+        if (size != 3)
+            return refuse();
+        out.append('\0');
+        out.append(char(FIdent.Variant));
+        out.append(char(FIdent.ModelCode & 0x0F));
+        AppendWord(out, FIdent.FwVersion);
+        AppendWord(out, FIdent.PlcType);
+        out.append(char(FIdent.Line1)).append(char(FIdent.Line2));
+        AppendLong(out, FIdent.DrvLength);
+        AppendLong(out, FIdent.DrvStamp);
+        out.append(2, '\0');
+        return out;
+    case TPanelFrame::CmdSetBaud:
+        if (size != 4)
+            return refuse();
+        req.Data = bytes.mid(2, 1);
+        out.append(FBaudEcho < 0 ? bytes[2] : char(FBaudEcho));
+        return out;
+    default:
+        return refuse();
+    }
+}
+
+bool TSimPanel::TakeFault(char command, TSimFault& fault)
+{
+    for (qsizetype i = 0; i < FFaults.size(); ++i) {
+        TPendingFault& f = FFaults[i];
+        if (f.Command != 0 && f.Command != command)
+            continue;
+        if (f.After > 0) {
+            --f.After;
+            return false;
+        }
+        fault = f.Fault;
+        if (--f.Left == 0)
+            FFaults.removeAt(i);
+        return true;
+    }
+    return false;
+}
+
+void TSimPanel::Send(const QByteArray& text)
+{
+    if (FSplitPieces <= 1) {
+        FOut.append(text);
+    } else {
+        const qsizetype step = std::max<qsizetype>(1, (text.size() + FSplitPieces - 1) / FSplitPieces);
+        for (qsizetype i = 0; i < text.size(); i += step)
+            FOut.append(text.mid(i, step));
+    }
+    if (!FPace.isActive() && !FWriteNotifier->isEnabled())
+        Flush();
+}
+
+void TSimPanel::Flush()
+{
+    while (!FOut.isEmpty()) {
+        QByteArray& piece = FOut.first();
+        const ssize_t n = ::write(FMaster, piece.constData(), size_t(piece.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            FWriteNotifier->setEnabled(true);
+            return;
+        }
+        if (n <= 0) {
+            FOut.clear();  // the far side is gone
+            return;
+        }
+        piece.remove(0, n);
+        if (!piece.isEmpty())
+            continue;
+        FOut.removeFirst();
+        if (FSplitPieces > 1 && !FOut.isEmpty()) {
+            FPace.start(FSplitDelayMs);
+            return;
+        }
+    }
+}

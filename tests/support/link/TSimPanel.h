@@ -1,0 +1,117 @@
+#pragma once
+#include "support/link/TSimMemory.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+
+class QSocketNotifier;
+
+// What the simulated panel tells of itself in its identify reply.
+struct TSimIdent {
+    uint8_t ModelCode = 0;       // byte 4 (low four bits): the editor maps it to a model index
+    uint8_t Variant = 0;         // byte 3
+    uint16_t FwVersion = 110;    // bytes 5-6
+    uint16_t PlcType = 4;        // bytes 7-8
+    uint8_t Line1 = 0;           // byte 9: COM1 line setting
+    uint8_t Line2 = 0;           // byte 10: COM2 line setting
+    uint32_t DrvLength = 0;      // bytes 11-14
+    uint32_t DrvStamp = 0;       // bytes 15-18; its first byte doubles as the COM3 setting
+
+    // Chooses the model code the editor maps to this model index and memory option; false
+    // (nothing changed) when no code maps to them.
+    bool SetModel(int modelIndex, int memOption = 0);
+};
+
+// One request as the simulated panel received it.
+struct TSimRequest {
+    QByteArray Text;        // between ":" and CR LF
+    bool Ok = false;        // the text decoded with a good check byte
+    uint8_t Station = 0;
+    char Command = 0;
+    uint32_t Address = 0;   // write and read
+    int Length = 0;         // write and read
+    QByteArray Data;        // write data; the set-baud code
+    int Baud = 0;           // line speed the request arrived at
+};
+
+// Ways the simulated panel spoils a reply.
+enum class TSimFault {
+    Drop,      // no reply at all
+    Garble,    // a wrong check byte
+    OverLong,  // more characters than a reply may have
+    ErrorBit,  // the command byte with its error bit set
+};
+
+// A panel on the far side of a pseudo-terminal pair: the editor opens PortPath() and
+// talks to it in request and reply frames. Writes go into a sparse memory, reads answer
+// from it, set-baud echoes the code, identify answers with Ident(). Frames are only
+// answered once whole (":" to CR LF); anything outside a frame, such as a modem probe,
+// is ignored and kept in Ignored(). A damaged request gets no reply, since its station
+// cannot be trusted; a well-formed request the panel cannot carry out gets an error reply.
+class TSimPanel final : public QObject {
+    Q_OBJECT
+public:
+    explicit TSimPanel(QObject* parent = nullptr);
+    ~TSimPanel() override;
+
+    bool Ok() const { return FMaster >= 0; }
+    QString PortPath() const { return FSlavePath; }
+
+    const TSimIdent& Ident() const { return FIdent; }
+    void SetIdent(const TSimIdent& ident) { FIdent = ident; }
+    // Code echoed to every set-baud request; -1 echoes the code asked for.
+    void SetBaudEcho(int code) { FBaudEcho = code; }
+    // Replies go out in this many pieces, delayMs apart; 1 sends each reply whole.
+    void SetSplit(int pieces, int delayMs = 1);
+    // Spoils the replies to count requests of the given command (0: any), after letting
+    // the first `after` of them pass. Faults are used in the order they were injected.
+    void Inject(TSimFault fault, int count = 1, char command = 0, int after = 0);
+
+    TSimMemory& Memory() { return FMemory; }
+    const TSimMemory& Memory() const { return FMemory; }
+    const QList<TSimRequest>& Requests() const { return FRequests; }
+    // Requests of one command, in order.
+    QList<TSimRequest> Requests(char command) const;
+    QByteArray Ignored() const { return FIgnored; }
+    // Forgets the requests, ignored bytes, pending faults and unsent replies; the memory stays.
+    void Clear();
+
+private:
+    struct TPendingFault {
+        TSimFault Fault;
+        char Command;
+        int After;
+        int Left;
+    };
+
+    void ReadMaster();
+    void TakeFrame(const QByteArray& text);
+    QByteArray Answer(TSimRequest& req, const QByteArray& bytes);
+    bool TakeFault(char command, TSimFault& fault);
+    void Send(const QByteArray& text);
+    void Flush();
+    int LineSpeed() const;
+
+    TSimIdent FIdent;
+    int FBaudEcho = -1;
+    int FSplitPieces = 1;
+    int FSplitDelayMs = 1;
+    QList<TPendingFault> FFaults;
+
+    int FMaster = -1;
+    int FSlave = -1;  // held open so the master never sees a hang-up
+    QString FSlavePath;
+    QSocketNotifier* FReadNotifier = nullptr;
+    QSocketNotifier* FWriteNotifier = nullptr;
+    QTimer FPace;     // gap between the pieces of a split reply
+    QByteArray FPending;
+    QList<QByteArray> FOut;
+
+    TSimMemory FMemory;
+    QList<TSimRequest> FRequests;
+    QByteArray FIgnored;
+};
