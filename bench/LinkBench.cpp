@@ -1,0 +1,163 @@
+// Downloading a full image, the whole object data region of a bundled panel model, to the
+// simulated panel over a pseudo-terminal pair, in 32-byte write frames. Reports frames per
+// second against what the serial line itself allows.
+#include "devices/TDeviceInfo.h"
+#include "link/TFrameReader.h"
+#include "link/TLinkHost.h"
+#include "link/TPanelFrame.h"
+#include "platform/AppFolders.h"
+#include "support/link/TSimPanel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Station = 1;
+constexpr int BitsPerChar = 10;  // start, 7 data, even parity, stop
+constexpr int GiveUpMs = 120000;
+
+// The object data region of a bundled model, filled with a pattern the panel must keep.
+struct TFullImage {
+    quint32 Addr = 0;
+    QByteArray Bytes;
+};
+
+TFullImage FullImage(int model)
+{
+    TDeviceInfo dev;
+    dev.LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), model, 0);
+    const TMemMap map = TMemMap::From(dev);
+    TFullImage image;
+    image.Addr = map.ObjDataAddr;
+    image.Bytes.resize(map.ObjDataAddrEnd > map.ObjDataAddr ? map.ObjDataAddrEnd - map.ObjDataAddr : 0);
+    for (qsizetype i = 0; i < image.Bytes.size(); ++i)
+        image.Bytes[i] = char(i * 7 + (i >> 8));
+    return image;
+}
+
+bool OpenLikeEditor(QSerialPort& port, const QString& path, int rate)
+{
+    port.setPortName(path);
+    port.setBaudRate(rate);
+    port.setDataBits(QSerialPort::Data7);
+    port.setParity(QSerialPort::EvenParity);
+    port.setStopBits(QSerialPort::OneStop);
+    return port.open(QIODevice::ReadWrite);
+}
+
+// Characters on the line for the write frames the panel received and its replies.
+qint64 WireChars(const TSimPanel& sim)
+{
+    const qint64 reply = 1 + 2 * TPanelFrame::ReplySize(TPanelFrame::CmdWrite) + 2;
+    qint64 chars = 0;
+    for (const TSimRequest& r : sim.Requests())
+        chars += 1 + r.Text.size() + 2 + reply;
+    return chars;
+}
+
+void Report(benchmark::State& state, const TSimPanel& sim, const TFullImage& image, qint64 frames,
+            double seconds)
+{
+    if (sim.Memory().Read(image.Addr, image.Bytes.size()) != image.Bytes) {
+        state.SkipWithError("the panel's object data differ from the image");
+        return;
+    }
+    const double bits = double(WireChars(sim)) * BitsPerChar;
+    const double perFrame = bits / double(frames);
+    const double fps = double(frames) / seconds;
+    state.counters["frames"] = double(frames);
+    state.counters["image bytes"] = double(image.Bytes.size());
+    state.counters["frames/s"] = fps;
+    state.counters["x 115200 baud"] = fps / (115200.0 / perFrame);
+    state.counters["wire s at 9600"] = bits / 9600.0;
+    state.counters["wire s at 115200"] = bits / 115200.0;
+}
+
+// The line and the panel alone: requests built and replies checked as the session does,
+// with nothing between one reply and the next request.
+void BM_FrameLoop(benchmark::State& state)
+{
+    const TFullImage image = FullImage(int(state.range(0)));
+    TSimPanel sim;
+    QSerialPort port;
+    if (!sim.Ok() || !OpenLikeEditor(port, sim.PortPath(), 115200)) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    const qint64 frames = (image.Bytes.size() + TPanelFrame::MaxBlock - 1) / TPanelFrame::MaxBlock;
+    QElapsedTimer clock;
+    qint64 elapsedNs = 0;
+    for (auto _ : state) {
+        sim.Clear();
+        sim.Memory().Clear();
+        QEventLoop loop;
+        TFrameReader reader;
+        qsizetype pos = 0;
+        bool failed = false;
+        const auto sendNext = [&] {
+            if (pos >= image.Bytes.size()) {
+                loop.quit();
+                return;
+            }
+            const int n = int(std::min<qsizetype>(TPanelFrame::MaxBlock, image.Bytes.size() - pos));
+            port.write(TPanelFrame::Request(Station, TPanelFrame::CmdWrite, image.Addr + quint32(pos),
+                                            QByteArrayView(image.Bytes).sliced(pos, n), n));
+            pos += n;
+        };
+        const auto conn = QObject::connect(&port, &QSerialPort::readyRead, [&] {
+            const QByteArray chars = port.readAll();
+            QByteArrayView rest(chars);
+            while (!rest.isEmpty()) {
+                rest = rest.sliced(reader.Feed(rest));
+                if (reader.State() == TFrameReader::TState::Done && !reader.Reply().IsError()) {
+                    reader.Reset();
+                    sendNext();
+                } else if (reader.State() != TFrameReader::TState::Body) {
+                    failed = true;
+                    loop.quit();
+                    return;
+                }
+            }
+        });
+        QTimer::singleShot(GiveUpMs, &loop, [&] {
+            failed = true;
+            loop.quit();
+        });
+        clock.start();
+        sendNext();
+        loop.exec();
+        elapsedNs += clock.nsecsElapsed();
+        QObject::disconnect(conn);
+        if (failed) {
+            state.SkipWithError("a reply went wrong or never came");
+            return;
+        }
+    }
+    Report(state, sim, image, frames, double(elapsedNs) / 1e9 / double(state.iterations()));
+}
+BENCHMARK(BM_FrameLoop)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir userDir;
+    qputenv("XDG_CONFIG_HOME", userDir.path().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    // The data set lies in the program folder beside bench/.
+    if (qEnvironmentVariableIsEmpty("KIVEDIT_HOME"))
+        qputenv("KIVEDIT_HOME", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
+                                    .absolutePath()
+                                    .toLocal8Bit());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
