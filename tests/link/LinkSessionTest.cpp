@@ -186,6 +186,46 @@ TEST(LinkSession, HandshakeFrames)
     EXPECT_EQ(rig.Session.Text(), QStringLiteral("File  not found !!"));
 }
 
+// Each way the handshake ends early, and what is left to show.
+TEST(LinkSession, HandshakeFailures)
+{
+    const QByteArray echo = Reply(Hex("013402"));
+    struct TRow {
+        const char* Name;
+        QByteArray Baud;      // reply to set-baud
+        QByteArray Identify;  // reply to identify, empty when not reached
+        TOutcome Outcome;
+        int Message;
+        const char* Text;
+    } rows[] = {
+        {"wrong echo", Reply(Hex("013400")), {}, TOutcome::Stopped, 0, "Set Baud Rate Fail!!"},
+        {"echo missing", Reply(Hex("0134")), {}, TOutcome::Stopped, 0, "Set Baud Rate Fail!!"},
+        {"error bit", Reply(Hex("01B402")), {}, TOutcome::BadReply, 30, ""},
+        {"bad check", ":013402C8\r\n", {}, TOutcome::BadReply, 30, ""},
+        {"over-long", ":" + QByteArray(300, '0'), {}, TOutcome::TooLong, 29, ""},
+        {"identify cut short", echo, Reply(Hex("01330000070064")), TOutcome::BadReply, 30, ""},
+    };
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.Name);
+        TRig rig;
+        rig.Host.PanelModel = 7;
+        ASSERT_TRUE(rig.Start(TLinkJob::Download));
+        rig.Session.Received(r.Baud);
+        if (!r.Identify.isEmpty())
+            rig.Session.Received(r.Identify);
+        EXPECT_EQ(rig.Session.Outcome(), r.Outcome);
+        EXPECT_EQ(rig.Session.Message(), r.Message);
+        EXPECT_EQ(rig.Session.Text(), QString::fromUtf8(r.Text));
+        EXPECT_EQ(rig.Session.State(), TState::csStop);
+        EXPECT_EQ(rig.Rates.last(), 38400);  // the port is back at the configured rate
+        EXPECT_FALSE(rig.Host.HeardOfPanel());
+        // a late reply does not continue the ended transfer
+        const qsizetype sent = rig.Sent.size();
+        rig.Session.Received(rig.Panel.Identify());
+        EXPECT_EQ(rig.Sent.size(), sent);
+    }
+}
+
 TEST(LinkSession, DownloadWritesEveryRegionInOrder)
 {
     TRig rig;
@@ -385,7 +425,7 @@ TEST(LinkSession, IdentificationRefusals)
         EXPECT_EQ(rig.Session.Text(), QString::fromUtf8(row.Text));
         EXPECT_EQ(rig.Session.State(), TState::csStop);
         EXPECT_EQ(done.size(), 1);
-        EXPECT_EQ(rig.Host.ProjectChanged(), row.Adopted);
+        EXPECT_EQ(rig.Host.HeardOfPanel(), row.Adopted);
         EXPECT_TRUE(rig.Writes().isEmpty());
         EXPECT_EQ(rig.Rates.last(), 38400);
         const qsizetype sent = rig.Sent.size();
@@ -503,6 +543,7 @@ TEST(LinkSession, UploadReadsEachModelClass)
             EXPECT_EQ(up.RcpData[0], 0x0001);
             EXPECT_EQ(up.RcpData[20], 0x2829);
         }
+        EXPECT_TRUE(rig.Labels.contains(QStringLiteral("49%")));  // 32 of the 65 image bytes
         EXPECT_TRUE(rig.Status.contains(qMakePair(0, QStringLiteral("Page Number:2"))));
         EXPECT_TRUE(rig.Status.contains(qMakePair(1, QStringLiteral("0000000000002000"))));
     }

@@ -38,8 +38,6 @@ bool TFakeLinkHost::AdoptPanel(TLinkJob job, const TPanelIdent& id, QString& err
         return false;
     }
     FAdopted = true;
-    if (job == TLinkJob::Upload)
-        PanelModel = id.ModelIndex;
     return true;
 }
 
@@ -86,4 +84,5 @@ void TFakeLinkHost::UploadDone(TUpload& up)
 {
     Calls << QStringLiteral("UploadDone");
     Uploaded = up;
+    PanelModel = up.Ident.ModelIndex;
 }

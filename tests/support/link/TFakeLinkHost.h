@@ -34,7 +34,8 @@ public:
     quint32 SysDrvLength = 0, SysDrvStamp = 0;
     QByteArray SysInfo;             // the record MakeSysInfo returned
     TUpload Uploaded;
-    bool ProjectChanged() const { return Calls.contains(QStringLiteral("AdoptPanel")); }
+    // Whether identification got as far as telling the host of the panel.
+    bool HeardOfPanel() const { return Calls.contains(QStringLiteral("AdoptPanel")); }
 
     int PrjPanelModel() const override;
     bool AdoptPanel(TLinkJob job, const TPanelIdent& id, QString& error) override;
