@@ -4,8 +4,10 @@
 #include "devices/TDeviceInfo.h"
 #include "link/TFrameReader.h"
 #include "link/TLinkHost.h"
+#include "link/TLinkSession.h"
 #include "link/TPanelFrame.h"
 #include "platform/AppFolders.h"
+#include "support/link/TFakeLinkHost.h"
 #include "support/link/TSimPanel.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,7 @@ constexpr int GiveUpMs = 120000;
 
 // The object data region of a bundled model, filled with a pattern the panel must keep.
 struct TFullImage {
+    TMemMap Map;
     quint32 Addr = 0;
     QByteArray Bytes;
 };
@@ -35,6 +38,7 @@ TFullImage FullImage(int model)
     dev.LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), model, 0);
     const TMemMap map = TMemMap::From(dev);
     TFullImage image;
+    image.Map = map;
     image.Addr = map.ObjDataAddr;
     image.Bytes.resize(map.ObjDataAddrEnd > map.ObjDataAddr ? map.ObjDataAddrEnd - map.ObjDataAddr : 0);
     for (qsizetype i = 0; i < image.Bytes.size(); ++i)
@@ -52,13 +56,15 @@ bool OpenLikeEditor(QSerialPort& port, const QString& path, int rate)
     return port.open(QIODevice::ReadWrite);
 }
 
-// Characters on the line for the write frames the panel received and its replies.
+// Characters on the line for the requests the panel received and its replies.
 qint64 WireChars(const TSimPanel& sim)
 {
-    const qint64 reply = 1 + 2 * TPanelFrame::ReplySize(TPanelFrame::CmdWrite) + 2;
     qint64 chars = 0;
-    for (const TSimRequest& r : sim.Requests())
-        chars += 1 + r.Text.size() + 2 + reply;
+    for (const TSimRequest& r : sim.Requests()) {
+        const int replyBytes = TPanelFrame::ReplySize(r.Command, r.Command == TPanelFrame::CmdRead ? r.Length : 0);
+        chars += 1 + r.Text.size() + 2;    // ":", the text, CR LF
+        chars += 1 + 2 * replyBytes + 2;
+    }
     return chars;
 }
 
@@ -143,6 +149,56 @@ void BM_FrameLoop(benchmark::State& state)
     Report(state, sim, image, frames, double(elapsedNs) / 1e9 / double(state.iterations()));
 }
 BENCHMARK(BM_FrameLoop)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same image as a project download through the link session: handshake, system
+// record, page table, then the image, with every reply checked and every request timed.
+void BM_Download(benchmark::State& state)
+{
+    const TFullImage image = FullImage(int(state.range(0)));
+    TSimPanel sim;
+    TSimIdent id;
+    id.SetModel(int(state.range(0)));
+    sim.SetIdent(id);
+    QSerialPort port;
+    if (!sim.Ok() || !OpenLikeEditor(port, sim.PortPath(), 9600)) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    TFakeLinkHost host;
+    host.PanelModel = int(state.range(0));
+    host.Map = host.AdoptedMap = image.Map;
+    host.Download.Image = image.Bytes;
+    host.Download.PgOffsetList = {QStringLiteral("256"), QString::number(image.Bytes.size())};
+    host.Download.Driver.Kind = TDrvChoice::TKind::Current;
+    host.Download.Driver.Stamp = id.DrvStamp;
+    TLinkSession session([&port](const QByteArray& t) { port.write(t); },
+                         [&port](int rate) { port.setBaudRate(rate); });
+    QObject::connect(&port, &QSerialPort::readyRead, [&] { session.Received(port.readAll()); });
+
+    QElapsedTimer clock;
+    qint64 elapsedNs = 0;
+    qint64 frames = 0;
+    for (auto _ : state) {
+        sim.Clear();
+        sim.Memory().Clear();
+        host.Calls.clear();
+        QEventLoop loop;
+        const auto conn = QObject::connect(&session, &TLinkSession::Finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(GiveUpMs, &loop, &QEventLoop::quit);
+        clock.start();
+        session.Start(TLinkJob::Download, Station, 115200, &host);
+        loop.exec();
+        elapsedNs += clock.nsecsElapsed();
+        QObject::disconnect(conn);
+        frames = sim.Requests().size();
+        if (session.Outcome() != TLinkSession::TOutcome::Complete) {
+            state.SkipWithError("the download did not complete");
+            return;
+        }
+    }
+    Report(state, sim, image, frames, double(elapsedNs) / 1e9 / double(state.iterations()));
+}
+BENCHMARK(BM_Download)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
