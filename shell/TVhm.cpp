@@ -29,6 +29,7 @@
 #include "shell/TLangFile.h"
 #include "shell/TLangHost.h"
 #include "shell/TLangTable.h"
+#include "shell/TPrjLinkHost.h"
 #include "shell/TRecReader.h"
 #include "shell/TStatusPanelBar.h"
 #include "shell/TToolWinPlace.h"
@@ -1379,20 +1380,6 @@ std::optional<QByteArray> ReadSmallFile(const QString& path, bool* failed = null
     return f.readAll();
 }
 
-// The device model of a panel model and driver, built aside from the open project's.
-std::unique_ptr<TDeviceInfo> MakeDevInfo(int plcType, int panelModel, bool memOption)
-{
-    auto dev = std::make_unique<TDeviceInfo>();
-    dev->LoadHmiList(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")));
-    if (dev->LoadMachineList(AppFolders::DataFile(TVhm::MachineListFile(panelModel)))
-        == TDeviceInfo::TLoadResult::OpenFailed)
-        UiSeams::MessageBox(QString::fromLatin1(TDeviceInfo::MachineListOpenFail));
-    dev->SelMachine(plcType);
-    dev->LoadDevTable(plcType);
-    dev->LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), panelModel & 0x0F, memOption ? 1 : 0);
-    return dev;
-}
-
 qint64 Capacity(const TDeviceInfo* dev)
 {
     if (!dev || dev->ObjDataAddrEnd <= dev->ObjDataAddr)
@@ -1407,6 +1394,19 @@ void ShowRefused(const QString& path, const QString& why)
 }
 
 const char* const BackupExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
+}
+
+std::unique_ptr<TDeviceInfo> TVhm::MakeDevInfo(int plcType, int panelModel, bool memOption)
+{
+    auto dev = std::make_unique<TDeviceInfo>();
+    dev->LoadHmiList(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")));
+    if (dev->LoadMachineList(AppFolders::DataFile(TVhm::MachineListFile(panelModel)))
+        == TDeviceInfo::TLoadResult::OpenFailed)
+        UiSeams::MessageBox(QString::fromLatin1(TDeviceInfo::MachineListOpenFail));
+    dev->SelMachine(plcType);
+    dev->LoadDevTable(plcType);
+    dev->LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), panelModel & 0x0F, memOption ? 1 : 0);
+    return dev;
 }
 
 QString TVhm::PrjFolder() const

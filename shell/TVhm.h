@@ -1,10 +1,12 @@
 #pragma once
+#include "link/TLinkHost.h"
 #include "platform/ui/TFileDlg.h"
 #include "project/TPrjData.h"
 #include "shell/PgDataStr.h"
 #include "shell/TMsgList.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QDockWidget>
 #include <QImage>
@@ -34,6 +36,8 @@ class QToolBar;
 class THmPage;
 class TImagePage;
 class TKivObj;
+class TDeviceInfo;
+class TPrjLinkHost;
 class TStatusPanelBar;
 
 // The editor's main window: an MDI frame that carries the whole command surface (menus,
@@ -169,6 +173,8 @@ public:
     // ---- Panel model set-up and user-menu pages -----------------------------------------
     void CreateDevInfo();
     void LoadDevInfo();
+    // The device model of a panel model and driver, built aside from the open project's.
+    static std::unique_ptr<TDeviceInfo> MakeDevInfo(int plcType, int panelModel, bool memOption);
     void LoadModelBmp();
     void ShowModelTools();
     bool BitDevAllowed() const;
@@ -314,6 +320,45 @@ public:
     void MmPLCMoniClick(QObject* Sender);
     void MmSimOnLineClick(QObject* Sender);
     void MmSimOFFLineClick(QObject* Sender);
+
+    // ---- Panel link: the project side of a transfer -------------------------------------
+    // What the panel said of itself in its identify reply, for the running transfer.
+    quint16 PanelFwVersion = 0;
+    quint8 PanelVariant = 0;
+    quint32 PanelDrvLength = 0;
+    quint32 PanelDrvStamp = 0;
+    int PageTableCount = 0;      // page-table entries of the last record: pages + 1
+    int ComJob = 0;              // the running transfer's job, 0 while none
+    int ComBaud = 9600;          // the configured rate while a transfer runs at 9600
+    // The PC clock the system record sends; tests set a fixed one.
+    static QDateTime (*PcClock)();
+    // The system-information record of the project for the identified panel into buffer
+    // (at least 108 bytes, prefilled with 0xFF); returns the bytes to send, 0 when the panel
+    // model and firmware define no record.
+    int MakeSysInfo(QByteArray& buffer) const;
+    // Takes an uploaded record into the project; false (the project unchanged, the reason
+    // in error) when it does not hold together.
+    bool ParseSysInfo(QByteArrayView record, QString* error = nullptr);
+    void ApplySysInfo(const TSysInfoRecord& rec);
+    // Appends the page blocks to the system block in ImageBuf and rebuilds PgOffsetList;
+    // false when they would not fit ImageBuf (nothing is written past it).
+    bool WriteImagePages();
+    // Numeric display and input records of every page block take the kinds of the model.
+    void OPValTypeByModel();
+    // The panel driver file of a machine key for a panel model, firmware and variant.
+    static QString DrvFileName(const QString& machineKey, int panelModel, int fwVersion, int variant);
+    // The project's driver file for the identified panel: missing, current (same stamp as
+    // the panel's) or to be sent (at most maxBytes of it). PanelDrvStamp takes the file's.
+    TDrvChoice ChooseDrvFile(qint64 maxBytes);
+    // The packed start-up screen (161) or user-menu pages (160) at the model's panel
+    // size, and their size; nothing beyond limit bytes is produced.
+    qsizetype PackedPagesSize(TLinkJob job) const;
+    QByteArray PackImagePages(TLinkJob job, qsizetype limit) const;
+    // Rebuilds the project from an uploaded image; false (after a message, the project as
+    // it was) when the upload does not hold together.
+    bool RebuildPrj(const TUpload& up);
+    // The project-side host of transfers, made on first use.
+    TPrjLinkHost& LinkHost();
 
     // ---- Components ---------------------------------------------------------------------
     // Dock sites: the right area takes the page tree and the Object Inspector, the bottom
@@ -508,6 +553,7 @@ private:
     QList<QToolBar*> ToolBars() const;
     QPointer<QDockWidget> FPageTree;
     QPointer<QDockWidget> FObjInspector;
+    std::unique_ptr<TPrjLinkHost> FLinkHost;
 
     void CreateMenus();
     void CreateToolBars();

@@ -1,0 +1,383 @@
+// The main window's side of the panel link: the records a download builds from the
+// project, the driver file it sends, the packed image pages, and the project rebuilt from
+// an upload.
+#include "shell/TVhm.h"
+
+#include "KivObj/TPanelImage.h"
+#include "devices/TDeviceInfo.h"
+#include "link/TSysInfoRecord.h"
+#include "pages/THmPage.h"
+#include "pages/TPageEnv.h"
+#include "pages/TPrntmp.h"
+#include "platform/AppFolders.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/ShowMsg.h"
+#include "shell/TPrjLinkHost.h"
+#include "shell/TRecReader.h"
+#include "shell/TStatusPanelBar.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+QDateTime (*TVhm::PcClock)() = &QDateTime::currentDateTime;
+
+namespace {
+// A driver file larger than this is no panel driver; nothing more of it is read.
+constexpr qint64 MaxDrvBytes = 16 * 1024 * 1024;
+
+// The machine key of the device model's current driver ("M4"), empty without one.
+QString MachineKey(const TDeviceInfo* dev)
+{
+    if (!dev || dev->MachineIndex < 0 || dev->MachineIndex >= dev->MachineKeys.size())
+        return QString();
+    return dev->MachineKeys[dev->MachineIndex];
+}
+
+// The digit a panel model index stands for in driver file names.
+int DrvModelCode(int panelModel)
+{
+    switch (panelModel & 0x0F) {
+    case 1: return 1;
+    case 2: return 4;
+    case 3: return 5;
+    case 4: return 6;
+    case 5: return 8;
+    case 6: return 9;
+    case 7: return 2;
+    case 8: return 3;
+    default: return 0;
+    }
+}
+
+// The records of a page block: big-endian kind at 0 and length at 2; a length of 0 (or one
+// that cannot frame a record inside the block) ends the walk.
+template <typename F>
+void WalkBlock(QByteArray& block, F&& visit)
+{
+    qsizetype pos = 0;
+    while (block.size() - pos >= 4) {
+        const auto* d = reinterpret_cast<const uchar*>(block.constData()) + pos;
+        const qsizetype len = (d[2] << 8) | d[3];
+        if (len < 4 || len > block.size() - pos)
+            break;
+        visit(pos, quint16((d[0] << 8) | d[1]));
+        pos += len;
+    }
+}
+
+// Rows of a packed image page: the top half of the screen on models 7 and 8.
+int PackedRows(const TPageEnv& env)
+{
+    const int m = env.ModelIndex();
+    return m == 7 || m == 8 ? env.PanelHeight() / 2 : env.PanelHeight();
+}
+
+// One image page at panel size, packed: its objects drawn in z-order into the page
+// bitmap, one bit per panel pixel from the top-left dot of its cell.
+QByteArray PackPage(TPrntmp& host, const TPageEnv& env)
+{
+    host.DrawPageBmp();
+    const int rows = PackedRows(env);
+    const QImage top = host.PageBmp.copy(0, 0, host.PageBmp.width(), rows * env.GridH());
+    QByteArray packed = TPanelImage::Pack(top, env.GridW(), env.GridH());
+    packed.resize(TPanelImage::PackedSize(env.PanelWidth(), rows), '\0');
+    return packed;
+}
+}
+
+// ---- System-information record ------------------------------------------------------------
+
+int TVhm::MakeSysInfo(QByteArray& buffer) const
+{
+    TSysInfoRecord r;
+    r.FromPrj(Prj);
+    r.FwVersion = PanelFwVersion;
+    r.PageTableCount = int(PgDataList.size()) + 1;
+    if (DevInfo) {
+        r.LineBytes = {DevInfo->ComLine1, DevInfo->ComLine2, DevInfo->ComLine3};
+        r.AddrMode = DevInfo->AddrMode;
+    }
+    r.PlcType = quint16(MachineKey(DevInfo.get()).mid(1).toUInt());
+    r.PagesCurrent = PagesCurrent;
+    r.DrvLength = PanelDrvLength;
+    r.DrvStamp = PanelDrvStamp;
+    r.EnableUD = MmEnableUD->isChecked();
+    r.Now = PcClock();
+    r.LangIndex = quint8(LangIndex);
+    const QByteArray rec = r.Build();
+    if (buffer.size() < TSysInfoRecord::MaxSize)
+        buffer.resize(TSysInfoRecord::MaxSize, char(0xFF));
+    buffer.replace(0, rec.size(), rec);
+    return int(rec.size());
+}
+
+bool TVhm::ParseSysInfo(QByteArrayView record, QString* error)
+{
+    TSysInfoRecord r;
+    r.PanelModel = PanelModel;
+    r.FwVersion = PanelFwVersion;
+    const qint64 table = DevInfo ? qint64(DevInfo->ObjPageEnd) - qint64(DevInfo->ObjPageAddr) : 0;
+    if (!r.Parse(record, std::max<qint64>(table, 0))) {
+        if (error)
+            *error = r.Error;
+        return false;
+    }
+    ApplySysInfo(r);
+    return true;
+}
+
+void TVhm::ApplySysInfo(const TSysInfoRecord& rec)
+{
+    PrjVersion = CurVersion;
+    PageTableCount = rec.PageTableCount;
+    PlcType = rec.PlcType;
+    PagesCurrent = rec.PagesCurrent;
+    if (DevInfo) {
+        DevInfo->ComLine1 = rec.LineBytes[0];
+        DevInfo->ComLine2 = rec.LineBytes[1];
+        DevInfo->ComLine3 = rec.LineBytes[2];
+    }
+    // A short record ends before the key flag and the address mode.
+    if (TSysInfoRecord::Size(rec.PanelModel, rec.FwVersion) >= 90) {
+        MmEnableUD->setChecked(rec.EnableUD);
+        if (DevInfo) {
+            DevInfo->AddrMode = rec.AddrMode;
+            DevInfo->SetAddrMode(rec.AddrMode);
+        }
+    }
+    rec.ToPrj(Prj);
+}
+
+// ---- Download image -----------------------------------------------------------------------
+
+void TVhm::OPValTypeByModel()
+{
+    const bool current = (PanelModel & 0x0F) >= 7;
+    for (const auto& page : PgDataList) {
+        QByteArray& block = page->PgData;
+        WalkBlock(block, [&](qsizetype pos, quint16 kind) {
+            quint16 to = kind;
+            if (kind == 20 || kind == 23)
+                to = current ? 23 : 20;
+            else if (kind == 2 || kind == 22)
+                to = current ? 22 : 2;
+            if (to != kind) {
+                block[pos] = char(to >> 8);
+                block[pos + 1] = char(to & 0xFF);
+            }
+        });
+    }
+}
+
+bool TVhm::WriteImagePages()
+{
+    PgOffsetList.clear();
+    ImageLen = SysBlockLen;
+    OPValTypeByModel();
+    for (const auto& page : PgDataList) {
+        const qsizetype len = page->PgData.size();
+        if (ImageLen < 0 || qint64(ImageLen) + len > ImageBuf.size())
+            return false;
+        PgOffsetList << QString::number(ImageLen);
+        ImageBuf.replace(ImageLen, len, page->PgData);
+        ImageLen += int(len);
+    }
+    if (!PgDataList.empty())
+        PgOffsetList << QString::number(ImageLen);
+    return true;
+}
+
+// ---- Driver file --------------------------------------------------------------------------
+
+QString TVhm::DrvFileName(const QString& machineKey, int panelModel, int fwVersion, int variant)
+{
+    const int m = panelModel & 0x0F;
+    QString fw;
+    if (m == 0 || m == 1 || m == 9) {
+        int n = fwVersion;
+        if (fwVersion >= 100)
+            n -= m == 1 ? 100 : 106;
+        fw = QString::number(n);
+    } else {
+        fw = QString::asprintf("%03d", fwVersion);
+    }
+    QString name = machineKey + QLatin1Char('_') + QString::number(DrvModelCode(m)) + fw;
+    if (variant != 0)
+        name += QString::asprintf("%02X", variant & 0xFF);
+    return name + QStringLiteral(".bin");
+}
+
+TDrvChoice TVhm::ChooseDrvFile(qint64 maxBytes)
+{
+    TDrvChoice c;
+    const QString name = DrvFileName(MachineKey(DevInfo.get()), PanelModel, PanelFwVersion, PanelVariant);
+    c.Name = QStringLiteral("BIN\\") + name;
+    const QString path = AppFolders::DataFile(QStringLiteral("BIN/") + name);
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        c.Kind = TDrvChoice::TKind::Missing;
+        return c;
+    }
+    c.Stamp = quint32(info.lastModified().toSecsSinceEpoch());
+    if (c.Stamp == PanelDrvStamp) {
+        c.Kind = TDrvChoice::TKind::Current;
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            c.Kind = TDrvChoice::TKind::Missing;
+            return c;
+        }
+        const qint64 limit = maxBytes > 0 ? std::min(maxBytes, MaxDrvBytes) : MaxDrvBytes;
+        c.Bytes = f.read(limit);
+        c.Kind = TDrvChoice::TKind::Send;
+    }
+    PanelDrvStamp = c.Stamp;
+    return c;
+}
+
+// ---- Packed image pages -------------------------------------------------------------------
+
+qsizetype TVhm::PackedPagesSize(TLinkJob job) const
+{
+    const TPageEnv env = TPageEnv::FromProject();
+    const qsizetype one = TPanelImage::PackedSize(env.PanelWidth(), PackedRows(env));
+    if (job == TLinkJob::StartScreen)
+        return one;
+    if (job == TLinkJob::UserMenu)
+        return one * qsizetype(UserMenuPgDataList.size());
+    return 0;
+}
+
+QByteArray TVhm::PackImagePages(TLinkJob job, qsizetype limit) const
+{
+    std::vector<const QByteArray*> blocks;
+    static const QByteArray empty;
+    if (job == TLinkJob::StartScreen)
+        blocks.push_back(StartPgData ? &StartPgData->PgData : &empty);
+    else if (job == TLinkJob::UserMenu)
+        for (const auto& page : UserMenuPgDataList)
+            blocks.push_back(&page->PgData);
+    QByteArray out;
+    if (blocks.empty() || limit <= 0)
+        return out;
+    const TPageEnv env = TPageEnv::FromProject();
+    TRecReader reader(PrjVersion);
+    // Without the record reader (reported by the loader) the pages go blank.
+    if (!reader.Load())
+        return QByteArray(std::min(limit, PackedPagesSize(job)), '\0');
+    TPrntmp host;
+    host.Scale = 1.0f;
+    for (const QByteArray* block : blocks) {
+        host.DataToPage(reader.Entries(), *block, env);
+        const QByteArray packed = PackPage(host, env);
+        const qsizetype room = limit - out.size();
+        out += packed.left(room);
+        if (out.size() >= limit)
+            break;
+    }
+    return out;
+}
+
+// ---- Upload -------------------------------------------------------------------------------
+
+bool TVhm::RebuildPrj(const TUpload& up)
+{
+    // Every offset is checked before anything of the project changes.
+    const QStringList& offsets = up.PageTable.PgOffsetList;
+    std::vector<qsizetype> at;
+    for (const QString& o : offsets) {
+        bool ok = false;
+        const qsizetype v = o.toLongLong(&ok);
+        if (!ok || v < 0 || v > up.Image.size() || (!at.empty() && v < at.back())) {
+            UiSeams::MessageBox(MsgText(30) + QStringLiteral("\n(page table)"));
+            return false;
+        }
+        at.push_back(v);
+    }
+    const qsizetype sys = at.empty() ? std::min<qsizetype>(up.PageTable.ImageLen, up.Image.size()) : at.front();
+    const TPanelIdent& id = up.Ident;
+    const TSysInfoRecord& rec = up.SysInfo;
+    std::unique_ptr<TDeviceInfo> dev = MakeDevInfo(rec.PlcType, id.ModelIndex, id.MemOption != 0);
+    const qint64 capacity = dev->ObjDataAddrEnd > dev->ObjDataAddr
+                                ? qint64(dev->ObjDataAddrEnd) - qint64(dev->ObjDataAddr) : 0;
+    if (capacity <= 0 || up.Image.size() > capacity) {
+        ShowMsg(26);
+        return false;
+    }
+
+    // ---- the upload holds together: it becomes the project ----
+    ClearPrj();
+    PgOffsetList.clear();
+    PanelModel = id.ModelIndex;
+    MemOption = id.MemOption != 0;
+    DevInfo = std::move(dev);
+    DefPlcStation = DevInfo->DefStation;
+    PanelFwVersion = id.FwVersion;
+    ApplySysInfo(rec);
+    ImageBufAlloc();
+    ImageBuf.replace(0, up.Image.size(), up.Image);
+    Prj.RcpReset();
+    if (Prj.RcpRec && up.RcpInfo.WordsPerRcp > 0 && up.RcpInfo.RcpCount > 0) {
+        Prj.RcpRec->WordsPerRcp = up.RcpInfo.WordsPerRcp;
+        Prj.RcpRec->RcpCount = up.RcpInfo.RcpCount;
+        Prj.RcpData.resize(TPrjData::RcpValues, 0);
+        const qsizetype n = std::min<qsizetype>(up.RcpData.size(), TPrjData::RcpValues);
+        std::copy(up.RcpData.begin(), up.RcpData.begin() + n, Prj.RcpData.begin());
+    }
+
+    MacroTextRestart = true;
+    Prj.SysMacroLineCount = 0;
+    Prj.PgMacroLineCount = 0;
+    DataToSysBlk(ImageBuf, 0, int(sys));
+    SysBlockLen = ImageLen = int(sys);
+    for (size_t i = 0; i + 1 < at.size(); ++i) {
+        auto page = std::make_unique<PgDataStr>();
+        page->PgData = ImageBuf.mid(at[i], at[i + 1] - at[i]);
+        PgDataList.push_back(std::move(page));
+    }
+    for (const QString& o : offsets)
+        PgOffsetList << o;
+    if (!at.empty())
+        ImageLen = int(at.back());
+
+    EditMode = 3;
+    ShowModelTools();
+    const int n = int(PgDataList.size());
+    if (PagesCurrent) {
+        if (n > 0)
+            CreatePageForm(0);
+    } else {
+        // Pages of older panels hold narrow texts: each is stored again in today's form.
+        for (int i = 0; i < n; ++i) {
+            CreatePageForm(i);
+            if (HmPage && HmPage->ObjList)
+                HmPage->CompilePage();
+        }
+        PrjVersion = 109;
+        PagesCurrent = true;
+        if (!PgFormList.isEmpty())
+            PgFormList.first()->FormActivate(PgFormList.first());
+    }
+    LoadDockLayout();
+    CheckPrj();
+    FormActivate(this);
+    ShowPrjStatus();
+
+    Modified = false;
+    Compiled = true;
+    HasFileName = false;
+    if (PrjName.isEmpty())
+        NewPrjName();
+    setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
+    return true;
+}
+
+TPrjLinkHost& TVhm::LinkHost()
+{
+    if (!FLinkHost)
+        FLinkHost = std::make_unique<TPrjLinkHost>(*this);
+    return *FLinkHost;
+}
