@@ -110,18 +110,11 @@ QByteArray TPrjLinkHost::MakeSysInfo(const TPanelIdent& id, quint32 drvLength, q
 
 void TPrjLinkHost::UploadDone(TUpload& up)
 {
-    FUpload = std::move(up);
-}
-
-std::optional<TUpload> TPrjLinkHost::TakeUpload()
-{
-    std::optional<TUpload> up = std::move(FUpload);
-    FUpload.reset();
-    return up;
+    FVhm.RebuildPrj(up);
+    FDev.reset();
 }
 
 void TPrjLinkHost::Reset()
 {
     FDev.reset();
-    FUpload.reset();
 }

@@ -2,13 +2,13 @@
 #include "link/TLinkHost.h"
 
 #include <memory>
-#include <optional>
 
 class TVhm;
 
 // The open project as a transfer sees it. The panel's memory map and its identification
 // are kept aside for the running transfer, so a transfer that stops half-way leaves the
-// project as it was; an upload is handed back whole and rebuilt by the main window.
+// project as it was; an upload is handed back whole and the main window rebuilds the
+// project from it.
 class TPrjLinkHost final : public TLinkHost {
 public:
     explicit TPrjLinkHost(TVhm& vhm);
@@ -23,8 +23,6 @@ public:
     QByteArray MakeSysInfo(const TPanelIdent& id, quint32 drvLength, quint32 drvStamp) override;
     void UploadDone(TUpload& up) override;
 
-    // The upload that the last transfer completed, once; nothing after any other end.
-    std::optional<TUpload> TakeUpload();
     // Forgets what a transfer left behind; the next one starts afresh.
     void Reset();
 
@@ -33,5 +31,4 @@ private:
 
     TVhm& FVhm;
     std::unique_ptr<TDeviceInfo> FDev;  // the identified panel's model
-    std::optional<TUpload> FUpload;
 };
