@@ -343,8 +343,8 @@ public:
     // Appends the page blocks to the system block in ImageBuf and rebuilds PgOffsetList;
     // false when they would not fit ImageBuf (nothing is written past it).
     bool WriteImagePages();
-    // Numeric display and input records of every page block take the kinds of the model.
-    void OPValTypeByModel();
+    // Numeric display and input records of a page block take the kinds of the model.
+    void OPValTypeByModel(QByteArray& block) const;
     // The panel driver file of a machine key for a panel model, firmware and variant.
     static QString DrvFileName(const QString& machineKey, int panelModel, int fwVersion, int variant);
     // The project's driver file for the identified panel: missing, current (same stamp as

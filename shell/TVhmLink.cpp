@@ -153,36 +153,36 @@ void TVhm::ApplySysInfo(const TSysInfoRecord& rec)
 
 // ---- Download image -----------------------------------------------------------------------
 
-void TVhm::OPValTypeByModel()
+void TVhm::OPValTypeByModel(QByteArray& block) const
 {
     const bool current = (PanelModel & 0x0F) >= 7;
-    for (const auto& page : PgDataList) {
-        QByteArray& block = page->PgData;
-        WalkBlock(block, [&](qsizetype pos, quint16 kind) {
-            quint16 to = kind;
-            if (kind == 20 || kind == 23)
-                to = current ? 23 : 20;
-            else if (kind == 2 || kind == 22)
-                to = current ? 22 : 2;
-            if (to != kind) {
-                block[pos] = char(to >> 8);
-                block[pos + 1] = char(to & 0xFF);
-            }
-        });
-    }
+    WalkBlock(block, [&](qsizetype pos, quint16 kind) {
+        quint16 to = kind;
+        if (kind == 20 || kind == 23)
+            to = current ? 23 : 20;
+        else if (kind == 2 || kind == 22)
+            to = current ? 22 : 2;
+        if (to != kind) {
+            block[pos] = char(to >> 8);
+            block[pos + 1] = char(to & 0xFF);
+        }
+    });
 }
 
 bool TVhm::WriteImagePages()
 {
     PgOffsetList.clear();
     ImageLen = SysBlockLen;
-    OPValTypeByModel();
     for (const auto& page : PgDataList) {
         const qsizetype len = page->PgData.size();
         if (ImageLen < 0 || qint64(ImageLen) + len > ImageBuf.size())
             return false;
+        // The panel's copy takes the model's numeric kinds; the project keeps its own
+        // blocks, so a transfer that stops half-way has changed nothing.
+        QByteArray block = page->PgData;
+        OPValTypeByModel(block);
         PgOffsetList << QString::number(ImageLen);
-        ImageBuf.replace(ImageLen, len, page->PgData);
+        ImageBuf.replace(ImageLen, len, block);
         ImageLen += int(len);
     }
     if (!PgDataList.empty())

@@ -306,6 +306,7 @@ TEST_F(PanelLinkPrj, NumericRecordsTakeTheKindsOfTheModel)
         for (qsizetype at : {qsizetype(0), second, 2 * second})
             rest[at + 1] = page[at + 1];
         EXPECT_EQ(rest, page) << c.Model;  // only the kinds change
+        EXPECT_EQ(Block(0), page) << c.Model;  // in the panel's copy
     }
 }
 
