@@ -484,6 +484,8 @@ TVhm::TVhm(QWidget* owner)
     MMICom->setObjectName(QStringLiteral("MMICom"));
     MMICom->setBaudRate(9600);
     MMICom->setDataBits(QSerialPort::Data7);
+    MMICom->setParity(QSerialPort::EvenParity);
+    MMICom->setStopBits(QSerialPort::OneStop);
     MMICom->setFlowControl(QSerialPort::SoftwareControl);
 
     // Initial values of the project that the constructor owns, then every project record
@@ -2824,7 +2826,6 @@ void TVhm::MmParasetClick(QObject*) {}
 void TVhm::MmRcpClick(QObject*) {}
 void TVhm::MmMacroSetClick(QObject*) {}
 void TVhm::MmSysMarcoClick(QObject*) {}
-void TVhm::MmComNumClick(QObject*) {}
 void TVhm::MmHMIProtoClick(QObject*) {}
 void TVhm::MmSelPortClick(QObject*) {}
 void TVhm::MmUserLevelClick(QObject*) {}
@@ -2911,12 +2912,7 @@ void TVhm::FormKeyDown(QKeyEvent* event)
 
 // ---- Panel communication ----------------------------------------------------------------
 
-void TVhm::SelectComPort() {}
-void TVhm::MmComClick(QObject*) {}
 void TVhm::MmComReadClick(QObject*) {}
 void TVhm::MmComWrtClick(QObject*) {}
 void TVhm::MmUserStartClick(QObject*) {}
 void TVhm::MmUserMenuClick(QObject*) {}
-void TVhm::MmPLCMoniClick(QObject*) {}
-void TVhm::MmSimOnLineClick(QObject*) {}
-void TVhm::MmSimOFFLineClick(QObject*) {}

@@ -311,7 +311,18 @@ public:
     void FormKeyDown(QKeyEvent* event);
 
     // ---- Panel communication ------------------------------------------------------------
+    // Chooses ComPortNo among the PC's ports: the remembered one when listed, else the first.
     void SelectComPort();
+    // Closes the port, makes sure no modem answers on it and opens it again. False after
+    // the refusal was reported (a modem, port number 0, a port that cannot be opened).
+    bool OpenComPort();
+    bool ModemFound(int portNo);       // true for a modem's answer and for port number 0
+    // 2 carrier detect on, 3 port number 0, 1 a modem answered, 0 nothing answered.
+    quint16 ModemProbe(int portNo);
+    // How long the modem probe listens for an answer (about 55 ticks); tests shorten it.
+    static int ModemWaitMs;
+    // The project copy the off-line simulator reads, in the user folder.
+    static QString SimFile();
     void MmComClick(QObject* Sender);
     void MmComReadClick(QObject* Sender);
     void MmComWrtClick(QObject* Sender);

@@ -1,3 +1,4 @@
+#include "link/TPortList.h"
 #include "pages/THmPage.h"
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
@@ -44,11 +45,19 @@ struct VhmSettings : ::testing::Test {
             return QMessageBox::No;
         });
         TDocOpener::SetHook([this](const QUrl& u) { Opened << u; return true; });
+        // A PC with four serial ports, so the stored port number is kept at start.
+        TPortList::SetLister([] {
+            QList<TPortEntry> ports;
+            for (int n = 1; n <= 4; ++n)
+                ports.append({n, QString("/dev/ttyS%1").arg(n - 1)});
+            return ports;
+        });
     }
     void TearDown() override
     {
         UiSeams::ResetHooks();
         TDocOpener::SetHook(nullptr);
+        TPortList::SetLister({});
         TVhm::SystemLangId = &LangId::SystemDefault;
         TVhm::MakePageTree = nullptr;
         TVhm::MakeObjInspector = nullptr;

@@ -1,0 +1,109 @@
+#include "link/ui/TComProgBar.h"
+
+#include "shell/TLangHost.h"
+#include "shell/TVhm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+QPointer<TComProgBar> ComProgBar;
+
+namespace {
+bool IsEnabled(const QObject* obj)
+{
+    if (auto* a = qobject_cast<const QAction*>(obj))
+        return a->isEnabled();
+    return static_cast<const QWidget*>(obj)->isEnabled();
+}
+
+void SetEnabled(QObject* obj, bool enabled)
+{
+    if (auto* a = qobject_cast<QAction*>(obj))
+        a->setEnabled(enabled);
+    else
+        static_cast<QWidget*>(obj)->setEnabled(enabled);
+}
+}
+
+TComProgBar::TComProgBar(TVhm* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , FOwner(owner)
+{
+    setObjectName(QStringLiteral("ComProgBar"));
+    setWindowTitle(QStringLiteral("Progress"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumWidth(300);
+    auto* box = new QVBoxLayout(this);
+    Ratio_Lab = new QLabel(QStringLiteral("0%"), this);
+    Ratio_Lab->setObjectName(QStringLiteral("Ratio_Lab"));
+    Ratio_Lab->setAlignment(Qt::AlignCenter);
+    QFont bold = Ratio_Lab->font();
+    bold.setBold(true);
+    Ratio_Lab->setFont(bold);
+    ComBar = new QProgressBar(this);
+    ComBar->setObjectName(QStringLiteral("ComBar"));
+    ComBar->setRange(0, 100);
+    ComBar->setValue(0);
+    ComBar->setTextVisible(false);
+    box->addWidget(Ratio_Lab);
+    box->addStretch(1);
+    box->addWidget(ComBar);
+}
+
+std::array<QObject*, TComProgBar::SavedCount> TComProgBar::Controls() const
+{
+    TVhm& v = *FOwner;
+    return {v.Mmfile, v.MmEdit, v.MmView, v.MmCompile, v.MmEle, v.MmPageSet, v.MmGlobalSet,
+            v.MmCom, v.MmSetting, v.EditToolBar, v.PosTooBar, v.ObjToolBar, v.GeomToolBar,
+            v.PostSetToolBar};
+}
+
+void TComProgBar::showEvent(QShowEvent* event)
+{
+    FormShow(this);
+    QDialog::showEvent(event);
+}
+
+void TComProgBar::closeEvent(QCloseEvent* event)
+{
+    FormClose(this);
+    QDialog::closeEvent(event);
+}
+
+void TComProgBar::FormShow(QObject*)
+{
+    // The label's font is bold by design; the language file sets the form's font.
+    ApplyLanguageFile(this, TLangHost::LangIndex());
+    QFont bold = Ratio_Lab->font();
+    bold.setBold(true);
+    Ratio_Lab->setFont(bold);
+    setFocus();
+    // A second showing must not take the disabled states for the user's.
+    if (FHolding)
+        return;
+    const auto controls = Controls();
+    for (int i = 0; i < SavedCount; ++i) {
+        FSaved[i] = IsEnabled(controls[i]);
+        SetEnabled(controls[i], false);
+    }
+    FHolding = true;
+}
+
+void TComProgBar::FormClose(QObject*)
+{
+    RestoreMainMenu();
+}
+
+void TComProgBar::RestoreMainMenu()
+{
+    if (!FHolding)
+        return;
+    const auto controls = Controls();
+    for (int i = 0; i < SavedCount; ++i)
+        SetEnabled(controls[i], FSaved[i]);
+    FHolding = false;
+}

@@ -1,0 +1,80 @@
+#include "link/ui/TComProgBar.h"
+#include "shell/TVhm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+bool Enabled(QObject* obj)
+{
+    if (auto* a = qobject_cast<QAction*>(obj))
+        return a->isEnabled();
+    return static_cast<QWidget*>(obj)->isEnabled();
+}
+
+void SetEnabled(QObject* obj, bool on)
+{
+    if (auto* a = qobject_cast<QAction*>(obj))
+        a->setEnabled(on);
+    else
+        static_cast<QWidget*>(obj)->setEnabled(on);
+}
+
+TEST(ComProgBar, DisablesTheCommandsWhileShownAndRestoresEachOnClose)
+{
+    TVhm vhm;
+    QList<QObject*> held = {vhm.Mmfile, vhm.MmEdit, vhm.MmView, vhm.MmCompile, vhm.MmEle,
+                            vhm.MmPageSet, vhm.MmGlobalSet, vhm.MmCom, vhm.MmSetting,
+                            vhm.EditToolBar, vhm.PosTooBar, vhm.ObjToolBar, vhm.GeomToolBar,
+                            vhm.PostSetToolBar};
+    // Every other one disabled beforehand, so a restore to "all on" or "all off" shows.
+    QList<bool> before;
+    for (int i = 0; i < held.size(); ++i) {
+        SetEnabled(held[i], i % 2 == 0);
+        before << (i % 2 == 0);
+    }
+    vhm.MmWin->setEnabled(true);
+    vhm.MmReadMe->setEnabled(true);
+
+    ComProgBar = new TComProgBar(&vhm);
+    ComProgBar->show();
+    EXPECT_TRUE(ComProgBar->isVisible());
+    EXPECT_TRUE(ComProgBar->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(ComProgBar->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(ComProgBar->Ratio_Lab->text(), "0%");
+    EXPECT_EQ(ComProgBar->ComBar->value(), 0);
+    for (QObject* obj : held)
+        EXPECT_FALSE(Enabled(obj)) << obj->objectName().toStdString();
+    EXPECT_TRUE(vhm.MmWin->isEnabled());
+    EXPECT_TRUE(vhm.MmReadMe->isEnabled());
+
+    // Showing it again (a hidden window brought back) keeps the states first saved.
+    ComProgBar->hide();
+    ComProgBar->show();
+
+    ComProgBar->close();
+    ComProgBar = nullptr;
+    for (int i = 0; i < held.size(); ++i)
+        EXPECT_EQ(Enabled(held[i]), before[i]) << held[i]->objectName().toStdString();
+}
+
+TEST(ComProgBar, ClosingFreesTheWindow)
+{
+    TVhm vhm;
+    const bool fileMenu = vhm.Mmfile->isEnabled();
+    ComProgBar = new TComProgBar(&vhm);
+    QPointer<TComProgBar> window = ComProgBar.data();
+    ComProgBar->show();
+    ComProgBar->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+    EXPECT_TRUE(ComProgBar.isNull());
+    EXPECT_EQ(vhm.Mmfile->isEnabled(), fileMenu);
+}
+
+}
