@@ -2778,12 +2778,12 @@ void TVhm::CompileAll()
     Compiled = true;
 }
 
-void TVhm::TbCompAllClick(QObject*)
+QString TVhm::NextLogFile()
 {
     const QString dir = LogDir();
     if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir)) {
         UiSeams::MessageBox(QStringLiteral("Cannot create directory."));
-        return;
+        return QString();
     }
     if (QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
         LogCounter = 0;
@@ -2791,6 +2791,14 @@ void TVhm::TbCompAllClick(QObject*)
         LogCounter = 0;
     const QString log = dir + QStringLiteral("/log_") + QString::number(LogCounter) + QStringLiteral(".log");
     ++LogCounter;
+    return log;
+}
+
+void TVhm::TbCompAllClick(QObject*)
+{
+    const QString log = NextLogFile();
+    if (log.isEmpty())
+        return;
     CompileAll();
     // The copy is a record, not the project's own file: the project still asks to be saved.
     // An image cut short by the panel's memory would make a copy without its last pages.
@@ -2912,7 +2920,3 @@ void TVhm::FormKeyDown(QKeyEvent* event)
 
 // ---- Panel communication ----------------------------------------------------------------
 
-void TVhm::MmComReadClick(QObject*) {}
-void TVhm::MmComWrtClick(QObject*) {}
-void TVhm::MmUserStartClick(QObject*) {}
-void TVhm::MmUserMenuClick(QObject*) {}

@@ -37,6 +37,8 @@ class THmPage;
 class TImagePage;
 class TKivObj;
 class TDeviceInfo;
+class TLinkSession;
+struct TLinkTimes;
 class TPrjLinkHost;
 class TStatusPanelBar;
 
@@ -370,6 +372,14 @@ public:
     bool RebuildPrj(const TUpload& up);
     // The project-side host of transfers, made on first use.
     TPrjLinkHost& LinkHost();
+    // The transfer engine on MMICom, made on first use; tests shorten its waits first.
+    TLinkSession& LinkSession();
+    static TLinkTimes LinkTimes;
+    // Starts job on the open port: progress window, the configured rate kept in ComBaud,
+    // the handshake at 9600. False (port closed) when it cannot start.
+    bool StartLink(TLinkJob job);
+    // The next numbered log copy of the project; empty after "Cannot create directory.".
+    QString NextLogFile();
 
     // ---- Components ---------------------------------------------------------------------
     // Dock sites: the right area takes the page tree and the Object Inspector, the bottom
@@ -565,6 +575,8 @@ private:
     QPointer<QDockWidget> FPageTree;
     QPointer<QDockWidget> FObjInspector;
     std::unique_ptr<TPrjLinkHost> FLinkHost;
+    TLinkSession* FLink = nullptr;
+    void LinkFinished();
 
     void CreateMenus();
     void CreateToolBars();

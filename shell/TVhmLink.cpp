@@ -3,13 +3,17 @@
 // an upload.
 #include "shell/TVhm.h"
 
+#include "KivObj/TKivObj.h"
 #include "KivObj/TPanelImage.h"
 #include "devices/TDeviceInfo.h"
+#include "link/TLinkSession.h"
 #include "link/TSysInfoRecord.h"
+#include "link/ui/TComProgBar.h"
 #include "pages/THmPage.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPrntmp.h"
 #include "platform/AppFolders.h"
+#include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/ShowMsg.h"
 #include "shell/TPrjLinkHost.h"
@@ -19,6 +23,9 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSerialPort>
 
 #include <algorithm>
 
@@ -380,4 +387,161 @@ TPrjLinkHost& TVhm::LinkHost()
     if (!FLinkHost)
         FLinkHost = std::make_unique<TPrjLinkHost>(*this);
     return *FLinkHost;
+}
+
+// ---- Transfers ----------------------------------------------------------------------------
+
+TLinkTimes TVhm::LinkTimes;
+
+TLinkSession& TVhm::LinkSession()
+{
+    if (FLink)
+        return *FLink;
+    FLink = new TLinkSession(
+        [this](const QByteArray& text) {
+            if (MMICom->isOpen())
+                MMICom->write(text);
+        },
+        [this](int rate) { MMICom->setBaudRate(rate); }, LinkTimes, this);
+    FLink->setObjectName(QStringLiteral("LinkSession"));
+    connect(FLink, &TLinkSession::Finished, this, [this] { LinkFinished(); });
+    connect(FLink, &TLinkSession::Progress, this, [](int position, int maximum, const QString& label) {
+        if (!ComProgBar)
+            return;
+        ComProgBar->ComBar->setMaximum(std::max(maximum, 1));
+        ComProgBar->ComBar->setValue(std::clamp(position, 0, std::max(maximum, 1)));
+        ComProgBar->Ratio_Lab->setText(label);
+    });
+    connect(FLink, &TLinkSession::StatusText, this,
+            [this](int panel, const QString& text) { ComStatus->SetPanelText(panel, text); });
+    connect(MMICom, &QSerialPort::readyRead, this, [this] {
+        const QByteArray chars = MMICom->readAll();
+        if (FLink)
+            FLink->Received(chars);
+    });
+    return *FLink;
+}
+
+bool TVhm::StartLink(TLinkJob job)
+{
+    TLinkSession& link = LinkSession();
+    if (link.Running())
+        return false;
+    if (ComProgBar)
+        ComProgBar->close();
+    auto* bar = new TComProgBar(this);
+    ComProgBar = bar;
+    bar->show();
+    ComJob = int(job);
+    ComBaud = int(MMICom->baudRate());
+    MMICom->clear();
+    LinkHost().Reset();
+    link.SetTimed(MmTimeOut->isChecked());
+    if (!link.Start(job, HmiStation, ComBaud, &LinkHost())) {
+        ComJob = 0;
+        if (ComProgBar)
+            ComProgBar->close();
+        ComProgBar = nullptr;
+        MMICom->close();
+        FormActivate(this);
+        return false;
+    }
+    return true;
+}
+
+// Every end of a transfer, good or not, leaves the port closed at its configured rate and
+// the commands usable again; an upload is rebuilt when the session hands it over.
+void TVhm::LinkFinished()
+{
+    const TLinkSession::TOutcome outcome = FLink->Outcome();
+    if (ComProgBar)
+        ComProgBar->close();
+    ComProgBar = nullptr;
+    MMICom->setBaudRate(ComBaud);
+    MMICom->close();
+    ComJob = 0;
+    FormActivate(this);
+    if (outcome == TLinkSession::TOutcome::Complete) {
+        ShowMsg(TLinkSession::MsgComplete);
+        return;
+    }
+    const int msg = FLink->Message();
+    const QString text = FLink->Text();
+    if (msg != 0)
+        UiSeams::MessageBox(text.isEmpty() ? MsgText(msg) : MsgText(msg) + QStringLiteral("\n\n") + text);
+    else if (!text.isEmpty())
+        UiSeams::MessageBox(text);
+}
+
+// ---- Communication commands -----------------------------------------------------------------
+
+void TVhm::MmComWrtClick(QObject*)
+{
+    tbPointToClick(this);
+    // The object the inspector shows must not stay half-edited while the project goes out.
+    if (MmObjInspector->isChecked() && FObjInspector && HmPage && HmPage->CurObj && HmPage->CurObj->Selected
+        && HmPage->CurObj->ObjType != 17) {
+        HmPage->CurObj->SetSelected(false);
+        HmPage->CurObj = nullptr;
+    }
+    if (!Compiled || SysBlockLen <= 0) {
+        if (UiSeams::MessageBox(MsgText(81), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
+            != QMessageBox::Yes)
+            return;
+        const QString log = NextLogFile();
+        if (log.isEmpty())
+            return;
+        CompileAll();
+        if (!BuildImage()) {
+            ShowMsg(27);
+            return;
+        }
+        Compiled = true;
+        // The copy is a record of what went out, not the project's own file.
+        const bool modified = Modified, named = HasFileName;
+        SavePrjFile(log);
+        Modified = modified;
+        HasFileName = named;
+    }
+    if (UiSeams::MessageBox(MsgText(80), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
+        != QMessageBox::Yes)
+        return;
+    if (OpenComPort())
+        StartLink(TLinkJob::Download);
+}
+
+void TVhm::MmComReadClick(QObject*)
+{
+    SetTag(this, 15);
+    if (!ClosePrj())
+        return;
+    if (!PgFormList.isEmpty() && EditMode == 3 && HmPage)
+        SaveDockLayout();
+    ClearPrj();
+    PgOffsetList.clear();
+    Modified = false;
+    Compiled = true;
+    HasFileName = true;
+    if (OpenComPort()) {
+        ImageLen = 0;
+        StartLink(TLinkJob::Upload);
+    }
+}
+
+void TVhm::MmUserStartClick(QObject*)
+{
+    if (UiSeams::MessageBox(MsgText(80), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
+        != QMessageBox::Yes)
+        return;
+    if (OpenComPort())
+        StartLink(TLinkJob::StartScreen);
+}
+
+void TVhm::MmUserMenuClick(QObject*)
+{
+    if (UiSeams::MessageBox(MsgText(80), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
+        != QMessageBox::Yes)
+        return;
+    if (OpenComPort())
+        StartLink(TLinkJob::UserMenu);
 }

@@ -1,0 +1,251 @@
+// The editor's own transfers end to end: the Communication commands of the main window on a
+// project, the simulated panel on the far side of a pseudo-terminal pair.
+#include "link/TLinkSession.h"
+#include "link/TPortList.h"
+#include "link/ui/TComProgBar.h"
+#include "support/WaitUntil.h"
+#include "support/link/TSimPanel.h"
+#include "support/pages/PageFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSerialPort>
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What makes two projects the same for the panel: model, driver, project-level records and
+// page blocks.
+struct TPrjShot {
+    int PanelModel = 0, PlcType = 0;
+    QByteArray SysBlock;
+    std::vector<QByteArray> Pages;
+    std::array<TUserPwdRec, TPrjData::UserPwdCount> UserPwd{};
+    bool Modified = false, Compiled = false;
+
+    static TPrjShot Of(TVhm& v)
+    {
+        TPrjShot s;
+        s.PanelModel = v.PanelModel;
+        s.PlcType = v.PlcType;
+        s.SysBlock = TSysBlockWriter::SysToImage(v.Prj);
+        for (const auto& p : v.PgDataList)
+            s.Pages.push_back(p->PgData);
+        s.UserPwd = v.Prj.UserPwd;
+        s.Modified = v.Modified;
+        s.Compiled = v.Compiled;
+        return s;
+    }
+};
+
+void ExpectSame(const TPrjShot& a, const TPrjShot& b, bool flags = true)
+{
+    EXPECT_EQ(a.PanelModel, b.PanelModel);
+    EXPECT_EQ(a.PlcType, b.PlcType);
+    EXPECT_EQ(a.SysBlock, b.SysBlock);
+    EXPECT_EQ(a.Pages, b.Pages);
+    for (size_t i = 0; i < a.UserPwd.size(); ++i) {
+        EXPECT_EQ(a.UserPwd[i].Password, b.UserPwd[i].Password) << i;
+        EXPECT_EQ(a.UserPwd[i].Level, b.UserPwd[i].Level) << i;
+    }
+    if (flags) {
+        EXPECT_EQ(a.Modified, b.Modified);
+        EXPECT_EQ(a.Compiled, b.Compiled);
+    }
+}
+
+class PrjTransfer : public PageTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Sim.Ok());
+        OldPorts = qgetenv("KIVEDIT_PORTS");
+        qputenv("KIVEDIT_PORTS", Sim.PortPath().toUtf8());
+        OldWait = TVhm::ModemWaitMs;
+        TVhm::ModemWaitMs = 20;  // the panel never answers the modem probe
+        TVhm::LinkTimes = TLinkTimes{3000, 3};
+        QDir(TVhm::LogDir()).removeRecursively();
+        PageTest::SetUp();
+        // Questions are answered Yes, saving the project before it closes is declined.
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Messages << c.Text;
+            if (c.Buttons.testFlag(QMessageBox::Cancel))
+                return QMessageBox::No;
+            return c.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        TVhm& v = Main();
+        v.MsgList.clear();
+        v.PanelModel = 0;
+        v.PlcType = 4;
+        DevInfo = TVhm::MakeDevInfo(4, 0, false);
+        v.ImageBufAlloc();
+        v.ComPortNo = TPortList::NumberOf(Sim.PortPath());
+        ASSERT_GT(v.ComPortNo, 0);
+        v.MMICom->setBaudRate(38400);
+        v.Prj.UserPwd[2].Password = {'3', '1', '4', '1', '5', '9'};
+        v.Prj.UserPwd[2].Level = 3;
+        AddPage(PageBlocks::FullPage(true), QStringLiteral("one"));
+        AddPage(PageBlocks::Clock(4, 30) + PageBlocks::Num22(60, 40));
+        AddPage(QByteArray());
+        v.Modified = true;
+        v.Compiled = false;
+    }
+    void TearDown() override
+    {
+        PageTest::TearDown();
+        TVhm::ModemWaitMs = OldWait;
+        TVhm::LinkTimes = TLinkTimes{};
+        qputenv("KIVEDIT_PORTS", OldPorts);
+        QDir(TVhm::LogDir()).removeRecursively();
+    }
+    // Runs a command and waits until its transfer has ended.
+    void Run(void (TVhm::*command)(QObject*))
+    {
+        Messages.clear();
+        (Main().*command)(nullptr);
+        ASSERT_TRUE(WaitUntil([this] { return !Main().LinkSession().Running() && !ComProgBar; }, 60000));
+    }
+    bool Shown(int n) const
+    {
+        return std::any_of(Messages.begin(), Messages.end(),
+                           [n](const QString& m) { return m.startsWith(TMsgList::Placeholder(n)); });
+    }
+    QByteArray Region(quint32 start, qsizetype n) const { return Sim.Memory().Read(start, n); }
+
+    TSimPanel Sim;
+    QByteArray OldPorts;
+    int OldWait = 0;
+};
+
+TEST_F(PrjTransfer, DownloadFillsThePanelAndAnUploadGivesTheSameProject)
+{
+    Run(&TVhm::MmComWrtClick);
+    TVhm& v = Main();
+    EXPECT_TRUE(Shown(81));
+    EXPECT_TRUE(Shown(80));
+    EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    EXPECT_FALSE(v.MMICom->isOpen());
+    EXPECT_EQ(v.MMICom->baudRate(), 38400);
+    EXPECT_TRUE(v.Compiled);
+    EXPECT_TRUE(QFileInfo::exists(TVhm::LogDir() + QStringLiteral("/log_0.log")));
+
+    // Every region holds what the project sends.
+    const QByteArray image = v.ImageBuf.left(v.ImageLen);
+    ASSERT_GT(image.size(), 0);
+    EXPECT_EQ(Region(DevInfo->ObjDataAddr, image.size()), image);
+    const QString drvPath = AppFolders::DataFile(QStringLiteral("BIN/M4_04.bin"));
+    const QByteArray drv = FileBytes(drvPath);
+    ASSERT_FALSE(drv.isEmpty());
+    EXPECT_EQ(Region(DevInfo->CommCodeAddr, drv.size()), drv);
+    const QByteArray para = Region(DevInfo->ParaAddr, 90);
+    EXPECT_EQ(para.left(2), QByteArray::fromHex("0400"));
+    const quint32 stamp = quint32(QFileInfo(drvPath).lastModified().toSecsSinceEpoch());
+    EXPECT_EQ(para.mid(10, 8), QByteArray::fromHex(QByteArray::number(qulonglong(drv.size()), 16).rightJustified(8, '0')
+                                                   + QByteArray::number(stamp, 16).rightJustified(8, '0')));
+    EXPECT_EQ(Region(DevInfo->ObjPageAddr, 20), TPageTable::Build(v.PgOffsetList));
+    // Numeric displays go to this model in their older form; the project keeps its own.
+    const qsizetype numAt = v.PgOffsetList[1].toInt() + PageBlocks::Clock(4, 30).size();
+    EXPECT_EQ(image.mid(numAt, 2), QByteArray::fromHex("0002"));
+
+    // The panel's copy of each page, as a project of its own.
+    TPrjShot sent = TPrjShot::Of(v);
+    for (size_t i = 0; i < sent.Pages.size(); ++i)
+        v.OPValTypeByModel(sent.Pages[i]);
+
+    Run(&TVhm::MmComReadClick);
+    EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    EXPECT_FALSE(v.MMICom->isOpen());
+    const TPrjShot back = TPrjShot::Of(v);
+    sent.Modified = false;
+    ExpectSame(back, sent);
+    EXPECT_FALSE(v.HasFileName);
+    EXPECT_EQ(v.PgFormList.size(), 1);
+}
+
+TEST_F(PrjTransfer, ASecondDownloadKeepsThePanelsDriver)
+{
+    Run(&TVhm::MmComWrtClick);
+    ASSERT_TRUE(Shown(68));
+    const QString drvPath = AppFolders::DataFile(QStringLiteral("BIN/M4_04.bin"));
+    TSimIdent id = Sim.Ident();
+    id.DrvStamp = quint32(QFileInfo(drvPath).lastModified().toSecsSinceEpoch());
+    id.DrvLength = 0x4321;
+    Sim.SetIdent(id);
+    Sim.Memory().Clear();
+    Run(&TVhm::MmComWrtClick);
+    EXPECT_TRUE(Shown(68));
+    EXPECT_FALSE(Shown(81));  // compiled already: no new log copy
+    EXPECT_EQ(Sim.Memory().WrittenIn(DevInfo->CommCodeAddr, DevInfo->CommCodeAddrEnd), 0);
+    EXPECT_EQ(Region(DevInfo->ParaAddr + 10, 4), QByteArray::fromHex("00004321"));
+}
+
+TEST_F(PrjTransfer, AnAbandonedDownloadLeavesTheProjectAndClosesThePort)
+{
+    TVhm::LinkTimes = TLinkTimes{100, 3};
+    Main().CompileAll();
+    ASSERT_TRUE(Main().BuildImage());
+    const TPrjShot before = TPrjShot::Of(Main());
+    Sim.Inject(TSimFault::Drop, 4, '0', 3);
+    Run(&TVhm::MmComWrtClick);
+    EXPECT_TRUE(Shown(62)) << Messages.join(u'|').toStdString();
+    EXPECT_FALSE(Main().MMICom->isOpen());
+    EXPECT_EQ(Main().ComJob, 0);
+    ExpectSame(TPrjShot::Of(Main()), before);
+
+    // A reply that turns up afterwards continues nothing.
+    Messages.clear();
+    WaitUntil([] { return false; }, 200);
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(PrjTransfer, APanelOfAnotherModelIsRefusedBeforeAnythingIsWritten)
+{
+    TSimIdent id = Sim.Ident();
+    ASSERT_TRUE(id.SetModel(7));
+    Sim.SetIdent(id);
+    Main().CompileAll();
+    ASSERT_TRUE(Main().BuildImage());
+    Main().Compiled = true;
+    const TPrjShot before = TPrjShot::Of(Main());
+    for (auto command : {&TVhm::MmComWrtClick, &TVhm::MmUserStartClick}) {
+        Run(command);
+        EXPECT_TRUE(Shown(95)) << Messages.join(u'|').toStdString();
+        EXPECT_EQ(Sim.Memory().Written(), 0);
+        EXPECT_FALSE(Main().MMICom->isOpen());
+        ExpectSame(TPrjShot::Of(Main()), before);
+    }
+}
+
+TEST_F(PrjTransfer, ABadReplyDuringAnUploadLeavesTheEmptyEditor)
+{
+    Run(&TVhm::MmComWrtClick);
+    ASSERT_TRUE(Shown(68));
+    Sim.Inject(TSimFault::ErrorBit, 1, '1', 2);
+    Run(&TVhm::MmComReadClick);
+    EXPECT_TRUE(Shown(30)) << Messages.join(u'|').toStdString();
+    EXPECT_FALSE(Main().MMICom->isOpen());
+    EXPECT_TRUE(Main().PgDataList.empty());
+    EXPECT_TRUE(Main().PgFormList.isEmpty());
+}
+
+TEST_F(PrjTransfer, StartUpScreenGoesToItsRegionPacked)
+{
+    Main().StartPgData->PgData = PageBlocks::Picture(0, 0, 16, 8);
+    Main().EditMode = 1;
+    Run(&TVhm::MmUserStartClick);
+    EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    const QByteArray packed = Main().PackImagePages(TLinkJob::StartScreen, 0x400);
+    ASSERT_EQ(packed.size(), 128 * 8);
+    EXPECT_EQ(Region(DevInfo->StartCanvas, packed.size()), packed);
+    EXPECT_EQ(packed.left(16), PageBlocks::Picture(0, 0, 16, 8).right(16));
+    EXPECT_EQ(Sim.Memory().WrittenIn(DevInfo->ObjDataAddr, DevInfo->ObjDataAddrEnd), 0);
+}
+
+}
