@@ -2918,5 +2918,3 @@ void TVhm::FormKeyDown(QKeyEvent* event)
     event->ignore();
 }
 
-// ---- Panel communication ----------------------------------------------------------------
-

@@ -484,7 +484,7 @@ void TVhm::MmComWrtClick(QObject*)
         HmPage->CurObj->SetSelected(false);
         HmPage->CurObj = nullptr;
     }
-    if (!Compiled || SysBlockLen <= 0) {
+    if (!Compiled) {
         if (UiSeams::MessageBox(MsgText(81), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
             != QMessageBox::Yes)
             return;

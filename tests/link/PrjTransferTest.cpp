@@ -3,6 +3,7 @@
 #include "link/TLinkSession.h"
 #include "link/TPortList.h"
 #include "link/ui/TComProgBar.h"
+#include "shell/ShowMsg.h"
 #include "support/WaitUntil.h"
 #include "support/link/TSimPanel.h"
 #include "support/pages/PageFixture.h"
@@ -91,6 +92,9 @@ protected:
         v.MMICom->setBaudRate(38400);
         v.Prj.UserPwd[2].Password = {'3', '1', '4', '1', '5', '9'};
         v.Prj.UserPwd[2].Level = 3;
+        v.Prj.ParaData.Addr = 0x50;
+        v.Prj.ParaData.NameFlag = 1;
+        v.Prj.SysFunKeyUsed[2] = 1;
         AddPage(PageBlocks::FullPage(true), QStringLiteral("one"));
         AddPage(PageBlocks::Clock(4, 30) + PageBlocks::Num22(60, 40));
         AddPage(QByteArray());
@@ -115,7 +119,7 @@ protected:
     bool Shown(int n) const
     {
         return std::any_of(Messages.begin(), Messages.end(),
-                           [n](const QString& m) { return m.startsWith(TMsgList::Placeholder(n)); });
+                           [n](const QString& m) { return m.startsWith(MsgText(n)) || m.startsWith(TMsgList::Placeholder(n)); });
     }
     QByteArray Region(quint32 start, qsizetype n) const { return Sim.Memory().Read(start, n); }
 
@@ -138,7 +142,8 @@ TEST_F(PrjTransfer, DownloadFillsThePanelAndAnUploadGivesTheSameProject)
 
     // Every region holds what the project sends.
     const QByteArray image = v.ImageBuf.left(v.ImageLen);
-    ASSERT_GT(image.size(), 0);
+    ASSERT_GT(v.SysBlockLen, 0);
+    ASSERT_GT(image.size(), v.SysBlockLen);
     EXPECT_EQ(Region(DevInfo->ObjDataAddr, image.size()), image);
     const QString drvPath = AppFolders::DataFile(QStringLiteral("BIN/M4_04.bin"));
     const QByteArray drv = FileBytes(drvPath);
