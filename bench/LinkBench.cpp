@@ -6,16 +6,15 @@
 #include "link/TLinkHost.h"
 #include "link/TLinkSession.h"
 #include "link/TPanelFrame.h"
+#include "bench/BenchMain.h"
 #include "platform/AppFolders.h"
 #include "support/link/TFakeLinkHost.h"
 #include "support/link/TSimPanel.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSerialPort>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -204,16 +203,5 @@ BENCHMARK(BM_Download)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir userDir;
-    qputenv("XDG_CONFIG_HOME", userDir.path().toLocal8Bit());
-    QCoreApplication app(argc, argv);
-    // The data set lies in the program folder beside bench/.
-    if (qEnvironmentVariableIsEmpty("KIVEDIT_HOME"))
-        qputenv("KIVEDIT_HOME", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
-                                    .absolutePath()
-                                    .toLocal8Bit());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain<QCoreApplication>(argc, argv);
 }

@@ -4,15 +4,14 @@
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
 #include "pages/TPrntmp.h"
+#include "bench/BenchMain.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TVhm.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMdiArea>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -95,18 +94,5 @@ BENCHMARK(BM_HostDecodeAndCompile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir userDir;
-    qputenv("XDG_CONFIG_HOME", userDir.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    // The record reader and the data set lie in the program folder beside bench/.
-    if (qEnvironmentVariableIsEmpty("KIVEDIT_HOME"))
-        qputenv("KIVEDIT_HOME", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"))
-                                    .absolutePath()
-                                    .toLocal8Bit());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain<QApplication>(argc, argv);
 }

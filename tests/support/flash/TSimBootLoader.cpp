@@ -4,58 +4,19 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
-namespace {
-int BaudOf(speed_t speed)
+TSimBootLoader::TSimBootLoader(TBootScript script) : FScript(std::move(script)), FPty(true)
 {
-    switch (speed) {
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
-    }
-}
-}
-
-TSimBootLoader::TSimBootLoader(TBootScript script) : FScript(std::move(script))
-{
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    char name[128] = {};
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0
-        || ptsname_r(master, name, sizeof name) != 0) {
-        if (master >= 0)
-            ::close(master);
+    if (!FPty.Ok())
         return;
-    }
-    FSlave = ::open(name, O_RDWR | O_NOCTTY);
-    if (FSlave < 0) {
-        ::close(master);
-        return;
-    }
-    termios tio {};
-    tcgetattr(FSlave, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(FSlave, TCSANOW, &tio);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    FMaster = master;
-    FSlavePath = QString::fromLocal8Bit(name);
-    FNotifier = new QSocketNotifier(FMaster, QSocketNotifier::Read, this);
+    FNotifier = new QSocketNotifier(FPty.Master(), QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &TSimBootLoader::ReadMaster);
 }
 
 TSimBootLoader::~TSimBootLoader()
 {
     delete FNotifier;
-    if (FMaster >= 0)
-        ::close(FMaster);
-    if (FSlave >= 0)
-        ::close(FSlave);
 }
 
 QList<QByteArray> TSimBootLoader::DataLines() const
@@ -77,16 +38,14 @@ void TSimBootLoader::ReadMaster()
 {
     char buf[4096];
     for (;;) {
-        const ssize_t n = ::read(FMaster, buf, sizeof buf);
+        const ssize_t n = ::read(FPty.Master(), buf, sizeof buf);
         if (n <= 0)
             break;
         FPending.append(buf, n);
     }
     // The speed now is the one the bytes were sent at: the updater changes it only
     // after an answer.
-    termios tio {};
-    tcgetattr(FSlave, &tio);
-    const int baud = BaudOf(cfgetospeed(&tio));
+    const int baud = FPty.LineSpeed();
     for (qsizetype end; (end = FPending.indexOf("\r\n")) >= 0;) {
         QByteArray frame = FPending.left(end);
         FPending.remove(0, end + 2);
@@ -138,7 +97,7 @@ void TSimBootLoader::Write(const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(FMaster, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::write(FPty.Master(), bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TPtyPair.h"
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -34,8 +35,8 @@ public:
     explicit TSimBootLoader(TBootScript script = {});
     ~TSimBootLoader() override;
 
-    bool Ok() const { return FMaster >= 0; }
-    QString PortPath() const { return FSlavePath; }
+    bool Ok() const { return FPty.Ok(); }
+    QString PortPath() const { return FPty.SlavePath(); }
     void SetScript(const TBootScript& script) { FScript = script; }
     const QList<TBootFrame>& Frames() const { return FFrames; }
     // Data lines received (frames after the start command).
@@ -49,9 +50,7 @@ private:
     void Write(const QByteArray& bytes);
 
     TBootScript FScript;
-    int FMaster = -1;
-    int FSlave = -1;  // held open so the master never sees a hang-up
-    QString FSlavePath;
+    TPtyPair FPty;
     QSocketNotifier* FNotifier = nullptr;
     QByteArray FPending;
     QList<TBootFrame> FFrames;

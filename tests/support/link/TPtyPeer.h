@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TPtyPair.h"
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -16,17 +17,15 @@ public:
     TPtyPeer(const TPtyPeer&) = delete;
     TPtyPeer& operator=(const TPtyPeer&) = delete;
 
-    bool Ok() const { return FMaster >= 0; }
-    QString PortPath() const { return FSlavePath; }
+    bool Ok() const { return FPty.Ok(); }
+    QString PortPath() const { return FPty.SlavePath(); }
     QByteArray Received() const;
 
 private:
     void Run();
 
     QByteArray FTrigger, FAnswer;
-    int FMaster = -1;
-    int FSlave = -1;  // held open so the master never sees a hang-up
-    QString FSlavePath;
+    TPtyPair FPty;
     mutable std::mutex FLock;
     QByteArray FReceived;
     std::atomic<bool> FStop{false};

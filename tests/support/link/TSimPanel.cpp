@@ -5,24 +5,9 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
-
-int BaudOf(speed_t speed)
-{
-    switch (speed) {
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
-    }
-}
 
 uint32_t Long(const QByteArray& b, int i)
 {
@@ -73,31 +58,13 @@ bool TSimIdent::SetModel(int modelIndex, int memOption)
     return false;
 }
 
-TSimPanel::TSimPanel(QObject* parent) : QObject(parent)
+TSimPanel::TSimPanel(QObject* parent) : QObject(parent), FPty(true)
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    char name[128] = {};
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0
-        || ptsname_r(master, name, sizeof name) != 0) {
-        if (master >= 0)
-            ::close(master);
+    if (!FPty.Ok())
         return;
-    }
-    FSlave = ::open(name, O_RDWR | O_NOCTTY);
-    if (FSlave < 0) {
-        ::close(master);
-        return;
-    }
-    termios tio {};
-    tcgetattr(FSlave, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(FSlave, TCSANOW, &tio);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    FMaster = master;
-    FSlavePath = QString::fromLocal8Bit(name);
-    FReadNotifier = new QSocketNotifier(FMaster, QSocketNotifier::Read, this);
+    FReadNotifier = new QSocketNotifier(FPty.Master(), QSocketNotifier::Read, this);
     connect(FReadNotifier, &QSocketNotifier::activated, this, &TSimPanel::ReadMaster);
-    FWriteNotifier = new QSocketNotifier(FMaster, QSocketNotifier::Write, this);
+    FWriteNotifier = new QSocketNotifier(FPty.Master(), QSocketNotifier::Write, this);
     FWriteNotifier->setEnabled(false);
     connect(FWriteNotifier, &QSocketNotifier::activated, this, [this] {
         FWriteNotifier->setEnabled(false);
@@ -112,10 +79,6 @@ TSimPanel::~TSimPanel()
 {
     delete FReadNotifier;
     delete FWriteNotifier;
-    if (FMaster >= 0)
-        ::close(FMaster);
-    if (FSlave >= 0)
-        ::close(FSlave);
 }
 
 void TSimPanel::SetSplit(int pieces, int delayMs)
@@ -151,17 +114,14 @@ void TSimPanel::Clear()
 
 int TSimPanel::LineSpeed() const
 {
-    termios tio {};
-    if (tcgetattr(FSlave, &tio) != 0)
-        return 0;
-    return BaudOf(cfgetospeed(&tio));
+    return FPty.LineSpeed();
 }
 
 void TSimPanel::ReadMaster()
 {
     char buf[4096];
     for (;;) {
-        const ssize_t n = ::read(FMaster, buf, sizeof buf);
+        const ssize_t n = ::read(FPty.Master(), buf, sizeof buf);
         if (n > 0) {
             FPending.append(buf, n);
             continue;
@@ -332,7 +292,7 @@ void TSimPanel::Flush()
 {
     while (!FOut.isEmpty()) {
         QByteArray& piece = FOut.first();
-        const ssize_t n = ::write(FMaster, piece.constData(), size_t(piece.size()));
+        const ssize_t n = ::write(FPty.Master(), piece.constData(), size_t(piece.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno == EAGAIN) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/TPtyPair.h"
 #include "support/link/TSimMemory.h"
 
 #include <QByteArray>
@@ -58,8 +59,8 @@ public:
     explicit TSimPanel(QObject* parent = nullptr);
     ~TSimPanel() override;
 
-    bool Ok() const { return FMaster >= 0; }
-    QString PortPath() const { return FSlavePath; }
+    bool Ok() const { return FPty.Ok(); }
+    QString PortPath() const { return FPty.SlavePath(); }
 
     const TSimIdent& Ident() const { return FIdent; }
     void SetIdent(const TSimIdent& ident) { FIdent = ident; }
@@ -102,9 +103,7 @@ private:
     int FSplitDelayMs = 1;
     QList<TPendingFault> FFaults;
 
-    int FMaster = -1;
-    int FSlave = -1;  // held open so the master never sees a hang-up
-    QString FSlavePath;
+    TPtyPair FPty;
     QSocketNotifier* FReadNotifier = nullptr;
     QSocketNotifier* FWriteNotifier = nullptr;
     QTimer FPace;     // gap between the pieces of a split reply
