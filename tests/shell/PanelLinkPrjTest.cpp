@@ -2,7 +2,9 @@
 // the driver file it picks, the packed image pages and the project rebuilt from an upload.
 #include "KivObj/TPanelImage.h"
 #include "link/TPageTable.h"
+#include "link/TRcpInfoRecord.h"
 #include "link/TSysInfoRecord.h"
+#include "shell/ShowMsg.h"
 #include "shell/TPrjLinkHost.h"
 #include "shell/TStatusPanelBar.h"
 #include "support/pages/PageFixture.h"
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QSerialPort>
 #include <QTemporaryDir>
 
 namespace {
@@ -368,6 +371,14 @@ TEST_F(PanelLinkPrj, UploadTakesRecipeAndRecordIntoTheProject)
     EXPECT_EQ(Main().Prj.RcpRec->RcpCount, 2);
     EXPECT_EQ(std::vector<quint16>(Main().Prj.RcpData.begin(), Main().Prj.RcpData.begin() + 6),
               (std::vector<quint16>{1, 2, 3, 4, 5, 0xFFFF}));
+
+    // An erased recipe information announces no recipe.
+    ASSERT_TRUE(up.RcpInfo.Parse(Hex("ffff0002"), 0x2000));
+    EmptyEditor();
+    ASSERT_TRUE(Main().RebuildPrj(up));
+    ASSERT_TRUE(Main().Prj.RcpRec);
+    EXPECT_EQ(Main().Prj.RcpRec->WordsPerRcp, 0);
+    EXPECT_EQ(Main().Prj.RcpData[0], 0);
 }
 
 TEST_F(PanelLinkPrj, UploadWhoseOffsetsLeaveTheImageChangesNothing)
@@ -464,4 +475,62 @@ TEST_F(PanelLinkPrj, UploadFromAPanelWithoutARecordSizeIsRefusedBeforeAnythingCh
     EXPECT_EQ(Main().PanelModel, 0);
 }
 
+}
+
+// ---- The download command's questions -----------------------------------------------------
+
+class PanelLinkAsk : public PanelLinkPrj {
+protected:
+    void SetUp() override
+    {
+        PanelLinkPrj::SetUp();
+        QDir(TVhm::LogDir()).removeRecursively();
+        LogCounter = 0;
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Messages << c.Text;
+            return c.Text == MsgText(81) ? Answer81 : c.Text == MsgText(80) ? Answer80 : QMessageBox::Ok;
+        });
+        AddPage(PageBlocks::Clock(2, 2));
+        Main().Modified = true;
+        Main().Compiled = false;
+    }
+    void TearDown() override
+    {
+        QDir(TVhm::LogDir()).removeRecursively();
+        PanelLinkPrj::TearDown();
+    }
+    QMessageBox::StandardButton Answer81 = QMessageBox::Yes, Answer80 = QMessageBox::No;
+};
+
+TEST_F(PanelLinkAsk, NoToTheTransferLeavesTheProjectCompiledAndItsLogCopyWritten)
+{
+    Main().MmComWrtClick(nullptr);
+    EXPECT_EQ(Messages, (QStringList{MsgText(81), MsgText(80)}));
+    EXPECT_TRUE(Main().Compiled);
+    EXPECT_TRUE(Main().Modified);  // the copy is not the project's own file
+    EXPECT_TRUE(QFile::exists(TVhm::LogDir() + QStringLiteral("/log_0.log")));
+    EXPECT_FALSE(Main().MMICom->isOpen());
+
+    Messages.clear();
+    Main().MmComWrtClick(nullptr);  // compiled: straight to the transfer question
+    EXPECT_EQ(Messages, QStringList{MsgText(80)});
+    EXPECT_FALSE(QFile::exists(TVhm::LogDir() + QStringLiteral("/log_1.log")));
+}
+
+TEST_F(PanelLinkAsk, NoToCompilingEndsTheCommand)
+{
+    Answer81 = QMessageBox::No;
+    Main().MmComWrtClick(nullptr);
+    EXPECT_EQ(Messages, QStringList{MsgText(81)});
+    EXPECT_FALSE(Main().Compiled);
+    EXPECT_FALSE(QFileInfo::exists(TVhm::LogDir()));
+}
+
+TEST_F(PanelLinkAsk, AProjectTooLargeForThePanelIsNotSent)
+{
+    DevInfo->ObjDataAddrEnd = DevInfo->ObjDataAddr + 16;  // a panel with hardly any memory
+    Main().ImageBufAlloc();
+    Main().MmComWrtClick(nullptr);
+    EXPECT_EQ(Messages, (QStringList{MsgText(81), MsgText(26), MsgText(27)}));
+    EXPECT_FALSE(QFile::exists(TVhm::LogDir() + QStringLiteral("/log_0.log")));
 }
