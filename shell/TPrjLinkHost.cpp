@@ -1,6 +1,7 @@
 #include "shell/TPrjLinkHost.h"
 
 #include "devices/TDeviceInfo.h"
+#include "link/TLinkSession.h"
 #include "link/TSysInfoRecord.h"
 #include "platform/AppFolders.h"
 #include "shell/ShowMsg.h"
@@ -50,8 +51,7 @@ bool TPrjLinkHost::AdoptPanel(TLinkJob job, const TPanelIdent& id, QString& erro
     }
     const bool records = job == TLinkJob::Download || job == TLinkJob::Upload;
     if (records && TSysInfoRecord::Size(model, id.FwVersion) == 0) {
-        error = QStringLiteral("The panel's firmware version %1 is not supported for this panel model; "
-                               "please update the panel's firmware.").arg(id.FwVersion);
+        error = MsgText(TLinkSession::MsgModelNeedsFw100);
         FDev.reset();
         return false;
     }

@@ -299,7 +299,7 @@ bool TVhm::RebuildPrj(const TUpload& up)
         bool ok = false;
         const qsizetype v = o.toLongLong(&ok);
         if (!ok || v < 0 || v > up.Image.size() || (!at.empty() && v < at.back())) {
-            UiSeams::MessageBox(MsgText(30) + QStringLiteral("\n(page table)"));
+            ShowMsg(TLinkSession::MsgBadUpload);
             return false;
         }
         at.push_back(v);
@@ -311,7 +311,7 @@ bool TVhm::RebuildPrj(const TUpload& up)
     const qint64 capacity = dev->ObjDataAddrEnd > dev->ObjDataAddr
                                 ? qint64(dev->ObjDataAddrEnd) - qint64(dev->ObjDataAddr) : 0;
     if (capacity <= 0 || up.Image.size() > capacity) {
-        ShowMsg(26);
+        ShowMsg(TLinkSession::MsgBadUpload);
         return false;
     }
 
@@ -414,10 +414,10 @@ TLinkSession& TVhm::LinkSession()
     });
     connect(FLink, &TLinkSession::StatusText, this,
             [this](int panel, const QString& text) { ComStatus->SetPanelText(panel, text); });
+    // Only a running transfer takes what arrives: the modem probe reads the port itself.
     connect(MMICom, &QSerialPort::readyRead, this, [this] {
-        const QByteArray chars = MMICom->readAll();
-        if (FLink)
-            FLink->Received(chars);
+        if (FLink && FLink->Running())
+            FLink->Received(MMICom->readAll());
     });
     return *FLink;
 }

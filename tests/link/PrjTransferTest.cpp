@@ -5,6 +5,7 @@
 #include "link/ui/TComProgBar.h"
 #include "shell/ShowMsg.h"
 #include "support/WaitUntil.h"
+#include "support/link/TPtyPeer.h"
 #include "support/link/TSimPanel.h"
 #include "support/pages/PageFixture.h"
 
@@ -238,6 +239,21 @@ TEST_F(PrjTransfer, ABadReplyDuringAnUploadLeavesTheEmptyEditor)
     EXPECT_FALSE(Main().MMICom->isOpen());
     EXPECT_TRUE(Main().PgDataList.empty());
     EXPECT_TRUE(Main().PgFormList.isEmpty());
+}
+
+TEST_F(PrjTransfer, AModemIsStillFoundOnceTransfersHaveRun)
+{
+    Run(&TVhm::MmComWrtClick);
+    ASSERT_TRUE(Shown(68));
+    TPtyPeer modem("ATZ\r", "ATZ\r\r\nOK\r\n");
+    ASSERT_TRUE(modem.Ok());
+    qputenv("KIVEDIT_PORTS", (Sim.PortPath() + QLatin1Char(':') + modem.PortPath()).toUtf8());
+    Main().ComPortNo = TPortList::NumberOf(modem.PortPath());
+    TVhm::ModemWaitMs = 300;
+    Run(&TVhm::MmComWrtClick);
+    EXPECT_TRUE(Shown(301)) << Messages.join(u'|').toStdString();
+    EXPECT_FALSE(Shown(68));
+    EXPECT_FALSE(Main().MMICom->isOpen());
 }
 
 TEST_F(PrjTransfer, StartUpScreenGoesToItsRegionPacked)
