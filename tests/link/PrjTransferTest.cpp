@@ -241,6 +241,23 @@ TEST_F(PrjTransfer, ABadReplyDuringAnUploadLeavesTheEmptyEditor)
     EXPECT_TRUE(Main().PgFormList.isEmpty());
 }
 
+TEST_F(PrjTransfer, UserMenuPagesGoToTheirRegionOneAfterAnother)
+{
+    for (const QByteArray& block : {PageBlocks::Picture(0, 0, 8, 8), PageBlocks::Picture(2, 8, 4, 8)}) {
+        auto e = std::make_unique<PgDataStr>();
+        e->PgData = block;
+        Main().UserMenuPgDataList.push_back(std::move(e));
+    }
+    Main().EditMode = 2;
+    Run(&TVhm::MmUserMenuClick);
+    EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    const QByteArray packed = Main().PackImagePages(TLinkJob::UserMenu, 0x10000);
+    ASSERT_EQ(packed.size(), 2 * 128 * 8);
+    EXPECT_EQ(Region(DevInfo->MainMenuAddr, packed.size()), packed);
+    EXPECT_EQ(packed.mid(1024 + 128 + 2, 4), PageBlocks::Picture(2, 8, 4, 8).right(4));
+    EXPECT_FALSE(Main().MMICom->isOpen());
+}
+
 TEST_F(PrjTransfer, AModemIsStillFoundOnceTransfersHaveRun)
 {
     Run(&TVhm::MmComWrtClick);
