@@ -95,7 +95,8 @@ public:
     virtual QByteArray PackPages(TLinkJob job, qsizetype limit) = 0;
 
     // Lays the page blocks into the image and chooses the driver file. False when the
-    // driver file is missing (out.Driver.Name tells which).
+    // driver file is missing (out.Driver.Name tells which) or, with no name, when the page
+    // blocks no longer fit the image.
     virtual bool PrepareDownload(const TPanelIdent& id, TDownload& out) = 0;
     // The system-information record for the panel, built when the Para region is written.
     virtual QByteArray MakeSysInfo(const TPanelIdent& id, quint32 drvLength, quint32 drvStamp) = 0;

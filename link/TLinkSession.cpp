@@ -316,8 +316,13 @@ bool TLinkSession::WritePrepare()
 {
     FState = TComState::csWrite;
     FDown = {};
-    if (!FHost->PrepareDownload(FIdent, FDown) || FDown.Driver.Kind == TDrvChoice::TKind::Missing) {
+    const bool prepared = FHost->PrepareDownload(FIdent, FDown);
+    if (FDown.Driver.Kind == TDrvChoice::TKind::Missing && !FDown.Driver.Name.isEmpty()) {
         Close(TOutcome::Stopped, 0, QStringLiteral("File ") + FDown.Driver.Name + QStringLiteral(" not found !!"));
+        return false;
+    }
+    if (!prepared || FDown.Driver.Kind == TDrvChoice::TKind::Missing) {
+        Close(TOutcome::Stopped, MsgTooBig);  // the pages no longer fit the image
         return false;
     }
     FDrvOpen = FDown.Driver.Kind == TDrvChoice::TKind::Send;

@@ -79,10 +79,8 @@ bool TPrjLinkHost::PrepareDownload(const TPanelIdent& id, TDownload& out)
 {
     Identified(id);
     out = TDownload{};
-    if (!FVhm.WriteImagePages()) {
-        ShowMsg(26);
-        return false;
-    }
+    if (!FVhm.WriteImagePages())
+        return false;  // the session reports it
     out.Image = FVhm.ImageBuf.left(FVhm.ImageLen);
     out.PgOffsetList = FVhm.PgOffsetList;
     const TMemMap map = MemMap();

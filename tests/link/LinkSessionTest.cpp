@@ -159,6 +159,7 @@ TEST(LinkSession, HandshakeFrames)
     TRig rig;
     rig.Host.PanelModel = 7;
     rig.Host.DriverFound = false;
+    rig.Host.Download.Driver.Name = QStringLiteral("BIN/M4_2105.bin");
     ASSERT_TRUE(rig.Start(TLinkJob::Download));
     ASSERT_EQ(rig.Sent, QList<QByteArray>{":013402C9\r\n"});
     EXPECT_EQ(rig.Rates, QList<int>{9600});
@@ -183,7 +184,7 @@ TEST(LinkSession, HandshakeFrames)
     EXPECT_EQ(id.DrvStamp, 0x12345678u);
     EXPECT_EQ(id.LineBytes, (std::array<uint8_t, 3>{1, 2, 0x12}));
     EXPECT_EQ(rig.Session.Outcome(), TOutcome::Stopped);
-    EXPECT_EQ(rig.Session.Text(), QStringLiteral("File  not found !!"));
+    EXPECT_EQ(rig.Session.Text(), QStringLiteral("File BIN/M4_2105.bin not found !!"));
 }
 
 // Each way the handshake ends early, and what is left to show.
@@ -406,6 +407,8 @@ TEST(LinkSession, IdentificationRefusals)
         {"driver file missing", TLinkJob::Download,
          [](TRig& r) { r.Host.DriverFound = false; r.Host.Download.Driver.Name = "BIN/M4_2105.bin"; }, 0,
          "File BIN/M4_2105.bin not found !!", true},
+        {"pages no longer fit the image (no driver named)", TLinkJob::Download,
+         [](TRig& r) { r.Host.DriverFound = false; r.Host.Download.Driver.Name.clear(); }, 26, "", true},
         {"user menu too large", TLinkJob::UserMenu,
          [](TRig& r) { r.Host.PackedSize = r.Host.Map.MainMenuEnd - r.Host.Map.MainMenuAddr + 1; }, 26, "", true},
         {"image larger than the panel's", TLinkJob::Download,
