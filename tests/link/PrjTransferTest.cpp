@@ -211,22 +211,63 @@ TEST_F(PrjTransfer, AnAbandonedDownloadLeavesTheProjectAndClosesThePort)
     EXPECT_TRUE(Messages.isEmpty());
 }
 
-TEST_F(PrjTransfer, APanelOfAnotherModelIsRefusedBeforeAnythingIsWritten)
+// Every way a download fails at the panel ends the transfer with its message, the port
+// closed, the progress window gone and the project as it was.
+TEST_F(PrjTransfer, EveryFailureEndsTheDownloadAndLeavesTheProject)
 {
-    TSimIdent id = Sim.Ident();
-    ASSERT_TRUE(id.SetModel(7));
-    Sim.SetIdent(id);
+    TVhm::LinkTimes = TLinkTimes{100, 3};
+    struct TRow {
+        const char* Name;
+        std::function<void(TSimPanel&)> Spoil;
+        int Message;           // 0: Text is the whole box
+        const char* Text;
+        bool Written;          // blocks reached the panel before the failure
+    } rows[] = {
+        {"another model", [](TSimPanel& s) { TSimIdent id = s.Ident(); id.SetModel(7); s.SetIdent(id); }, 95, "", false},
+        {"old firmware", [](TSimPanel& s) { TSimIdent id = s.Ident(); id.FwVersion = 89; s.SetIdent(id); }, 98, "",
+         false},
+        {"baud rate not taken", [](TSimPanel& s) { s.SetBaudEcho(0); }, 0, "Set Baud Rate Fail!!", false},
+        {"no driver for the firmware", [](TSimPanel& s) { TSimIdent id = s.Ident(); id.FwVersion = 99; s.SetIdent(id); },
+         0, "File ", false},
+        {"over-long reply", [](TSimPanel& s) { s.Inject(TSimFault::OverLong, 1, '0', 2); }, 29, "", true},
+        {"garbled reply", [](TSimPanel& s) { s.Inject(TSimFault::Garble, 1, '0', 2); }, 30, "", true},
+        {"error reply", [](TSimPanel& s) { s.Inject(TSimFault::ErrorBit, 1, '0', 2); }, 30, "", true},
+        {"no reply", [](TSimPanel& s) { s.Inject(TSimFault::Drop, 4, '0', 2); }, 62, "", true},
+    };
     Main().CompileAll();
     ASSERT_TRUE(Main().BuildImage());
     Main().Compiled = true;
     const TPrjShot before = TPrjShot::Of(Main());
-    for (auto command : {&TVhm::MmComWrtClick, &TVhm::MmUserStartClick}) {
-        Run(command);
-        EXPECT_TRUE(Shown(95)) << Messages.join(u'|').toStdString();
-        EXPECT_EQ(Sim.Memory().Written(), 0);
+    const TSimIdent ident = Sim.Ident();
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Sim.Clear();
+        Sim.Memory() = TSimMemory();
+        Sim.SetIdent(ident);
+        Sim.SetBaudEcho(-1);
+        row.Spoil(Sim);
+        Run(&TVhm::MmComWrtClick);
+        const QString shown = Messages.join(u'|');
+        if (row.Message)
+            EXPECT_TRUE(Shown(row.Message)) << shown.toStdString();
+        else
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(row.Text))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(MsgText(68)));
+        EXPECT_EQ(Sim.Memory().Written() > 0, row.Written);
         EXPECT_FALSE(Main().MMICom->isOpen());
+        EXPECT_EQ(Main().ComJob, 0);
+        EXPECT_FALSE(ComProgBar);
         ExpectSame(TPrjShot::Of(Main()), before);
     }
+    // The start-up screen download refuses another model as well.
+    TSimIdent other = ident;
+    ASSERT_TRUE(other.SetModel(7));
+    Sim.SetIdent(other);
+    Sim.Memory() = TSimMemory();
+    Run(&TVhm::MmUserStartClick);
+    EXPECT_TRUE(Shown(95)) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(Sim.Memory().Written(), 0);
+    ExpectSame(TPrjShot::Of(Main()), before);
 }
 
 TEST_F(PrjTransfer, ABadReplyDuringAnUploadLeavesTheEmptyEditor)
