@@ -1,5 +1,7 @@
 #include "shell/TVhm.h"
 
+#include "link/ui/TComProgBar.h"
+
 #include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
 #include "platform/TSafeFile.h"
@@ -48,7 +50,6 @@
 #include <QTimer>
 #include <QFontDatabase>
 #include <QFontDialog>
-#include <QProgressDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
@@ -58,6 +59,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSerialPort>
 #include <QSignalBlocker>
@@ -2711,13 +2713,13 @@ void TVhm::MmTranslateClick(QObject*)
 void TVhm::CompileAll()
 {
     MacroTextRestart = true;
-    QProgressDialog progress(this);
-    progress.setWindowModality(Qt::NonModal);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
+    // The transfer's progress window serves here too; its height leaves room for the bar
+    // only, the percentage goes into the caption.
+    ComProgBar = new TComProgBar(this);
     const QString hint = TbCompAll->toolTip() + QStringLiteral(" ...");
-    progress.setWindowTitle(hint);
+    ComProgBar->show();  // takes its texts from the language file
+    ComProgBar->setWindowTitle(hint);
+    ComProgBar->setFixedHeight(ComProgBar->ComBar->height() + 2);
 
     // The measure of the work: the project block and every page block, with the recipe of
     // the larger models. A project too large for the panel is reported once, by the build
@@ -2729,9 +2731,9 @@ void TVhm::CompileAll()
     if ((PanelModel & 0x0F) >= 7 && Prj.RcpRec)
         total += qint64(Prj.RcpRec->WordsPerRcp) * Prj.RcpRec->RcpCount / 2;
     total = std::max<qint64>(total, 1);
-    progress.setRange(0, 1000);
-    progress.setValue(0);
-    progress.show();
+    ComProgBar->ComBar->setRange(0, int(std::min<qint64>(total, INT_MAX)));
+    ComProgBar->ComBar->setValue(0);
+    ComProgBar->Ratio_Lab->clear();
 
     ImageBuf.fill(0);
     LayImage(false);
@@ -2741,9 +2743,9 @@ void TVhm::CompileAll()
     qint64 pos = SysBlockLen;
     auto report = [&] {
         const int percent = int(pos * 100 / total);
-        progress.setValue(int(std::min<qint64>(pos * 1000 / total, 1000)));
-        progress.setLabelText(QString::number(percent) + QLatin1Char('%'));
-        progress.setWindowTitle(hint + QStringLiteral(" ( ") + QString::number(percent) + QStringLiteral("%") + QStringLiteral(" )"));
+        ComProgBar->ComBar->setValue(int(std::min<qint64>(pos, ComProgBar->ComBar->maximum())));
+        ComProgBar->Ratio_Lab->setText(QString::number(percent) + QLatin1Char('%'));
+        ComProgBar->setWindowTitle(hint + QStringLiteral(" ( ") + QString::number(percent) + QStringLiteral("%") + QStringLiteral(" )"));
     };
     report();
 
@@ -2774,7 +2776,8 @@ void TVhm::CompileAll()
         pos += len;
         report();
     }
-    progress.close();
+    ComProgBar->close();
+    ComProgBar = nullptr;
     Compiled = true;
 }
 

@@ -8,12 +8,14 @@
 #include "support/link/TPtyPeer.h"
 #include "support/link/TSimPanel.h"
 #include "support/pages/PageFixture.h"
+#include "support/TPlaceholderMsgs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <optional>
 
 namespace {
 
@@ -65,6 +67,7 @@ void ExpectSame(const TPrjShot& a, const TPrjShot& b, bool flags = true)
 
 class PrjTransfer : public PageTest {
 protected:
+    std::optional<TPlaceholderMsgs> Placeholders;
     void SetUp() override
     {
         ASSERT_TRUE(Sim.Ok());
@@ -83,7 +86,7 @@ protected:
             return c.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         });
         TVhm& v = Main();
-        v.MsgList.clear();
+        Placeholders.emplace(v.MsgList);
         v.PanelModel = 0;
         v.PlcType = 4;
         DevInfo = TVhm::MakeDevInfo(4, 0, false);

@@ -1,11 +1,14 @@
+#include "link/ui/TComProgBar.h"
 #include "platform/AppFolders.h"
 #include "project/TSysBlockWriter.h"
 #include "shell/TFrmMsgShow.h"
 #include "support/pages/PageFixture.h"
+#include "support/TPlaceholderMsgs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <optional>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -41,10 +44,11 @@ qint32 Addr(const QByteArray& b, qsizetype at)
 
 class Compile : public PageTest {
 protected:
+    std::optional<TPlaceholderMsgs> Placeholders;
     void SetUp() override
     {
         PageTest::SetUp();
-        Main().MsgList.clear();  // every message shows as its placeholder naming its number
+        Placeholders.emplace(Main().MsgList);
         Main().PlcType = 3;
         Main().PanelModel = 0;
         Main().AutoSave = false;
@@ -168,6 +172,20 @@ TEST_F(Compile, CompileAllStoresEveryPageAgainAndLaysTheImageOut)
         EXPECT_EQ(Main().ImageBuf.mid(at, Block(i).size()), Block(i)) << i;
         at += Block(i).size();
     }
+}
+
+// Compile All runs in the transfer's progress window, which holds the commands while it
+// is shown and gives each back its own state.
+TEST_F(Compile, CompileAllHoldsTheCommandsInTheProgressWindow)
+{
+    AddPage(QByteArray(10, '\0'));
+    Main().MmEle->setEnabled(false);
+    Main().Mmfile->setEnabled(true);
+    Main().CompileAll();
+    EXPECT_FALSE(ComProgBar);
+    EXPECT_FALSE(Main().MmEle->isEnabled());
+    EXPECT_TRUE(Main().Mmfile->isEnabled());
+    EXPECT_TRUE(Main().Compiled);
 }
 
 TEST_F(Compile, CompileAllCopiesNothingBeyondTheCapacity)

@@ -8,12 +8,14 @@
 #include "shell/TPrjLinkHost.h"
 #include "shell/TStatusPanelBar.h"
 #include "support/pages/PageFixture.h"
+#include "support/TPlaceholderMsgs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 
@@ -34,10 +36,11 @@ QByteArray Num23(quint16 l, quint16 t)
 
 class PanelLinkPrj : public PageTest {
 protected:
+    std::optional<TPlaceholderMsgs> Placeholders;
     void SetUp() override
     {
         PageTest::SetUp();
-        Main().MsgList.clear();
+        Placeholders.emplace(Main().MsgList);
         SetModel(0, 4);
         TVhm::PcClock = [] { return QDateTime(QDate(2024, 5, 8), QTime(7, 8, 9)); };  // a Wednesday
     }
