@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolBar>
@@ -72,6 +73,15 @@ void TComProgBar::closeEvent(QCloseEvent* event)
 {
     FormClose(this);
     QDialog::closeEvent(event);
+}
+
+void TComProgBar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TComProgBar::FormShow(QObject*)

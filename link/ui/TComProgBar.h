@@ -25,6 +25,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape does not dismiss it: the window closes when its work ends.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     static constexpr int SavedCount = 14;

@@ -58,6 +58,12 @@ TEST(ComProgBar, DisablesTheCommandsWhileShownAndRestoresEachOnClose)
     ComProgBar->hide();
     ComProgBar->show();
 
+    // Escape does not dismiss it: it holds the commands until its work closes it.
+    QTest::keyClick(ComProgBar.data(), Qt::Key_Escape);
+    ASSERT_TRUE(ComProgBar);
+    EXPECT_TRUE(ComProgBar->isVisible());
+    EXPECT_FALSE(vhm.Mmfile->isEnabled());
+
     ComProgBar->close();
     ComProgBar = nullptr;
     for (int i = 0; i < held.size(); ++i)
