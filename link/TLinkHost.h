@@ -25,6 +25,8 @@ struct TMemMap {
     quint32 MainMenuAddr = 0, MainMenuEnd = 0;
 
     static TMemMap From(const TDeviceInfo& dev);
+    // Bytes from start up to end; 0 when the map gives the region no room.
+    static qsizetype Room(quint32 start, quint32 end) { return end > start ? qsizetype(end - start) : 0; }
 };
 
 // A transfer's job; the values are what the main window keeps in ComJob.

@@ -289,7 +289,7 @@ bool TLinkSession::Identify(const TPanelReply& reply)
     case TLinkJob::StartScreen: {
         const bool menu = FJob == TLinkJob::UserMenu;
         const TRange r = menu ? TRange{FMap.MainMenuAddr, FMap.MainMenuEnd} : TRange{FMap.StartCanvas, FMap.EndCanvas};
-        const qsizetype room = r.End > r.Start ? qsizetype(r.End - r.Start) : 0;
+        const qsizetype room = TMemMap::Room(r.Start, r.End);
         if (menu && FHost->PackedPagesSize(FJob) > room) {
             Close(TOutcome::Stopped, MsgTooBig);
             return false;
@@ -332,7 +332,7 @@ bool TLinkSession::WritePrepare()
 
     // Nothing may run past its region on the panel: the walk below would cut it short or
     // write into the next region.
-    const auto room = [](quint32 s, quint32 e) { return e > s ? qsizetype(e - s) : qsizetype(0); };
+    const auto room = TMemMap::Room;
     const qsizetype tableBytes = (FDown.PgOffsetList.size() + 1) * 4;
     const bool rcp = Model() > 6 && RecipePresent();
     if (TPageTable::Build(FDown.PgOffsetList).isEmpty() || tableBytes > room(FMap.ObjPageAddr, FMap.ObjPageEnd) ||
@@ -615,7 +615,7 @@ bool TLinkSession::TakeRead(const TPanelReply& reply)
         rec.PanelModel = Model();
         rec.FwVersion = FIdent.FwVersion;
         PageTableCount = 0;
-        if (!rec.Parse(FParaBuf, qsizetype(FMap.ObjPageEnd > FMap.ObjPageAddr ? FMap.ObjPageEnd - FMap.ObjPageAddr : 0))) {
+        if (!rec.Parse(FParaBuf, TMemMap::Room(FMap.ObjPageAddr, FMap.ObjPageEnd))) {
             Close(TOutcome::Stopped, MsgBadUpload, rec.Error);
             return false;
         }
@@ -634,7 +634,7 @@ bool TLinkSession::TakeRead(const TPanelReply& reply)
             break;
         emit StatusText(0, QStringLiteral("Page Number:") + QString::number(PageTableCount));
         TPageTable& table = FUp.PageTable;
-        const qsizetype imageRoom = FMap.ObjDataAddrEnd > FMap.ObjDataAddr ? FMap.ObjDataAddrEnd - FMap.ObjDataAddr : 0;
+        const qsizetype imageRoom = TMemMap::Room(FMap.ObjDataAddr, FMap.ObjDataAddrEnd);
         if (!table.Parse(FPageTable, PageTableCount, Model(), imageRoom)) {
             Close(TOutcome::Stopped, MsgBadUpload, table.Error);
             return false;
@@ -664,7 +664,7 @@ bool TLinkSession::TakeRead(const TPanelReply& reply)
         break;
     case TRegion::RcpInfo: {
         TRcpInfoRecord& info = FUp.RcpInfo;
-        const qsizetype rcpRoom = FMap.RcpEnd > FMap.RcpAddr ? FMap.RcpEnd - FMap.RcpAddr : 0;
+        const qsizetype rcpRoom = TMemMap::Room(FMap.RcpAddr, FMap.RcpEnd);
         if (!info.Parse(data, rcpRoom)) {
             Close(TOutcome::Stopped, MsgBadUpload, info.Error);
             return false;

@@ -84,7 +84,7 @@ bool TPrjLinkHost::PrepareDownload(const TPanelIdent& id, TDownload& out)
     out.Image = FVhm.ImageBuf.left(FVhm.ImageLen);
     out.PgOffsetList = FVhm.PgOffsetList;
     const TMemMap map = MemMap();
-    out.Driver = FVhm.ChooseDrvFile(qint64(map.CommCodeAddrEnd) - qint64(map.CommCodeAddr));
+    out.Driver = FVhm.ChooseDrvFile(TMemMap::Room(map.CommCodeAddr, map.CommCodeAddrEnd));
     if (out.Driver.Kind == TDrvChoice::TKind::Missing)
         return false;
     if (const TRcpRec* rcp = FVhm.Prj.RcpRec.get(); rcp && rcp->WordsPerRcp > 0 && rcp->RcpCount > 0) {

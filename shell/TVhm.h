@@ -378,6 +378,8 @@ public:
     // Starts job on the open port: progress window, the configured rate kept in ComBaud,
     // the handshake at 9600. False (port closed) when it cannot start.
     bool StartLink(TLinkJob job);
+    // A download once the user agrees to message 80 and the port opens.
+    void AskAndDownload(TLinkJob job);
     // The next numbered log copy of the project; empty after "Cannot create directory.".
     QString NextLogFile();
 

@@ -126,8 +126,8 @@ bool TVhm::ParseSysInfo(QByteArrayView record, QString* error)
     TSysInfoRecord r;
     r.PanelModel = PanelModel;
     r.FwVersion = PanelFwVersion;
-    const qint64 table = DevInfo ? qint64(DevInfo->ObjPageEnd) - qint64(DevInfo->ObjPageAddr) : 0;
-    if (!r.Parse(record, std::max<qint64>(table, 0))) {
+    const qsizetype table = DevInfo ? TMemMap::Room(DevInfo->ObjPageAddr, DevInfo->ObjPageEnd) : 0;
+    if (!r.Parse(record, table)) {
         if (error)
             *error = r.Error;
         return false;
@@ -308,8 +308,7 @@ bool TVhm::RebuildPrj(const TUpload& up)
     const TPanelIdent& id = up.Ident;
     const TSysInfoRecord& rec = up.SysInfo;
     std::unique_ptr<TDeviceInfo> dev = MakeDevInfo(rec.PlcType, id.ModelIndex, id.MemOption != 0);
-    const qint64 capacity = dev->ObjDataAddrEnd > dev->ObjDataAddr
-                                ? qint64(dev->ObjDataAddrEnd) - qint64(dev->ObjDataAddr) : 0;
+    const qint64 capacity = TMemMap::Room(dev->ObjDataAddr, dev->ObjDataAddrEnd);
     if (capacity <= 0 || up.Image.size() > capacity) {
         ShowMsg(TLinkSession::MsgBadUpload);
         return false;
@@ -503,11 +502,7 @@ void TVhm::MmComWrtClick(QObject*)
         Modified = modified;
         HasFileName = named;
     }
-    if (UiSeams::MessageBox(MsgText(80), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
-        != QMessageBox::Yes)
-        return;
-    if (OpenComPort())
-        StartLink(TLinkJob::Download);
+    AskAndDownload(TLinkJob::Download);
 }
 
 void TVhm::MmComReadClick(QObject*)
@@ -530,18 +525,19 @@ void TVhm::MmComReadClick(QObject*)
 
 void TVhm::MmUserStartClick(QObject*)
 {
-    if (UiSeams::MessageBox(MsgText(80), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
-        != QMessageBox::Yes)
-        return;
-    if (OpenComPort())
-        StartLink(TLinkJob::StartScreen);
+    AskAndDownload(TLinkJob::StartScreen);
 }
 
 void TVhm::MmUserMenuClick(QObject*)
+{
+    AskAndDownload(TLinkJob::UserMenu);
+}
+
+void TVhm::AskAndDownload(TLinkJob job)
 {
     if (UiSeams::MessageBox(MsgText(80), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
         != QMessageBox::Yes)
         return;
     if (OpenComPort())
-        StartLink(TLinkJob::UserMenu);
+        StartLink(job);
 }
