@@ -28,7 +28,8 @@ qsizetype TFrameReader::Feed(QByteArrayView chunk)
             break;
         }
         FText.append(c);
-        if (c == '\n' && FText.size() >= 2 && FText[FText.size() - 2] == '\r')
+        // Fewer than four characters with the CR LF are no reply: the panel's next one follows.
+        if (c == '\n' && FText.size() > 3 && FText[FText.size() - 2] == '\r')
             Finish();
     }
     return used;
