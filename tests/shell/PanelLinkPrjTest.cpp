@@ -131,6 +131,11 @@ TEST_F(PanelLinkPrj, ThreePagesGiveTheirOffsetsTheTableAndComeBackAlike)
     EXPECT_TRUE(Main().Compiled);
     EXPECT_FALSE(Main().HasFileName);
     EXPECT_FALSE(Main().PrjName.isEmpty());
+    EXPECT_EQ(Main().windowTitle(), Main().PrjName + QStringLiteral(" - ") + Main().AppTitle);
+    ASSERT_TRUE(DevInfo);
+    EXPECT_EQ(Main().VhmStaBar->PanelText(3),
+              QStringLiteral("Device Type: ") + DevInfo->MachineNames.value(DevInfo->MachineIndex));
+    EXPECT_FALSE(DevInfo->MachineNames.value(DevInfo->MachineIndex).isEmpty());
 }
 
 TEST_F(PanelLinkPrj, RecordTakesLinesDriverCodeFlagsAndSettingsFromTheProject)
