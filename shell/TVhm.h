@@ -340,7 +340,6 @@ public:
     quint8 PanelVariant = 0;
     quint32 PanelDrvLength = 0;
     quint32 PanelDrvStamp = 0;
-    int PageTableCount = 0;      // page-table entries of the last record: pages + 1
     int ComJob = 0;              // the running transfer's job, 0 while none
     int ComBaud = 9600;          // the configured rate while a transfer runs at 9600
     // The PC clock the system record sends; tests set a fixed one.

@@ -139,7 +139,6 @@ bool TVhm::ParseSysInfo(QByteArrayView record, QString* error)
 void TVhm::ApplySysInfo(const TSysInfoRecord& rec)
 {
     PrjVersion = CurVersion;
-    PageTableCount = rec.PageTableCount;
     PlcType = rec.PlcType;
     PagesCurrent = rec.PagesCurrent;
     if (DevInfo) {
