@@ -1,10 +1,7 @@
 #include "shell/TPrjLinkHost.h"
 
 #include "devices/TDeviceInfo.h"
-#include "link/TLinkSession.h"
-#include "link/TSysInfoRecord.h"
 #include "platform/AppFolders.h"
-#include "shell/ShowMsg.h"
 #include "shell/TVhm.h"
 
 #include <algorithm>
@@ -34,24 +31,13 @@ bool TPrjLinkHost::AdoptPanel(TLinkJob job, const TPanelIdent& id, QString& erro
     if (job == TLinkJob::Upload) {
         FDev = TVhm::MakeDevInfo(id.PlcType, model, id.MemOption != 0);
     } else {
-        // Every download writes what the project was made for; another model is refused
-        // rather than adopted.
-        if (model != (FVhm.PanelModel & 0x0F)) {
-            error = MsgText(95);
-            return false;
-        }
+        // The session has refused a panel of another model: a download keeps the project's.
         FDev = DevInfo ? std::make_unique<TDeviceInfo>(*DevInfo)
                        : TVhm::MakeDevInfo(FVhm.PlcType, model, id.MemOption != 0);
         FDev->LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), model, id.MemOption);
     }
     if (FDev->HmiList.size() <= model || FDev->ObjDataAddrEnd <= FDev->ObjDataAddr) {
         error = QStringLiteral("The panel model %1 is not installed (HMI\\HMI.hmi).").arg(model);
-        FDev.reset();
-        return false;
-    }
-    const bool records = job == TLinkJob::Download || job == TLinkJob::Upload;
-    if (records && TSysInfoRecord::Size(model, id.FwVersion) == 0) {
-        error = MsgText(TLinkSession::MsgModelNeedsFw100);
         FDev.reset();
         return false;
     }

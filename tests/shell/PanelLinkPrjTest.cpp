@@ -447,40 +447,26 @@ TEST_F(PanelLinkPrj, UserMenuPagesFollowOneAnotherAndModelsSevenAndEightPackTheT
 
 // ---- The host ---------------------------------------------------------------------------------
 
-TEST_F(PanelLinkPrj, DownloadsRefuseAnotherPanelModelAndKeepTheProjects)
+TEST_F(PanelLinkPrj, HostLoadsTheIdentifiedPanelsMapAsideFromTheProject)
 {
+    // A download keeps the project's model; the memory option of the panel counts.
     TPrjLinkHost& host = Main().LinkHost();
     TPanelIdent id;
-    id.ModelIndex = 7;
-    id.FwVersion = 110;
-    for (TLinkJob job : {TLinkJob::Download, TLinkJob::UserMenu, TLinkJob::StartScreen}) {
-        QString error;
-        EXPECT_FALSE(host.AdoptPanel(job, id, error));
-        EXPECT_EQ(error, TMsgList::Placeholder(95));
-        EXPECT_EQ(Main().PanelModel, 0);
-    }
     id.ModelIndex = 0;
+    id.FwVersion = 110;
     QString error;
     ASSERT_TRUE(host.AdoptPanel(TLinkJob::Download, id, error)) << error.toStdString();
     EXPECT_EQ(host.MemMap().ObjDataAddr, DevInfo->ObjDataAddr);
-}
 
-TEST_F(PanelLinkPrj, UploadFromAPanelWithoutARecordSizeIsRefusedBeforeAnythingChanges)
-{
+    // An upload loads the panel's model and driver for the transfer only.
     AddPage(PageBlocks::Clock(2, 2));
-    TPanelIdent id;
     id.ModelIndex = 4;
-    id.FwVersion = 99;
-    id.PlcType = 4;
-    QString error;
-    EXPECT_FALSE(Main().LinkHost().AdoptPanel(TLinkJob::Upload, id, error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(Main().PgDataList.size(), 1u);
-    EXPECT_EQ(Main().PanelModel, 0);
     id.FwVersion = 100;
-    EXPECT_TRUE(Main().LinkHost().AdoptPanel(TLinkJob::Upload, id, error));
-    EXPECT_EQ(Main().LinkHost().MemMap().ObjDataAddrEnd, TVhm::MakeDevInfo(4, 4, false)->ObjDataAddrEnd);
+    id.PlcType = 4;
+    ASSERT_TRUE(host.AdoptPanel(TLinkJob::Upload, id, error)) << error.toStdString();
+    EXPECT_EQ(host.MemMap().ObjDataAddrEnd, TVhm::MakeDevInfo(4, 4, false)->ObjDataAddrEnd);
     EXPECT_EQ(Main().PanelModel, 0);
+    EXPECT_EQ(Main().PgDataList.size(), 1u);
 }
 
 }
