@@ -6,6 +6,7 @@
 #include "pages/TObjRefs.h"
 #include "pages/TPageCanvas.h"
 #include "pages/TPageDecoder.h"
+#include "pages/TPageMsg.h"
 #include "pages/TPageSink.h"
 #include "pages/TScratchFile.h"
 #include "platform/ui/UiSeams.h"
@@ -245,6 +246,7 @@ void THmPage::FreePageObjs()
     OverList.clear();
     SelList.clear();
     ObjList.reset();
+    StoredRecs.clear();
     for (TMarcoData& line : PgMacro)
         TPrjData::MarcoDataReset(line);
     PgMacroLines = 0;
@@ -281,19 +283,16 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     if (Vhm)
         Vhm->MmHide->setChecked(hidden);
     FCanvas->update();
+    const QString pageNo = QString::number(PageNo);
     if (!r.Complete)
-        UiSeams::MessageBox(QStringLiteral("Page %1 is damaged at byte %2: the records from there on cannot be "
-                                           "read and are left out when the page is stored again.")
-                                .arg(PageNo)
-                                .arg(r.Pos));
+        UiSeams::MessageBox(PageMsgText(540, {pageNo, QString::number(r.Pos)}));
+    if (r.Oversized > 0)
+        UiSeams::MessageBox(PageMsgText(542, {pageNo, QString::number(r.Oversized)}));
     if (FMovedIn > 0) {
         // Stored at once, so the page is not found outside its edges again.
         if (Vhm)
             Vhm->MarkModified();
-        UiSeams::MessageBox(QStringLiteral("Page %1 held %2 object(s) placed beyond the edge of the panel's screen. "
-                                           "They have been moved onto the page.")
-                                .arg(PageNo)
-                                .arg(FMovedIn));
+        UiSeams::MessageBox(PageMsgText(541, {pageNo, QString::number(FMovedIn)}));
     }
     return true;
 }
@@ -326,11 +325,7 @@ int THmPage::CompilePage()
         return r.Ok;
     });
     if (!block || block->size() != r.End) {
-        UiSeams::MessageBox(QStringLiteral("Page %1 could not be stored: the scratch file %2 could not be written "
-                                           "or read back. The page keeps its objects; its stored copy is "
-                                           "unchanged.")
-                                .arg(PageNo)
-                                .arg(path));
+        UiSeams::MessageBox(PageMsgText(543, {QString::number(PageNo), path}));
         return -1;
     }
     PgDataStr* entry = Vhm->PgDataList[size_t(PageNo)].get();
@@ -343,16 +338,9 @@ int THmPage::CompilePage()
         return list.join(QLatin1Char('\n'));
     };
     if (!r.Refused.empty())
-        UiSeams::MessageBox(QStringLiteral("These objects of page %1 hold too much data to be stored (more than "
-                                           "65535 bytes each) and were left out of the page:\n%2")
-                                .arg(PageNo)
-                                .arg(names(r.Refused)));
+        UiSeams::MessageBox(PageMsgText(544, {QString::number(PageNo), names(r.Refused)}));
     if (!r.NoRecord.empty())
-        UiSeams::MessageBox(QStringLiteral("These objects of page %1 were made in this editor version, which "
-                                           "cannot store objects of their kind yet; they were left out of the "
-                                           "page:\n%2")
-                                .arg(PageNo)
-                                .arg(names(r.NoRecord)));
+        UiSeams::MessageBox(PageMsgText(545, {QString::number(PageNo), names(r.NoRecord)}));
     return int(block->size());
 }
 

@@ -8,6 +8,7 @@
 #include "pages/TRecKeeper.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 using TOpts = TObjFactory::TOpts;
@@ -244,6 +245,14 @@ std::unique_ptr<TKivObj> TObjFactory::CreateObj(TKivObjType t, const TPageEnv& e
     obj->DotHeight = env.GridH();
     obj->DotWidth = env.GridW();
     obj->SetObjSize(opts.Zoom > 0 ? opts.Zoom : 1.0f);
+    // Never 0 wide or high: its record would store right = left - 1 and read back huge.
+    TKivBitmap& bmp = obj->ObjBmp;
+    if (bmp.Width() <= 0 || bmp.Height() <= 0)
+        bmp.SetSize(std::max(bmp.Width(), env.GridW()), std::max(bmp.Height(), env.GridH()));
+    if (obj->Width <= 0)
+        obj->OWidth = obj->Width = std::max(1, int(bmp.Width() * obj->ObjSize));
+    if (obj->Height <= 0)
+        obj->OHeight = obj->Height = std::max(1, int(bmp.Height() * obj->ObjSize));
     obj->ObjVersion = env.PrjVersion;
     obj->WideForm = env.PagesCurrent;
     obj->Selected = false;

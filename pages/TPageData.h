@@ -47,6 +47,16 @@ public:
     int PgMacroLines = 0;                           // lines stored as macro line records
     quint8 Pasting = 0;                             // a paste decodes objects into the page
 
+    // A record of the page that no object holds: a type the editor does not make, a
+    // record its reader refused, a head larger than the panel's screen. It is written
+    // back as it was read, after the object it followed in the block (none: before the
+    // first object); one whose object is gone follows the last object.
+    struct TStoredRec {
+        const TKivObj* After = nullptr;  // compared only, never followed
+        QByteArray Rec;
+    };
+    std::vector<TStoredRec> StoredRecs;
+
     // The page settings as a new page has them: function keys unused, no alarm, no
     // page-number device, not hidden, no macro, no page-change condition.
     void ResetPageRecs(const TPageEnv& env);

@@ -98,12 +98,28 @@ void MacLine(TPageData& page, const TRecEntries& e, TWalk& walk, int len, TPageD
     walk.Pos += len;
 }
 
-void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16 code, const TPageEnv& env)
+// A record no object of the page holds is kept to be written back; a paste takes none.
+void Store(TPageData& page, const TWalk& walk, int len)
+{
+    if (page.Pasting)
+        return;
+    const TKivObj* after = page.ObjList && !page.ObjList->empty() ? page.ObjList->back().get() : nullptr;
+    page.StoredRecs.push_back({after, walk.View(len).toByteArray()});
+}
+
+void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16 code, const TPageEnv& env,
+            TPageDecoder::TResult& result)
 {
     TKivObjType t = TKivObjType(code);
+    // A damaged head would make a picture larger than the screen: never drawn, kept.
+    if (TPageDecoder::Oversized(walk.View(len), env)) {
+        ++result.Oversized;
+        Store(page, walk, len);
+        return;
+    }
     // The small model has no meters or curves.
     if (env.ModelIndex() == 1 && (t == 9 || t == 14 || t == 15))
-        return;
+        return Store(page, walk, len);
     if (page.RetypesOlderForms()) {
         if (t == 20)
             t = 23;
@@ -112,10 +128,10 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
     }
     std::unique_ptr<TKivObj> o = page.CreateObj(t);
     if (!o)
-        return;
+        return Store(page, walk, len);
     const TKivObjType made = o->ObjType;
     if (e.DatatoObjInfo(o.get(), walk.Data(), walk.RelPos(), env.ModelIndex()) < 0)
-        return;
+        return Store(page, walk, len);
     // The head read back names the record's own code; the object stays what it was made.
     if (o->ObjType != made)
         o->SetObjType(made);
@@ -126,12 +142,49 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
 }
 }
 
+int TPageDecoder::DamagedAt(QByteArrayView block)
+{
+    TWalk walk(block);
+    quint16 code = 0;
+    int len = 0;
+    while (walk.Left() > 0) {
+        if (!walk.Record(code, len))
+            return int(walk.Pos);
+        walk.Pos += len;
+    }
+    return -1;
+}
+
+bool TPageDecoder::Oversized(QByteArrayView rec, const TPageEnv& env)
+{
+    TByteReader r(rec.data(), rec.size());
+    const int type = r.S16BE();
+    r.Skip(2);
+    const int left = r.U16BE(), top = r.U16BE(), right = r.U16BE(), bottom = r.U16BE();
+    if (!r.Ok())
+        return false;
+    const int w = env.PanelWidth(), h = env.PanelHeight();
+    if (right - left + 1 > w || bottom - top + 1 > h)
+        return true;
+    if (type != 17)
+        return false;
+    // A shape also stores its picture's size after its points (format 103 and older have
+    // no see-through byte before the count).
+    r.Seek(env.PrjVersion > 103 ? 19 : 18);
+    const int points = r.U8();
+    r.Skip(points * 4);
+    const int bw = r.U16BE(), bh = r.U16BE();
+    return r.Ok() && (bw > w || bh > h);
+}
+
 TPageDecoder::TResult TPageDecoder::DataToPage(TPageData& page, const TRecEntries& e, QByteArrayView block,
                                                const TPageEnv& env)
 {
     TResult result;
     if (!e.Complete())
-        return {false, 0, 0};
+        return {false, 0, 0, 0};
+    if (!page.Pasting)
+        page.StoredRecs.clear();
     TWalk walk(block);
     while (walk.Left() > 0) {
         quint16 code = 0;
@@ -168,9 +221,13 @@ TPageDecoder::TResult TPageDecoder::DataToPage(TPageData& page, const TRecEntrie
             Alarms(page, e, walk, env);
             break;
         case TagIgnored:
+            walk.Pos += len;
+            break;
         default:
             if (code >= 1 && code <= 25)
-                Object(page, e, walk, len, code, env);
+                Object(page, e, walk, len, code, env, result);
+            else
+                Store(page, walk, len);
             walk.Pos += len;
             break;
         }

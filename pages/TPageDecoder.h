@@ -16,6 +16,11 @@ struct TRecEntries;
 // walk advances by that stored length whatever the reader answers, so a record that no
 // reader or entry takes is passed over. A length under 4 or a record running past the
 // block's end ends the walk (Complete is then false); what was decoded stays.
+//
+// An object record the page gets no object from (a type it does not make, a record its
+// reader refuses, a rectangle larger than the panel's screen) is kept in the page's
+// stored records as it was read, so the page writes it back; so is a record of a code
+// the walk does not know. A paste keeps none.
 class TPageDecoder final {
 public:
     TPageDecoder() = delete;
@@ -24,7 +29,14 @@ public:
         bool Complete = true;   // false when a damaged record ended the walk early
         int Pos = 0;            // where the walk ended
         int MacroLines = 0;     // page macro line records met
+        int Oversized = 0;      // object records larger than the panel's screen, kept as stored
     };
+
+    // Where a block's framing is damaged (a length under 4 or a record running past the
+    // end), -1 when every record is whole. Reads no record.
+    static int DamagedAt(QByteArrayView block);
+    // The panel-pixel rectangle an object record's head claims is larger than the screen.
+    static bool Oversized(QByteArrayView rec, const TPageEnv& env);
 
     static TResult DataToPage(TPageData& page, const TRecEntries& e, QByteArrayView block, const TPageEnv& env);
 };

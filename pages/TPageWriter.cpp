@@ -83,6 +83,20 @@ TPageWriter::TResult TPageWriter::PageObjsChx(const TPageData& owner, TPageSink&
         out.Put(p, w.Data());
         p += w.Pos();
     }
+    // The records no object holds go with the whole page only, each after the object it
+    // followed; those whose object is gone follow the last one.
+    const std::vector<TPageData::TStoredRec> noStored;
+    const std::vector<TPageData::TStoredRec>& stored = pageRecs ? owner.StoredRecs : noStored;
+    std::vector<bool> written(stored.size(), false);
+    auto putStored = [&](auto&& pick) {
+        for (size_t i = 0; i < stored.size(); ++i)
+            if (!written[i] && pick(stored[i])) {
+                out.Put(p, stored[i].Rec);
+                p += stored[i].Rec.size();
+                written[i] = true;
+            }
+    };
+    putStored([](const TPageData::TStoredRec& s) { return s.After == nullptr; });
     if (list) {
         // Each record is built whole, then placed: the length field is known before the
         // record lands, and a record too long for it never reaches the block.
@@ -94,16 +108,17 @@ TPageWriter::TResult TPageWriter::PageObjsChx(const TPageData& owner, TPageSink&
             if (len <= 0) {
                 if (TObjRecWriters::HasRecord(o->ObjType))
                     r.NoRecord.push_back(o);
-                continue;
-            }
-            if (len > TObjRecHead::MaxRecLen) {
+            } else if (len > TObjRecHead::MaxRecLen) {
                 r.Refused.push_back(o);
-                continue;
+            } else {
+                out.Put(p, rec);
+                p += len;
             }
-            out.Put(p, rec);
-            p += len;
+            if (!stored.empty())
+                putStored([o](const TPageData::TStoredRec& s) { return s.After == o; });
         }
     }
+    putStored([](const TPageData::TStoredRec&) { return true; });
     r.Ok = out.Ok();
     r.End = int(p);
     return r;

@@ -12,7 +12,8 @@ class TPageSink;
 // 1000 (page-change conditions), then one record per object of the given list in list
 // order, which is z-order with the bottom object first. A record without its setting
 // (no address, key not in use, not hidden) is left out; objects without a record write
-// nothing and take no place.
+// nothing and take no place. With the page-level records, the page's stored records (those
+// no object holds) are written back unchanged among the objects.
 class TPageWriter final {
 public:
     TPageWriter() = delete;

@@ -1,5 +1,7 @@
 #include "support/pages/PageFixture.h"
 
+#include "pages/TPageMsg.h"
+
 #include "pages/TPageWriter.h"
 
 #include <vector>
@@ -114,7 +116,7 @@ TEST_F(PageTest, ADamagedPageKeepsWhatWasReadAndSaysSo)
     page->FormActivate(page);
     EXPECT_EQ(page->ObjCount(), 1);
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].contains(QLatin1String("damaged at byte 27")));
+    EXPECT_EQ(Messages[0], PageMsgText(540, {"0", "27"}));
 }
 
 TEST_F(PageTest, TheSmallModelHasNoMeters)
@@ -147,7 +149,7 @@ TEST_F(PageTest, ObjectsBeyondThePageAreMovedOntoIt)
     EXPECT_EQ(moved.Left + moved.Width, client.width());
     EXPECT_EQ(moved.Top + moved.Height, client.height());
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].contains(QLatin1String("1 object(s)")));
+    EXPECT_EQ(Messages[0], PageMsgText(541, {"0", "1"}));
     EXPECT_TRUE(Main().Modified);
     EXPECT_FALSE(Main().Compiled);
 }

@@ -3,6 +3,8 @@
 #include "pages/TScratchFile.h"
 #include "support/pages/PageFixture.h"
 
+#include "pages/TPageMsg.h"
+
 #include <QDir>
 
 namespace {
@@ -138,7 +140,7 @@ TEST_F(PageTest, APageThatCannotBeStoredKeepsItsObjects)
     pageB->FormActivate(pageB);
     EXPECT_EQ(HmPage, pageB);
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].contains(QLatin1String("could not be stored")));
+    EXPECT_EQ(Messages[0], PageMsgText(543, {"0", TScratchFile::PathFor(Main().PrjName)}));
     EXPECT_EQ(Block(a), full);
     ASSERT_TRUE(pageA->ObjList.has_value());
     EXPECT_EQ(pageA->ObjCount(), 5);

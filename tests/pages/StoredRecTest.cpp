@@ -1,0 +1,173 @@
+#include "support/pages/PageFixture.h"
+
+#include "pages/TObjFactory.h"
+#include "pages/TObjRecHead.h"
+#include "pages/TObjRecWriters.h"
+#include "pages/TPageMsg.h"
+
+#include <QElapsedTimer>
+#include <sys/resource.h>
+
+namespace {
+using namespace PageBlocks;
+
+// A device lamp record of the kind the editor makes no object for.
+QByteArray Lamp21(quint16 l, quint16 t)
+{
+    QByteArray rec = Lamp(l, t);
+    rec[1] = 21;
+    return rec;
+}
+
+// A record of type `type` whose head claims w x h panel pixels, with a short body.
+QByteArray Claiming(qint16 type, int w, int h)
+{
+    TByteWriter w8;
+    Head(w8, type, 0, 0, quint16(w - 1), quint16(h - 1));
+    w8.Fill(0x01, 24);
+    return End(w8);
+}
+
+long PeakRssKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+}
+
+TEST_F(PageTest, RecordsWithoutAnObjectAreWrittenBackInPlace)
+{
+    const QByteArray lamp21 = Lamp21(10, 30);
+    const QByteArray unknown = Raw(2000, 6);
+    const QByteArray block = PageRecs() + lamp21 + Clock(1, 1) + unknown + Lamp(50, 2) + Clock(1, 40);
+    const int a = AddPage(block);
+
+    // The hidden host keeps them through a compile, unchanged.
+    TPrntmp host;
+    host.PageNo = a;
+    ASSERT_TRUE(host.DataToPage(block, 0, int(block.size())));
+    EXPECT_EQ(host.ObjCount(), 3);
+    EXPECT_EQ(host.StoredRecs.size(), 2u);
+    EXPECT_EQ(host.CompilePage(host), block.size());
+    EXPECT_EQ(Block(a), block);
+
+    // A page window edited elsewhere on the page keeps both, byte for byte, in their places.
+    THmPage* page = OpenPage(a);
+    THmPage* other = OpenPage(AddPage({}));
+    page->FormActivate(page);
+    ASSERT_EQ(page->ObjCount(), 3);
+    TKivObj& clock = *page->ObjList->at(2);
+    clock.Left += 2 * page->Zoom * 2;  // two panel pixels to the right
+    Main().MarkModified();
+    other->FormActivate(other);
+    const QByteArray moved = PageRecs() + lamp21 + Clock(1, 1) + unknown + Lamp(50, 2) + Clock(3, 40);
+    EXPECT_EQ(Block(a), moved);
+
+    // A deleted neighbour leaves them at the end rather than dropping them.
+    page->FormActivate(page);
+    page->ObjList->erase(page->ObjList->begin());
+    Main().MarkModified();
+    other->FormActivate(other);
+    EXPECT_EQ(Block(a), PageRecs() + lamp21 + Lamp(50, 2) + Clock(3, 40) + unknown);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+TEST_F(PageTest, AHeadLargerThanTheScreenIsKeptAsStoredAndNamed)
+{
+    // 96 records of every type claiming 65535 x 65535 panel pixels, then one sound clock.
+    QByteArray block;
+    for (int i = 0; i < 96; ++i)
+        block += Claiming(qint16(1 + i % 25), 65535, 65535);
+    block += Clock(1, 1);
+    const int a = AddPage(block);
+
+    const long rssBefore = PeakRssKb();
+    QElapsedTimer timer;
+    timer.start();
+    THmPage* page = OpenPage(a);
+    page->FormActivate(page);
+    const qint64 windowMs = timer.restart();
+
+    TPrntmp host;
+    host.PageNo = a;
+    ASSERT_TRUE(host.DataToPage(block, 0, int(block.size())));
+    host.DrawPageBmp();
+    EXPECT_EQ(host.CompilePage(host), block.size());
+    const qint64 hostMs = timer.elapsed();
+    const long grownKb = PeakRssKb() - rssBefore;
+
+    EXPECT_LT(windowMs, 50);
+    EXPECT_LT(hostMs, 50);
+    EXPECT_LT(grownKb, 50 * 1024);
+    EXPECT_EQ(page->ObjCount(), 1);
+    EXPECT_EQ(host.ObjCount(), 1);
+    EXPECT_EQ(host.Result().Oversized, 96);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], PageMsgText(542, {QString::number(a), "96"}));
+    EXPECT_EQ(Block(a), block);
+
+    // Stored again from its window, the page keeps them as they were.
+    THmPage* other = OpenPage(AddPage({}));
+    Main().MarkModified();
+    other->FormActivate(other);
+    EXPECT_EQ(Block(a), block);
+}
+
+TEST_F(PageTest, HeadsAreMeasuredAgainstTheScreen)
+{
+    const TPageEnv env = TPageEnv::FromProject();  // 128 x 64
+    struct TCase { QByteArray Rec; bool Oversized; };
+    TGeom g;
+    g.DotWidth = g.DotHeight = 2;
+    g.ObjGeomSet(1, {}, 0, 0, 0, 16, 16);
+    QByteArray wideShape;
+    g.ObjDataChx(wideShape, 0);
+    // The shape's picture size follows its points: make it claim 4000 pixels wide.
+    const int at = 20 + 4 * quint8(wideShape[19]);
+    wideShape[at] = char(4000 >> 8);
+    wideShape[at + 1] = char(4000 & 0xFF);
+    const TCase cases[] = {
+        {Claiming(1, 128, 64), false},     // exactly the screen
+        {Claiming(1, 129, 64), true},
+        {Claiming(1, 128, 65), true},
+        {Claiming(5, 65535, 1), true},
+        {Shape(0, 0, 7, 7), false},
+        {wideShape, true},
+        {Claiming(1, 128, 64).left(10), false},  // too short to say: the walk decides
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TPageDecoder::Oversized(c.Rec, env), c.Oversized) << c.Rec.toHex().toStdString();
+}
+
+TEST_F(PageTest, AFreshObjectOfEveryTypeHasASize)
+{
+    const TPageEnv env = TPageEnv::FromProject();
+    for (int t = 1; t <= 25; ++t) {
+        for (float zoom : {1.0f, 2.0f}) {
+            TObjFactory::TOpts opts;
+            opts.Zoom = zoom;
+            auto o = TObjFactory::CreateObj(TKivObjType(t), env, opts);
+            if (!o)
+                continue;
+            EXPECT_GT(o->Width, 0) << t;
+            EXPECT_GT(o->Height, 0) << t;
+            const TObjRecHead::TEdges e = TObjRecHead::Edges(*o);
+            EXPECT_GE(e.Right, e.Left) << t;
+            EXPECT_GE(e.Bottom, e.Top) << t;
+            EXPECT_LT(e.Right, env.PanelWidth()) << t;
+            EXPECT_LT(e.Bottom, env.PanelHeight()) << t;
+        }
+    }
+}
+
+TEST_F(PageTest, APasteKeepsNoRecordsOfItsOwn)
+{
+    const QByteArray block = Clock(1, 1) + Raw(2000, 6);
+    TPrntmp host;
+    ASSERT_TRUE(host.DataToPage(block, 0, int(block.size())));
+    ASSERT_EQ(host.StoredRecs.size(), 1u);
+    // A selection is written without them.
+    const std::vector<TKivObj*> objs = TPageWriter::Ptrs(host);
+    EXPECT_EQ(TPageWriter::PageBlock(host, &objs, false, 0), Clock(1, 1));
+}
