@@ -26,3 +26,12 @@ QByteArray TKeptRec::Record(const TKivObj& o) const
         std::memcpy(rec.data() + 12, now.constData() + 8, 2);
     return rec;
 }
+
+void TKeptRec::KeepFont(const TKivObj& o, QByteArray& rec) const
+{
+    if (FRec.size() < TObjRecHead::Size || rec.size() < TObjRecHead::Size)
+        return;
+    const QByteArray now = TObjRecHead::Tail(o);
+    if (std::memcmp(now.constData() + 8, FHeadAtRead.constData() + 8, 2) == 0)
+        std::memcpy(rec.data() + 12, FRec.constData() + 12, 2);
+}

@@ -19,6 +19,10 @@ public:
     void Keep(QByteArrayView rec, const TKivObj& o);
     // The record to store for o; empty when nothing was kept.
     QByteArray Record(const TKivObj& o) const;
+    // A record a writer built for o gets the stored font bytes back while the font is as
+    // it was read: a reader that maps a stored size onto a drawing size (a button's size
+    // under 8 grows by 2) would otherwise change the record at every reopening.
+    void KeepFont(const TKivObj& o, QByteArray& rec) const;
 
 private:
     QByteArray FRec;

@@ -42,8 +42,13 @@ int TObjRecWriters::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
         return 0;
     if (t == 17)
         return obj.ObjDataChx(rec, 0) > 0 ? int(rec.size()) : 0;
-    if (const TWriter w = Writer(t))
-        return w(owner, obj, rec) > 0 ? int(rec.size()) : 0;
+    if (const TWriter w = Writer(t)) {
+        if (w(owner, obj, rec) <= 0)
+            return 0;
+        if (const auto* kept = dynamic_cast<const TKeptRec*>(&obj); kept && kept->Kept())
+            kept->KeepFont(obj, rec);
+        return int(rec.size());
+    }
     if (const auto* kept = dynamic_cast<const TKeptRec*>(&obj))
         rec = kept->Record(obj);
     return int(rec.size());

@@ -171,3 +171,24 @@ TEST_F(PageTest, APasteKeepsNoRecordsOfItsOwn)
     const std::vector<TKivObj*> objs = TPageWriter::Ptrs(host);
     EXPECT_EQ(TPageWriter::PageBlock(host, &objs, false, 0), Clock(1, 1));
 }
+
+TEST_F(PageTest, AButtonFontUnderEightKeepsItsStoredSize)
+{
+    TPrntmp maker;
+    auto btn = maker.CreateObj(13);
+    ASSERT_TRUE(btn);
+    QByteArray rec;
+    ASSERT_GT(TObjRecWriters::Write(maker, *btn, rec), 0);
+    for (quint8 size : {1, 5, 7, 8, 10}) {
+        rec[13] = char(size);
+        QByteArray block = Clock(1, 1) + rec;
+        // Three reopen-store cycles change nothing.
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            TPrntmp host;
+            ASSERT_TRUE(host.DataToPage(block, 0, int(block.size())));
+            ASSERT_EQ(host.ObjCount(), 2);
+            block = host.PageBlock(host);
+        }
+        EXPECT_EQ(block, Clock(1, 1) + rec) << int(size);
+    }
+}
