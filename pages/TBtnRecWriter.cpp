@@ -2,7 +2,7 @@
 
 #include "KivObj/TKivBtn.h"
 #include "devices/TByteWriter.h"
-#include "devices/TDevRefBlock.h"
+#include "devices/TDevRef.h"
 #include "pages/TObjRecHead.h"
 #include "pages/TPageEnv.h"
 #include "pages/TTextRecWriter.h"
@@ -21,12 +21,12 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel)
     rec.clear();
     TByteWriter w(rec);
     TObjRecHead::Begin(w, *o);
-    TDevRefBlock{o->WrAddr, o->WrNameFlag, o->WrMemFlag, o->WrStation, o->WrPort, o->WrLink, o->WrBit}.Write(w);
+    TDevRef{o->WrAddr, o->WrNameFlag, o->WrMemFlag, o->WrStation, o->WrPort, o->WrLink, o->WrBit}.Write(w, TDevRef::FlagBits);
     // Switched-off references store no address, whatever the object still holds.
-    TDevRefBlock{o->RdOn ? o->RdAddr : -1, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, 0, o->RdBit}.Write(w);
-    TDevRefBlock{o->CallOn ? o->CallAddr : -1, o->CallNameFlag, o->CallMemFlag, o->CallStation, o->CallPort, 0,
+    TDevRef{o->RdOn ? o->RdAddr : -1, o->RdNameFlag, o->RdMemFlag, o->RdStation, o->RdPort, 0, o->RdBit}.Write(w, TDevRef::FlagBits);
+    TDevRef{o->CallOn ? o->CallAddr : -1, o->CallNameFlag, o->CallMemFlag, o->CallStation, o->CallPort, 0,
                  o->CallBit}
-        .Write(w);
+        .Write(w, TDevRef::FlagBits);
     w.U8(quint8((o->CallState ? 0x10 : 0) | (o->CallOrder & 0x0F)));
     w.U8(o->TotalState);
     w.U8(o->FunKey);

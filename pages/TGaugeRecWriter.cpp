@@ -7,7 +7,7 @@
 #include "KivObj/TScale.h"
 #include "devices/TByteWriter.h"
 #include "pages/TObjRecHead.h"
-#include "project/TStoredDevRef.h"
+#include "devices/TDevRef.h"
 
 namespace {
 // The picture block: its packed size, then the packed panel pixels.
@@ -22,7 +22,7 @@ void Picture(TByteWriter& w, TKivObj& o)
 template <class T>
 void Ref(TByteWriter& w, const T& o, quint8 memFlag)
 {
-    TStoredDevRef{o.RdAddr, o.RdNameFlag, memFlag, o.RdStation, o.RdPort, o.DriveLink, o.RdBit}.Write(w);
+    TDevRef{o.RdAddr, o.RdNameFlag, memFlag, o.RdStation, o.RdPort, o.DriveLink, o.RdBit}.Write(w, TDevRef::FlagsAsHeld);
 }
 
 void Scale(TByteWriter& w, TScale& o)

@@ -5,7 +5,7 @@
 #include "devices/TByteWriter.h"
 #include "pages/TKeptRec.h"
 #include "pages/TObjRecHead.h"
-#include "project/TStoredDevRef.h"
+#include "devices/TDevRef.h"
 
 #include <bit>
 
@@ -26,7 +26,7 @@ int Display(TKivValBase& o, QByteArray& rec)
 {
     TByteWriter w(rec);
     TObjRecHead::Begin(w, o);
-    TStoredDevRef{o.RdAddr, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, o.DriveLink, o.RdBit}.Write(w);
+    TDevRef{o.RdAddr, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, o.DriveLink, o.RdBit}.Write(w, TDevRef::FlagsAsHeld);
     NumberForm(w, o);
     w.U8(o.ObjFrame);
     w.U8(o.ShowMode);
@@ -49,10 +49,10 @@ int Input(TKivGetValBase& o, QByteArray& rec)
     TByteWriter w(rec);
     TObjRecHead::Begin(w, o);
     // The link bytes of the three blocks are not used by inputs and stay 0.
-    TStoredDevRef{o.WrAddr, o.WrNameFlag, o.WrMemFlag, o.WrStation, o.WrPort, 0, o.WrBit}.Write(w);
-    TStoredDevRef{o.RdOn ? o.RdAddr : -1, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, 0, o.RdBit}.Write(w);
-    TStoredDevRef{o.CallOn ? o.CallAddr : -1, o.CallNameFlag, o.CallMemFlag, o.CallStation, o.CallPort, 0,
-                  o.CallBit}.Write(w);
+    TDevRef{o.WrAddr, o.WrNameFlag, o.WrMemFlag, o.WrStation, o.WrPort, 0, o.WrBit}.Write(w, TDevRef::FlagsAsHeld);
+    TDevRef{o.RdOn ? o.RdAddr : -1, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, 0, o.RdBit}.Write(w, TDevRef::FlagsAsHeld);
+    TDevRef{o.CallOn ? o.CallAddr : -1, o.CallNameFlag, o.CallMemFlag, o.CallStation, o.CallPort, 0,
+                  o.CallBit}.Write(w, TDevRef::FlagsAsHeld);
     w.U8(o.CallMode);
     w.U8(o.ShowFlags);
     w.U8(o.FunKey);

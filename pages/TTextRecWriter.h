@@ -1,6 +1,6 @@
 #pragma once
 #include "devices/TByteWriter.h"
-#include "devices/TDevRefBlock.h"
+#include "devices/TDevRef.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,7 +30,7 @@ public:
     template <class T>
     static void ReadDevice(TByteWriter& w, const T& o)
     {
-        TDevRefBlock{o.RdAddr, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, o.DriveLink, o.RdBit}.Write(w);
+        TDevRef{o.RdAddr, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, o.DriveLink, o.RdBit}.Write(w, TDevRef::FlagBits);
     }
 
     // The bytes that lead the states of a state object: the reversed flag (high nibble)

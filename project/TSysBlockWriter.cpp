@@ -3,7 +3,7 @@
 #include "devices/TByteWriter.h"
 #include "project/TMacLineCodec.h"
 #include "project/TPrjData.h"
-#include "project/TStoredDevRef.h"
+#include "devices/TDevRef.h"
 
 #include <algorithm>
 
@@ -58,7 +58,7 @@ int TSysBlockWriter::MacPowerOnTempChx(TByteWriter& w, const TPrjData& prj)
     if (p.Addr == -1)
         return 0;
     const qsizetype start = Begin(w, TagPowerOn);
-    TStoredDevRef::Of(p).Write(w);
+    TDevRef::Of(p).Write(w, TDevRef::FlagsAsHeld);
     w.U8(p.ValType);
     w.U8(KindByte(p.ValKind, p.ValLen));
     w.U8(p.Interval);
@@ -72,9 +72,9 @@ int TSysBlockWriter::MacPowerOnTempChx(TByteWriter& w, const TPrjData& prj)
 int TSysBlockWriter::WriteFunKey(TByteWriter& w, const TFunKeyRec& k, int keyIndex, int panelModel)
 {
     const qsizetype start = Begin(w, TagFunKey);
-    TStoredDevRef{k.WrAddr, k.WrNameFlag, k.WrMemFlag, k.WrStation, k.WrPort, k.WrSpare, k.WrBit}.Write(w);
-    TStoredDevRef{k.RdAddr, k.RdNameFlag, k.RdMemFlag, k.RdStation, k.RdPort, k.RdSpare, k.RdBit}.Write(w);
-    TStoredDevRef{k.NtAddr, k.NtNameFlag, k.NtMemFlag, k.NtStation, k.NtPort, k.NtSpare, k.NtBit}.Write(w);
+    TDevRef{k.WrAddr, k.WrNameFlag, k.WrMemFlag, k.WrStation, k.WrPort, k.WrSpare, k.WrBit}.Write(w, TDevRef::FlagsAsHeld);
+    TDevRef{k.RdAddr, k.RdNameFlag, k.RdMemFlag, k.RdStation, k.RdPort, k.RdSpare, k.RdBit}.Write(w, TDevRef::FlagsAsHeld);
+    TDevRef{k.NtAddr, k.NtNameFlag, k.NtMemFlag, k.NtStation, k.NtPort, k.NtSpare, k.NtBit}.Write(w, TDevRef::FlagsAsHeld);
     w.U8(quint8(k.NtState * 16 + k.NtOrder));
     w.U8(k.StateNum);
     w.U8(quint8(keyIndex));
@@ -135,7 +135,7 @@ int TSysBlockWriter::PgFunKeyTempChx(TByteWriter& w, const TPrjData& prj)
 int TSysBlockWriter::WriteSysResp(TByteWriter& w, const TSysRespRec& r, int entry)
 {
     const qsizetype start = Begin(w, TagSysResp);
-    TStoredDevRef::Of(r).Write(w);
+    TDevRef::Of(r).Write(w, TDevRef::FlagsAsHeld);
     w.U8(r.ValType);
     w.U8(quint8(entry));
     w.U8(r.CmpByte);
@@ -156,7 +156,7 @@ int TSysBlockWriter::PgSysTempChx(TByteWriter& w, const TPrjData& prj)
 int TSysBlockWriter::WritePgJmp(TByteWriter& w, const TPgJumpRec& j)
 {
     const qsizetype start = Begin(w, TagPgJmp);
-    TStoredDevRef::Of(j).Write(w);
+    TDevRef::Of(j).Write(w, TDevRef::FlagsAsHeld);
     w.U8(j.ValType);
     w.U8(quint8(j.Kind + j.ValLen));
     w.U16BE(quint16(j.TargetPg));
@@ -180,7 +180,7 @@ int TSysBlockWriter::PgJmpTempChx(TByteWriter& w, const TPrjData& prj)
 int TSysBlockWriter::WritePlcValSet(TByteWriter& w, quint16 tag, const TPlcValSetRec& d)
 {
     const qsizetype start = Begin(w, tag);
-    TStoredDevRef::Of(d).Write(w);
+    TDevRef::Of(d).Write(w, TDevRef::FlagsAsHeld);
     return End(w, start);
 }
 
@@ -194,7 +194,7 @@ int TSysBlockWriter::ParaDataTempChx(TByteWriter& w, const TPrjData& prj)
     if (prj.ParaData.Addr == -1)
         return 0;
     const qsizetype start = Begin(w, TagParaData);
-    TStoredDevRef::Of(prj.ParaData).Write(w);
+    TDevRef::Of(prj.ParaData).Write(w, TDevRef::FlagsAsHeld);
     w.S32BE(prj.ParaData.Value);
     return End(w, start);
 }
@@ -213,7 +213,7 @@ int TSysBlockWriter::RcpTempChx(TByteWriter& w, const TPrjData& prj)
     if (!prj.RcpRec || prj.RcpRec->Addr == -1)
         return 0;
     const qsizetype start = Begin(w, TagRcp);
-    TStoredDevRef::Of(*prj.RcpRec).Write(w);
+    TDevRef::Of(*prj.RcpRec).Write(w, TDevRef::FlagsAsHeld);
     return End(w, start);
 }
 
@@ -226,7 +226,7 @@ int TSysBlockWriter::BlkRWTempChx(TByteWriter& w, const TPrjData& prj)
         if (b->Addr == -1)
             continue;
         const qsizetype start = Begin(w, tag);
-        TStoredDevRef::Of(*b).Write(w);
+        TDevRef::Of(*b).Write(w, TDevRef::FlagsAsHeld);
         w.S32BE(b->PanelAddr);
         w.U8(b->LenCode);
         n += End(w, start);

@@ -3,7 +3,7 @@
 #include "KivObj/TKivBtn.h"
 #include "KivObj/TPanelImage.h"
 #include "devices/TByteReader.h"
-#include "devices/TDevRefBlock.h"
+#include "devices/TDevRef.h"
 #include "recread/TObjRecRead.h"
 #include "recread/TRecText.h"
 
@@ -40,27 +40,27 @@ int TBtnRecRead::ReadBtn(TKivBtn& o, QByteArrayView rec, int panelModel)
 
     TByteReader r(rec.data(), rec.size());
     r.Seek(14);
-    const TDevRefBlock wr = TDevRefBlock::Read(r);
-    const TDevRefBlock rd = TDevRefBlock::Read(r);
-    const TDevRefBlock nt = TDevRefBlock::Read(r);
+    const TDevRef wr = TDevRef::Read(r);
+    const TDevRef rd = TDevRef::Read(r);
+    const TDevRef nt = TDevRef::Read(r);
     o.WrAddr = wr.Addr;
-    o.WrNameFlag = wr.Name;
-    o.WrMemFlag = wr.Mem;
+    o.WrNameFlag = wr.NameFlag;
+    o.WrMemFlag = wr.MemFlag;
     o.WrStation = wr.Station;
     o.WrPort = wr.Port;
     o.WrLink = wr.Link;
     o.WrBit = wr.Bit;
     o.BtnKind = byte(62);
     o.RdAddr = rd.Addr;
-    o.RdNameFlag = rd.Name;
-    o.RdMemFlag = rd.Mem;
+    o.RdNameFlag = rd.NameFlag;
+    o.RdMemFlag = rd.MemFlag;
     o.RdStation = rd.Station;
     o.RdPort = rd.Port;
     o.RdBit = rd.Bit;
     o.RdOn = rd.Addr != -1;
     o.CallAddr = nt.Addr;
-    o.CallNameFlag = nt.Name;
-    o.CallMemFlag = nt.Mem;
+    o.CallNameFlag = nt.NameFlag;
+    o.CallMemFlag = nt.MemFlag;
     o.CallStation = nt.Station;
     o.CallPort = nt.Port;
     o.CallBit = nt.Bit;

@@ -6,21 +6,21 @@
 #include "KivObj/TRtc.h"
 #include "KivObj/TScale.h"
 #include "devices/TByteReader.h"
-#include "project/TStoredDevRef.h"
+#include "devices/TDevRef.h"
 #include "recread/TObjRecRead.h"
 
 namespace {
 // The value device of a gauge into the object's read fields; the link byte is the
 // object's drive link flag.
 template <class T>
-void Dev(T& o, const TStoredDevRef& d)
+void Dev(T& o, const TDevRef& d)
 {
     o.RdAddr = d.Addr;
     o.RdNameFlag = d.NameFlag;
     o.RdMemFlag = d.MemFlag;
     o.RdStation = d.Station;
     o.RdPort = d.Port;
-    o.DriveLink = d.Spare;
+    o.DriveLink = d.Link;
     o.RdBit = d.Bit;
 }
 
@@ -60,7 +60,7 @@ int TGaugeRecRead::Scale(TScale& o, QByteArrayView rec)
 int TGaugeRecRead::Bar(TProgBar& o, QByteArrayView rec)
 {
     TByteReader r = Fields(rec);
-    const TStoredDevRef d = TStoredDevRef::Read(r);
+    const TDevRef d = TDevRef::Read(r);
     const quint8 valType = r.U8(), valLen = r.U8();
     const qint32 max = r.S32BE(), min = r.S32BE();
     const quint8 dir = r.U8();
@@ -78,7 +78,7 @@ int TGaugeRecRead::Bar(TProgBar& o, QByteArrayView rec)
 int TGaugeRecRead::Meter(TCirMeter& o, QByteArrayView rec)
 {
     TByteReader r = Fields(rec);
-    const TStoredDevRef d = TStoredDevRef::Read(r);
+    const TDevRef d = TDevRef::Read(r);
     const quint8 valType = r.U8();
     const quint16 max = r.U16BE();
     const qint16 min = r.S16BE();
@@ -102,7 +102,7 @@ int TGaugeRecRead::Curve(TKivCurve& o, QByteArrayView rec)
 {
     auto* xy = o.ObjType == 15 ? dynamic_cast<TKivXyCurve*>(&o) : nullptr;
     TByteReader r = Fields(rec);
-    const TStoredDevRef d = TStoredDevRef::Read(r);
+    const TDevRef d = TDevRef::Read(r);
     const quint16 points = r.U16BE();
     const quint8 flags = r.U8();
     const quint16 vMin = r.U16BE(), vMax = r.U16BE();
@@ -129,7 +129,7 @@ int TGaugeRecRead::Curve(TKivCurve& o, QByteArrayView rec)
 int TGaugeRecRead::Clock(TRtc& o, QByteArrayView rec)
 {
     TByteReader r = Fields(rec);
-    const TStoredDevRef d = TStoredDevRef::Read(r);
+    const TDevRef d = TDevRef::Read(r);
     const quint8 mode = r.U8(), frame = r.U8(), hPos = r.U8(), vPos = r.U8();
     if (!Head(o, r, rec))
         return -1;

@@ -8,7 +8,7 @@
 #include "KivObj/TStBmp.h"
 #include "KivObj/TVrgBmp.h"
 #include "devices/TByteReader.h"
-#include "devices/TDevRefBlock.h"
+#include "devices/TDevRef.h"
 #include "recread/TObjRecRead.h"
 #include "recread/TRecText.h"
 
@@ -47,7 +47,7 @@ int TLampRecRead::ReadDevBmp(TKivDevBmp& o, QByteArrayView rec)
     if (TObjRecRead::ReadBaseObj(o, rec) < 0)
         return -1;
     TByteReader r = At(rec, 14);
-    const TDevRefBlock ref = TDevRefBlock::Read(r);
+    const TDevRef ref = TDevRef::Read(r);
     const quint8 on = r.U8(), off = r.U8(), prod = r.U8();
     if (!r.Ok())
         return int(rec.size());
@@ -63,13 +63,13 @@ int TLampRecRead::ReadAdvDevBmp(TKivAdvDevBmp& o, QByteArrayView rec)
     if (TObjRecRead::ReadBaseObj(o, rec) < 0)
         return -1;
     TByteReader r = At(rec, 14);
-    const TDevRefBlock ref = TDevRefBlock::Read(r);
+    const TDevRef ref = TDevRef::Read(r);
     const quint8 opts = r.U8(), on = r.U8(), off = r.U8();
     if (!r.Ok())
         return int(rec.size());
     o.RdAddr = ref.Addr;
-    o.RdNameFlag = ref.Name;
-    o.AdvMemFlag = ref.Mem;
+    o.RdNameFlag = ref.NameFlag;
+    o.AdvMemFlag = ref.MemFlag;
     o.RdStation = ref.Station;
     o.RdPort = ref.Port;
     o.DriveLink = ref.Link;
@@ -86,7 +86,7 @@ int TLampRecRead::ReadVrgBmp(TVrgBmp& o, QByteArrayView rec)
     if (TObjRecRead::ReadBaseObj(o, rec) < 0)
         return -1;
     TByteReader r = At(rec, 14);
-    const TDevRefBlock ref = TDevRefBlock::Read(r);
+    const TDevRef ref = TDevRef::Read(r);
     const quint8 kind = r.U8(), len = r.U8();
     if (!r.Ok())
         return int(rec.size());
@@ -140,7 +140,7 @@ int TLampRecRead::ReadActBmp(TActBmp& o, QByteArrayView rec)
     if (TObjRecRead::ReadBaseObj(o, rec) < 0)
         return -1;
     TByteReader r = At(rec, 14);
-    const TDevRefBlock ref = TDevRefBlock::Read(r);
+    const TDevRef ref = TDevRef::Read(r);
     const quint8 kind = r.U8(), valKind = r.U8(), states = r.U8();
     if (!r.Ok())
         return int(rec.size());
@@ -164,7 +164,7 @@ int TLampRecRead::ReadLight(TLight& o, QByteArrayView rec)
     if (TObjRecRead::ReadBaseObj(o, rec) < 0)
         return -1;
     TByteReader r = At(rec, 14);
-    const TDevRefBlock ref = TDevRefBlock::Read(r);
+    const TDevRef ref = TDevRef::Read(r);
     const quint8 kind = r.U8(), valKind = r.U8(), states = r.U8();
     const quint8 txtH = r.U8(), txtV = r.U8(), bmpH = r.U8(), bmpV = r.U8(), reserved = r.U8();
     const int N = r.U16BE();

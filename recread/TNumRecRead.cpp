@@ -3,7 +3,7 @@
 #include "KivObj/TKivGetOPVal.h"
 #include "KivObj/TKivValBase.h"
 #include "devices/TByteReader.h"
-#include "project/TStoredDevRef.h"
+#include "devices/TDevRef.h"
 #include "recread/TObjRecRead.h"
 
 #include <bit>
@@ -15,12 +15,12 @@ constexpr int InputFixed = 63;    // up to the two limits
 constexpr int FloatFixed = 79;    // up to the six limit fields of the float type
 
 struct TDisplayFields {
-    TStoredDevRef Dev;
+    TDevRef Dev;
     quint8 ValType, ValLen, IntNum, DecNum, Frame, ShowMode, HPos, VPos;
 };
 
 struct TInputFields {
-    TStoredDevRef Wr, Rd, Call;
+    TDevRef Wr, Rd, Call;
     quint8 CallMode, ShowFlags, FunKey, UserLevel, Frame, HPos, VPos, ValType, ValLen, IntNum, DecNum;
     quint32 Max, Min;
     quint32 FloatBits[4];
@@ -33,7 +33,7 @@ int TNumRecRead::Display(TKivValBase& o, QByteArrayView rec)
     TByteReader r(rec.data(), rec.size());
     r.Seek(14);
     TDisplayFields f{};
-    f.Dev = TStoredDevRef::Read(r);
+    f.Dev = TDevRef::Read(r);
     f.ValType = r.U8();
     f.ValLen = r.U8();
     f.IntNum = r.U8();
@@ -52,7 +52,7 @@ int TNumRecRead::Display(TKivValBase& o, QByteArrayView rec)
     o.RdMemFlag = f.Dev.MemFlag;
     o.RdStation = f.Dev.Station;
     o.RdPort = f.Dev.Port;
-    o.DriveLink = f.Dev.Spare;
+    o.DriveLink = f.Dev.Link;
     o.RdBit = f.Dev.Bit;
     o.ValType = f.ValType;
     o.ValLen = f.ValLen;
@@ -65,7 +65,7 @@ int TNumRecRead::Display(TKivValBase& o, QByteArrayView rec)
     // A linked display, and any record of exactly 32 bytes (the older form), ends with the
     // product index behind the list. The older code also carries current-form records:
     // the download stores displays under it for the smaller panels, list and all.
-    const bool linked = f.Dev.Spare == 1 || len == 32;
+    const bool linked = f.Dev.Link == 1 || len == 32;
     const qint32 listLen = qint32(len - DisplayFixed - (linked ? 1 : 0));
     if (type != 2 || listLen > 0)
         o.DataToOPStruct(rec, DisplayFixed, listLen);
@@ -80,9 +80,9 @@ int TNumRecRead::Input(TKivGetValBase& o, QByteArrayView rec)
     TByteReader r(rec.data(), rec.size());
     r.Seek(14);
     TInputFields f{};
-    f.Wr = TStoredDevRef::Read(r);
-    f.Rd = TStoredDevRef::Read(r);
-    f.Call = TStoredDevRef::Read(r);
+    f.Wr = TDevRef::Read(r);
+    f.Rd = TDevRef::Read(r);
+    f.Call = TDevRef::Read(r);
     f.CallMode = r.U8();
     f.ShowFlags = r.U8();
     f.FunKey = r.U8();
@@ -116,14 +116,14 @@ int TNumRecRead::Input(TKivGetValBase& o, QByteArrayView rec)
     o.WrMemFlag = f.Wr.MemFlag;
     o.WrStation = f.Wr.Station;
     o.WrPort = f.Wr.Port;
-    o.WrLink = f.Wr.Spare;
+    o.WrLink = f.Wr.Link;
     o.WrBit = f.Wr.Bit;
     o.RdAddr = f.Rd.Addr;
     o.RdNameFlag = f.Rd.NameFlag;
     o.RdMemFlag = f.Rd.MemFlag;
     o.RdStation = f.Rd.Station;
     o.RdPort = f.Rd.Port;
-    o.RdLink = f.Rd.Spare;
+    o.RdLink = f.Rd.Link;
     o.RdBit = f.Rd.Bit;
     o.RdOn = f.Rd.Addr != -1 ? 1 : 0;
     o.CallAddr = f.Call.Addr;
@@ -131,7 +131,7 @@ int TNumRecRead::Input(TKivGetValBase& o, QByteArrayView rec)
     o.CallMemFlag = f.Call.MemFlag;
     o.CallStation = f.Call.Station;
     o.CallPort = f.Call.Port;
-    o.CallLink = f.Call.Spare;
+    o.CallLink = f.Call.Link;
     o.CallBit = f.Call.Bit;
     o.CallOn = f.Call.Addr != -1 ? 1 : 0;
     o.CallMode = f.CallMode;

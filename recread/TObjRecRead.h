@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/TDevRefBlock.h"
+#include "devices/TDevRef.h"
 
 #include <QByteArrayView>
 
@@ -23,11 +23,11 @@ public:
 
     // The device an object reads its value from, as its record's device block names it.
     template <class T>
-    static void SetReadDevice(T& o, const TDevRefBlock& ref)
+    static void SetReadDevice(T& o, const TDevRef& ref)
     {
         o.RdAddr = ref.Addr;
-        o.RdNameFlag = ref.Name;
-        o.RdMemFlag = ref.Mem;
+        o.RdNameFlag = ref.NameFlag;
+        o.RdMemFlag = ref.MemFlag;
         o.RdStation = ref.Station;
         o.RdPort = ref.Port;
         o.DriveLink = ref.Link;

@@ -11,7 +11,7 @@
 #include "project/TPowerOnRec.h"
 #include "project/TPrjData.h"
 #include "project/TRcpRec.h"
-#include "project/TStoredDevRef.h"
+#include "devices/TDevRef.h"
 #include "project/TSysRespRec.h"
 
 namespace {
@@ -38,7 +38,7 @@ int TPrjRecRead::DataToPgJmp(TPgJumpRec& dst, QByteArrayView rec)
     TByteReader r(rec.data(), rec.size());
     TPgJumpRec j = dst;
     Head(r);
-    TStoredDevRef::Read(r).To(j);
+    TDevRef::Read(r).To(j);
     j.ValType = r.U8();
     const quint8 kindLen = r.U8();
     const quint8 kind = kindLen & 0xF0;
@@ -65,15 +65,15 @@ int TPrjRecRead::DataToPgFunKey(TFunKeyRec& dst, QByteArrayView rec, int panelMo
 
     TFunKeyRec k = dst;
     r.Seek(4);
-    const TStoredDevRef wr = TStoredDevRef::Read(r);
-    const TStoredDevRef rd = TStoredDevRef::Read(r);
-    const TStoredDevRef nt = TStoredDevRef::Read(r);
+    const TDevRef wr = TDevRef::Read(r);
+    const TDevRef rd = TDevRef::Read(r);
+    const TDevRef nt = TDevRef::Read(r);
     k.WrAddr = wr.Addr; k.WrNameFlag = wr.NameFlag; k.WrMemFlag = wr.MemFlag;
-    k.WrStation = wr.Station; k.WrPort = wr.Port; k.WrSpare = wr.Spare; k.WrBit = wr.Bit;
+    k.WrStation = wr.Station; k.WrPort = wr.Port; k.WrSpare = wr.Link; k.WrBit = wr.Bit;
     k.RdAddr = rd.Addr; k.RdNameFlag = rd.NameFlag; k.RdMemFlag = rd.MemFlag;
-    k.RdStation = rd.Station; k.RdPort = rd.Port; k.RdSpare = rd.Spare; k.RdBit = rd.Bit;
+    k.RdStation = rd.Station; k.RdPort = rd.Port; k.RdSpare = rd.Link; k.RdBit = rd.Bit;
     k.NtAddr = nt.Addr; k.NtNameFlag = nt.NameFlag; k.NtMemFlag = nt.MemFlag;
-    k.NtStation = nt.Station; k.NtPort = nt.Port; k.NtSpare = nt.Spare; k.NtBit = nt.Bit;
+    k.NtStation = nt.Station; k.NtPort = nt.Port; k.NtSpare = nt.Link; k.NtBit = nt.Bit;
     k.RdUsed = k.RdAddr != -1 ? 1 : 0;
     k.NtUsed = k.NtAddr != -1 ? 1 : 0;
     const quint8 notify = r.U8();
@@ -146,7 +146,7 @@ int TPrjRecRead::DataToPgSys(TSysRespRec& dst, int entry, QByteArrayView rec)
         return r.Ok() ? 0 : -1;
     TSysRespRec s = dst;
     r.Seek(4);
-    TStoredDevRef::Read(r).To(s);
+    TDevRef::Read(r).To(s);
     s.ValType = r.U8();
     r.Skip(1);                       // the entry index
     s.CmpByte = r.U8();
@@ -173,7 +173,7 @@ int TPrjRecRead::DataToPLCValSet(TPlcValSetRec& dst, QByteArrayView rec)
     TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     TPlcValSetRec d = dst;
-    TStoredDevRef::Read(r).To(d);
+    TDevRef::Read(r).To(d);
     return Commit(r, dst, d, len);
 }
 
@@ -182,7 +182,7 @@ int TPrjRecRead::DataToParaDataSet(TParaDataRec& dst, QByteArrayView rec)
     TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     TParaDataRec d = dst;
-    TStoredDevRef::Read(r).To(d);
+    TDevRef::Read(r).To(d);
     d.Value = r.S32BE();
     return Commit(r, dst, d, len);
 }
@@ -192,7 +192,7 @@ int TPrjRecRead::DataToMacPowerOn(TPowerOnRec& dst, QByteArrayView rec)
     TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     TPowerOnRec p = dst;
-    TStoredDevRef::Read(r).To(p);
+    TDevRef::Read(r).To(p);
     p.ValType = r.U8();
     const quint8 kindLen = r.U8();
     p.ValKind = kindLen & 0xF0;
@@ -210,7 +210,7 @@ int TPrjRecRead::DataToKivRcp(TRcpRec& dst, QByteArrayView rec)
     TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     TRcpRec d = dst;
-    TStoredDevRef::Read(r).To(d);
+    TDevRef::Read(r).To(d);
     return Commit(r, dst, d, len);
 }
 
@@ -219,7 +219,7 @@ int TPrjRecRead::DataToBlkRW(TBlkRWRec& dst, QByteArrayView rec)
     TByteReader r(rec.data(), rec.size());
     const int len = Head(r);
     TBlkRWRec d = dst;
-    TStoredDevRef::Read(r).To(d);
+    TDevRef::Read(r).To(d);
     d.PanelAddr = r.S32BE();
     d.LenCode = r.U8();
     return Commit(r, dst, d, len);

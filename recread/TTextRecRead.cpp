@@ -3,7 +3,7 @@
 #include "KivObj/TMsgTxt.h"
 #include "KivObj/TStTxt.h"
 #include "devices/TByteReader.h"
-#include "devices/TDevRefBlock.h"
+#include "devices/TDevRef.h"
 #include "recread/TObjRecRead.h"
 #include "recread/TRecText.h"
 
@@ -74,7 +74,7 @@ int TTextRecRead::ReadMsgTxt(TMsgTxt& o, QByteArrayView rec)
     const int len = int(rec.size());
     TByteReader r(rec.data(), rec.size());
     r.Seek(14);
-    const TDevRefBlock ref = TDevRefBlock::Read(r);
+    const TDevRef ref = TDevRef::Read(r);
     const quint8 kind = r.U8();
     const quint8 valKind = r.U8();
     const quint8 states = r.U8();

@@ -1,4 +1,5 @@
 #include "devices/NumTxt.h"
+#include "devices/TDevRef.h"
 #include "devices/TByteReader.h"
 #include "devices/TByteWriter.h"
 
@@ -103,4 +104,54 @@ TEST(ReverseBytes, ReversesCopiesAndIgnoresNull)
     unsigned char shifted[5] = {1, 2, 3, 4, 0};
     ReverseBytes(shifted + 1, shifted, 4);          // overlapping ranges
     EXPECT_EQ(QByteArray(reinterpret_cast<char*>(shifted + 1), 4), QByteArray::fromHex("04030201"));
+}
+
+// The device reference: both flag forms write the same bytes but for the flag byte, and
+// read back alike.
+namespace {
+struct TDevRefCase {
+    TDevRef Ref;
+    TDevRef::TFlagForm Form;
+    const char* Hex;
+    quint8 Name, Mem;  // as read back
+};
+class DevRefForms : public ::testing::TestWithParam<TDevRefCase> {};
+}
+
+TEST_P(DevRefForms, WritesItsFormAndReadsEitherBack)
+{
+    const TDevRefCase& c = GetParam();
+    TByteWriter w;
+    c.Ref.Write(w, c.Form);
+    EXPECT_EQ(w.Data().toHex(), QByteArray(c.Hex));
+    TByteReader r(w.Data());
+    const TDevRef back = TDevRef::Read(r);
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(r.Pos(), TDevRef::Size);
+    EXPECT_EQ(back.Addr, c.Ref.Addr);
+    EXPECT_EQ(back.NameFlag, c.Name);
+    EXPECT_EQ(back.MemFlag, c.Mem);
+    EXPECT_EQ(back.Station, c.Ref.Station);
+    EXPECT_EQ(back.Port, c.Ref.Port);
+    EXPECT_EQ(back.Link, c.Ref.Link);
+    EXPECT_EQ(back.Bit, c.Ref.Bit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DevRefForms, ::testing::Values(
+    TDevRefCase{{0x120, 1, 0, 2, 1, 0, 3}, TDevRef::FlagBits, "000001200102010003", 1, 0},
+    TDevRefCase{{0x120, 1, 0, 2, 1, 0, 3}, TDevRef::FlagsAsHeld, "000001200102010003", 1, 0},
+    TDevRefCase{{-1, 1, 1, 0, 0, 7, 0}, TDevRef::FlagBits, "ffffffff1100000700", 1, 1},
+    TDevRefCase{{-1, 1, 1, 0, 0, 7, 0}, TDevRef::FlagsAsHeld, "ffffffff1100000700", 1, 1},
+    // Values beyond 1 are held by some records: the object form writes a bit, the other
+    // form writes what it holds; both read back as set.
+    TDevRefCase{{0x30005, 2, 3, 1, 2, 1, 15}, TDevRef::FlagBits, "00030005110102010f", 1, 1},
+    TDevRefCase{{0x30005, 2, 3, 1, 2, 1, 15}, TDevRef::FlagsAsHeld, "00030005320102010f", 1, 1},
+    TDevRefCase{{0, 0, 0, 0, 0, 0, 0}, TDevRef::FlagBits, "000000000000000000", 0, 0}));
+
+TEST(DevRef, ACutReferenceFails)
+{
+    const QByteArray cut = QByteArray::fromHex("0000012001020100");
+    TByteReader r(cut);
+    TDevRef::Read(r);
+    EXPECT_FALSE(r.Ok());
 }
