@@ -7,6 +7,7 @@
 #include "KivObj/TKivDevBmp.h"
 #include "KivObj/TKivGetValBase.h"
 #include "KivObj/TKivValBase.h"
+#include "KivObj/TKivXyCurve.h"
 #include "KivObj/TLight.h"
 #include "KivObj/TMsgTxt.h"
 #include "KivObj/TProgBar.h"
@@ -51,6 +52,12 @@ std::array<TRef, 3> TObjRefs::Of(TKivObj& o)
         return Three(*b);
     if (auto* g = dynamic_cast<TKivGetValBase*>(&o))
         return Three(*g);
+    // The X-Y curve's record stores its own panel-memory flag.
+    if (auto* xy = dynamic_cast<TKivXyCurve*>(&o)) {
+        refs[0] = Rd(*xy);
+        refs[0].Mem = &xy->XyMemFlag;
+        return refs;
+    }
     if (auto* m = dynamic_cast<TRectMeter*>(&o)) {
         refs[0] = TRef{&m->RdAddr, &m->RdAddrTxt, &m->RdNameFlag, &m->RdMemFlag, nullptr, nullptr, nullptr, nullptr};
         return refs;

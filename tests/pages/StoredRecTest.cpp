@@ -3,6 +3,7 @@
 #include "pages/TObjFactory.h"
 #include "pages/TObjRecHead.h"
 #include "pages/TObjRecWriters.h"
+#include "pages/TObjRefs.h"
 #include "pages/TPageMsg.h"
 
 #include <QElapsedTimer>
@@ -191,4 +192,48 @@ TEST_F(PageTest, AButtonFontUnderEightKeepsItsStoredSize)
         }
         EXPECT_EQ(block, Clock(1, 1) + rec) << int(size);
     }
+}
+
+// Every reference the page repairs and formats is the one the type's record stores: each
+// field set through the reference list is found in the written record.
+TEST_F(PageTest, EveryTypesReferencesAreTheFieldsItsRecordStores)
+{
+    TPrntmp maker;
+    int checked = 0;
+    for (int t = 1; t <= 25; ++t) {
+        auto o = maker.CreateObj(TKivObjType(t));
+        if (!o || !TObjRecWriters::HasRecord(o->ObjType) || t == 17)
+            continue;
+        const std::array<TObjRefs::TRef, 3> refs = TObjRefs::Of(*o);
+        for (int i = 0; i < 3; ++i) {
+            const TObjRefs::TRef& r = refs[size_t(i)];
+            if (!r.Exists())
+                continue;
+            *r.Addr = 0x0A0B0C01 + i;
+            if (r.Name) *r.Name = 1;
+            if (r.Mem) *r.Mem = 1;
+            if (r.Station) *r.Station = quint8(20 + i);
+            if (r.Port) *r.Port = 1;
+            if (r.Bit) *r.Bit = quint8(5 + i);
+            if (r.Used) *r.Used = 1;
+        }
+        QByteArray rec;
+        ASSERT_GT(TObjRecWriters::Write(maker, *o, rec), 0) << t;
+        for (int i = 0; i < 3; ++i) {
+            const TObjRefs::TRef& r = refs[size_t(i)];
+            if (!r.Exists())
+                continue;
+            const QByteArray addr = QByteArray::fromHex("0a0b0c0" + QByteArray::number(1 + i));
+            const qsizetype at = rec.indexOf(addr, TObjRecHead::Size);
+            ASSERT_GE(at, 0) << "type " << t << " reference " << i;
+            const quint8 flags = quint8(rec[at + 4]);
+            if (r.Mem) EXPECT_NE(flags & 0xF0, 0) << "type " << t << " reference " << i;
+            if (r.Name) EXPECT_NE(flags & 0x0F, 0) << "type " << t << " reference " << i;
+            if (r.Station) EXPECT_EQ(quint8(rec[at + 5]), 20 + i) << "type " << t << " reference " << i;
+            if (r.Port) EXPECT_EQ(quint8(rec[at + 6]), 1) << "type " << t << " reference " << i;
+            if (r.Bit) EXPECT_EQ(quint8(rec[at + 8]), 5 + i) << "type " << t << " reference " << i;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 15);
 }
