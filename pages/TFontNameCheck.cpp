@@ -1,7 +1,7 @@
 #include "pages/TFontNameCheck.h"
 
 #include "KivObj/TKivObj.h"
-#include "shell/TVhm.h"
+#include "pages/TPageHost.h"
 
 #include <QFontDatabase>
 #include <QStringList>
@@ -32,7 +32,9 @@ bool TFontNameCheck::Apply(TKivObj& obj, int prjVersion, const QFont& mainFont)
 
 bool TFontNameCheck::Apply(TKivObj& obj)
 {
-    if (!Vhm)
+    const TPageHost* host = TPageHost::Current();
+    if (!host)
         return false;
-    return Apply(obj, Vhm->PrjVersion, Vhm->font());
+    const TPageEnv env = host->Env();
+    return Apply(obj, env.PrjVersion, env.MainFont);
 }

@@ -1,33 +1,34 @@
 #include "pages/THmPage.h"
 
 #include "KivObj/KivObj.h"
+#include "appui/ShowMsg.h"
+#include "appui/TLangHost.h"
+#include "appui/TRecReader.h"
 #include "devices/TDeviceInfo.h"
+#include "pages/PgDataStr.h"
 #include "pages/TObjFactory.h"
 #include "pages/TObjRefs.h"
 #include "pages/TPageCanvas.h"
 #include "pages/TPageDecoder.h"
+#include "pages/TPageHost.h"
 #include "pages/TPageMsg.h"
 #include "pages/TPageSink.h"
 #include "pages/TScratchFile.h"
+#include "project/TPrjData.h"
 #include "platform/ui/UiSeams.h"
-#include "shell/ShowMsg.h"
-#include "shell/TLangHost.h"
-#include "shell/TRecReader.h"
-#include "shell/TVhm.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
-#include <QToolBar>
 #include <algorithm>
 #include <cstring>
 
 THmPage* HmPage = nullptr;
 
-THmPage::THmPage(QWidget* owner)
+THmPage::THmPage(QWidget* owner, TPageHost* host)
     : QMdiSubWindow(qobject_cast<QMdiArea*>(owner) ? nullptr : owner)
+    , FHost(host)
 {
     setObjectName(QStringLiteral("HmPage"));
     FCanvas = new TPageCanvas(this);
@@ -38,7 +39,7 @@ THmPage::THmPage(QWidget* owner)
     ChkHideSet->setObjectName(QStringLiteral("ChkHideSet"));
     ChkHideSet->setCheckable(true);
 
-    const TPageEnv env = TPageEnv::FromProject();
+    const TPageEnv env = ProjectEnv();
     Zoom = env.DefaultZoom();
     Thumbnail = QImage(env.PanelWidth() * env.GridW(), env.PanelHeight() * env.GridH(), QImage::Format_RGB32);
     Thumbnail.fill(Qt::white);
@@ -62,8 +63,8 @@ THmPage::~THmPage()
     // page active.
     if (HmPage == this)
         HmPage = nullptr;
-    if (Vhm)
-        Vhm->PgFormList.removeAll(this);
+    if (FHost)
+        FHost->PageClosed(this);
     SelList.clear();
     OverList.clear();
     ObjList.reset();
@@ -71,15 +72,20 @@ THmPage::~THmPage()
 
 QSize THmPage::ClientSize() const
 {
-    const TPageEnv env = FDecoding ? FEnv : TPageEnv::FromProject();
+    const TPageEnv env = FDecoding ? FEnv : ProjectEnv();
     return {env.PanelWidth() * Zoom * env.GridW(), env.PanelHeight() * Zoom * env.GridH()};
 }
 
 // ---- Life cycle ------------------------------------------------------------------------
 
+TPageEnv THmPage::ProjectEnv() const
+{
+    return FHost ? FHost->Env() : TPageEnv::FromProject();
+}
+
 void THmPage::FormCreate(QObject*)
 {
-    const TPageEnv env = TPageEnv::FromProject();
+    const TPageEnv env = ProjectEnv();
     Zoom = env.DefaultZoom();
     FCanvas->setFixedSize(ClientSize());
     ObjList.emplace();
@@ -92,17 +98,13 @@ void THmPage::FormCreate(QObject*)
     ResetPageRecs(env);
     GeomKind = 0;
     Tool = 0;
-    if (!Vhm)
-        return;
-    for (QToolBar* bar : {Vhm->ObjToolBar, Vhm->GeomToolBar, Vhm->PosTooBar, Vhm->PostSetToolBar})
-        bar->setEnabled(true);
-    Vhm->tbPointTo->setChecked(true);
+    if (FHost)
+        FHost->PageCreated(*this);
 }
 
 void THmPage::FormShow(QObject*)
 {
-    if (Vhm)
-        ApplyLanguageFile(this, Vhm->LangIndex);
+    ApplyLanguageFile(this, TLangHost::LangIndex());
 }
 
 void THmPage::showEvent(QShowEvent* event)
@@ -113,8 +115,8 @@ void THmPage::showEvent(QShowEvent* event)
 
 void THmPage::FormActivate(QObject*)
 {
-    if (Vhm && Vhm->EditMode != 3)
-        Vhm->EditMode = 3;
+    if (FHost && FHost->EditMode() != 3)
+        FHost->SetEditMode(3);
     if (HmPage && HmPage != this) {
         THmPage* before = HmPage;
         before->FormDeactivate(nullptr);
@@ -126,62 +128,30 @@ void THmPage::FormActivate(QObject*)
         FormCreate(this);
         Zoom = zoom;
         FCanvas->setFixedSize(ClientSize());
-        if (Vhm) {
-            Vhm->Prj.PgMacroLineCount = 0;
-            if (PageNo >= 0 && size_t(PageNo) < Vhm->PgDataList.size()) {
-                const PgDataStr& entry = *Vhm->PgDataList[size_t(PageNo)];
-                DataToPage(entry.PgData, 0, int(entry.PgData.size()));
-                Title = entry.Title;
+        if (FHost) {
+            FHost->Prj().PgMacroLineCount = 0;
+            if (const PgDataStr* entry = FHost->PageEntry(PageNo)) {
+                // Copied: decoding may store pages, which may move the list's blocks.
+                const QByteArray block = entry->PgData;
+                Title = entry->Title;
+                DataToPage(block, 0, int(block.size()));
             }
             setWindowTitle(QString::number(PageNo) + QLatin1Char(':') + Title);
         }
     }
     FCanvas->update();
-    MainWindowState();
+    if (FHost)
+        FHost->PageActivated(*this);
     ObjNumberCheck(this);
-}
-
-// The main window's commands as an active page allows them.
-void THmPage::MainWindowState()
-{
-    if (!Vhm)
-        return;
-    TVhm& v = *Vhm;
-    v.TbZoomIn->setEnabled(Zoom != 4 && !((v.PanelModel & 0x0F) == 8 && Zoom == 2));
-    v.TbZoomOut->setEnabled(Zoom != 1);
-    for (QAction* act : {v.MmSave, v.MmPgDataSave, v.TbSave, v.MmPrint, v.TbPrint, v.MmSaveAs, v.MmClosePrj,
-                         v.MmPgRatio, v.MmPt, v.MmEdit, v.MmCompile, v.MmTranslate, v.TbTranslate, v.TbCompAll,
-                         v.MmWin, v.MmBuzzerSet, v.MmLedSet})
-        act->setEnabled(true);
-    if (v.EditMode == 3) {
-        for (QAction* act : {v.MmAddPg, v.TbAddPg, v.MmEle, v.MmPageSet})
-            act->setEnabled(true);
-        v.ObjToolBar->setEnabled(true);
-        for (QAction* act : v.GeomToolBar->actions())
-            act->setEnabled(true);
-    }
-    for (QAction* act : {v.MmView, v.MmPageSet, v.MmGlobalSet, v.MmWin, v.TbViewPg})
-        act->setEnabled(true);
-    const bool hidden = HideFlags[0] != 0;
-    ChkHideSet->setChecked(hidden);
-    v.MmHide->setChecked(hidden);
-    if (QMenu* compile = v.MmCompile->menu())
-        for (QAction* act : compile->actions())
-            act->setEnabled(true);
-    const qsizetype i = v.PgFormList.indexOf(this);
-    v.TbNextPg->setEnabled(i >= 0 && i < v.PgFormList.size() - 1);
-    v.TbPrePg->setEnabled(i >= 1);
-    for (QAction* act : {v.MmPageSet, v.TbComRead, v.TbComWrt})
-        act->setEnabled(true);
 }
 
 void THmPage::FormDeactivate(QObject* Sender)
 {
-    const bool store = Sender == nullptr || (Vhm && Vhm->EditMode == 1);
+    const bool store = Sender == nullptr || (FHost && FHost->EditMode() == 1);
     if (!store || !ObjList)
         return;
     // A page whose block could not be read is never written over it.
-    const bool stored = Vhm && Vhm->Modified && !FUnreadable && PageNo >= 0 && size_t(PageNo) < Vhm->PgDataList.size();
+    const bool stored = FHost && FHost->Modified() && !FUnreadable && FHost->PageEntry(PageNo);
     if (stored && CompilePage() < 0)
         return;  // the objects stay: they are all that holds the page's edits
     DrawThumbnail();
@@ -190,10 +160,10 @@ void THmPage::FormDeactivate(QObject* Sender)
 
 void THmPage::DrawGrid(QPainter& p, const QSize& size) const
 {
-    if (!Vhm || !Vhm->MmPtEnable->isChecked() || Zoom <= 1)
+    if (!FHost || !FHost->GridShown() || Zoom <= 1)
         return;
     // One black dot at the corner of every panel pixel: a tile repeated over the page.
-    const TPageEnv env = TPageEnv::FromProject();
+    const TPageEnv env = ProjectEnv();
     QImage tile(Zoom * env.GridW(), Zoom * env.GridH(), QImage::Format_RGB32);
     tile.fill(Qt::white);
     tile.setPixel(0, 0, qRgb(0, 0, 0));
@@ -259,7 +229,7 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     if (!ObjList)
         FormCreate(this);
     ClearPgJmp();
-    FEnv = TPageEnv::FromProject();
+    FEnv = ProjectEnv();
     if (start < 0 || end < start || end > data.size()) {
         FUnreadable = true;
         return false;
@@ -276,12 +246,12 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     const TPageDecoder::TResult r =
         TPageDecoder::DataToPage(*this, reader.Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
     FDecoding = false;
-    if (Vhm)
-        Vhm->Prj.PgMacroLineCount += r.MacroLines;
+    if (FHost)
+        FHost->Prj().PgMacroLineCount += r.MacroLines;
     const bool hidden = HideFlags[0] != 0;
     ChkHideSet->setChecked(hidden);
-    if (Vhm)
-        Vhm->MmHide->setChecked(hidden);
+    if (FHost)
+        FHost->SetPageHiddenChecked(hidden);
     FCanvas->update();
     const QString pageNo = QString::number(PageNo);
     if (!r.Complete)
@@ -290,8 +260,8 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
         UiSeams::MessageBox(PageMsgText(542, {pageNo, QString::number(r.Oversized)}));
     if (FMovedIn > 0) {
         // Stored at once, so the page is not found outside its edges again.
-        if (Vhm)
-            Vhm->MarkModified();
+        if (FHost)
+            FHost->MarkModified();
         UiSeams::MessageBox(PageMsgText(541, {pageNo, QString::number(FMovedIn)}));
     }
     return true;
@@ -304,20 +274,20 @@ TPageWriter::TResult THmPage::PageObjsChx(TPageSink& out, int base, const std::v
     if (active)
         WriterMode = out.Mode();
     const bool pageRecs = !(active && out.Mode() != TPageSink::FileMode && selection);
-    return TPageWriter::PageObjsChx(*this, out, base, list, pageRecs, TPageEnv::FromProject().PanelModel);
+    return TPageWriter::PageObjsChx(*this, out, base, list, pageRecs, ProjectEnv().PanelModel);
 }
 
 int THmPage::CompilePage()
 {
-    if (!Vhm || !ObjList || FUnreadable || PageNo < 0 || size_t(PageNo) >= Vhm->PgDataList.size())
+    if (!FHost || !ObjList || FUnreadable || !FHost->PageEntry(PageNo))
         return -1;
-    TPrjData& prj = Vhm->Prj;
+    TPrjData& prj = FHost->Prj();
     if (prj.PgMacroUsedLines == 0)
         prj.PgMacroUsedLines = prj.PgMacroLineCount;
     if (prj.SysMacroUsedLines == 0)
         prj.SysMacroUsedLines = prj.SysMacroLineCount;
 
-    const QString path = TScratchFile::PathFor(Vhm->PrjName);
+    const QString path = TScratchFile::PathFor(FHost->PrjName());
     const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*this);
     TPageWriter::TResult r;
     const auto block = TScratchFile::Compile(path, [&](TPageSink& out) {
@@ -328,9 +298,7 @@ int THmPage::CompilePage()
         UiSeams::MessageBox(PageMsgText(543, {QString::number(PageNo), path}));
         return -1;
     }
-    PgDataStr* entry = Vhm->PgDataList[size_t(PageNo)].get();
-    Vhm->CurPgData = entry;
-    entry->PgData = *block;
+    FHost->StorePageBlock(PageNo, *block);
     auto names = [](const std::vector<const TKivObj*>& objs) {
         QStringList list;
         for (const TKivObj* o : objs)
@@ -346,14 +314,14 @@ int THmPage::CompilePage()
 
 int THmPage::PaintPageData(QByteArray& buf, int pos)
 {
-    const TPageEnv env = TPageEnv::FromProject();
+    const TPageEnv env = ProjectEnv();
     FPageBmp = PageBitmap(env.PanelWidth() * env.GridW(), env.PanelHeight() * env.GridH());
     return PackPageBmp(buf, pos);
 }
 
 int THmPage::PackPageBmp(QByteArray& buf, int pos)
 {
-    const TPageEnv env = TPageEnv::FromProject();
+    const TPageEnv env = ProjectEnv();
     QByteArray packed = TPanelImage::Pack(FPageBmp, env.GridW(), env.GridH());
     // Rows below the bitmap are white.
     packed.resize(TPanelImage::PackedSize(env.PanelWidth(), env.PanelHeight()), '\0');
@@ -407,9 +375,9 @@ std::unique_ptr<TKivObj> THmPage::CreateObj(TKivObjType t)
     TObjFactory::TOpts opts;
     opts.Zoom = float(Zoom);
     opts.PageNo = PageNo;
-    auto o = TObjFactory::CreateObj(t, FDecoding ? FEnv : TPageEnv::FromProject(), opts);
-    if (o && Vhm)
-        Vhm->SetObjTypeName(o.get());
+    auto o = TObjFactory::CreateObj(t, FDecoding ? FEnv : ProjectEnv(), opts);
+    if (o && FHost)
+        FHost->SetObjTypeName(o.get());
     return o;
 }
 
@@ -417,14 +385,14 @@ TKivObj* THmPage::AddObj(TKivObjType t, int x, int y)
 {
     if (!ObjList)
         return nullptr;
-    const TPageEnv env = TPageEnv::FromProject();
+    const TPageEnv env = ProjectEnv();
     // The panel cannot show more items than its limit: nothing past it is made.
     if (ItemCount() >= env.ObjNumber()) {
         ShowMsg(379);
         ObjNumberCheck(this);
         return nullptr;
     }
-    if (Vhm && Vhm->ImageSizeOver(255))
+    if (FHost && FHost->ImageSizeOver(255))
         return nullptr;
     std::unique_ptr<TKivObj> o = CreateObj(t);
     CurObj = o.get();
@@ -445,8 +413,8 @@ TKivObj* THmPage::AddObj(TKivObjType t, int x, int y)
             o->Top = client.height() - o->Height;
     }
     AttachObj(std::move(o));
-    if (Vhm)
-        Vhm->MarkModified();
+    if (FHost)
+        FHost->MarkModified();
     // The object that reaches the limit stays; the check then stops the tools.
     ObjNumberCheck(this);
     return CurObj;
@@ -499,7 +467,7 @@ void THmPage::FixLoadedObj(TKivObj& o)
     }
     o.RecordSelRgn();
 
-    const TPageEnv env = FDecoding ? FEnv : TPageEnv::FromProject();
+    const TPageEnv env = FDecoding ? FEnv : ProjectEnv();
     const TKivObjType t = o.ObjType;
     const std::array<TObjRefs::TRef, 3> refs = TObjRefs::Of(o);
     auto* btn = dynamic_cast<TKivBtnBase*>(&o);
@@ -561,8 +529,8 @@ void THmPage::FixLoadedObj(TKivObj& o)
         else
             PgBtnKeyUsed[*key] = 1;
     }
-    if (btn && t == 13 && Vhm) {
-        o.InfoTxt = Vhm->MmBtn->text();
+    if (btn && t == 13 && FHost) {
+        o.InfoTxt = FHost->ButtonTypeName();
         if (btn->BtnKind != 255)
             o.InfoTxt += QLatin1Char('[') + MsgText(332 + btn->BtnKind) + QLatin1Char(']');
     }
@@ -575,11 +543,10 @@ void THmPage::FixLoadedObj(TKivObj& o)
 
 int THmPage::ItemCount() const
 {
-    if (!Vhm)
+    if (!FHost)
         return ObjCount();
-    const TVhm& v = *Vhm;
-    const TPrjData& prj = v.Prj;
-    const int keys = std::min(TPageEnv::FunKeyCount(v.PanelModel), MaxFunKeys);
+    const TPrjData& prj = FHost->Prj();
+    const int keys = std::min(TPageEnv::FunKeyCount(ProjectEnv().PanelModel), MaxFunKeys);
     int c = 0;
     for (int i = 0; i < keys; ++i) {
         c += prj.SysFunKeyUsed[i] ? 1 : 0;
@@ -592,7 +559,7 @@ int THmPage::ItemCount() const
         c += r.Addr != -1 ? 1 : 0;
     for (const TSysRespRec& r : PgAlarm)
         c += r.Addr != -1 ? 1 : 0;
-    c += v.MmHide->isChecked() ? 1 : 0;
+    c += FHost->PageHiddenChecked() ? 1 : 0;
     c += prj.PowerOnMacro.Addr != -1 ? 1 : 0;
     c += prj.RcpRec && prj.RcpRec->Addr != -1 ? 1 : 0;
     c += prj.BlkRead.Addr != -1 ? 1 : 0;
@@ -610,11 +577,11 @@ int THmPage::ItemCount() const
 
 void THmPage::ObjNumberCheck(QObject*)
 {
-    if (!Vhm || Vhm->EditMode != 3)
+    if (!FHost || FHost->EditMode() != 3)
         return;
-    TVhm& v = *Vhm;
+    const TPageEnv env = ProjectEnv();
     const int total = ItemCount();
-    if (total >= TPageEnv::FromProject().ObjNumber()) {
+    if (total >= env.ObjNumber()) {
         if (LimitMsgArmed) {
             ShowMsg(379);
             PasteForbidden = 1;
@@ -624,32 +591,14 @@ void THmPage::ObjNumberCheck(QObject*)
         PasteForbidden = 0;
         LimitMsgArmed = 1;
     }
-    const QList<QAction*> tools = {
-        v.tbPointTo, v.TbStTxt, v.TbVal, v.TbBit, v.TbValRange, v.TbStBmp, v.TbActBmp, v.TbScale, v.TbProgBar,
-        v.TbCirMeter, v.TbMsg, v.TbBtn, v.TbRtc, v.TbLighter, v.TbMetrol, v.TbXyCurve, v.TbCurves, v.TbInputVal,
-        v.TbPgNum, v.TbLine, v.TbRect, v.TbRectF, v.TbCir, v.TbCirF, v.TbChord, v.TbPoly, v.TbCurve, v.TbPie,
-        v.TbPieF, v.TbChordF, v.TbSLine, v.TbDLine, v.TbTLine, v.TbDot, v.MmEle, v.MmPageSet, v.MmGlobalSet,
-        v.TbCopy, v.TbPaste, v.TbQuickKey};
-    if (PasteForbidden) {
-        v.tbPointTo->setChecked(true);
-        v.tbPointToClick(&v);
+    if (PasteForbidden)
         Tool = 0;
-    }
-    for (QAction* act : tools)
-        act->setEnabled(!PasteForbidden);
     // The smaller models show one curve per page.
-    v.CurveOnPage = 0;
-    const int model = v.PanelModel;
+    bool curve = false;
+    const int model = env.PanelModel;
     if (model >= 2 && model <= 6 && ObjList)
         for (const auto& o : *ObjList)
             if (o->ObjType == 14 || o->ObjType == 15)
-                v.CurveOnPage = 1;
-    if (v.CurveOnPage || PasteForbidden) {
-        v.tbPointToClick(&v);
-        v.TbCurves->setEnabled(false);
-        v.TbXyCurve->setEnabled(false);
-    } else {
-        v.TbCurves->setEnabled(true);
-        v.TbXyCurve->setEnabled(true);
-    }
+                curve = true;
+    FHost->ObjToolsAllowed(PasteForbidden != 0, curve);
 }

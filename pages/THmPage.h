@@ -1,6 +1,7 @@
 #pragma once
 #include "pages/TPageData.h"
 #include "pages/TPageEnv.h"
+#include "pages/TPageHost.h"
 #include "pages/TPageWriter.h"
 
 #include <QImage>
@@ -15,8 +16,8 @@ class QPainter;
 class TPageCanvas;
 class TPageSink;
 
-// The page window of one normal page: an MDI child of the main window. The project keeps
-// every page as its block in the main window's page list; a window turns its block into
+// The page window of one normal page: an MDI child of the main window, which it reaches
+// through its page host. The project keeps every page as its block in the host's page list; a window turns its block into
 // live objects only while it is the active page (HmPage). Activating a window stores and
 // releases the page that was active before and decodes this one; leaving it stores the
 // page back into its block when the project is modified, keeps a thumbnail for painting
@@ -25,7 +26,7 @@ class THmPage : public QMdiSubWindow, public TPageData {
     Q_OBJECT
 public:
     // With the main window's MDI area as owner the window joins the area.
-    explicit THmPage(QWidget* owner = nullptr);
+    explicit THmPage(QWidget* owner = nullptr, TPageHost* host = TPageHost::Current());
     ~THmPage() override;
 
     // ---- The window's state ------------------------------------------------------------
@@ -91,6 +92,11 @@ public:
     int ItemCount() const;
     void ObjNumberCheck(QObject* Sender);
 
+    TPageHost* Host() const { return FHost; }
+    // The host is going away: the window runs on without it until it is freed.
+    void DetachHost() { FHost = nullptr; }
+    // The open project as the host sees it now (defaults without a host).
+    TPageEnv ProjectEnv() const;
     QSize ClientSize() const;
     void PaintPage(QPainter& p);
     TPageCanvas* Canvas() const { return FCanvas; }
@@ -103,8 +109,8 @@ protected:
 private:
     void DrawThumbnail();
     void DrawGrid(QPainter& p, const QSize& size) const;
-    void MainWindowState();
 
+    TPageHost* FHost;
     TPageCanvas* FCanvas = nullptr;
     QImage FPageBmp;           // the page at panel-dot size, for packing
     TPageEnv FEnv;             // the project as the running decode sees it

@@ -1,7 +1,7 @@
 #include "pages/TPageEnv.h"
 
 #include "devices/TDeviceInfo.h"
-#include "shell/TVhm.h"
+#include "pages/TPageHost.h"
 
 #include <algorithm>
 
@@ -66,16 +66,9 @@ int TPageEnv::FunKeyCount(int panelModel)
 
 TPageEnv TPageEnv::FromProject()
 {
+    if (const TPageHost* host = TPageHost::Current())
+        return host->Env();
     TPageEnv env;
     env.Dev = DevInfo.get();
-    if (!Vhm)
-        return env;
-    env.PrjVersion = Vhm->PrjVersion;
-    env.PanelModel = Vhm->PanelModel;
-    env.PlcType = Vhm->PlcType;
-    env.DefPlcPort = Vhm->DefPlcPort;
-    env.DefPlcStation = Vhm->DefPlcStation;
-    env.PagesCurrent = Vhm->PagesCurrent;
-    env.MainFont = Vhm->font();
     return env;
 }

@@ -42,6 +42,6 @@ struct TPageEnv {
     static int FunKeyCount(int panelModel);
     int FunKeyCount() const { return FunKeyCount(PanelModel); }
 
-    // The open project as the main window holds it (with DevInfo).
+    // The open project as the current page host holds it (with DevInfo).
     static TPageEnv FromProject();
 };

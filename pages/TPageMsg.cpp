@@ -1,6 +1,6 @@
 #include "pages/TPageMsg.h"
 
-#include "shell/ShowMsg.h"
+#include "appui/ShowMsg.h"
 
 QString PageMsgText(int n, const QStringList& args)
 {

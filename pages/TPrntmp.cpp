@@ -1,10 +1,11 @@
 #include "pages/TPrntmp.h"
 
+#include "appui/TRecReader.h"
+#include "pages/PgDataStr.h"
 #include "pages/TObjFactory.h"
+#include "pages/TPageHost.h"
 #include "pages/TPageWriter.h"
 #include "pages/TScratchFile.h"
-#include "shell/TRecReader.h"
-#include "shell/TVhm.h"
 
 TPrntmp* Prntmp = nullptr;
 
@@ -60,8 +61,8 @@ std::unique_ptr<TKivObj> TPrntmp::CreateObj(TKivObjType t)
     opts.PageNo = PageNo;
     opts.Host = true;
     auto o = TObjFactory::CreateObj(t, FEnv, opts);
-    if (o && Vhm)
-        Vhm->SetObjTypeName(o.get());
+    if (TPageHost* host = TPageHost::Current(); o && host)
+        host->SetObjTypeName(o.get());
     return o;
 }
 
@@ -85,19 +86,18 @@ QByteArray TPrntmp::PageBlock(const TPageData& source) const
 
 int TPrntmp::CompilePage(const TPageData& source)
 {
-    if (!Vhm || PageNo < 0 || size_t(PageNo) >= Vhm->PgDataList.size())
+    TPageHost* host = TPageHost::Current();
+    if (!host || !host->PageEntry(PageNo))
         return -1;
     const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*this);
     TPageWriter::TResult r;
-    const auto block = TScratchFile::Compile(TScratchFile::PathFor(Vhm->PrjName), [&](TPageSink& out) {
+    const auto block = TScratchFile::Compile(TScratchFile::PathFor(host->PrjName()), [&](TPageSink& out) {
         r = TPageWriter::PageObjsChx(source, out, 0, &objs, true, FEnv.PanelModel);
         return r.Ok;
     });
     // A host never drops an object: a record too long to store leaves the block as it was.
     if (!block || block->size() != r.End || !r.Refused.empty())
         return -1;
-    PgDataStr* entry = Vhm->PgDataList[size_t(PageNo)].get();
-    Vhm->CurPgData = entry;
-    entry->PgData = *block;
+    host->StorePageBlock(PageNo, *block);
     return int(block->size());
 }

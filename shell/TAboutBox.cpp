@@ -1,8 +1,8 @@
 #include "shell/TAboutBox.h"
 
+#include "appui/TLangHost.h"
 #include "platform/AppFolders.h"
 #include "shell/TDocOpener.h"
-#include "shell/TLangHost.h"
 
 #include <QEvent>
 #include <QGridLayout>

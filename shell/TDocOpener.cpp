@@ -1,8 +1,8 @@
 #include "shell/TDocOpener.h"
 
+#include "appui/TLangTable.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"
-#include "shell/TLangTable.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "shell/TFrmAutoSaveSet.h"
 
+#include "appui/TLangHost.h"
 #include "platform/ui/Tag.h"
-#include "shell/TLangHost.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "shell/TFrmMsgShow.h"
 
-#include "shell/TLangHost.h"
+#include "appui/TLangHost.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>

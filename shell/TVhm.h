@@ -1,9 +1,9 @@
 #pragma once
+#include "appui/TMsgList.h"
 #include "link/TLinkHost.h"
+#include "pages/PgDataStr.h"
 #include "platform/ui/TFileDlg.h"
 #include "project/TPrjData.h"
-#include "shell/PgDataStr.h"
-#include "shell/TMsgList.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -40,6 +40,7 @@ class TDeviceInfo;
 class TLinkSession;
 struct TLinkTimes;
 class TPrjLinkHost;
+class TVhmPageHost;
 class TStatusPanelBar;
 
 // The editor's main window: an MDI frame that carries the whole command surface (menus,
@@ -312,6 +313,23 @@ public:
     void TbSideRightClick(QObject* Sender);
     void FormKeyDown(QKeyEvent* event);
 
+    // ---- Command state a page window brings in line --------------------------------------
+    // A page window's lists were made: the object tool bars on, the pointer tool chosen.
+    void PageToolsReset();
+    // The commands an active page allows.
+    void PageCommandState(THmPage& page);
+    // The object limit check's outcome for the object tools and the curve tools.
+    void ObjToolsAllowed(bool pasteForbidden, bool curveOnPage);
+    void EditMenuRefresh(THmPage& page);
+    void PgSetMenuRefresh(THmPage& page);
+    void ObjToolSet(THmPage& page, TKivObj* obj);
+    void FontBoxSet(TKivObj* obj);
+    void PosToolBarSet(TKivObj* obj);
+    // Panel 0 (the pointer position) or 1 (the selected object) of VhmStaBar.
+    void ShowStatus(int panel, const QString& text);
+    int LineWidth = 1;           // pen width of new shapes, 1-3
+    int LineStyle = 0;           // pen style of new shapes: 0 solid, 2 dotted
+
     // ---- Panel communication ------------------------------------------------------------
     // Chooses ComPortNo among the PC's ports: the remembered one when listed, else the first.
     void SelectComPort();
@@ -377,6 +395,9 @@ public:
     // Starts job on the open port: progress window, the configured rate kept in ComBaud,
     // the handshake at 9600. False (port closed) when it cannot start.
     bool StartLink(TLinkJob job);
+    // What the progress window disables while it is shown: the nine command menus, then
+    // the five tool bars.
+    QList<QObject*> ProgressHeld() const;
     // A download once the user agrees to message 80 and the port opens.
     void AskAndDownload(TLinkJob job);
     // The next numbered log copy of the project; empty after "Cannot create directory.".
@@ -576,6 +597,7 @@ private:
     QPointer<QDockWidget> FPageTree;
     QPointer<QDockWidget> FObjInspector;
     std::unique_ptr<TPrjLinkHost> FLinkHost;
+    std::unique_ptr<TVhmPageHost> FPageHost;
     TLinkSession* FLink = nullptr;
     void LinkFinished();
 

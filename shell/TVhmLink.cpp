@@ -5,6 +5,8 @@
 
 #include "KivObj/TKivObj.h"
 #include "KivObj/TPanelImage.h"
+#include "appui/ShowMsg.h"
+#include "appui/TRecReader.h"
 #include "devices/TDeviceInfo.h"
 #include "link/TLinkSession.h"
 #include "link/TSysInfoRecord.h"
@@ -15,9 +17,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
-#include "shell/ShowMsg.h"
 #include "shell/TPrjLinkHost.h"
-#include "shell/TRecReader.h"
 #include "shell/TStatusPanelBar.h"
 
 #include <QAction>
@@ -427,7 +427,7 @@ bool TVhm::StartLink(TLinkJob job)
         return false;
     if (ComProgBar)
         ComProgBar->close();
-    auto* bar = new TComProgBar(this);
+    auto* bar = new TComProgBar(this, ProgressHeld());
     ComProgBar = bar;
     bar->show();
     ComJob = int(job);

@@ -2,11 +2,11 @@
 // probe, the Communication menu's state and its hidden items.
 #include "shell/TVhm.h"
 
+#include "appui/ShowMsg.h"
 #include "link/TPortList.h"
 #include "link/ui/TComSet.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"
-#include "shell/ShowMsg.h"
 
 #include <QAction>
 #include <QDir>
@@ -104,7 +104,7 @@ quint16 TVhm::ModemProbe(int portNo)
 void TVhm::MmComNumClick(QObject*)
 {
     MMICom->close();
-    TComSet dialog(this);
+    TComSet dialog(this, {*MMICom, ComPortNo, HmiStation});
     UiSeams::ExecDialog(dialog);
 }
 

@@ -1,7 +1,6 @@
 #include "link/ui/TComProgBar.h"
 
-#include "shell/TLangHost.h"
-#include "shell/TVhm.h"
+#include "appui/TLangHost.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,10 +29,11 @@ void SetEnabled(QObject* obj, bool enabled)
 }
 }
 
-TComProgBar::TComProgBar(TVhm* owner)
+TComProgBar::TComProgBar(QWidget* owner, QList<QObject*> held)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
-    , FOwner(owner)
 {
+    for (QObject* obj : held)
+        FHeld << obj;
     setObjectName(QStringLiteral("ComProgBar"));
     setWindowTitle(QStringLiteral("Progress"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -53,14 +53,6 @@ TComProgBar::TComProgBar(TVhm* owner)
     box->addWidget(Ratio_Lab);
     box->addStretch(1);
     box->addWidget(ComBar);
-}
-
-std::array<QObject*, TComProgBar::SavedCount> TComProgBar::Controls() const
-{
-    TVhm& v = *FOwner;
-    return {v.Mmfile, v.MmEdit, v.MmView, v.MmCompile, v.MmEle, v.MmPageSet, v.MmGlobalSet,
-            v.MmCom, v.MmSetting, v.EditToolBar, v.PosTooBar, v.ObjToolBar, v.GeomToolBar,
-            v.PostSetToolBar};
 }
 
 void TComProgBar::showEvent(QShowEvent* event)
@@ -95,10 +87,11 @@ void TComProgBar::FormShow(QObject*)
     // A second showing must not take the disabled states for the user's.
     if (FHolding)
         return;
-    const auto controls = Controls();
-    for (int i = 0; i < SavedCount; ++i) {
-        FSaved[i] = IsEnabled(controls[i]);
-        SetEnabled(controls[i], false);
+    FSaved.clear();
+    for (QObject* obj : FHeld) {
+        FSaved << (obj && IsEnabled(obj));
+        if (obj)
+            SetEnabled(obj, false);
     }
     FHolding = true;
 }
@@ -112,8 +105,8 @@ void TComProgBar::RestoreMainMenu()
 {
     if (!FHolding)
         return;
-    const auto controls = Controls();
-    for (int i = 0; i < SavedCount; ++i)
-        SetEnabled(controls[i], FSaved[i]);
+    for (qsizetype i = 0; i < FHeld.size() && i < FSaved.size(); ++i)
+        if (FHeld[i])
+            SetEnabled(FHeld[i], FSaved[i]);
     FHolding = false;
 }

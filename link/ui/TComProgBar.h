@@ -1,19 +1,18 @@
 #pragma once
 #include <QDialog>
+#include <QList>
 #include <QPointer>
-#include <array>
 
 class QLabel;
 class QProgressBar;
-class TVhm;
 
-// The progress of a transfer or of compiling all pages. While it is shown the main menu's
-// command menus and the five tool bars are disabled; closing it puts each back to the state
-// it had before and frees the window.
+// The progress of a transfer or of compiling all pages. While it is shown the held
+// controls (the main menu's command menus and the tool bars: actions or widgets) are
+// disabled; closing it puts each back to the state it had before and frees the window.
 class TComProgBar final : public QDialog {
     Q_OBJECT
 public:
-    explicit TComProgBar(TVhm* owner);
+    TComProgBar(QWidget* owner, QList<QObject*> held);
 
     void FormShow(QObject* Sender);
     void FormClose(QObject* Sender);
@@ -29,12 +28,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    static constexpr int SavedCount = 14;
-    // The nine command menus, then the five tool bars.
-    std::array<QObject*, SavedCount> Controls() const;
-
-    TVhm* FOwner;
-    std::array<bool, SavedCount> FSaved{};
+    QList<QPointer<QObject>> FHeld;
+    QList<bool> FSaved;
     bool FHolding = false;  // the controls are disabled and FSaved holds their states
 };
 

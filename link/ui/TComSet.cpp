@@ -1,10 +1,9 @@
 #include "link/ui/TComSet.h"
 
+#include "appui/ShowMsg.h"
+#include "appui/TLangHost.h"
 #include "link/TPortList.h"
 #include "platform/ui/TUpDown.h"
-#include "shell/ShowMsg.h"
-#include "shell/TLangHost.h"
-#include "shell/TVhm.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -62,7 +61,7 @@ bool StationText(const QString& text, int& value)
 }
 }
 
-TComSet::TComSet(TVhm* owner) : QDialog(owner), FOwner(owner)
+TComSet::TComSet(QWidget* owner, TTarget target) : QDialog(owner), FTarget(target)
 {
     setObjectName(QStringLiteral("ComSet"));
     setWindowTitle(QStringLiteral("Serial Port"));
@@ -157,15 +156,15 @@ void TComSet::FormShow(QObject*)
     }
     gbRS232->setEnabled(true);
 
-    const QSerialPort& port = *FOwner->MMICom;
+    const QSerialPort& port = FTarget.Port;
     ComPort_Box->clear();
     for (const TPortEntry& entry : TPortList::Ports()) {
         ComPort_Box->addItem(entry.Text());
-        if (TPortList::TextNumber(entry.Text()) == FOwner->ComPortNo)
+        if (TPortList::TextNumber(entry.Text()) == FTarget.ComPortNo)
             ComPort_Box->setCurrentIndex(ComPort_Box->count() - 1);
     }
     if (ComPort_Box->count() == 0)
-        FOwner->ComPortNo = 0;
+        FTarget.ComPortNo = 0;
 
     const int rate = IndexOf(Rates, int(port.baudRate()));
     BaudRate_Box->setCurrentIndex(rate < 0 ? 0 : rate);
@@ -175,18 +174,18 @@ void TComSet::FormShow(QObject*)
     StopBit_Box->setCurrentIndex(port.stopBits() == QSerialPort::OneStop   ? 0
                                  : port.stopBits() == QSerialPort::TwoStop ? 2
                                                                            : 1);
-    HmiUnitAddr_UD->SetPosition(FOwner->HmiStation);
+    HmiUnitAddr_UD->SetPosition(FTarget.HmiStation);
 }
 
 void TComSet::Ok_BtnClick(QObject*)
 {
     if (rgCommUSB->isChecked())
         return;
-    QSerialPort& port = *FOwner->MMICom;
+    QSerialPort& port = FTarget.Port;
     if (ComPort_Box->count() == 0 && ComPort_Box->currentIndex() < 0)
-        FOwner->ComPortNo = 0;
+        FTarget.ComPortNo = 0;
     else if (ComPort_Box->currentIndex() >= 0)
-        FOwner->ComPortNo = TPortList::TextNumber(ComPort_Box->currentText());
+        FTarget.ComPortNo = TPortList::TextNumber(ComPort_Box->currentText());
     if (const int i = BaudRate_Box->currentIndex(); i >= 0)
         port.setBaudRate(Rates[size_t(i)]);
     // The port takes five to eight data bits; "4" leaves the setting as it is.
@@ -197,7 +196,7 @@ void TComSet::Ok_BtnClick(QObject*)
     // The port's own settings know one and two stop bits only: 1.5 is written as one.
     if (const int i = StopBit_Box->currentIndex(); i >= 0)
         port.setStopBits(i == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    FOwner->HmiStation = quint8(HmiUnitAddr_UD->Position());
+    FTarget.HmiStation = quint8(HmiUnitAddr_UD->Position());
     accept();
 }
 
@@ -214,5 +213,5 @@ void TComSet::HmiUnitAddr_TxtChange(QObject*)
         return;
     }
     ShowMsg(5);
-    HmiUnitAddr_UD->SetPosition(FOwner->HmiStation);
+    HmiUnitAddr_UD->SetPosition(FTarget.HmiStation);
 }

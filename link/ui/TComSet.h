@@ -7,17 +7,24 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSerialPort;
 class TUpDown;
-class TVhm;
 
 // The serial port settings: the port among the PC's, the transfer rate and the panel's
-// station address, read from and written to the main window's port and HmiStation. The
+// station address, read from and written to the editor's port and station. The
 // data bits, parity and stop bits are kept out of the user's reach and written back as
 // they were shown.
 class TComSet final : public QDialog {
     Q_OBJECT
 public:
-    explicit TComSet(TVhm* owner);
+    // What the dialog reads and writes: the port, the number of the chosen port among the
+    // PC's (0 none) and the panel's station.
+    struct TTarget {
+        QSerialPort& Port;
+        int& ComPortNo;
+        quint8& HmiStation;
+    };
+    TComSet(QWidget* owner, TTarget target);
 
     void FormShow(QObject* Sender);
     void Ok_BtnClick(QObject* Sender);
@@ -51,5 +58,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TVhm* FOwner;
+    TTarget FTarget;
 };

@@ -1,6 +1,6 @@
 #include "platform/ui/UiSeams.h"
-#include "shell/PgDataStr.h"
-#include "shell/ShowMsg.h"
+#include "pages/PgDataStr.h"
+#include "appui/ShowMsg.h"
 #include "shell/TVhm.h"
 
 #include <QAction>

@@ -42,7 +42,7 @@ TEST(ComProgBar, DisablesTheCommandsWhileShownAndRestoresEachOnClose)
     vhm.MmWin->setEnabled(true);
     vhm.MmReadMe->setEnabled(true);
 
-    ComProgBar = new TComProgBar(&vhm);
+    ComProgBar = new TComProgBar(&vhm, vhm.ProgressHeld());
     ComProgBar->show();
     EXPECT_TRUE(ComProgBar->isVisible());
     EXPECT_TRUE(ComProgBar->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -74,7 +74,7 @@ TEST(ComProgBar, ClosingFreesTheWindow)
 {
     TVhm vhm;
     const bool fileMenu = vhm.Mmfile->isEnabled();
-    ComProgBar = new TComProgBar(&vhm);
+    ComProgBar = new TComProgBar(&vhm, vhm.ProgressHeld());
     QPointer<TComProgBar> window = ComProgBar.data();
     ComProgBar->show();
     ComProgBar->close();

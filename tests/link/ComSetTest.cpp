@@ -2,7 +2,7 @@
 #include "link/ui/TComSet.h"
 #include "platform/ui/TUpDown.h"
 #include "platform/ui/UiSeams.h"
-#include "shell/ShowMsg.h"
+#include "appui/ShowMsg.h"
 #include "shell/TVhm.h"
 
 #include <QComboBox>

@@ -1,14 +1,14 @@
 // The editor's own transfers end to end: the Communication commands of the main window on a
 // project, the simulated panel on the far side of a pseudo-terminal pair.
+#include "appui/ShowMsg.h"
 #include "link/TLinkSession.h"
 #include "link/TPortList.h"
 #include "link/ui/TComProgBar.h"
-#include "shell/ShowMsg.h"
+#include "support/TPlaceholderMsgs.h"
 #include "support/WaitUntil.h"
 #include "support/link/TPtyPeer.h"
 #include "support/link/TSimPanel.h"
 #include "support/pages/PageFixture.h"
-#include "support/TPlaceholderMsgs.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,12 +1,12 @@
 // Runs the object record cases of tests/data/recread/objrec and of KIV_TEST_CORPUS: each
 // record is read into an object made for its type, the object's fields are compared with
 // the case, and the object is written back.
+#include "appui/TRecReader.h"
 #include "pages/TBtnRecWriter.h"
 #include "pages/TObjFactory.h"
 #include "pages/TObjRecWriters.h"
 #include "pages/TPageData.h"
 #include "pages/TPageEnv.h"
-#include "shell/TRecReader.h"
 #include "support/recread/TObjFieldDump.h"
 #include "support/recread/TObjRecCase.h"
 

@@ -1,6 +1,6 @@
 #include "KivObj/TGeom.h"
 #include "KivObj/TKivObj.h"
-#include "shell/TRecReader.h"
+#include "appui/TRecReader.h"
 
 #include <gtest/gtest.h>
 

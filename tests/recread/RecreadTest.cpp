@@ -3,7 +3,7 @@
 #include "project/TPrjData.h"
 #include "project/TSysBlockReader.h"
 #include "project/TSysBlockWriter.h"
-#include "shell/TRecReader.h"
+#include "appui/TRecReader.h"
 #include "support/TestEnv.h"
 #include "support/project/PrjFixture.h"
 

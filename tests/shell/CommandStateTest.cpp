@@ -1,6 +1,6 @@
 #include "pages/THmPage.h"
 #include "platform/ui/UiSeams.h"
-#include "shell/ShowMsg.h"
+#include "appui/ShowMsg.h"
 #include "shell/TVhm.h"
 
 #include <QAction>

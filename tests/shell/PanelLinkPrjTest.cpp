@@ -1,14 +1,14 @@
 // The project side of a transfer: the records a download builds from the open project,
 // the driver file it picks, the packed image pages and the project rebuilt from an upload.
 #include "KivObj/TPanelImage.h"
+#include "appui/ShowMsg.h"
 #include "link/TPageTable.h"
 #include "link/TRcpInfoRecord.h"
 #include "link/TSysInfoRecord.h"
-#include "shell/ShowMsg.h"
 #include "shell/TPrjLinkHost.h"
 #include "shell/TStatusPanelBar.h"
-#include "support/pages/PageFixture.h"
 #include "support/TPlaceholderMsgs.h"
+#include "support/pages/PageFixture.h"
 
 #include <QAction>
 #include <QDir>

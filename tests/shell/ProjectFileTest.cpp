@@ -3,7 +3,7 @@
 #include "platform/ui/Tag.h"
 #include "project/TPrjFile.h"
 #include "project/TSysBlockWriter.h"
-#include "shell/ShowMsg.h"
+#include "appui/ShowMsg.h"
 #include "shell/TFrmAutoSaveSet.h"
 #include "support/TestEnv.h"
 #include "support/pages/PageFixture.h"

@@ -1,5 +1,5 @@
 #include "platform/ui/UiSeams.h"
-#include "shell/TRecReader.h"
+#include "appui/TRecReader.h"
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
 

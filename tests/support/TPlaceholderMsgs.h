@@ -1,6 +1,6 @@
 #pragma once
+#include "appui/TMsgList.h"
 #include "platform/AppFolders.h"
-#include "shell/TMsgList.h"
 
 #include <QFile>
 

@@ -3,9 +3,9 @@
 // library, on a hidden host of the PageTest project (objects at zoom 4 on 2 x 2 dots).
 #include "support/pages/PageFixture.h"
 
+#include "appui/TRecReader.h"
 #include "pages/TObjRecHead.h"
 #include "pages/TObjRecWriters.h"
-#include "shell/TRecReader.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "shell/TMsgList.h"
+#include "appui/TMsgList.h"
 
 QString TMsgList::Placeholder(int n)
 {

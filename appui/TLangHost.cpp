@@ -1,8 +1,8 @@
-#include "shell/TLangHost.h"
+#include "appui/TLangHost.h"
 
-#include "shell/TLangFile.h"
-#include "shell/TMessageTable.h"
-#include "shell/TMsgList.h"
+#include "appui/TLangFile.h"
+#include "appui/TMessageTable.h"
+#include "appui/TMsgList.h"
 
 #include <QDebug>
 

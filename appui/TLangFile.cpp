@@ -1,8 +1,8 @@
-#include "shell/TLangFile.h"
+#include "appui/TLangFile.h"
 
+#include "appui/TLangTable.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"
-#include "shell/TLangTable.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "shell/TRecReader.h"
+#include "appui/TRecReader.h"
 
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"

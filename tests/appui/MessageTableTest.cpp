@@ -1,5 +1,5 @@
-#include "shell/TMessageTable.h"
-#include "shell/TMsgList.h"
+#include "appui/TMessageTable.h"
+#include "appui/TMsgList.h"
 #include "support/TestEnv.h"
 
 #include <QFile>

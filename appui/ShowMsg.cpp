@@ -1,11 +1,11 @@
-#include "shell/ShowMsg.h"
+#include "appui/ShowMsg.h"
 
+#include "appui/TLangHost.h"
 #include "platform/ui/UiSeams.h"
-#include "shell/TVhm.h"
 
 QString MsgText(int n)
 {
-    return Vhm ? Vhm->MsgList.Text(n) : TMsgList::Placeholder(n);
+    return TLangHost::Msg(n);
 }
 
 QMessageBox::StandardButton ShowMsg(int n, QMessageBox::StandardButtons buttons)

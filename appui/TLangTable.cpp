@@ -1,4 +1,4 @@
-#include "shell/TLangTable.h"
+#include "appui/TLangTable.h"
 
 QString TLangTable::LanFileName(int langIndex)
 {

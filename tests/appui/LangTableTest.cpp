@@ -1,5 +1,5 @@
 #include "platform/LangId.h"
-#include "shell/TLangTable.h"
+#include "appui/TLangTable.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "shell/TMessageTable.h"
+#include "appui/TMessageTable.h"
 
+#include "appui/TLangTable.h"
+#include "appui/TMsgList.h"
 #include "platform/AppFolders.h"
-#include "shell/TLangTable.h"
-#include "shell/TMsgList.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>

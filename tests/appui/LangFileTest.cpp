@@ -1,7 +1,7 @@
 #include "platform/IniFile.h"
 #include "platform/ui/UiSeams.h"
-#include "shell/TLangFile.h"
-#include "shell/TLangTable.h"
+#include "appui/TLangFile.h"
+#include "appui/TLangTable.h"
 #include "support/TestEnv.h"
 
 #include <QAction>

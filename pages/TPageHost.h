@@ -1,0 +1,83 @@
+#pragma once
+#include "pages/TPageEnv.h"
+
+#include <QList>
+#include <QString>
+
+class QByteArray;
+class THmPage;
+class TKivObj;
+class TPrjData;
+struct PgDataStr;
+
+// What a page window and the hidden page host need of their owner, the main window: the
+// open project, its page blocks and the commands and tool bars a page brings in line with
+// its state. The main window registers itself as the current host; without one (tests of
+// a page alone) the pages run on defaults.
+class TPageHost {
+public:
+    virtual ~TPageHost() = default;
+
+    // ---- The open project -----------------------------------------------------------------
+    virtual TPageEnv Env() const = 0;
+    virtual TPrjData& Prj() = 0;
+    virtual QString PrjName() const = 0;
+    // The stored block of a page; null when there is no such page.
+    virtual PgDataStr* PageEntry(int pageNo) = 0;
+    // Takes block as the stored block of page pageNo; false when there is no such page.
+    virtual bool StorePageBlock(int pageNo, const QByteArray& block) = 0;
+    // 1 start-up page, 2 user-menu pages, 3 normal pages.
+    virtual int EditMode() const = 0;
+    virtual void SetEditMode(int mode) = 0;
+    virtual bool Modified() const = 0;
+    // Every edit of project data: modified, and no longer compiled.
+    virtual void MarkModified() = 0;
+    // True, after the message, when extra more bytes would no longer fit the panel.
+    virtual bool ImageSizeOver(int extra) = 0;
+    // Gives a new object its kind name.
+    virtual void SetObjTypeName(TKivObj* obj) const = 0;
+    // The kind name of buttons, which loaded buttons take with their button kind.
+    virtual QString ButtonTypeName() const = 0;
+
+    // ---- Page windows ---------------------------------------------------------------------
+    virtual QList<THmPage*> PageWindows() const = 0;
+    virtual void PageClosed(THmPage* page) = 0;
+    virtual bool GridShown() const = 0;
+    // The main menu's hide mark, which shows the active page's hide flag.
+    virtual bool PageHiddenChecked() const = 0;
+    virtual void SetPageHiddenChecked(bool hidden) = 0;
+    // The line settings new shapes take: width 1-3, style 0 solid or 2 dotted.
+    virtual int LineWidth() const = 0;
+    virtual int LineStyle() const = 0;
+
+    // ---- Commands and tool bars a page brings in line ---------------------------------------
+    // A page's lists were made: the object tools are enabled, the pointer chosen.
+    virtual void PageCreated(THmPage& page) = 0;
+    // The page became the active page: the commands it allows.
+    virtual void PageActivated(THmPage& page) = 0;
+    // The object limit check's outcome: the object tools follow pasteForbidden, the curve
+    // tools also curveOnPage.
+    virtual void ObjToolsAllowed(bool pasteForbidden, bool curveOnPage) = 0;
+    // Back to the pointer tool.
+    virtual void PointerTool() = 0;
+    // The commands after an edit, a selection change, undo, redo or a paste.
+    virtual void EditMenuRefresh(THmPage& page) = 0;
+    // The page-setting items that hold data, in the main menu and the page's pop-up.
+    virtual void PgSetMenuRefresh(THmPage& page) = 0;
+    // The state box, text box and position tool bar for the one selected object.
+    virtual void ObjToolSet(THmPage& page, TKivObj* obj) = 0;
+    // The panel font box for the one selected object.
+    virtual void FontBoxSet(TKivObj* obj) = 0;
+    virtual void PosToolBarSet(TKivObj* obj) = 0;
+    // Panel 0 (the pointer position) or 1 (the selected object) of the status bar.
+    virtual void ShowStatus(int panel, const QString& text) = 0;
+    // A transfer holds the commands: page pop-ups and object dialogs do not open.
+    virtual bool TransferRunning() const = 0;
+
+    // The main window while it lives; none in tests of a page alone.
+    static TPageHost* Current() { return FCurrent; }
+    static void SetCurrent(TPageHost* host) { FCurrent = host; }
+
+private:
+    static inline TPageHost* FCurrent = nullptr;
+};

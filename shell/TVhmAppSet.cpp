@@ -1,0 +1,400 @@
+// The main window's own settings: program folder, "Kve.ini", languages, the docking
+// layout of its tool windows and the small forms of the Help menu.
+#include "shell/TVhm.h"
+
+#include "link/ui/TComProgBar.h"
+
+#include "devices/TByteWriter.h"
+#include "devices/TDeviceInfo.h"
+#include "platform/TSafeFile.h"
+#include "project/TPrjFile.h"
+#include "shell/TFrmAutoSaveSet.h"
+
+#include "KivObj/TKivObj.h"
+#include "KivObj/TOpList.h"
+#include "appui/ShowMsg.h"
+#include "appui/TLangFile.h"
+#include "appui/TLangHost.h"
+#include "appui/TLangTable.h"
+#include "appui/TRecReader.h"
+#include "pages/THmPage.h"
+#include "pages/TPageEnv.h"
+#include "pages/TPageWriter.h"
+#include "pages/TPrntmp.h"
+#include "platform/AppFolders.h"
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
+#include "platform/LangId.h"
+#include "platform/ui/Tag.h"
+#include "platform/ui/UiSeams.h"
+#include "project/TSysBlockReader.h"
+#include "project/TSysBlockWriter.h"
+#include "shell/TAboutBox.h"
+#include "shell/TCmdPictures.h"
+#include "shell/TDocOpener.h"
+#include "shell/TFrmMsgShow.h"
+#include "shell/TKveIni.h"
+#include "shell/TPrjLinkHost.h"
+#include "shell/TStatusPanelBar.h"
+#include "shell/TToolWinPlace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSerialPort>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// ---- Program folder, settings files, languages, docking layout, small forms -----------
+
+void TVhm::GetAppDir()
+{
+    AppDir = AppFolders::AppDir();
+}
+
+bool TVhm::ReadKveIni()
+{
+    TKveIni k;
+    if (!k.Read(TKveIni::ReadPath(), AppDir, AppFolders::UserFile(QStringLiteral("Log"))))
+        return false;
+    if (k.Version)
+        PrjVersion = *k.Version;
+    if (k.ComPort)
+        ComPortNo = *k.ComPort;
+    if (k.Baud && *k.Baud > 0) {
+        MMICom->setBaudRate(*k.Baud);
+        MMICom->setParity(QSerialPort::EvenParity);
+        MMICom->setStopBits(QSerialPort::OneStop);
+        MMICom->setDataBits(QSerialPort::Data7);
+    }
+    // Size first, then the state, so a maximised window still knows its size.
+    if (k.Width && k.Height && *k.Width > 0 && *k.Height > 0)
+        resize(std::clamp(*k.Width, 200, 16384), std::clamp(*k.Height, 150, 16384));
+    if (k.WindowState)
+        setWindowState(*k.WindowState == 2   ? Qt::WindowMaximized
+                       : *k.WindowState == 1 ? Qt::WindowMinimized
+                                             : Qt::WindowNoState);
+    if (k.Path)
+        OpenDlg.InitialDir = *k.Path;
+    if (k.BmpPath)
+        BmpDlg.InitialDir = *k.BmpPath;
+    RecentFiles = k.RecentFiles;
+    if (k.FontCht)
+        FontCht = *k.FontCht;
+    if (k.FontChs)
+        FontChs = *k.FontChs;
+    if (k.FontEng)
+        FontEng = *k.FontEng;
+    if (k.FontGen)
+        FontGen = *k.FontGen;
+    if (k.FontSize && *k.FontSize > 0 && *k.FontSize <= 72) {
+        QFont f = font();
+        f.setPointSize(*k.FontSize);
+        setFont(f);
+    }
+    if (k.AutoSave)
+        AutoSave = *k.AutoSave;
+    if (k.SaveTimeInterval)
+        SaveTimeInterval = *k.SaveTimeInterval;
+    if (k.Language)
+        LangIndex = *k.Language;
+    if (k.LogNum)
+        LogCounter = *k.LogNum;
+    return true;
+}
+
+bool TVhm::WriteKveIni()
+{
+    TKveIni k;
+    k.Version = CurVersion;
+    k.ComPort = ComPortNo;
+    k.Baud = int(MMICom->baudRate());
+    k.WindowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+    k.Width = width();
+    k.Height = height();
+    k.Path = OpenDlg.InitialDir;
+    k.BmpPath = BmpDlg.InitialDir;
+    k.RecentFiles = RecentFiles;
+    k.FontCht = FontCht;
+    k.FontChs = FontChs;
+    k.FontEng = FontEng;
+    k.FontGen = FontGen;
+    k.FontSize = font().pointSize();
+    k.AutoSave = AutoSave;
+    k.SaveTimeInterval = SaveTimeInterval;
+    k.Language = LangIndex;
+    k.LogNum = LogCounter;
+    if (!k.Write(TKveIni::WritePath()))
+        return false;
+    IniFile loc = TToolWinPlace::OpenLocIni();
+    TToolWinPlace::Of(this, EditToolBar).Write(loc, QStringLiteral("ToolBar1"));
+    loc.UpdateFile();
+    return true;
+}
+
+QList<QToolBar*> TVhm::ToolBars() const
+{
+    return {EditToolBar, ObjToolBar, GeomToolBar, PosTooBar, PostSetToolBar};
+}
+
+void TVhm::LoadToolBarPos()
+{
+    const IniFile loc = TToolWinPlace::OpenLocIni();
+    const TToolWinPlace p = TToolWinPlace::Read(loc, QStringLiteral("ToolBar1"), EditToolBar->size());
+    EditToolBar->setVisible(p.Visible);
+    p.ApplyFloating(EditToolBar);
+}
+
+void TVhm::SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini)
+{
+    if (!window)
+        return;
+    TToolWinPlace::Of(this, window).Write(ini, section);
+    delete window.data();
+    window = nullptr;
+}
+
+void TVhm::SaveDockLayout()
+{
+    IniFile loc = TToolWinPlace::OpenLocIni();
+    const QList<QToolBar*> bars = ToolBars();
+    for (int i = 0; i < bars.size(); ++i)
+        TToolWinPlace::Of(this, bars[i]).Write(loc, QStringLiteral("ToolBar%1").arg(i + 1));
+    loc.WriteBool(QStringLiteral("MessageShow"), QStringLiteral("Float"), MsgShowFloat);
+    SaveToolWin(FPageTree, QStringLiteral("TreeViewPage"), loc);
+    SaveToolWin(FObjInspector, QStringLiteral("ObjInspector"), loc);
+    loc.UpdateFile();
+}
+
+void TVhm::LoadDockLayout()
+{
+    const IniFile loc = TToolWinPlace::OpenLocIni();
+    MmCopyAll->setEnabled(true);
+    for (QAction* item : {StandTbarSet, ObjTBarSet, GeomTBarSet, PosTBarSet, PostTBarSet})
+        item->setEnabled(true);
+    for (QAction* item : {ObjTBarSet, GeomTBarSet, PosTBarSet})
+        item->setChecked(true);
+    const QList<QToolBar*> bars = ToolBars();
+    QList<TToolWinPlace> places;
+    for (int i = 0; i < bars.size(); ++i)
+        places << TToolWinPlace::Read(loc, QStringLiteral("ToolBar%1").arg(i + 1), bars[i]->size());
+    TToolWinPlace::ArrangeToolBars(this, bars, places);
+    MsgShowFloat = loc.ReadBool(QStringLiteral("MessageShow"), QStringLiteral("Float"), true);
+    if (!PgFormList.isEmpty()) {
+        MmTreeView->setChecked(loc.ReadBool(QStringLiteral("TreeViewPage"), QStringLiteral("Visible"), true));
+        ShowToolWin(FPageTree, MmTreeView, MakePageTree, QStringLiteral("TreeViewPage"), loc);
+        MmObjInspector->setChecked(loc.ReadBool(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), true));
+        ShowToolWin(FObjInspector, MmObjInspector, MakeObjInspector, QStringLiteral("ObjInspector"), loc);
+    }
+}
+
+void TVhm::ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TToolWinMaker& make,
+                       const QString& section, const IniFile& ini)
+{
+    if (!item->isChecked()) {
+        delete window.data();
+        window = nullptr;
+        return;
+    }
+    if (!window && make)
+        window = make(this);
+    if (!window)
+        return;
+    window->setAllowedAreas(PanelTreeView);
+    TToolWinPlace::Read(ini, section, window->size()).Apply(this, window, PanelTreeView);
+}
+
+void TVhm::ShowPageTree()
+{
+    ShowToolWin(FPageTree, MmTreeView, MakePageTree, QStringLiteral("TreeViewPage"),
+                TToolWinPlace::OpenLocIni());
+}
+
+void TVhm::ShowObjInspector()
+{
+    ShowToolWin(FObjInspector, MmObjInspector, MakeObjInspector, QStringLiteral("ObjInspector"),
+                TToolWinPlace::OpenLocIni());
+}
+
+void TVhm::MmTreeViewClick(QObject*)
+{
+    IniFile loc = TToolWinPlace::OpenLocIni();
+    if (MmTreeView->isChecked()) {
+        MmTreeView->setChecked(false);
+        SaveToolWin(FPageTree, QStringLiteral("TreeViewPage"), loc);
+        loc.WriteBool(QStringLiteral("TreeViewPage"), QStringLiteral("Visible"), false);
+        loc.UpdateFile();
+    } else {
+        MmTreeView->setChecked(true);
+        ShowToolWin(FPageTree, MmTreeView, MakePageTree, QStringLiteral("TreeViewPage"), loc);
+    }
+}
+
+void TVhm::MmObjInspectorClick(QObject*)
+{
+    IniFile loc = TToolWinPlace::OpenLocIni();
+    if (MmObjInspector->isChecked()) {
+        MmObjInspector->setChecked(false);
+        SaveToolWin(FObjInspector, QStringLiteral("ObjInspector"), loc);
+        loc.WriteBool(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), false);
+        loc.UpdateFile();
+    } else {
+        MmObjInspector->setChecked(true);
+        ShowToolWin(FObjInspector, MmObjInspector, MakeObjInspector, QStringLiteral("ObjInspector"), loc);
+    }
+}
+
+void TVhm::ShowMsgWindow(const QStringList& findings)
+{
+    if (findings.isEmpty())
+        return;
+    if (!FrmMsgShow) {
+        FrmMsgShow = new TFrmMsgShow(this);
+        connect(FrmMsgShow, &TFrmMsgShow::FloatChanged, this, [this](bool floating) { MsgShowFloat = floating; });
+    }
+    FrmMsgShow->ShowFindings(MsgText(47), findings, MsgShowFloat);
+}
+
+void TVhm::LanguageItemsChecked(int langIndex)
+{
+    const QList<QAction*> items = MmLangSet->menu()->actions();
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setChecked(i == langIndex);
+}
+
+void TVhm::SelectLanguage()
+{
+    if (LangIndex < 0)
+        LangIndex = TLangTable::FromSystemLangId(SystemLangId(), LangIndex);
+    // The designed items: 0 Traditional, 1 Simplified, every other index English; a
+    // negative index checks nothing.
+    for (QAction* item : {MmLangCht, MmLangChs, MmLangEng, MmLangGen, MmLangRus})
+        item->setChecked(false);
+    if (LangIndex >= 0)
+        (LangIndex == 0 ? MmLangCht : LangIndex == 1 ? MmLangChs : MmLangEng)->setChecked(true);
+    const QString& face = LangIndex == 0 ? FontCht : LangIndex == 1 ? FontChs : LangIndex == 3 ? FontGen : FontEng;
+    if (!face.isEmpty()) {
+        QFont f = font();
+        f.setFamily(face);
+        setFont(f);
+    }
+    LoadMessageTable();
+}
+
+void TVhm::MmLangSetClick(QObject*)
+{
+    // The menu lists the installed language files; an item's position is the index it sets.
+    const QStringList files = TLangFile::LanguageFiles(AppDir);
+    const QList<QAction*> items = MmLangSet->menu()->actions();
+    for (int i = 0; i < files.size() && i < items.size(); ++i) {
+        items[i]->setText(TLangFile(AppFolders::DataFile(files[i])).EngName());
+        SetTag(items[i], i);
+        items[i]->setVisible(true);
+    }
+    LanguageItemsChecked(LangIndex);
+}
+
+void TVhm::MmLangChtClick(QObject* Sender)
+{
+    const int index = Tag(Sender);
+    ApplyLanguageFile(this, index);
+    if (index == LangIndex) {
+        LanguageItemsChecked(LangIndex);
+        return;
+    }
+    for (QWidget* form : QApplication::topLevelWidgets()) {
+        if (form == this || form->objectName().isEmpty() || qobject_cast<QMenu*>(form)
+            || qobject_cast<QDockWidget*>(form) || qobject_cast<QMdiSubWindow*>(form)
+            || form->windowType() == Qt::Popup || form->windowType() == Qt::ToolTip)
+            continue;
+        ApplyLanguageFile(form, index);
+    }
+    LangIndex = index;
+    // The forms above reloaded the messages with the old index: load the new language.
+    LoadMessageTable();
+    const QString oldTitle = AppTitle;
+    AppTitle = MsgText(32);
+    if (!oldTitle.isEmpty() && windowTitle().endsWith(oldTitle))
+        setWindowTitle(windowTitle().chopped(oldTitle.size()) + AppTitle);
+    LanguageItemsChecked(LangIndex);
+    for (QDockWidget* tool : {FPageTree.data(), FObjInspector.data()})
+        if (tool)
+            ApplyLanguageFile(tool, LangIndex);
+    if (FrmMsgShow)
+        FrmMsgShow->setWindowTitle(MsgText(47));
+    if (EditMode == 3 && HmPage)
+        TbMemo_Lab->setText(MsgText(TbBmp->isChecked() ? 93 : 92));
+    if (EditMode == 2)
+        setWindowTitle(AppTitle + MsgText(194));
+    for (THmPage* page : std::as_const(PgFormList))
+        ApplyLanguageFile(page, LangIndex);
+}
+
+void TVhm::MmWriteLanClick(QObject*)
+{
+    SetTag(this, LangIndex);
+    TLangFile::WriteLanFile(this, LangIndex);
+}
+
+void TVhm::MmVersionClick(QObject*)
+{
+    TAboutBox box(this, LangIndex);
+    UiSeams::ExecDialog(box);
+}
+
+void TVhm::KveHelpClick(QObject*)
+{
+    HelpFile = AppDir + TDocOpener::HelpFile(LangIndex);
+    TDocOpener::OpenInstalled(TDocOpener::HelpFile(LangIndex));
+}
+
+void TVhm::Change1Click(QObject*)
+{
+    HelpFile = AppDir + TDocOpener::ChangeLogFile(LangIndex);
+    TDocOpener::OpenInstalled(TDocOpener::ChangeLogFile(LangIndex));
+}
+
+void TVhm::MmWinFontClick(QObject*)
+{
+    QFontDialog dlg(font(), this);
+    if (UiSeams::ExecDialog(dlg) != QDialog::Accepted)
+        return;
+    const QFont chosen = dlg.selectedFont();
+    setFont(chosen);
+    if (MmObjInspector->isChecked() && FObjInspector) {
+        FObjInspector->setFont(chosen);
+        FObjInspector->update();
+    }
+    if (MmTreeView->isChecked() && FPageTree) {
+        FPageTree->setFont(chosen);
+        FPageTree->update();
+    }
+    update();
+}

@@ -1,0 +1,394 @@
+// Compile, Compile All and the project check.
+#include "shell/TVhm.h"
+#include "shell/TVhmFiles.h"
+
+#include "link/ui/TComProgBar.h"
+
+#include "devices/TByteWriter.h"
+#include "devices/TDeviceInfo.h"
+#include "platform/TSafeFile.h"
+#include "project/TPrjFile.h"
+#include "shell/TFrmAutoSaveSet.h"
+
+#include "KivObj/TKivObj.h"
+#include "KivObj/TOpList.h"
+#include "appui/ShowMsg.h"
+#include "appui/TLangFile.h"
+#include "appui/TLangHost.h"
+#include "appui/TLangTable.h"
+#include "appui/TRecReader.h"
+#include "pages/THmPage.h"
+#include "pages/TPageEnv.h"
+#include "pages/TPageWriter.h"
+#include "pages/TPrntmp.h"
+#include "platform/AppFolders.h"
+#include "platform/CodePage.h"
+#include "platform/IniFile.h"
+#include "platform/LangId.h"
+#include "platform/ui/Tag.h"
+#include "platform/ui/UiSeams.h"
+#include "project/TSysBlockReader.h"
+#include "project/TSysBlockWriter.h"
+#include "shell/TAboutBox.h"
+#include "shell/TCmdPictures.h"
+#include "shell/TDocOpener.h"
+#include "shell/TFrmMsgShow.h"
+#include "shell/TKveIni.h"
+#include "shell/TPrjLinkHost.h"
+#include "shell/TStatusPanelBar.h"
+#include "shell/TToolWinPlace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSerialPort>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace TVhmFiles;
+
+// ---- Compile, Compile All and the project check -----------------------------------------
+
+bool MacroTextRestart = false;
+
+int (*TVhm::ScreenDpi)(const TVhm*) = [](const TVhm* v) { return v->logicalDpiX(); };
+
+namespace {
+// The records of a stored page block: big-endian tag at 0 and length at 2. A length that
+// cannot frame a record (below 4 or beyond the block) ends the walk of that block.
+template <typename F>
+void WalkRecords(QByteArray& block, F&& visit)
+{
+    const qsizetype size = block.size();
+    qsizetype pos = 0;
+    while (size - pos >= 4) {
+        const auto* d = reinterpret_cast<const uchar*>(block.constData()) + pos;
+        const quint16 tag = quint16((d[0] << 8) | d[1]);
+        const qsizetype len = (d[2] << 8) | d[3];
+        if (len < 4 || len > size - pos)
+            break;
+        visit(tag, pos, len);
+        pos += len;
+    }
+}
+
+quint16 U16At(const QByteArray& b, qsizetype at)
+{
+    if (at < 0 || at + 2 > b.size())
+        return 0;
+    return quint16((uchar(b[at]) << 8) | uchar(b[at + 1]));
+}
+
+quint8 U8At(const QByteArray& b, qsizetype at)
+{
+    return at >= 0 && at < b.size() ? quint8(b[at]) : 0;
+}
+
+// A device address inside a record becomes "none" (-1); room for it is checked.
+void ClearAddr(QByteArray& b, qsizetype at)
+{
+    if (at < 0 || at + 4 > b.size())
+        return;
+    b.replace(at, 4, QByteArray(4, char(0xFF)));
+}
+
+// The zero-terminated name inside a record, at most up to the record's end.
+QString NameAt(const QByteArray& b, qsizetype at, qsizetype end)
+{
+    if (at < 0 || at >= end)
+        return QString();
+    qsizetype stop = at;
+    while (stop < end && b[stop] != '\0')
+        ++stop;
+    return CodePage::FromLegacy(b.mid(at, stop - at));
+}
+
+QString NoAccel(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+}
+
+QString TVhm::LogDir()
+{
+    return AppFolders::UserDir() + QStringLiteral("Log");
+}
+
+void TVhm::ValToOPValType()
+{
+    for (const auto& page : PgDataList) {
+        if (page->PgData.isEmpty())
+            continue;
+        WalkRecords(page->PgData, [&](quint16 tag, qsizetype pos, qsizetype) {
+            quint16 to = 0;
+            if (tag == 20 || tag == 23)
+                to = 23;
+            else if (tag == 2 || tag == 22)
+                to = 22;
+            if (to != 0 && to != tag)
+                page->PgData[pos + 1] = char(to);
+        });
+    }
+}
+
+bool TVhm::UserLevelUsed(qint32 level) const
+{
+    if (level == 0)
+        return true;
+    return std::any_of(Prj.UserPwd.begin(), Prj.UserPwd.end(),
+                       [level](const TUserPwdRec& p) { return p.Level == level; });
+}
+
+bool TVhm::FontCheck(QString& name)
+{
+    // Face names match as the desktop's font enumeration does: without regard to case.
+    const QStringList faces = QFontDatabase::families();
+    auto installed = [&faces](const QString& n) {
+        return std::any_of(faces.begin(), faces.end(),
+                           [&n](const QString& f) { return f.compare(n, Qt::CaseInsensitive) == 0; });
+    };
+    if (!name.isEmpty() && installed(name))
+        return true;
+    // An empty name names no face.
+    for (QString part = name.chopped(name.isEmpty() ? 0 : 1); !part.isEmpty(); part.chop(1)) {
+        if (installed(part)) {
+            name = part;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TVhm::CheckPrj()
+{
+    QStringList findings;
+    bool errors = false;
+    auto error = [&](const QString& line) {
+        findings << line;
+        errors = true;
+    };
+    if (AuthorDpi != 0 && ScreenDpi(this) != AuthorDpi)
+        findings << MsgText(118);
+
+    const int keys = std::min<int>(Prj.FunKeyCount(), int(Prj.SysFunKey.size()));
+    for (int k = 0; k < keys; ++k) {
+        if (!Prj.SysFunKeyUsed[size_t(k)])
+            continue;
+        TFunKeyRec& key = Prj.SysFunKey[size_t(k)];
+        if (!UserLevelUsed(key.UserLevel))
+            error(MsgText(108) + QString::number(k) + QStringLiteral(" - ") + MsgText(107));
+        if (key.BtnType == 11)
+            key.WrAddr = key.RdAddr = key.NtAddr = -1;
+    }
+
+    const QString textName = TbStTxt->toolTip(), msgName = TbMsg->toolTip(), lampName = TbLighter->toolTip();
+    const QString btnName = NoAccel(MmBtn->text()), inputName = NoAccel(MmInputVal->text());
+    for (size_t pg = 0; pg < PgDataList.size(); ++pg) {
+        QByteArray& b = PgDataList[pg]->PgData;
+        const QString pageTxt = MsgText(142) + QString::number(pg) + QStringLiteral(": ");
+        WalkRecords(b, [&](quint16 tag, qsizetype at, qsizetype len) {
+            const qsizetype end = at + len;
+            auto in = [&](qsizetype off, int n) { return off + n <= len; };
+            if (tag == 1001) {
+                if (!in(38, 1))
+                    return;
+                const int keyIndex = U8At(b, at + 33);
+                if (!UserLevelUsed(U8At(b, at + 34)))
+                    error(pageTxt + MsgText(109) + QString::number(keyIndex) + QStringLiteral(" - ") + MsgText(107));
+                const quint8 type = U8At(b, at + 38);
+                if (type >= 11 && type <= 13)
+                    for (int off : {4, 13, 22})
+                        ClearAddr(b, at + off);
+                return;
+            }
+            if (tag < 1 || tag > 25 || !in(6, 2))
+                return;
+            auto prefix = [&](const QString& kind, const char* close) {
+                return pageTxt + kind + QStringLiteral(" [") + QString::number(U16At(b, at + 4)) + QLatin1Char(',')
+                       + QString::number(U16At(b, at + 6)) + QLatin1String(close);
+            };
+            if (tag == 1 || tag == 12 || tag == 18) {
+                const int off = tag == 1 ? 20 : tag == 12 ? 30 : 33;
+                const QString font = NameAt(b, at + off, end);
+                QString probe = font;
+                if (!FontCheck(probe))
+                    findings << prefix(tag == 1 ? textName : tag == 12 ? msgName : lampName, "] : ") + MsgText(117) + font;
+            } else if (tag == 13) {
+                if (!in(62, 1))
+                    return;
+                const quint8 action = U8At(b, at + 62);
+                if (action == 255)
+                    error(prefix(btnName, "]") + MsgText(90));
+                if (action >= 11 && action <= 13)
+                    for (int off : {14, 23, 32})
+                        ClearAddr(b, at + off);
+                if (!UserLevelUsed(U8At(b, at + 54)))
+                    error(prefix(btnName, "]") + MsgText(107));
+            } else if (tag == 20 || tag == 23) {
+                if (in(44, 1) && !UserLevelUsed(U8At(b, at + 44)))
+                    error(prefix(inputName, "]") + MsgText(107));
+            }
+        });
+    }
+    if (!findings.isEmpty())
+        ShowMsgWindow(findings);
+    return !errors;
+}
+
+void TVhm::MmTranslateClick(QObject*)
+{
+    ImageBufAlloc();
+    AuthorDpi = quint8(std::clamp(ScreenDpi(this), 0, 255));
+    if (!AutoSaveBeforeCompile()) {
+        ShowMsg(27);
+        return;
+    }
+    const qint64 capacity = ImageCapacity();
+    int percent = capacity > 0 ? int(qint64(ImageLen) * 100 / capacity) : 0;
+    if (percent == 0 && ImageLen > 0)
+        percent = 1;
+    const QString text = MsgText(63) + QStringLiteral("\n\n") + MsgText(84) + QString::number(percent) + QLatin1Char('%');
+    if (CheckPrj()) {
+        if (FrmMsgShow)
+            FrmMsgShow->hide();
+        UiSeams::MessageBox(text);
+    } else {
+        ShowMsg(27);
+    }
+    Compiled = true;
+    FormActivate(this);
+}
+
+void TVhm::CompileAll()
+{
+    MacroTextRestart = true;
+    // The transfer's progress window serves here too; its height leaves room for the bar
+    // only, the percentage goes into the caption.
+    ComProgBar = new TComProgBar(this, ProgressHeld());
+    const QString hint = TbCompAll->toolTip() + QStringLiteral(" ...");
+    ComProgBar->show();  // takes its texts from the language file
+    ComProgBar->setWindowTitle(hint);
+    ComProgBar->setFixedHeight(ComProgBar->ComBar->height() + 2);
+
+    // The measure of the work: the project block and every page block, with the recipe of
+    // the larger models. A project too large for the panel is reported once, by the build
+    // that follows this.
+    LayImage(false);
+    qint64 total = SysBlockLen;
+    for (const auto& page : PgDataList)
+        total += page->PgData.size();
+    if ((PanelModel & 0x0F) >= 7 && Prj.RcpRec)
+        total += qint64(Prj.RcpRec->WordsPerRcp) * Prj.RcpRec->RcpCount / 2;
+    total = std::max<qint64>(total, 1);
+    ComProgBar->ComBar->setRange(0, int(std::min<qint64>(total, INT_MAX)));
+    ComProgBar->ComBar->setValue(0);
+    ComProgBar->Ratio_Lab->clear();
+
+    ImageBuf.fill(0);
+    LayImage(false);
+    if (HmPage && HmPage->ObjList)
+        HmPage->CompilePage();
+
+    qint64 pos = SysBlockLen;
+    auto report = [&] {
+        const int percent = int(pos * 100 / total);
+        ComProgBar->ComBar->setValue(int(std::min<qint64>(pos, ComProgBar->ComBar->maximum())));
+        ComProgBar->Ratio_Lab->setText(QString::number(percent) + QLatin1Char('%'));
+        ComProgBar->setWindowTitle(hint + QStringLiteral(" ( ") + QString::number(percent) + QStringLiteral("%") + QStringLiteral(" )"));
+    };
+    report();
+
+    const qint64 capacity = ImageCapacity();
+    const TPageEnv env = TPageEnv::FromProject();
+    TRecReader reader(PrjVersion);
+    const bool readable = reader.Load();
+    bool fits = true;
+    // One hidden host serves every page: each decode empties it first.
+    TPrntmp host;
+    host.Scale = DevInfo && DevInfo->Default_PageSize > 0 ? DevInfo->Default_PageSize : 1.0f;
+    for (size_t j = 0; j < PgDataList.size(); ++j) {
+        PgDataStr& page = *PgDataList[j];
+        if (readable) {
+            host.PageNo = int(j);
+            Prj.PgMacroLineCount = 0;
+            host.DataToPage(reader.Entries(), page.PgData, env);
+            // A block the host could not read to its end keeps what it holds.
+            if (host.Result().Complete)
+                host.CompilePage(host);
+        }
+        const qsizetype len = page.PgData.size();
+        // Nothing is laid beyond the panel's memory; once a block does not fit, the rest
+        // would stand at wrong places and stays out too.
+        fits = fits && pos + len <= capacity && pos + len <= ImageBuf.size();
+        if (fits)
+            ImageBuf.replace(pos, len, page.PgData);
+        pos += len;
+        report();
+    }
+    ComProgBar->close();
+    ComProgBar = nullptr;
+    Compiled = true;
+}
+
+QString TVhm::NextLogFile()
+{
+    const QString dir = LogDir();
+    if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir)) {
+        UiSeams::MessageBox(QStringLiteral("Cannot create directory."));
+        return QString();
+    }
+    if (QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+        LogCounter = 0;
+    if (LogCounter >= 10 || LogCounter < 0)
+        LogCounter = 0;
+    const QString log = dir + QStringLiteral("/log_") + QString::number(LogCounter) + QStringLiteral(".log");
+    ++LogCounter;
+    return log;
+}
+
+void TVhm::TbCompAllClick(QObject*)
+{
+    const QString log = NextLogFile();
+    if (log.isEmpty())
+        return;
+    CompileAll();
+    // The copy is a record, not the project's own file: the project still asks to be saved.
+    // An image cut short by the panel's memory would make a copy without its last pages.
+    qint64 whole = SysBlockLen;
+    for (const auto& page : PgDataList)
+        whole += page->PgData.size();
+    if (ImageLen == whole) {
+        const bool modified = Modified, named = HasFileName;
+        SavePrjFile(log);
+        Modified = modified;
+        HasFileName = named;
+    }
+    MmTranslateClick(this);
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class TDeviceInfo;
+
+// Helpers the main window's project, file, model and compile commands share.
+namespace TVhmFiles {
+// Files above this size are not project files of any panel.
+constexpr qint64 MaxPrjFileSize = 64 * 1024 * 1024;
+
+QString WithoutTrailingSlash(QString dir);
+// A whole side file, or nothing when it is missing, unreadable or absurdly large.
+std::optional<QByteArray> ReadSmallFile(const QString& path, bool* failed = nullptr);
+qint64 Capacity(const TDeviceInfo* dev);
+void ShowRefused(const QString& path, const QString& why);
+inline constexpr const char* BackupExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
+}

@@ -1,0 +1,174 @@
+#include "shell/TVhmPageHost.h"
+
+#include "devices/TDeviceInfo.h"
+#include "link/ui/TComProgBar.h"
+#include "pages/THmPage.h"
+#include "shell/TVhm.h"
+
+#include <QAction>
+
+TPageEnv TVhmPageHost::Env() const
+{
+    TPageEnv env;
+    env.Dev = DevInfo.get();
+    env.PrjVersion = FVhm.PrjVersion;
+    env.PanelModel = FVhm.PanelModel;
+    env.PlcType = FVhm.PlcType;
+    env.DefPlcPort = FVhm.DefPlcPort;
+    env.DefPlcStation = FVhm.DefPlcStation;
+    env.PagesCurrent = FVhm.PagesCurrent;
+    env.MainFont = FVhm.font();
+    return env;
+}
+
+TPrjData& TVhmPageHost::Prj()
+{
+    return FVhm.Prj;
+}
+
+QString TVhmPageHost::PrjName() const
+{
+    return FVhm.PrjName;
+}
+
+PgDataStr* TVhmPageHost::PageEntry(int pageNo)
+{
+    if (pageNo < 0 || size_t(pageNo) >= FVhm.PgDataList.size())
+        return nullptr;
+    return FVhm.PgDataList[size_t(pageNo)].get();
+}
+
+bool TVhmPageHost::StorePageBlock(int pageNo, const QByteArray& block)
+{
+    PgDataStr* entry = PageEntry(pageNo);
+    if (!entry)
+        return false;
+    FVhm.CurPgData = entry;
+    entry->PgData = block;
+    return true;
+}
+
+int TVhmPageHost::EditMode() const
+{
+    return FVhm.EditMode;
+}
+
+void TVhmPageHost::SetEditMode(int mode)
+{
+    FVhm.EditMode = mode;
+}
+
+bool TVhmPageHost::Modified() const
+{
+    return FVhm.Modified;
+}
+
+void TVhmPageHost::MarkModified()
+{
+    FVhm.MarkModified();
+}
+
+bool TVhmPageHost::ImageSizeOver(int extra)
+{
+    return FVhm.ImageSizeOver(extra);
+}
+
+void TVhmPageHost::SetObjTypeName(TKivObj* obj) const
+{
+    FVhm.SetObjTypeName(obj);
+}
+
+QString TVhmPageHost::ButtonTypeName() const
+{
+    return FVhm.MmBtn->text();
+}
+
+QList<THmPage*> TVhmPageHost::PageWindows() const
+{
+    return FVhm.PgFormList;
+}
+
+void TVhmPageHost::PageClosed(THmPage* page)
+{
+    FVhm.PgFormList.removeAll(page);
+}
+
+bool TVhmPageHost::GridShown() const
+{
+    return FVhm.MmPtEnable->isChecked();
+}
+
+bool TVhmPageHost::PageHiddenChecked() const
+{
+    return FVhm.MmHide->isChecked();
+}
+
+void TVhmPageHost::SetPageHiddenChecked(bool hidden)
+{
+    FVhm.MmHide->setChecked(hidden);
+}
+
+int TVhmPageHost::LineWidth() const
+{
+    return FVhm.LineWidth;
+}
+
+int TVhmPageHost::LineStyle() const
+{
+    return FVhm.LineStyle;
+}
+
+void TVhmPageHost::PageCreated(THmPage&)
+{
+    FVhm.PageToolsReset();
+}
+
+void TVhmPageHost::PageActivated(THmPage& page)
+{
+    FVhm.PageCommandState(page);
+}
+
+void TVhmPageHost::ObjToolsAllowed(bool pasteForbidden, bool curveOnPage)
+{
+    FVhm.ObjToolsAllowed(pasteForbidden, curveOnPage);
+}
+
+void TVhmPageHost::PointerTool()
+{
+    FVhm.tbPointToClick(FVhm.tbPointTo);
+}
+
+void TVhmPageHost::EditMenuRefresh(THmPage& page)
+{
+    FVhm.EditMenuRefresh(page);
+}
+
+void TVhmPageHost::PgSetMenuRefresh(THmPage& page)
+{
+    FVhm.PgSetMenuRefresh(page);
+}
+
+void TVhmPageHost::ObjToolSet(THmPage& page, TKivObj* obj)
+{
+    FVhm.ObjToolSet(page, obj);
+}
+
+void TVhmPageHost::FontBoxSet(TKivObj* obj)
+{
+    FVhm.FontBoxSet(obj);
+}
+
+void TVhmPageHost::PosToolBarSet(TKivObj* obj)
+{
+    FVhm.PosToolBarSet(obj);
+}
+
+void TVhmPageHost::ShowStatus(int panel, const QString& text)
+{
+    FVhm.ShowStatus(panel, text);
+}
+
+bool TVhmPageHost::TransferRunning() const
+{
+    return ComProgBar && ComProgBar->isVisible();
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include "pages/TPageHost.h"
+
+class TVhm;
+
+// The main window as the page windows' host: the open project it holds and the commands
+// and tool bars a page brings in line with its state.
+class TVhmPageHost final : public TPageHost {
+public:
+    explicit TVhmPageHost(TVhm& vhm) : FVhm(vhm) {}
+
+    TPageEnv Env() const override;
+    TPrjData& Prj() override;
+    QString PrjName() const override;
+    PgDataStr* PageEntry(int pageNo) override;
+    bool StorePageBlock(int pageNo, const QByteArray& block) override;
+    int EditMode() const override;
+    void SetEditMode(int mode) override;
+    bool Modified() const override;
+    void MarkModified() override;
+    bool ImageSizeOver(int extra) override;
+    void SetObjTypeName(TKivObj* obj) const override;
+    QString ButtonTypeName() const override;
+
+    QList<THmPage*> PageWindows() const override;
+    void PageClosed(THmPage* page) override;
+    bool GridShown() const override;
+    bool PageHiddenChecked() const override;
+    void SetPageHiddenChecked(bool hidden) override;
+    int LineWidth() const override;
+    int LineStyle() const override;
+
+    void PageCreated(THmPage& page) override;
+    void PageActivated(THmPage& page) override;
+    void ObjToolsAllowed(bool pasteForbidden, bool curveOnPage) override;
+    void PointerTool() override;
+    void EditMenuRefresh(THmPage& page) override;
+    void PgSetMenuRefresh(THmPage& page) override;
+    void ObjToolSet(THmPage& page, TKivObj* obj) override;
+    void FontBoxSet(TKivObj* obj) override;
+    void PosToolBarSet(TKivObj* obj) override;
+    void ShowStatus(int panel, const QString& text) override;
+    bool TransferRunning() const override;
+
+private:
+    TVhm& FVhm;
+};
