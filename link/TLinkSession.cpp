@@ -94,6 +94,9 @@ void TLinkSession::SendRequest(char command, quint32 address, QByteArrayView dat
         emit Progress(qMin(FBarPos, FBarMax), FBarMax, QString());
     }
     emit StatusText(2, QString::fromLatin1(text).trimmed());
+    FReqCmd = command;
+    FReqAddr = address;
+    FReqLen = length;
     SendFrame(text);
 }
 
@@ -115,9 +118,12 @@ void TLinkSession::Received(QByteArrayView chars)
                 Close(TOutcome::BadReply, MsgBadReply);
             return;
         case TFrameReader::TState::Done: {
-            FTimer.stop();
             const TPanelReply reply = FReader.Reply();
             FReader.Reset();
+            // An answer to an earlier request: the wait (and its time-out) goes on.
+            if (!Answers(reply))
+                break;
+            FTimer.stop();
             if (reply.IsError()) {
                 Close(TOutcome::BadReply, MsgBadReply);
                 return;
@@ -127,6 +133,28 @@ void TLinkSession::Received(QByteArrayView chars)
             break;
         }
         }
+    }
+}
+
+bool TLinkSession::Answers(const TPanelReply& reply) const
+{
+    if ((reply.Command() & ~TPanelFrame::ErrorBit) != quint8(FReqCmd))
+        return false;
+    // An error reply carries nothing more to compare; it refuses this request.
+    if (reply.IsError())
+        return true;
+    constexpr int AddrEcho = 2 + 4 + 1;  // station, command, address, check byte
+    switch (FReqCmd) {
+    case TPanelFrame::CmdRead:
+        // Too short to carry the echo: taken, and refused for its missing data.
+        if (reply.Size() < AddrEcho + 1)
+            return true;
+        return reply.Long(2) == FReqAddr && reply.At(6) == FReqLen;
+    case TPanelFrame::CmdWrite:
+        // The short reply (station, command, check byte) cannot tell one write from another.
+        return reply.Size() < AddrEcho || reply.Long(2) == FReqAddr;
+    default:
+        return true;
     }
 }
 

@@ -17,7 +17,10 @@ struct TLinkTimes {
 // The bytes go out through Send and the port's rate through SetRate, so the session runs
 // without a port; everything project-side goes through the host. A transfer that ends in
 // any way leaves the session idle, untimed and at the configured rate, so nothing that
-// arrives late can continue it.
+// arrives late can continue it. A reply must echo the request outstanding (its command;
+// a read's address and length; a write's address when the panel echoes one): one that
+// does not answers an earlier request (late, or left over from an abandoned transfer)
+// and is dropped while the wait for the right one goes on.
 class TLinkSession : public QObject {
     Q_OBJECT
 public:
@@ -88,6 +91,7 @@ private:
 
     void SendFrame(const QByteArray& text);
     void SendRequest(char command, quint32 address = 0, QByteArrayView data = {}, int length = 0);
+    bool Answers(const TPanelReply& reply) const;
     void Step(const TPanelReply& reply);
     void SendNext();
     void TimeOut();
@@ -114,6 +118,10 @@ private:
     QTimer FTimer;
     TFrameReader FReader;
     QByteArray FTxText;
+    // The request outstanding, as its reply must echo it.
+    char FReqCmd = 0;
+    quint32 FReqAddr = 0;
+    int FReqLen = 0;
     TComState FState = TComState::csDone;
     TOutcome FOutcome = TOutcome::Complete;
     bool FActive = false;

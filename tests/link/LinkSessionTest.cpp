@@ -607,6 +607,73 @@ TEST(LinkSession, ShortReadReplyIsBad)
     EXPECT_EQ(rig.Session.Message(), 30);
 }
 
+// A reply that does not echo the request outstanding answers an earlier one (late, or left
+// from an abandoned transfer): it is dropped, nothing is sent, the resend count and the
+// time-out go on, and the right reply then continues the transfer.
+TEST(LinkSession, RepliesToEarlierRequestsAreDropped)
+{
+    const TMemMap m = TFakeLinkHost::TestMap();
+    TRig rig;
+    rig.Panel.ModelCode = 0;
+    rig.Panel.Fw = 103;
+    FillPanel(rig, 0, 103, {32, 65});
+    ASSERT_TRUE(rig.Start(TLinkJob::Upload));
+    rig.Session.Received(rig.Panel.Answer(rig.Sent[0]));
+    rig.Session.Received(rig.Panel.Answer(rig.Sent[1]));
+    ASSERT_EQ(Parse(rig.Sent.last()), R(m.ParaAddr, 32));
+    const auto read = [&rig](quint32 a, int n) { return rig.Panel.Answer(TPanelFrame::Request(1, '1', a, {}, n)); };
+    const QByteArray stale[] = {
+        read(m.ObjDataAddr, 32),                                    // another address
+        read(m.ParaAddr, 18),                                       // another length
+        rig.Panel.Identify(), Reply(Hex("013404")), Reply(Hex("0130")), Reply(Hex("0132")),
+        Reply(Hex("01B0")),                                         // an error refusing a write
+    };
+    for (const QByteArray& text : stale) {
+        SCOPED_TRACE(text.toStdString());
+        rig.Session.Received(text);
+        EXPECT_EQ(rig.Sent.size(), 3);
+        EXPECT_TRUE(rig.Session.Running());
+    }
+    // The wait goes on: the time-out still resends the same request, and a stale reply in
+    // between does not count as an answer.
+    QDeadlineTimer deadline(2000);
+    while (rig.Sent.size() < 4 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    ASSERT_EQ(rig.Sent.size(), 4);
+    EXPECT_EQ(rig.Sent[3], rig.Sent[2]);
+    rig.Session.Received(stale[0]);
+    EXPECT_EQ(rig.Session.Resends(), 1);
+
+    // The right reply comes, late, and then the resend's own reply: taken once.
+    rig.Session.Received(rig.Panel.Answer(rig.Sent[2]) + rig.Panel.Answer(rig.Sent[3]));
+    ASSERT_EQ(rig.Sent.size(), 5);
+    EXPECT_EQ(Parse(rig.Sent[4]), R(m.ObjPageAddr, 12));
+    EXPECT_EQ(rig.Session.Resends(), 0);
+    rig.Answered = 4;
+    rig.Run();
+    ASSERT_EQ(rig.Session.Outcome(), TOutcome::Complete);
+    EXPECT_EQ(rig.Host.Uploaded.Image, rig.Panel.Mem.mid(m.ObjDataAddr, 65));
+
+    // Writes: a reply that echoes an address must echo the one written; the short reply is
+    // taken; an error reply to this command refuses it.
+    TRig down;
+    SetUpDownload(down);
+    ASSERT_TRUE(down.Start(TLinkJob::Download));
+    down.Session.Received(down.Panel.Answer(down.Sent[0]));
+    down.Session.Received(down.Panel.Answer(down.Sent[1]));
+    ASSERT_EQ(Parse(down.Sent.last()), W(m.ParaAddr, 32));
+    down.Session.Received(Reply(Hex("0130") + Hex("0000202020")));
+    EXPECT_EQ(down.Sent.size(), 3);
+    down.Session.Received(Reply(Hex("0130") + Hex("0000200020")));
+    ASSERT_EQ(down.Sent.size(), 4);
+    down.Session.Received(Reply(Hex("0130")));
+    ASSERT_EQ(down.Sent.size(), 5);
+    down.Session.Received(Reply(Hex("01B1")));
+    EXPECT_TRUE(down.Session.Running());
+    down.Session.Received(Reply(Hex("01B0")));
+    EXPECT_EQ(down.Session.Outcome(), TOutcome::BadReply);
+}
+
 // Mid-transfer failures abandon the transfer: idle, at the configured rate, untimed, and a
 // late reply does not continue it.
 TEST(LinkSession, AbandonedMidTransfer)

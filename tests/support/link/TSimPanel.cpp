@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +74,9 @@ TSimPanel::TSimPanel(QObject* parent) : QObject(parent), FPty(true)
     FPace.setSingleShot(true);
     FPace.setTimerType(Qt::PreciseTimer);
     connect(&FPace, &QTimer::timeout, this, &TSimPanel::Flush);
+    FStall.setSingleShot(true);
+    FStall.setTimerType(Qt::PreciseTimer);
+    connect(&FStall, &QTimer::timeout, this, &TSimPanel::Resume);
 }
 
 TSimPanel::~TSimPanel()
@@ -110,6 +114,20 @@ void TSimPanel::Clear()
     FPending.clear();
     FOut.clear();
     FPace.stop();
+    FStall.stop();
+    FLateReply.clear();
+    FHeld.clear();
+}
+
+// The stall is over: the held reply goes out, then what arrived meanwhile is taken in order
+// (which may stall again).
+void TSimPanel::Resume()
+{
+    Send(FLateReply);
+    FLateReply.clear();
+    const QList<QByteArray> held = std::exchange(FHeld, {});
+    for (const QByteArray& text : held)
+        TakeFrame(text);
 }
 
 int TSimPanel::LineSpeed() const
@@ -162,6 +180,10 @@ void TSimPanel::ReadMaster()
 
 void TSimPanel::TakeFrame(const QByteArray& text)
 {
+    if (FStall.isActive()) {
+        FHeld.append(text);
+        return;
+    }
     TSimRequest req;
     req.Text = text;
     req.Baud = LineSpeed();
@@ -190,6 +212,10 @@ void TSimPanel::TakeFrame(const QByteArray& text)
     case TSimFault::OverLong:
         reply.append(QByteArray(std::max<qsizetype>(OverLongBytes - reply.size(), 0), '\0'));
         Send(ReplyText(reply, TPanelFrame::CheckByte(reply)));
+        return;
+    case TSimFault::Late:
+        FLateReply = ReplyText(reply, TPanelFrame::CheckByte(reply));
+        FStall.start(FLateMs);
         return;
     case TSimFault::ErrorBit:
         reply.truncate(2);
@@ -225,6 +251,8 @@ QByteArray TSimPanel::Answer(TSimRequest& req, const QByteArray& bytes)
         if (write) {
             req.Data = bytes.mid(7, req.Length);
             FMemory.Write(req.Address, req.Data);
+            if (FWriteEcho)
+                out.append(bytes.mid(2, 5));
         } else {
             out.append(bytes.mid(2, 5));  // address and length as asked
             out.append(FMemory.Read(req.Address, req.Length));

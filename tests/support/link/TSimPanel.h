@@ -45,6 +45,8 @@ enum class TSimFault {
     Garble,    // a wrong check byte
     OverLong,  // more characters than a reply may have
     ErrorBit,  // the command byte with its error bit set
+    Late,      // the panel stalls: the reply goes out SetLate's time later, and requests
+               // that arrive meanwhile are carried out and answered after it, in order
 };
 
 // A panel on the far side of a pseudo-terminal pair: the editor opens PortPath() and
@@ -68,6 +70,11 @@ public:
     void SetBaudEcho(int code) { FBaudEcho = code; }
     // Replies go out in this many pieces, delayMs apart; 1 sends each reply whole.
     void SetSplit(int pieces, int delayMs = 1);
+    // How long a late reply is held.
+    void SetLate(int ms) { FLateMs = std::max(ms, 0); }
+    // Write replies echo the address and length as read replies do; off, a write is
+    // answered with station and command only.
+    void SetWriteEcho(bool on) { FWriteEcho = on; }
     // Spoils the replies to count requests of the given command (0: any), after letting
     // the first `after` of them pass. Faults are used in the order they were injected.
     void Inject(TSimFault fault, int count = 1, char command = 0, int after = 0);
@@ -95,12 +102,18 @@ private:
     bool TakeFault(char command, TSimFault& fault);
     void Send(const QByteArray& text);
     void Flush();
+    void Resume();
     int LineSpeed() const;
 
     TSimIdent FIdent;
     int FBaudEcho = -1;
     int FSplitPieces = 1;
     int FSplitDelayMs = 1;
+    int FLateMs = 0;
+    bool FWriteEcho = false;
+    QTimer FStall;          // runs while a late reply is held
+    QByteArray FLateReply;
+    QList<QByteArray> FHeld;  // requests that arrived during the stall
     QList<TPendingFault> FFaults;
 
     TPtyPair FPty;
