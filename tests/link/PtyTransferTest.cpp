@@ -115,6 +115,48 @@ void SetUpModel3(TPtyRig& rig)
     rig.Sim.SetIdent(id);
 }
 
+// What the panel holds for an upload: a record of three pages, the page table in the
+// model's byte order, a 1000-byte image and a recipe of 2 x 3 words.
+struct TPanelHolds {
+    TSysInfoRecord Sys;
+    QByteArray Image;
+    QVector<quint16> Rcp;
+};
+
+TPanelHolds FillForUpload(TPtyRig& rig, int model)
+{
+    const TMemMap m = TFakeLinkHost::TestMap();
+    TPanelHolds held;
+    TSysInfoRecord& sys = held.Sys;
+    sys.PanelModel = model;
+    sys.FwVersion = rig.Sim.Ident().FwVersion;
+    sys.PageTableCount = 3;
+    sys.LineBytes = {1, 2, 3};
+    sys.PlcType = 4;
+    sys.PagesCurrent = true;
+    sys.UserPwd[0].Password = {'a', 'b', 'c', 'd', 'e', 'f'};
+    sys.UserPwd[0].Level = 2;
+    sys.EnableUD = true;
+    sys.AddrMode = 1;
+    sys.PanelSet.Contrast = 7;
+    TSimMemory& mem = rig.Sim.Memory();
+    mem.Write(m.ParaAddr, sys.Build());
+    const quint32 table[] = {0, 100, 400, 1000};
+    QByteArray tableBytes;
+    for (quint32 v : table) {
+        const char be[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        const char le[] = {be[3], be[2], be[1], be[0]};
+        tableBytes.append(model >= 7 ? le : be, 4);
+    }
+    mem.Write(m.ObjPageAddr, tableBytes);
+    held.Image = Pattern(1000, 5);
+    mem.Write(m.ObjDataAddr, held.Image);
+    held.Rcp = {1, 2, 3, 0x8000, 0xFFFF, 6};
+    mem.Write(m.RcpInfoAddr, TRcpInfoRecord::Build(2, 3));
+    mem.Write(m.RcpAddr, Words(held.Rcp));
+    return held;
+}
+
 struct TRegion {
     const char* Name;
     quint32 Start, End;
@@ -206,33 +248,10 @@ TEST(PtyTransfer, UploadTakesThePanelMemory)
         const TMemMap m = TFakeLinkHost::TestMap();
         const int fw = rig.Sim.Ident().FwVersion;
 
-        TSysInfoRecord sys;
-        sys.PanelModel = model;
-        sys.FwVersion = fw;
-        sys.PageTableCount = 3;
-        sys.LineBytes = {1, 2, 3};
-        sys.PlcType = 4;
-        sys.PagesCurrent = true;
-        sys.UserPwd[0].Password = {'a', 'b', 'c', 'd', 'e', 'f'};
-        sys.UserPwd[0].Level = 2;
-        sys.EnableUD = true;
-        sys.AddrMode = 1;
-        sys.PanelSet.Contrast = 7;
-        TSimMemory& mem = rig.Sim.Memory();
-        mem.Write(m.ParaAddr, sys.Build());
-        const quint32 table[] = {0, 100, 400, 1000};
-        QByteArray tableBytes;
-        for (quint32 v : table) {
-            const char be[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-            const char le[] = {be[3], be[2], be[1], be[0]};
-            tableBytes.append(model >= 7 ? le : be, 4);
-        }
-        mem.Write(m.ObjPageAddr, tableBytes);
-        const QByteArray image = Pattern(1000, 5);
-        mem.Write(m.ObjDataAddr, image);
-        const QVector<quint16> rcp = {1, 2, 3, 0x8000, 0xFFFF, 6};
-        mem.Write(m.RcpInfoAddr, TRcpInfoRecord::Build(2, 3));
-        mem.Write(m.RcpAddr, Words(rcp));
+        const TPanelHolds held = FillForUpload(rig, model);
+        const TSysInfoRecord& sys = held.Sys;
+        const QByteArray& image = held.Image;
+        const QVector<quint16>& rcp = held.Rcp;
 
         ASSERT_TRUE(rig.Run(TLinkJob::Upload));
         ASSERT_EQ(rig.Session.Outcome(), TOutcome::Complete) << rig.Session.Text().toStdString();
@@ -329,4 +348,109 @@ TEST(PtyTransfer, ModemProbeBeforeTheTransfer)
     ASSERT_EQ(rig.Session.Outcome(), TOutcome::Complete);
     EXPECT_EQ(rig.Sim.Ignored(), "ATZ\r");
     EXPECT_EQ(rig.Sim.Memory().Read(rig.Host.MemMap().ObjDataAddr, 1000), rig.Host.Download.Image);
+}
+
+namespace {
+
+// Whether a download left the panel exactly as the project sends it.
+void ExpectDownloaded(const TPtyRig& rig)
+{
+    const TMemMap m = rig.Host.MemMap();
+    const TDownload& d = rig.Host.Download;
+    const TSimMemory& mem = rig.Sim.Memory();
+    EXPECT_EQ(mem.Read(m.ParaAddr, rig.Host.SysInfo.size()), rig.Host.SysInfo);
+    EXPECT_EQ(mem.Read(m.ObjPageAddr, 16), QByteArray::fromHex("00000000" "00000064" "00000190" "000003E8"));
+    EXPECT_EQ(mem.Read(m.CommCodeAddr, 70), d.Driver.Bytes);
+    EXPECT_EQ(mem.Read(m.ObjDataAddr, d.Image.size()), d.Image);
+    EXPECT_EQ(mem.Read(m.RcpAddr, 42), Words(d.RcpData));
+    EXPECT_EQ(mem.Read(m.RcpInfoAddr, 4), QByteArray::fromHex("00030007"));
+}
+
+void ExpectUploaded(const TPtyRig& rig, const TPanelHolds& held)
+{
+    ASSERT_TRUE(rig.Host.Calls.contains("UploadDone"));
+    const TUpload& up = rig.Host.Uploaded;
+    EXPECT_EQ(up.SysInfo.UserPwd[0], held.Sys.UserPwd[0]);
+    EXPECT_EQ(up.PageTable.PgOffsetList, (QStringList{"100", "400", "1000"}));
+    EXPECT_EQ(up.Image, held.Image);
+    EXPECT_EQ(up.RcpData, held.Rcp);
+}
+
+} // namespace
+
+// A panel that answers a request after its time-out: the reply comes after the resend, and
+// the resend's own reply after it. Each reply is taken once, for the request it answers,
+// so nothing is taken a block late: downloads and uploads end complete and exact, with or
+// without an address in the write replies.
+TEST(PtyTransfer, LateRepliesAreTakenOnce)
+{
+    struct TRow {
+        const char* Name;
+        char Command;  // the request answered late
+        int After;     // requests of that command that pass first
+        int LateMs;
+    } rows[] = {
+        {"set-baud", F::CmdSetBaud, 0, 150}, {"identify", F::CmdIdentify, 0, 150},
+        {"the record", F::CmdWrite, 2, 150}, {"an image block, two resends", F::CmdWrite, 12, 250},
+        {"the end", F::CmdEnd, 0, 150},
+    };
+    for (const TRow& row : rows) {
+        for (const bool echo : {false, true}) {
+            SCOPED_TRACE(std::string(row.Name) + (echo ? ", writes echoed" : ""));
+            TPtyRig rig(Hasty);
+            ASSERT_TRUE(rig.Opened);
+            SetUpModel7(rig);
+            rig.Sim.SetWriteEcho(echo);
+            rig.Sim.SetLate(row.LateMs);
+            rig.Sim.Inject(TSimFault::Late, 1, row.Command, row.After);
+            ASSERT_TRUE(rig.Run(TLinkJob::Download));
+            ASSERT_EQ(rig.Session.Outcome(), TOutcome::Complete) << rig.Session.Message();
+            ExpectDownloaded(rig);
+            EXPECT_EQ(rig.Sim.Requests().last().Command, F::CmdEnd);
+        }
+        if (row.Command == F::CmdWrite) {
+            SCOPED_TRACE(std::string(row.Name) + ", upload");
+            TPtyRig rig(Hasty);
+            ASSERT_TRUE(rig.Opened);
+            SetUpModel7(rig);
+            const TPanelHolds held = FillForUpload(rig, 7);
+            rig.Sim.SetLate(row.LateMs);
+            rig.Sim.Inject(TSimFault::Late, 1, F::CmdRead, row.After);
+            ASSERT_TRUE(rig.Run(TLinkJob::Upload));
+            ASSERT_EQ(rig.Session.Outcome(), TOutcome::Complete) << rig.Session.Message();
+            ExpectUploaded(rig, held);
+        }
+    }
+}
+
+// Replies left over from an abandoned transfer reach the next one: they answer nothing it
+// asked, so it completes exact and its end request reaches the panel.
+TEST(PtyTransfer, LeftoverRepliesOfAnAbandonedTransferAreDropped)
+{
+    for (const TLinkJob job : {TLinkJob::Download, TLinkJob::Upload}) {
+        const bool up = job == TLinkJob::Upload;
+        SCOPED_TRACE(up ? "upload" : "download");
+        TPtyRig rig(Hasty);
+        ASSERT_TRUE(rig.Opened);
+        SetUpModel7(rig);
+        const TPanelHolds held = FillForUpload(rig, 7);
+        // The panel answers once the next transfer has begun; the first one has given up.
+        rig.Sim.SetLate(60000);
+        rig.Sim.Inject(TSimFault::Late, 1, up ? F::CmdRead : F::CmdWrite, 5);
+        ASSERT_TRUE(rig.Run(job));
+        ASSERT_EQ(rig.Session.Outcome(), TOutcome::TimedOut);
+        EXPECT_EQ(rig.Session.Message(), TLinkSession::MsgTimedOut);
+
+        const qsizetype ends = rig.Sim.Requests(F::CmdEnd).size();
+        rig.Ended = false;
+        ASSERT_TRUE(rig.Session.Start(job, 1, Baud, &rig.Host));
+        rig.Sim.Release();
+        ASSERT_TRUE(WaitUntil([&rig] { return rig.Ended; }, 30000));
+        ASSERT_EQ(rig.Session.Outcome(), TOutcome::Complete) << rig.Session.Message();
+        EXPECT_EQ(rig.Sim.Requests(F::CmdEnd).size(), ends + 1);
+        if (up)
+            ExpectUploaded(rig, held);
+        else
+            ExpectDownloaded(rig);
+    }
 }

@@ -119,6 +119,14 @@ void TSimPanel::Clear()
     FHeld.clear();
 }
 
+void TSimPanel::Release()
+{
+    if (!FStall.isActive())
+        return;
+    FStall.stop();
+    Resume();
+}
+
 // The stall is over: the held reply goes out, then what arrived meanwhile is taken in order
 // (which may stall again).
 void TSimPanel::Resume()

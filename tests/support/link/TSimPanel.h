@@ -70,8 +70,9 @@ public:
     void SetBaudEcho(int code) { FBaudEcho = code; }
     // Replies go out in this many pieces, delayMs apart; 1 sends each reply whole.
     void SetSplit(int pieces, int delayMs = 1);
-    // How long a late reply is held.
+    // How long a late reply is held; Release ends the stall at once.
     void SetLate(int ms) { FLateMs = std::max(ms, 0); }
+    void Release();
     // Write replies echo the address and length as read replies do; off, a write is
     // answered with station and command only.
     void SetWriteEcho(bool on) { FWriteEcho = on; }
