@@ -264,6 +264,24 @@ TEST_F(SimPanel, SplitReplyArrivesWholeAndLate)
     EXPECT_TRUE(Client.In.isEmpty());
 }
 
+// A stalled panel: the late reply comes after the delay, what arrived meanwhile is carried
+// out after it and answered in order; writes can echo their address and length.
+TEST_F(SimPanel, LateReplyHoldsWhatFollows)
+{
+    Sim.SetLate(60);
+    Sim.SetWriteEcho(true);
+    Sim.Inject(TSimFault::Late, 1, F::CmdIdentify);
+    const QByteArray write = F::Request(1, F::CmdWrite, 0x100, QByteArray(1, 'x'), 1);
+    QElapsedTimer clock;
+    clock.start();
+    Client.Port.write(F::Request(1, F::CmdIdentify));
+    Client.Port.write(write);
+    EXPECT_EQ(Checked(Client.Next()).Command(), F::CmdIdentify);
+    EXPECT_GE(clock.elapsed(), 60);
+    EXPECT_EQ(Checked(Client.Next()).Bytes(), QByteArray::fromHex("01300000010001CD"));
+    EXPECT_EQ(Sim.Memory().Read(0x100, 1), "x");
+}
+
 TEST_F(SimPanel, IgnoresModemProbe)
 {
     Client.Port.write("ATZ\r");
