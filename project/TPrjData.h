@@ -93,6 +93,9 @@ public:
     void MarcoReset();
     // Every reset in the order the main window runs them when it is created.
     void ResetAll();
+    // ResetAll without touching the exchange files: every record at its default for the
+    // panel model, device model and default station now set.
+    void ResetRecords();
 
     // The password every user level starts with: six digits from the program's settings
     // file, section [UserLevel], key DefaultPassword.
@@ -100,7 +103,6 @@ public:
     static constexpr const char* BuiltInUserPassword = "000000";
 
 private:
-    void ResetRecords();      // ResetAll without touching the exchange files
     void MarcoLinesReset();
     // The panel-memory flag of a reset record; keeps the old one without a device table.
     quint8 MemDefault(quint8 old) const;

@@ -314,12 +314,15 @@ bool TVhm::RebuildPrj(const TUpload& up)
     }
 
     // ---- the upload holds together: it becomes the project ----
+    // The panel's model first: the tables it sizes (function keys above all) are reset for
+    // it, not for the model the editor held, and references default by its device model.
+    PanelModel = id.ModelIndex;
     ClearPrj();
     PgOffsetList.clear();
-    PanelModel = id.ModelIndex;
     MemOption = id.MemOption != 0;
     DevInfo = std::move(dev);
     DefPlcStation = DevInfo->DefStation;
+    Prj.ResetRecords();
     PanelFwVersion = id.FwVersion;
     ApplySysInfo(rec);
     ImageBufAlloc();
@@ -347,6 +350,9 @@ bool TVhm::RebuildPrj(const TUpload& up)
         PgOffsetList << o;
     if (!at.empty())
         ImageLen = int(at.back());
+    // The panel holds the older numeric kinds on some models; the project keeps today's,
+    // so the next download sends what came up.
+    ValToOPValType();
 
     EditMode = 3;
     ShowModelTools();

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <optional>
 
 namespace {
@@ -77,23 +78,12 @@ protected:
         TVhm::ModemWaitMs = 20;  // the panel never answers the modem probe
         TVhm::LinkTimes = TLinkTimes{3000, 3};
         QDir(TVhm::LogDir()).removeRecursively();
-        PageTest::SetUp();
-        // Questions are answered Yes, saving the project before it closes is declined.
-        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
-            Messages << c.Text;
-            if (c.Buttons.testFlag(QMessageBox::Cancel))
-                return QMessageBox::No;
-            return c.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        });
+        Fresh();
         TVhm& v = Main();
-        Placeholders.emplace(v.MsgList);
         v.PanelModel = 0;
         v.PlcType = 4;
         DevInfo = TVhm::MakeDevInfo(4, 0, false);
         v.ImageBufAlloc();
-        v.ComPortNo = TPortList::NumberOf(Sim.PortPath());
-        ASSERT_GT(v.ComPortNo, 0);
-        v.MMICom->setBaudRate(38400);
         v.Prj.UserPwd[2].Password = {'3', '1', '4', '1', '5', '9'};
         v.Prj.UserPwd[2].Level = 3;
         v.Prj.ParaData.Addr = 0x50;
@@ -105,9 +95,97 @@ protected:
         v.Modified = true;
         v.Compiled = false;
     }
+    // An editor as it starts, with no project, on the simulated panel's port at 38400.
+    void Fresh()
+    {
+        PageTest::SetUp();
+        // Questions are answered Yes, saving the project before it closes is declined.
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Messages << c.Text;
+            if (c.Buttons.testFlag(QMessageBox::Cancel))
+                return QMessageBox::No;
+            return c.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        TVhm& v = Main();
+        Placeholders.emplace(v.MsgList);
+        v.ComPortNo = TPortList::NumberOf(Sim.PortPath());
+        ASSERT_GT(v.ComPortNo, 0);
+        v.MMICom->setBaudRate(38400);
+    }
+    void Renew()
+    {
+        Placeholders.reset();
+        PageTest::TearDown();
+        Fresh();
+    }
+    // A project of the panel model with a driver bundled for firmware 110: function keys
+    // (the first, one in the middle, the last of the model), passwords, a page with every
+    // page setting and kinds of objects, a page with numeric displays, an empty page; every
+    // object inside the smallest screen (128 x 32).
+    void MakeProject(int model)
+    {
+        TVhm& v = Main();
+        v.ClearPrj();
+        const int plc = model == 3 ? 3 : 4;
+        v.PanelModel = model;
+        v.PlcType = plc;
+        v.MemOption = model == 1;
+        DevInfo = TVhm::MakeDevInfo(plc, model, model == 1);
+        v.DefPlcStation = DevInfo->DefStation;
+        v.Prj.ResetRecords();
+        v.ImageBufAlloc();
+        v.Prj.UserPwd[2].Password = {'3', '1', '4', '1', '5', '9'};
+        v.Prj.UserPwd[2].Level = 3;
+        v.Prj.ParaData.Addr = 0x50;
+        const int keys = v.Prj.FunKeyCount();
+        for (const int k : {0, keys / 2, keys - 1}) {
+            TFunKeyRec& key = v.Prj.SysFunKey[k];
+            key.WrAddr = 0x40 + k;
+            key.BtnType = 8;  // set a constant
+            key.ValType = 1;
+            key.ValLen = 1;
+            key.ValA = 100 + k;
+        }
+        using namespace PageBlocks;
+        AddPage(PageRecs() + Clock(2, 2) + Lamp(50, 2) + Num22(70, 2) + Picture(2, 18, 12, 12) + Metrol(30, 14)
+                    + Shape(60, 20, 90, 30, DevInfo->GridWidth),
+                QStringLiteral("one"));
+        AddPage(Clock(4, 2) + Num22(60, 12) + Num22(4, 22, 0x210));
+        AddPage(QByteArray());
+        v.PrjVersion = v.CurVersion;
+        v.PagesCurrent = true;
+        v.EditMode = 3;
+        v.Modified = true;
+        v.Compiled = false;
+    }
+    // The simulated panel is of the model, on firmware 110, empty and without a driver.
+    void PanelIs(int model)
+    {
+        TSimIdent id;
+        ASSERT_TRUE(id.SetModel(model, model == 1 ? 1 : 0));
+        id.FwVersion = 110;
+        id.PlcType = quint16(model == 3 ? 3 : 4);
+        Sim.SetIdent(id);
+        Sim.Clear();
+        Sim.Memory() = TSimMemory();
+        const std::unique_ptr<TDeviceInfo> dev = TVhm::MakeDevInfo(id.PlcType, model, model == 1);
+        if (model >= 7)
+            Sim.SetOwnOrderTable(dev->ObjPageAddr, dev->ObjPageEnd);
+        else
+            Sim.SetOwnOrderTable(0, 0);
+    }
+    QList<QByteArray> SentTexts() const
+    {
+        QList<QByteArray> out;
+        for (const TSimRequest& r : Sim.Requests())
+            out << r.Text;
+        return out;
+    }
     void TearDown() override
     {
+        Placeholders.reset();
         PageTest::TearDown();
+        TVhm::PcClock = &QDateTime::currentDateTime;
         TVhm::ModemWaitMs = OldWait;
         TVhm::LinkTimes = TLinkTimes{};
         qputenv("KIVEDIT_PORTS", OldPorts);
@@ -163,10 +241,8 @@ TEST_F(PrjTransfer, DownloadFillsThePanelAndAnUploadGivesTheSameProject)
     const qsizetype numAt = v.PgOffsetList[1].toInt() + PageBlocks::Clock(4, 30).size();
     EXPECT_EQ(image.mid(numAt, 2), QByteArray::fromHex("0002"));
 
-    // The panel's copy of each page, as a project of its own.
+    // The panel holds the older numeric kinds; the upload takes today's again.
     TPrjShot sent = TPrjShot::Of(v);
-    for (size_t i = 0; i < sent.Pages.size(); ++i)
-        v.OPValTypeByModel(sent.Pages[i]);
 
     Run(&TVhm::MmComReadClick);
     EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
@@ -328,6 +404,72 @@ TEST_F(PrjTransfer, StartUpScreenGoesToItsRegionPacked)
     EXPECT_EQ(Region(DevInfo->StartCanvas, packed.size()), packed);
     EXPECT_EQ(packed.left(16), PageBlocks::Picture(0, 0, 16, 8).right(16));
     EXPECT_EQ(Sim.Memory().WrittenIn(DevInfo->ObjDataAddr, DevInfo->ObjDataAddrEnd), 0);
+}
+
+// Download, upload, save, reopen and download again: the second download sends the very
+// bytes of the first, on every bundled panel model.
+TEST_F(PrjTransfer, RoundTripSendsTheSameBytesOnEveryModel)
+{
+    TVhm::PcClock = [] { return QDateTime(QDate(2024, 5, 8), QTime(7, 8, 9)); };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int model = 0; model <= 9; ++model) {
+        SCOPED_TRACE(model);
+        MakeProject(model);
+        PanelIs(model);
+        Run(&TVhm::MmComWrtClick);
+        ASSERT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+        const QList<QByteArray> first = SentTexts();
+
+        Run(&TVhm::MmComReadClick);
+        ASSERT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+        TVhm& v = Main();
+        ASSERT_EQ(v.PanelModel, model);
+        v.BuildImage();
+        const QString base = dir.filePath(QStringLiteral("Trip%1").arg(model));
+        ASSERT_TRUE(v.SavePrjFile(base)) << Messages.join(u'|').toStdString();
+        v.OpenDlg.FileName = base + QStringLiteral(".kve");
+        ASSERT_TRUE(v.LoadPrjFile()) << Messages.join(u'|').toStdString();
+
+        PanelIs(model);  // the driver goes again, as the first time
+        Run(&TVhm::MmComWrtClick);
+        ASSERT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+        const QList<QByteArray> second = SentTexts();
+        if (second.size() != first.size()) {
+            for (const auto& t : first) std::cerr << "A " << t.left(40).toStdString() << "\n";
+            for (const auto& t : second) std::cerr << "B " << t.left(40).toStdString() << "\n";
+        }
+        ASSERT_EQ(second.size(), first.size());
+        for (qsizetype i = 0; i < first.size(); ++i)
+            ASSERT_EQ(second[i], first[i]) << "request " << i;
+    }
+}
+
+// An upload takes the panel's model before it clears the project, whatever the editor held:
+// the project-level block comes back byte for byte as it was downloaded.
+TEST_F(PrjTransfer, UploadIntoAnyEditorGivesTheProjectLevelBlockBack)
+{
+    for (const int source : {7, 2}) {
+        SCOPED_TRACE(source);
+        MakeProject(source);
+        PanelIs(source);
+        Run(&TVhm::MmComWrtClick);
+        ASSERT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+        const quint32 at = DevInfo->ObjDataAddr;
+        const QByteArray sys = Sim.Memory().Read(at, Main().SysBlockLen);
+        ASSERT_EQ(sys, TSysBlockWriter::SysToImage(Main().Prj));
+        for (int holder = -1; holder <= 9; ++holder) {
+            SCOPED_TRACE(holder < 0 ? "a fresh editor" : "holding model " + std::to_string(holder));
+            if (holder < 0)
+                Renew();
+            else
+                MakeProject(holder);
+            Run(&TVhm::MmComReadClick);
+            ASSERT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+            EXPECT_EQ(Main().PanelModel, source);
+            EXPECT_EQ(TSysBlockWriter::SysToImage(Main().Prj), sys);
+        }
+    }
 }
 
 }

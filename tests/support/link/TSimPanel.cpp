@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <unistd.h>
@@ -258,7 +259,11 @@ QByteArray TSimPanel::Answer(TSimRequest& req, const QByteArray& bytes)
             return refuse();
         if (write) {
             req.Data = bytes.mid(7, req.Length);
-            FMemory.Write(req.Address, req.Data);
+            QByteArray held = req.Data;
+            if (req.Address >= FOwnStart && req.Address < FOwnEnd && (req.Address - FOwnStart) % 4 == 0)
+                for (qsizetype i = 0; i + 4 <= held.size(); i += 4)
+                    std::reverse(held.begin() + i, held.begin() + i + 4);
+            FMemory.Write(req.Address, held);
             if (FWriteEcho)
                 out.append(bytes.mid(2, 5));
         } else {

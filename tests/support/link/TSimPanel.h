@@ -76,6 +76,9 @@ public:
     // Write replies echo the address and length as read replies do; off, a write is
     // answered with station and command only.
     void SetWriteEcho(bool on) { FWriteEcho = on; }
+    // Panels of models 7 and later keep their page table in their own byte order: 32-bit
+    // entries written into [start, end) big-endian are held (and read back) low byte first.
+    void SetOwnOrderTable(uint32_t start, uint32_t end) { FOwnStart = start, FOwnEnd = end; }
     // Spoils the replies to count requests of the given command (0: any), after letting
     // the first `after` of them pass. Faults are used in the order they were injected.
     void Inject(TSimFault fault, int count = 1, char command = 0, int after = 0);
@@ -112,6 +115,7 @@ private:
     int FSplitDelayMs = 1;
     int FLateMs = 0;
     bool FWriteEcho = false;
+    uint32_t FOwnStart = 0, FOwnEnd = 0;
     QTimer FStall;          // runs while a late reply is held
     QByteArray FLateReply;
     QList<QByteArray> FHeld;  // requests that arrived during the stall
