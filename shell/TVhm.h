@@ -203,6 +203,9 @@ public:
     void CompileAll();
     // Older numeric display and input records (kinds 2 and 20) take their current kinds.
     void ValToOPValType();
+    // Numeric display and input records of a page block take their current kinds (22, 23)
+    // or their older ones (2, 20).
+    static void NumericKinds(QByteArray& block, bool current);
     // The project check: findings into the message window; false when one is an error.
     bool CheckPrj();
     bool UserLevelUsed(qint32 level) const;

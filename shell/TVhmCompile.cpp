@@ -141,21 +141,25 @@ QString TVhm::LogDir()
     return AppFolders::UserDir() + QStringLiteral("Log");
 }
 
+void TVhm::NumericKinds(QByteArray& block, bool current)
+{
+    WalkRecords(block, [&](quint16 tag, qsizetype pos, qsizetype) {
+        quint16 to = tag;
+        if (tag == 20 || tag == 23)
+            to = current ? 23 : 20;
+        else if (tag == 2 || tag == 22)
+            to = current ? 22 : 2;
+        if (to != tag) {
+            block[pos] = char(to >> 8);
+            block[pos + 1] = char(to & 0xFF);
+        }
+    });
+}
+
 void TVhm::ValToOPValType()
 {
-    for (const auto& page : PgDataList) {
-        if (page->PgData.isEmpty())
-            continue;
-        WalkRecords(page->PgData, [&](quint16 tag, qsizetype pos, qsizetype) {
-            quint16 to = 0;
-            if (tag == 20 || tag == 23)
-                to = 23;
-            else if (tag == 2 || tag == 22)
-                to = 22;
-            if (to != 0 && to != tag)
-                page->PgData[pos + 1] = char(to);
-        });
-    }
+    for (const auto& page : PgDataList)
+        NumericKinds(page->PgData, true);
 }
 
 bool TVhm::UserLevelUsed(qint32 level) const

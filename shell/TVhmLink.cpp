@@ -59,22 +59,6 @@ int DrvModelCode(int panelModel)
     }
 }
 
-// The records of a page block: big-endian kind at 0 and length at 2; a length of 0 (or one
-// that cannot frame a record inside the block) ends the walk.
-template <typename F>
-void WalkBlock(QByteArray& block, F&& visit)
-{
-    qsizetype pos = 0;
-    while (block.size() - pos >= 4) {
-        const auto* d = reinterpret_cast<const uchar*>(block.constData()) + pos;
-        const qsizetype len = (d[2] << 8) | d[3];
-        if (len < 4 || len > block.size() - pos)
-            break;
-        visit(pos, quint16((d[0] << 8) | d[1]));
-        pos += len;
-    }
-}
-
 // Rows of a packed image page: the top half of the screen on models 7 and 8.
 int PackedRows(const TPageEnv& env)
 {
@@ -161,18 +145,7 @@ void TVhm::ApplySysInfo(const TSysInfoRecord& rec)
 
 void TVhm::OPValTypeByModel(QByteArray& block) const
 {
-    const bool current = (PanelModel & 0x0F) >= 7;
-    WalkBlock(block, [&](qsizetype pos, quint16 kind) {
-        quint16 to = kind;
-        if (kind == 20 || kind == 23)
-            to = current ? 23 : 20;
-        else if (kind == 2 || kind == 22)
-            to = current ? 22 : 2;
-        if (to != kind) {
-            block[pos] = char(to >> 8);
-            block[pos + 1] = char(to & 0xFF);
-        }
-    });
+    NumericKinds(block, (PanelModel & 0x0F) >= 7);
 }
 
 bool TVhm::WriteImagePages()
