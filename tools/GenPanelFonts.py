@@ -102,6 +102,13 @@ def cell(pixels, w, h, dx, dy):
     return rows
 
 
+# Glyphs the source fonts draw in a way the panel cannot use: the 5x8 full stop is a
+# small plus, so decimal points in font-0 numbers read as "+". Rows as in the output.
+OVERRIDES = {
+    ('Font5x8', 0x2E): [0x00, 0x00, 0x00, 0x00, 0x00, 0x60, 0x60, 0x00],
+}
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else '/usr/share/fonts/X11/misc'
     f5x8 = read_pcf(os.path.join(folder, '5x8.pcf.gz'))
@@ -121,7 +128,7 @@ def main():
     for name, w, h, make in fonts:
         out.append('static const quint8 %s[%d][%d] = {' % (name, len(CODES), h))
         for c in CODES:
-            rows = make(c)
+            rows = OVERRIDES.get((name, c)) or make(c)
             label = chr(c) if c != 0x5C else 'backslash'
             out.append('    {%s}, // %04X %s' % (', '.join('0x%02X' % r for r in rows), c,
                                                  label if c < 0x7F else ''))

@@ -79,3 +79,25 @@ TEST(KivObjText, LegacyCodePageRoundTrip)
     EXPECT_EQ(AnsiToWideNew(narrow), QStringLiteral("25\u00B0C"));
     qunsetenv("KIVEDIT_CODEPAGE");
 }
+
+// A decimal point in the 8-row panel fonts is a square dot: a small plus in the 5x8 font
+// read as "+" in numbers. (The taller fonts' rounded 3 x 3 dot reads as a dot.)
+TEST(PanelFont, TheFullStopIsADot)
+{
+    for (int n = 0; n < 2; ++n) {
+        const TPanelFont* pf = TPanelFont::Get(n);
+        const quint8* rows = pf->Glyph(U'.');
+        ASSERT_NE(rows, nullptr);
+        int inkRows = 0;
+        quint8 columns = 0;
+        for (int y = 0; y < pf->CellHeight(); ++y) {
+            inkRows += rows[y] != 0;
+            columns |= rows[y];
+            // every inked row covers the same columns
+            if (rows[y] != 0)
+                EXPECT_EQ(rows[y], columns) << n;
+        }
+        EXPECT_GE(inkRows, 1) << n;
+        EXPECT_LE(inkRows, 2) << n;
+    }
+}

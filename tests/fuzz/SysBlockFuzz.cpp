@@ -2,35 +2,15 @@
 // themselves. The walk and the readers must end inside the block and never hang.
 #include "project/TPrjData.h"
 #include "project/TSysBlockReader.h"
-#include "recread/Recread105.h"
+#include "FuzzSupport.h"
 
 #include <QByteArrayView>
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-TRecEntries Entries()
-{
-    TRecEntries e;
-    e.DataToKivObj = _DataToKivObj;
-    e.DataToMacPowerOn = _DataToMacPowerOn;
-    e.DataToMacData = _DataToMacData;
-    e.DataToBlkRW = _DataToBlkRW;
-    e.DataToPLCValSet = _DataToPLCValSet;
-    e.DataToParaDataSet = _DataToParaDataSet;
-    e.DataToKivRcp = _DataToKivRcp;
-    e.DataToPgJmp = _DataToPgJmp;
-    e.DataToPgHide = _DataToPgHide;
-    e.DataToPgFunKey = _DataToPgFunKey;
-    e.DataToPgSys = _DataToPgSys;
-    e.DatatoObjInfo = _DatatoObjInfo;
-    return e;
-}
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const TRecEntries entries = Entries();
+    static const TRecEntries entries = FuzzSupport::Entries();
     static TPrjData prj;
     // The first byte picks the panel model, so every key count is walked.
     if (size == 0)
