@@ -49,6 +49,9 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
+        // Blank lines (commonly one at the end) carry nothing and are not sent.
+        if (whole && line.isEmpty())
+            continue;
         const QString reason = whole ? rec.AddLine(line) : QStringLiteral("line too long");
         if (!reason.isEmpty()) {
             error = QStringLiteral("Bad S-record file, line %1: %2").arg(lineNo).arg(reason);

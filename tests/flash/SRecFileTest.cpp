@@ -125,7 +125,6 @@ TEST_F(FlashSRecFile, RefusesBadLines)
         {good.left(good.size() - 4), "line shorter than its byte count"},  // short line
         {good + "00", "line longer than its byte count"},
         {"S1", "line shorter than its byte count"},
-        {"", "empty line"},
         {"   ", "not an S-record"},
         {":0077000089", "not an S-record"},
         {"s1" + good.mid(2), "not an S-record"},
@@ -142,6 +141,22 @@ TEST_F(FlashSRecFile, RefusesBadLines)
         EXPECT_EQ(error, QStringLiteral("Bad S-record file, line 3: ") + QLatin1String(c.Why))
             << c.Line.constData();
     }
+}
+
+TEST_F(FlashSRecFile, SkipsBlankLinesAndCountsThemInMessages)
+{
+    const QByteArray good = Rec("S1", "0010", "A1B2C3");
+    QString error;
+    const auto file = TSRecFile::Load(
+        Write(Rec("S0", "0000", "") + "\r\n\r\n" + good + "\n\n" + Rec("S9", "0000", "") + "\r\n\r\n"), error);
+    ASSERT_TRUE(file) << error.toStdString();
+    EXPECT_EQ(file->Lines(), (QList<QByteArray>{Rec("S0", "0000", ""), good, Rec("S9", "0000", "")}));
+    // A bad line after blank ones is named by its line in the file.
+    EXPECT_FALSE(TSRecFile::Load(Write(Rec("S0", "0000", "") + "\n\n\nS1\n"), error));
+    EXPECT_EQ(error, QStringLiteral("Bad S-record file, line 4: line shorter than its byte count"));
+    // Only blank lines: nothing to send.
+    EXPECT_FALSE(TSRecFile::Load(Write("\r\n\n"), error));
+    EXPECT_EQ(error, QStringLiteral("Bad S-record file: it holds no records"));
 }
 
 TEST_F(FlashSRecFile, RefusesEmptyAndMissingFiles)
