@@ -41,8 +41,11 @@ inline QByteArray Bytes(const uint8_t* data, size_t size)
 // extension a reader may look at.
 inline QString ScratchFile(const QByteArray& bytes, const QString& name)
 {
-    const QString dir = QDir::tempPath() + QStringLiteral("/kivfuzz-") + QString::number(QCoreApplication::applicationPid());
-    QDir().mkpath(dir);
+    static const QString dir = [] {
+        const QString d = QDir::tempPath() + QStringLiteral("/kivfuzz-") + QString::number(QCoreApplication::applicationPid());
+        QDir().mkpath(d);
+        return d;
+    }();
     const QString path = dir + QLatin1Char('/') + name;
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))

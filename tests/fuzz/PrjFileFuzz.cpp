@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (files.size() > 3)
         start = TPrjFile::DecodeStartFile(files[3], capacity);
 
-    static TPrjData prj;
-    prj = TPrjData();
+    TPrjData prj;
     prj.PanelModel = header->PanelModel;
     const auto sys = TSysBlockReader::DataToSysBlk(prj, entries, blocks->SysBlock);
     if (sys.Pos < 0 || sys.Pos > blocks->SysBlock.size())
