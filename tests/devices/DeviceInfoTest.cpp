@@ -164,13 +164,14 @@ TEST(DeviceInfo, ModelListCountsAndMissingFiles)
 
 TEST(DeviceInfo, MachineListsOfEveryModel)
 {
-    const char* files[] = {"MachineList_31", "MachineList_17", "MachineList_31_NX_K", "MachineList_31_NX3",
-                           "MachineList_31_RM_K", "MachineList_31_RM_HV", "MachineList_39", "MachineList_76",
-                           "MachineList_CKeyPad", "MachineList"};
-    for (const char* f : files) {
-        SCOPED_TRACE(f);
+    // Every machine list the program folder holds, whatever its name.
+    const QDir hmi(QFileInfo(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi"))).absolutePath());
+    const QStringList files = hmi.entryList({QStringLiteral("MachineList*.hmi")}, QDir::Files);
+    ASSERT_GE(files.size(), 10);
+    for (const QString& f : files) {
+        SCOPED_TRACE(f.toStdString());
         TDeviceInfo d;
-        ASSERT_EQ(d.LoadMachineList(AppFolders::DataFile(QStringLiteral("HMI\\%1.hmi").arg(f))), TLoad::Ok);
+        ASSERT_EQ(d.LoadMachineList(hmi.filePath(f)), TLoad::Ok);
         ASSERT_GT(d.MachineCount, 0);
         ASSERT_EQ(d.MachineKeys.size(), d.MachineCount);
         ASSERT_EQ(d.MachineNames.size(), d.MachineCount);

@@ -139,7 +139,8 @@ TEST_P(BundledDriver, PanelDevicesFollowTheModel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BundledDriver,
-                         ::testing::Combine(::testing::Values(3, 4, 12, 20, 43, 96), ::testing::Values(0, 4, 9)),
+                         ::testing::Combine(::testing::Values(3, 4, 6, 12, 20, 41, 42, 43, 44, 60, 96, 97, 98, 200),
+                                            ::testing::Values(0, 4, 9)),
                          [](const auto& info) {
                              return "M" + std::to_string(std::get<0>(info.param)) + "_model" +
                                     std::to_string(std::get<1>(info.param));
