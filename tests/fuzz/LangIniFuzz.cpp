@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "platform/IniFile.h"
-#include "shell/TLangFile.h"
+#include "appui/TLangFile.h"
 
 #include <QApplication>
 #include <QComboBox>
