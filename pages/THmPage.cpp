@@ -64,7 +64,7 @@ THmPage::~THmPage()
     if (HmPage == this)
         HmPage = nullptr;
     if (FHost)
-        FHost->PageClosed(this);
+        FHost->PageClosed(*this);
     SelList.clear();
     OverList.clear();
     ObjList.reset();

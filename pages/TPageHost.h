@@ -41,7 +41,8 @@ public:
 
     // ---- Page windows ---------------------------------------------------------------------
     virtual QList<THmPage*> PageWindows() const = 0;
-    virtual void PageClosed(THmPage* page) = 0;
+    // The window left the main window's list of open pages; commands follow.
+    virtual void PageClosed(THmPage& page) = 0;
     virtual bool GridShown() const = 0;
     // The main menu's hide mark, which shows the active page's hide flag.
     virtual bool PageHiddenChecked() const = 0;
@@ -49,6 +50,11 @@ public:
     // The line settings new shapes take: width 1-3, style 0 solid or 2 dotted.
     virtual int LineWidth() const = 0;
     virtual int LineStyle() const = 0;
+    // A clicked shape's pen becomes the line settings and the line buttons follow.
+    virtual void LineWidthBtnSync(int width, int style) = 0;
+    virtual bool GeomToolBarVisible() const = 0;
+    // The hint of a tool button by its name: the caption of that object's dialog.
+    virtual QString ToolHint(const QString& button) const = 0;
 
     // ---- Commands and tool bars a page brings in line ---------------------------------------
     // A page's lists were made: the object tools are enabled, the pointer chosen.
@@ -58,8 +64,9 @@ public:
     // The object limit check's outcome: the object tools follow pasteForbidden, the curve
     // tools also curveOnPage.
     virtual void ObjToolsAllowed(bool pasteForbidden, bool curveOnPage) = 0;
-    // Back to the pointer tool.
-    virtual void PointerTool() = 0;
+    // Back to the pointer tool; ToolButtonsUp only releases the object tool buttons.
+    virtual void tbPointToClick() = 0;
+    virtual void ToolButtonsUp() = 0;
     // The commands after an edit, a selection change, undo, redo or a paste.
     virtual void EditMenuRefresh(THmPage& page) = 0;
     // The page-setting items that hold data, in the main menu and the page's pop-up.
@@ -69,6 +76,11 @@ public:
     // The panel font box for the one selected object.
     virtual void FontBoxSet(TKivObj* obj) = 0;
     virtual void PosToolBarSet(TKivObj* obj) = 0;
+    virtual void PosToolBarEnable(bool on) = 0;
+    // The alignment buttons, which need more than one selected object.
+    virtual void SideButtonsEnable(bool on) = 0;
+    // The picture read command for a static picture.
+    virtual void TbBmpReadClick(THmPage& page) = 0;
     // Panel 0 (the pointer position) or 1 (the selected object) of the status bar.
     virtual void ShowStatus(int panel, const QString& text) = 0;
     // A transfer holds the commands: page pop-ups and object dialogs do not open.

@@ -328,6 +328,11 @@ public:
     void ObjToolSet(THmPage& page, TKivObj* obj);
     void FontBoxSet(TKivObj* obj);
     void PosToolBarSet(TKivObj* obj);
+    void PosToolBarEnable(bool enable);
+    // The pointer button down, every object and shape button up.
+    void ToolButtonsUp();
+    // The line button that shows LineWidth and LineStyle down.
+    void LineWidthBtnSync();
     // Panel 0 (the pointer position) or 1 (the selected object) of VhmStaBar.
     void ShowStatus(int panel, const QString& text);
     int LineWidth = 1;           // pen width of new shapes, 1-3

@@ -208,4 +208,7 @@ void TVhm::PgSetMenuRefresh(THmPage&) {}
 void TVhm::ObjToolSet(THmPage&, TKivObj*) {}
 void TVhm::FontBoxSet(TKivObj*) {}
 void TVhm::PosToolBarSet(TKivObj*) {}
+void TVhm::PosToolBarEnable(bool) {}
+void TVhm::ToolButtonsUp() {}
+void TVhm::LineWidthBtnSync() {}
 void TVhm::ShowStatus(int, const QString&) {}

@@ -6,6 +6,7 @@
 #include "shell/TVhm.h"
 
 #include <QAction>
+#include <QToolBar>
 
 TPageEnv TVhmPageHost::Env() const
 {
@@ -88,9 +89,9 @@ QList<THmPage*> TVhmPageHost::PageWindows() const
     return FVhm.PgFormList;
 }
 
-void TVhmPageHost::PageClosed(THmPage* page)
+void TVhmPageHost::PageClosed(THmPage& page)
 {
-    FVhm.PgFormList.removeAll(page);
+    FVhm.PgFormList.removeAll(&page);
 }
 
 bool TVhmPageHost::GridShown() const
@@ -118,6 +119,24 @@ int TVhmPageHost::LineStyle() const
     return FVhm.LineStyle;
 }
 
+void TVhmPageHost::LineWidthBtnSync(int width, int style)
+{
+    FVhm.LineWidth = width;
+    FVhm.LineStyle = style;
+    FVhm.LineWidthBtnSync();
+}
+
+bool TVhmPageHost::GeomToolBarVisible() const
+{
+    return FVhm.GeomToolBar->isVisible();
+}
+
+QString TVhmPageHost::ToolHint(const QString& button) const
+{
+    auto* act = FVhm.findChild<QAction*>(button);
+    return act ? act->toolTip() : QString();
+}
+
 void TVhmPageHost::PageCreated(THmPage&)
 {
     FVhm.PageToolsReset();
@@ -133,9 +152,14 @@ void TVhmPageHost::ObjToolsAllowed(bool pasteForbidden, bool curveOnPage)
     FVhm.ObjToolsAllowed(pasteForbidden, curveOnPage);
 }
 
-void TVhmPageHost::PointerTool()
+void TVhmPageHost::tbPointToClick()
 {
     FVhm.tbPointToClick(FVhm.tbPointTo);
+}
+
+void TVhmPageHost::ToolButtonsUp()
+{
+    FVhm.ToolButtonsUp();
 }
 
 void TVhmPageHost::EditMenuRefresh(THmPage& page)
@@ -161,6 +185,22 @@ void TVhmPageHost::FontBoxSet(TKivObj* obj)
 void TVhmPageHost::PosToolBarSet(TKivObj* obj)
 {
     FVhm.PosToolBarSet(obj);
+}
+
+void TVhmPageHost::PosToolBarEnable(bool on)
+{
+    FVhm.PosToolBarEnable(on);
+}
+
+void TVhmPageHost::SideButtonsEnable(bool on)
+{
+    for (QAction* act : {FVhm.TbSideUp, FVhm.TbSideDown, FVhm.TbSideLeft, FVhm.TbSideRight})
+        act->setEnabled(on);
+}
+
+void TVhmPageHost::TbBmpReadClick(THmPage& page)
+{
+    FVhm.TbBmpReadClick(&page);
 }
 
 void TVhmPageHost::ShowStatus(int panel, const QString& text)

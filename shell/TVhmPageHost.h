@@ -23,22 +23,29 @@ public:
     QString ButtonTypeName() const override;
 
     QList<THmPage*> PageWindows() const override;
-    void PageClosed(THmPage* page) override;
+    void PageClosed(THmPage& page) override;
     bool GridShown() const override;
     bool PageHiddenChecked() const override;
     void SetPageHiddenChecked(bool hidden) override;
     int LineWidth() const override;
     int LineStyle() const override;
+    void LineWidthBtnSync(int width, int style) override;
+    bool GeomToolBarVisible() const override;
+    QString ToolHint(const QString& button) const override;
 
     void PageCreated(THmPage& page) override;
     void PageActivated(THmPage& page) override;
     void ObjToolsAllowed(bool pasteForbidden, bool curveOnPage) override;
-    void PointerTool() override;
+    void tbPointToClick() override;
+    void ToolButtonsUp() override;
     void EditMenuRefresh(THmPage& page) override;
     void PgSetMenuRefresh(THmPage& page) override;
     void ObjToolSet(THmPage& page, TKivObj* obj) override;
     void FontBoxSet(TKivObj* obj) override;
     void PosToolBarSet(TKivObj* obj) override;
+    void PosToolBarEnable(bool on) override;
+    void SideButtonsEnable(bool on) override;
+    void TbBmpReadClick(THmPage& page) override;
     void ShowStatus(int panel, const QString& text) override;
     bool TransferRunning() const override;
 
