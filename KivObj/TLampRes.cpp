@@ -133,7 +133,7 @@ QImage Draw(const TArt& art)
     return img;
 }
 
-const TArt* Find(const QString& name)
+const TArt* FindLampArt(const QString& name)
 {
     if (name.compare(QLatin1String("VBIT-0"), Qt::CaseInsensitive) == 0)
         return &Placeholder;
@@ -151,7 +151,7 @@ const TArt* Find(const QString& name)
 QImage TLampRes::Bitmap(const QString& name)
 {
     static QHash<QString, QImage> cache;
-    const TArt* art = Find(name);
+    const TArt* art = FindLampArt(name);
     if (!art)
         return {};
     const QString key = name.toUpper();

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+constexpr double MeterPi = std::numbers::pi;
 
 // A coordinate that misses a whole pixel only by rounding counts as that pixel.
-int Trunc(double v)
+int PixelTrunc(double v)
 {
     const double r = std::round(v);
     return int(std::abs(v - r) < 1e-9 ? r : v);
@@ -24,7 +24,7 @@ int Trunc(double v)
 
 QPoint AtAngle(int cx, int cy, double rho, double a)
 {
-    return {Trunc(cx - rho * std::cos(a)), Trunc(cy - rho * std::sin(a))};
+    return {PixelTrunc(cx - rho * std::cos(a)), PixelTrunc(cy - rho * std::sin(a))};
 }
 
 } // namespace
@@ -61,11 +61,11 @@ void TRectMeter::BmpRePaint()
     PivotY = (Y1 + Y2) / 2;
     if (MainScale >= 2) {
         const int last = MainScale - 1;
-        MainStep = (Pi / 2) / last;
+        MainStep = (MeterPi / 2) / last;
         SubStep = MainStep / (SubScale + 1);
         const qint64 valStep = (qint64(MaxVal) - MinVal) / last;
         for (int i = 0; i <= last; ++i) {
-            const double a = i * MainStep + Pi / 4;
+            const double a = i * MainStep + MeterPi / 4;
             c.PenWidth = 2;
             const QPoint in = AtAngle(PivotX, PivotY, Radius, a), out = AtAngle(PivotX, PivotY, Radius + 10, a);
             c.MoveTo(in.x(), in.y());
@@ -74,7 +74,7 @@ void TRectMeter::BmpRePaint()
 
             const QString text = QString::number(i == last ? qint64(MaxVal) : i * valStep + MinVal);
             const int tw = TPixelText::Width(ObjFont, text);
-            const int lx = a > Pi / 2 ? Trunc(out.x() + std::cos(a) * tw * 0.5) : Trunc(out.x() - std::cos(a) * tw);
+            const int lx = a > MeterPi / 2 ? PixelTrunc(out.x() + std::cos(a) * tw * 0.5) : PixelTrunc(out.x() - std::cos(a) * tw);
             const int ly = out.y() - fh;
             if (i == last)
                 TPixelText::Draw(img, ObjFont, W - tw - 2, out.y() - fh, text);
@@ -102,7 +102,7 @@ void TRectMeter::Needle(QPainter& canvas, qint64 u, int px, int py, int r) const
 {
     const qint64 range = qint64(MaxVal) - MinVal;
     // Equal limits give no angle: the needle rests at the start of the scale.
-    const double a = range == 0 ? Pi / 4 : double(u - MinVal) * Pi * 0.5 / double(range) + Pi / 4;
+    const double a = range == 0 ? MeterPi / 4 : double(u - MinVal) * MeterPi * 0.5 / double(range) + MeterPi / 4;
     const QPoint tip = AtAngle(px, py, r, a);
     canvas.drawLine(tip, QPoint(px, py));
 }

@@ -22,7 +22,7 @@ void NumberForm(TByteWriter& w, const T& o)
     w.U8(o.DecNum);
 }
 
-int Display(TKivValBase& o, QByteArray& rec)
+int DisplayRec(TKivValBase& o, QByteArray& rec)
 {
     TByteWriter w(rec);
     TObjRecHead::Begin(w, o);
@@ -96,7 +96,7 @@ int TNumRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
     case 2:
     case 22:
         if (auto* d = dynamic_cast<TKivValBase*>(&obj))
-            return Display(*d, rec);
+            return DisplayRec(*d, rec);
         break;
     case 20:
     case 23:

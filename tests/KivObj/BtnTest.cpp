@@ -11,21 +11,11 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/KivObj/ObjTestData.h"
 
 namespace {
-
-// The bitmap as rows of "#" (black) and "." (white).
-QStringList Rows(const QImage& img)
-{
-    return TPicCheck::Ascii(img).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-TKivBitmap Solid(int w, int h)
-{
-    TKivBitmap b(w, h);
-    b.Fill(true);
-    return b;
-}
+using ObjTestData::Solid;
+using ObjTestData::Rows;
 
 // A picture whose pixel (x, y) is black when (x + 2y) % 5 is 0.
 TKivBitmap Pattern(int w, int h)

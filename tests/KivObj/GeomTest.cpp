@@ -2,16 +2,10 @@
 
 #include <QBuffer>
 #include <gtest/gtest.h>
+#include "support/KivObj/ObjTestData.h"
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(x));
-    return b;
-}
+using ObjTestData::Bytes;
 
 // A shape dragged at zoom 1, dot size 1.
 void Drag(TGeom& g, TGeomType kind, int x0, int y0, int x1, int y1)

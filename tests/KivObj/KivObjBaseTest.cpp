@@ -6,18 +6,12 @@
 #include <QBuffer>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include "support/KivObj/ObjTestData.h"
 
 namespace {
+using ObjTestData::Bytes;
 
 const float Zooms[] = {1, 2, 4, 8, 16};
-
-QByteArray Bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(x));
-    return b;
-}
 
 // A head for an object at panel (10, 20) sized 16 x 8.
 const QByteArray Head = Bytes({0x00, 0x05, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x14, 0x00, 0x19, 0x00, 0x1B, 0x00, 0x08});

@@ -7,15 +7,10 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/KivObj/ObjTestData.h"
 
 namespace {
-
-TKivBitmap Solid(int w, int h)
-{
-    TKivBitmap b(w, h);
-    b.Fill(true);
-    return b;
-}
+using ObjTestData::Solid;
 
 QRect Ink(const TKivBitmap& b)
 {

@@ -6,13 +6,10 @@
 #include "support/KivObj/TPicCheck.h"
 
 #include <gtest/gtest.h>
+#include "support/KivObj/ObjTestData.h"
 
 namespace {
-
-QStringList Rows(const QImage& img)
-{
-    return TPicCheck::Ascii(img).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using ObjTestData::Rows;
 
 // A message in the 5 x 8 pixel font with the given texts.
 void Fill(TMsgTxt& m, const QStringList& texts)

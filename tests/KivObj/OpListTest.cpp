@@ -2,8 +2,10 @@
 
 #include <QBuffer>
 #include <gtest/gtest.h>
+#include "support/KivObj/ObjTestData.h"
 
 namespace {
+using ObjTestData::Bytes;
 
 // A list owner whose device sits at port 3, station 9.
 class TOwner : public TOpList {
@@ -14,14 +16,6 @@ public:
 private:
     bool FCodes;
 };
-
-QByteArray Bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(x));
-    return b;
-}
 
 OPStruct Operand(quint8 kind, quint8 form, quint32 value, quint8 flag = 1, quint8 port = 0, quint32 station = 0)
 {

@@ -4,16 +4,10 @@
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include "support/KivObj/ObjTestData.h"
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int x : v)
-        b.append(char(x));
-    return b;
-}
+using ObjTestData::Bytes;
 
 QImage Picture(int w, int h, std::initializer_list<QPoint> black)
 {

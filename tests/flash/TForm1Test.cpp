@@ -20,7 +20,7 @@
 namespace {
 const QString Mcu = QStringLiteral("MCU : KVM710R (Romless Type)");
 
-QString Fixture(const char* name)
+QString FixturePath(const char* name)
 {
     return TestEnv::DataDir() + QStringLiteral("/flash/") + QLatin1String(name);
 }
@@ -150,13 +150,13 @@ TEST_F(FlashForm, BootLoaderOption)
     auto form = Make({"x", "/A"});
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Firmware Update V 1.00 ALL"));
     EXPECT_FALSE(form->CheckBox1->isHidden());
-    Browse(*form, Fixture("fw_s19.mot"));
+    Browse(*form, FixturePath("fw_s19.mot"));
     form->ComboBox1Change();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Firmware Update V 2.01 ALL"));
     EXPECT_TRUE(form->StaticText1->text().isEmpty());  // a file must be chosen again
 
     // With the box ticked the start command announces the boot loader.
-    Browse(*form, Fixture("fw_s19.mot"));
+    Browse(*form, FixturePath("fw_s19.mot"));
     form->CheckBox1->setChecked(true);
     Update(*form);
     ASSERT_FALSE(Sim.Frames().isEmpty());
@@ -166,9 +166,9 @@ TEST_F(FlashForm, BootLoaderOption)
 TEST_F(FlashForm, BrowseShowsHeaderAndSum)
 {
     auto form = Make();
-    Browse(*form, Fixture("fw_s37.mot"));
+    Browse(*form, FixturePath("fw_s37.mot"));
     EXPECT_EQ(Filters, QStringList{"*.mot"});
-    EXPECT_EQ(form->StaticText1->text(), Fixture("fw_s37.mot"));
+    EXPECT_EQ(form->StaticText1->text(), FixturePath("fw_s37.mot"));
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=F254"));
     EXPECT_EQ(form->ColorMemo1->Lines(), (QStringList{Mcu, "Firmware Update", "KIV FW S37", Mcu}));
 
@@ -216,7 +216,7 @@ TEST_F(FlashForm, UpdateWithoutFile)
 TEST_F(FlashForm, UpdateEndsWithStatusLine)
 {
     auto form = Make();
-    Browse(*form, Fixture("fw_s28_crlf.mot"));
+    Browse(*form, FixturePath("fw_s28_crlf.mot"));
     Update(*form);
     EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});
     const int end = form->ColorMemo1->LineCount() - 1;
@@ -244,7 +244,7 @@ TEST_F(FlashForm, UpdateEndsWithStatusLine)
 TEST_F(FlashForm, DeclinedUpdateFreesModelBox)
 {
     auto form = Make();
-    Browse(*form, Fixture("fw_s19.mot"));
+    Browse(*form, FixturePath("fw_s19.mot"));
     Answer = false;
     const int lines = form->ColorMemo1->LineCount();
     Update(*form);
@@ -256,7 +256,7 @@ TEST_F(FlashForm, DeclinedUpdateFreesModelBox)
 TEST_F(FlashForm, ErrorReplyAndGarbledReply)
 {
     auto form = Make();
-    Browse(*form, Fixture("fw_s19.mot"));
+    Browse(*form, FixturePath("fw_s19.mot"));
     TBootScript script;
     script.ErrorAt = 4;
     Sim.SetScript(script);

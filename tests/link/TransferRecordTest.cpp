@@ -7,7 +7,7 @@
 
 namespace {
 
-QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray HexBytes(const char* text) { return QByteArray::fromHex(text); }
 
 TSysInfoRecord Record(int model, int fw)
 {
@@ -55,10 +55,10 @@ TEST(LinkSysInfoRecord, CommonFieldsLayout)
     const QByteArray b = Record(1, 101).Build();
     ASSERT_EQ(b.size(), 90);
     // count low byte first, lines, driver code, pages-current, COM3, reserved, length, stamp
-    EXPECT_EQ(b.left(18), Hex("0400112200040133ffff01020304a1b2c3d4"));
+    EXPECT_EQ(b.left(18), HexBytes("0400112200040133ffff01020304a1b2c3d4"));
     EXPECT_EQ(b.mid(18, 7), QByteArray("123450") + char(0));
     EXPECT_EQ(b.mid(81, 7), QByteArray("123459") + char(4));
-    EXPECT_EQ(b.mid(88, 2), Hex("ffff"));  // model 1 below firmware 102: no key bytes
+    EXPECT_EQ(b.mid(88, 2), HexBytes("ffff"));  // model 1 below firmware 102: no key bytes
 }
 
 TEST(LinkSysInfoRecord, ShortPasswordIsPadded)
@@ -77,18 +77,18 @@ TEST(LinkSysInfoRecord, OlderModelZeroFirmware)
 
     const QByteArray b104 = Record(0, 104).Build();
     ASSERT_EQ(b104.size(), 90);
-    EXPECT_EQ(b104.mid(88), Hex("ffff"));
+    EXPECT_EQ(b104.mid(88), HexBytes("ffff"));
 
     const QByteArray b108 = Record(0, 108).Build();
     ASSERT_EQ(b108.size(), 90);
-    EXPECT_EQ(b108.mid(88), Hex("0102"));
+    EXPECT_EQ(b108.mid(88), HexBytes("0102"));
 }
 
 TEST(LinkSysInfoRecord, PanelSettingsAndClock)
 {
     const QByteArray b = Record(3, 100).Build();
     ASSERT_EQ(b.size(), 108);
-    EXPECT_EQ(b.mid(88), Hex("0102" "07050a" "18030508070809" "0101" "01020304" "01" "03"));
+    EXPECT_EQ(b.mid(88), HexBytes("0102" "07050a" "18030508070809" "0101" "01020304" "01" "03"));
 
     TSysInfoRecord off = Record(3, 100);
     off.PanelSet.PcTime = 0;
@@ -133,8 +133,8 @@ TEST(LinkSysInfoRecord, RefusesShortRecordsAndBadCounts)
         {Record(3, 100).Build().left(90), 3, 100, 1024},
         {Record(3, 100).Build(), 3, 99, 1024},  // no defined size
         {good, 7, 1, 19},                     // 5 entries do not fit 19 bytes
-        {Hex("0000") + good.mid(2), 7, 1, 1024},  // count 0
-        {Hex("ffff") + good.mid(2), 7, 1, 1024},
+        {HexBytes("0000") + good.mid(2), 7, 1, 1024},  // count 0
+        {HexBytes("ffff") + good.mid(2), 7, 1, 1024},
     };
     for (const auto& c : cases) {
         TSysInfoRecord r;
@@ -188,15 +188,15 @@ TEST(LinkSysInfoRecord, ProjectRoundTrip)
 TEST(LinkPageTable, DownloadIsBigEndian)
 {
     const QStringList offsets{"100", "140", "190", "250"};
-    EXPECT_EQ(TPageTable::Build(offsets), Hex("00000000" "00000064" "0000008c" "000000be" "000000fa"));
-    EXPECT_EQ(TPageTable::Build({}), Hex("00000000"));
+    EXPECT_EQ(TPageTable::Build(offsets), HexBytes("00000000" "00000064" "0000008c" "000000be" "000000fa"));
+    EXPECT_EQ(TPageTable::Build({}), HexBytes("00000000"));
     EXPECT_TRUE(TPageTable::Build({"100", "x"}).isEmpty());
 }
 
 TEST(LinkPageTable, UploadByteOrderFollowsModel)
 {
-    const QByteArray be = Hex("00000000" "00000064" "0000008c" "000000be" "000000fa");
-    const QByteArray le = Hex("00000000" "64000000" "8c000000" "be000000" "fa000000");
+    const QByteArray be = HexBytes("00000000" "00000064" "0000008c" "000000be" "000000fa");
+    const QByteArray le = HexBytes("00000000" "64000000" "8c000000" "be000000" "fa000000");
     struct { QByteArray table; int model; } cases[] = {{be, 0}, {be, 6}, {le, 7}, {le, 8}, {le, 0x17}};
     for (const auto& c : cases) {
         TPageTable t;
@@ -211,15 +211,15 @@ TEST(LinkPageTable, UploadByteOrderFollowsModel)
 
 TEST(LinkPageTable, RefusesUntrustedTables)
 {
-    const QByteArray be = Hex("00000000" "00000064" "0000008c" "000000be" "000000fa");
+    const QByteArray be = HexBytes("00000000" "00000064" "0000008c" "000000be" "000000fa");
     struct { QByteArray table; int count; qsizetype image; } cases[] = {
         {be.left(19), 4, 1000},                                      // shorter than its count
         {be, 5, 1000},
         {be, 0, 1000},
         {be, -1, 1000},
         {be, 4, 249},                                                // end past the image
-        {Hex("00000000" "00000064" "0000008c" "00000080" "000000fa"), 4, 1000},  // goes down
-        {Hex("00000000" "00000064" "ffffffff"), 2, 1000},
+        {HexBytes("00000000" "00000064" "0000008c" "00000080" "000000fa"), 4, 1000},  // goes down
+        {HexBytes("00000000" "00000064" "ffffffff"), 2, 1000},
     };
     for (const auto& c : cases) {
         TPageTable t;
@@ -229,16 +229,16 @@ TEST(LinkPageTable, RefusesUntrustedTables)
         EXPECT_FALSE(t.Error.isEmpty());
     }
     TPageTable extra;  // bytes after the announced entries are not read
-    ASSERT_TRUE(extra.Parse(be + Hex("ffffffff"), 4, 0, 250));
+    ASSERT_TRUE(extra.Parse(be + HexBytes("ffffffff"), 4, 0, 250));
     EXPECT_EQ(extra.ImageLen, 250);
 }
 
 TEST(LinkRcpInfoRecord, LayoutAndErasedFields)
 {
-    EXPECT_EQ(TRcpInfoRecord::Build(20, 100), Hex("00140064"));
+    EXPECT_EQ(TRcpInfoRecord::Build(20, 100), HexBytes("00140064"));
     struct { QByteArray rec; int words, count; } cases[] = {
-        {Hex("00140064"), 20, 100}, {Hex("ffff0064"), 0, 100}, {Hex("0014ffff"), 20, 0},
-        {Hex("ffffffff"), 0, 0}, {Hex("0fa00001"), 4000, 1},
+        {HexBytes("00140064"), 20, 100}, {HexBytes("ffff0064"), 0, 100}, {HexBytes("0014ffff"), 20, 0},
+        {HexBytes("ffffffff"), 0, 0}, {HexBytes("0fa00001"), 4000, 1},
     };
     for (const auto& c : cases) {
         TRcpInfoRecord r;
@@ -251,10 +251,10 @@ TEST(LinkRcpInfoRecord, LayoutAndErasedFields)
 TEST(LinkRcpInfoRecord, RefusesShortOrOversizedRecipes)
 {
     struct { QByteArray rec; qsizetype region; } cases[] = {
-        {Hex("001400"), 8000}, {QByteArray(), 8000},
-        {Hex("0fa00002"), 100000},  // 16000 bytes: past the recipe buffer
-        {Hex("00140064"), 3999},    // 4000 bytes: past the region
-        {Hex("fffe0fff"), 100000},
+        {HexBytes("001400"), 8000}, {QByteArray(), 8000},
+        {HexBytes("0fa00002"), 100000},  // 16000 bytes: past the recipe buffer
+        {HexBytes("00140064"), 3999},    // 4000 bytes: past the region
+        {HexBytes("fffe0fff"), 100000},
     };
     for (const auto& c : cases) {
         TRcpInfoRecord r;

@@ -49,13 +49,6 @@ QByteArray LongMacroLine()
     return rec;
 }
 
-QByteArray WithLength(QByteArray rec, int len)
-{
-    rec[2] = char(len >> 8);
-    rec[3] = char(len & 0xFF);
-    return rec;
-}
-
 struct TWalkCase {
     const char* Name;
     QByteArray Block;

@@ -10,13 +10,6 @@
 namespace {
 using namespace PageBlocks;
 
-QByteArray WithLength(QByteArray rec, int len)
-{
-    rec[2] = char(len >> 8);
-    rec[3] = char(len & 0xFF);
-    return rec;
-}
-
 // Two operations: add the controller word 0x123 at port 1, station 2 (12 bytes), then
 // multiply by the constant 10 (10 bytes).
 void TwoOps(TOpList& l)

@@ -22,7 +22,7 @@ public:
     void AttachObj(std::unique_ptr<TKivObj>) override {}
 };
 
-std::string Hex(const QByteArray& b) { return b.toHex(' ').toStdString(); }
+std::string HexText(const QByteArray& b) { return b.toHex(' ').toStdString(); }
 }
 
 TEST(ObjRecCases, EveryCaseReadsItsFieldsAndWritesItsRecord)
@@ -57,6 +57,6 @@ TEST(ObjRecCases, EveryCaseReadsItsFieldsAndWritesItsRecord)
             TBtnRecWriter::WriteBtn(*o, out, c.Model);
         else
             TObjRecWriters::Write(TNoPage(), *o, out);
-        EXPECT_EQ(Hex(out), Hex(c.Reencode.isEmpty() ? c.Record : c.Reencode));
+        EXPECT_EQ(HexText(out), HexText(c.Reencode.isEmpty() ? c.Record : c.Reencode));
     }
 }

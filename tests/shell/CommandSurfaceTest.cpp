@@ -25,7 +25,7 @@ namespace {
 
 // Qt disables an action while it is hidden; the designed state is the one it gets back
 // when shown.
-bool Enabled(QAction* a)
+bool IsEnabled(QAction* a)
 {
     if (a->isVisible())
         return a->isEnabled();
@@ -57,7 +57,7 @@ void DumpMenu(const QList<QAction*>& actions, int depth, QStringList& out)
     for (QAction* a : actions) {
         const QString name = a->isSeparator() && a->objectName().isEmpty() ? QStringLiteral("-") : a->objectName();
         out << indent + name +
-                   Flags(!a->isVisible(), !Enabled(a), a->isChecked(), Tag(a), a->shortcut());
+                   Flags(!a->isVisible(), !IsEnabled(a), a->isChecked(), Tag(a), a->shortcut());
         if (a->menu())
             DumpMenu(a->menu()->actions(), depth + 1, out);
     }
@@ -79,7 +79,7 @@ void DumpToolBar(QToolBar* bar, QStringList& out)
         }
         const QString name = a->isSeparator() && a->objectName().isEmpty() ? QStringLiteral("-") : a->objectName();
         out << QStringLiteral("  ") + name +
-                   Flags(!a->isVisible(), !Enabled(a), a->isChecked(), Tag(a), {});
+                   Flags(!a->isVisible(), !IsEnabled(a), a->isChecked(), Tag(a), {});
     }
 }
 

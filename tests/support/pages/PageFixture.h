@@ -294,3 +294,11 @@ protected:
 private:
     std::unique_ptr<TVhm> FVhm;
 };
+
+// The record with its length field (bytes 2 and 3, high byte first) set to len.
+inline QByteArray WithLength(QByteArray rec, int len)
+{
+    rec[2] = char(len >> 8);
+    rec[3] = char(len & 0xFF);
+    return rec;
+}
