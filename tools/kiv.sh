@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins libgtest-dev
   libbenchmark-dev ninja-build cmake g++ pkg-config libxlsxwriter-dev socat srecord xvfb
-  xauth python3-openpyxl poppler-utils fonts-dejavu-core fonts-wqy-microhei ccache)
+  xauth python3-openpyxl poppler-utils fonts-dejavu-core fonts-wqy-microhei ccache lld)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,13 +21,16 @@ fi
 
 BUILD=${KIV_BUILD_DIR:-build}
 [ -f "$BUILD/build.ninja" ] || cmake -S . -B "$BUILD" -G Ninja
-cmake --build "$BUILD"
 
 case "${1:-run}" in
   run)
     shift || true
+    # The editor, its libraries, the firmware updater it starts and the program folder:
+    # no tests, no benchmarks.
+    cmake --build "$BUILD" --target KivEdt110 flash
     exec "$BUILD/bin/KivEdt110" "$@" ;;
   test)
+    cmake --build "$BUILD"
     ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
     # The record readers' fuzz targets need clang's libFuzzer; run them when it is here.
     if command -v clang++ >/dev/null 2>&1 &&
