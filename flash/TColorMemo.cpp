@@ -33,6 +33,12 @@ void TColorMemo::AddLine(const QString& text)
         appendPlainText(line);
 }
 
+void TColorMemo::Clear()
+{
+    FCount = 0;
+    clear();
+}
+
 QColor TColorMemo::LineColor(int line) const
 {
     QColor color;

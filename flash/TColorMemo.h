@@ -28,6 +28,8 @@ public:
     QStringList Lines() const;
     // Adds one line at the end (line breaks in text become blanks).
     void AddLine(const QString& text);
+    // Removes every line; the coloured line numbers stay as they are.
+    void Clear();
     // The colour a line is shown in now; invalid for the plain text colour.
     QColor LineColor(int line) const;
 

@@ -57,8 +57,7 @@ TForm1::TForm1(const QStringList& args, TFlashTimes times, QWidget* parent)
     ComboBox1->setEnabled(false);
 
     ColorMemo1 = Make<TColorMemo>(this, "ColorMemo1", 140, 42, 371, 168);
-    ColorMemo1->AddLine(McuLine);
-    ColorMemo1->AddLine(QStringLiteral("Firmware Update"));
+    ShowStartLines();
     ColorMemo1->SetFirstLine(0);
     ColorMemo1->SetFirstColor(Qt::blue);
     ColorMemo1->SetSecondLine(1);
@@ -171,6 +170,9 @@ void TForm1::Button2Click()
         FlashUi::ShowError(this, error);
         return;
     }
+    // The memo shows the chosen file's header, not every file browsed so far.
+    ShowStartLines();
+    ColorMemo1->SetThirdLine(-1);
     for (const QString& header : file->Headers())
         ColorMemo1->AddLine(header);
     if (ComboBox1->currentIndex() == 0)
@@ -226,6 +228,13 @@ void TForm1::UpdaterEnded(TFlashEnd end, const QString& text)
         EnableControls(true);
         break;
     }
+}
+
+void TForm1::ShowStartLines()
+{
+    ColorMemo1->Clear();
+    ColorMemo1->AddLine(McuLine);
+    ColorMemo1->AddLine(QStringLiteral("Firmware Update"));
 }
 
 void TForm1::ShowStatus(const QString& text)

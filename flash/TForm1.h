@@ -51,6 +51,7 @@ private:
     void FormCreate(const QStringList& args);
     void UpdaterConfirm();
     void UpdaterEnded(TFlashEnd end, const QString& text);
+    void ShowStartLines();
     void ShowStatus(const QString& text);
     void EnableControls(bool modelBox);
     bool ChoosePort();

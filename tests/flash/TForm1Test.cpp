@@ -172,7 +172,8 @@ TEST_F(FlashForm, BrowseShowsHeaderAndSum)
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=F254"));
     EXPECT_EQ(form->ColorMemo1->Lines(), (QStringList{Mcu, "Firmware Update", "KIV FW S37", Mcu}));
 
-    // An S0 without text still gives its (empty) line; every Browse appends.
+    // An S0 without text still gives its (empty) line; the memo shows only the chosen
+    // file's header.
     QTemporaryDir dir;
     const QString small = dir.filePath(QStringLiteral("small.mot"));
     QFile f(small);
@@ -181,7 +182,12 @@ TEST_F(FlashForm, BrowseShowsHeaderAndSum)
     f.close();
     Browse(*form, small);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=0006"));
-    EXPECT_EQ(form->ColorMemo1->Lines().mid(4), (QStringList{"", Mcu}));
+    EXPECT_EQ(form->ColorMemo1->Lines(), (QStringList{Mcu, "Firmware Update", "", Mcu}));
+    Browse(*form, FixturePath("fw_s37.mot"));
+    Browse(*form, small);
+    EXPECT_EQ(form->ColorMemo1->Lines(), (QStringList{Mcu, "Firmware Update", "", Mcu}));
+    EXPECT_EQ(form->ColorMemo1->LineColor(0), QColor(Qt::blue));
+    EXPECT_FALSE(form->ColorMemo1->LineColor(3).isValid());
 
     // A bad file is refused with its line named, and the loaded file stays.
     const QString bad = dir.filePath(QStringLiteral("bad.mot"));
@@ -193,7 +199,7 @@ TEST_F(FlashForm, BrowseShowsHeaderAndSum)
     EXPECT_EQ(Messages, QStringList{"Bad S-record file, line 2: checksum error"});
     EXPECT_EQ(form->StaticText1->text(), small);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=0006"));
-    EXPECT_EQ(form->ColorMemo1->LineCount(), 6);
+    EXPECT_EQ(form->ColorMemo1->LineCount(), 4);
 
     // Cancel changes nothing.
     Browse(*form, QString());
@@ -239,6 +245,14 @@ TEST_F(FlashForm, UpdateEndsWithStatusLine)
     EXPECT_EQ(form->ColorMemo1->LineColor(end + 1), QColor(Qt::red));
     EXPECT_FALSE(form->ColorMemo1->LineColor(end).isValid());
     EXPECT_TRUE(form->ComboBox1->isEnabled());
+
+    // The next Browse starts the memo again: the old status lines and their mark go.
+    Browse(*form, FixturePath("fw_s19.mot"));
+    const QStringList lines = form->ColorMemo1->Lines();
+    EXPECT_FALSE(lines.contains(QStringLiteral("END")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Communication Time Out!")));
+    for (int i = 2; i < lines.size(); ++i)
+        EXPECT_FALSE(form->ColorMemo1->LineColor(i).isValid()) << i;
 }
 
 TEST_F(FlashForm, DeclinedUpdateFreesModelBox)
