@@ -83,6 +83,41 @@ int TMacLineCodec::WriteBody(TByteWriter& w, const TMarcoData& m)
     return int(w.Pos() - start);
 }
 
+int TMacLineCodec::BodyLength(const TMarcoData& line)
+{
+    TByteWriter w;
+    return WriteBody(w, line);
+}
+
+QString TMacLineCodec::LenTextOf(int bodyLength)
+{
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(bodyLength & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+namespace {
+int CodeChx(QByteArray& buf, int offset, const TMarcoData& line)
+{
+    if (line.LenText.isEmpty() || offset < 0)
+        return 0;
+    TByteWriter w;
+    const int n = TMacLineCodec::WriteBody(w, line);
+    if (buf.size() < offset + n)
+        buf.append(QByteArray(offset + n - buf.size(), '\0'));
+    buf.replace(offset, n, w.Data());
+    return n;
+}
+}
+
+int TMacLineCodec::SysMacCodeChx(QByteArray& buf, int offset, const TMarcoData& line)
+{
+    return CodeChx(buf, offset, line);
+}
+
+int TMacLineCodec::PgMacCodeChx(QByteArray& buf, int offset, const TMarcoData& line)
+{
+    return CodeChx(buf, offset, line);
+}
+
 int TMacLineCodec::WriteRecord(TByteWriter& w, const TMarcoData& line)
 {
     const qsizetype start = w.Pos();

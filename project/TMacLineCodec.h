@@ -23,6 +23,18 @@ public:
     // the record runs past the reader's end; line is then unchanged.
     static int ReadRecord(TByteReader& r, TMarcoData& line);
 
+    // The body length the fields give: what WriteBody writes for the line, its length
+    // byte and line end included. The encoders keep it in LenText.
+    static int BodyLength(const TMarcoData& line);
+    // LenText as the encoders write it: "0x" and two upper-case hexadecimal digits.
+    static QString LenTextOf(int bodyLength);
+
+    // The code-buffer serialisers of the system and the page macro: the body of line at
+    // offset of buf (grown when short). A line without LenText writes nothing. Return the
+    // bytes written.
+    static int SysMacCodeChx(QByteArray& buf, int offset, const TMarcoData& line);
+    static int PgMacCodeChx(QByteArray& buf, int offset, const TMarcoData& line);
+
     // A number held in a line text: decimal, or hexadecimal after "0x". A text that is
     // no number counts as 0.
     static int NumText(const QString& text);

@@ -1,0 +1,46 @@
+#include "macros/TMacroTextDecoder.h"
+
+#include "macros/TMacroTextStore.h"
+
+TMacroTextDecoder::TMacroTextDecoder(TMacroTextStore& store, const TMacroCtx& ctx)
+    : FStore(store)
+    , FCtx(ctx)
+{
+}
+
+QString TMacroTextDecoder::Decode(QByteArrayView rec)
+{
+    QString problem;
+    const QString text = TMarcoLine::DecodeRecord(rec, FCtx, &problem);
+    if (!problem.isEmpty()) {
+        const QString where = FPageNo < 0 ? QStringLiteral("System macro") : QStringLiteral("Page %1 macro").arg(FPageNo);
+        FStore.Report(QStringLiteral("%1, line %2: %3").arg(where).arg(FText.size()).arg(problem));
+    }
+    return text;
+}
+
+void TMacroTextDecoder::BeginSys()
+{
+    FPageNo = -1;
+    MacroTextRestart();
+    FStore.SetSysText(FText);
+}
+
+void TMacroTextDecoder::SysLine(QByteArrayView rec)
+{
+    FText.append(Decode(rec));
+    FStore.SetSysText(FText);
+}
+
+void TMacroTextDecoder::BeginPage(int pageNo)
+{
+    FPageNo = pageNo;
+    MacroTextRestart();
+    FStore.SetPageText(FPageNo, FText);
+}
+
+void TMacroTextDecoder::PageLine(QByteArrayView rec)
+{
+    FText.append(Decode(rec));
+    FStore.SetPageText(FPageNo, FText);
+}
