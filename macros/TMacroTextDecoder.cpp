@@ -2,6 +2,10 @@
 
 #include "macros/TMacroTextStore.h"
 
+#include <utility>
+
+bool MacroTextRestart = false;
+
 TMacroTextDecoder::TMacroTextDecoder(TMacroTextStore& store, const TMacroCtx& ctx)
     : FStore(store)
     , FCtx(ctx)
@@ -10,6 +14,8 @@ TMacroTextDecoder::TMacroTextDecoder(TMacroTextStore& store, const TMacroCtx& ct
 
 QString TMacroTextDecoder::Decode(QByteArrayView rec)
 {
+    if (std::exchange(::MacroTextRestart, false))
+        Restart();
     QString problem;
     const QString text = TMarcoLine::DecodeRecord(rec, FCtx, &problem);
     if (!problem.isEmpty()) {
@@ -22,7 +28,7 @@ QString TMacroTextDecoder::Decode(QByteArrayView rec)
 void TMacroTextDecoder::BeginSys()
 {
     FPageNo = -1;
-    MacroTextRestart();
+    Restart();
     FStore.SetSysText(FText);
 }
 
@@ -35,7 +41,7 @@ void TMacroTextDecoder::SysLine(QByteArrayView rec)
 void TMacroTextDecoder::BeginPage(int pageNo)
 {
     FPageNo = pageNo;
-    MacroTextRestart();
+    Restart();
     FStore.SetPageText(FPageNo, FText);
 }
 

@@ -6,6 +6,9 @@
 
 class TMacroTextStore;
 
+// Set by Compile All and the upload: the next decoded macro line starts a fresh text.
+extern bool MacroTextRestart;
+
 // Turns the macro line records of a decoded block back into text, in record order, and
 // hands the text to the store: the system macro's for the project-level block, the
 // decoded page's own for a page block. Each block's decode replaces that macro's whole
@@ -19,7 +22,7 @@ public:
     void BeginPage(int pageNo);
     void PageLine(QByteArrayView rec);
     // Starts a fresh text: the next line is the first of its macro.
-    void MacroTextRestart() { FText.clear(); }
+    void Restart() { FText.clear(); }
 
     const QStringList& Text() const { return FText; }
 

@@ -12,6 +12,7 @@
 #include "pages/TPageDecoder.h"
 #include "pages/TPageHost.h"
 #include "pages/TPageMsg.h"
+#include "pages/TPageMacroText.h"
 #include "pages/TPageSink.h"
 #include "pages/TScratchFile.h"
 #include "project/TPrjData.h"
@@ -244,7 +245,7 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     FMovedIn = 0;
     FDecoding = true;
     const TPageDecoder::TResult r =
-        TPageDecoder::DataToPage(*this, reader.Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
+        TPageMacroText::DataToPage(*this, reader.Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
     FDecoding = false;
     if (FHost)
         FHost->Prj().PgMacroLineCount += r.MacroLines;

@@ -83,7 +83,8 @@ void Alarms(TPageData& page, const TRecEntries& e, TWalk& walk, const TPageEnv& 
         walk.Pos += len;
 }
 
-void MacLine(TPageData& page, const TRecEntries& e, TWalk& walk, int len, TPageDecoder::TResult& result)
+void MacLine(TPageData& page, const TRecEntries& e, TWalk& walk, int len, TPageDecoder::TResult& result,
+             const TPageDecoder::TMacroTextHook& macroText)
 {
     ++result.MacroLines;
     if (page.PgMacroLines < TPageData::MacroLines) {
@@ -91,8 +92,12 @@ void MacLine(TPageData& page, const TRecEntries& e, TWalk& walk, int len, TPageD
         TMarcoData line = page.PgMacro[page.PgMacroLines];
         if (TMacLineCodec::ReadRecord(r, line) >= 0) {
             const int index = page.PgMacroLines++;
+            if (macroText)
+                macroText(walk.View(len), index);
             page.PgMacro[index] = line;
             e.DataToMacData(page.PgMacro.data(), walk.Data(), walk.RelPos(), index);
+        } else if (macroText) {
+            macroText(walk.View(len), -1);
         }
     }
     walk.Pos += len;
@@ -178,7 +183,7 @@ bool TPageDecoder::Oversized(QByteArrayView rec, const TPageEnv& env)
 }
 
 TPageDecoder::TResult TPageDecoder::DataToPage(TPageData& page, const TRecEntries& e, QByteArrayView block,
-                                               const TPageEnv& env)
+                                               const TPageEnv& env, const TMacroTextHook& macroText)
 {
     TResult result;
     if (!e.Complete())
@@ -203,7 +208,7 @@ TPageDecoder::TResult TPageDecoder::DataToPage(TPageData& page, const TRecEntrie
             walk.Pos += len;
             break;
         case W::TagMacLine:
-            MacLine(page, e, walk, len, result);
+            MacLine(page, e, walk, len, result, macroText);
             break;
         case W::TagPgJmp: {
             auto jmp = std::make_unique<TPgJumpRec>(TPageData::NewPgJmp(env));

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArrayView>
+#include <functional>
 
 class TPageData;
 struct TPageEnv;
@@ -38,5 +39,10 @@ public:
     // The panel-pixel rectangle an object record's head claims is larger than the screen.
     static bool Oversized(QByteArrayView rec, const TPageEnv& env);
 
-    static TResult DataToPage(TPageData& page, const TRecEntries& e, QByteArrayView block, const TPageEnv& env);
+    // Called for each macro line record the walk meets, stored or too short for its
+    // fields: the whole record and its line index (-1 when not stored).
+    using TMacroTextHook = std::function<void(QByteArrayView rec, int line)>;
+
+    static TResult DataToPage(TPageData& page, const TRecEntries& e, QByteArrayView block, const TPageEnv& env,
+                              const TMacroTextHook& macroText = {});
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "macros/TMarcoLine.h"
 #include "pages/TPageEnv.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 class QByteArray;
 class THmPage;
 class TKivObj;
+class TMacroTextStore;
 class TPrjData;
 struct PgDataStr;
 
@@ -38,6 +40,11 @@ public:
     virtual void SetObjTypeName(TKivObj* obj) const = 0;
     // The kind name of buttons, which loaded buttons take with their button kind.
     virtual QString ButtonTypeName() const = 0;
+
+    // Where decoded page macro lines go as text, and the device model they are read with;
+    // none without a main window.
+    virtual TMacroTextStore* MacroText() { return nullptr; }
+    virtual TMacroCtx MacroCtx() const { return {}; }
 
     // ---- Page windows ---------------------------------------------------------------------
     virtual QList<THmPage*> PageWindows() const = 0;

@@ -4,6 +4,7 @@
 #include "pages/PgDataStr.h"
 #include "pages/TObjFactory.h"
 #include "pages/TPageHost.h"
+#include "pages/TPageMacroText.h"
 #include "pages/TPageWriter.h"
 #include "pages/TScratchFile.h"
 
@@ -44,14 +45,14 @@ bool TPrntmp::DataToPage(const QByteArray& data, int start, int end)
         FResult.Complete = false;
         return false;
     }
-    FResult = TPageDecoder::DataToPage(*this, reader.Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
+    FResult = TPageMacroText::DataToPage(*this, reader.Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
     return true;
 }
 
 void TPrntmp::DataToPage(const TRecEntries& e, QByteArrayView block, const TPageEnv& env)
 {
     Empty(env);
-    FResult = TPageDecoder::DataToPage(*this, e, block, FEnv);
+    FResult = TPageMacroText::DataToPage(*this, e, block, FEnv);
 }
 
 std::unique_ptr<TKivObj> TPrntmp::CreateObj(TKivObjType t)

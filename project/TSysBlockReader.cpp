@@ -96,6 +96,9 @@ void MacLine(TPrjData& prj, const TRecEntries& e, TWalk& walk, int len,
     TByteReader r(walk.Data(), len);
     TMarcoData line = prj.SysMacro[prj.SysMacroLineCount];
     if (TMacLineCodec::ReadRecord(r, line) < 0) {
+        // Not stored; its text line still stands for it, so nothing vanishes unseen.
+        if (macroText)
+            macroText(QByteArrayView(walk.Data(), len), -1);
         walk.Advance(0, len);
         return;
     }

@@ -15,7 +15,8 @@ struct TRecEntries;
 // An unknown tag ends the walk, as does a record that is cut off.
 class TSysBlockReader final {
 public:
-    // Called for each macro line before it is stored: the whole record and its line index.
+    // Called for each macro line before it is stored: the whole record and its line index;
+    // also for a record too short for its fields, which is not stored (index -1).
     using TMacroTextHook = std::function<void(QByteArrayView rec, int line)>;
 
     struct TResult {

@@ -1,6 +1,8 @@
 #pragma once
 #include "appui/TMsgList.h"
 #include "link/TLinkHost.h"
+#include "macros/TMacroTextStore.h"
+#include "macros/TMarcoLine.h"
 #include "pages/PgDataStr.h"
 #include "platform/ui/TFileDlg.h"
 #include "project/TPrjData.h"
@@ -563,7 +565,14 @@ public:
     void RcpReset() { Prj.RcpReset(); }
     void PasswordReset() { Prj.PasswordReset(); }
     void MarcoDataReset(TMarcoData& line) { TPrjData::MarcoDataReset(line); }
-    void MarcoReset() { Prj.MarcoReset(); }
+    // The system macro and the counters reset, the decoded macro texts forgotten, and the
+    // macros' device model read again at its next use.
+    void MarcoReset();
+    // Macro text of the decoded blocks: the system macro's and each page's. Kept in memory
+    // here; the macro editor may hand in a store of its own.
+    std::unique_ptr<TMacroTextStore> MacroText = std::make_unique<TMemMacroTextStore>();
+    // The device model and driver the macro encoders and decoders work with.
+    TMacroCtx MacroCtx() const;
     // Writes the project-level block to the start of ImageBuf; returns its length.
     int SysToImage();
     // Decodes the project-level block between start and end of buf through the record
@@ -621,5 +630,3 @@ private:
 extern TVhm* Vhm;
 // The number (0-9) of the next log copy of the project.
 extern int LogCounter;
-// Set by Compile All: the next decoded macro line starts a fresh macro text.
-extern bool MacroTextRestart;

@@ -17,6 +17,7 @@
 #include "appui/TLangHost.h"
 #include "appui/TLangTable.h"
 #include "appui/TRecReader.h"
+#include "macros/TMacroTextDecoder.h"
 #include "pages/THmPage.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageWriter.h"
@@ -76,7 +77,6 @@ using namespace TVhmFiles;
 
 // ---- Compile, Compile All and the project check -----------------------------------------
 
-bool MacroTextRestart = false;
 
 int (*TVhm::ScreenDpi)(const TVhm*) = [](const TVhm* v) { return v->logicalDpiX(); };
 

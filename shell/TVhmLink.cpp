@@ -7,6 +7,7 @@
 #include "KivObj/TPanelImage.h"
 #include "appui/ShowMsg.h"
 #include "appui/TRecReader.h"
+#include "macros/TMacroTextDecoder.h"
 #include "devices/TDeviceInfo.h"
 #include "link/TLinkSession.h"
 #include "link/TSysInfoRecord.h"

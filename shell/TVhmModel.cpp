@@ -17,6 +17,8 @@
 #include "appui/TLangHost.h"
 #include "appui/TLangTable.h"
 #include "appui/TRecReader.h"
+#include "macros/TMacroDevModel.h"
+#include "macros/TMacroTextDecoder.h"
 #include "pages/THmPage.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageWriter.h"
@@ -323,8 +325,23 @@ bool TVhm::DataToSysBlk(const QByteArray& buf, int start, int end)
     TRecReader reader(PrjVersion);
     if (!reader.Load())
         return false;
-    return TSysBlockReader::DataToSysBlk(Prj, reader.Entries(), QByteArrayView(buf).sliced(start, end - start))
+    TMacroTextDecoder text(*MacroText, MacroCtx());
+    text.BeginSys();
+    return TSysBlockReader::DataToSysBlk(Prj, reader.Entries(), QByteArrayView(buf).sliced(start, end - start),
+                                         [&](QByteArrayView rec, int) { text.SysLine(rec); })
         .Complete;
+}
+
+void TVhm::MarcoReset()
+{
+    Prj.MarcoReset();
+    MacroText->Clear();
+    TMacroDevModel::Forget();
+}
+
+TMacroCtx TVhm::MacroCtx() const
+{
+    return {TMacroDevModel::For(PlcType, PanelModel), PlcType};
 }
 
 bool TVhm::ImageSizeOver(int extra)

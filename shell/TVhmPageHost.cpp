@@ -212,3 +212,13 @@ bool TVhmPageHost::TransferRunning() const
 {
     return ComProgBar && ComProgBar->isVisible();
 }
+
+TMacroTextStore* TVhmPageHost::MacroText()
+{
+    return FVhm.MacroText.get();
+}
+
+TMacroCtx TVhmPageHost::MacroCtx() const
+{
+    return FVhm.MacroCtx();
+}

@@ -21,6 +21,8 @@ public:
     bool ImageSizeOver(int extra) override;
     void SetObjTypeName(TKivObj* obj) const override;
     QString ButtonTypeName() const override;
+    TMacroTextStore* MacroText() override;
+    TMacroCtx MacroCtx() const override;
 
     QList<THmPage*> PageWindows() const override;
     void PageClosed(THmPage& page) override;

@@ -304,7 +304,7 @@ bool TVhm::LoadPrjFile()
     Prj.RcpReset();
     Prj.ParaDataReset();
     Prj.InitPowerOnMacro();
-    Prj.MarcoReset();
+    MarcoReset();
     DevInfo->ComLine1 = header->ComLine1;
     DevInfo->ComLine2 = header->ComLine2;
     DevInfo->ComLine3 = header->ComLine3;

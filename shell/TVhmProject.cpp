@@ -197,7 +197,7 @@ void TVhm::ClearPrj()
     Prj.ParaDataReset();
     Prj.HdrDevRefReset();
     Prj.InitPowerOnMacro();
-    Prj.MarcoReset();
+    MarcoReset();
     Prj.RcpReset();
     FormActivate(this);
 }
@@ -402,7 +402,7 @@ void TVhm::MmNewClick(QObject*)
     Prj.InitSysResp();
     Prj.RcpReset();
     Prj.InitPowerOnMacro();
-    Prj.MarcoReset();
+    MarcoReset();
     Modified = false;
     Compiled = false;
     HasFileName = false;

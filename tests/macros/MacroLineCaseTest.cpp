@@ -129,15 +129,7 @@ QByteArray Encode(const QString& text, const TMacroCtx& ctx, TMarcoData& m)
     return w.Data();
 }
 
-TRecReader& Reader()
-{
-    static TRecReader reader(TPrjData::CurVersion);
-    static const bool loaded = reader.Load();
-    EXPECT_TRUE(loaded);
-    return reader;
-}
-
-void RunCase(const TCase& c)
+void RunCase(const TCase& c, const TRecEntries& e)
 {
     ASSERT_GE(c.Col.size(), 7);
     const QString text = c.Col[0];
@@ -172,7 +164,6 @@ void RunCase(const TCase& c)
     else
         EXPECT_EQ(Hex(back).toStdString(), Hex(rec).toStdString()) << "decoded text compiles to the same record";
 
-    const TRecEntries& e = Reader().Entries();
     ASSERT_TRUE(e.DataToMacData);
     TMarcoData scratch[50];
     EXPECT_EQ(e.DataToMacData(scratch, reinterpret_cast<const unsigned char*>(rec.constData()), 0, 0), rec.size())
@@ -196,8 +187,10 @@ TEST(MacroLineCases, AllFiles)
 {
     const std::vector<TCase> cases = LoadCases();
     ASSERT_FALSE(cases.empty());
+    TRecReader reader(TPrjData::CurVersion);
+    ASSERT_TRUE(reader.Load());
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Where.toStdString() + ": " + c.Col.value(0).toStdString());
-        RunCase(c);
+        RunCase(c, reader.Entries());
     }
 }
