@@ -161,7 +161,7 @@ TMarcoLine::TSuffix TMarcoLine::FindSuffix(const QString& text)
     if (!t.endsWith(u')'))
         return s;
     const qsizetype open = t.lastIndexOf(u'(');
-    if (open < 0 || t.left(open).trimmed().isEmpty())
+    if (open < 0)
         return s;
     const QString inner = t.mid(open + 1, t.size() - open - 2);
     if (inner.contains(u')') || inner.contains(u'#') || inner.contains(u'%'))
