@@ -8,7 +8,7 @@
 #include "project/TMacLineCodec.h"
 #include "project/TPrjData.h"
 #include "project/TSysBlockReader.h"
-#include "shell/TRecReader.h"
+#include "appui/TRecReader.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST(MacroDecode, TheSystemBlocksLinesBecomeTheSystemText)
     EXPECT_TRUE(store.Problems[0].startsWith(QLatin1String("System macro, line 1: "))) << store.Problems[0].toStdString();
 
     // A restart in the middle starts a fresh text; the next block replaces it whole.
-    text.MacroTextRestart();
+    text.Restart();
     text.SysLine(Rec("NOP"));
     EXPECT_EQ(store.SysText(), QStringList{QStringLiteral("NOP")});
     text.BeginPage(4);

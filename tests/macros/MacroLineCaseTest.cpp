@@ -9,7 +9,7 @@
 #include "project/TMacLineCodec.h"
 #include "project/TMarcoData.h"
 #include "project/TPrjData.h"
-#include "shell/TRecReader.h"
+#include "appui/TRecReader.h"
 
 #include "support/TestEnv.h"
 

@@ -1,4 +1,5 @@
 #include "link/ui/TComProgBar.h"
+#include "macros/TMacroTextDecoder.h"
 #include "platform/AppFolders.h"
 #include "project/TSysBlockWriter.h"
 #include "shell/TFrmMsgShow.h"
