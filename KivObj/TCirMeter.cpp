@@ -40,6 +40,7 @@ TCirMeter::TCirMeter()
     SetHeight(int(50 * ObjSize));
     PaintMode = true;
     BmpFollowSize = false;
+    KeepSquare = 1;
     SetObjType(9);
     FontSet(0);
 }

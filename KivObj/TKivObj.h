@@ -18,7 +18,10 @@ class TListBmp;
 using TKivObjType = qint16;
 
 // Elements of the shift state that a key handler receives.
-enum TShiftElem : quint8 { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+// Mouse handlers also get the buttons held and the double-click flag.
+enum TShiftElem : quint8 {
+    ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64
+};
 using TShiftState = quint8;
 
 // Base of every panel object: a model that the page shows as a control. It keeps its
@@ -62,6 +65,12 @@ public:
     quint8 CellWidth = 0;
     quint8 CellHeight = 0;
     quint8 DriveLink = 0;
+
+    // Mouse editing on the page.
+    quint8 KeepSquare = 0;       // resizing keeps width and height equal
+    QPoint DragOrg;              // snapped pointer inside the object at the press, advanced by the drag
+    Qt::CursorShape Cursor = Qt::ArrowCursor;  // the resize zone under the pointer
+    bool OutlineOn = false;      // the page shows the object's outline over it
 
     // The page repaints the control when the object asks for it.
     std::function<void(TKivObj*)> OnInvalidate;

@@ -210,6 +210,9 @@ void THmPage::PaintPage(QPainter& p)
 
 void THmPage::FreePageObjs()
 {
+    FCanvas->Forget();
+    BandShown = false;
+    PolyPtCount = 0;
     UndoList.clear();
     RedoList.clear();
     ClearPgJmp();

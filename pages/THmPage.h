@@ -13,6 +13,7 @@
 class QAction;
 class QMenu;
 class QPainter;
+class QCloseEvent;
 class TPageCanvas;
 class TPageSink;
 
@@ -50,6 +51,12 @@ public:
     quint8 PasteForbidden = 0;         // the object limit is reached
     quint8 LimitMsgArmed = 1;          // the limit message shows once until re-armed
     quint8 PgMacroCleared = 0;
+    // Mouse editing: what the canvas paints over the page, and the drag in progress.
+    bool BandShown = false;            // the rubber band is on the page
+    QPoint PolyEnd;                    // the end of the polyline's rubber line
+    int ResizeMode = 0;                // edges that follow the pointer (TResizeEdge); 0 moves
+    bool PopAutoPopup = true;          // the page pop-up opens on a right click
+    Qt::CursorShape PageCursor = Qt::ArrowCursor;
 
     // ---- Life cycle ----------------------------------------------------------------------
     // Creates the lists and resets the page-level records and the main window's tools.
@@ -97,6 +104,53 @@ public:
     void DetachHost() { FHost = nullptr; }
     // The open project as the host sees it now (defaults without a host).
     TPageEnv ProjectEnv() const;
+
+    // ---- Mouse and key editing ---------------------------------------------------------
+    // Another owner for the page's edits (tests that watch what the page hands back).
+    void SetHost(TPageHost* host) { FHost = host; }
+
+    // The page background (mouse positions in page pixels).
+    void FormMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void FormMouseMove(TShiftState Shift, int X, int Y);
+    void FormMouseUp(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    // Keys use the Windows key codes (37-40 arrows, 46 Delete).
+    void FormKeyDown(quint16& Key, TShiftState Shift);
+    void FormKeyUp(quint16& Key, TShiftState Shift);
+    void FormResize(QObject* Sender);
+    // False when the window stays open: a transfer runs or the page could not be stored.
+    bool FormClose(QObject* Sender);
+    void AlignObjs(int mode);
+    void StepObjs(int mode);
+    void MoveUPDOWN(int direction);
+    void MmMovTopClick(QObject* Sender);
+    void MmMovbuttonClick(QObject* Sender);
+    void MmMoveUpClick(QObject* Sender);
+    void MmMoveDnClick(QObject* Sender);
+    void PolyLineCancel();
+    void DrawRubberBand();
+    void DrawObjOutline(TKivObj* obj);
+    void SelObjInRgn();
+
+    // The objects (positions relative to the object).
+    void ObjMouseDown(TKivObj* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void ObjMouseMove(TKivObj* Sender, TShiftState Shift, int X, int Y);
+    void ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void ObjKeyDown(TKivObj* Sender, quint16& Key, TShiftState Shift);
+    // The double click: the object's setting dialog.
+    void OpenObjDlg(TKivObj* Sender);
+    bool IsSelected(const TKivObj* obj) const;
+    // The status text of an object: kind, place and size in panel pixels.
+    QString ObjStatusText(const TKivObj& obj) const;
+
+    // ---- Undo snapshots -----------------------------------------------------------------
+    // The page as the page writer emits it in memory; empty for a page without objects.
+    QByteArray UndoSnapshot();
+    // Before an edit: marks the project, keeps at most 10 snapshots, empties the redo list.
+    void PushUndo();
+    // The snapshot of a drag, an arrow move or a multiple copy: nothing else changes.
+    void AppendUndo() { UndoList.push_back(UndoSnapshot()); }
+    static constexpr int UndoDepth = 10;
+
     QSize ClientSize() const;
     void PaintPage(QPainter& p);
     TPageCanvas* Canvas() const { return FCanvas; }
@@ -105,9 +159,24 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void DrawThumbnail();
+    TPageHost& H() const;
+    // While a transfer runs the page takes no edits and its pop-up stays closed.
+    bool TransferGuard();
+    void MarkEdited();
+    // The outline of an object shown over the page, or taken away.
+    void SetOutline(TKivObj* obj, bool on);
+    TKivObj* RetypeOlderInput(TKivObj* old);
+    void DeselectAll();
+    void ShowObjStatus(const TKivObj& obj);
+    void ShowPointer(int x, int y);
+    // Reorders ObjList by a permutation of its indexes.
+    void ApplyOrder(const std::vector<int>& order);
+    std::vector<std::array<QPoint, 4>> SelRgns() const;
+    void FillOverList(const TKivObj* c);
     void DrawGrid(QPainter& p, const QSize& size) const;
 
     TPageHost* FHost;

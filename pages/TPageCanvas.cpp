@@ -2,6 +2,10 @@
 
 #include "pages/THmPage.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -9,11 +13,179 @@ TPageCanvas::TPageCanvas(THmPage* page) : QWidget(page), FPage(page)
 {
     setObjectName(QStringLiteral("PageCanvas"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+TKivObj* TPageCanvas::HitTest(const QPoint& pos) const
+{
+    if (!FPage->ObjList)
+        return nullptr;
+    const TObjList& list = *FPage->ObjList;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        TKivObj* o = it->get();
+        if (o->Visible && QRect(o->Left, o->Top, o->Width, o->Height).contains(pos))
+            return o;
+    }
+    return nullptr;
+}
+
+void TPageCanvas::Forget(const TKivObj* obj)
+{
+    if (!obj || FPressed == obj)
+        FPressed = nullptr;
+}
+
+TShiftState TPageCanvas::ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
+{
+    TShiftState s = 0;
+    if (mods & Qt::ShiftModifier)
+        s |= ssShift;
+    if (mods & Qt::AltModifier)
+        s |= ssAlt;
+    if (mods & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s |= ssLeft;
+    if (buttons & Qt::RightButton)
+        s |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        s |= ssMiddle;
+    return s;
+}
+
+quint16 TPageCanvas::KeyCodeOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    default: return 0;
+    }
+}
+
+void TPageCanvas::Press(QMouseEvent* event, TShiftState extra)
+{
+    const QPoint pos = event->position().toPoint();
+    const TShiftState shift = ShiftOf(event->modifiers(), event->buttons()) | extra;
+    setFocus(Qt::MouseFocusReason);
+    TKivObj* o = HitTest(pos);
+    FPressed = o;
+    FPagePressed = !o;
+    if (o) {
+        FPage->ObjMouseDown(o, event->button(), shift, pos.x() - o->Left, pos.y() - o->Top);
+        // The double click follows the second press, as the object's own event.
+        if ((extra & ssDouble) && FPressed == o)
+            FPage->OpenObjDlg(o);
+    } else {
+        FPage->FormMouseDown(event->button(), shift, pos.x(), pos.y());
+    }
+}
+
+void TPageCanvas::mousePressEvent(QMouseEvent* event)
+{
+    Press(event, 0);
+}
+
+void TPageCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    Press(event, ssDouble);
+}
+
+void TPageCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
+    TKivObj* o = FPressed ? FPressed : FPagePressed ? nullptr : HitTest(pos);
+    if (o)
+        FPage->ObjMouseMove(o, shift, pos.x() - o->Left, pos.y() - o->Top);
+    else
+        FPage->FormMouseMove(shift, pos.x(), pos.y());
+    FollowCursor(o);
+}
+
+void TPageCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
+    TKivObj* o = FPressed;
+    const bool page = FPagePressed;
+    FPressed = nullptr;
+    FPagePressed = false;
+    if (o)
+        FPage->ObjMouseUp(o, event->button(), shift, pos.x() - o->Left, pos.y() - o->Top);
+    else if (page)
+        FPage->FormMouseUp(event->button(), shift, pos.x(), pos.y());
+    FollowCursor(HitTest(pos));
+}
+
+void TPageCanvas::FollowCursor(const TKivObj* over)
+{
+    // Over an object its zone shows; elsewhere the page's own cursor.
+    setCursor(over ? over->Cursor : FPage->PageCursor);
+}
+
+void TPageCanvas::keyPressEvent(QKeyEvent* event)
+{
+    quint16 key = KeyCodeOf(event->key());
+    if (!key) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    FPage->FormKeyDown(key, ShiftOf(event->modifiers(), {}));
+}
+
+void TPageCanvas::keyReleaseEvent(QKeyEvent* event)
+{
+    quint16 key = KeyCodeOf(event->key());
+    if (key)
+        FPage->FormKeyUp(key, ShiftOf(event->modifiers(), {}));
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+void TPageCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (FPage->PopAutoPopup && FPage->PgPopMm)
+        FPage->PgPopMm->popup(event->globalPos());
 }
 
 void TPageCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setClipRect(event->rect());
+    PaintAll(p);
+}
+
+void TPageCanvas::PaintAll(QPainter& p)
+{
     FPage->PaintPage(p);
+    PaintOverlay(p);
+}
+
+void TPageCanvas::PaintOverlay(QPainter& p)
+{
+    // The XOR pen of the band and the outlines: black over white, white over black.
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    if (FPage->ObjList)
+        for (const auto& o : *FPage->ObjList)
+            if (o->OutlineOn)
+                p.drawPolygon(o->SelRgn, 4);
+    if (FPage->BandShown)
+        p.drawPolygon(FPage->RubberBand.data(), 4);
+    if (FPage->PolyPtCount > 0) {
+        const int n = std::min(FPage->PolyPtCount, int(FPage->PolyPts.size()));
+        if (n > 1)
+            p.drawPolyline(FPage->PolyPts.data(), n);
+        p.drawLine(FPage->PolyPts[size_t(n - 1)], FPage->PolyEnd);
+    }
+    p.restore();
 }

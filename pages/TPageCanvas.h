@@ -1,19 +1,50 @@
 #pragma once
+#include "KivObj/TKivObj.h"
+
 #include <QWidget>
 
 class THmPage;
 
 // The client area of a page window: paints the page's live objects in z-order over a
 // white page (with the grid dots when they are shown), or the page's thumbnail while the
-// page holds no objects.
+// page holds no objects, and over them what an edit in progress shows (rubber band,
+// object outlines, the polyline being drawn). Mouse events go to the object under the
+// pointer, the top-most first, or to the page; the object pressed keeps the events until
+// the release.
 class TPageCanvas final : public QWidget {
     Q_OBJECT
 public:
     explicit TPageCanvas(THmPage* page);
 
+    // The top-most visible object at a page point.
+    TKivObj* HitTest(const QPoint& pos) const;
+    // Paints the page and what is drawn over it (for the canvas and for pictures of it).
+    void PaintAll(QPainter& p);
+    // The object that got the press, until the release.
+    TKivObj* Pressed() const { return FPressed; }
+    // The page frees this object (none: all its objects): no event goes to it any more.
+    void Forget(const TKivObj* obj = nullptr);
+
+    static TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+    // The Windows key code of a Qt key, 0 for the keys the page has no use for.
+    static quint16 KeyCodeOf(int qtKey);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void Press(QMouseEvent* event, TShiftState extra);
+    void PaintOverlay(QPainter& p);
+    void FollowCursor(const TKivObj* over);
+
     THmPage* FPage;
+    TKivObj* FPressed = nullptr;
+    bool FPagePressed = false;
 };

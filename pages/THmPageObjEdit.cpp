@@ -1,0 +1,249 @@
+// Editing on the objects of a page: selecting by click, dragging the selection, resizing
+// one object by its edges and corners, and the arrow keys.
+#include "pages/THmPage.h"
+
+#include "KivObj/TGeom.h"
+#include "KivObj/TKivBtnBase.h"
+#include "pages/TEditGeom.h"
+#include "pages/TInspectorSeam.h"
+#include "pages/TPageCanvas.h"
+#include "pages/TPageHost.h"
+#include "appui/ShowMsg.h"
+
+void THmPage::SetOutline(TKivObj* obj, bool on)
+{
+    if (obj && obj->OutlineOn != on) {
+        obj->OutlineOn = on;
+        FCanvas->update();
+    }
+}
+
+std::vector<std::array<QPoint, 4>> THmPage::SelRgns() const
+{
+    std::vector<std::array<QPoint, 4>> rgns;
+    for (const TKivObj* o : SelList)
+        rgns.push_back({o->SelRgn[0], o->SelRgn[1], o->SelRgn[2], o->SelRgn[3]});
+    return rgns;
+}
+
+void THmPage::ObjMouseDown(TKivObj* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (TransferGuard() || !Sender)
+        return;
+    if (CurObj && H().EditMode() == 3)
+        InspectorSeam::Run(InspectorSeam::CommitEdit, *this, CurObj);
+    H().SetEditMode(3);
+    HmPage = this;
+    if (Button == Qt::LeftButton) {
+        PolyLineCancel();
+        CurObj = Sender;
+    } else if (Button == Qt::RightButton) {
+        // The pop-up's one-step z-order commands work among the objects overlapping it.
+        OverList.clear();
+        if (SelList.size() == 1)
+            FillOverList(CurObj);
+        return;
+    }
+    if (Tool != 0 || GeomKind != 0) {
+        H().tbPointToClick();
+        H().ToolButtonsUp();
+        PageCursor = Qt::ArrowCursor;
+        Tool = 0;
+        GeomKind = 0;
+    }
+    const TPageEnv env = ProjectEnv();
+    const int gx = env.GridW() * Zoom, gy = env.GridH() * Zoom;
+    X = TEditGeom::Snap(X, Zoom, env.GridW());
+    Y = TEditGeom::Snap(Y, Zoom, env.GridH());
+
+    if (Shift & ssDouble) {
+        SetOutline(Sender, true);
+        return;
+    }
+    if (Shift & ssShift) {
+        if (Button == Qt::LeftButton) {
+            Sender->Invalidate();
+            Sender->DragOrg = QPoint(X, Y);
+            if (!IsSelected(Sender))
+                SelList.push_back(Sender);
+            if (!Sender->Selected)
+                Sender->SetSelected(true);
+        }
+    } else if ((Shift & ssLeft) || (Shift & ssAlt)) {
+        if (!Sender->Selected || !IsSelected(Sender)) {
+            DeselectAll();
+            SelList.push_back(Sender);
+        }
+        FillOverList(Sender);
+        Sender->SetSelected(true);
+        Sender->DragOrg = QPoint(X, Y);
+        ResizeMode = TEditGeom::ResizeModeOf(Sender->Cursor, X, Y, gx, gy);
+        if (ResizeMode != 0)
+            SetOutline(Sender, true);
+        else
+            for (TKivObj* o : SelList)
+                SetOutline(o, true);
+    } else {
+        DeselectAll();
+        SelList.push_back(Sender);
+    }
+
+    if (SelList.size() == 1) {
+        ShowObjStatus(*Sender);
+        if (auto* g = dynamic_cast<TGeom*>(Sender); g && H().GeomToolBarVisible())
+            H().LineWidthBtnSync(g->PenWidth, int(g->PenStyle));
+    }
+    H().EditMenuRefresh(*this);
+}
+
+void THmPage::ObjMouseMove(TKivObj* Sender, TShiftState Shift, int X, int Y)
+{
+    if (TransferGuard() || !Sender)
+        return;
+    PageCursor = Qt::ArrowCursor;
+    if (HmPage != this)
+        return;
+    const TPageEnv env = ProjectEnv();
+    const int gx = env.GridW() * Zoom, gy = env.GridH() * Zoom;
+    X = TEditGeom::Snap(X, Zoom, env.GridW());
+    Y = TEditGeom::Snap(Y, Zoom, env.GridH());
+    if (Shift & (ssShift | ssDouble))
+        return;
+    const bool edit = H().EditMode() == 3;
+    // The zone is chosen while the button is up; a drag keeps the mode of its press.
+    if (edit && !(Shift & ssLeft))
+        Sender->Cursor = TEditGeom::ZoneCursor(X, Y, Sender->Width, Sender->Height, gx, gy);
+
+    if (edit && (Shift & ssLeft) && IsSelected(Sender)) {
+        int dx = X - Sender->DragOrg.x(), dy = Y - Sender->DragOrg.y();
+        const QSize client = ClientSize();
+        if (ResizeMode != 0) {
+            const TEditGeom::TRgn rgn{Sender->SelRgn[0], Sender->SelRgn[1], Sender->SelRgn[2], Sender->SelRgn[3]};
+            const TEditGeom::TResize r =
+                TEditGeom::ResizeRgn(rgn, ResizeMode, dx, dy, client.width(), client.height());
+            std::copy(r.Rgn.begin(), r.Rgn.end(), Sender->SelRgn);
+            ResizeMode = r.Mode;
+            dx = r.Dx;
+            dy = r.Dy;
+            MarkEdited();
+        } else {
+            const QPoint d = TEditGeom::ClampMove(TEditGeom::RgnBounds(SelRgns()), dx, dy, client.width(),
+                                                  client.height());
+            dx = d.x();
+            dy = d.y();
+            for (TKivObj* o : SelList)
+                for (QPoint& c : o->SelRgn)
+                    c += d;
+            if (dx != 0 || dy != 0)
+                MarkEdited();
+        }
+        Sender->DragOrg += QPoint(dx, dy);
+        FCanvas->update();
+    }
+
+    if (!SelList.empty())
+        ShowObjStatus(*SelList.back());
+    ShowPointer(Sender->Left + X, Sender->Top + Y);
+}
+
+void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Shift, int, int)
+{
+    if (TransferGuard() || !Sender)
+        return;
+    if (Button == Qt::RightButton || HmPage != this || Sender != CurObj)
+        return;
+    if (Shift & (ssShift | ssRight | ssDouble))
+        return;
+    FCanvas->setFocus();
+    if (H().EditMode() == 3) {
+        if (ResizeMode != 0) {
+            AppendUndo();
+            Sender->Cursor = Qt::ArrowCursor;
+            SetOutline(Sender, false);
+            const QPoint c0 = Sender->SelRgn[0];
+            const int w = Sender->SelRgn[1].x() - c0.x(), h = Sender->SelRgn[3].y() - c0.y();
+            auto* btn = dynamic_cast<TKivBtnBase*>(Sender);
+            if (Sender->KeepSquare || (btn && btn->Surface == 3)) {
+                // Taken whether or not the drag ended square, so the object follows it.
+                const int a = TEditGeom::SquareSide(w, h);
+                const int side = int(a / Sender->ObjSize);
+                Sender->ObjBmp.SetSize(side, side);
+                Sender->SetWidth(a);
+                Sender->SetHeight(Sender->DotHeight * a / std::max(Sender->DotWidth, 1));
+                Sender->Left = c0.x();
+                Sender->Top = c0.y();
+                ShowObjStatus(*Sender);
+            } else if (Sender->BmpFollowSize) {
+                Sender->Left = c0.x();
+                Sender->Top = c0.y();
+                Sender->SetWidth(w);
+                Sender->SetHeight(h);
+                ShowObjStatus(*Sender);
+            }
+            Sender->RecordSelRgn();
+        } else {
+            AppendUndo();
+            for (TKivObj* o : SelList) {
+                SetOutline(o, false);
+                o->Left = std::max(0, o->SelRgn[0].x());
+                o->Top = std::max(0, o->SelRgn[0].y());
+                o->RecordSelRgn();
+            }
+            FCanvas->update();
+        }
+        Sender->BmpRePaint();
+        Sender->Invalidate();
+    }
+    H().EditMenuRefresh(*this);
+}
+
+void THmPage::ObjKeyDown(TKivObj* Sender, quint16& Key, TShiftState Shift)
+{
+    if (TransferGuard() || !Sender)
+        return;
+    const TPageEnv env = ProjectEnv();
+    const int gx = env.GridW() * Zoom, gy = env.GridH() * Zoom;
+    int dx = 0, dy = 0;
+    switch (Key) {
+    case 37: dx = -gx; break;
+    case 39: dx = gx; break;
+    case 38: dy = -gy; break;
+    case 40: dy = gy; break;
+    default: return;
+    }
+    if (Shift & ssShift) {
+        // Never below one panel pixel; no undo snapshot.
+        for (TKivObj* o : SelList) {
+            if (o->Width + dx >= gx)
+                o->SetWidth(o->OWidth + dx);
+            if (o->Height + dy >= gy)
+                o->SetHeight(o->OHeight + dy);
+            o->RecordSelRgn();
+            o->BmpRePaint();
+            o->Invalidate();
+        }
+    } else {
+        const QSize client = ClientSize();
+        const QPoint d =
+            TEditGeom::ClampMove(TEditGeom::RgnBounds(SelRgns()), dx, dy, client.width(), client.height());
+        if (d != QPoint(0, 0)) {
+            for (TKivObj* o : SelList)
+                for (QPoint& c : o->SelRgn)
+                    c += d;
+            // The snapshot holds the places before the move.
+            AppendUndo();
+            for (TKivObj* o : SelList) {
+                o->Left = o->SelRgn[0].x();
+                o->Top = o->SelRgn[0].y();
+                o->Invalidate();
+            }
+        }
+    }
+    FCanvas->update();
+    MarkEdited();
+    if (!SelList.empty()) {
+        const TKivObj& last = *SelList.back();
+        ShowObjStatus(last);
+        ShowPointer(last.Left, last.Top);
+    }
+}
