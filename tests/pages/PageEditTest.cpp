@@ -4,6 +4,7 @@
 // is described at the top of tests/data/pages/gestures.cases.
 #include "pages/TObjDlgMakers.h"
 #include "pages/TPageCanvas.h"
+#include "pages/TScratchFile.h"
 #include "support/TestEnv.h"
 #include "support/pages/PageFixture.h"
 #include "support/pages/TFakePageHost.h"
@@ -213,4 +214,191 @@ TEST_F(PageEdit, GesturesLeaveTheirRecordsInTheStoredPage)
         EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
         Messages.clear();
     }
+}
+
+namespace {
+// A page window of the fixture's full page, active, with a fake host.
+class PageEditRules : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        A = AddPage(PageBlocks::FullPage());
+        Page = OpenPage(A);
+        Other = OpenPage(AddPage({}));
+        Host = std::make_unique<TFakePageHost>(Main());
+        Page->SetHost(Host.get());
+        Page->FormActivate(Page);
+        Main().Modified = false;
+    }
+    TKivObj* Obj(int i) { return (*Page->ObjList)[size_t(i)].get(); }
+    std::vector<TKivObjType> Order() const
+    {
+        std::vector<TKivObjType> t;
+        for (const auto& o : *Page->ObjList)
+            t.push_back(o->ObjType);
+        return t;
+    }
+
+    std::unique_ptr<TFakePageHost> Host;
+    int A = 0;
+    THmPage* Page = nullptr;
+    THmPage* Other = nullptr;
+};
+}
+
+TEST_F(PageEditRules, PushUndoKeepsTenAndDirectAppendsKeepTheRedoList)
+{
+    for (int i = 0; i < 11; ++i) {
+        Obj(0)->Left = i * 4;
+        Page->PushUndo();
+    }
+    ASSERT_EQ(Page->UndoList.size(), 10u);
+    EXPECT_TRUE(Main().Modified);
+    // The oldest state (Left 0) is gone: the first kept snapshot has the clock at 4 page
+    // pixels, 1 panel pixel.
+    EXPECT_EQ(ObjRecs(Page->UndoList.front())[0].L, 1);
+    EXPECT_EQ(ObjRecs(Page->UndoList.back())[0].L, 10);
+
+    Page->RedoList.push_back(QByteArray("redo"));
+    Page->AppendUndo();
+    EXPECT_EQ(Page->UndoList.size(), 11u);
+    EXPECT_EQ(Page->RedoList.size(), 1u);
+    // An arrow move appends too, with the place before the move.
+    Page->SelList = {Obj(0)};
+    Obj(0)->Left = 40;
+    Obj(0)->RecordSelRgn();
+    quint16 key = 39;
+    Page->FormKeyDown(key, 0);
+    EXPECT_EQ(Page->UndoList.size(), 12u);
+    EXPECT_EQ(ObjRecs(Page->UndoList.back())[0].L, 10);
+    EXPECT_EQ(Obj(0)->Left, 44);
+    EXPECT_EQ(Page->RedoList.size(), 1u);
+    Page->PushUndo();
+    EXPECT_EQ(Page->UndoList.size(), 12u);
+    EXPECT_TRUE(Page->RedoList.empty());
+
+    // A page without objects gives an empty snapshot.
+    Other->FormActivate(Other);
+    EXPECT_TRUE(Other->UndoSnapshot().isEmpty());
+}
+
+TEST_F(PageEditRules, ZOrderCommandsReorderAndMarkThePage)
+{
+    // Clock, lamp, numeric display, picture, unit symbol, shape; put the shape over the
+    // clock so that three objects overlap.
+    TKivObj* shape = Obj(5);
+    shape->Left = Obj(0)->Left;
+    shape->Top = Obj(0)->Top;
+    Page->CurObj = Obj(3);
+    Page->MmMovTopClick(Page);
+    EXPECT_EQ(Order(), (std::vector<TKivObjType>{16, 3, 22, 19, 17, 5}));
+    EXPECT_TRUE(Main().Modified);
+    Main().Modified = false;
+    Page->MmMovbuttonClick(Page);
+    EXPECT_EQ(Order(), (std::vector<TKivObjType>{5, 16, 3, 22, 19, 17}));
+    EXPECT_TRUE(Main().Modified);
+    // Of the others only the shape overlaps the clock: one step up puts the clock over it,
+    // one step down under it again.
+    Page->CurObj = Obj(1);  // the clock
+    Page->MmMoveUpClick(Page);
+    EXPECT_EQ(Order(), (std::vector<TKivObjType>{5, 3, 22, 19, 17, 16}));
+    Page->MmMoveDnClick(Page);
+    EXPECT_EQ(Order(), (std::vector<TKivObjType>{5, 3, 22, 19, 16, 17}));
+}
+
+TEST_F(PageEditRules, StepsStopAtTheEdgesAndAlignUsesTheOutermostEdge)
+{
+    const QSize client = Page->ClientSize();
+    TKivObj* clock = Obj(0);
+    TKivObj* lamp = Obj(1);
+    clock->Top = 2;   // less than a step (4) below the top
+    lamp->Left = client.width() - lamp->Width - 1;
+    Page->SelList = {clock, lamp};
+    Page->StepObjs(0);
+    EXPECT_EQ(clock->Top, 0);
+    Page->StepObjs(3);
+    EXPECT_EQ(lamp->Left, client.width() - lamp->Width);
+    Page->StepObjs(3);
+    EXPECT_EQ(lamp->Left, client.width() - lamp->Width);
+    EXPECT_TRUE(Main().Modified);
+
+    Page->SelList = {clock, lamp, Obj(2)};
+    // The two steps right took the clock from 8 to 16.
+    Page->AlignObjs(6);
+    EXPECT_EQ(clock->Left, 16);
+    EXPECT_EQ(lamp->Left, 16);
+    EXPECT_EQ(Obj(2)->Left, 16);
+    EXPECT_EQ(QPoint(lamp->SelRgn[0]), QPoint(16, lamp->Top));
+}
+
+TEST_F(PageEditRules, APolylineIsMadeOnTheDoubleClickOrItsHundredthPoint)
+{
+    Page->Tool = 17;
+    Page->GeomKind = 11;
+    auto* canvas = Page->Canvas();
+    // The page's free area is right of x = 410.
+    for (QPoint p : {QPoint(420, 60), QPoint(500, 60), QPoint(500, 120)})
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, p);
+    EXPECT_EQ(Page->PolyPtCount, 3);
+    QTest::mouseDClick(canvas, Qt::LeftButton, {}, QPoint(420, 120));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(420, 120));
+    EXPECT_EQ(Page->ObjCount(), 7);
+    EXPECT_EQ(Page->ObjList->back()->ObjType, 17);
+    EXPECT_EQ(Page->PolyPtCount, 0);
+    EXPECT_EQ(Page->Tool, 0);
+    EXPECT_TRUE(Host->Calls.contains(QStringLiteral("tbPointToClick")));
+    EXPECT_EQ(Page->UndoList.size(), 1u);
+
+    // A right click abandons the points.
+    Page->Tool = 17;
+    Page->GeomKind = 11;
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(440, 200));
+    QTest::mouseClick(canvas, Qt::RightButton, {}, QPoint(460, 220));
+    EXPECT_EQ(Page->PolyPtCount, 0);
+    EXPECT_EQ(Page->ObjCount(), 7);
+
+    // The hundredth point ends the polyline; no click writes past the points.
+    Page->Tool = 17;
+    Page->GeomKind = 11;
+    for (int i = 0; i < 100; ++i)
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(420 + (i % 10) * 8, 130 + (i / 10) * 12));
+    EXPECT_EQ(Page->ObjCount(), 8);
+    EXPECT_EQ(Page->PolyPtCount, 0);
+    EXPECT_EQ(Page->Tool, 0);
+}
+
+TEST_F(PageEditRules, ClosingStoresAModifiedPageAndStaysOpenWhenItCannot)
+{
+    Obj(0)->Left = 0;
+    Main().MarkModified();
+    const QByteArray before = Block(A);
+    const QString scratch = TScratchFile::PathFor(Main().PrjName);
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    EXPECT_FALSE(Page->FormClose(Page));
+    EXPECT_EQ(Block(A), before);
+    EXPECT_TRUE(Page->ObjList.has_value());
+    EXPECT_FALSE(Host->Calls.contains(QStringLiteral("PageClosed")));
+    Messages.clear();
+
+    // Stored also when it is not the active page.
+    ASSERT_TRUE(QDir(scratch).removeRecursively());
+    HmPage = Other;
+    EXPECT_TRUE(Page->FormClose(Page));
+    EXPECT_EQ(ObjRecs(Block(A))[0].L, 0);
+    EXPECT_TRUE(Host->Calls.contains(QStringLiteral("PageClosed")));
+    HmPage = Page;
+}
+
+TEST_F(PageEditRules, WhileATransferRunsTheMouseAndKeysDoNothing)
+{
+    Host->Transfer = true;
+    const std::vector<TKivObjType> order = Order();
+    QTest::mouseClick(Page->Canvas(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::keyClick(Page->Canvas(), Qt::Key_Right);
+    EXPECT_TRUE(Page->SelList.empty());
+    EXPECT_FALSE(Page->PopAutoPopup);
+    EXPECT_FALSE(Main().Modified);
+    EXPECT_EQ(Order(), order);
+    EXPECT_TRUE(Page->FormClose(Page) == false);
 }
