@@ -51,7 +51,7 @@ protected:
             Inspector.push_back({step, obj});
         });
         Page = OpenPage(AddPage({}));
-        Host = std::make_unique<TFakePageHost>(Main());
+        Host = std::make_unique<TFakePageHost>(*TPageHost::Current());
         Page->SetHost(Host.get());
         Page->FormActivate(Page);
     }
