@@ -16,12 +16,6 @@ const char* const TMarcoLine::CondTemplates[CondTemplateCount] = {
     "ELSEIF AND !=0", "ELSEIF ==ON", "ELSEIF ==OFF"};
 
 namespace {
-// 1-based position of the first occurrence, 0 when absent.
-int Pos(const QString& sub, const QString& text)
-{
-    return int(text.indexOf(sub)) + 1;
-}
-
 // Operators in the order they are compared, with their bytes.
 struct TOperator {
     const char* Text;
@@ -29,6 +23,11 @@ struct TOperator {
 };
 constexpr TOperator Operators[] = {{"==", 0xA8}, {"!=", 0xA9}, {">=", 0xAA}, {"<=", 0xAB},
                                    {">", 0xAC},  {"<", 0xAD},  {"||", 0xAE}, {"&&", 0xAF}};
+}
+
+int TMarcoLine::TextPos(const QString& sub, const QString& text)
+{
+    return int(text.indexOf(sub)) + 1;
 }
 
 TMarcoLine::TMarcoLine(const QString& text, int lineNo)
@@ -84,7 +83,7 @@ bool TMarcoLine::ParenBalanced(const QString& text)
 int TMarcoLine::KeywordEnd(const QString& text)
 {
     if (GetWord(0, text) == QLatin1String("ELSE") && GetWord(1, text).startsWith(QLatin1String("IF")))
-        return Pos(QStringLiteral("IF"), text) + 2;
+        return TextPos(QStringLiteral("IF"), text) + 2;
     if (text.contains(QLatin1String("IF")))
         return 2;
     if (text.contains(QLatin1String("ELSE")))
@@ -97,8 +96,8 @@ int TMarcoLine::KeywordEnd(const QString& text)
 
 int TMarcoLine::NextKeywordPos(const QString& text)
 {
-    const int e = Pos(QStringLiteral("ELSE"), text);
-    const int i = Pos(QStringLiteral("IF"), text);
+    const int e = TextPos(QStringLiteral("ELSE"), text);
+    const int i = TextPos(QStringLiteral("IF"), text);
     if (e > 0 && i > 0 && e < i && text.mid(e + 3, i - e - 4).trimmed().isEmpty())
         return e;
     if (i > 0)
@@ -106,7 +105,7 @@ int TMarcoLine::NextKeywordPos(const QString& text)
     if (e > 0)
         return e;
     for (int k = 0; k <= WXor; ++k) {
-        const int p = Pos(QLatin1String(Words[k]), text);
+        const int p = TextPos(QLatin1String(Words[k]), text);
         if (p > 0)
             return p;
     }

@@ -67,6 +67,8 @@ public:
     TMsgTextFn MsgText;
 
     // ---- scanner ----------------------------------------------------------------------
+    // 1-based position of the first occurrence of sub, 0 when absent.
+    static int TextPos(const QString& sub, const QString& text);
     static int FindWord(const QString& word);
     static QString GetWord(int n, const QString& text);
     static bool ParenBalanced(const QString& text);

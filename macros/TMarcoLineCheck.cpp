@@ -11,11 +11,6 @@ namespace {
 // has its message already, and the chain could otherwise grow without end.
 constexpr int MaxNestingDepth = 8;
 
-int Pos(const QString& sub, const QString& text)
-{
-    return int(text.indexOf(sub)) + 1;
-}
-
 QString DevicePart(const QString& word)
 {
     const qsizetype close = word.indexOf(u')');
@@ -95,8 +90,8 @@ QString TMarcoLine::StripSuffix(const QString& text) const
 {
     QString t = text.toUpper();
     if (IsConditionLine(t)) {
-        const int open = Pos(QStringLiteral("("), t);
-        if (open < Pos(QStringLiteral("=="), t) || open < Pos(QStringLiteral("&&"), t)) {
+        const int open = TextPos(QStringLiteral("("), t);
+        if (open < TextPos(QStringLiteral("=="), t) || open < TextPos(QStringLiteral("&&"), t)) {
             const qsizetype close = t.indexOf(u')');
             if (close >= 0)
                 t[close] = u' ';

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-TDeviceInfo* Dev()
+TDeviceInfo* CheckDev()
 {
     static std::unique_ptr<TDeviceInfo> dev = TMacroDevModel::Make(3, 0);
     return dev.get();
@@ -19,7 +19,7 @@ QStringList Findings(const QStringList& lines)
     QStringList errors;
     TMarcoTextObj obj;
     obj.Lines = &lines;
-    obj.Ctx = {Dev(), 3};
+    obj.Ctx = {CheckDev(), 3};
     obj.ErrList = &errors;
     obj.MsgText = [](int n) { return QString::number(n); };
     obj.Check();
@@ -32,14 +32,14 @@ QStringList Findings(const QStringList& lines)
     return out;
 }
 
-struct TCase {
+struct TCheckCase {
     std::vector<const char*> Lines;
     const char* Want;   // "row:message ..." in report order
 };
 
-void RunCases(const std::vector<TCase>& cases)
+void RunCases(const std::vector<TCheckCase>& cases)
 {
-    for (const TCase& c : cases) {
+    for (const TCheckCase& c : cases) {
         QStringList lines;
         for (const char* l : c.Lines)
             lines << QString::fromUtf8(l);

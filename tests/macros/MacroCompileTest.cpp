@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-TMacroCtx Ctx()
+TMacroCtx CompileCtx()
 {
     static std::unique_ptr<TDeviceInfo> dev = TMacroDevModel::Make(3, 0);
     return {dev.get(), 3};
@@ -37,24 +37,24 @@ TEST(MacroEncode, FieldsOfOneLine)
     TMarcoData m = Fresh();
     m.Port1 = QStringLiteral("7");
     const TMarcoData before = m;
-    EXPECT_EQ(TMarcoLine::LineToData(QStringLiteral("   "), m, Ctx()), 0);
-    EXPECT_EQ(TMarcoLine::LineToData(QStringLiteral("(SIGNED)"), m, Ctx()), 0);
+    EXPECT_EQ(TMarcoLine::LineToData(QStringLiteral("   "), m, CompileCtx()), 0);
+    EXPECT_EQ(TMarcoLine::LineToData(QStringLiteral("(SIGNED)"), m, CompileCtx()), 0);
     EXPECT_EQ(m, before) << "an empty line leaves its element";
 
     m = Fresh();
-    EXPECT_EQ(TMarcoLine::LineToData(QStringLiteral("ADD D0 1 @V2"), m, Ctx()), 19);
+    EXPECT_EQ(TMarcoLine::LineToData(QStringLiteral("ADD D0 1 @V2"), m, CompileCtx()), 19);
     EXPECT_EQ(m.Value1, -1) << "arithmetic takes panel words only";
     EXPECT_EQ(m.Value3, 0x30002);
 
     m = Fresh();
-    TMarcoLine::LineToData(QStringLiteral("MOV 4294967296 @V1"), m, Ctx());
+    TMarcoLine::LineToData(QStringLiteral("MOV 4294967296 @V1"), m, CompileCtx());
     EXPECT_EQ(m.Value1, 0) << "the low 32 bits of a constant the check would refuse";
     m = Fresh();
-    TMarcoLine::LineToData(QStringLiteral("MOV 123456789012345678901234567890 @V1"), m, Ctx());
+    TMarcoLine::LineToData(QStringLiteral("MOV 123456789012345678901234567890 @V1"), m, CompileCtx());
     EXPECT_EQ(quint32(m.Value1), 0x4E3F0AD2u) << "digits too long for 64 bits convert without failing";
 
     m = Fresh();
-    TMarcoLine::LineToData(QStringLiteral("ELSEIF @B2 >= 5"), m, Ctx());
+    TMarcoLine::LineToData(QStringLiteral("ELSEIF @B2 >= 5"), m, CompileCtx());
     EXPECT_EQ(m.OpCode, 0xA1);
     EXPECT_EQ(m.Value1, 2);
     EXPECT_EQ(m.CondOp1, 0xAA);
@@ -62,7 +62,7 @@ TEST(MacroEncode, FieldsOfOneLine)
     EXPECT_EQ(m.Value2, 5);
 
     m = Fresh();
-    TMarcoLine::LineToData(QStringLiteral("IF @V0 == ON"), m, Ctx());
+    TMarcoLine::LineToData(QStringLiteral("IF @V0 == ON"), m, CompileCtx());
     EXPECT_EQ(m.OpCode, 0xA0);
     EXPECT_EQ(m.CondOp1, 0xA8);
     EXPECT_EQ(m.Value2, 1);
@@ -71,7 +71,7 @@ TEST(MacroEncode, FieldsOfOneLine)
     // A first word outside the table keeps the element's opcode.
     m = Fresh();
     m.OpCode = 0x90;
-    TMarcoLine::LineToData(QStringLiteral("FOO @V1 && 3 == 0"), m, Ctx());
+    TMarcoLine::LineToData(QStringLiteral("FOO @V1 && 3 == 0"), m, CompileCtx());
     EXPECT_EQ(m.OpCode, 0x90);
     EXPECT_EQ(m.CondOp1, 0xAF);
 }
@@ -81,9 +81,9 @@ TEST(MacroEncode, RecodeIsRepeatableAndTheLengthIsWhatIsWritten)
     for (const char* text : {"MOV (1#2%)D100 (3#4%)D200 (SIGNED DW)", "SETB (0#1%)M5", "IF (@V1 && 15) !=0",
                              "NOT @V1 @V2", "BMOV @V0 @V10 32"}) {
         TMarcoData a = Fresh(), b = Fresh();
-        const int n = TMarcoLine::PgMacLineRecode(QString::fromLatin1(text), a, Ctx());
-        EXPECT_EQ(TMarcoLine::PgMacLineRecode(QString::fromLatin1(text), a, Ctx()), n) << text;
-        TMarcoLine::PgMacLineRecode(QString::fromLatin1(text), b, Ctx());
+        const int n = TMarcoLine::PgMacLineRecode(QString::fromLatin1(text), a, CompileCtx());
+        EXPECT_EQ(TMarcoLine::PgMacLineRecode(QString::fromLatin1(text), a, CompileCtx()), n) << text;
+        TMarcoLine::PgMacLineRecode(QString::fromLatin1(text), b, CompileCtx());
         EXPECT_EQ(a, b) << text;
         EXPECT_EQ(Body(a).size(), n) << text;
         EXPECT_EQ(a.LenText, TMacLineCodec::LenTextOf(n)) << text;
@@ -98,13 +98,13 @@ TEST(MacroCompile, NonEmptyRowsFillTheFirstElementsInRowOrder)
     std::array<TMarcoData, 50> lines;
     for (TMarcoData& m : lines) {
         m = Fresh();
-        TMarcoLine::LineToData(QStringLiteral("MOV (9#9%)D100 @V5"), m, Ctx());
+        TMarcoLine::LineToData(QStringLiteral("MOV (9#9%)D100 @V5"), m, CompileCtx());
     }
     int used = 17;
     const QStringList text = {"", "MOV 5 @V1", "", "   ", "IF @B3 == ON", "", "ENDIF", "END"};
     TMarcoTextObj obj;
     obj.Lines = &text;
-    obj.Ctx = Ctx();
+    obj.Ctx = CompileCtx();
     TCompileResult result;
     EXPECT_EQ(obj.Compile({lines.data(), &used, false}, result), 4);
     EXPECT_EQ(used, 4);
@@ -113,7 +113,7 @@ TEST(MacroCompile, NonEmptyRowsFillTheFirstElementsInRowOrder)
     QByteArray code;
     for (size_t j = 0; j < want.size(); ++j) {
         TMarcoData m = Fresh();
-        TMarcoLine::LineToData(QString::fromLatin1(want[j]), m, Ctx());
+        TMarcoLine::LineToData(QString::fromLatin1(want[j]), m, CompileCtx());
         EXPECT_EQ(lines[j], m) << want[j];
         code += Body(m);
     }

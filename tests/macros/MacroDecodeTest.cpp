@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-TMacroCtx Ctx()
+TMacroCtx DecodeCtx()
 {
     static std::unique_ptr<TDeviceInfo> dev = TMacroDevModel::Make(3, 0);
     return {dev.get(), 3};
@@ -23,7 +23,7 @@ QByteArray Rec(const char* text)
 {
     TMarcoData m;
     TPrjData::MarcoDataReset(m);
-    TMarcoLine::LineToData(QString::fromLatin1(text), m, Ctx());
+    TMarcoLine::LineToData(QString::fromLatin1(text), m, DecodeCtx());
     TByteWriter w;
     TMacLineCodec::WriteRecord(w, m);
     return w.Data();
@@ -52,7 +52,7 @@ TEST(MacroDecode, UnreadableRecordsGivePlaceholderLines)
     };
     for (const TCase& c : cases) {
         QString problem;
-        const QString text = TMarcoLine::DecodeRecord(c.Rec, Ctx(), &problem);
+        const QString text = TMarcoLine::DecodeRecord(c.Rec, DecodeCtx(), &problem);
         if (*c.Text) {
             EXPECT_EQ(text.toStdString(), c.Text) << c.Name;
             EXPECT_TRUE(problem.isEmpty()) << c.Name;
@@ -75,7 +75,7 @@ TEST(MacroDecode, TheSystemBlocksLinesBecomeTheSystemText)
 
     TMemMacroTextStore store;
     store.SetSysText({QStringLiteral("old")});
-    TMacroTextDecoder text(store, Ctx());
+    TMacroTextDecoder text(store, DecodeCtx());
     text.BeginSys();
     TPrjData prj;
     const auto r = TSysBlockReader::DataToSysBlk(prj, reader.Entries(), block,

@@ -23,12 +23,12 @@
 
 namespace {
 
-struct TCase {
+struct TLineCase {
     QString Where;
     QStringList Col;
 };
 
-std::vector<TCase> LoadCases()
+std::vector<TLineCase> LoadCases()
 {
     QStringList files;
     auto add = [&](const QString& dir) {
@@ -40,7 +40,7 @@ std::vector<TCase> LoadCases()
         add(corpus);
         add(corpus + "/macros");
     }
-    std::vector<TCase> cases;
+    std::vector<TLineCase> cases;
     for (const QString& path : files) {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
@@ -51,7 +51,7 @@ std::vector<TCase> LoadCases()
             ++n;
             if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#'))
                 continue;
-            TCase c{QStringLiteral("%1:%2").arg(QFileInfo(path).fileName()).arg(n), {}};
+            TLineCase c{QStringLiteral("%1:%2").arg(QFileInfo(path).fileName()).arg(n), {}};
             for (const QString& cell : line.split(QStringLiteral(" | ")))
                 c.Col << cell.trimmed();
             cases.push_back(c);
@@ -129,7 +129,7 @@ QByteArray Encode(const QString& text, const TMacroCtx& ctx, TMarcoData& m)
     return w.Data();
 }
 
-void RunCase(const TCase& c, const TRecEntries& e)
+void RunCase(const TLineCase& c, const TRecEntries& e)
 {
     ASSERT_GE(c.Col.size(), 7);
     const QString text = c.Col[0];
@@ -185,11 +185,11 @@ void RunCase(const TCase& c, const TRecEntries& e)
 
 TEST(MacroLineCases, AllFiles)
 {
-    const std::vector<TCase> cases = LoadCases();
+    const std::vector<TLineCase> cases = LoadCases();
     ASSERT_FALSE(cases.empty());
     TRecReader reader(TPrjData::CurVersion);
     ASSERT_TRUE(reader.Load());
-    for (const TCase& c : cases) {
+    for (const TLineCase& c : cases) {
         SCOPED_TRACE(c.Where.toStdString() + ": " + c.Col.value(0).toStdString());
         RunCase(c, reader.Entries());
     }
