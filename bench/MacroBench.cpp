@@ -1,0 +1,117 @@
+// The largest macro the panel takes, checked and compiled: 50 lines whose every operand
+// is a device of the driver's table (with its port and station) where the instruction
+// allows one; and the decode of 255 pages of 50 macro lines each into macro text.
+#include "bench/BenchMain.h"
+#include "devices/TByteWriter.h"
+#include "devices/TDeviceInfo.h"
+#include "macros/TMacroDevModel.h"
+#include "macros/TMacroTextDecoder.h"
+#include "macros/TMacroTextStore.h"
+#include "macros/TMarcoTextObj.h"
+#include "project/TMacLineCodec.h"
+#include "project/TPrjData.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int Pages = 255;
+constexpr int PlcType = 3;
+
+QStringList LargestMacro()
+{
+    QStringList lines;
+    for (int i = 0; lines.size() < TMarcoTextObj::MacroLines - 1; ++i) {
+        switch (i % 3) {
+        case 0:
+            lines << QStringLiteral("BMOV (1#2%)D%1 (3#4%)D%2 32").arg(100 + i).arg(4000 + i);
+            break;
+        case 1:
+            lines << QStringLiteral("MOV (1#2%)D%1 (1#2%)D%2 (SIGNED DW)").arg(200 + 2 * i).arg(5000 + 2 * i);
+            break;
+        default:
+            lines << QStringLiteral("SETB (0#1%)M%1").arg(i);
+            break;
+        }
+    }
+    lines << QStringLiteral("END");
+    return lines;
+}
+
+void CheckAndCompile(const QStringList& lines, const TMacroCtx& ctx, TPrjData& prj, int& errors)
+{
+    QStringList found;
+    TMarcoTextObj check;
+    check.Lines = &lines;
+    check.Ctx = ctx;
+    check.ErrList = &found;
+    check.Check();
+    errors = int(found.size());
+    TMarcoTextObj compile;
+    compile.Lines = &lines;
+    compile.Ctx = ctx;
+    TCompileResult result;
+    compile.Compile(TMacroTarget::SysMacro(prj), result);
+}
+
+// Check and compile with the project's kept device model, as the editor does.
+void BM_CheckCompileLargestMacro(benchmark::State& state)
+{
+    const QStringList lines = LargestMacro();
+    TPrjData prj;
+    int errors = 0;
+    TMacroDevModel::Forget();
+    for (auto _ : state)
+        CheckAndCompile(lines, {TMacroDevModel::For(PlcType, 0), PlcType}, prj, errors);
+    state.counters["lines"] = prj.SysMacroUsedLines;
+    state.counters["findings"] = errors;
+}
+BENCHMARK(BM_CheckCompileLargestMacro)->Unit(benchmark::kMillisecond);
+
+// The same with the device model read from the definition files for each compile.
+void BM_CheckCompileLargestMacroFreshModel(benchmark::State& state)
+{
+    const QStringList lines = LargestMacro();
+    TPrjData prj;
+    int errors = 0;
+    for (auto _ : state) {
+        TMacroDevModel::Forget();
+        CheckAndCompile(lines, {TMacroDevModel::For(PlcType, 0), PlcType}, prj, errors);
+    }
+    state.counters["lines"] = prj.SysMacroUsedLines;
+    state.counters["findings"] = errors;
+}
+BENCHMARK(BM_CheckCompileLargestMacroFreshModel)->Unit(benchmark::kMillisecond);
+
+void BM_DecodePages(benchmark::State& state)
+{
+    const TMacroCtx ctx{TMacroDevModel::For(PlcType, 0), PlcType};
+    std::vector<QByteArray> records;
+    for (const QString& line : LargestMacro()) {
+        TMarcoData m;
+        TPrjData::MarcoDataReset(m);
+        TMarcoLine::LineToData(line, m, ctx);
+        TByteWriter w;
+        TMacLineCodec::WriteRecord(w, m);
+        records.push_back(w.Data());
+    }
+    TMemMacroTextStore store;
+    for (auto _ : state) {
+        TMacroTextDecoder decoder(store, ctx);
+        for (int p = 0; p < Pages; ++p) {
+            decoder.BeginPage(p);
+            for (const QByteArray& rec : records)
+                decoder.PageLine(rec);
+        }
+    }
+    state.counters["pages"] = Pages;
+    state.counters["lines/page"] = double(records.size());
+    state.counters["text lines"] = double(store.PageText(Pages - 1).size());
+}
+BENCHMARK(BM_DecodePages)->Unit(benchmark::kMillisecond);
+}
+
+int main(int argc, char** argv)
+{
+    return BenchMain<QCoreApplication>(argc, argv);
+}
