@@ -2,8 +2,14 @@
 // Page blocks of the benchmarks: pages holding as many objects as the panel model allows.
 #include "KivObj/TGeom.h"
 #include "devices/TByteWriter.h"
+#include "devices/TDeviceInfo.h"
+#include "pages/THmPage.h"
+#include "platform/AppFolders.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/TVhm.h"
 
 #include <QByteArray>
+#include <QMdiArea>
 
 namespace BenchPages {
 inline QByteArray Rec(TByteWriter& w)
@@ -26,12 +32,13 @@ inline void Head(TByteWriter& w, qint16 type, int l, int t, int r, int b, quint8
     w.U8(size);
 }
 
-// Clocks, unit symbols, pictures and shapes in turn, one per 16 x 16 cell of the screen.
-inline QByteArray FullPage(int objects, int gridW)
+// Clocks, unit symbols, pictures and shapes in turn, one per cell x cell square of the
+// screen, eight squares a row, four rows.
+inline QByteArray FullPage(int objects, int gridW, int cell = 16)
 {
     QByteArray block;
     for (int i = 0; i < objects; ++i) {
-        const int l = (i % 8) * 16, t = (i / 8) % 4 * 16;
+        const int l = (i % 8) * cell, t = (i / 8) % 4 * cell;
         TByteWriter w;
         switch (i % 4) {
         case 0:
@@ -71,6 +78,30 @@ inline QByteArray FullPage(int objects, int gridW)
         }
     }
     return block;
+}
+
+// A main window of panel model 0 whose only page is full, active in its page window.
+// Messages go to the log instead of a box.
+inline THmPage* OpenFullPage(const QString& prjName, int cell = 16)
+{
+    UiSeams::SetMsgBoxHook([](const UiSeams::TMsgBoxCall& c) {
+        qWarning("%s", qPrintable(c.Text));
+        return QMessageBox::Ok;
+    });
+    auto* vhm = new TVhm;
+    DevInfo = std::make_unique<TDeviceInfo>();
+    DevInfo->LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), 0, 0);
+    vhm->PrjVersion = vhm->CurVersion;
+    vhm->PagesCurrent = true;
+    vhm->PrjName = prjName;
+    auto entry = std::make_unique<PgDataStr>();
+    entry->PgData = FullPage(DevInfo->ObjNumber, DevInfo->GridWidth, cell);
+    vhm->PgDataList.push_back(std::move(entry));
+    auto* page = new THmPage(vhm->MdiArea);
+    page->PageNo = 0;
+    vhm->PgFormList.append(page);
+    page->FormActivate(page);
+    return page;
 }
 
 }

@@ -27,23 +27,7 @@ TBenchPage& Setup()
     static TBenchPage bench;
     if (bench.Page)
         return bench;
-    UiSeams::SetMsgBoxHook([](const UiSeams::TMsgBoxCall& c) {
-        qWarning("%s", qPrintable(c.Text));
-        return QMessageBox::Ok;
-    });
-    auto* vhm = new TVhm;
-    DevInfo = std::make_unique<TDeviceInfo>();
-    DevInfo->LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), 0, 0);
-    vhm->PrjVersion = vhm->CurVersion;
-    vhm->PagesCurrent = true;
-    vhm->PrjName = QStringLiteral("PageBench");
-    auto entry = std::make_unique<PgDataStr>();
-    entry->PgData = FullPage(DevInfo->ObjNumber, DevInfo->GridWidth);
-    vhm->PgDataList.push_back(std::move(entry));
-    bench.Page = new THmPage(vhm->MdiArea);
-    bench.Page->PageNo = 0;
-    vhm->PgFormList.append(bench.Page);
-    bench.Page->FormActivate(bench.Page);
+    bench.Page = BenchPages::OpenFullPage(QStringLiteral("PageBench"));
     bench.Canvas = QImage(bench.Page->ClientSize(), QImage::Format_RGB32);
     return bench;
 }

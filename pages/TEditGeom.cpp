@@ -86,7 +86,7 @@ namespace {
 // One axis of an edge drag: lo and hi are the two edges (both corners of each side), the
 // edge of bit loBit or hiBit follows d within 0 ... limit. Crossing the other edge swaps
 // the two, so the drag carries on as the other edge.
-int DragAxis(int& lo1, int& lo2, int& hi1, int& hi2, int& mode, int loBit, int hiBit, int d, int limit)
+int DragEdgeAxis(int& lo1, int& lo2, int& hi1, int& hi2, int& mode, int loBit, int hiBit, int d, int limit)
 {
     int applied = 0;
     if (mode & loBit) {
@@ -117,8 +117,8 @@ TEditGeom::TResize TEditGeom::ResizeRgn(const TRgn& rgn, int mode, int dx, int d
     TResize r{rgn, mode, 0, 0};
     int x0 = r.Rgn[0].x(), x3 = r.Rgn[3].x(), x1 = r.Rgn[1].x(), x2 = r.Rgn[2].x();
     int y0 = r.Rgn[0].y(), y1 = r.Rgn[1].y(), y3 = r.Rgn[3].y(), y2 = r.Rgn[2].y();
-    r.Dx = DragAxis(x0, x3, x1, x2, r.Mode, reLeft, reRight, dx, clientW);
-    r.Dy = DragAxis(y0, y1, y3, y2, r.Mode, reTop, reBottom, dy, clientH);
+    r.Dx = DragEdgeAxis(x0, x3, x1, x2, r.Mode, reLeft, reRight, dx, clientW);
+    r.Dy = DragEdgeAxis(y0, y1, y3, y2, r.Mode, reTop, reBottom, dy, clientH);
     r.Rgn = {QPoint(x0, y0), QPoint(x1, y1), QPoint(x2, y2), QPoint(x3, y3)};
     return r;
 }
@@ -209,7 +209,7 @@ bool TEditGeom::Overlaps(const QRect& o, const QRect& c)
 }
 
 namespace {
-std::vector<int> Identity(int count)
+std::vector<int> OrderIdentity(int count)
 {
     std::vector<int> order(size_t(std::max(count, 0)));
     std::iota(order.begin(), order.end(), 0);
@@ -219,7 +219,7 @@ std::vector<int> Identity(int count)
 
 std::vector<int> TEditGeom::MoveUpDown(const std::vector<QRect>& rects, int c, int direction)
 {
-    std::vector<int> order = Identity(int(rects.size()));
+    std::vector<int> order = OrderIdentity(int(rects.size()));
     if (c < 0 || c >= int(rects.size()))
         return order;
     std::vector<int> over;
@@ -239,7 +239,7 @@ std::vector<int> TEditGeom::MoveUpDown(const std::vector<QRect>& rects, int c, i
 
 std::vector<int> TEditGeom::MoveTop(int count, int c)
 {
-    std::vector<int> order = Identity(count);
+    std::vector<int> order = OrderIdentity(count);
     if (c >= 0 && c < count) {
         order.erase(order.begin() + c);
         order.push_back(c);
@@ -249,7 +249,7 @@ std::vector<int> TEditGeom::MoveTop(int count, int c)
 
 std::vector<int> TEditGeom::MoveBottom(int count, int c)
 {
-    std::vector<int> order = Identity(count);
+    std::vector<int> order = OrderIdentity(count);
     if (c >= 0 && c < count) {
         order.erase(order.begin() + c);
         order.insert(order.begin(), c);

@@ -24,7 +24,7 @@ constexpr int ShapeTool = 17;
 
 namespace {
 // The owner of a page that has none (a page tested alone): edits stay on the page.
-class TNoHost final : public TPageHost {
+class TNoPageHost final : public TPageHost {
 public:
     TPageEnv Env() const override { return TPageEnv::FromProject(); }
     TPrjData& Prj() override { return FPrj; }
@@ -71,7 +71,7 @@ private:
 
 TPageHost& THmPage::H() const
 {
-    static TNoHost none;
+    static TNoPageHost none;
     return FHost ? *FHost : none;
 }
 
@@ -432,7 +432,7 @@ void THmPage::StepObjs(int mode)
 }
 
 namespace {
-int IndexOf(const TObjList& list, const TKivObj* o)
+int ZOrderIndexOf(const TObjList& list, const TKivObj* o)
 {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == o)
@@ -446,7 +446,7 @@ void THmPage::MmMovTopClick(QObject*)
 {
     if (!ObjList || !CurObj)
         return;
-    ApplyOrder(TEditGeom::MoveTop(int(ObjList->size()), IndexOf(*ObjList, CurObj)));
+    ApplyOrder(TEditGeom::MoveTop(int(ObjList->size()), ZOrderIndexOf(*ObjList, CurObj)));
     MarkEdited();
 }
 
@@ -454,7 +454,7 @@ void THmPage::MmMovbuttonClick(QObject*)
 {
     if (!ObjList || !CurObj)
         return;
-    ApplyOrder(TEditGeom::MoveBottom(int(ObjList->size()), IndexOf(*ObjList, CurObj)));
+    ApplyOrder(TEditGeom::MoveBottom(int(ObjList->size()), ZOrderIndexOf(*ObjList, CurObj)));
     MarkEdited();
 }
 
@@ -466,7 +466,7 @@ void THmPage::MoveUPDOWN(int direction)
     std::vector<QRect> rects;
     for (const auto& o : *ObjList)
         rects.emplace_back(o->Left, o->Top, o->Width, o->Height);
-    const std::vector<int> order = TEditGeom::MoveUpDown(rects, IndexOf(*ObjList, CurObj), direction);
+    const std::vector<int> order = TEditGeom::MoveUpDown(rects, ZOrderIndexOf(*ObjList, CurObj), direction);
     ApplyOrder(order);
     MarkEdited();
 }

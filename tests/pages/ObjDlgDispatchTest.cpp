@@ -12,13 +12,13 @@
 
 namespace {
 
-struct TShown {
+struct TDlgShown {
     QString Dlg, Caption;
     int FromTool = -1, FromDlg = -1;
     int ObjTypeField = 0;
 };
 
-struct TRowCase {
+struct TDispatchRow {
     TKivObjType Type;
     const char* Dlg;       // "" none
     const char* Caption;   // what the dialog shows
@@ -71,12 +71,12 @@ protected:
 
     std::unique_ptr<TFakePageHost> Host;
     THmPage* Page = nullptr;
-    std::vector<TShown> Shown;
+    std::vector<TDlgShown> Shown;
     std::vector<std::pair<InspectorSeam::TStep, TKivObj*>> Inspector;
     bool SpoilPicture = false;
 };
 
-bool AllBlack(const QImage& img)
+bool AllBlackImage(const QImage& img)
 {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -88,7 +88,7 @@ bool AllBlack(const QImage& img)
 
 TEST_F(ObjDlgDispatch, EachTypeOpensItsDialogPreparedAsItsRowSays)
 {
-    const TRowCase rows[] = {
+    const TDispatchRow rows[] = {
         {1, "TxtEdit", "Hint of TbStTxt", false, "", false},
         {22, "ValStaSet", "Hint of TbVal", true, "", false},
         {3, "DevStaSet", "Hint of TbBit", true, "ObjToolSet", false},
@@ -110,7 +110,7 @@ TEST_F(ObjDlgDispatch, EachTypeOpensItsDialogPreparedAsItsRowSays)
         {23, "ValStGet", "Hint of TbInputVal", false, "", false},
         {24, "", "", false, "", false},
     };
-    for (const TRowCase& r : rows) {
+    for (const TDispatchRow& r : rows) {
         SCOPED_TRACE(r.Type);
         TKivObj* o = Add(r.Type);
         if (!o)
@@ -138,7 +138,7 @@ TEST_F(ObjDlgDispatch, EachTypeOpensItsDialogPreparedAsItsRowSays)
         }
         EXPECT_EQ(Host->Calls, *r.After ? QStringList{QString::fromLatin1(r.After)} : QStringList{});
         if (r.RePaint)
-            EXPECT_FALSE(AllBlack(o->ObjBmp.Image()));
+            EXPECT_FALSE(AllBlackImage(o->ObjBmp.Image()));
         EXPECT_EQ(Page->CurObj, o);
         EXPECT_EQ(Host->Status[1], Page->ObjStatusText(*o));
         EXPECT_FALSE(o->OutlineOn);

@@ -19,21 +19,21 @@
 
 namespace {
 
-struct TRec {
+struct TStoredRec {
     int Type, L, T, R, B;
-    bool operator==(const TRec&) const = default;
+    bool operator==(const TStoredRec&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const TRec& r)
+std::ostream& operator<<(std::ostream& os, const TStoredRec& r)
 {
     return os << r.Type << ' ' << r.L << ' ' << r.T << ' ' << r.R << ' ' << r.B;
 }
 
 // The object records of a page block: type and edges in panel pixels.
-std::vector<TRec> ObjRecs(const QByteArray& block)
+std::vector<TStoredRec> StoredObjRecs(const QByteArray& block)
 {
     auto u16 = [&](int at) { return int(quint8(block[at])) << 8 | quint8(block[at + 1]); };
-    std::vector<TRec> recs;
+    std::vector<TStoredRec> recs;
     for (int pos = 0; pos + 4 <= block.size();) {
         const int code = u16(pos), len = u16(pos + 2);
         if (len < 4 || pos + len > block.size())
@@ -45,16 +45,16 @@ std::vector<TRec> ObjRecs(const QByteArray& block)
     return recs;
 }
 
-struct TCase {
+struct TGestureCase {
     QString Name;
     QString Where;
     QString Page;
     std::vector<QStringList> Steps;
     QStringList Dialogs;
-    std::vector<TRec> Records;
+    std::vector<TStoredRec> Records;
 };
 
-std::vector<TCase> LoadCases()
+std::vector<TGestureCase> LoadGestureCases()
 {
     QStringList files;
     auto add = [&](const QString& dir) {
@@ -67,7 +67,7 @@ std::vector<TCase> LoadCases()
         add(corpus);
         add(corpus + "/pages");
     }
-    std::vector<TCase> cases;
+    std::vector<TGestureCase> cases;
     for (const QString& path : files) {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
@@ -102,7 +102,7 @@ std::vector<TCase> LoadCases()
     return cases;
 }
 
-Qt::KeyboardModifiers Mods(const QStringList& step, int from)
+Qt::KeyboardModifiers GestureMods(const QStringList& step, int from)
 {
     Qt::KeyboardModifiers m;
     for (const QString& w : step.mid(from)) {
@@ -115,7 +115,7 @@ Qt::KeyboardModifiers Mods(const QStringList& step, int from)
 }
 
 // A pointer movement with no button held.
-void Hover(QWidget* w, QPoint p)
+void HoverCanvas(QWidget* w, QPoint p)
 {
     QMouseEvent me(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &me);
@@ -153,20 +153,20 @@ protected:
             page->Tool = qint16(s.value(1).toInt());
             page->GeomKind = s.value(2).toInt();
         } else if (s[0] == u"click") {
-            Hover(c, pt(1));
-            QTest::mouseClick(c, Qt::LeftButton, Mods(s, 3), pt(1));
+            HoverCanvas(c, pt(1));
+            QTest::mouseClick(c, Qt::LeftButton, GestureMods(s, 3), pt(1));
         } else if (s[0] == u"dblclick") {
-            Hover(c, pt(1));
+            HoverCanvas(c, pt(1));
             QTest::mouseClick(c, Qt::LeftButton, {}, pt(1));
             QTest::mouseDClick(c, Qt::LeftButton, {}, pt(1));
             QTest::mouseRelease(c, Qt::LeftButton, {}, pt(1));
         } else if (s[0] == u"drag") {
             const QPoint a = pt(1), b = pt(3);
-            Hover(c, a);
-            QTest::mousePress(c, Qt::LeftButton, Mods(s, 5), a);
+            HoverCanvas(c, a);
+            QTest::mousePress(c, Qt::LeftButton, GestureMods(s, 5), a);
             for (int i = 1; i <= 4; ++i)
                 QTest::mouseMove(c, a + (b - a) * i / 4);
-            QTest::mouseRelease(c, Qt::LeftButton, Mods(s, 5), b);
+            QTest::mouseRelease(c, Qt::LeftButton, GestureMods(s, 5), b);
         } else if (s[0] == u"key") {
             static const std::map<QString, Qt::Key> keys = {
                 {"left", Qt::Key_Left}, {"right", Qt::Key_Right}, {"up", Qt::Key_Up}, {"down", Qt::Key_Down}};
@@ -175,7 +175,7 @@ protected:
                 return false;
             const int times = s.size() > 2 && s.last().toInt() > 0 ? s.last().toInt() : 1;
             for (int i = 0; i < times; ++i)
-                QTest::keyClick(c, k->second, Mods(s, 2));
+                QTest::keyClick(c, k->second, GestureMods(s, 2));
         } else {
             return false;
         }
@@ -190,9 +190,9 @@ protected:
 
 TEST_F(PageEdit, GesturesLeaveTheirRecordsInTheStoredPage)
 {
-    const std::vector<TCase> cases = LoadCases();
+    const std::vector<TGestureCase> cases = LoadGestureCases();
     ASSERT_FALSE(cases.empty());
-    for (const TCase& tc : cases) {
+    for (const TGestureCase& tc : cases) {
         SCOPED_TRACE((tc.Where + QLatin1Char(' ') + tc.Name).toStdString());
         Shown.clear();
         Main().Modified = false;
@@ -210,7 +210,7 @@ TEST_F(PageEdit, GesturesLeaveTheirRecordsInTheStoredPage)
         EXPECT_EQ(Shown, tc.Dialogs);
 
         pageB->FormActivate(pageB);
-        EXPECT_EQ(ObjRecs(Block(a)), tc.Records);
+        EXPECT_EQ(StoredObjRecs(Block(a)), tc.Records);
         EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
         Messages.clear();
     }
@@ -257,8 +257,8 @@ TEST_F(PageEditRules, PushUndoKeepsTenAndDirectAppendsKeepTheRedoList)
     EXPECT_TRUE(Main().Modified);
     // The oldest state (Left 0) is gone: the first kept snapshot has the clock at 4 page
     // pixels, 1 panel pixel.
-    EXPECT_EQ(ObjRecs(Page->UndoList.front())[0].L, 1);
-    EXPECT_EQ(ObjRecs(Page->UndoList.back())[0].L, 10);
+    EXPECT_EQ(StoredObjRecs(Page->UndoList.front())[0].L, 1);
+    EXPECT_EQ(StoredObjRecs(Page->UndoList.back())[0].L, 10);
 
     Page->RedoList.push_back(QByteArray("redo"));
     Page->AppendUndo();
@@ -271,7 +271,7 @@ TEST_F(PageEditRules, PushUndoKeepsTenAndDirectAppendsKeepTheRedoList)
     quint16 key = 39;
     Page->FormKeyDown(key, 0);
     EXPECT_EQ(Page->UndoList.size(), 12u);
-    EXPECT_EQ(ObjRecs(Page->UndoList.back())[0].L, 10);
+    EXPECT_EQ(StoredObjRecs(Page->UndoList.back())[0].L, 10);
     EXPECT_EQ(Obj(0)->Left, 44);
     EXPECT_EQ(Page->RedoList.size(), 1u);
     Page->PushUndo();
@@ -384,7 +384,7 @@ TEST_F(PageEditRules, ClosingStoresAModifiedPageAndStaysOpenWhenItCannot)
     ASSERT_TRUE(QDir(scratch).removeRecursively());
     HmPage = Other;
     EXPECT_TRUE(Page->FormClose(Page));
-    EXPECT_EQ(ObjRecs(Block(A))[0].L, 0);
+    EXPECT_EQ(StoredObjRecs(Block(A))[0].L, 0);
     HmPage = Page;
 }
 
