@@ -61,8 +61,7 @@ std::vector<TGestureCase> LoadGestureCases()
         for (const QString& name : QDir(dir).entryList({"*.cases"}, QDir::Files, QDir::Name))
             files << QDir(dir).filePath(name);
     };
-    if (qEnvironmentVariableIsEmpty("KIV_GESTURES_ONLY"))
-        add(TestEnv::DataDir() + "/pages");
+    add(TestEnv::DataDir() + "/pages");
     if (const QString corpus = TestEnv::CorpusDir(); !corpus.isEmpty()) {
         add(corpus);
         add(corpus + "/pages");
