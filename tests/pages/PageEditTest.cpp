@@ -399,3 +399,21 @@ TEST_F(PageEditRules, WhileATransferRunsTheMouseAndKeysDoNothing)
     EXPECT_EQ(Order(), order);
     EXPECT_TRUE(Page->FormClose(Page) == false);
 }
+
+TEST_F(PageEditRules, TheCanvasShowsTheResizeZoneUnderThePointer)
+{
+    auto* canvas = Page->Canvas();
+    // The clock: page pixels 8..168 x 8..48; one panel pixel is 4 x 4.
+    HoverCanvas(canvas, QPoint(9, 9));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::SizeFDiagCursor);
+    HoverCanvas(canvas, QPoint(166, 28));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::SizeHorCursor);
+    HoverCanvas(canvas, QPoint(88, 46));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::SizeVerCursor);
+    HoverCanvas(canvas, QPoint(60, 28));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
+    // With a placing tool the background shows the cross.
+    Page->Tool = 22;
+    HoverCanvas(canvas, QPoint(450, 200));
+    EXPECT_EQ(canvas->cursor().shape(), Qt::CrossCursor);
+}
