@@ -262,6 +262,8 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
         UiSeams::MessageBox(PageMsgText(540, {pageNo, QString::number(r.Pos)}));
     if (r.Oversized > 0)
         UiSeams::MessageBox(PageMsgText(542, {pageNo, QString::number(r.Oversized)}));
+    if (r.MacroUnreadable > 0)
+        UiSeams::MessageBox(PageMsgText(561, {pageNo, QString::number(r.MacroUnreadable)}));
     if (FMovedIn > 0) {
         // Stored at once, so the page is not found outside its edges again.
         if (FHost)

@@ -96,8 +96,10 @@ void MacLine(TPageData& page, const TRecEntries& e, TWalk& walk, int len, TPageD
                 macroText(walk.View(len), index);
             page.PgMacro[index] = line;
             e.DataToMacData(page.PgMacro.data(), walk.Data(), walk.RelPos(), index);
-        } else if (macroText) {
-            macroText(walk.View(len), -1);
+        } else {
+            ++result.MacroUnreadable;
+            if (macroText)
+                macroText(walk.View(len), -1);
         }
     }
     walk.Pos += len;

@@ -30,6 +30,7 @@ public:
         bool Complete = true;   // false when a damaged record ended the walk early
         int Pos = 0;            // where the walk ended
         int MacroLines = 0;     // page macro line records met
+        int MacroUnreadable = 0;  // of those, too short for their fields (not stored)
         int Oversized = 0;      // object records larger than the panel's screen, kept as stored
     };
 

@@ -327,9 +327,17 @@ bool TVhm::DataToSysBlk(const QByteArray& buf, int start, int end)
         return false;
     TMacroTextDecoder text(*MacroText, MacroCtx());
     text.BeginSys();
-    return TSysBlockReader::DataToSysBlk(Prj, reader.Entries(), QByteArrayView(buf).sliced(start, end - start),
-                                         [&](QByteArrayView rec, int) { text.SysLine(rec); })
-        .Complete;
+    int unreadable = 0;
+    const bool complete =
+        TSysBlockReader::DataToSysBlk(Prj, reader.Entries(), QByteArrayView(buf).sliced(start, end - start),
+                                      [&](QByteArrayView rec, int line) {
+                                          unreadable += line < 0 ? 1 : 0;
+                                          text.SysLine(rec);
+                                      })
+            .Complete;
+    if (unreadable > 0)
+        UiSeams::MessageBox(MsgText(560).arg(unreadable));
+    return complete;
 }
 
 void TVhm::MarcoReset()

@@ -158,4 +158,14 @@ TEST_F(MacroKeep, EachDecodeReplacesItsMacrosText)
     Main().MacroText->SetSysText({QStringLiteral("old")});
     ASSERT_TRUE(Main().DataToSysBlk(QByteArray(), 0, 0));
     EXPECT_TRUE(Main().MacroText->SysText().isEmpty());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+
+    // Opened where the user sees it, a line that cannot be read is reported once.
+    ASSERT_TRUE(Main().DataToSysBlk(block, 0, int(block.size())));
+    EXPECT_EQ(Main().MacroText->SysText().size(), 3);
+    EXPECT_EQ(Messages.size(), 1);
+    THmPage* page = OpenPage(0);
+    page->FormActivate(page);
+    EXPECT_EQ(Messages.size(), 2);
+    EXPECT_EQ(Main().MacroText->PageText(0).size(), 3);
 }
