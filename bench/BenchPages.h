@@ -1,15 +1,22 @@
 #pragma once
-// Page blocks of the benchmarks: pages holding as many objects as the panel model allows.
-#include "KivObj/TGeom.h"
+// Page blocks of the benchmarks: pages holding as many objects as the panel model allows;
+// either a few cheap types (the page editing benchmark), or a mix of every object type that
+// has a record, written by the page writer as a page window stores them.
+#include "KivObj/KivObj.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
+#include "pages/TObjRecWriters.h"
+#include "pages/TPrntmp.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TVhm.h"
 
 #include <QByteArray>
 #include <QMdiArea>
+#include <QPainter>
+#include <QSet>
+#include <sys/resource.h>
 
 namespace BenchPages {
 inline QByteArray Rec(TByteWriter& w)
@@ -102,6 +109,161 @@ inline THmPage* OpenFullPage(const QString& prjName, int cell = 16)
     vhm->PgFormList.append(page);
     page->FormActivate(page);
     return page;
+}
+
+// Bundled panel models: model 0 and the largest (240 x 128 panel pixels, 255 objects).
+constexpr int SmallModel = 0;
+constexpr int LargeModel = 8;
+
+// Loads a panel model into the open project.
+inline void UseModel(int model)
+{
+    DevInfo = std::make_unique<TDeviceInfo>();
+    DevInfo->LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), model, 0);
+    Vhm->PanelModel = model;
+    Vhm->PrjVersion = Vhm->CurVersion;
+    Vhm->PagesCurrent = true;
+}
+
+// The types in turn; each object gets content of its own kind.
+inline const TKivObjType Types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23};
+
+inline QImage Art(int w, int h, int seed)
+{
+    QImage art(w, h, QImage::Format_RGB32);
+    art.fill(Qt::white);
+    QPainter p(&art);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, w - 1, h - 1);
+    p.drawLine(0, seed % h, w - 1, h - 1 - seed % h);
+    p.drawEllipse(w / 4, h / 4, w / 2, h / 2);
+    return art;
+}
+
+inline TnvLine Line(const QString& s)
+{
+    TnvLine l;
+    l.WideText = s;
+    l.AnsiText = s.toLatin1();
+    l.Length = int(s.size());
+    return l;
+}
+
+// Panel-pixel size of an object of type t.
+inline QSize CellSize(TKivObjType t)
+{
+    switch (t) {
+    case 7: case 8: case 14: case 15:
+        return {40, 24};
+    case 9:
+        return {32, 32};
+    case 1: case 12: case 13: case 18:
+        return {40, 16};
+    default:
+        return {24, 12};
+    }
+}
+
+inline void Place(TKivObj& o, int l, int t, QSize size)
+{
+    TByteWriter w;
+    w.S16BE(o.ObjType);
+    w.U16BE(0);
+    w.U16BE(quint16(l));
+    w.U16BE(quint16(t));
+    w.U16BE(quint16(l + size.width() - 1));
+    w.U16BE(quint16(t + size.height() - 1));
+    w.U8(0);
+    w.U8(0);
+    o.DataToBaseObj(w.Data(), 0);
+}
+
+inline void Fill(TKivObj& o, int i)
+{
+    const QString word = QStringLiteral("Kiv %1").arg(i);
+    if (auto* s = dynamic_cast<TStTxt*>(&o)) {
+        s->SetHPos(quint8(i % 3));
+        s->SetStatic_Txt({word, QStringLiteral("RUN")}, TPanelFont::Font(i % 4));
+    } else if (auto* m = dynamic_cast<TMsgTxt*>(&o)) {
+        m->FontSet(i % 4);
+        m->SetStateTxt(0, word);
+        m->SetStateTxt(1, QStringLiteral("STOP"));
+    } else if (auto* b = dynamic_cast<TKivBtnBase*>(&o)) {
+        b->FontSet(i % 4);
+        b->BmpCopyIn(Art(12, 8, i), 0);
+        for (TnvLine& l : b->StateTxts)
+            l = Line(word);
+    } else if (auto* li = dynamic_cast<TLight*>(&o)) {
+        li->FontSet(i % 4);
+        li->BmpCopyIn(Art(10, 8, i), 0);
+        li->BmpCopyIn(Art(10, 8, i + 3), 1);
+        for (TnvLine& l : li->StateTxts)
+            l = Line(word);
+    } else if (auto* a = dynamic_cast<TActBmp*>(&o)) {
+        a->BmpCopyIn(Art(24, 12, i), 0);
+        a->BmpCopyIn(Art(24, 12, i + 5), 1);
+    } else if (auto* p = dynamic_cast<TStBmp*>(&o)) {
+        p->BmpCopyIn(Art(24, 12, i), 0);
+    } else if (auto* d = dynamic_cast<TKivDevBmp*>(&o)) {
+        d->SetOnBmp(quint8(i % 18));
+        d->SetOffBmp(quint8((i + 1) % 18));
+    } else if (auto* u = dynamic_cast<TMetrol*>(&o)) {
+        u->MetrolTypeSet(i % 7);
+        u->MetrolIndexSet(0);
+    } else if (auto* g = dynamic_cast<TGeom*>(&o)) {
+        const int l = o.Left, t = o.Top, r = o.Left + o.Width, b = o.Top + o.Height;
+        g->ObjGeomSet(TGeomType(1 + i % 10), {}, 0, l, t, r, b);
+    } else {
+        o.FontSet(i % 4);
+        o.SetObjFrame(quint8(i % 3));
+    }
+}
+
+// A page of the loaded model: as many objects as it allows, every recorded type in turn,
+// laid out in rows over the screen (later rows overlap earlier ones).
+inline QByteArray MixedPage()
+{
+    const int objects = DevInfo->ObjNumber, pw = DevInfo->Width, ph = DevInfo->Height;
+    TPrntmp gen;
+    gen.Scale = DevInfo->Default_PageSize > 0 ? DevInfo->Default_PageSize : 1.0f;
+    QByteArray block;
+    int x = 0, y = 0;
+    for (int i = 0; i < objects; ++i) {
+        const TKivObjType t = Types[i % std::size(Types)];
+        std::unique_ptr<TKivObj> o = gen.CreateObj(t);
+        const QSize size = CellSize(t);
+        if (x + size.width() > pw) {
+            x = 0;
+            y = (y + 8) % (ph - 8);
+        }
+        Place(*o, x, std::min(y, ph - size.height()), size);
+        x += size.width();
+        Fill(*o, i);
+        o->BmpRePaint();
+        QByteArray rec;
+        TObjRecWriters::Write(gen, *o, rec);
+        block += rec;
+    }
+    return block;
+}
+
+// Shows each message text once.
+inline QMessageBox::StandardButton QuietMessages(const UiSeams::TMsgBoxCall& c)
+{
+    static QSet<QString> shown;
+    if (!shown.contains(c.Text)) {
+        shown.insert(c.Text);
+        qWarning("%s", qPrintable(c.Text));
+    }
+    return QMessageBox::Ok;
+}
+
+// Peak resident memory of the process so far, in MiB.
+inline double PeakRssMiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
 }
 
 }

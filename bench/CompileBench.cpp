@@ -1,5 +1,7 @@
 // Compile All on the largest project: 255 pages, each holding as many objects as the panel
-// model allows, every page decoded in the hidden host, stored back and laid into the image.
+// model allows (a mix of every type), every page decoded in the hidden host, stored back
+// and laid into the image; on model 0 and on the largest model. The heap the run takes
+// beyond what the project already holds is counted by the allocator below.
 #include "bench/BenchPages.h"
 #include "devices/TDeviceInfo.h"
 #include "bench/BenchMain.h"
@@ -8,42 +10,79 @@
 #include "shell/TVhm.h"
 
 #include <QApplication>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+
+namespace {
+std::atomic<qint64> HeapNow{0};
+std::atomic<qint64> HeapPeak{0};
+
+void* Counted(std::size_t n)
+{
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    const qint64 now = HeapNow += qint64(malloc_usable_size(p));
+    qint64 peak = HeapPeak.load();
+    while (now > peak && !HeapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+
+void Uncounted(void* p)
+{
+    if (!p)
+        return;
+    HeapNow -= qint64(malloc_usable_size(p));
+    std::free(p);
+}
+}
+
+void* operator new(std::size_t n) { return Counted(n); }
+void* operator new[](std::size_t n) { return Counted(n); }
+void operator delete(void* p) noexcept { Uncounted(p); }
+void operator delete[](void* p) noexcept { Uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { Uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace {
 constexpr int Pages = 255;
 
-TVhm& Setup()
+TVhm& Setup(int model)
 {
-    static TVhm* vhm = nullptr;
-    if (vhm)
-        return *vhm;
-    UiSeams::SetMsgBoxHook([](const UiSeams::TMsgBoxCall& c) {
-        qWarning("%s", qPrintable(c.Text));
-        return QMessageBox::Ok;
-    });
-    vhm = new TVhm;
-    DevInfo = std::make_unique<TDeviceInfo>();
-    DevInfo->LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), 0, 0);
-    vhm->PrjVersion = vhm->CurVersion;
-    vhm->PagesCurrent = true;
-    vhm->PrjName = QStringLiteral("CompileBench");
-    const QByteArray page = BenchPages::FullPage(DevInfo->ObjNumber, DevInfo->GridWidth);
+    static int loaded = -1;
+    if (!Vhm) {
+        UiSeams::SetMsgBoxHook(BenchPages::QuietMessages);
+        auto* vhm = new TVhm;
+        vhm->PrjName = QStringLiteral("CompileBench");
+    }
+    if (loaded == model)
+        return *Vhm;
+    BenchPages::UseModel(model);
+    const QByteArray page = BenchPages::MixedPage();
+    Vhm->PgDataList.clear();
     for (int i = 0; i < Pages; ++i) {
         auto entry = std::make_unique<PgDataStr>();
         entry->PgData = page;
-        vhm->PgDataList.push_back(std::move(entry));
+        Vhm->PgDataList.push_back(std::move(entry));
     }
-    vhm->ImageBufAlloc();
-    return *vhm;
+    Vhm->ImageBufAlloc();
+    loaded = model;
+    return *Vhm;
 }
 
 void BM_CompileAll(benchmark::State& state)
 {
-    TVhm& v = Setup();
-    qint64 stored = 0;
+    TVhm& v = Setup(int(state.range(0)));
+    qint64 stored = 0, peak = 0;
     for (auto _ : state) {
+        const qint64 before = HeapNow.load();
+        HeapPeak = before;
         v.CompileAll();
+        peak = std::max(peak, HeapPeak.load() - before);
         stored = 0;
         for (const auto& page : v.PgDataList)
             stored += page->PgData.size();
@@ -52,8 +91,10 @@ void BM_CompileAll(benchmark::State& state)
     state.counters["objects/page"] = double(DevInfo->ObjNumber);
     state.counters["stored bytes"] = double(stored);
     state.counters["capacity"] = double(v.ImageCapacity());
+    state.counters["peak heap KiB"] = double(peak) / 1024.0;
+    state.counters["peak RSS MiB"] = BenchPages::PeakRssMiB();
 }
-BENCHMARK(BM_CompileAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompileAll)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 int main(int argc, char** argv)

@@ -1,5 +1,6 @@
 // Switching pages: decoding and painting a page that holds as many objects as the panel
-// model allows, and compiling it back into its block through the scratch file.
+// model allows (a mix of every type), and compiling it back into its block through the
+// scratch file; on model 0 and on the largest model.
 #include "bench/BenchPages.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
@@ -15,26 +16,44 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-using BenchPages::FullPage;
-
 struct TBenchPage {
+    int Model = -1;
     THmPage* Page = nullptr;
     QImage Canvas;
 };
 
-TBenchPage& Setup()
+// The project holds one page of the model, shown in a page window.
+TBenchPage& Setup(int model)
 {
     static TBenchPage bench;
-    if (bench.Page)
+    if (bench.Model == model)
         return bench;
-    bench.Page = BenchPages::OpenFullPage(QStringLiteral("PageBench"));
+    if (!Vhm) {
+        UiSeams::SetMsgBoxHook(BenchPages::QuietMessages);
+        auto* vhm = new TVhm;
+        vhm->PrjName = QStringLiteral("PageBench");
+    }
+    if (bench.Page) {
+        Vhm->PgFormList.removeAll(bench.Page);
+        delete bench.Page;
+    }
+    BenchPages::UseModel(model);
+    Vhm->PgDataList.clear();
+    auto entry = std::make_unique<PgDataStr>();
+    entry->PgData = BenchPages::MixedPage();
+    Vhm->PgDataList.push_back(std::move(entry));
+    bench.Model = model;
+    bench.Page = new THmPage(Vhm->MdiArea);
+    bench.Page->PageNo = 0;
+    Vhm->PgFormList.append(bench.Page);
+    bench.Page->FormActivate(bench.Page);
     bench.Canvas = QImage(bench.Page->ClientSize(), QImage::Format_RGB32);
     return bench;
 }
 
 void BM_DecodeAndPaint(benchmark::State& state)
 {
-    TBenchPage& b = Setup();
+    TBenchPage& b = Setup(int(state.range(0)));
     const QByteArray block = Vhm->PgDataList[0]->PgData;
     for (auto _ : state) {
         b.Page->FreePageObjs();
@@ -45,11 +64,26 @@ void BM_DecodeAndPaint(benchmark::State& state)
     state.counters["objects"] = b.Page->ObjCount();
     state.counters["bytes"] = double(block.size());
 }
-BENCHMARK(BM_DecodeAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndPaint)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
+
+// Painting a decoded page again, as the window does when it is uncovered.
+void BM_Repaint(benchmark::State& state)
+{
+    TBenchPage& b = Setup(int(state.range(0)));
+    const QByteArray block = Vhm->PgDataList[0]->PgData;
+    b.Page->FreePageObjs();
+    b.Page->DataToPage(block, 0, int(block.size()));
+    for (auto _ : state) {
+        QPainter p(&b.Canvas);
+        b.Page->PaintPage(p);
+    }
+    state.counters["objects"] = b.Page->ObjCount();
+}
+BENCHMARK(BM_Repaint)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 
 void BM_Compile(benchmark::State& state)
 {
-    TBenchPage& b = Setup();
+    TBenchPage& b = Setup(int(state.range(0)));
     b.Page->FreePageObjs();
     b.Page->DataToPage(Vhm->PgDataList[0]->PgData, 0, int(Vhm->PgDataList[0]->PgData.size()));
     for (auto _ : state) {
@@ -60,11 +94,11 @@ void BM_Compile(benchmark::State& state)
     }
     state.counters["objects"] = b.Page->ObjCount();
 }
-BENCHMARK(BM_Compile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compile)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 
 void BM_HostDecodeAndCompile(benchmark::State& state)
 {
-    Setup();
+    Setup(int(state.range(0)));
     const QByteArray block = Vhm->PgDataList[0]->PgData;
     TPrntmp host;
     host.PageNo = 0;
@@ -72,8 +106,9 @@ void BM_HostDecodeAndCompile(benchmark::State& state)
         host.DataToPage(block, 0, int(block.size()));
         benchmark::DoNotOptimize(host.CompilePage(host));
     }
+    state.counters["objects"] = host.ObjCount();
 }
-BENCHMARK(BM_HostDecodeAndCompile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostDecodeAndCompile)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)
