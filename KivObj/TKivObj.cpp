@@ -312,14 +312,17 @@ void TKivObj::ShadowPaint(QPainter& p)
 void TKivObj::GridRePaint()
 {
     const int dw = std::max(DotWidth, 1), dh = std::max(DotHeight, 1);
-    for (int y = 0; y < ObjBmp.Height(); y += dh)
-        for (int x = 0; x < ObjBmp.Width(); x += dw) {
+    TMonoPixels px(ObjBmp.Image());
+    for (int y = 0; y < px.Height(); y += dh)
+        for (int x = 0; x < px.Width(); x += dw) {
             bool black = false;
             for (int j = y; j < y + dh && !black; ++j)
                 for (int i = x; i < x + dw && !black; ++i)
-                    black = ObjBmp.Black(i, j);
+                    black = px.Black(i, j);
             if (black)
-                TMonoBmp::FillRect(ObjBmp.Image(), x, y, dw, dh, true);
+                for (int j = y; j < y + dh; ++j)
+                    for (int i = x; i < x + dw; ++i)
+                        px.Set(i, j, true);
         }
 }
 
@@ -492,27 +495,16 @@ void TKivObj::BmpToData(const TKivBitmap& bmp, QByteArray& buf)
     if (buf.size() < need)
         buf.resize(need, '\0');
     std::fill(buf.begin(), buf.begin() + zeroed, '\0');
-    for (int b = 0; b < bands; ++b)
-        for (int k = 0; k < w; ++k) {
-            quint8 v = 0;
-            for (int l = 0; l < 8; ++l)
-                if (bmp.Black(k, b * 8 + l))
-                    v |= quint8(1 << l);
-            buf[qsizetype(b) * w + k] = char(v);
-        }
+    if (bands > 0 && w > 0)
+        TPanelImage::PackBands(bmp.Image(), buf.data(), bands);
 }
 
 void TKivObj::DataToBmp(TKivBitmap& bmp, QByteArrayView data)
 {
     bmp.Fill(false);
-    const int w = bmp.Width(), bands = bmp.Height() / 8;
-    for (int b = 0; b < bands; ++b)
-        for (int k = 0; k < w; ++k) {
-            const qsizetype i = qsizetype(b) * w + k;
-            const quint8 v = i < data.size() ? quint8(data[i]) : 0;
-            for (int l = 0; l < 8; ++l)
-                bmp.SetPixel(k, b * 8 + l, (v >> l) & 1);
-        }
+    if (bmp.Empty())
+        return;
+    TPanelImage::UnpackBands(bmp.Image(), data.data(), data.size(), bmp.Height() / 8);
 }
 
 void TKivObj::BmpModify(QImage& bmp)
@@ -549,17 +541,21 @@ void TKivObj::BmpMappin(TKivBitmap& bmp) const
 void TKivObj::BmpLeftToRight(TKivBitmap& bmp)
 {
     const TKivBitmap old = bmp;
-    for (int y = 0; y < bmp.Height(); ++y)
-        for (int x = 0; x < bmp.Width(); ++x)
-            bmp.SetPixel(x, y, old.Black(bmp.Width() - 1 - x, y));
+    const QImage& from = old.Image();
+    TMonoPixels to(bmp.Image());
+    for (int y = 0; y < to.Height(); ++y)
+        for (int x = 0; x < to.Width(); ++x)
+            to.Set(x, y, TMonoBmp::Black(from, to.Width() - 1 - x, y));
 }
 
 void TKivObj::BmpTopToBottom(TKivBitmap& bmp)
 {
     const TKivBitmap old = bmp;
-    for (int y = 0; y < bmp.Height(); ++y)
-        for (int x = 0; x < bmp.Width(); ++x)
-            bmp.SetPixel(x, y, old.Black(x, bmp.Height() - 1 - y));
+    const QImage& from = old.Image();
+    TMonoPixels to(bmp.Image());
+    for (int y = 0; y < to.Height(); ++y)
+        for (int x = 0; x < to.Width(); ++x)
+            to.Set(x, y, TMonoBmp::Black(from, x, to.Height() - 1 - y));
 }
 
 void TKivObj::StdPaintData(int w, int h, QByteArray& data)

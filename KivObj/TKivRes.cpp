@@ -57,10 +57,11 @@ void DrawGlyph(QImage& img, const TPanelFont& pf, char32_t c, int x, int y, int 
     const quint8* rows = pf.Glyph(c);
     if (!rows)
         return;
+    const int cw = pf.CellWidth();
+    const quint32 cols = quint32(0xFF00u >> cw) & (0xFFu >> fromCol);
     for (int j = 0; j < pf.CellHeight(); ++j)
-        for (int i = fromCol; i < pf.CellWidth(); ++i)
-            if (rows[j] & (0x80 >> i))
-                TMonoBmp::SetPixel(img, x + i - fromCol, y + j, true);
+        if (const quint32 bits = quint32(rows[j] & cols) << (24 + fromCol))
+            TMonoBmp::OrBits(img, x, y + j, bits, cw - fromCol);
 }
 
 // The text in one pixel font with the empty columns of each glyph taken out and one blank

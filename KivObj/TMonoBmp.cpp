@@ -1,6 +1,8 @@
 #include "KivObj/TMonoBmp.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 const QList<QRgb> MonoColours{qRgb(255, 255, 255), qRgb(0, 0, 0)};
@@ -9,6 +11,88 @@ const QList<QRgb> MonoColours{qRgb(255, 255, 255), qRgb(0, 0, 0)};
 bool IsBlack(QRgb c)
 {
     return qAlpha(c) >= 128 && (c & 0xFFFFFF) == 0;
+}
+
+// Bits lo..hi-1 of a byte, counted from the left (bit 7 is 0).
+uchar Mask(int lo, int hi)
+{
+    return uchar((0xFF >> lo) & (0xFF << (8 - hi)));
+}
+
+// The eight pixels of a row from bit p on (p may be below 0: the missing ones are white),
+// reading no byte beyond last.
+uchar Get8(const uchar* row, qsizetype p, qsizetype last)
+{
+    if (p < 0)
+        return p <= -8 ? 0 : uchar(Get8(row, 0, last) >> -p);
+    const qsizetype b = p >> 3;
+    const int s = int(p & 7);
+    const uchar hi = row[b];
+    if (s == 0)
+        return hi;
+    const uchar lo = b + 1 <= last ? row[b + 1] : 0;
+    return uchar((hi << s) | (lo >> (8 - s)));
+}
+
+enum class TRop { Copy, Or };
+
+// n pixels of src from column sx onto dst from column x; the caller has clipped both.
+void RowBits(uchar* dst, int x, const uchar* src, int sx, int n, TRop rop)
+{
+    if (n <= 0)
+        return;
+    const qsizetype last = (qsizetype(sx) + n - 1) >> 3;
+    const int d0 = x >> 3, d1 = (x + n - 1) >> 3;
+    for (int d = d0; d <= d1; ++d) {
+        const int lo = std::max(x - d * 8, 0), hi = std::min(x + n - d * 8, 8);
+        const uchar m = Mask(lo, hi);
+        const uchar v = Get8(src, qsizetype(sx) + d * 8 - x, last);
+        if (rop == TRop::Copy)
+            dst[d] = uchar((dst[d] & ~m) | (v & m));
+        else
+            dst[d] = uchar(dst[d] | (v & m));
+    }
+}
+
+// Sets pixels x0..x1-1 of a row.
+void RowFill(uchar* row, int x0, int x1, bool black)
+{
+    if (x1 <= x0)
+        return;
+    const int b0 = x0 >> 3, b1 = (x1 - 1) >> 3;
+    if (b0 == b1) {
+        const uchar m = Mask(x0 & 7, ((x1 - 1) & 7) + 1);
+        row[b0] = black ? uchar(row[b0] | m) : uchar(row[b0] & ~m);
+        return;
+    }
+    const uchar first = Mask(x0 & 7, 8), lastMask = Mask(0, ((x1 - 1) & 7) + 1);
+    row[b0] = black ? uchar(row[b0] | first) : uchar(row[b0] & ~first);
+    if (b1 > b0 + 1)
+        std::memset(row + b0 + 1, black ? 0xFF : 0, size_t(b1 - b0 - 1));
+    row[b1] = black ? uchar(row[b1] | lastMask) : uchar(row[b1] & ~lastMask);
+}
+
+// Builds row out of dw pixels, pixel i taken from column xs[i] of src (-1: white).
+void RowGather(uchar* out, int dw, const uchar* src, const int* xs)
+{
+    for (int b = 0; b * 8 < dw; ++b) {
+        uchar v = 0;
+        const int n = std::min(8, dw - b * 8);
+        for (int k = 0; k < n; ++k) {
+            const int sx = xs[b * 8 + k];
+            if (sx >= 0 && ((src[sx >> 3] >> (7 - (sx & 7))) & 1))
+                v |= uchar(0x80 >> k);
+        }
+        out[b] = v;
+    }
+}
+
+// Column maps reused from call to call.
+std::vector<int>& ColumnMap(int n)
+{
+    thread_local std::vector<int> map;
+    map.resize(size_t(n));
+    return map;
 }
 }
 
@@ -20,6 +104,11 @@ QImage TMonoBmp::Make(int w, int h)
     img.setColorTable(MonoColours);
     img.fill(0);
     return img;
+}
+
+bool TMonoBmp::IsMono(const QImage& img)
+{
+    return img.format() == QImage::Format_Mono && img.colorTable() == MonoColours;
 }
 
 bool TMonoBmp::Black(const QImage& img, int x, int y)
@@ -48,9 +137,33 @@ void TMonoBmp::FillRect(QImage& img, int x, int y, int w, int h, bool black)
 {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, img.width()), y1 = std::min(y + h, img.height());
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
     for (int j = y0; j < y1; ++j)
-        for (int i = x0; i < x1; ++i)
-            SetPixel(img, i, j, black);
+        RowFill(bits + j * bpl, x0, x1, black);
+}
+
+void TMonoBmp::OrBits(QImage& img, int x, int y, quint32 bits, int n)
+{
+    if (y < 0 || y >= img.height() || n <= 0)
+        return;
+    if (x < 0) {
+        if (-x >= n)
+            return;
+        bits <<= -x;
+        n += x;
+        x = 0;
+    }
+    n = std::min(n, img.width() - x);
+    if (n <= 0)
+        return;
+    bits &= ~0u << (32 - n);
+    if (!bits)
+        return;
+    uchar src[4] = {uchar(bits >> 24), uchar(bits >> 16), uchar(bits >> 8), uchar(bits)};
+    RowBits(img.scanLine(y), x, src, 0, n, TRop::Or);
 }
 
 void TMonoBmp::SetSize(QImage& img, int w, int h)
@@ -70,39 +183,76 @@ void TMonoBmp::Draw(QImage& dst, int x, int y, const QImage& src)
 
 void TMonoBmp::CopyRect(QImage& dst, int x, int y, const QImage& src, int sx, int sy, int sw, int sh)
 {
-    const bool mono = src.format() == QImage::Format_Mono && src.colorTable() == MonoColours;
-    for (int j = 0; j < sh; ++j) {
-        const int dy = y + j, syy = sy + j;
-        if (dy < 0 || dy >= dst.height() || syy < 0 || syy >= src.height())
-            continue;
-        for (int i = 0; i < sw; ++i) {
-            const int dx = x + i, sxx = sx + i;
-            if (dx < 0 || dx >= dst.width() || sxx < 0 || sxx >= src.width())
-                continue;
-            const bool black = mono ? Black(src, sxx, syy) : IsBlack(src.pixel(sxx, syy));
-            SetPixel(dst, dx, dy, black);
+    const int i0 = std::max({0, -x, -sx}), i1 = std::min({sw, dst.width() - x, src.width() - sx});
+    const int j0 = std::max({0, -y, -sy}), j1 = std::min({sh, dst.height() - y, src.height() - sy});
+    if (i1 <= i0 || j1 <= j0)
+        return;
+    uchar* bits = dst.bits();
+    const qsizetype bpl = dst.bytesPerLine();
+    const int n = i1 - i0;
+    if (IsMono(src)) {
+        for (int j = j0; j < j1; ++j)
+            RowBits(bits + (y + j) * bpl, x + i0, src.constScanLine(sy + j), sx + i0, n, TRop::Copy);
+        return;
+    }
+    // Other pictures pixel by pixel; 32-bit ones straight from their rows.
+    const QImage::Format f = src.format();
+    const bool raw32 = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32
+                       || f == QImage::Format_ARGB32_Premultiplied;
+    for (int j = j0; j < j1; ++j) {
+        uchar* row = bits + (y + j) * bpl;
+        const QRgb* line = raw32 ? reinterpret_cast<const QRgb*>(src.constScanLine(sy + j)) : nullptr;
+        for (int i = i0; i < i1; ++i) {
+            QRgb c;
+            if (!raw32)
+                c = src.pixel(sx + i, sy + j);
+            else if (f == QImage::Format_RGB32)
+                c = 0xFF000000 | line[sx + i];
+            else
+                c = line[sx + i];
+            const int dx = x + i;
+            const uchar bit = uchar(0x80 >> (dx & 7));
+            row[dx >> 3] = IsBlack(c) ? uchar(row[dx >> 3] | bit) : uchar(row[dx >> 3] & ~bit);
         }
     }
 }
 
 void TMonoBmp::DrawAnd(QImage& dst, int x, int y, const QImage& src, int sw, int sh)
 {
-    for (int j = 0; j < sh; ++j)
-        for (int i = 0; i < sw; ++i)
-            if (Black(src, i, j))
-                SetPixel(dst, x + i, y + j, true);
+    const int i0 = std::max(0, -x), i1 = std::min({sw, src.width(), dst.width() - x});
+    const int j0 = std::max(0, -y), j1 = std::min({sh, src.height(), dst.height() - y});
+    if (i1 <= i0 || j1 <= j0)
+        return;
+    uchar* bits = dst.bits();
+    const qsizetype bpl = dst.bytesPerLine();
+    for (int j = j0; j < j1; ++j)
+        RowBits(bits + (y + j) * bpl, x + i0, src.constScanLine(j), i0, i1 - i0, TRop::Or);
 }
 
 QImage TMonoBmp::Stretch(const QImage& src, int sw, int sh, int dw, int dh)
 {
     QImage out = Make(dw, dh);
-    if (out.isNull() || sw <= 0 || sh <= 0)
+    if (out.isNull() || sw <= 0 || sh <= 0 || src.isNull())
         return out;
+    std::vector<int>& xs = ColumnMap(dw);
+    for (int i = 0; i < dw; ++i) {
+        const int sx = int(qint64(i) * sw / dw);
+        xs[size_t(i)] = sx < src.width() ? sx : -1;
+    }
+    uchar* bits = out.bits();
+    const qsizetype bpl = out.bytesPerLine();
+    const qsizetype rowBytes = (dw + 7) / 8;
+    int prev = -1;
     for (int j = 0; j < dh; ++j) {
         const int syy = int(qint64(j) * sh / dh);
-        for (int i = 0; i < dw; ++i)
-            if (Black(src, int(qint64(i) * sw / dw), syy))
-                SetPixel(out, i, j, true);
+        if (syy >= src.height())
+            break;  // below the source: white, and so is every later row
+        uchar* row = bits + j * bpl;
+        if (syy == prev)
+            std::memcpy(row, row - bpl, size_t(rowBytes));
+        else
+            RowGather(row, dw, src.constScanLine(syy), xs.data());
+        prev = syy;
     }
     return out;
 }
@@ -122,16 +272,27 @@ QImage TMonoBmp::SampleCells(const QImage& img, int dotW, int dotH)
     dotW = std::max(dotW, 1);
     dotH = std::max(dotH, 1);
     QImage out = Make(img.width() / dotW, img.height() / dotH);
+    if (out.isNull())
+        return out;
+    const int w = out.width();
+    uchar* bits = out.bits();
+    const qsizetype bpl = out.bytesPerLine();
+    if (dotW == 1) {
+        for (int j = 0; j < out.height(); ++j)
+            RowBits(bits + j * bpl, 0, img.constScanLine(j * dotH), 0, w, TRop::Copy);
+        return out;
+    }
+    std::vector<int>& xs = ColumnMap(w);
+    for (int i = 0; i < w; ++i)
+        xs[size_t(i)] = i * dotW;
     for (int j = 0; j < out.height(); ++j)
-        for (int i = 0; i < out.width(); ++i)
-            if (Black(img, i * dotW, j * dotH))
-                SetPixel(out, i, j, true);
+        RowGather(bits + j * bpl, w, img.constScanLine(j * dotH), xs.data());
     return out;
 }
 
 QImage TMonoBmp::FromImage(const QImage& img)
 {
-    if (img.format() == QImage::Format_Mono && img.colorTable() == MonoColours)
+    if (IsMono(img))
         return img;
     QImage out = Make(img.width(), img.height());
     CopyRect(out, 0, 0, img, 0, 0, img.width(), img.height());

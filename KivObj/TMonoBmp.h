@@ -3,6 +3,9 @@
 
 // Helpers for the one-bit pictures every panel object keeps: colour index 0 is white,
 // 1 is black. A picture of width or height 0 is empty (a null QImage).
+//
+// The pictures are Format_Mono: each row a run of bytes, the leftmost pixel in bit 7.
+// Everything here works on those bytes a row at a time, clipped once per call.
 class TMonoBmp final {
 public:
     TMonoBmp() = delete;
@@ -14,6 +17,9 @@ public:
     static void SetPixel(QImage& img, int x, int y, bool black);  // clipped
     static void Fill(QImage& img, bool black);
     static void FillRect(QImage& img, int x, int y, int w, int h, bool black);  // clipped
+    // Blackens the n leftmost bits of bits (bit 31 the leftmost, n at most 24) along row y
+    // from column x; white bits leave the picture as it is. Clipped.
+    static void OrBits(QImage& img, int x, int y, quint32 bits, int n);
 
     // New size; the top-left content stays, new area is white (a bitmap's size change).
     static void SetSize(QImage& img, int w, int h);
@@ -37,4 +43,39 @@ public:
 
     // Any picture as a one-bit picture: a pixel is black only when its colour is exactly black.
     static QImage FromImage(const QImage& img);
+    // Whether img is a picture of this kind (one bit, white 0 and black 1).
+    static bool IsMono(const QImage& img);
+};
+
+// Pixel access to a one-bit picture for loops that set single pixels (curves, lines): the
+// picture is detached once, when the view is made, not at every pixel. Keep the view no
+// longer than the picture keeps its size.
+class TMonoPixels final {
+public:
+    explicit TMonoPixels(QImage& img)
+        : FBits(img.isNull() ? nullptr : img.bits()), FBpl(img.bytesPerLine()), FW(img.width()), FH(img.height())
+    {
+    }
+    int Width() const { return FW; }
+    int Height() const { return FH; }
+    bool Black(int x, int y) const
+    {
+        if (unsigned(x) >= unsigned(FW) || unsigned(y) >= unsigned(FH))
+            return false;
+        return (FBits[y * FBpl + (x >> 3)] >> (7 - (x & 7))) & 1;
+    }
+    void Set(int x, int y, bool black)
+    {
+        if (unsigned(x) >= unsigned(FW) || unsigned(y) >= unsigned(FH))
+            return;
+        uchar& b = FBits[y * FBpl + (x >> 3)];
+        const uchar bit = uchar(0x80 >> (x & 7));
+        b = black ? uchar(b | bit) : uchar(b & ~bit);
+    }
+
+private:
+    uchar* FBits;
+    qsizetype FBpl;
+    int FW;
+    int FH;
 };

@@ -99,10 +99,10 @@ bool TMonoCanvas::StyleOn()
     return true;
 }
 
-void TMonoCanvas::Stamp(int x, int y)
+void TMonoCanvas::Stamp(TMonoPixels& px, int x, int y)
 {
     if (!Wide()) {
-        TMonoBmp::SetPixel(FImg, x, y, PenBlack);
+        px.Set(x, y, PenBlack);
         return;
     }
     // A square pen tip for widths 2 and 3, a round one beyond.
@@ -111,24 +111,25 @@ void TMonoCanvas::Stamp(int x, int y)
     for (int j = lo; j <= hi; ++j)
         for (int i = lo; i <= hi; ++i)
             if (PenWidth < 4 || (i - c) * (i - c) + (j - c) * (j - c) <= r2)
-                TMonoBmp::SetPixel(FImg, x + i, y + j, PenBlack);
+                px.Set(x + i, y + j, PenBlack);
 }
 
 void TMonoCanvas::Line(int x0, int y0, int x1, int y1, bool withEnd)
 {
     if (PenStyle == TPenStyle::Clear)
         return;
+    TMonoPixels px(FImg);
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
         if (x0 == x1 && y0 == y1) {
             if (withEnd && StyleOn())
-                Stamp(x0, y0);
+                Stamp(px, x0, y0);
             return;
         }
         if (StyleOn())
-            Stamp(x0, y0);
+            Stamp(px, x0, y0);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -172,6 +173,7 @@ void TMonoCanvas::Ellipse(int l, int t, int r, int b)
     Order(t, b);
     const TEllipse e(l, t, r, b);
     const TEllipse inner(l, t, r, b, PenWidth - 1);
+    TMonoPixels px(FImg);
     for (int y = t; y < b; ++y)
         for (int x = l; x < r; ++x) {
             if (!e.Inside(x, y))
@@ -179,9 +181,9 @@ void TMonoCanvas::Ellipse(int l, int t, int r, int b)
             const bool rim = !e.Inside(x - 1, y) || !e.Inside(x + 1, y) || !e.Inside(x, y - 1)
                              || !e.Inside(x, y + 1) || (Wide() && !inner.Inside(x, y));
             if (rim && PenStyle != TPenStyle::Clear)
-                TMonoBmp::SetPixel(FImg, x, y, PenBlack);
+                px.Set(x, y, PenBlack);
             else if (!rim && !BrushClear)
-                TMonoBmp::SetPixel(FImg, x, y, BrushBlack);
+                px.Set(x, y, BrushBlack);
         }
 }
 
@@ -237,14 +239,18 @@ void TMonoCanvas::Curve(TCurve kind, int l, int t, int r, int b, int x3, int y3,
         return false;
     };
 
-    if (kind != TCurve::Arc && !BrushClear)
-        for (int y = t; y < b; ++y)
-            for (int x = l; x < r; ++x)
-                if (inRegion(x, y))
-                    TMonoBmp::SetPixel(FImg, x, y, BrushBlack);
+    {
+        TMonoPixels px(FImg);
+        if (kind != TCurve::Arc && !BrushClear)
+            for (int y = t; y < b; ++y)
+                for (int x = l; x < r; ++x)
+                    if (inRegion(x, y))
+                        px.Set(x, y, BrushBlack);
+    }
 
     if (PenStyle == TPenStyle::Clear)
         return;
+    TMonoPixels px(FImg);
     for (int y = t; y < b; ++y)
         for (int x = l; x < r; ++x) {
             if (!e.Inside(x, y))
@@ -252,7 +258,7 @@ void TMonoCanvas::Curve(TCurve kind, int l, int t, int r, int b, int x3, int y3,
             const bool rim = !e.Inside(x - 1, y) || !e.Inside(x + 1, y) || !e.Inside(x, y - 1)
                              || !e.Inside(x, y + 1) || (Wide() && !inner.Inside(x, y));
             if (rim && onArcSide(e.Angle(x + 0.5, y + 0.5)))
-                TMonoBmp::SetPixel(FImg, x, y, PenBlack);
+                px.Set(x, y, PenBlack);
         }
 
     auto pixelOf = [&](const QPointF& p) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QImage>
 
+class TMonoPixels;
+
 // Pen styles in the order of their stored ordinals (the shape record keeps the ordinal).
 enum class TPenStyle : quint8 { Solid, Dash, Dot, DashDot, DashDotDot, Clear, InsideFrame };
 
@@ -33,7 +35,7 @@ private:
     enum class TCurve { Arc, Chord, Pie };
     void Curve(TCurve kind, int l, int t, int r, int b, int x3, int y3, int x4, int y4);
     void Line(int x0, int y0, int x1, int y1, bool withEnd);
-    void Stamp(int x, int y);
+    void Stamp(TMonoPixels& px, int x, int y);
     bool StyleOn();
     bool Wide() const { return PenWidth > 1; }
 

@@ -18,4 +18,10 @@ public:
     // Unpacks over the whole of a one-bit picture of panel size. Only the bytes given are
     // used: pixels beyond them turn white. Returns the number of bytes used.
     static qsizetype Unpack(QImage& img, QByteArrayView data);
+
+    // The first bands bands of a one-bit picture into out (bands x width bytes); rows below
+    // the picture are 0.
+    static void PackBands(const QImage& panel, char* out, int bands);
+    // The first bands bands of data over a one-bit picture; bytes beyond size are 0.
+    static void UnpackBands(QImage& img, const char* data, qsizetype size, int bands);
 };

@@ -42,11 +42,14 @@ void DrawRaster(QImage& img, int x, int y, int w, int h, const QFont& font, cons
         else
             p.drawText(0, baseline, text);
     }
-    for (int j = 0; j < h; ++j) {
+    TMonoPixels px(img);
+    const int j0 = std::max(0, -y), j1 = std::min(h, px.Height() - y);
+    const int i0 = std::max(0, -x), i1 = std::min(w, px.Width() - x);
+    for (int j = j0; j < j1; ++j) {
         const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(j));
-        for (int i = 0; i < w; ++i)
+        for (int i = i0; i < i1; ++i)
             if (qGray(line[i]) < 128)
-                TMonoBmp::SetPixel(img, x + i, y + j, true);
+                px.Set(x + i, y + j, true);
     }
 }
 
@@ -64,13 +67,15 @@ void DrawPixel(QImage& img, const TPanelFont& pf, const QFont& font, int x, int 
     for (char32_t c : line.toUcs4()) {
         const int cells = Cells(pf, c);
         if (const quint8* rows = pf.Glyph(c)) {
-            for (int j = 0; j < ch; ++j)
-                for (int i = 0; i < cw; ++i)
-                    if (rows[j] & (0x80 >> i)) {
-                        TMonoBmp::SetPixel(img, x + i, y + j, true);
-                        if (font.bold())
-                            TMonoBmp::SetPixel(img, x + i + 1, y + j, true);
-                    }
+            // Each glyph row is a byte mask; bold ones are widened by a column to the right.
+            const quint32 cols = quint32(0xFF00u >> cw) & 0xFFu;
+            for (int j = 0; j < ch; ++j) {
+                quint32 bits = quint32(rows[j] & cols) << 24;
+                if (font.bold())
+                    bits |= bits >> 1;
+                if (bits)
+                    TMonoBmp::OrBits(img, x, y + j, bits, cw + 1);
+            }
         } else if (c > 0x20) {
             DrawRaster(img, x, y, cells * cw, ch, FallbackFont(pf), QString::fromUcs4(&c, 1), 0, true);
         }
