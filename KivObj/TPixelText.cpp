@@ -4,9 +4,11 @@
 #include "KivObj/TPanelFont.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -23,13 +25,55 @@ int Cells(const TPanelFont& pf, char32_t c)
     return pf.Glyph(c) || !IsWide(c) ? 1 : 2;
 }
 
-// Renders text through a desktop font into a white picture and copies its black pixels.
-void DrawRaster(QImage& img, int x, int y, int w, int h, const QFont& font, const QString& text,
-                int baseline, bool centred)
+// Text through a desktop font, rendered once: shaping and rendering cost far more than
+// the texts of a project vary. Both caches are emptied when they grow large.
+constexpr int CacheLimit = 4096;
+
+struct TRasterKey {
+    QString Font, Text;
+    int W, H, Baseline;
+    bool Centred;
+    bool operator==(const TRasterKey&) const = default;
+};
+size_t qHash(const TRasterKey& k, size_t seed = 0)
 {
-    if (w <= 0 || h <= 0)
-        return;
-    QImage tmp(w, h, QImage::Format_RGB32);
+    return qHashMulti(seed, k.Font, k.Text, k.W, k.H, k.Baseline, k.Centred);
+}
+
+struct TFontInfo {
+    QFontMetrics Metrics;
+    QHash<QString, int> Widths;
+};
+
+TFontInfo& Info(const QFont& rf)
+{
+    thread_local QHash<QString, std::shared_ptr<TFontInfo>> fonts;
+    const QString key = rf.key();
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
+        if (fonts.size() >= CacheLimit)
+            fonts.clear();
+        it = fonts.insert(key, std::make_shared<TFontInfo>(TFontInfo{QFontMetrics(rf), {}}));
+    }
+    return **it;
+}
+
+int Advance(const QFont& rf, const QString& line)
+{
+    TFontInfo& info = Info(rf);
+    auto it = info.Widths.find(line);
+    if (it == info.Widths.end()) {
+        if (info.Widths.size() >= CacheLimit)
+            info.Widths.clear();
+        it = info.Widths.insert(line, info.Metrics.horizontalAdvance(line));
+    }
+    return *it;
+}
+
+// The black pixels of the text rendered without smoothing on a white w x h picture.
+QImage Rendered(const TRasterKey& k, const QFont& font)
+{
+    QImage tmp(k.W, k.H, QImage::Format_RGB32);
     tmp.fill(Qt::white);
     {
         QPainter p(&tmp);
@@ -37,20 +81,37 @@ void DrawRaster(QImage& img, int x, int y, int w, int h, const QFont& font, cons
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setFont(font);
         p.setPen(Qt::black);
-        if (centred)
-            p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
+        if (k.Centred)
+            p.drawText(QRect(0, 0, k.W, k.H), Qt::AlignCenter, k.Text);
         else
-            p.drawText(0, baseline, text);
+            p.drawText(0, k.Baseline, k.Text);
     }
-    TMonoPixels px(img);
-    const int j0 = std::max(0, -y), j1 = std::min(h, px.Height() - y);
-    const int i0 = std::max(0, -x), i1 = std::min(w, px.Width() - x);
-    for (int j = j0; j < j1; ++j) {
+    QImage mono = TMonoBmp::Make(k.W, k.H);
+    TMonoPixels px(mono);
+    for (int j = 0; j < k.H; ++j) {
         const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(j));
-        for (int i = i0; i < i1; ++i)
+        for (int i = 0; i < k.W; ++i)
             if (qGray(line[i]) < 128)
-                px.Set(x + i, y + j, true);
+                px.Set(i, j, true);
     }
+    return mono;
+}
+
+// Renders text through a desktop font into a white picture and copies its black pixels.
+void DrawRaster(QImage& img, int x, int y, int w, int h, const QFont& font, const QString& text,
+                int baseline, bool centred)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    thread_local QHash<TRasterKey, QImage> cache;
+    TRasterKey key{font.key(), text, w, h, baseline, centred};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= CacheLimit)
+            cache.clear();
+        it = cache.insert(key, Rendered(key, font));
+    }
+    TMonoBmp::DrawAnd(img, x, y, *it, w, h);
 }
 
 QFont FallbackFont(const TPanelFont& pf)
@@ -102,7 +163,7 @@ int TPixelText::LineHeight(const QFont& font)
 {
     if (const TPanelFont* pf = TPanelFont::Of(font))
         return pf->CellHeight();
-    return QFontMetrics(RasterFont(font)).height();
+    return Info(RasterFont(font)).Metrics.height();
 }
 
 int TPixelText::Width(const QFont& font, const QString& line)
@@ -113,7 +174,7 @@ int TPixelText::Width(const QFont& font, const QString& line)
             cells += Cells(*pf, c);
         return cells * pf->CellWidth();
     }
-    return QFontMetrics(RasterFont(font)).horizontalAdvance(line);
+    return Advance(RasterFont(font), line);
 }
 
 void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QString& line)
@@ -125,9 +186,9 @@ void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QStrin
         return;
     }
     const QFont rf = RasterFont(font);
-    const QFontMetrics fm(rf);
+    const QFontMetrics& fm = Info(rf).Metrics;
     // Room for the overhang of italic and bold glyphs.
-    const int w = fm.horizontalAdvance(line) + fm.height() / 2 + 2;
+    const int w = Advance(rf, line) + fm.height() / 2 + 2;
     DrawRaster(img, x, y, w, fm.height(), rf, line, fm.ascent(), false);
 }
 
