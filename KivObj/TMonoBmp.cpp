@@ -1,6 +1,7 @@
 #include "KivObj/TMonoBmp.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +86,37 @@ void RowGather(uchar* out, int dw, const uchar* src, const int* xs)
         }
         out[b] = v;
     }
+}
+
+// A byte of eight pixels widened k times (k 1-4): 8k bits, the leftmost in bit 8k - 1.
+quint32 Widened(int k, uchar v)
+{
+    static const auto tables = [] {
+        std::array<std::array<quint32, 256>, 5> t{};
+        for (int f = 1; f <= 4; ++f)
+            for (int b = 0; b < 256; ++b) {
+                quint32 w = 0;
+                for (int c = 0; c < 8; ++c)
+                    if (b & (0x80 >> c))
+                        w |= ((1u << f) - 1) << (8 * f - f * (c + 1));
+                t[size_t(f)][size_t(b)] = w;
+            }
+        return t;
+    }();
+    return tables[size_t(k)][v];
+}
+
+// Row out of dw = k * sw pixels, each of the first sw pixels of src k times.
+void RowWiden(uchar* out, int dw, const uchar* src, int sw, int k)
+{
+    const int rowBytes = (dw + 7) / 8;
+    for (int b = 0; b * 8 < sw; ++b) {
+        const quint32 w = Widened(k, src[b]);
+        for (int i = 0; i < k && b * k + i < rowBytes; ++i)
+            out[b * k + i] = uchar(w >> (8 * (k - 1 - i)));
+    }
+    if (dw & 7)  // pixels beyond the width stay white
+        out[rowBytes - 1] &= uchar(0xFF << (8 - (dw & 7)));
 }
 
 // Column maps reused from call to call.
@@ -239,6 +271,8 @@ QImage TMonoBmp::Stretch(const QImage& src, int sw, int sh, int dw, int dh)
         const int sx = int(qint64(i) * sw / dw);
         xs[size_t(i)] = sx < src.width() ? sx : -1;
     }
+    // Whole factors up to 4 (dot sizes and zooms) widen bytes by table.
+    const bool widen = dw % sw == 0 && dw / sw <= 4 && sw <= src.width() && IsMono(src);
     uchar* bits = out.bits();
     const qsizetype bpl = out.bytesPerLine();
     const qsizetype rowBytes = (dw + 7) / 8;
@@ -250,6 +284,8 @@ QImage TMonoBmp::Stretch(const QImage& src, int sw, int sh, int dw, int dh)
         uchar* row = bits + j * bpl;
         if (syy == prev)
             std::memcpy(row, row - bpl, size_t(rowBytes));
+        else if (widen)
+            RowWiden(row, dw, src.constScanLine(syy), sw, dw / sw);
         else
             RowGather(row, dw, src.constScanLine(syy), xs.data());
         prev = syy;

@@ -51,6 +51,47 @@ struct TEllipse {
     }
 };
 
+// Which pixels of rows y - 1, y and y + 1 lie inside an ellipse, over columns l - 1 .. r, as
+// a scan moves down: each pixel is tested once, not once for itself and once for each of its
+// four neighbours.
+class TInsideRows {
+public:
+    TInsideRows(const TEllipse& e, int l, int r, int t) : FE(e), FL(l - 1), FN(r - l + 2)
+    {
+        for (std::vector<char>& row : FRows)
+            row.resize(size_t(FN));
+        Fill(0, t - 1);
+        Fill(1, t);
+        Fill(2, t + 1);
+        FY = t;
+    }
+    // Moves on to the next row.
+    void Down()
+    {
+        std::swap(FRows[0], FRows[1]);
+        std::swap(FRows[1], FRows[2]);
+        ++FY;
+        Fill(2, FY + 1);
+    }
+    bool In(int x) const { return FRows[1][size_t(x - FL)]; }
+    // The pixel is inside, and one of its four neighbours is not.
+    bool Rim(int x) const
+    {
+        const size_t i = size_t(x - FL);
+        return !FRows[1][i - 1] || !FRows[1][i + 1] || !FRows[0][i] || !FRows[2][i];
+    }
+
+private:
+    void Fill(int k, int y)
+    {
+        for (int i = 0; i < FN; ++i)
+            FRows[k][size_t(i)] = FE.Inside(FL + i, y);
+    }
+    const TEllipse& FE;
+    int FL, FN, FY = 0;
+    std::vector<char> FRows[3];
+};
+
 constexpr double TwoPi = 2 * std::numbers::pi;
 
 double Wrap(double a)
@@ -173,13 +214,19 @@ void TMonoCanvas::Ellipse(int l, int t, int r, int b)
     Order(t, b);
     const TEllipse e(l, t, r, b);
     const TEllipse inner(l, t, r, b, PenWidth - 1);
+    if (e.Rx <= 0 || e.Ry <= 0)
+        return;
     TMonoPixels px(FImg);
-    for (int y = t; y < b; ++y)
-        for (int x = l; x < r; ++x) {
-            if (!e.Inside(x, y))
+    // Pixels off the picture are neither drawn nor needed to draw the others.
+    const int x0 = std::max(l, 0), x1 = std::min(r, px.Width()), y0 = std::max(t, 0), y1 = std::min(b, px.Height());
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    TInsideRows rows(e, x0, x1, y0);
+    for (int y = y0; y < y1; ++y, rows.Down())
+        for (int x = x0; x < x1; ++x) {
+            if (!rows.In(x))
                 continue;
-            const bool rim = !e.Inside(x - 1, y) || !e.Inside(x + 1, y) || !e.Inside(x, y - 1)
-                             || !e.Inside(x, y + 1) || (Wide() && !inner.Inside(x, y));
+            const bool rim = rows.Rim(x) || (Wide() && !inner.Inside(x, y));
             if (rim && PenStyle != TPenStyle::Clear)
                 px.Set(x, y, PenBlack);
             else if (!rim && !BrushClear)
@@ -242,8 +289,8 @@ void TMonoCanvas::Curve(TCurve kind, int l, int t, int r, int b, int x3, int y3,
     {
         TMonoPixels px(FImg);
         if (kind != TCurve::Arc && !BrushClear)
-            for (int y = t; y < b; ++y)
-                for (int x = l; x < r; ++x)
+            for (int y = std::max(t, 0); y < std::min(b, px.Height()); ++y)
+                for (int x = std::max(l, 0); x < std::min(r, px.Width()); ++x)
                     if (inRegion(x, y))
                         px.Set(x, y, BrushBlack);
     }
@@ -251,15 +298,19 @@ void TMonoCanvas::Curve(TCurve kind, int l, int t, int r, int b, int x3, int y3,
     if (PenStyle == TPenStyle::Clear)
         return;
     TMonoPixels px(FImg);
-    for (int y = t; y < b; ++y)
-        for (int x = l; x < r; ++x) {
-            if (!e.Inside(x, y))
-                continue;
-            const bool rim = !e.Inside(x - 1, y) || !e.Inside(x + 1, y) || !e.Inside(x, y - 1)
-                             || !e.Inside(x, y + 1) || (Wide() && !inner.Inside(x, y));
-            if (rim && onArcSide(e.Angle(x + 0.5, y + 0.5)))
-                px.Set(x, y, PenBlack);
-        }
+    // Pixels off the picture are neither drawn nor needed to draw the others.
+    const int x0 = std::max(l, 0), x1 = std::min(r, px.Width()), y0 = std::max(t, 0), y1 = std::min(b, px.Height());
+    if (x1 > x0 && y1 > y0) {
+        TInsideRows rows(e, x0, x1, y0);
+        for (int y = y0; y < y1; ++y, rows.Down())
+            for (int x = x0; x < x1; ++x) {
+                if (!rows.In(x))
+                    continue;
+                const bool rim = rows.Rim(x) || (Wide() && !inner.Inside(x, y));
+                if (rim && onArcSide(e.Angle(x + 0.5, y + 0.5)))
+                    px.Set(x, y, PenBlack);
+            }
+    }
 
     auto pixelOf = [&](const QPointF& p) {
         return QPoint(std::clamp(int(std::floor(p.x())), l, r - 1), std::clamp(int(std::floor(p.y())), t, b - 1));

@@ -30,7 +30,8 @@ int Cells(const TPanelFont& pf, char32_t c)
 constexpr int CacheLimit = 4096;
 
 struct TRasterKey {
-    QString Font, Text;
+    QFont Font;
+    QString Text;
     int W, H, Baseline;
     bool Centred;
     bool operator==(const TRasterKey&) const = default;
@@ -47,13 +48,12 @@ struct TFontInfo {
 
 TFontInfo& Info(const QFont& rf)
 {
-    thread_local QHash<QString, std::shared_ptr<TFontInfo>> fonts;
-    const QString key = rf.key();
-    auto it = fonts.find(key);
+    thread_local QHash<QFont, std::shared_ptr<TFontInfo>> fonts;
+    auto it = fonts.find(rf);
     if (it == fonts.end()) {
         if (fonts.size() >= CacheLimit)
             fonts.clear();
-        it = fonts.insert(key, std::make_shared<TFontInfo>(TFontInfo{QFontMetrics(rf), {}}));
+        it = fonts.insert(rf, std::make_shared<TFontInfo>(TFontInfo{QFontMetrics(rf), {}}));
     }
     return **it;
 }
@@ -71,7 +71,7 @@ int Advance(const QFont& rf, const QString& line)
 }
 
 // The black pixels of the text rendered without smoothing on a white w x h picture.
-QImage Rendered(const TRasterKey& k, const QFont& font)
+QImage Rendered(const TRasterKey& k)
 {
     QImage tmp(k.W, k.H, QImage::Format_RGB32);
     tmp.fill(Qt::white);
@@ -79,7 +79,7 @@ QImage Rendered(const TRasterKey& k, const QFont& font)
         QPainter p(&tmp);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setFont(font);
+        p.setFont(k.Font);
         p.setPen(Qt::black);
         if (k.Centred)
             p.drawText(QRect(0, 0, k.W, k.H), Qt::AlignCenter, k.Text);
@@ -104,12 +104,12 @@ void DrawRaster(QImage& img, int x, int y, int w, int h, const QFont& font, cons
     if (w <= 0 || h <= 0)
         return;
     thread_local QHash<TRasterKey, QImage> cache;
-    TRasterKey key{font.key(), text, w, h, baseline, centred};
+    TRasterKey key{font, text, w, h, baseline, centred};
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() >= CacheLimit)
             cache.clear();
-        it = cache.insert(key, Rendered(key, font));
+        it = cache.insert(key, Rendered(key));
     }
     TMonoBmp::DrawAnd(img, x, y, *it, w, h);
 }
