@@ -203,9 +203,14 @@ QSize TPixelText::MeasureMnemonic(const QFont& font, const QString& text)
     if (text.isEmpty())
         return {0, 0};
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = text.split(breaks);
+    const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+    const QStringList lines = oneLine ? QStringList{text} : text.split(breaks);
     int w = 0;
     for (const QString& line : lines) {
+        if (!line.contains(QLatin1Char('&'))) {
+            w = std::max(w, Width(font, line));
+            continue;
+        }
         QString shown;
         for (int i = 0; i < line.size(); ++i) {
             if (line[i] == QLatin1Char('&')) {

@@ -12,6 +12,11 @@ bool TObjRecWriters::HasRecord(TKivObjType t)
     return (t >= 1 && t <= 9) || (t >= 12 && t <= 20) || t == 22 || t == 23;
 }
 
+bool TObjRecWriters::HoldsPicture(TKivObjType t)
+{
+    return t == 1 || t == 5 || t == 7 || t == 9 || t == 19 || !Writer(t);
+}
+
 TObjRecWriters::TWriter TObjRecWriters::Writer(TKivObjType t)
 {
     // One case per type as its writer arrives; until then the kept record is written.

@@ -26,4 +26,8 @@ public:
     // record to write. The length may exceed what the record's length field holds: the
     // caller refuses such a record.
     static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    // Whether the record of type t holds the object's own picture (so the object must be
+    // painted before it is written); the other records hold only properties, state
+    // pictures and texts.
+    static bool HoldsPicture(TKivObjType t);
 };

@@ -14,7 +14,9 @@ bool TPageSink::Put(qint64 pos, QByteArrayView bytes)
     if (bytes.isEmpty())
         return true;
     if (FFile) {
-        if (!FFile->seek(pos) || FFile->write(bytes.data(), bytes.size()) != bytes.size())
+        // Records mostly follow one another: a seek to where the file stands would only
+        // flush its buffer.
+        if ((FFile->pos() != pos && !FFile->seek(pos)) || FFile->write(bytes.data(), bytes.size()) != bytes.size())
             FOk = false;
         return FOk;
     }

@@ -4,6 +4,7 @@
 #include "pages/PgDataStr.h"
 #include "pages/TObjFactory.h"
 #include "pages/TPageHost.h"
+#include "pages/TObjRecWriters.h"
 #include "pages/TPageMacroText.h"
 #include "pages/TPageWriter.h"
 #include "pages/TScratchFile.h"
@@ -31,6 +32,17 @@ void TPrntmp::Empty(const TPageEnv& env)
     ClearPgJmp();
     ResetPageRecs(env);
     FResult = {};
+    FUnpainted.clear();
+}
+
+void TPrntmp::PaintPending(bool (*need)(TKivObjType)) const
+{
+    std::erase_if(FUnpainted, [need](TKivObj* o) {
+        if (need && !need(o->ObjType))
+            return false;
+        o->BmpRePaint();
+        return true;
+    });
 }
 
 bool TPrntmp::DataToPage(const QByteArray& data, int start, int end)
@@ -70,17 +82,22 @@ std::unique_ptr<TKivObj> TPrntmp::CreateObj(TKivObjType t)
 void TPrntmp::AttachObj(std::unique_ptr<TKivObj> obj)
 {
     obj->Selected = false;
-    obj->BmpRePaint();
+    if (PaintOnAttach)
+        obj->BmpRePaint();
+    else
+        FUnpainted.push_back(obj.get());
     ObjList->push_back(std::move(obj));
 }
 
 void TPrntmp::DrawPageBmp()
 {
+    PaintPending(nullptr);
     PageBmp = PageBitmap(FEnv.PanelWidth() * FEnv.GridW(), FEnv.PanelHeight() * FEnv.GridH());
 }
 
 QByteArray TPrntmp::PageBlock(const TPageData& source) const
 {
+    PaintPending(&TObjRecWriters::HoldsPicture);
     const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*this);
     return TPageWriter::PageBlock(source, &objs, true, FEnv.PanelModel);
 }
@@ -90,6 +107,7 @@ int TPrntmp::CompilePage(const TPageData& source)
     TPageHost* host = TPageHost::Current();
     if (!host || !host->PageEntry(PageNo))
         return -1;
+    PaintPending(&TObjRecWriters::HoldsPicture);
     const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*this);
     TPageWriter::TResult r;
     const auto block = TScratchFile::Compile(TScratchFile::PathFor(host->PrjName()), [&](TPageSink& out) {

@@ -20,6 +20,10 @@ public:
 
     float Scale = 4.0f;        // ObjSize of the hosted objects; 1.0 draws at panel size
     QImage PageBmp;            // the page as DrawPageBmp drew it last
+    // Objects are painted as they are decoded. Without it (a compile that only stores the
+    // page), only those whose records hold their picture are painted, when they are stored;
+    // DrawPageBmp paints the rest first.
+    bool PaintOnAttach = true;
 
     // Decodes data[start, end) through the record reader of the project's format. False
     // (the host then holds an empty page) when the reader cannot be loaded or the range
@@ -46,6 +50,10 @@ public:
 
 private:
     void Empty(const TPageEnv& env);
+    // Paints the objects not painted yet that pass the filter.
+    void PaintPending(bool (*need)(TKivObjType)) const;
+
+    mutable std::vector<TKivObj*> FUnpainted;
 
     TPageEnv FEnv;
     TPageDecoder::TResult FResult;

@@ -337,6 +337,7 @@ void TVhm::CompileAll()
     // One hidden host serves every page: each decode empties it first.
     TPrntmp host;
     host.Scale = DevInfo && DevInfo->Default_PageSize > 0 ? DevInfo->Default_PageSize : 1.0f;
+    host.PaintOnAttach = false;  // the pages are only stored: only pictures the records hold are drawn
     for (size_t j = 0; j < PgDataList.size(); ++j) {
         PgDataStr& page = *PgDataList[j];
         if (readable) {
