@@ -3,9 +3,8 @@
 #include "appui/TRecReader.h"
 #include "pages/PgDataStr.h"
 #include "pages/TObjFactory.h"
-#include "pages/TPageHost.h"
 #include "pages/TObjRecWriters.h"
-#include "pages/TPageMacroText.h"
+#include "pages/TPageHost.h"
 #include "pages/TPageWriter.h"
 #include "pages/TScratchFile.h"
 
