@@ -5,6 +5,7 @@
 #include "pages/TObjFactory.h"
 #include "pages/TObjRecWriters.h"
 #include "pages/TPageHost.h"
+#include "pages/TPageMacroText.h"
 #include "pages/TPageWriter.h"
 #include "pages/TScratchFile.h"
 
