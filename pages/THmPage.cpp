@@ -34,11 +34,7 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
     setObjectName(QStringLiteral("HmPage"));
     FCanvas = new TPageCanvas(this);
     setWidget(FCanvas);
-    PgPopMm = new QMenu(this);
-    PgPopMm->setObjectName(QStringLiteral("PgPopMm"));
-    ChkHideSet = PgPopMm->addAction(QStringLiteral("Hide Page"));
-    ChkHideSet->setObjectName(QStringLiteral("ChkHideSet"));
-    ChkHideSet->setCheckable(true);
+    CreatePgPopMm();
 
     const TPageEnv env = ProjectEnv();
     Zoom = env.DefaultZoom();

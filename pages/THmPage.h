@@ -94,6 +94,29 @@ public:
     void FixLoadedObj(TKivObj& obj) override;
     bool RetypesOlderForms() const override { return true; }
 
+    // ---- Pop-up menu and page settings ---------------------------------------------------
+    // The pop-up's items; the copy-all, paste-all, multiple copy and z-order items carry the
+    // names of their main-menu twins.
+    QAction *PopUndo = nullptr, *PopRedo = nullptr, *PopSelAll = nullptr, *MmCopyAll = nullptr,
+            *MmPasteAll = nullptr, *PopDel = nullptr, *PopCut = nullptr, *PopCopy = nullptr, *PopPaste = nullptr,
+            *MmMultiCopy = nullptr, *MmMoveUp = nullptr, *MmMoveDn = nullptr, *MmMovTop = nullptr,
+            *MmMovbutton = nullptr, *PopPgJump = nullptr, *PopFunKeySet = nullptr, *PopBuzzerSet = nullptr,
+            *PopLedSet = nullptr, *PopPgPageWriteSet = nullptr, *PopPgMacroSet = nullptr;
+    // The pop-up opens: page-setting marks, the pointer tool and the edit commands.
+    void PgPopMmPopup(QObject* Sender);
+    void PopSelAllClick(QObject* Sender);
+    // A new page-change condition with the project's defaults; none when the page holds 20.
+    TPgJumpRec* AddPgJmp();
+    // Toggles the page's hide flag (with the main menu's mark) and marks the project.
+    void ChkHideSetClick(QObject* Sender);
+    // The settings dialogs of the page's own records.
+    void PopPgJumpClick(QObject* Sender);
+    void PopFunKeySetClick(QObject* Sender);
+    // Sender's Tag: 0 or 1002 alarm buzzer, 1 or 1003 alarm lamp; its text captions the dialog.
+    void PopBuzzerSetClick(QObject* Sender);
+    void PopPgPageWriteSetClick(QObject* Sender);
+    void PopPgMacroSetClick(QObject* Sender);
+
     // ---- Object limit -------------------------------------------------------------------
     // The page's objects and the page and project settings that take display items.
     int ItemCount() const;
@@ -162,6 +185,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreatePgPopMm();
     void DrawThumbnail();
     TPageHost& H() const;
     // While a transfer runs the page takes no edits and its pop-up stays closed.

@@ -444,6 +444,19 @@ void Bind(TVhm* vhm, QAction* act, THandler handler, bool handlerOwnsCheck)
     });
 }
 
+// Hands a widget's key presses to a function first; true swallows the key.
+class TKeyFilter final : public QObject {
+public:
+    TKeyFilter(QObject* parent, std::function<bool(QKeyEvent*)> onKey) : QObject(parent), FOnKey(std::move(onKey)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && FOnKey(static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> FOnKey;
+};
+
 void ApplyFlags(QAction* act, unsigned flags)
 {
     if (flags & (Checkable | Checked))
@@ -602,6 +615,18 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
                            static_cast<QWidget*>(TbState_Box)})
             w->setEnabled(false);
         connect(TbState_Box, &QComboBox::activated, this, [this] { TbState_BoxChange(TbState_Box); });
+        // Only the direction of a step counts: the up-down goes back to the middle at once.
+        TbState_UD->setRange(-1000, 1000);
+        TbState_UD->setValue(0);
+        connect(TbState_UD, &QSpinBox::valueChanged, this, [this](int v) {
+            if (v == 0)
+                return;
+            {
+                const QSignalBlocker block(TbState_UD);
+                TbState_UD->setValue(0);
+            }
+            TbState_UDChangingEx(v > 0 ? 1 : 2);
+        });
     } else if (name == QLatin1String("TbFont")) {
         TbFont_Lab = label(QStringLiteral("TbFont_Lab"), QStringLiteral("Font"));
         TbFont_Box = combo(QStringLiteral("TbFont_Box"), 60);
@@ -625,6 +650,14 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
                            static_cast<QWidget*>(TbMemo_UD)})
             w->setEnabled(false);
         connect(TbMemo, &QPlainTextEdit::textChanged, this, [this] { TbMemoChange(TbMemo); });
+        TbMemo->installEventFilter(new TKeyFilter(TbMemo, [this](QKeyEvent* key) {
+            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+                return false;
+            TbMemoKeyPress(key);
+            return true;
+        }));
+        TbMemo_UD->setRange(0, 100);
+        connect(TbMemo_UD, &QSpinBox::valueChanged, this, [this] { TbMemo_UDClick(TbMemo_UD); });
     }
     return group;
 }

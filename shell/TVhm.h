@@ -11,11 +11,13 @@
 #include <QDateTime>
 #include <QList>
 #include <QDockWidget>
+#include <QFont>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +46,7 @@ struct TLinkTimes;
 class TPrjLinkHost;
 class TVhmPageHost;
 class TStatusPanelBar;
+struct TnvLine;
 
 // The editor's main window: an MDI frame that carries the whole command surface (menus,
 // five tool bars, two status bars, the dock sites of the tool windows) and owns the one
@@ -317,6 +320,31 @@ public:
     void TbSideLeftClick(QObject* Sender);
     void TbSideRightClick(QObject* Sender);
     void FormKeyDown(QKeyEvent* event);
+
+    // ---- Tools, zoom and tool bars of the window being edited ----------------------------
+    // The page window the commands act on: the active page in edit mode 3; none in the
+    // other modes, whose windows are not edited here.
+    THmPage* EditedPage() const;
+    // Stores the Tag of Sender as the tool of the window being edited.
+    void SelectTool(QObject* Sender);
+    void ObjToolBarEnable(bool enable);
+    // The state up-down: direction 1 up, 2 down, 0 none.
+    void TbState_UDChangingEx(int direction);
+    // Sets a page window's zoom, its size, and its objects or its picture for the zoom.
+    void SetPgZoom(THmPage* page, int zoom);
+    // The largest zoom at which the panel still fits the screen's width (0: it does not).
+    int ZoomLimit() const;
+    // The screen width the zoom limit is taken from; tests set a fixed one.
+    static int (*ScreenWidth)(const TVhm*);
+    // Index of a page window in PgFormList, the count when it is not there.
+    int PageWindowIndex(const THmPage* page) const;
+    void TbMemoKeyPress(QKeyEvent* event);
+    void TbMemo_UDClick(QObject* Sender);
+    // The font dialog of the font type button; none when cancelled. Tests answer it.
+    static std::function<std::optional<QFont>(TVhm*, const QFont&)> PickFont;
+    // Whether the clipboard holds a format; tests answer it.
+    static bool (*ClipboardHolds)(const QString& format);
+    int SysSetScope = 0;         // settings dialogs: 0 the active page's records, 1 the project's
 
     // ---- Command state a page window brings in line --------------------------------------
     // A page window's lists were made: the object tool bars on, the pointer tool chosen.
@@ -624,6 +652,19 @@ private:
     QWidget* ToolBarWidgets(const QString& name);
     void ShowRecentFiles();
     void TileSubWindows(Qt::Orientation orientation);
+    QList<QAction*> ObjToolButtons() const;
+    void ChooseShape(QObject* Sender, bool pushDown);
+    void PolyLineCancel(THmPage& page);
+    void LoadTextBoxLine(const QList<TnvLine>& lines, int index, bool enabled);
+    void ZoomButtonsFor(int zoom);
+    void RedrawThumbnail(THmPage& page, int zoom);
+    void ZoomItemsByLimit(const QList<QAction*>& items);
+    void GridShown(bool shown);
+    void StepPage(int step);
+    QList<QAction*> PosButtons(bool horizontal) const;
+    void SetMemoText(const QString& text);
+    void PlaceInObj(bool horizontal, quint8 v);
+    void StateControlsEnable(bool enable);
 };
 
 // The main window, from the start of its construction to its destruction.

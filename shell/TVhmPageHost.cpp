@@ -208,6 +208,16 @@ void TVhmPageHost::ShowStatus(int panel, const QString& text)
     FVhm.ShowStatus(panel, text);
 }
 
+void TVhmPageHost::SetSysSetScope(int scope)
+{
+    FVhm.SysSetScope = scope;
+}
+
+bool TVhmPageHost::PageHideAllowed() const
+{
+    return !FVhm.MmEnableUD->isChecked();
+}
+
 bool TVhmPageHost::TransferRunning() const
 {
     return ComProgBar && ComProgBar->isVisible();

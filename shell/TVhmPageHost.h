@@ -49,6 +49,8 @@ public:
     void SideButtonsEnable(bool on) override;
     void TbBmpReadClick(THmPage& page) override;
     void ShowStatus(int panel, const QString& text) override;
+    void SetSysSetScope(int scope) override;
+    bool PageHideAllowed() const override;
     bool TransferRunning() const override;
 
 private:

@@ -77,19 +77,43 @@ void TVhm::MmPageSetClick(QObject*) {}
 void TVhm::MmGlobalSetClick(QObject*) {}
 void TVhm::MmSettingClick(QObject*) {}
 void TVhm::MmEleClick(QObject*) {}
-void TVhm::MmPgSizeAllClick(QObject*) {}
-void TVhm::MmPgJumpClick(QObject*) {}
+void TVhm::MmPgJumpClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->PopPgJumpClick(Sender);
+}
+
 void TVhm::MmSysPgChgSetClick(QObject*) {}
-void TVhm::MmFunKeyEtClick(QObject*) {}
+void TVhm::MmFunKeyEtClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->PopFunKeySetClick(Sender);
+}
+
 void TVhm::MmSysFunKeySetClick(QObject*) {}
-void TVhm::MmBuzzerSetClick(QObject*) {}
+void TVhm::MmBuzzerSetClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->PopBuzzerSetClick(Sender);
+}
+
 void TVhm::MmSysBuzzerSetClick(QObject*) {}
 void TVhm::MmSysPowerOnSetClick(QObject*) {}
 void TVhm::MmClockClick(QObject*) {}
-void TVhm::MmPgPageWriteSetClick(QObject*) {}
+void TVhm::MmPgPageWriteSetClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->PopPgPageWriteSetClick(Sender);
+}
+
 void TVhm::MmParasetClick(QObject*) {}
 void TVhm::MmRcpClick(QObject*) {}
-void TVhm::MmMacroSetClick(QObject*) {}
+void TVhm::MmMacroSetClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->PopPgMacroSetClick(Sender);
+}
+
 void TVhm::MmSysMarcoClick(QObject*) {}
 void TVhm::MmHMIProtoClick(QObject*) {}
 void TVhm::MmSelPortClick(QObject*) {}
@@ -100,7 +124,12 @@ void TVhm::MmKivMenuSetClick(QObject*) {}
 void TVhm::MmPgDataSaveClick(QObject*) {}
 void TVhm::MmBtnLabelClick(QObject*) {}
 void TVhm::TbQuickKeyClick(QObject*) {}
-void TVhm::MmHideClick(QObject*) {}
+void TVhm::MmHideClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->ChkHideSetClick(Sender);
+}
+
 void TVhm::MmEnableUDClick(QObject*) {}
 void TVhm::MmFlashClick(QObject*) {}
 void TVhm::TbMemoExit(QObject*) {}

@@ -1,0 +1,162 @@
+// The page pop-up menu and the commands of the page's own settings.
+#include "pages/THmPage.h"
+
+#include "KivObj/TKivObj.h"
+#include "appui/TSetDlgMakers.h"
+#include "pages/TPageCanvas.h"
+#include "platform/AppFolders.h"
+#include "platform/IniFile.h"
+#include "platform/ui/Tag.h"
+
+#include <QAction>
+#include <QMenu>
+
+void THmPage::CreatePgPopMm()
+{
+    PgPopMm = new QMenu(this);
+    PgPopMm->setObjectName(QStringLiteral("PgPopMm"));
+    auto item = [this](const char* name, const char* text, const char* keys = "") {
+        QAction* act = PgPopMm->addAction(QString::fromUtf8(text));
+        act->setObjectName(QString::fromLatin1(name));
+        if (*keys)
+            act->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        return act;
+    };
+    PopUndo = item("PopUndo", "Undo", "Ctrl+Z");
+    PopRedo = item("PopRedo", "Redo", "Ctrl+Alt+Z");
+    PgPopMm->addSeparator()->setObjectName(QStringLiteral("N2"));
+    PopSelAll = item("PopSelAll", "Select All");
+    MmCopyAll = item("MmCopyAll", "Copy Page");
+    MmPasteAll = item("MmPasteAll", "Paste Page");
+    PgPopMm->addSeparator()->setObjectName(QStringLiteral("N3"));
+    PopDel = item("PopDel", "Delete", "Del");
+    PopCut = item("PopCut", "Cut", "Ctrl+X");
+    PopCopy = item("PopCopy", "Copy", "Ctrl+C");
+    PopPaste = item("PopPaste", "Paste", "Ctrl+V");
+    MmMultiCopy = item("MmMultiCopy", "Multiple Copy...");
+    MmMoveUp = item("MmMoveUp", "Bring Forward");
+    MmMoveDn = item("MmMoveDn", "Send Backward");
+    MmMovTop = item("MmMovTop", "Bring to Front");
+    MmMovbutton = item("MmMovbutton", "Send to Back");
+    PgPopMm->addSeparator()->setObjectName(QStringLiteral("N1"));
+    PopPgJump = item("PopPgJump", "Page Change...");
+    PopFunKeySet = item("PopFunKeySet", "Function Keys...");
+    PopBuzzerSet = item("PopBuzzerSet", "Alarm Buzzer...");
+    SetTag(PopBuzzerSet, 0);
+    PopLedSet = item("PopLedSet", "Alarm Lamp...");
+    SetTag(PopLedSet, 1);
+    ChkHideSet = item("ChkHideSet", "Hide Page");
+    ChkHideSet->setCheckable(true);
+    PopPgPageWriteSet = item("PopPgPageWriteSet", "Page Number Write...");
+    PopPgMacroSet = item("PopPgMacroSet", "Page Macro...");
+    for (QAction* act : PgPopMm->actions())
+        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+    connect(PgPopMm, &QMenu::aboutToShow, this, [this] { PgPopMmPopup(PgPopMm); });
+    connect(PopSelAll, &QAction::triggered, this, [this] { PopSelAllClick(PopSelAll); });
+    connect(ChkHideSet, &QAction::triggered, this, [this] {
+        // The handler owns the mark: the toolkit's own toggle is taken back first.
+        ChkHideSet->setChecked(!ChkHideSet->isChecked());
+        ChkHideSetClick(ChkHideSet);
+    });
+    connect(PopPgJump, &QAction::triggered, this, [this] { PopPgJumpClick(PopPgJump); });
+    connect(PopFunKeySet, &QAction::triggered, this, [this] { PopFunKeySetClick(PopFunKeySet); });
+    connect(PopBuzzerSet, &QAction::triggered, this, [this] { PopBuzzerSetClick(PopBuzzerSet); });
+    connect(PopLedSet, &QAction::triggered, this, [this] { PopBuzzerSetClick(PopLedSet); });
+    connect(PopPgPageWriteSet, &QAction::triggered, this, [this] { PopPgPageWriteSetClick(PopPgPageWriteSet); });
+    connect(PopPgMacroSet, &QAction::triggered, this, [this] { PopPgMacroSetClick(PopPgMacroSet); });
+}
+
+void THmPage::PgPopMmPopup(QObject*)
+{
+    if (!FHost)
+        return;
+    if (FHost->TransferRunning()) {
+        QMetaObject::invokeMethod(PgPopMm, &QMenu::close, Qt::QueuedConnection);
+        return;
+    }
+    ChkHideSet->setVisible(FHost->PageHideAllowed());
+    PopPgMacroSet->setVisible(ProjectEnv().ModelIndex() >= 7);
+    FHost->PgSetMenuRefresh(*this);
+    FHost->tbPointToClick();
+    FHost->EditMenuRefresh(*this);
+}
+
+void THmPage::PopSelAllClick(QObject*)
+{
+    SelList.clear();
+    if (ObjList)
+        for (const auto& o : *ObjList) {
+            SelList.push_back(o.get());
+            o->SetSelected(true);
+        }
+    FCanvas->update();
+    if (FHost)
+        FHost->EditMenuRefresh(*this);
+}
+
+TPgJumpRec* THmPage::AddPgJmp()
+{
+    return TPageData::AddPgJmp(ProjectEnv());
+}
+
+void THmPage::ChkHideSetClick(QObject*)
+{
+    const bool hidden = !ChkHideSet->isChecked();
+    ChkHideSet->setChecked(hidden);
+    HideFlags[0] = hidden ? 1 : 0;
+    if (FHost) {
+        FHost->SetPageHiddenChecked(hidden);
+        FHost->MarkModified();
+    }
+    ObjNumberCheck(this);
+}
+
+namespace {
+// A page settings dialog on the active page's records; the object limit follows it.
+void ExecPageDlg(THmPage& page, TSetDlg dlg, TSetDlgArgs args)
+{
+    args.SysSetScope = 0;
+    if (TPageHost* host = page.Host())
+        host->SetSysSetScope(0);
+    TSetDlgMakers::Exec(dlg, &page, args);
+    page.ObjNumberCheck(&page);
+}
+}
+
+void THmPage::PopPgJumpClick(QObject*)
+{
+    ExecPageDlg(*this, TSetDlg::PgJump, {});
+}
+
+void THmPage::PopFunKeySetClick(QObject*)
+{
+    ExecPageDlg(*this, TSetDlg::FunKeySet, {});
+}
+
+void THmPage::PopBuzzerSetClick(QObject* Sender)
+{
+    const int tag = Tag(Sender);
+    TSetDlgArgs args;
+    args.RespIndex = tag >= 1002 ? tag - 1002 : tag;
+    if (auto* act = qobject_cast<QAction*>(Sender))
+        args.Caption = act->text().remove(QLatin1Char('&'));
+    args.HideTimeGroup = true;
+    ExecPageDlg(*this, TSetDlg::SysSet, args);
+}
+
+void THmPage::PopPgPageWriteSetClick(QObject*)
+{
+    ExecPageDlg(*this, TSetDlg::PLCValAddrSet, {});
+}
+
+void THmPage::PopPgMacroSetClick(QObject*)
+{
+    // The page's macro text as the macro editor last saved it, one key per line.
+    const IniFile temp(AppFolders::UserFile(QStringLiteral("temp.ini")));
+    TSetDlgArgs args;
+    const QString section = QString::number(PageNo);
+    for (int j = 0; j < MacroLines; ++j)
+        args.MacroLines << temp.ReadString(section, QString::number(j), QString());
+    ExecPageDlg(*this, TSetDlg::DlgMarco, args);
+}

@@ -1,0 +1,281 @@
+// The command state a page window brings in line with its selection, clipboard and undo
+// lists: the edit menu, the page-setting marks, the state, font and text boxes and the
+// status bar.
+#include "shell/TVhm.h"
+
+#include "KivObj/KivObj.h"
+#include "pages/THmPage.h"
+#include "shell/TEditRules.h"
+#include "shell/TStatusPanelBar.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolBar>
+
+bool (*TVhm::ClipboardHolds)(const QString& format) = [](const QString& format) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(format);
+};
+
+void TVhm::PageCommandState(THmPage& page)
+{
+    ZoomButtonsFor(page.Zoom);
+    for (QAction* act : {MmSave, MmPgDataSave, TbSave, MmPrint, TbPrint, MmSaveAs, MmClosePrj, MmPgRatio, MmPt,
+                         MmEdit, MmCompile, MmTranslate, TbTranslate, TbCompAll, MmWin, MmBuzzerSet, MmLedSet})
+        act->setEnabled(true);
+    if (EditMode == 3) {
+        for (QAction* act : {MmAddPg, TbAddPg, MmEle, MmPageSet})
+            act->setEnabled(true);
+        ObjToolBar->setEnabled(true);
+        for (QAction* act : GeomToolBar->actions())
+            act->setEnabled(true);
+    }
+    for (QAction* act : {MmView, MmPageSet, MmGlobalSet, MmWin, TbViewPg})
+        act->setEnabled(true);
+    const bool hidden = page.HideFlags[0] != 0;
+    page.ChkHideSet->setChecked(hidden);
+    MmHide->setChecked(hidden);
+    if (QMenu* compile = MmCompile->menu())
+        for (QAction* act : compile->actions())
+            act->setEnabled(true);
+    const qsizetype i = PgFormList.indexOf(&page);
+    TbNextPg->setEnabled(i >= 0 && i < PgFormList.size() - 1);
+    TbPrePg->setEnabled(i >= 1);
+    for (QAction* act : {MmPageSet, TbComRead, TbComWrt})
+        act->setEnabled(true);
+}
+
+void TVhm::StateControlsEnable(bool enable)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{TbState_Lab, TbState_UD, TbState_Box})
+        w->setEnabled(enable);
+}
+
+void TVhm::EditMenuRefresh(THmPage& page)
+{
+    const bool pages = EditMode == 3;
+    const bool windows = !PgFormList.isEmpty();
+    const bool noPara = Prj.ParaData.Addr == -1;
+    const QList<QAction*> zOrder = {MmMultiCopy, MmMoveUp, MmMovDn, MmMovTop, MmMovbutton,
+                                    page.MmMultiCopy, page.MmMoveUp, page.MmMoveDn, page.MmMovTop, page.MmMovbutton};
+    const QList<QAction*> delCutCopy = {TbDel, TbCut, TbCopy, MmDel, MmCut, MmCopy, page.PopDel, page.PopCut,
+                                        page.PopCopy};
+    const QList<QAction*> steps = {TbStepUp, TbStepDown, TbStepLeft, TbStepRight};
+    const QList<QAction*> sides = {TbSideUp, TbSideDown, TbSideLeft, TbSideRight};
+
+    // Everything off first.
+    page.PopSelAll->setEnabled(page.ObjCount() > 0);
+    {
+        const QSignalBlocker block(TbState_Box);
+        TbState_Box->setCurrentIndex(-1);
+    }
+    StateControlsEnable(false);
+    for (QAction* act : zOrder + delCutCopy)
+        act->setEnabled(false);
+    MmAddPg->setEnabled(true);
+    TbAddPg->setEnabled(true);
+    if (PanelModel == 9)
+        for (QAction* act : {page.PopPgJump, page.PopBuzzerSet, page.PopLedSet, page.ChkHideSet,
+                             page.PopPgPageWriteSet, page.PopPgMacroSet})
+            act->setVisible(false);
+    page.PopPgJump->setEnabled(noPara);
+    MmPageSize->setEnabled(true);
+    MmCopyAll->setVisible(true);
+    MmPasteAll->setVisible(true);
+    page.MmCopyAll->setEnabled(true);
+    MmCopyAll->setEnabled(windows);
+    MmPasteAll->setEnabled(false);
+    page.MmPasteAll->setEnabled(false);
+    for (QAction* act : steps + sides)
+        act->setEnabled(false);
+    TbFont_Lab->setEnabled(false);
+    {
+        const QSignalBlocker block(TbFont_Box);
+        TbFont_Box->setCurrentIndex(-1);
+    }
+    TbFont_Box->setEnabled(false);
+    TbText->setChecked(false);
+    TbBmp->setChecked(false);
+    SetMemoText(QString());
+    PosToolBarEnable(false);
+
+    // Then by the selection.
+    const size_t selected = page.SelList.size();
+    if (selected > 0) {
+        MmCopyAll->setEnabled(false);
+        page.MmCopyAll->setEnabled(false);
+        if (pages) {
+            for (QAction* act : delCutCopy + steps)
+                act->setEnabled(true);
+            page.PopPgJump->setEnabled(noPara);
+            PostSetToolBar->setEnabled(true);
+        }
+        if (selected == 1) {
+            if (pages)
+                for (QAction* act : zOrder)
+                    act->setEnabled(true);
+            ObjToolSet(page, page.SelList.front());
+            FontBoxSet(page.SelList.front());
+        } else {
+            for (QAction* act : sides)
+                act->setEnabled(true);
+            TbText->setChecked(false);
+            TbBmp->setChecked(false);
+            SetMemoText(QString());
+            PosToolBarEnable(false);
+        }
+    } else {
+        page.CurObj = nullptr;
+    }
+
+    // The clipboard: objects, else a whole page.
+    const bool active = HmPage != nullptr;
+    const bool objects = active && windows && ClipboardHolds(CfMyFormat);
+    for (QAction* act : {TbPaste, MmPaste, page.PopPaste})
+        act->setEnabled(objects);
+    const bool wholePage = !objects && active && selected == 0 && windows && ClipboardHolds(CfAllPageFormat);
+    MmPasteAll->setEnabled(wholePage);
+    page.MmPasteAll->setEnabled(wholePage);
+
+    const bool undo = !page.UndoList.empty(), redo = !page.RedoList.empty();
+    for (QAction* act : {MmUndo, TbUndo, page.PopUndo})
+        act->setEnabled(undo);
+    for (QAction* act : {MmRedo, TbRedo, page.PopRedo})
+        act->setEnabled(redo);
+}
+
+namespace {
+// Both items of a page-setting row carry the mark; the main-menu item shows no picture
+// while it is marked.
+void Mark(QAction* pop, QAction* main, bool marked)
+{
+    pop->setCheckable(true);
+    pop->setChecked(marked);
+    main->setCheckable(true);
+    main->setChecked(marked);
+    if (!main->property("KivIcon").isValid())
+        main->setProperty("KivIcon", main->icon());
+    main->setIcon(marked ? QIcon() : main->property("KivIcon").value<QIcon>());
+}
+}
+
+void TVhm::PgSetMenuRefresh(THmPage& page)
+{
+    const TEditRules::TPageSetMarks m =
+        TEditRules::PageSetMarks(page, PanelModel, page.PgMacroLines, page.PgMacroCleared != 0);
+    Mark(page.PopFunKeySet, MmFunKeyEt, m.FunKeys);
+    Mark(page.PopPgJump, MmPgJump, m.PgJump);
+    Mark(page.PopBuzzerSet, MmBuzzerSet, m.Buzzer);
+    Mark(page.PopLedSet, MmLedSet, m.Led);
+    page.PopPgPageWriteSet->setCheckable(true);
+    page.PopPgPageWriteSet->setChecked(m.PageWrite);
+    MmPgPageWriteSet->setCheckable(true);
+    MmPgPageWriteSet->setChecked(m.PageWrite);
+    Mark(page.PopPgMacroSet, MmMacroSet, m.Macro);
+    if (m.Macro)
+        page.PgMacroCleared = 0;
+}
+
+void TVhm::ObjToolSet(THmPage& page, TKivObj* obj)
+{
+    PosToolBarSet(obj);
+    if (!obj)
+        return;
+
+    // The state box.
+    const std::optional<TEditRules::TStateBox> states = TEditRules::StateBoxOf(*obj);
+    {
+        const QSignalBlocker block(TbState_Box);
+        if (states) {
+            StateControlsEnable(true);
+            TbState_Box->clear();
+            for (int i = 0; i < states->Count; ++i)
+                TbState_Box->addItem(QString::number(i));
+            TbState_Box->setCurrentIndex(states->Current >= 0 && states->Current < states->Count ? states->Current
+                                                                                               : -1);
+        } else {
+            StateControlsEnable(false);
+        }
+    }
+    if (auto* d = dynamic_cast<TKivDevBmp*>(obj); d && obj->ObjType == 3) {
+        d->SetCurPt(d->CurPt);
+        d->Invalidate();
+    }
+
+    // The text box.
+    TbMemo_UD->hide();
+    if (!TbMemo->isEnabled())
+        return;
+    const int t = obj->ObjType;
+    if (t == 1)
+        TbMemo_UD->show();
+    if (t != 1 && t != 12 && t != 13 && t != 18) {
+        TbMemo_Lab->setEnabled(false);
+        TbMemo->setEnabled(false);
+        return;
+    }
+    if (EditMode != 3 || page.SelList.size() != 1)
+        return;
+    TbMemo_Lab->setEnabled(true);
+    TbMemo->setEnabled(true);
+    const bool stateChosen = TbState_Box->currentIndex() != -1;
+    auto lineOf = [](const QList<TnvLine>& lines, int i) {
+        return i >= 0 && i < lines.size() ? lines[i].WideText : QString();
+    };
+    if (auto* s = dynamic_cast<TStTxt*>(obj); s && t == 1) {
+        {
+            const QSignalBlocker block(TbMemo_UD);
+            TbMemo_UD->setValue(0);
+        }
+        SetMemoText(lineOf(s->Lines, 0));
+    } else if (auto* b = dynamic_cast<TKivBtnBase*>(obj); b && t == 13) {
+        SetMemoText(QString());
+        TbMemo->setEnabled(stateChosen);
+        if (b->TotalState < 2) {
+            TbMemo->setEnabled(true);
+            b->SetBtnPt(0);
+        }
+        if (!b->StateTxts.isEmpty()) {
+            // A one-state button shows its line too, so typing edits it rather than
+            // replacing it unseen.
+            SetMemoText(lineOf(b->StateTxts, b->CurPt));
+            if (b->TotalState < 2 && b->BtnKind == 7 && b->RdOn)
+                TbMemo->setEnabled(false);
+        }
+    } else if (auto* m = dynamic_cast<TMsgTxt*>(obj); m && t == 12) {
+        SetMemoText(QString());
+        TbMemo->setEnabled(stateChosen);
+        SetMemoText(lineOf(m->StateTxts, m->Reverse == 1 ? m->TotalState - m->CurPt - 1 : m->CurPt));
+    } else if (auto* l = dynamic_cast<TLight*>(obj); l && t == 18) {
+        SetMemoText(QString());
+        TbMemo->setEnabled(stateChosen);
+        SetMemoText(lineOf(l->StateTxts, l->Reverse == 1 ? l->TotalState - l->CurPt - 1 : l->CurPt));
+    }
+}
+
+void TVhm::FontBoxSet(TKivObj* obj)
+{
+    TbFont_Lab->setEnabled(true);
+    TbFont_Box->setEnabled(true);
+    const std::optional<int> font = obj ? TEditRules::PanelFontOf(*obj) : std::nullopt;
+    const QSignalBlocker block(TbFont_Box);
+    TbFont_Box->setCurrentIndex(font ? *font : -1);
+    if (!font) {
+        TbFont_Lab->setEnabled(false);
+        TbFont_Box->setEnabled(false);
+    }
+}
+
+void TVhm::ShowStatus(int panel, const QString& text)
+{
+    if (panel == 0 || panel == 1)
+        VhmStaBar->SetPanelText(panel, text);
+}

@@ -1,0 +1,274 @@
+// The text and picture tool bar and the position tool bar: text or picture mode, placing
+// the text or picture inside the object, the text box and its line chooser, the font type,
+// and the step and align buttons.
+#include "shell/TVhm.h"
+
+#include "KivObj/KivObj.h"
+#include "appui/ShowMsg.h"
+#include "pages/THmPage.h"
+#include "pages/TPageCanvas.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/TEditRules.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+std::function<std::optional<QFont>(TVhm*, const QFont&)> TVhm::PickFont = [](TVhm* v, const QFont& font)
+    -> std::optional<QFont> {
+    QFontDialog dlg(font, v);
+    dlg.setObjectName(QStringLiteral("FontTypeDlg"));
+    if (UiSeams::ExecDialog(dlg) != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.currentFont();
+};
+
+QList<QAction*> TVhm::PosButtons(bool horizontal) const
+{
+    return horizontal ? QList<QAction*>{TbLeftSide, TbHMid, TbRightSide} : QList<QAction*>{TbTopSide, TbVMid, TbBottomSide};
+}
+
+void TVhm::PosToolBarEnable(bool enable)
+{
+    for (QAction* act : {TbLeftSide, TbHMid, TbRightSide, TbTopSide, TbVMid, TbBottomSide, TbText, TbBmp, TbBmpRead,
+                         TbFontType})
+        act->setEnabled(enable);
+    for (QWidget* w : std::initializer_list<QWidget*>{TbMemo_Lab, TbMemo, TbMemo_UD})
+        w->setEnabled(enable);
+}
+
+void TVhm::SetMemoText(const QString& text)
+{
+    const QSignalBlocker block(TbMemo);
+    TbMemo->setPlainText(text);
+}
+
+void TVhm::PosToolBarSet(TKivObj* obj)
+{
+    THmPage* page = EditedPage();
+    if (!page || page->SelList.size() != 1)
+        return;
+    PosToolBarEnable(true);
+    TbMemo_Lab->setText(MsgText(92));
+    const bool selected = obj && obj->Selected;
+    if (!selected) {
+        TbText->setChecked(false);
+        TbBmp->setChecked(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{TbState_Lab, TbState_UD, TbState_Box})
+            w->setEnabled(false);
+    }
+    auto* btn = selected ? dynamic_cast<TKivBtnBase*>(obj) : nullptr;
+    const bool reads7 = btn && btn->BtnKind == 7 && btn->RdOn;
+    const TEditRules::TPosBar b = TEditRules::PosToolBarState(
+        selected ? std::optional<int>(obj->ObjType) : std::nullopt, TbText->isChecked(), TbBmp->isChecked(), reads7,
+        EditMode);
+    TbText->setChecked(b.TextDown);
+    TbBmp->setChecked(b.BmpDown);
+    TbText->setEnabled(b.Text);
+    TbBmp->setEnabled(b.Bmp);
+    TbBmpRead->setEnabled(b.BmpRead);
+    TbFontType->setEnabled(b.FontType);
+    TbMemo->setEnabled(b.Memo);
+    for (QAction* act : PosButtons(true))
+        act->setEnabled(b.HPos);
+    for (QAction* act : PosButtons(false))
+        act->setEnabled(b.VPos);
+    TbMemo_Lab->setText(MsgText(b.LabelMsg));
+    if (b.ClearMemo)
+        SetMemoText(QString());
+    if (!b.On)
+        PosToolBarEnable(false);
+    if (b.LineChooser == TEditRules::TPosBar::Show) {
+        TbMemo_UD->show();
+        TbMemo_UD->setEnabled(true);
+    } else if (b.LineChooser == TEditRules::TPosBar::Hide) {
+        TbMemo_UD->hide();
+        TbMemo_UD->setEnabled(false);
+    }
+}
+
+void TVhm::TbTextClick(QObject*)
+{
+    tbPointToClick(this);
+    TbBmp->setChecked(false);
+    TbText->setChecked(true);
+    if (THmPage* page = EditedPage())
+        ObjToolSet(*page, page->CurObj);
+}
+
+void TVhm::TbBmpClick(QObject*)
+{
+    tbPointToClick(this);
+    TbText->setChecked(false);
+    TbBmp->setChecked(true);
+    THmPage* page = EditedPage();
+    PosToolBarSet(page ? page->CurObj : nullptr);
+}
+
+// ---- Text box and line chooser -----------------------------------------------------------------
+
+namespace {
+// Line index of a list, padded with empty lines so it exists.
+TnvLine& PaddedLine(QList<TnvLine>& lines, int index)
+{
+    while (lines.size() <= index)
+        lines.append(TnvLine{});
+    return lines[index];
+}
+}
+
+void TVhm::TbMemoChange(QObject*)
+{
+    const QString text = TbMemo->toPlainText();
+    tbPointToClick(this);
+    THmPage* page = EditedPage();
+    if (!page || page->SelList.size() != 1 || !page->CurObj || !page->CurObj->Selected)
+        return;
+    TKivObj* o = page->CurObj;
+    const int n = TbState_Box->currentIndex();
+    const TnvLine line{qint32(text.size()), text, {}};
+    // The line of state n, by the object's range order.
+    auto stateLine = [&](QList<TnvLine>& lines, bool reverse) {
+        if (n == -1)
+            return false;
+        const int i = reverse ? TbState_Box->count() - 1 - n : n;
+        if (i < 0)
+            return false;
+        PaddedLine(lines, i) = line;
+        return true;
+    };
+    bool changed = false;
+    if (auto* t = dynamic_cast<TStTxt*>(o); t && o->ObjType == 1) {
+        const int p = qint16(TbMemo_UD->value());
+        if (t->Lines.size() < p + 1)
+            t->Lines.append(line);
+        else
+            t->Lines[p] = line;
+        changed = true;
+    } else if (auto* m = dynamic_cast<TMsgTxt*>(o); m && o->ObjType == 12) {
+        changed = stateLine(m->StateTxts, m->Reverse == 1);
+    } else if (auto* l = dynamic_cast<TLight*>(o); l && o->ObjType == 18) {
+        changed = stateLine(l->StateTxts, l->Reverse == 1);
+    } else if (auto* b = dynamic_cast<TKivBtnBase*>(o); b && o->ObjType == 13) {
+        if (n == -1) {
+            if (b->TotalState <= 1) {
+                b->StateTxts = {line};
+                changed = true;
+            }
+        } else {
+            PaddedLine(b->StateTxts, n) = line;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    o->BmpRePaint();
+    o->Invalidate();
+    MarkModified();
+}
+
+void TVhm::TbMemoKeyPress(QKeyEvent*)
+{
+    TbMemoExit(TbMemo);
+}
+
+void TVhm::TbMemo_UDClick(QObject*)
+{
+    const int p = TbMemo_UD->value();
+    tbPointToClick(this);
+    THmPage* page = EditedPage();
+    auto* t = page ? dynamic_cast<TStTxt*>(page->CurObj) : nullptr;
+    if (!t || t->ObjType != 1)
+        return;
+    if (t->Lines.size() < p + 1) {
+        // Moving past the last line adds one.
+        SetMemoText(QString());
+        t->Lines.append(TnvLine{});
+    } else {
+        SetMemoText(t->Lines[p].WideText);
+    }
+    MarkModified();
+    t->BmpRePaint();
+    t->Invalidate();
+}
+
+void TVhm::TbFontTypeClick(QObject*)
+{
+    tbPointToClick(this);
+    THmPage* page = EditedPage();
+    TKivObj* o = page ? page->CurObj : nullptr;
+    if (!o)
+        return;
+    const std::optional<QFont> font = PickFont(this, o->ObjFont);
+    if (!font)
+        return;
+    o->ObjFont = *font;
+    o->BmpRePaint();
+    o->Invalidate();
+    page->Canvas()->update();
+    MarkModified();
+}
+
+// ---- Position buttons ------------------------------------------------------------------------
+
+void TVhm::PlaceInObj(bool horizontal, quint8 v)
+{
+    tbPointToClick(this);
+    THmPage* page = EditedPage();
+    TKivObj* o = page ? page->CurObj : nullptr;
+    if (!o)
+        return;
+    const bool text = TbText->isChecked(), picture = TbBmp->isChecked();
+    bool repaint = true;
+    switch (o->ObjType) {
+    case 18:
+        if (auto* l = dynamic_cast<TLight*>(o)) {
+            if (text)
+                horizontal ? l->SetTxtHPos(v) : l->SetTxtVPos(v);
+            else if (picture)
+                horizontal ? l->SetBmpHPos(v) : l->SetBmpVPos(v);
+        }
+        break;
+    case 13:
+        if (auto* b = dynamic_cast<TKivBtnBase*>(o)) {
+            if (text)
+                horizontal ? b->SetTxtHPos(v) : b->SetTxtVPos(v);
+            else if (picture)
+                horizontal ? b->SetBmpHPos(v) : b->SetBmpVPos(v);
+        }
+        break;
+    case 1:
+        if (auto* t = dynamic_cast<TStTxt*>(o))
+            horizontal ? t->SetHPos(v) : t->SetVPos(v);
+        break;
+    case 2:
+    case 22:
+        if (auto* d = dynamic_cast<TKivValBase*>(o); d && horizontal)
+            d->HPos = v;
+        break;
+    case 20:
+    case 23:
+        if (auto* in = dynamic_cast<TKivGetValBase*>(o))
+            (horizontal ? in->HPos : in->VPos) = v;
+        break;
+    default:
+        repaint = false;
+        break;
+    }
+    if (repaint) {
+        o->BmpRePaint();
+        o->Invalidate();
+    }
+    MarkModified();
+}
+
+void TVhm::TbLeftSideClick(QObject*) { PlaceInObj(true, 0); }
+void TVhm::TbHMidClick(QObject*) { PlaceInObj(true, 2); }
+void TVhm::TbRightSideClick(QObject*) { PlaceInObj(true, 1); }
+void TVhm::TbTopSideClick(QObject*) { PlaceInObj(false, 0); }
+void TVhm::TbVMidClick(QObject*) { PlaceInObj(false, 2); }
+void TVhm::TbBottomSideClick(QObject*) { PlaceInObj(false, 1); }
