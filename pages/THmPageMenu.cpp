@@ -52,6 +52,10 @@ void THmPage::CreatePgPopMm()
     for (QAction* act : PgPopMm->actions())
         act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
+    connect(MmMoveUp, &QAction::triggered, this, [this] { MmMoveUpClick(MmMoveUp); });
+    connect(MmMoveDn, &QAction::triggered, this, [this] { MmMoveDnClick(MmMoveDn); });
+    connect(MmMovTop, &QAction::triggered, this, [this] { MmMovTopClick(MmMovTop); });
+    connect(MmMovbutton, &QAction::triggered, this, [this] { MmMovbuttonClick(MmMovbutton); });
     connect(PgPopMm, &QMenu::aboutToShow, this, [this] { PgPopMmPopup(PgPopMm); });
     connect(PopSelAll, &QAction::triggered, this, [this] { PopSelAllClick(PopSelAll); });
     connect(ChkHideSet, &QAction::triggered, this, [this] {

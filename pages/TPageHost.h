@@ -91,9 +91,9 @@ public:
     // Panel 0 (the pointer position) or 1 (the selected object) of the status bar.
     virtual void ShowStatus(int panel, const QString& text) = 0;
     // The settings dialogs work on the active page's records (0) or the project's (1).
-    virtual void SetSysSetScope(int scope) = 0;
+    virtual void SetSysSetScope(int) {}
     // The page may be hidden: the pop-up shows its hide item.
-    virtual bool PageHideAllowed() const = 0;
+    virtual bool PageHideAllowed() const { return true; }
     // A transfer holds the commands: page pop-ups and object dialogs do not open.
     virtual bool TransferRunning() const = 0;
 

@@ -654,7 +654,6 @@ private:
     void TileSubWindows(Qt::Orientation orientation);
     QList<QAction*> ObjToolButtons() const;
     void ChooseShape(QObject* Sender, bool pushDown);
-    void PolyLineCancel(THmPage& page);
     void LoadTextBoxLine(const QList<TnvLine>& lines, int index, bool enabled);
     void ZoomButtonsFor(int zoom);
     void RedrawThumbnail(THmPage& page, int zoom);

@@ -84,10 +84,30 @@ void TVhm::MmPasteClick(QObject*) {}
 void TVhm::MmMultiCopyClick(QObject*) {}
 void TVhm::MmCopyAllClick(QObject*) {}
 void TVhm::MmPasteAllClick(QObject*) {}
-void TVhm::MmMoveUpClick(QObject*) {}
-void TVhm::MmMovDnClick(QObject*) {}
-void TVhm::MmMovTopClick(QObject*) {}
-void TVhm::MmMovbuttonClick(QObject*) {}
+void TVhm::MmMoveUpClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->MmMoveUpClick(Sender);
+}
+
+void TVhm::MmMovDnClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->MmMoveDnClick(Sender);
+}
+
+void TVhm::MmMovTopClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->MmMovTopClick(Sender);
+}
+
+void TVhm::MmMovbuttonClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->MmMovbuttonClick(Sender);
+}
+
 void TVhm::MmSelAllClick(QObject*)
 {
     if (THmPage* page = EditedPage())
@@ -102,14 +122,54 @@ void TVhm::MmKveClick(QObject*) {}
 void TVhm::MmStartPgClick(QObject*) {}
 void TVhm::MmFullScreenClick(QObject*) {}
 void TVhm::TbBmpReadClick(QObject*) {}
-void TVhm::TbStepUpClick(QObject*) {}
-void TVhm::TbStepDownClick(QObject*) {}
-void TVhm::TbStepLeftClick(QObject*) {}
-void TVhm::TbStepRightClick(QObject*) {}
-void TVhm::TbSideUpClick(QObject*) {}
-void TVhm::TbSideDownClick(QObject*) {}
-void TVhm::TbSideLeftClick(QObject*) {}
-void TVhm::TbSideRightClick(QObject*) {}
+void TVhm::TbStepUpClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->StepObjs(0);
+}
+
+void TVhm::TbStepDownClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->StepObjs(1);
+}
+
+void TVhm::TbStepLeftClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->StepObjs(2);
+}
+
+void TVhm::TbStepRightClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->StepObjs(3);
+}
+
+void TVhm::TbSideUpClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->AlignObjs(4);
+}
+
+void TVhm::TbSideDownClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->AlignObjs(5);
+}
+
+void TVhm::TbSideLeftClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->AlignObjs(6);
+}
+
+void TVhm::TbSideRightClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->AlignObjs(7);
+}
+
 
 void TVhm::FormKeyDown(QKeyEvent* event)
 {

@@ -36,7 +36,7 @@ void TVhm::ToolButtonsUp()
 void TVhm::SelectTool(QObject* Sender)
 {
     if (THmPage* page = EditedPage()) {
-        PolyLineCancel(*page);
+        page->PolyLineCancel();
         page->Tool = qint16(Tag(Sender));
     }
 }
@@ -85,7 +85,8 @@ void TVhm::tbPointToClick(QObject*)
 {
     tbPointTo->setChecked(true);
     if (THmPage* page = HmPage; page && EditMode == 3) {
-        PolyLineCancel(*page);
+        page->PolyLineCancel();
+        page->PageCursor = Qt::ArrowCursor;
         page->Canvas()->setCursor(Qt::ArrowCursor);
         page->Tool = 0;
         page->GeomKind = 0;
@@ -93,11 +94,6 @@ void TVhm::tbPointToClick(QObject*)
     ToolButtonsUp();
 }
 
-void TVhm::PolyLineCancel(THmPage& page)
-{
-    page.PolyPtCount = 0;
-    page.Canvas()->update();
-}
 
 void TVhm::TbSLineClick(QObject* Sender)
 {

@@ -44,7 +44,7 @@ void TVhm::SetPgZoom(THmPage* page, int zoom)
         return;
     ZoomButtonsFor(zoom);
     page->Zoom = zoom;
-    page->Canvas()->setFixedSize(page->ClientSize());
+    page->FormResize(this);
     page->adjustSize();
     if (page->ObjList) {
         for (const auto& o : *page->ObjList) {

@@ -73,6 +73,8 @@ public:
         Status[panel] = text;
         FReal.ShowStatus(panel, text);
     }
+    void SetSysSetScope(int scope) override { FReal.SetSysSetScope(scope); }
+    bool PageHideAllowed() const override { return FReal.PageHideAllowed(); }
     bool TransferRunning() const override { return Transfer; }
 
 private:
