@@ -1,0 +1,91 @@
+#include "appui/TCtlBinder.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace {
+// A radio group is a group box holding radio buttons; its index is the checked one's.
+QList<QRadioButton*> Radios(QWidget* group)
+{
+    return group->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+}
+
+void TCtlBinder::Bind(QWidget* form, const TCtlList& controls)
+{
+    for (const auto& [name, state] : controls) {
+        auto* w = form->findChild<QWidget*>(QLatin1String(name));
+        if (w)
+            FPairs.append({w, state});
+    }
+}
+
+void TCtlBinder::Push() const
+{
+    for (const auto& [w, c] : FPairs) {
+        const QSignalBlocker block(w);
+        w->setEnabled(c->Enabled);
+        w->setVisible(c->Visible);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->text() != c->Text)
+                e->setText(c->Text);
+            e->setReadOnly(c->ReadOnly);
+        } else if (auto* b = qobject_cast<QComboBox*>(w)) {
+            if (c->OwnItems) {
+                QStringList now;
+                for (int i = 0; i < b->count(); ++i)
+                    now << b->itemText(i);
+                if (now != c->Items) {
+                    b->clear();
+                    b->addItems(c->Items);
+                }
+            } else if (c->Count > 0) {
+                while (b->count() > c->Count)
+                    b->removeItem(b->count() - 1);
+                while (b->count() < c->Count)
+                    b->addItem(QString());
+            }
+            b->setCurrentIndex(c->Index < b->count() ? c->Index : -1);
+        } else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->property("RadioGroup").toBool()) {
+            const auto radios = Radios(g);
+            for (int i = 0; i < radios.size(); ++i) {
+                const QSignalBlocker blockRadio(radios[i]);
+                radios[i]->setAutoExclusive(false);
+                radios[i]->setChecked(i == c->Index);
+                radios[i]->setAutoExclusive(true);
+            }
+        } else if (auto* a = qobject_cast<QAbstractButton*>(w); a && a->isCheckable()) {
+            a->setChecked(c->Checked);
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && c->OwnItems) {
+            l->setText(c->Text);
+        }
+    }
+}
+
+void TCtlBinder::Pull() const
+{
+    for (const auto& [w, c] : FPairs) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            c->Text = e->text();
+        } else if (auto* b = qobject_cast<QComboBox*>(w)) {
+            c->Index = b->currentIndex();
+            if (!c->OwnItems)
+                c->Count = b->count();
+        } else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->property("RadioGroup").toBool()) {
+            const auto radios = Radios(g);
+            c->Index = -1;
+            for (int i = 0; i < radios.size(); ++i)
+                if (radios[i]->isChecked())
+                    c->Index = i;
+        } else if (auto* a = qobject_cast<QAbstractButton*>(w); a && a->isCheckable()) {
+            c->Checked = a->isChecked();
+        }
+    }
+}

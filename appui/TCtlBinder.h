@@ -1,0 +1,30 @@
+#pragma once
+#include "appui/TCtlState.h"
+
+#include <QList>
+#include <QPair>
+
+class QWidget;
+
+// Copies a dialog logic's control states to the widgets of the same names and back.
+// Pushing blocks the widgets' signals: the logic has already run whatever handlers its own
+// changes start, so nothing runs twice.
+class TCtlBinder final {
+public:
+    // Binds every listed control to the child of form with its name (missing ones are
+    // skipped).
+    void Bind(QWidget* form, const TCtlList& controls);
+    void Push() const;  // logic -> widgets
+    void Pull() const;  // widgets -> logic (values only)
+    // A handler: the widgets' values to the logic, the handler, the logic's state back.
+    template <class F>
+    void Run(F&& handler) const
+    {
+        Pull();
+        handler();
+        Push();
+    }
+
+private:
+    QList<QPair<QWidget*, TCtlState*>> FPairs;
+};

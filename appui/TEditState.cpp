@@ -1,0 +1,5 @@
+#include "appui/TEditState.h"
+
+namespace TEditState {
+int OperandIndex = 0;
+}

@@ -1,0 +1,50 @@
+#include "devices/ui/AddrEdit.h"
+
+#include "devices/ui/DlgNames.h"
+#include "devices/ui/TDevRefLogic.h"
+
+QString LimitAddressText(const QString& text, quint8 fixDigits)
+{
+    if ((fixDigits & 0xF0) == 0)
+        return text;
+    const int count = fixDigits & 0x0F;
+    if (text.size() <= count || text.startsWith(u'$'))
+        return text;
+    return text.left(count);
+}
+
+TAddrComp TAddrComp::Of(const TDevFields& f) { return {f.DevChk, f.MemType, f.HmiComPort, f.StationNo}; }
+
+void TAddrComp::To(TDevFields& f) const
+{
+    f.DevChk = DevChk;
+    f.MemType = MemType;
+    f.HmiComPort = Port;
+    f.StationNo = Station;
+}
+
+void UpdateMemFlag(TAddrComp& c, const QString& text, int panelModel)
+{
+    if (panelModel != 9)
+        c.MemType = text.contains(u'@') ? 1 : 0;
+}
+
+void PresetPicker(TDevRefLogic& p, const QString& text, const TAddrComp& c, int kind, int valLen)
+{
+    p.DevText = text;
+    p.DevChk.Checked = c.DevChk != 0;
+    p.KindSel = quint8(kind);
+    p.LenSel = quint8(valLen);
+    p.Station = c.Station;
+    p.PortIndex = c.Port;
+    p.PlcMem = c.MemType == 0;
+}
+
+void TakePicker(const TDevRefLogic& p, QString& text, TAddrComp& c, quint8 fixDigits)
+{
+    c.Port = quint8(p.PortIndex);
+    c.MemType = p.PlcMem ? 0 : 1;
+    text = LimitAddressText(p.DevText, fixDigits);
+    c.Station = p.Station;
+    c.DevChk = p.DevChk.Checked ? 1 : 0;
+}

@@ -1,0 +1,84 @@
+#include "objdialogs/DlgWidgets.h"
+
+#include "devices/ui/TDevRefDlg.h"
+#include "objdialogs/TDlgContext.h"
+#include "objdialogs/TDlgOper.h"
+#include "platform/ui/UiSeams.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace DlgWidgets {
+
+QLabel* Label(QWidget* parent, const char* name)
+{
+    auto* w = new QLabel(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QComboBox* Box(QWidget* parent, const char* name, int count)
+{
+    auto* w = new QComboBox(parent);
+    w->setObjectName(QLatin1String(name));
+    for (int i = 0; i < count; ++i)
+        w->addItem(QString());
+    return w;
+}
+
+QLineEdit* Edit(QWidget* parent, const char* name)
+{
+    auto* w = new QLineEdit(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text)
+{
+    auto* w = new QPushButton(QString::fromUtf8(text), parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name)
+{
+    auto* w = new QCheckBox(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QGroupBox* RadioGroup(QWidget* parent, const char* name, int count)
+{
+    auto* g = new QGroupBox(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setProperty("RadioGroup", true);
+    auto* box = new QVBoxLayout(g);
+    for (int i = 0; i < count; ++i)
+        box->addWidget(new QRadioButton(g));
+    return g;
+}
+
+void ShowText(const QString& text) { UiSeams::MessageBox(text); }
+
+bool AskFloat(const TDlgContext& ctx)
+{
+    const QString text = ctx.Msg(380) + QStringLiteral("\n\n") + ctx.Msg(381);
+    return UiSeams::MessageBox(text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, ctx.Msg(501))
+           == QMessageBox::Yes;
+}
+
+bool RunDevRef(QWidget* owner, TDevRefLogic& picker) { return TDevRefDlg::Run(owner, picker); }
+
+bool RunDlgOper(QWidget* owner, TDlgContext& ctx, TDlgOperLogic& chain)
+{
+    TDlgOper dlg(owner, ctx, chain);
+    return UiSeams::ExecDialog(dlg) == QDialog::Accepted;
+}
+
+}

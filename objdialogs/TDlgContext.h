@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+class TDeviceInfo;
+class TKivObj;
+
+// Everything an object setting dialog reads of the main window and of the page that opened
+// it, and the few things it tells them. The main window gives the real one; tests give a
+// fake, so a dialog's logic runs without the main window or a page.
+class TDlgContext {
+public:
+    virtual ~TDlgContext() = default;
+
+    virtual int PanelModel() const = 0;            // whole; some rules read the low four bits
+    virtual int PlcType() const = 0;
+    virtual bool MmEnableUD() const = 0;           // up and down keys may serve objects
+    virtual QString Msg(int n) const = 0;          // message n of the current language
+    virtual TDeviceInfo& Dev() const = 0;          // the project's device model
+    virtual void MarkModified() = 0;               // Modified set, Compiled cleared
+    virtual void SetObjTypeName(TKivObj* obj) = 0; // the object's kind text
+    virtual void FontBoxSet(TKivObj* obj) = 0;     // the main tool bar's font box
+
+    // The page's function-key tables: keys that objects of the page hold (the dialog books
+    // and releases them) and keys the page's own function-key settings use.
+    virtual bool PgBtnKeyUsed(int key) const = 0;
+    virtual void SetPgBtnKeyUsed(int key, bool used) = 0;
+    virtual bool PgFunKeyUsed(int key) const = 0;
+};
