@@ -1,0 +1,52 @@
+#pragma once
+#include "devices/TDeviceInfo.h"
+#include "objdialogs/TDlgContext.h"
+#include "platform/AppFolders.h"
+
+#include <QString>
+#include <array>
+
+class TKivObj;
+
+// A dialog context without a main window: a device model of a bundled driver and panel
+// model, messages shown as "#n", key tables in arrays, and counters of what the dialog
+// told the main window.
+class TFakeDlgContext final : public TDlgContext {
+public:
+    explicit TFakeDlgContext(int drvCode = 3, int panelModel = 7) { Load(drvCode, panelModel); }
+
+    void Load(int drvCode, int panelModel)
+    {
+        Model = panelModel;
+        Plc = drvCode;
+        DevModel = TDeviceInfo();
+        DevModel.LoadHmiModel(AppFolders::FindNoCase(AppFolders::AppDir(), QStringLiteral("HMI/HMI.hmi")), panelModel, 0);
+        DevModel.LoadDevTable(drvCode);
+    }
+
+    int PanelModel() const override { return Model; }
+    int PlcType() const override { return Plc; }
+    bool MmEnableUD() const override { return EnableUD; }
+    QString Msg(int n) const override { return QStringLiteral("#%1").arg(n); }
+    TDeviceInfo& Dev() const override { return DevModel; }
+    void MarkModified() override { ++Modified; }
+    void SetObjTypeName(TKivObj*) override { ++TypeNames; }
+    void FontBoxSet(TKivObj*) override { ++FontBoxes; }
+    bool PgBtnKeyUsed(int key) const override { return key >= 0 && key < 32 && ObjKeys[size_t(key)]; }
+    void SetPgBtnKeyUsed(int key, bool used) override
+    {
+        if (key >= 0 && key < 32)
+            ObjKeys[size_t(key)] = used;
+    }
+    bool PgFunKeyUsed(int key) const override { return key >= 0 && key < 32 && PageKeys[size_t(key)]; }
+
+    int Model = 7;
+    int Plc = 3;
+    bool EnableUD = false;
+    mutable TDeviceInfo DevModel;
+    int Modified = 0;
+    int TypeNames = 0;
+    int FontBoxes = 0;
+    std::array<bool, 32> ObjKeys{};
+    std::array<bool, 32> PageKeys{};
+};
