@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 class TKivObj;
 
@@ -27,7 +28,7 @@ public:
     int PanelModel() const override { return Model; }
     int PlcType() const override { return Plc; }
     bool MmEnableUD() const override { return EnableUD; }
-    QString Msg(int n) const override { return QStringLiteral("#%1").arg(n); }
+    QString Msg(int n) const override { return MsgFn ? MsgFn(n) : QStringLiteral("#%1").arg(n); }
     TDeviceInfo& Dev() const override { return DevModel; }
     void MarkModified() override { ++Modified; }
     void SetObjTypeName(TKivObj*) override { ++TypeNames; }
@@ -43,6 +44,7 @@ public:
     int Model = 7;
     int Plc = 3;
     bool EnableUD = false;
+    std::function<QString(int)> MsgFn;  // "#n" without one
     mutable TDeviceInfo DevModel;
     int Modified = 0;
     int TypeNames = 0;
