@@ -27,6 +27,7 @@ QComboBox* Box(QWidget* parent, const char* name, int count)
 {
     auto* w = new QComboBox(parent);
     w->setObjectName(QLatin1String(name));
+    w->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int i = 0; i < count; ++i)
         w->addItem(QString());
     return w;

@@ -146,6 +146,7 @@ void TDevRefDlg::SetMemItems()
         auto* r = new QRadioButton(FLogic.GPMemType.Items.value(i), GPMemType);
         GPMemType->layout()->addWidget(r);
         FMemGroup->addButton(r, i);
+        r->show();
     }
 }
 

@@ -172,6 +172,8 @@ void TDevRefLogic::FormShow()
     Num_Slash.Enable(true);
     DevNum_Txt.Text.clear();
     chkBoxHex.Enable(false);
+    // Only panel model 6 has a built-in controller to choose.
+    RadioButton1.Visible = RadioButton2.Visible = model == 6;
 
     // Memory choices.
     FHadThird = FHadThird || GPMemType.Count > 2 || AddThird;

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -83,6 +84,9 @@ struct ViewFixture : ::testing::Test {
     // Renders a shown dialog to build/tests/objdlg-<name>-<lang>.png.
     void Render(QWidget& w, const char* name)
     {
+        QCoreApplication::processEvents();
+        if (w.layout())
+            w.layout()->activate();
         w.adjustSize();
         const QString path = QCoreApplication::applicationDirPath()
                              + QStringLiteral("/objdlg-%1-%2.png").arg(QLatin1String(name), Lang == 0 ? "cht" : "en");
