@@ -22,9 +22,9 @@ public:
     void FormShow(QObject* Sender);
     void ValStOKClick(QObject* Sender);
     void ValStCancelClick(QObject* Sender);
-    void WriteBtnClick(QObject* Sender) { PickRef(TValStGetLogic::Wrt); }
-    void ReadBtnClick(QObject* Sender) { PickRef(TValStGetLogic::Read); }
-    void CallBtnClick(QObject* Sender) { PickRef(TValStGetLogic::Notify); }
+    void WriteBtnClick(QObject*) { PickRef(TValStGetLogic::Wrt); }
+    void ReadBtnClick(QObject*) { PickRef(TValStGetLogic::Read); }
+    void CallBtnClick(QObject*) { PickRef(TValStGetLogic::Notify); }
     void DevRd_ChkClick(QObject* Sender);
     void Call_ChkClick(QObject* Sender);
     void RefKey_ChkClick(QObject* Sender);

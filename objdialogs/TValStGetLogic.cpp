@@ -20,18 +20,6 @@ QStringList Numbers(int from, int to)
         l << QString::number(i);
     return l;
 }
-
-TDevFields Fields(TKivGetOPVal& o, TValStGetLogic::TRef ref)
-{
-    switch (ref) {
-    case TValStGetLogic::Read:
-        return ReadFields(o);
-    case TValStGetLogic::Notify:
-        return NotifyFields(o);
-    default:
-        return WrtFields(o);
-    }
-}
 }
 
 TValStGetLogic::TValStGetLogic(TDlgContext& ctx, TKivGetOPVal& obj) : FCtx(ctx), FObj(obj)
