@@ -205,7 +205,12 @@ public:
     // Decodes every page block into a hidden host and stores it back, then lays out the
     // image again. Blocks that no longer fit are left out of the image (the build that
     // follows reports it).
-    void CompileAll();
+    // False, with nothing laid, when a page is damaged (see PagesWhole).
+    bool CompileAll();
+    // A page block that could be read only up to a damaged record never goes into an image
+    // for the panel: false, naming the first such page and byte, until the page has been
+    // stored again from its window. The active page is stored first when it was edited.
+    bool PagesWhole();
     // Older numeric display and input records (kinds 2 and 20) take their current kinds.
     void ValToOPValType();
     // Numeric display and input records of a page block take their current kinds (22, 23)

@@ -18,6 +18,8 @@
 #include "appui/TLangTable.h"
 #include "appui/TRecReader.h"
 #include "macros/TMacroTextDecoder.h"
+#include "pages/TPageMsg.h"
+#include "pages/TPageDecoder.h"
 #include "pages/THmPage.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageWriter.h"
@@ -274,6 +276,8 @@ void TVhm::MmTranslateClick(QObject*)
         ShowMsg(27);
         return;
     }
+    if (!PagesWhole())
+        return;
     const qint64 capacity = ImageCapacity();
     int percent = capacity > 0 ? int(qint64(ImageLen) * 100 / capacity) : 0;
     if (percent == 0 && ImageLen > 0)
@@ -290,8 +294,24 @@ void TVhm::MmTranslateClick(QObject*)
     FormActivate(this);
 }
 
-void TVhm::CompileAll()
+bool TVhm::PagesWhole()
 {
+    if (Modified && HmPage && HmPage->ObjList)
+        HmPage->CompilePage();
+    for (size_t i = 0; i < PgDataList.size(); ++i) {
+        const int at = TPageDecoder::DamagedAt(PgDataList[i]->PgData);
+        if (at >= 0) {
+            UiSeams::MessageBox(PageMsgText(546, {QString::number(i), QString::number(at)}));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TVhm::CompileAll()
+{
+    if (!PagesWhole())
+        return false;
     MacroTextRestart = true;
     // The transfer's progress window serves here too; its height leaves room for the bar
     // only, the percentage goes into the caption.
@@ -360,6 +380,7 @@ void TVhm::CompileAll()
     ComProgBar->close();
     ComProgBar = nullptr;
     Compiled = true;
+    return true;
 }
 
 QString TVhm::NextLogFile()
@@ -383,7 +404,8 @@ void TVhm::TbCompAllClick(QObject*)
     const QString log = NextLogFile();
     if (log.isEmpty())
         return;
-    CompileAll();
+    if (!CompileAll())
+        return;
     // The copy is a record, not the project's own file: the project still asks to be saved.
     // An image cut short by the panel's memory would make a copy without its last pages.
     qint64 whole = SysBlockLen;

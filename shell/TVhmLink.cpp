@@ -469,7 +469,8 @@ void TVhm::MmComWrtClick(QObject*)
         const QString log = NextLogFile();
         if (log.isEmpty())
             return;
-        CompileAll();
+        if (!CompileAll())
+            return;
         if (!BuildImage()) {
             ShowMsg(27);
             return;
@@ -481,6 +482,9 @@ void TVhm::MmComWrtClick(QObject*)
         Modified = modified;
         HasFileName = named;
     }
+    // A project compiled before (or read from a panel) may still hold a damaged page.
+    if (!PagesWhole())
+        return;
     AskAndDownload(TLinkJob::Download);
 }
 

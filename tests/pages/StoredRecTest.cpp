@@ -227,11 +227,21 @@ TEST_F(PageTest, EveryTypesReferencesAreTheFieldsItsRecordStores)
             const qsizetype at = rec.indexOf(addr, TObjRecHead::Size);
             ASSERT_GE(at, 0) << "type " << t << " reference " << i;
             const quint8 flags = quint8(rec[at + 4]);
-            if (r.Mem) EXPECT_NE(flags & 0xF0, 0) << "type " << t << " reference " << i;
-            if (r.Name) EXPECT_NE(flags & 0x0F, 0) << "type " << t << " reference " << i;
-            if (r.Station) EXPECT_EQ(quint8(rec[at + 5]), 20 + i) << "type " << t << " reference " << i;
-            if (r.Port) EXPECT_EQ(quint8(rec[at + 6]), 1) << "type " << t << " reference " << i;
-            if (r.Bit) EXPECT_EQ(quint8(rec[at + 8]), 5 + i) << "type " << t << " reference " << i;
+            if (r.Mem) {
+                EXPECT_NE(flags & 0xF0, 0) << "type " << t << " reference " << i;
+            }
+            if (r.Name) {
+                EXPECT_NE(flags & 0x0F, 0) << "type " << t << " reference " << i;
+            }
+            if (r.Station) {
+                EXPECT_EQ(quint8(rec[at + 5]), 20 + i) << "type " << t << " reference " << i;
+            }
+            if (r.Port) {
+                EXPECT_EQ(quint8(rec[at + 6]), 1) << "type " << t << " reference " << i;
+            }
+            if (r.Bit) {
+                EXPECT_EQ(quint8(rec[at + 8]), 5 + i) << "type " << t << " reference " << i;
+            }
             ++checked;
         }
     }

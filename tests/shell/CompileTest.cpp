@@ -1,5 +1,6 @@
 #include "link/ui/TComProgBar.h"
 #include "macros/TMacroTextDecoder.h"
+#include "pages/TPageMsg.h"
 #include "platform/AppFolders.h"
 #include "project/TSysBlockWriter.h"
 #include "shell/TFrmMsgShow.h"
@@ -34,6 +35,20 @@ QByteArray Rec(quint16 tag, int len, quint16 left = 0, quint16 top = 0)
     PutU16(r, 4, left);
     PutU16(r, 6, top);
     return r;
+}
+
+// size bytes of whole records of a code no page reader takes, each body filled with fill.
+QByteArray Filler(int size, char fill = '\0')
+{
+    QByteArray b;
+    while (size > 0) {
+        const int len = std::min(size, 60000);
+        QByteArray r = Rec(2000, len < 4 ? 4 : len);
+        r.replace(4, r.size() - 4, QByteArray(r.size() - 4, fill));
+        b += r;
+        size -= int(r.size());
+    }
+    return b;
 }
 
 // A device address field of a record, as stored.
@@ -181,7 +196,7 @@ TEST_F(Compile, CompileAllStoresEveryPageAgainAndLaysTheImageOut)
 // is shown and gives each back its own state.
 TEST_F(Compile, CompileAllHoldsTheCommandsInTheProgressWindow)
 {
-    AddPage(QByteArray(10, '\0'));
+    AddPage(Filler(10));
     Main().MmEle->setEnabled(false);
     Main().Mmfile->setEnabled(true);
     Main().CompileAll();
@@ -193,12 +208,12 @@ TEST_F(Compile, CompileAllHoldsTheCommandsInTheProgressWindow)
 
 TEST_F(Compile, CompileAllCopiesNothingBeyondTheCapacity)
 {
-    // Unreadable blocks are kept as they are; the second reaches past the end.
-    AddPage(QByteArray(1000, '\0'));
-    AddPage(QByteArray(int(Capacity), '\0'));
-    AddPage(QByteArray(10, '\x33'));
+    // Records no page reader takes are kept as they are; the second page reaches past the end.
+    AddPage(Filler(1000));
+    AddPage(Filler(int(Capacity)));
+    AddPage(Filler(12, '\x33'));
     Main().CompileAll();
-    EXPECT_EQ(Block(0), QByteArray(1000, '\0'));
+    EXPECT_EQ(Block(0), Filler(1000));
     EXPECT_EQ(Main().ImageBuf.size(), Capacity);
     EXPECT_EQ(Main().ImageBuf.indexOf("\x33\x33\x33"), -1);
 
@@ -414,4 +429,44 @@ TEST_F(Compile, AnImageTooLargeIsNeverSavedCutShort)
     EXPECT_EQ(Messages, QStringList(3, TMsgList::Placeholder(26)));
     EXPECT_FALSE(QFile::exists(dir.filePath("Big.kve")));
     EXPECT_TRUE(Main().Modified);
+}
+
+// A page that could be read only up to a damaged record stays in the project as it is, but
+// no image for the panel is built from it until it has been stored again from its window.
+TEST_F(Compile, ADamagedPageReachesNoImageUntilStoredFromItsWindow)
+{
+    const QByteArray head = PageBlocks::Clock(1, 1);
+    const QByteArray damaged = head + Rec(16, 4).left(2) + QByteArray(2, '\0') + PageBlocks::Clock(1, 30);
+    AddPage(PageBlocks::Clock(5, 5));
+    const int a = AddPage(damaged);
+    const QString refusal = PageMsgText(546, {QString::number(a), QString::number(head.size())});
+
+    Main().MmTranslateClick(&Main());
+    EXPECT_EQ(Messages, QStringList{refusal});
+    EXPECT_FALSE(Main().Compiled);
+
+    Messages.clear();
+    EXPECT_FALSE(Main().CompileAll());
+    Main().TbCompAllClick(&Main());
+    EXPECT_EQ(Messages, (QStringList{refusal, refusal}));
+    EXPECT_FALSE(QFile::exists(TVhm::LogDir() + "/log_0.log"));
+    EXPECT_EQ(Block(a), damaged);
+
+    // A project marked compiled (or read from a panel) is not downloaded either.
+    Messages.clear();
+    Main().Compiled = true;
+    Main().MmComWrtClick(&Main());
+    EXPECT_EQ(Messages, QStringList{refusal});
+
+    // Opened, it says what happens; edited and stored, the page compiles.
+    Messages.clear();
+    THmPage* page = OpenPage(a);
+    page->FormActivate(page);
+    EXPECT_EQ(Messages, QStringList{PageMsgText(540, {QString::number(a), QString::number(head.size())})});
+    Main().MarkModified();
+    Messages.clear();
+    Main().MmTranslateClick(&Main());
+    EXPECT_FALSE(Messages.contains(refusal));
+    EXPECT_TRUE(Main().Compiled);
+    EXPECT_EQ(Block(a), head);
 }
