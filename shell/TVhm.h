@@ -147,6 +147,12 @@ public:
     // of the copies in the source). Flags change only once the project file is complete;
     // false after the failure was reported.
     bool SavePrjFile(const QString& path);
+    // Pages still in an older form (a project of an older version opened without
+    // recompiling its pages) are stored again in the current form through the hidden page
+    // host, so a file saved in the current version holds only current pages. Done aside
+    // and taken whole: false, changing nothing, when a page cannot be read or the pages
+    // would no longer fit the panel's memory (message 26). A damaged page stays as it is.
+    bool MakePagesCurrent();
     // Reads the file named by OpenDlg. A file that does not hold together is refused
     // with a message before anything of the open project is touched; false then.
     bool LoadPrjFile();

@@ -76,9 +76,47 @@ using namespace TVhmFiles;
 
 // ---- Project file and side files ------------------------------------------------------
 
+bool TVhm::MakePagesCurrent()
+{
+    if (PagesCurrent)
+        return true;
+    if (Modified && HmPage && HmPage->ObjList)
+        HmPage->CompilePage();
+    const TPageEnv env = TPageEnv::FromProject();
+    TRecReader reader(PrjVersion);
+    if (!reader.Load())
+        return false;
+    TPrntmp host;
+    auto current = [&](const QByteArray& block) {
+        host.DataToPage(reader.Entries(), block, env);
+        return host.Result().Complete ? host.PageBlock(host) : block;
+    };
+    std::vector<QByteArray> pages;
+    pages.reserve(PgDataList.size());
+    qint64 total = TSysBlockWriter::SysToImage(Prj).size();
+    for (const auto& page : PgDataList) {
+        pages.push_back(current(page->PgData));
+        total += pages.back().size();
+    }
+    if (total > ImageCapacity()) {
+        ShowMsg(26);
+        return false;
+    }
+    const bool start = StartPgData && !StartPgData->PgData.isEmpty();
+    const QByteArray startPage = start ? current(StartPgData->PgData) : QByteArray();
+    for (size_t i = 0; i < pages.size(); ++i)
+        PgDataList[i]->PgData = std::move(pages[i]);
+    if (start)
+        StartPgData->PgData = startPage;
+    PagesCurrent = true;
+    return LayImage(false);
+}
+
 bool TVhm::SavePrjFile(const QString& path)
 {
     if (path.isEmpty())
+        return false;
+    if (!MakePagesCurrent())
         return false;
     QString kve = path, til = path + QStringLiteral(".Til"), sta, rcp = path;
     const int log = int(path.indexOf(QStringLiteral(".log")));

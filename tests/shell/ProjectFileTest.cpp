@@ -1,3 +1,5 @@
+#include "KivObj/TLight.h"
+#include "KivObj/TStTxt.h"
 #include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
@@ -821,4 +823,86 @@ TEST_F(ProjectFile, CorpusFilesWriteBackUnchanged)
         }
         V->ClearPrj();
     }
+}
+
+namespace {
+// A static text stored in the narrow form of projects whose pages are not current: each
+// line its characters in the legacy code page, ended by a zero.
+QByteArray NarrowStTxt(const QStringList& lines)
+{
+    TByteWriter w;
+    PageBlocks::Head(w, 1, 4, 4, 60, 24);
+    w.U8(0);  // no frame
+    w.U8(0);
+    w.U8(0);
+    w.U8(0);
+    QByteArray text("Arial");
+    text.append('\0');
+    for (const QString& l : lines) {
+        text.append(l.toLatin1());
+        text.append('\0');
+    }
+    w.U16BE(quint16(text.size()));
+    w.Bytes(text);
+    w.U16BE(0);  // no picture: it is drawn again
+    return PageBlocks::End(w);
+}
+
+// A lamp with the state texts "OFF" and "ON" in the narrow form.
+QByteArray NarrowLamp()
+{
+    // Invalid characters (the blanks) are skipped.
+    return QByteArray::fromHex(
+        "00 12 00 62 00 00 00 00 00 1f 00 0f 00 08 00 00 00 20 01 01 00 00 02 00 "
+        "00 02 02 02 00 00 00 00 06 41 72 69 61 6c 00 00 00 00 00 00 08 00 08 00 "
+        "08 00 00 00 00 00 00 00 00 00 04 4f 46 46 00 00 00 00 00 00 00 00 00 00 "
+        "00 00 08 00 08 00 08 ff ff ff ff ff ff ff ff 00 03 4f 4e 00 00 00 00 00 "
+        "00 00 ");
+}
+
+struct TPageTexts {
+    QStringList Static, Lamp;
+};
+
+TPageTexts TextsOf(const QByteArray& block)
+{
+    TPrntmp host;
+    EXPECT_TRUE(host.DataToPage(block, 0, int(block.size())));
+    TPageTexts t;
+    for (const auto& o : *host.ObjList) {
+        if (auto* s = dynamic_cast<const TStTxt*>(o.get()))
+            for (const TnvLine& l : s->Lines)
+                t.Static << l.WideText;
+        if (auto* l = dynamic_cast<const TLight*>(o.get()))
+            for (int i = 0; i < l->TotalState; ++i)
+                t.Lamp << l->StateText(i);
+    }
+    return t;
+}
+}
+
+// A project of an older version with a hundred pages or more opens only its first page and
+// recompiles nothing; saved in the current version, every page is stored in the current
+// form first, so the texts come back as they were.
+TEST_F(ProjectFile, OldPagesAreMadeCurrentBeforeTheFileSaysSo)
+{
+    std::vector<QByteArray> pages(101);
+    pages[0] = PageBlocks::Clock(2, 2);
+    pages[1] = NarrowStTxt({"Old text", "Line 2"}) + NarrowLamp();
+    Put(P("Old.kve"), OldFile(107, 0, pages));
+    Open(P("Old.kve"));
+    ASSERT_EQ(V->PgFormList.size(), 1);
+    ASSERT_FALSE(V->PagesCurrent);
+    const TPageTexts before = TextsOf(V->PgDataList[1]->PgData);
+    EXPECT_EQ(before.Static, (QStringList{"Old text", "Line 2"}));
+    EXPECT_EQ(before.Lamp, (QStringList{"OFF", "ON"}));
+
+    SaveAs(P("New"));
+    EXPECT_TRUE(V->PagesCurrent);
+    V->ClearPrj();
+    Open(P("New.kve"));
+    EXPECT_EQ(V->PrjVersion, TPrjFile::CurVersion);
+    const TPageTexts after = TextsOf(V->PgDataList[1]->PgData);
+    EXPECT_EQ(after.Static, before.Static);
+    EXPECT_EQ(after.Lamp, before.Lamp);
 }
