@@ -66,6 +66,8 @@ void BM_DragStepWithRepaint(benchmark::State& state)
         moved += b.Page->SelList.back()->SelRgn[0] != before ? 1 : 0;
     }
     state.counters["steps that moved"] = double(moved) / std::max(step, 1);
+    // Back where it started, so that the next run finds the objects there.
+    Send(b.Canvas, QEvent::MouseMove, b.Press, Qt::NoButton, Qt::LeftButton);
     Send(b.Canvas, QEvent::MouseButtonRelease, b.Press, Qt::LeftButton, Qt::NoButton);
     b.Page->UndoList.clear();
     state.counters["selected"] = double(b.Page->SelList.size());
@@ -75,13 +77,21 @@ BENCHMARK(BM_DragStepWithRepaint)->Unit(benchmark::kMillisecond);
 void BM_ReleaseWithSnapshot(benchmark::State& state)
 {
     TDragBench& b = Setup();
+    const TKivObj& first = *b.Page->ObjList->front();
+    const QPoint inside = b.Press - QPoint(first.Left, first.Top);
     int step = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QPoint at = b.Press + (++step % 2 ? QPoint(0, 0) : QPoint(8, 4));
-        const QPoint to = b.Press + (step % 2 ? QPoint(8, 4) : QPoint(0, 0));
+        // Pressed where the first clock is now, and dragged there and back in turn.
+        const QPoint at = QPoint(first.Left, first.Top) + inside;
+        const QPoint to = at + (++step % 2 ? QPoint(8, 4) : QPoint(-8, -4));
         Send(b.Canvas, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
         Send(b.Canvas, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        if (!b.Canvas->Pressed() || b.Page->SelList.size() != b.Page->ObjList->size()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the press at %1,%2 took %3 objects")
+                                               .arg(at.x()).arg(at.y()).arg(b.Page->SelList.size())));
+            break;
+        }
         Send(b.Canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         b.Page->UndoList.clear();
         state.ResumeTiming();

@@ -168,20 +168,38 @@ void TPageCanvas::PaintAll(QPainter& p)
     PaintOverlay(p);
 }
 
+namespace {
+// The edges of an axis-aligned outline as four one-pixel strips that do not overlap, so
+// that inverting them inverts each pixel of the outline once. Strips fill much faster than
+// a pen under the inverting mode.
+void InvertOutline(QPainter& p, const QPoint* c)
+{
+    const int l = std::min(c[0].x(), c[2].x()), r = std::max(c[0].x(), c[2].x());
+    const int t = std::min(c[0].y(), c[2].y()), b = std::max(c[0].y(), c[2].y());
+    p.fillRect(QRect(l, t, r - l + 1, 1), Qt::black);
+    if (b > t)
+        p.fillRect(QRect(l, b, r - l + 1, 1), Qt::black);
+    if (b - t > 1) {
+        p.fillRect(QRect(l, t + 1, 1, b - t - 1), Qt::black);
+        if (r > l)
+            p.fillRect(QRect(r, t + 1, 1, b - t - 1), Qt::black);
+    }
+}
+}
+
 void TPageCanvas::PaintOverlay(QPainter& p)
 {
-    // The XOR pen of the band and the outlines: black over white, white over black.
+    // What an edit shows over the page is inverted: black over white, white over black.
     p.save();
     p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
     if (FPage->ObjList)
         for (const auto& o : *FPage->ObjList)
             if (o->OutlineOn)
-                p.drawPolygon(o->SelRgn, 4);
+                InvertOutline(p, o->SelRgn);
     if (FPage->BandShown)
-        p.drawPolygon(FPage->RubberBand.data(), 4);
+        InvertOutline(p, FPage->RubberBand.data());
     if (FPage->PolyPtCount > 0) {
+        p.setPen(QPen(Qt::black, 1));
         const int n = std::min(FPage->PolyPtCount, int(FPage->PolyPts.size()));
         if (n > 1)
             p.drawPolyline(FPage->PolyPts.data(), n);
