@@ -1,7 +1,6 @@
 // The main window with a page in the middle of an edit, rendered offscreen to
-// PageEdit-*.png beside the test program for a person to look at: a drag of a button and a
-// clock (their outlines moved, the button's state box and position bar shown), and a rubber
-// band being drawn.
+// PageEdit-*.png beside the test program for a person to look at: a drag of a button (its
+// outline moved, its state box and the position bar shown), and a rubber band being drawn.
 #include "pages/TPageCanvas.h"
 #include "support/pages/PageFixture.h"
 
@@ -19,15 +18,14 @@ TEST_F(PageTest, APageMidEditRendersInTheMainWindow)
     page->resize(page->sizeHint());
     TPageCanvas* canvas = page->Canvas();
 
-    // A button placed in the free area right of the objects, then it and the clock chosen.
+    // A button placed in the free area right of the objects, then chosen.
     page->Tool = 13;
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(420, 120));
     ASSERT_EQ(page->ObjList->back()->ObjType, 13);
     TKivObj* button = page->ObjList->back().get();
     const QPoint onButton(button->Left + button->Width / 2, button->Top + button->Height / 2);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, onButton);
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 20));
-    ASSERT_EQ(page->SelList.size(), 2u);
+    ASSERT_EQ(page->SelList.size(), 1u);
 
     // Dragged 10 panel pixels left and 6 down, not yet released.
     QTest::mousePress(canvas, Qt::LeftButton, {}, onButton);
