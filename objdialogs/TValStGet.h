@@ -14,7 +14,7 @@ class TDlgContext;
 class TKivGetOPVal;
 
 // The numeric input dialog: a thin view over TValStGetLogic.
-class TValStGet final : public QDialog {
+class TValStGet : public QDialog {
     Q_OBJECT
 public:
     TValStGet(QWidget* owner, TDlgContext& ctx, TKivGetOPVal& obj);

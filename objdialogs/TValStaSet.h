@@ -13,7 +13,7 @@ class TDlgContext;
 class TKivValBase;
 
 // The numeric display dialog: a thin view over TValStaSetLogic.
-class TValStaSet final : public QDialog {
+class TValStaSet : public QDialog {
     Q_OBJECT
 public:
     TValStaSet(QWidget* owner, TDlgContext& ctx, TKivValBase& obj);

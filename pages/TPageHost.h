@@ -94,6 +94,8 @@ public:
     virtual void SetSysSetScope(int) {}
     // The page may be hidden: the pop-up shows its hide item.
     virtual bool PageHideAllowed() const { return true; }
+    // The panel's up and down keys may serve objects as function keys.
+    virtual bool EnableUD() const { return false; }
     // A transfer holds the commands: page pop-ups and object dialogs do not open.
     virtual bool TransferRunning() const = 0;
 

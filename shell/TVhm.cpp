@@ -1,5 +1,6 @@
 #include "shell/TVhm.h"
 
+#include "objdialogs/TPageDlgContext.h"
 #include "link/ui/TComProgBar.h"
 
 #include "devices/TByteWriter.h"
@@ -474,6 +475,7 @@ TVhm::TVhm(QWidget* owner)
     Vhm = this;
     setObjectName(QStringLiteral("Vhm"));
     TLangHost::Set(this, &LangIndex, &MsgList);
+    RegisterNumericDlgMakers();
     FPageHost = std::make_unique<TVhmPageHost>(*this);
     TPageHost::SetCurrent(FPageHost.get());
     resize(778, 625);

@@ -1,4 +1,5 @@
 #pragma once
+#include "appui/TEditState.h"
 #include "appui/TMsgList.h"
 #include "link/TLinkHost.h"
 #include "macros/TMacroTextStore.h"
@@ -565,6 +566,8 @@ public:
     int& PanelModel = Prj.PanelModel;          // only the low four bits count
     quint8& DefPlcPort = Prj.DefPlcPort;
     quint8& DefPlcStation = Prj.DefPlcStation;
+    // The operand (0-3) the address picker edits for an operation chain or a macro line.
+    int& OperandIndex = TEditState::OperandIndex;
     quint8 HmiStation = 0;
     bool MemOption = false;
     bool PagesCurrent = false;

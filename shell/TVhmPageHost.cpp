@@ -218,6 +218,11 @@ bool TVhmPageHost::PageHideAllowed() const
     return !FVhm.MmEnableUD->isChecked();
 }
 
+bool TVhmPageHost::EnableUD() const
+{
+    return FVhm.MmEnableUD->isChecked();
+}
+
 bool TVhmPageHost::TransferRunning() const
 {
     return ComProgBar && ComProgBar->isVisible();

@@ -51,6 +51,7 @@ public:
     void ShowStatus(int panel, const QString& text) override;
     void SetSysSetScope(int scope) override;
     bool PageHideAllowed() const override;
+    bool EnableUD() const override;
     bool TransferRunning() const override;
 
 private:

@@ -1,0 +1,93 @@
+// The page's double click opens the numeric dialogs through the maker registry, and what
+// they accept reaches the object, the page's key table and the main window's flags.
+#include "KivObj/TKivGetOPVal.h"
+#include "KivObj/TKivOPVal.h"
+#include "objdialogs/TValStGet.h"
+#include "objdialogs/TValStaSet.h"
+#include "support/pages/PageFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "QtPrint.h"
+
+namespace {
+
+class NumericOpener : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        DevInfo->LoadDevTable(3);
+        Page = OpenPage(AddPage({}));
+        Page->FormActivate(Page);
+    }
+    THmPage* Page = nullptr;
+};
+
+TEST_F(NumericOpener, DisplayDialogWritesTheObject)
+{
+    auto* obj = dynamic_cast<TKivOPVal*>(Page->AddObj(22, 40, 40));
+    ASSERT_TRUE(obj);
+    Main().Modified = false;
+    QString caption;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* dlg = dynamic_cast<TValStaSet*>(&d);
+        EXPECT_TRUE(dlg);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        d.show();
+        caption = d.windowTitle();
+        dlg->DevRefTxt->setText("D300");
+        dlg->ValStOK->click();
+        return d.result();
+    });
+    Page->OpenObjDlg(obj);
+    EXPECT_FALSE(caption.isEmpty());
+    EXPECT_EQ(obj->RdAddrTxt, "D300");
+    EXPECT_EQ(obj->RdAddr, 0x412C);
+    EXPECT_TRUE(Main().Modified);
+    EXPECT_FALSE(Main().Compiled);
+}
+
+TEST_F(NumericOpener, InputDialogBooksItsKeyAndCancelChangesNothing)
+{
+    auto* obj = dynamic_cast<TKivGetOPVal*>(Page->AddObj(23, 40, 40));
+    ASSERT_TRUE(obj);
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* dlg = dynamic_cast<TValStGet*>(&d);
+        EXPECT_TRUE(dlg);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        d.show();
+        dlg->DevWriteTxt->setText("D12");
+        dlg->ValStCancel->click();
+        return d.result();
+    });
+    Main().Modified = false;
+    Page->OpenObjDlg(obj);
+    EXPECT_NE(obj->WrAddrTxt, "D12");
+    EXPECT_FALSE(Main().Modified);
+
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* dlg = dynamic_cast<TValStGet*>(&d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        d.show();
+        dlg->DevWriteTxt->setText("D12");
+        dlg->RefKey_Chk->click();
+        dlg->RefKey_Box->setCurrentIndex(2);
+        emit dlg->RefKey_Box->activated(2);
+        dlg->ValStOK->click();
+        return d.result();
+    });
+    Page->OpenObjDlg(obj);
+    EXPECT_EQ(obj->WrAddrTxt, "D12");
+    EXPECT_EQ(obj->FunKey, 2);
+    EXPECT_EQ(Page->PgBtnKeyUsed[2], 1);
+    EXPECT_TRUE(Main().Modified);
+}
+
+}
