@@ -17,8 +17,28 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
+// The port list tells the picker when it opens and closes.
+class TPortBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnDropDown, OnCloseUp;
+    void showPopup() override
+    {
+        if (OnDropDown)
+            OnDropDown();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (OnCloseUp)
+            OnCloseUp();
+    }
+};
+
 template <class W>
 W* Named(W* w, const char* name)
 {
@@ -87,7 +107,18 @@ TDevRefDlg::TDevRefDlg(QWidget* owner, TDevRefLogic& logic) : QDialog(owner), FL
     ComAddr_UD->SetRange(-1, 256);
     ComAddr_UD->SetAssociate(ComAddr_Txt);
     HmiCom_Lab = Named(new QLabel(GpStation), "HmiCom_Lab");
-    ComboBoxHMICom = Named(new QComboBox(GpStation), "ComboBoxHMICom");
+    auto* ports = Named(new TPortBox(GpStation), "ComboBoxHMICom");
+    ports->OnDropDown = [this] {
+        FBinder.Pull();
+        FLogic.ComboBoxHMIComDropDown();
+        Push();
+    };
+    ports->OnCloseUp = [this] {
+        FBinder.Pull();
+        FLogic.ComboBoxHMIComCloseUp();
+        Push();
+    };
+    ComboBoxHMICom = ports;
     auto* station = new QHBoxLayout;
     station->setSpacing(0);
     station->addWidget(ComAddr_Txt);
@@ -154,6 +185,11 @@ void TDevRefDlg::Push()
 {
     SetMemItems();
     FBinder.Push();
+    if (FLogic.Notice.Failed()) {
+        const TDlgMsg notice = FLogic.Notice;
+        FLogic.Notice = {};
+        UiSeams::MessageBox(notice.Text);
+    }
     const QSignalBlocker block(ComAddr_UD);
     ComAddr_UD->SetPosition(FLogic.ComAddr_UD);
     ComAddr_Txt->setText(FLogic.ComAddr_Txt.Text);

@@ -155,6 +155,7 @@ void TDevRefLogic::FormShow()
     const int model = FEnv.PanelModel;
     const int plc = FEnv.PlcType;
     const int keptPort = PortIndex;
+    Notice = {};
 
     // Port list and station.
     if (model == 2 || model == 4 || model == 5)
@@ -327,16 +328,22 @@ void TDevRefLogic::FormShow()
         GPMemType.Enable(false);
         chkBoxHex.Visible = false;
     } else {
+        // The caller's context allows panel memory only: a controller choice becomes
+        // panel memory (with the notice), and the form is made again for it.
+        if ((ForcePanel1 || ForcePanel2) && PlcMem && !Third()) {
+            GPMemTypeClick(1);
+            Notice = Refuse(399);
+            return;
+        }
+        if (ForceThird && !Third()) {
+            GPMemTypeClick(2);
+            return;
+        }
         if (ForcePanel1) {
-            PlcMem = false;
-            GPMemType.Index = 1;
-            Dev_Box.Index = Dev_Box.Count > 1 ? 1 : Dev_Box.Index;
+            if (Dev_Box.Count > 1)
+                Dev_Box.Index = 1;
             GPMemType.Enable(false);
             Dev_Box.Enable(false);
-        }
-        if (ForcePanel2 && PlcMem) {
-            PlcMem = false;
-            GPMemType.Index = 1;
         }
         if (PanelNoPort && !PlcMem)
             StationControls(false);
@@ -345,19 +352,20 @@ void TDevRefLogic::FormShow()
             mem << FEnv.Msg(391);
             GPMemType.SetItems(mem);
             FHadThird = true;
+            if (Third())
+                GPMemType.Index = 2;
         }
         if (ForceThird) {
-            GPMemType.Index = 2;
-            SetThird(true);
-            SetMemTypeOf(2);
-            PlcMem = false;
             GPMemType.Enable(false);
             Dev_Box.Enable(false);
         }
     }
+    // These controllers are reached through panel memory only.
     if (plc == 97 || plc == 98) {
-        PlcMem = false;
-        GPMemType.Index = 1;
+        if (PlcMem && !Third()) {
+            GPMemTypeClick(1);
+            return;
+        }
         GPMemType.Enable(false);
         StationControls(false);
     }
@@ -374,6 +382,24 @@ void TDevRefLogic::ComboBoxHMIComChange()
         GPMemType.Enable(MemSwitch);
     } else {
         GPMemType.Enable(MemSwitch && model > 1 && model != 6);
+    }
+}
+
+void TDevRefLogic::ComboBoxHMIComDropDown()
+{
+    if (FEnv.PanelModel == 6 && ComboBoxHMICom.Count == 2) {
+        const int index = ComboBoxHMICom.Index;
+        ComboBoxHMICom.SetItems({ComboBoxHMICom.Items.value(0)});
+        ComboBoxHMICom.Index = index == 0 ? 0 : -1;
+    }
+}
+
+void TDevRefLogic::ComboBoxHMIComCloseUp()
+{
+    if (FEnv.PanelModel == 6 && ComboBoxHMICom.Count == 1) {
+        const int index = ComboBoxHMICom.Index;
+        ComboBoxHMICom.SetItems({ComboBoxHMICom.Items.value(0), QString()});
+        ComboBoxHMICom.Index = index;
     }
 }
 

@@ -15,8 +15,14 @@ class TDeviceInfo;
 //   address text = DevText, device-name check box = DevChk, access kind = KindSel,
 //   value length = LenSel, port list index = PortIndex, controller-memory flag = PlcMem,
 //   OperandMode = AddThird, MemTypeShown = MemSwitch, ConstMark[i] = ThirdType[i],
-//   OperandMemType[i] = MemTypeOf[i], ConstFormat = HexFlag, number text = ConstText.
-// The slot (operand index 0-3) is TEditState::OperandIndex at the time the picker is made.
+//   OperandMemType[i] = MemTypeOf[i], ConstFormat = HexFlag, number text = ConstText;
+//   AddrText = DevText, AddrKind = KindSel, PlcChosen = PlcMem, ConstChosen[i] = ThirdType[i],
+//   MemChoice[i] = MemTypeOf[i], PanelNoStation = PanelNoPort, PanelOnly = ForcePanel1,
+//   NoPlc = ForcePanel2, ConstAllowed = AddThird2, ConstOnly = ForceThird;
+//   memory-type choice flag = MemSwitch, panel-side flag = PortLock, read-block and
+//   write-block second-address flags = PlcFixed1, PlcFixed2.
+// The slot (operand index 0-3; the main window's OperandIndex, also called DevRefOpIndex)
+// is TEditState::OperandIndex at the time the picker is made.
 class TDevRefLogic final {
 public:
     static constexpr int Slots = 4;
@@ -58,6 +64,16 @@ public:
     bool& ConstMark(int i) { return ThirdType[size_t(i)]; }
     int& OperandMemType(int i) { return MemTypeOf[size_t(i)]; }
     int& ConstFormat() { return HexFlag; }
+    QString& AddrText() { return DevText; }
+    quint8& AddrKind() { return KindSel; }
+    bool& PlcChosen() { return PlcMem; }
+    bool& ConstChosen(int i) { return ThirdType[size_t(i)]; }
+    int& MemChoice(int i) { return MemTypeOf[size_t(i)]; }
+    bool& PanelNoStation() { return PanelNoPort; }
+    bool& PanelOnly() { return ForcePanel1; }
+    bool& NoPlc() { return ForcePanel2; }
+    bool& ConstAllowed() { return AddThird2; }
+    bool& ConstOnly() { return ForceThird; }
 
     // --- controls --------------------------------------------------------------------
     TCtlState Dev_Box, DevChk, DevNum_Txt, DevNum_Lab, GPMemType, ComAddr_Txt, ComboBoxHMICom;
@@ -68,10 +84,16 @@ public:
     // --- handlers --------------------------------------------------------------------
     // False when the slot is not 0-3: the picker does not open.
     bool SlotValid() const { return Slot >= 0 && Slot < Slots; }
+    // Also after every memory switch; Notice then holds a message to show (399 when the
+    // caller's context forced panel memory over a controller choice), else none.
     void FormShow();
+    TDlgMsg Notice;
     void DevChkClick();
     void GPMemTypeClick(int item);
     void ComboBoxHMIComChange();
+    // Panel model 6: the port list's empty second item is not offered while the list is open.
+    void ComboBoxHMIComDropDown();
+    void ComboBoxHMIComCloseUp();
     void ComAddr_UDClick();
     void ComAddr_TxtKeyUp();
     void DevNum_TxtChange();

@@ -100,3 +100,69 @@ TEST(AddrEdit, LimitAddressTextCutsAtOnce)
 }
 
 }
+
+namespace {
+
+TEST_F(PickerFixture, CallerOptionsForcePanelMemoryOrConstants)
+{
+    // A controller choice where only panel memory may serve: the notice, then panel memory.
+    TDevRefLogic only(Env());
+    only.KindSel = 0;
+    only.DevText = "D100";
+    only.PanelOnly() = true;
+    only.FormShow();
+    EXPECT_EQ(only.Notice.No, 399);
+    EXPECT_FALSE(only.PlcChosen());
+    EXPECT_EQ(only.Dev_Box.Items, (QStringList{"@B", "@V"}));
+    EXPECT_EQ(only.Dev_Box.Index, 1);
+    EXPECT_FALSE(only.GPMemType.Enabled);
+    // No controller, but the constant is offered.
+    TDevRefLogic noPlc(Env());
+    noPlc.DevText = "D100";
+    noPlc.NoPlc() = true;
+    noPlc.FormShow();
+    EXPECT_EQ(noPlc.Notice.No, 399);
+    EXPECT_EQ(noPlc.GPMemType.Count, 3);
+    EXPECT_EQ(noPlc.GPMemType.Index, 1);
+    EXPECT_TRUE(noPlc.GPMemType.Enabled);
+    // Constants only.
+    TDevRefLogic cst(Env());
+    cst.DevText = "D100";
+    cst.ConstOnly() = true;
+    cst.FormShow();
+    EXPECT_EQ(cst.GPMemType.Index, 2);
+    EXPECT_FALSE(cst.GPMemType.Enabled);
+    EXPECT_EQ(cst.DevNum_Txt.Text, "0");
+    EXPECT_TRUE(cst.ConstChosen(0));
+    // Models 0, 1 and 6 ignore the options and offer no memory choice.
+    Ctx.Load(3, 0);
+    TDevRefLogic small(Env());
+    small.DevText = "D100";
+    small.PanelOnly() = true;
+    small.FormShow();
+    EXPECT_TRUE(small.PlcChosen());
+    EXPECT_FALSE(small.GPMemType.Enabled);
+}
+
+}
+
+namespace {
+
+TEST_F(PickerFixture, Model6PortListHidesItsEmptyItemWhileOpen)
+{
+    Ctx.Load(3, 6);
+    TDevRefLogic p(Env());
+    p.DevText = "D100";
+    p.PortIndex = 1;
+    p.FormShow();
+    EXPECT_EQ(p.ComboBoxHMICom.Count, 2);
+    EXPECT_TRUE(p.RadioButton2.Checked);  // kept port 1: the external controller
+    p.ComboBoxHMIComDropDown();
+    EXPECT_EQ(p.ComboBoxHMICom.Count, 1);
+    p.ComboBoxHMICom.Index = 0;
+    p.ComboBoxHMIComCloseUp();
+    EXPECT_EQ(p.ComboBoxHMICom.Count, 2);
+    EXPECT_EQ(p.ComboBoxHMICom.Index, 0);
+}
+
+}
