@@ -149,3 +149,39 @@ TEST(RangeLogic, Refusals)
 }
 
 }
+
+namespace {
+
+TEST_F(GridFixture, TextColumnsByObjectType)
+{
+    QStringList texts{"Off", "On"};
+    QList<QByteArray> vals = Bytes({"0", "1"});
+    TFrmGridTableLogic msg(Ctx);
+    msg.StateCount = 2;
+    msg.ValList = &vals;
+    msg.TxtList = &texts;
+    msg.ObjType = 12;
+    msg.Ascending = 1;
+    msg.FormShow();
+    EXPECT_EQ(msg.Cell(1, 2), "1");
+    EXPECT_EQ(msg.Cell(2, 2), "On");
+    msg.Cell(2, 1) = "Stop";
+    msg.Cell(1, 1) = "1";
+    ASSERT_FALSE(msg.Button2Click().Failed());
+    EXPECT_EQ(vals[0], "1");  // the values go back to the list
+    EXPECT_EQ(texts[0], "Off");  // the texts are the caller's to take
+    // A button's table: texts only, no values checked.
+    TFrmGridTableLogic btn(Ctx);
+    btn.StateCount = 2;
+    btn.TxtList = &texts;
+    btn.ObjType = 13;
+    btn.ColCount = 2;
+    btn.ReferVisible = false;
+    btn.FormShow();
+    EXPECT_EQ(btn.Cell(1, 1), "Off");
+    btn.Cell(1, 1) = "anything";
+    EXPECT_FALSE(btn.Button2Click().Failed());
+    EXPECT_EQ(btn.Accepted, 1);
+}
+
+}

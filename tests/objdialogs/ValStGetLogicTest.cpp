@@ -236,3 +236,47 @@ TEST(InputLimits, NormalizeAndCompare)
 }
 
 }
+
+namespace {
+
+TEST_F(InputFixture, OddStoredFieldsOpenAndWriteSoundValues)
+{
+    Obj.ValType = 9;
+    Obj.ValLen = 7;
+    Obj.IntNum = 0;
+    Obj.DecNum = 200;
+    Obj.FunKey = 200;
+    Obj.UserLevel = -3;
+    Obj.CallOn = 1;
+    Obj.CallMode = 0xFF;
+    Obj.HPos = 40;
+    Obj.OpCount = 99;
+    L d = Open();
+    EXPECT_EQ(d.ValType_Box.Index, 0);
+    EXPECT_EQ(d.ValLen_Box.Index, 0);
+    EXPECT_EQ(d.Int_Box.Index, 0);
+    EXPECT_EQ(d.Dec_Box.Index, 5);
+    EXPECT_EQ(d.RefKey_Box.Index, -1);
+    EXPECT_EQ(d.ComboBox_UserLevel.Index, 0);
+    EXPECT_EQ(d.CallOrderGp.Index, -1);
+    EXPECT_EQ(d.Chain.Count, 4);
+    // The digits do not fit: refused, and the object keeps what it had.
+    EXPECT_EQ(d.ValStOKClick().No, 87);
+    EXPECT_EQ(Obj.FunKey, 200);
+    d.Int_Box.Index = 4;
+    d.Dec_Box.Index = 0;
+    d.Call_Chk.Checked = false;
+    d.Call_ChkClick();
+    // Limits of a type the list does not hold show empty and must be typed.
+    EXPECT_EQ(d.Max_Txt.Text, "");
+    EXPECT_EQ(d.ValStOKClick().No, 65);
+    d.Max_Txt.Text = "100";
+    d.Min_Txt.Text = "0";
+    ASSERT_EQ(d.ValStOKClick().No, -1);
+    EXPECT_EQ(Obj.FunKey, 255);
+    EXPECT_EQ(Obj.UserLevel, 0);
+    EXPECT_EQ(Obj.ValType, 0);
+    EXPECT_EQ(Obj.HPos, 0);
+}
+
+}

@@ -252,3 +252,21 @@ TEST_F(DisplayFixture, PickerCancelKeepsTheAddressAndOkTakesIt)
 }
 
 }
+
+namespace {
+
+TEST_F(DisplayFixture, LengthChangeOnAStrictLengthDriverRewritesTheAddress)
+{
+    Ctx.Load(20, 7);
+    Obj.RdAddr = 0x4064;
+    TValStaSetLogic d(Ctx, Obj);
+    d.FormShow();
+    EXPECT_EQ(d.DevRefTxt.Text, "W100");
+    d.DevRefTxt.Text = "W7";  // typed, not yet accepted
+    d.ValLen_Box.Index = 1;
+    d.ValLen_BoxChange();
+    EXPECT_EQ(d.DevRefTxt.Text, "WL100");
+    EXPECT_EQ(d.Int_Box.Index, 9);
+}
+
+}
