@@ -163,7 +163,7 @@ void TCirMeter::MeterPoint(quint32 value)
 void TCirMeter::Paint(QPainter& p)
 {
     if (!ObjBmp.Empty())
-        p.drawImage(QRect(0, 0, Width, Height), ObjBmp.Image());
+        DrawShown(p, QRect(0, 0, Width, Height));
     if (Selected)
         SelRect(p);
 }

@@ -285,7 +285,7 @@ void TKivBtnBase::Paint(QPainter& p)
     const QRect r(0, 0, int(ObjBmp.Width() * ObjSize), int(ObjBmp.Height() * ObjSize));
     p.fillRect(r, Qt::white);
     if (!ObjBmp.Empty())
-        p.drawImage(r, ObjBmp.Image());
+        DrawShown(p, r);
     if (Selected)
         SelRect(p);
 }

@@ -13,6 +13,7 @@
 #include <QIODevice>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -168,12 +169,35 @@ void TKivObj::FontSet(int n)
     Invalidate();
 }
 
+void TKivObj::DrawShown(QPainter& p, const QRect& r) const
+{
+    const QImage& img = ObjBmp.Image();
+    const QTransform& t = p.worldTransform();
+    const bool whole = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    if (!whole || r.isEmpty()) {
+        p.drawImage(r, img);
+        return;
+    }
+    // The copy is drawn as the bitmap itself would be; only its placement differs, by whole
+    // pixels, so every pixel comes out the same.
+    if (FShown.isNull() || FShownKey != img.cacheKey() || FShownRect != r) {
+        FShown = QImage(r.size(), QImage::Format_RGB32);
+        FShown.fill(Qt::white);
+        QPainter c(&FShown);
+        c.drawImage(QRect(QPoint(0, 0), r.size()), img);
+        c.end();
+        FShownKey = img.cacheKey();
+        FShownRect = r;
+    }
+    p.drawImage(r.topLeft(), FShown);
+}
+
 void TKivObj::Paint(QPainter& p)
 {
     if (!ObjBmp.Empty()) {
         const QImage& img = ObjBmp.Image();
         if (!PaintMode)
-            p.drawImage(QRect(0, 0, Width, Height), img);
+            DrawShown(p, QRect(0, 0, Width, Height));
         else if (ObjSize == 1.0f)
             p.drawImage(QPoint(0, 0), img, QRect(0, 0, Width, Height));
         else

@@ -156,6 +156,9 @@ protected:
         int Left, Top, Right, Bottom, Reserve;
     };
     TInner FrameInner(int w, int h, int singleMin) const;
+    // Draws the bitmap stretched over r, from a screen-ready copy kept until the bitmap or
+    // r changes, as long as the painter only moves the picture by whole pixels.
+    void DrawShown(QPainter& p, const QRect& r) const;
 
 private:
     struct THead {
@@ -163,4 +166,9 @@ private:
     };
     THead HeadEdges() const;
     quint8 HeadFontSize() const;
+
+    // The bitmap as the page shows it, and what it was made from.
+    mutable QImage FShown;
+    mutable qint64 FShownKey = 0;
+    mutable QRect FShownRect;
 };

@@ -147,7 +147,7 @@ void TRectMeter::MeterPoint(QPainter& canvas, qint32 v)
 void TRectMeter::Paint(QPainter& p)
 {
     if (!ObjBmp.Empty())
-        p.drawImage(QRect(0, 0, Width, Height), ObjBmp.Image());
+        DrawShown(p, QRect(0, 0, Width, Height));
     NeedleShown = 0;
     MeterPoint(p, NeedleVal);
     if (Selected)
