@@ -51,46 +51,60 @@ struct TEllipse {
     }
 };
 
-// Which pixels of rows y - 1, y and y + 1 lie inside an ellipse, over columns l - 1 .. r, as
-// a scan moves down: each pixel is tested once, not once for itself and once for each of its
-// four neighbours.
-class TInsideRows {
-public:
-    TInsideRows(const TEllipse& e, int l, int r, int t) : FE(e), FL(l - 1), FN(r - l + 2)
-    {
-        for (std::vector<char>& row : FRows)
-            row.resize(size_t(FN));
-        Fill(0, t - 1);
-        Fill(1, t);
-        Fill(2, t + 1);
-        FY = t;
-    }
-    // Moves on to the next row.
-    void Down()
-    {
-        std::swap(FRows[0], FRows[1]);
-        std::swap(FRows[1], FRows[2]);
-        ++FY;
-        Fill(2, FY + 1);
-    }
-    bool In(int x) const { return FRows[1][size_t(x - FL)]; }
-    // The pixel is inside, and one of its four neighbours is not.
-    bool Rim(int x) const
-    {
-        const size_t i = size_t(x - FL);
-        return !FRows[1][i - 1] || !FRows[1][i + 1] || !FRows[0][i] || !FRows[2][i];
-    }
-
-private:
-    void Fill(int k, int y)
-    {
-        for (int i = 0; i < FN; ++i)
-            FRows[k][size_t(i)] = FE.Inside(FL + i, y);
-    }
-    const TEllipse& FE;
-    int FL, FN, FY = 0;
-    std::vector<char> FRows[3];
+// The pixels of a row inside an ellipse: one run of columns, Lo..Hi, as the test of a pixel
+// grows with its distance from the centre column.
+struct TSpan {
+    int Lo = 1, Hi = 0;  // empty
+    bool Empty() const { return Lo > Hi; }
 };
+
+TSpan RowSpan(const TEllipse& e, int y)
+{
+    if (e.Rx <= 0 || e.Ry <= 0)
+        return {};
+    const int c = int(std::floor(e.Cx));  // a column whose centre lies nearest the ellipse's
+    if (!e.Inside(c, y))
+        return {};
+    const int reach = int(e.Rx) + 2;  // beyond it every pixel is outside
+    int in = c, out = c + reach;
+    while (out - in > 1) {
+        const int mid = in + (out - in) / 2;
+        (e.Inside(mid, y) ? in : out) = mid;
+    }
+    TSpan s;
+    s.Hi = in;
+    in = c;
+    out = c - reach;
+    while (in - out > 1) {
+        const int mid = out + (in - out) / 2;
+        (e.Inside(mid, y) ? in : out) = mid;
+    }
+    s.Lo = in;
+    return s;
+}
+
+// The rim and the inside of an ellipse along row y, from the runs of rows y - 1, y and
+// y + 1: a pixel is rim when one of its four neighbours is outside, or, for a wide pen,
+// when it is outside the inner ellipse.
+struct TRowParts {
+    TSpan All;       // every pixel inside
+    TSpan Interior;  // the pixels that are not rim; the rim is the rest of All
+};
+
+TRowParts RowParts(const TSpan& up, const TSpan& row, const TSpan& down, const TSpan* inner)
+{
+    TRowParts p;
+    p.All = row;
+    if (row.Empty() || up.Empty() || down.Empty() || (inner && inner->Empty()))
+        return p;
+    p.Interior.Lo = std::max({row.Lo + 1, up.Lo, down.Lo});
+    p.Interior.Hi = std::min({row.Hi - 1, up.Hi, down.Hi});
+    if (inner) {
+        p.Interior.Lo = std::max(p.Interior.Lo, inner->Lo);
+        p.Interior.Hi = std::min(p.Interior.Hi, inner->Hi);
+    }
+    return p;
+}
 
 constexpr double TwoPi = 2 * std::numbers::pi;
 
@@ -216,22 +230,36 @@ void TMonoCanvas::Ellipse(int l, int t, int r, int b)
     const TEllipse inner(l, t, r, b, PenWidth - 1);
     if (e.Rx <= 0 || e.Ry <= 0)
         return;
-    TMonoPixels px(FImg);
     // Pixels off the picture are neither drawn nor needed to draw the others.
-    const int x0 = std::max(l, 0), x1 = std::min(r, px.Width()), y0 = std::max(t, 0), y1 = std::min(b, px.Height());
+    const int x0 = std::max(l, 0), x1 = std::min(r, FImg.width()), y0 = std::max(t, 0), y1 = std::min(b, FImg.height());
     if (x1 <= x0 || y1 <= y0)
         return;
-    TInsideRows rows(e, x0, x1, y0);
-    for (int y = y0; y < y1; ++y, rows.Down())
-        for (int x = x0; x < x1; ++x) {
-            if (!rows.In(x))
-                continue;
-            const bool rim = rows.Rim(x) || (Wide() && !inner.Inside(x, y));
-            if (rim && PenStyle != TPenStyle::Clear)
-                px.Set(x, y, PenBlack);
-            else if (!rim && !BrushClear)
-                px.Set(x, y, BrushBlack);
+    auto run = [&](int y, int lo, int hi, bool black) {  // columns lo..hi, clipped
+        lo = std::max(lo, x0);
+        hi = std::min(hi, x1 - 1);
+        if (lo <= hi)
+            TMonoBmp::FillRect(FImg, lo, y, hi - lo + 1, 1, black);
+    };
+    const bool pen = PenStyle != TPenStyle::Clear;
+    TSpan up = RowSpan(e, y0 - 1), row = RowSpan(e, y0);
+    for (int y = y0; y < y1; ++y) {
+        const TSpan down = RowSpan(e, y + 1);
+        const TSpan in = Wide() ? RowSpan(inner, y) : TSpan{};
+        const TRowParts p = RowParts(up, row, down, Wide() ? &in : nullptr);
+        if (p.Interior.Empty()) {
+            if (pen)
+                run(y, p.All.Lo, p.All.Hi, PenBlack);
+        } else {
+            if (pen) {
+                run(y, p.All.Lo, p.Interior.Lo - 1, PenBlack);
+                run(y, p.Interior.Hi + 1, p.All.Hi, PenBlack);
+            }
+            if (!BrushClear)
+                run(y, p.Interior.Lo, p.Interior.Hi, BrushBlack);
         }
+        up = row;
+        row = down;
+    }
 }
 
 void TMonoCanvas::Arc(int l, int t, int r, int b, int x3, int y3, int x4, int y4)
@@ -286,31 +314,39 @@ void TMonoCanvas::Curve(TCurve kind, int l, int t, int r, int b, int x3, int y3,
         return false;
     };
 
-    {
+    const int x0 = std::max(l, 0), x1 = std::min(r, FImg.width()), y0 = std::max(t, 0), y1 = std::min(b, FImg.height());
+    if (x1 > x0 && y1 > y0) {
         TMonoPixels px(FImg);
-        if (kind != TCurve::Arc && !BrushClear)
-            for (int y = std::max(t, 0); y < std::min(b, px.Height()); ++y)
-                for (int x = std::max(l, 0); x < std::min(r, px.Width()); ++x)
+        // Only pixels of the ellipse can be in the region or on the rim.
+        TSpan up = RowSpan(e, y0 - 1), row = RowSpan(e, y0);
+        for (int y = y0; y < y1; ++y) {
+            const TSpan down = RowSpan(e, y + 1);
+            const int lo = std::max(row.Lo, x0), hi = std::min(row.Hi, x1 - 1);
+            if (kind != TCurve::Arc && !BrushClear)
+                for (int x = lo; x <= hi; ++x)
                     if (inRegion(x, y))
                         px.Set(x, y, BrushBlack);
+            if (PenStyle != TPenStyle::Clear) {
+                const TSpan in = Wide() ? RowSpan(inner, y) : TSpan{};
+                const TRowParts p = RowParts(up, row, down, Wide() ? &in : nullptr);
+                auto rim = [&](int from, int to) {
+                    for (int x = std::max(from, lo); x <= std::min(to, hi); ++x)
+                        if (onArcSide(e.Angle(x + 0.5, y + 0.5)))
+                            px.Set(x, y, PenBlack);
+                };
+                if (p.Interior.Empty()) {
+                    rim(lo, hi);
+                } else {
+                    rim(lo, p.Interior.Lo - 1);
+                    rim(p.Interior.Hi + 1, hi);
+                }
+            }
+            up = row;
+            row = down;
+        }
     }
-
     if (PenStyle == TPenStyle::Clear)
         return;
-    TMonoPixels px(FImg);
-    // Pixels off the picture are neither drawn nor needed to draw the others.
-    const int x0 = std::max(l, 0), x1 = std::min(r, px.Width()), y0 = std::max(t, 0), y1 = std::min(b, px.Height());
-    if (x1 > x0 && y1 > y0) {
-        TInsideRows rows(e, x0, x1, y0);
-        for (int y = y0; y < y1; ++y, rows.Down())
-            for (int x = x0; x < x1; ++x) {
-                if (!rows.In(x))
-                    continue;
-                const bool rim = rows.Rim(x) || (Wide() && !inner.Inside(x, y));
-                if (rim && onArcSide(e.Angle(x + 0.5, y + 0.5)))
-                    px.Set(x, y, PenBlack);
-            }
-    }
 
     auto pixelOf = [&](const QPointF& p) {
         return QPoint(std::clamp(int(std::floor(p.x())), l, r - 1), std::clamp(int(std::floor(p.y())), t, b - 1));

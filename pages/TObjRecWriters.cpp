@@ -14,7 +14,8 @@ bool TObjRecWriters::HasRecord(TKivObjType t)
 
 bool TObjRecWriters::HoldsPicture(TKivObjType t)
 {
-    return t == 1 || t == 5 || t == 7 || t == 9 || t == 19 || !Writer(t);
+    // A shape's record holds its geometry and pen only.
+    return t == 1 || t == 5 || t == 7 || t == 9 || t == 19 || (!Writer(t) && t != 17);
 }
 
 TObjRecWriters::TWriter TObjRecWriters::Writer(TKivObjType t)

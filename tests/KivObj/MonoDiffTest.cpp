@@ -238,7 +238,7 @@ TEST(MonoDiff, ThousandsOfRandomRectanglesAndPictures)
 TEST(MonoDiff, CanvasShapesOnAndOffThePicture)
 {
     MonoDiffRng rng(19);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 7000; ++round) {
         const QImage start = MonoDiffPic(rng, MonoDiffRand(rng, 1, 40), MonoDiffRand(rng, 1, 30));
         QImage fast = start, ref = start;
         TMonoCanvas c(fast);
