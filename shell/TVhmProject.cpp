@@ -298,6 +298,8 @@ void TVhm::CreatePageForm(int index)
 {
     if (index < 0 || size_t(index) >= PgDataList.size())
         return;
+    // The project keeps the current numeric kinds; the panel's copy gets its model's.
+    ValToOPValType();
     auto* page = new THmPage(MdiArea);
     page->PageNo = index;
     page->Title = PgDataList[size_t(index)]->Title;

@@ -68,7 +68,7 @@ TEST_F(MacroKeep, OpenAndSaveKeepEveryMacroByteAndGiveTheTextsBack)
 {
     QTemporaryDir dir;
     CompileSysMacro(SysLines);
-    const QByteArray page0 = Records({"ADD 5 @V1 @V2", "END"}) + PageBlocks::FullPage();
+    const QByteArray page0 = Records({"ADD 5 @V1 @V2", "END"}) + PageBlocks::FullPage(true);
     const QByteArray page1 = Records({"NOT @V1 @V2 (DW)", "IF @B3 == ON", "ENDIF", "END"}) + PageBlocks::Clock(2, 2);
     AddPage(page0, QStringLiteral("Main"));
     AddPage(page1);

@@ -1,5 +1,6 @@
 #include "KivObj/TLight.h"
 #include "KivObj/TStTxt.h"
+#include "pages/TObjRecWriters.h"
 #include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
@@ -77,7 +78,7 @@ protected:
         V->MemOption = false;
         V->LoadDevInfo();
         V->ImageBufAlloc();
-        const QByteArray pages[] = {PageBlocks::FullPage(), PageBlocks::Clock(2, 2) + PageBlocks::Lamp(50, 2), {}};
+        const QByteArray pages[] = {PageBlocks::FullPage(true), PageBlocks::Clock(2, 2) + PageBlocks::Lamp(50, 2), {}};
         const QString titles[] = {QStringLiteral("Main"), QStringLiteral("0"), QString()};
         for (int i = 0; i < 3; ++i) {
             auto page = std::make_unique<PgDataStr>();
@@ -136,6 +137,17 @@ protected:
             at += quint32(p.size());
         }
         return file;
+    }
+
+    // A new main window, as the program has at its start.
+    void FreshMain()
+    {
+        V.reset();
+        Boxes.clear();
+        V = std::make_unique<TVhm>();
+        V->AppTitle = QStringLiteral("KivEditor");
+        V->AutoSave = false;
+        V->SaveTimeInterval = -1;
     }
 
     void CreatePages()
@@ -776,52 +788,112 @@ TEST_F(ProjectFile, UserMenuPagesSaveBackToTheFileTheyCameFrom)
 }
 
 // Every project file of the corpus opens and is written back unchanged.
+namespace {
+// The corpus files under root, those under a "refused" folder apart.
+void CorpusFiles(const QString& root, QStringList& good, QStringList& refused)
+{
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return;
+    QDirIterator it(root, {"*.kve"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (QFileInfo(f).fileName().startsWith(u'~'))
+            continue;
+        const bool isRefused = QDir(root).relativeFilePath(f).split(u'/').contains(QStringLiteral("refused"),
+                                                                                   Qt::CaseInsensitive);
+        (isRefused ? refused : good) << f;
+    }
+}
+
+// Header bytes the reader never takes: the saving PC's serial line (9-16), the device
+// references and the zeros after them (27-431), the pages-current byte, whose meaning the
+// version gives, and the saving PC's screen (509-511).
+QByteArray ReadHeaderBytes(QByteArray kve)
+{
+    if (kve.size() < TPrjFile::HeaderSize)
+        return kve;
+    for (auto [from, to] : {std::pair{9, 17}, std::pair{27, 432}, std::pair{509, 512}})
+        kve.replace(from, to - from, QByteArray(to - from, '\0'));
+    return kve;
+}
+
+// A project file as the editor reads it: the header bytes it takes, the project block and
+// every page with the numeric kinds an opened project holds (older 2 and 20 become 22 and
+// 23, record for record).
+struct TReadFile {
+    QByteArray Header, Sys;
+    std::vector<QByteArray> Pages;
+    std::vector<int> Starts;
+    bool operator==(const TReadFile&) const = default;
+};
+TReadFile AsRead(const QByteArray& kve)
+{
+    TReadFile r;
+    r.Header = ReadHeaderBytes(kve.left(TPrjFile::HeaderSize));
+    const auto header = TPrjFile::DecodeHeader(kve);
+    const auto blocks = header ? TPrjFile::DecodeBlocks(kve, header->Version, 0x7FFFFFFF) : std::nullopt;
+    if (!blocks)
+        return r;
+    r.Sys = blocks->SysBlock;
+    r.Pages = blocks->Pages;
+    for (QByteArray& page : r.Pages)
+        TVhm::NumericKinds(page, true);
+    return r;
+}
+}
+
+// Every corpus file opens into a fresh editor and saves back as it was read; files under a
+// "refused" folder are refused with nothing written and the open project kept.
 TEST_F(ProjectFile, CorpusFilesWriteBackUnchanged)
 {
-    QStringList files;
-    for (const QString& root : {TestEnv::DataDir() + "/shell/projects", TestEnv::CorpusDir()}) {
-        if (root.isEmpty() || !QFileInfo(root).isDir())
-            continue;
-        QDirIterator it(root, {"*.kve"}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString f = it.next();
-            if (!QFileInfo(f).fileName().startsWith(u'~'))
-                files << f;
-        }
-    }
+    QStringList files, refused;
+    for (const QString& root : {TestEnv::DataDir() + "/shell/projects", TestEnv::CorpusDir()})
+        CorpusFiles(root, files, refused);
     ASSERT_FALSE(files.isEmpty());
+    ASSERT_FALSE(refused.isEmpty());
     for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
         const QFileInfo fi(file);
         const QString base = fi.completeBaseName();
         QTemporaryDir in, out;
         for (const char* ext : Exts)
             QFile::copy(fi.absolutePath() + "/" + base + ext, in.filePath(base + ext));
-        Boxes.clear();
+        FreshMain();
         V->OpenDlg.FileName = in.filePath(base + ".kve");
-        V->SaveDlg.FileName.clear();
         const QByteArray original = Bytes(V->OpenDlg.FileName);
         const int version = original.size() >= 8 ? int(quint8(original[4])) | int(quint8(original[5])) << 8 : 0;
         if (!V->LoadPrjFile()) {
-            ADD_FAILURE() << file.toStdString() << ": " << Boxes.join(u'\n').toStdString();
+            ADD_FAILURE() << Boxes.join(u'\n').toStdString();
             continue;
         }
         V->BuildImage();
-        ASSERT_TRUE(V->SavePrjFile(out.filePath(base))) << file.toStdString();
+        ASSERT_TRUE(V->SavePrjFile(out.filePath(base)));
         if (version != TPrjFile::CurVersion)
             continue;  // older files come back in the current format
-        for (const char* ext : Exts) {
-            QByteArray a = Bytes(in.filePath(base + ext));
-            QByteArray b = Bytes(out.filePath(base + ext));
-            if (QLatin1String(ext) == QLatin1String(".kve") && a.size() >= 512 && b.size() >= 512) {
-                // The saving PC's serial line and screen are recorded, not read back.
-                for (QByteArray* x : {&a, &b}) {
-                    x->replace(9, 8, QByteArray(8, '\0'));
-                    (*x)[511] = 0;
-                }
-            }
-            EXPECT_EQ(a, b) << file.toStdString() << ext;
-        }
-        V->ClearPrj();
+        EXPECT_EQ(AsRead(original), AsRead(Bytes(out.filePath(base + ".kve"))));
+        for (const char* ext : Exts)
+            if (QLatin1String(ext) != QLatin1String(".kve"))
+                EXPECT_EQ(Bytes(in.filePath(base + ext)), Bytes(out.filePath(base + ext))) << ext;
+    }
+    for (const QString& file : refused) {
+        SCOPED_TRACE(file.toStdString());
+        const QFileInfo fi(file);
+        const QString base = fi.completeBaseName();
+        QTemporaryDir in;
+        for (const char* ext : Exts)
+            QFile::copy(fi.absolutePath() + "/" + base + ext, in.filePath(base + ext));
+        const QStringList before = QDir(in.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        FreshMain();
+        MakeProject();
+        const QByteArray page0 = V->PgDataList[0]->PgData;
+        V->OpenDlg.FileName = in.filePath(base + ".kve");
+        EXPECT_FALSE(V->LoadPrjFile());
+        EXPECT_TRUE(Shown(502)) << Boxes.join(u'\n').toStdString();
+        EXPECT_EQ(QDir(in.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+        for (const QString& name : before)
+            EXPECT_EQ(Bytes(in.filePath(name)), Bytes(fi.absolutePath() + "/" + name)) << name.toStdString();
+        ASSERT_EQ(V->PgDataList.size(), 3u);
+        EXPECT_EQ(V->PgDataList[0]->PgData, page0);
     }
 }
 
@@ -905,4 +977,46 @@ TEST_F(ProjectFile, OldPagesAreMadeCurrentBeforeTheFileSaysSo)
     const TPageTexts after = TextsOf(V->PgDataList[1]->PgData);
     EXPECT_EQ(after.Static, before.Static);
     EXPECT_EQ(after.Lamp, before.Lamp);
+}
+
+// Pages holding the older numeric kinds open with the current ones in their windows; the
+// panel's copy takes its model's kinds, and a copy saved again reopens the same.
+TEST_F(ProjectFile, OlderNumericKindsOpenCurrentAndGoToThePanelByModel)
+{
+    TPrntmp maker;
+    const auto input = maker.CreateObj(23);
+    QByteArray input20;
+    ASSERT_GT(TObjRecWriters::Write(maker, *input, input20), 0);
+    input20[1] = 20;
+    const QByteArray display2 = PageBlocks::Num2(10, 30);
+    const QByteArray page = PageBlocks::Clock(2, 2) + display2 + input20;
+    Put(P("Kinds.kve"), OldFile(150, 0, {page}));
+    Open(P("Kinds.kve"));
+
+    QByteArray current = page;
+    TVhm::NumericKinds(current, true);
+    EXPECT_EQ(V->PgDataList[0]->PgData, current);
+    ASSERT_EQ(V->PgFormList.size(), 1);
+    auto kinds = [](const TPageData& p) {
+        std::vector<int> k;
+        for (const auto& o : *p.ObjList)
+            k.push_back(o->ObjType);
+        return k;
+    };
+    THmPage* window = V->PgFormList[0];
+    ASSERT_TRUE(window->ObjList);
+    EXPECT_EQ(kinds(*window), (std::vector<int>{16, 22, 23}));
+
+    // Model 0 panels take the older kinds.
+    ASSERT_TRUE(V->BuildImage());
+    ASSERT_TRUE(V->WriteImagePages());
+    EXPECT_EQ(V->ImageBuf.mid(V->SysBlockLen, page.size()), page);
+    EXPECT_EQ(V->PgDataList[0]->PgData, current);
+
+    SaveAs(P("Again"));
+    FreshMain();
+    Open(P("Again.kve"));
+    EXPECT_EQ(V->PgDataList[0]->PgData, current);
+    ASSERT_EQ(V->PgFormList.size(), 1);
+    EXPECT_EQ(kinds(*V->PgFormList[0]), (std::vector<int>{16, 22, 23}));
 }
