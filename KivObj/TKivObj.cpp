@@ -182,10 +182,27 @@ void TKivObj::DrawShown(QPainter& p, const QRect& r) const
     // pixels, so every pixel comes out the same.
     if (FShown.isNull() || FShownKey != img.cacheKey() || FShownRect != r) {
         FShown = QImage(r.size(), QImage::Format_RGB32);
-        FShown.fill(Qt::white);
-        QPainter c(&FShown);
-        c.drawImage(QRect(QPoint(0, 0), r.size()), img);
-        c.end();
+        const int kx = r.width() / img.width(), ky = r.height() / img.height();
+        if (kx * img.width() == r.width() && ky * img.height() == r.height() && TMonoBmp::IsMono(img)) {
+            // Whole factors: each pixel a kx x ky block, straight from the bitmap's rows.
+            for (int y = 0; y < r.height(); ++y) {
+                QRgb* out = reinterpret_cast<QRgb*>(FShown.scanLine(y));
+                if (y % ky) {
+                    std::memcpy(out, FShown.constScanLine(y - 1), size_t(r.width()) * sizeof(QRgb));
+                    continue;
+                }
+                const uchar* row = img.constScanLine(y / ky);
+                for (int x = 0; x < img.width(); ++x) {
+                    const QRgb c = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFF000000u : 0xFFFFFFFFu;
+                    for (int k = 0; k < kx; ++k)
+                        *out++ = c;
+                }
+            }
+        } else {
+            FShown.fill(Qt::white);
+            QPainter c(&FShown);
+            c.drawImage(QRect(QPoint(0, 0), r.size()), img);
+        }
         FShownKey = img.cacheKey();
         FShownRect = r;
     }

@@ -42,25 +42,27 @@ size_t qHash(const TRasterKey& k, size_t seed = 0)
 }
 
 struct TFontInfo {
+    QFont Raster;  // the font the text is drawn in
     QFontMetrics Metrics;
     QHash<QString, int> Widths;
 };
 
-TFontInfo& Info(const QFont& rf)
+// Keyed by the object font as given.
+TFontInfo& Info(const QFont& font)
 {
     thread_local QHash<QFont, std::shared_ptr<TFontInfo>> fonts;
-    auto it = fonts.find(rf);
+    auto it = fonts.find(font);
     if (it == fonts.end()) {
         if (fonts.size() >= CacheLimit)
             fonts.clear();
-        it = fonts.insert(rf, std::make_shared<TFontInfo>(TFontInfo{QFontMetrics(rf), {}}));
+        const QFont rf = TPixelText::RasterFont(font);
+        it = fonts.insert(font, std::make_shared<TFontInfo>(TFontInfo{rf, QFontMetrics(rf), {}}));
     }
     return **it;
 }
 
-int Advance(const QFont& rf, const QString& line)
+int Advance(TFontInfo& info, const QString& line)
 {
-    TFontInfo& info = Info(rf);
     auto it = info.Widths.find(line);
     if (it == info.Widths.end()) {
         if (info.Widths.size() >= CacheLimit)
@@ -163,7 +165,7 @@ int TPixelText::LineHeight(const QFont& font)
 {
     if (const TPanelFont* pf = TPanelFont::Of(font))
         return pf->CellHeight();
-    return Info(RasterFont(font)).Metrics.height();
+    return Info(font).Metrics.height();
 }
 
 int TPixelText::Width(const QFont& font, const QString& line)
@@ -174,7 +176,7 @@ int TPixelText::Width(const QFont& font, const QString& line)
             cells += Cells(*pf, c);
         return cells * pf->CellWidth();
     }
-    return Advance(RasterFont(font), line);
+    return Advance(Info(font), line);
 }
 
 void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QString& line)
@@ -185,10 +187,11 @@ void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QStrin
         DrawPixel(img, *pf, font, x, y, line);
         return;
     }
-    const QFont rf = RasterFont(font);
-    const QFontMetrics& fm = Info(rf).Metrics;
+    TFontInfo& info = Info(font);
+    const QFont& rf = info.Raster;
+    const QFontMetrics& fm = info.Metrics;
     // Room for the overhang of italic and bold glyphs.
-    const int w = Advance(rf, line) + fm.height() / 2 + 2;
+    const int w = Advance(info, line) + fm.height() / 2 + 2;
     DrawRaster(img, x, y, w, fm.height(), rf, line, fm.ascent(), false);
 }
 

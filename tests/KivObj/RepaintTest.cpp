@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 // An object shown on a page keeps the screen copy of its picture between paints. After any
 // property changes and the object is repainted, the page must show exactly what it shows for
@@ -35,7 +36,7 @@ TnvLine RepaintLine(const QString& s)
 // The object as a page shows it, at its place on a white page.
 QImage Shown(TKivObj& o)
 {
-    QImage page(200, 120, QImage::Format_RGB32);
+    QImage page(1000, 560, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter p(&page);
     p.translate(o.Left, o.Top);
@@ -170,24 +171,24 @@ TEST(Repaint, EveryKindOfPropertyShowsAsOnAFreshObject)
 TEST(Repaint, TheScreenCopyDrawsAsThePictureItself)
 {
     for (float zoom : {1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 4.0f})
-        for (int x : {0, 1, 7}) {
+        for (auto [x, w, h] : {std::tuple{0, 37, 13}, {1, 1, 1}, {7, 8, 9}, {2, 64, 40}, {3, 113, 60}, {0, 240, 128}}) {
             TStTxt t;
             t.Selected = false;
             t.SetObjSize(zoom);
             t.Left = x;
             t.Top = x + 2;
-            t.SetWidth(int(37 * zoom));
-            t.SetHeight(int(13 * zoom));
-            t.ObjBmp.SetSize(37, 13);
+            t.SetWidth(int(w * zoom));
+            t.SetHeight(int(h * zoom));
+            t.ObjBmp.SetSize(w, h);
             t.SetStatic_Txt({QStringLiteral("Kiv 19")}, TPanelFont::Font(1));
             t.SetObjFrame(1);
             t.BmpRePaint();
-            QImage direct(200, 120, QImage::Format_RGB32);
+            QImage direct(1000, 560, QImage::Format_RGB32);
             direct.fill(Qt::white);
             QPainter p(&direct);
             p.translate(t.Left, t.Top);
             p.drawImage(QRect(0, 0, t.Width, t.Height), t.ObjBmp.Image());
             p.end();
-            EXPECT_EQ(Shown(t), direct) << zoom << " at " << x;
+            EXPECT_EQ(Shown(t), direct) << zoom << " at " << x << ", " << w << " x " << h;
         }
 }
