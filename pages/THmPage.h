@@ -170,9 +170,39 @@ public:
     QByteArray UndoSnapshot();
     // Before an edit: marks the project, keeps at most 10 snapshots, empties the redo list.
     void PushUndo();
-    // The snapshot of a drag, an arrow move or a multiple copy: nothing else changes.
-    void AppendUndo() { UndoList.push_back(UndoSnapshot()); }
+    // The snapshot of a drag, an arrow move or a multiple copy: the redo list stays; only
+    // past AppendDepth snapshots does the oldest go.
+    void AppendUndo();
     static constexpr int UndoDepth = 10;
+    static constexpr int AppendDepth = 100;
+    // The present state goes onto the redo (undo) list and the newest undo (redo) snapshot
+    // becomes the page; nothing is selected afterwards.
+    void Undo();
+    void Redo();
+    // Destroys every object of the page.
+    void FreeObjList();
+
+    // ---- Edit commands ------------------------------------------------------------------
+    void PopUndoClick(QObject* Sender);
+    void PopRedoClick(QObject* Sender);
+    void PopDelClick(QObject* Sender);
+    void PopCutClick(QObject* Sender);
+    void PopCopyClick(QObject* Sender);
+    void PopPasteClick(QObject* Sender);
+    // The paste behind the command: the objects pasted (0 when refused or nothing whole).
+    int PasteObjs();
+    // Decodes the object records of data[start, end) onto the page, on top and selected,
+    // and returns how many were pasted.
+    int PasteData(const QByteArray& data, int start, int end);
+    // The whole page (edit mode 3 only).
+    void MmCopyAllClick(QObject* Sender);
+    void MmPasteAllClick(QObject* Sender);
+    void MmMultiCopyClick(QObject* Sender);
+    // The selected objects' records as a copy writes them.
+    QByteArray SelectionRecords();
+    // The page holds settings of its own (conditions, keys, alarms, hide flag, page-number
+    // device, macro).
+    bool HasPageSettings() const;
 
     QSize ClientSize() const;
     void PaintPage(QPainter& p);
@@ -202,6 +232,9 @@ private:
     std::vector<std::array<QPoint, 4>> SelRgns() const;
     void FillOverList(const TKivObj* c);
     void DrawGrid(QPainter& p, const QSize& size) const;
+    void Restore(const QByteArray& snapshot);
+    // A single pasted object moves off its source, inside the page.
+    void OffsetPasted(TKivObj& o);
 
     TPageHost* FHost;
     TPageCanvas* FCanvas = nullptr;

@@ -135,22 +135,6 @@ void THmPage::ApplyOrder(const std::vector<int>& order)
 
 // ---- Undo snapshots --------------------------------------------------------------------
 
-QByteArray THmPage::UndoSnapshot()
-{
-    QByteArray data;
-    if (ObjCount() == 0)
-        return data;
-    // Grown as the writer needs, up to the model's object-data window.
-    qint64 window = 0x30000;
-    if (DevInfo && DevInfo->ObjDataAddrEnd > DevInfo->ObjDataAddr)
-        window = qint64(DevInfo->ObjDataAddrEnd) - DevInfo->ObjDataAddr;
-    TPageSink out(data, window);
-    const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*this);
-    const TPageWriter::TResult r = PageObjsChx(out, 0, &objs);
-    data.truncate(r.End);
-    return data;
-}
-
 void THmPage::PushUndo()
 {
     MarkEdited();
@@ -375,6 +359,11 @@ void THmPage::FormKeyDown(quint16& Key, TShiftState Shift)
 {
     if (H().EditMode() != 3 || TransferGuard())
         return;
+    if (Key == 46) {
+        if (!SelList.empty())
+            PopDelClick(this);
+        return;
+    }
     if (!SelList.empty()) {
         ObjKeyDown(SelList.back(), Key, Shift);
         H().SideButtonsEnable(SelList.size() > 1);

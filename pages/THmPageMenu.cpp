@@ -52,6 +52,18 @@ void THmPage::CreatePgPopMm()
     for (QAction* act : PgPopMm->actions())
         act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
+    connect(PopUndo, &QAction::triggered, this, [this] { PopUndoClick(PopUndo); });
+    connect(PopRedo, &QAction::triggered, this, [this] { PopRedoClick(PopRedo); });
+    connect(PopDel, &QAction::triggered, this, [this] { PopDelClick(PopDel); });
+    connect(PopCut, &QAction::triggered, this, [this] { PopCutClick(PopCut); });
+    connect(PopCopy, &QAction::triggered, this, [this] { PopCopyClick(PopCopy); });
+    connect(PopPaste, &QAction::triggered, this, [this] { PopPasteClick(PopPaste); });
+    connect(MmCopyAll, &QAction::triggered, this, [this] { MmCopyAllClick(MmCopyAll); });
+    connect(MmPasteAll, &QAction::triggered, this, [this] { MmPasteAllClick(MmPasteAll); });
+    connect(MmMultiCopy, &QAction::triggered, this, [this] { MmMultiCopyClick(MmMultiCopy); });
+    // The pop-up's keys are shown only: the main window's items and the page's Delete key
+    // are the live ones. Ctrl+Alt+Z has no main-menu twin and stays live on the page.
+    addAction(PopRedo);
     connect(MmMoveUp, &QAction::triggered, this, [this] { MmMoveUpClick(MmMoveUp); });
     connect(MmMoveDn, &QAction::triggered, this, [this] { MmMoveDnClick(MmMoveDn); });
     connect(MmMovTop, &QAction::triggered, this, [this] { MmMovTopClick(MmMovTop); });

@@ -84,6 +84,9 @@ public:
     virtual void FontBoxSet(TKivObj* obj) = 0;
     virtual void PosToolBarSet(TKivObj* obj) = 0;
     virtual void PosToolBarEnable(bool on) = 0;
+    // No object is selected any more: the text and picture position buttons are released
+    // and the state and font controls disabled.
+    virtual void ObjControlsOff() {}
     // The alignment buttons, which need more than one selected object.
     virtual void SideButtonsEnable(bool on) = 0;
     // The picture read command for a static picture.

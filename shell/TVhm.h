@@ -371,6 +371,8 @@ public:
     void FontBoxSet(TKivObj* obj);
     void PosToolBarSet(TKivObj* obj);
     void PosToolBarEnable(bool enable);
+    // No object selected: position buttons released, state and font controls disabled.
+    void ObjControlsOff();
     // The pointer button down, every object and shape button up.
     void ToolButtonsUp();
     // The line button that shows LineWidth and LineStyle down.

@@ -17,6 +17,7 @@
 #include "appui/TLangTable.h"
 #include "appui/TRecReader.h"
 #include "pages/THmPage.h"
+#include "pages/TPageCanvas.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageWriter.h"
 #include "pages/TPrntmp.h"
@@ -75,15 +76,73 @@
 
 void TVhm::MmImageToClipBrdClick(QObject*) {}
 void TVhm::MmImageToFileClick(QObject*) {}
-void TVhm::TbUndoClick(QObject*) {}
-void TVhm::TbRedoClick(QObject*) {}
-void TVhm::MmDelClick(QObject*) {}
-void TVhm::MmCutClick(QObject*) {}
-void TVhm::MmCopyClick(QObject*) {}
-void TVhm::MmPasteClick(QObject*) {}
-void TVhm::MmMultiCopyClick(QObject*) {}
-void TVhm::MmCopyAllClick(QObject*) {}
-void TVhm::MmPasteAllClick(QObject*) {}
+// The edit commands go to the window being edited; without one they do nothing.
+void TVhm::TbUndoClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->PopUndoClick(this);
+    PosToolBarEnable(false);
+}
+
+void TVhm::TbRedoClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->PopRedoClick(this);
+    PosToolBarEnable(false);
+}
+
+void TVhm::MmDelClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->PopDelClick(this);
+    PosToolBarEnable(false);
+    ObjControlsOff();
+}
+
+void TVhm::MmCutClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->PopCutClick(this);
+}
+
+void TVhm::MmCopyClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->PopCopyClick(this);
+}
+
+void TVhm::MmPasteClick(QObject*)
+{
+    if (THmPage* page = EditedPage())
+        page->PopPasteClick(this);
+}
+
+void TVhm::MmMultiCopyClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->MmMultiCopyClick(Sender);
+}
+
+void TVhm::MmCopyAllClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->MmCopyAllClick(Sender);
+}
+
+void TVhm::MmPasteAllClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->MmPasteAllClick(Sender);
+}
+
+void TVhm::ObjControlsOff()
+{
+    TbText->setChecked(false);
+    TbBmp->setChecked(false);
+    StateControlsEnable(false);
+    TbFont_Lab->setEnabled(false);
+    TbFont_Box->setEnabled(false);
+}
 void TVhm::MmMoveUpClick(QObject* Sender)
 {
     if (THmPage* page = EditedPage())
@@ -112,6 +171,7 @@ void TVhm::MmSelAllClick(QObject*)
 {
     if (THmPage* page = EditedPage())
         page->PopSelAllClick(this);
+    ObjControlsOff();
 }
 void TVhm::MmPrintmmPgClick(QObject*) {}
 void TVhm::MmPrintStartPgClick(QObject*) {}
@@ -173,5 +233,12 @@ void TVhm::TbSideRightClick(QObject*)
 
 void TVhm::FormKeyDown(QKeyEvent* event)
 {
-    event->ignore();
+    // A key the main window gets itself belongs to the active page in edit mode 3.
+    quint16 key = TPageCanvas::KeyCodeOf(event->key());
+    if (EditMode != 3 || !HmPage || !key) {
+        event->ignore();
+        return;
+    }
+    HmPage->FormKeyDown(key, TPageCanvas::ShiftOf(event->modifiers(), {}));
+    event->accept();
 }

@@ -192,6 +192,11 @@ void TVhmPageHost::PosToolBarEnable(bool on)
     FVhm.PosToolBarEnable(on);
 }
 
+void TVhmPageHost::ObjControlsOff()
+{
+    FVhm.ObjControlsOff();
+}
+
 void TVhmPageHost::SideButtonsEnable(bool on)
 {
     for (QAction* act : {FVhm.TbSideUp, FVhm.TbSideDown, FVhm.TbSideLeft, FVhm.TbSideRight})

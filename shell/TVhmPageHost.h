@@ -46,6 +46,7 @@ public:
     void FontBoxSet(TKivObj* obj) override;
     void PosToolBarSet(TKivObj* obj) override;
     void PosToolBarEnable(bool on) override;
+    void ObjControlsOff() override;
     void SideButtonsEnable(bool on) override;
     void TbBmpReadClick(THmPage& page) override;
     void ShowStatus(int panel, const QString& text) override;

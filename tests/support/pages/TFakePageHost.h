@@ -66,6 +66,7 @@ public:
     void FontBoxSet(TKivObj* obj) override { FReal.FontBoxSet(obj); }
     void PosToolBarSet(TKivObj* obj) override { FReal.PosToolBarSet(obj); }
     void PosToolBarEnable(bool on) override { FReal.PosToolBarEnable(on); }
+    void ObjControlsOff() override { FReal.ObjControlsOff(); }
     void SideButtonsEnable(bool on) override { FReal.SideButtonsEnable(on); }
     void TbBmpReadClick(THmPage&) override { Calls << QStringLiteral("TbBmpReadClick"); }
     void ShowStatus(int panel, const QString& text) override

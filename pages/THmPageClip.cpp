@@ -1,0 +1,366 @@
+// Undo and redo, delete, cut, copy and paste of the selection, and copy and paste of the
+// whole page.
+#include "pages/THmPage.h"
+
+#include "KivObj/KivObj.h"
+#include "appui/ShowMsg.h"
+#include "appui/TRecReader.h"
+#include "devices/TDeviceInfo.h"
+#include "pages/PgDataStr.h"
+#include "pages/TClipPayload.h"
+#include "pages/TFrmMultiCopy.h"
+#include "pages/TInspectorSeam.h"
+#include "pages/TKeptRec.h"
+#include "pages/TPageCanvas.h"
+#include "pages/TPageDecoder.h"
+#include "pages/TPageSink.h"
+#include "project/TPrjData.h"
+#include "project/TRecEntries.h"
+#include "platform/ui/UiSeams.h"
+
+#include <QAction>
+#include <QMessageBox>
+
+namespace {
+// The most bytes a page writes into memory: the model's object-data window.
+qint64 ObjDataWindow()
+{
+    if (DevInfo && DevInfo->ObjDataAddrEnd > DevInfo->ObjDataAddr)
+        return qint64(DevInfo->ObjDataAddrEnd) - DevInfo->ObjDataAddr;
+    return 0x30000;
+}
+
+quint16 U16(QByteArrayView d, qsizetype at)
+{
+    return quint16(quint8(d[at]) << 8 | quint8(d[at + 1]));
+}
+}
+
+// ---- Undo and redo ---------------------------------------------------------------------
+
+QByteArray THmPage::UndoSnapshot()
+{
+    // Always the page-level records too, so that undoing a page paste takes back its keys,
+    // alarms and flags even on a page without objects.
+    QByteArray data;
+    TPageSink out(data, ObjDataWindow());
+    const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*this);
+    const TPageWriter::TResult r = PageObjsChx(out, 0, &objs);
+    data.truncate(r.End);
+    return data;
+}
+
+void THmPage::AppendUndo()
+{
+    // Drags and arrow moves add up quickly: the oldest go once the list is long.
+    if (UndoList.size() >= size_t(AppendDepth))
+        UndoList.erase(UndoList.begin());
+    UndoList.push_back(UndoSnapshot());
+}
+
+void THmPage::FreeObjList()
+{
+    FCanvas->Forget();
+    CurObj = nullptr;
+    OverList.clear();
+    SelList.clear();
+    if (ObjList)
+        ObjList->clear();
+}
+
+void THmPage::Restore(const QByteArray& snapshot)
+{
+    FreeObjList();
+    // The snapshot holds every page-level record the page had; none may linger.
+    ResetPageRecs(ProjectEnv());
+    ClearPgJmp();
+    if (FHost)
+        FHost->Prj().PgMacroLineCount = 0;
+    DataToPage(snapshot, 0, int(snapshot.size()));
+}
+
+void THmPage::Undo()
+{
+    if (!ObjList)
+        return;
+    RedoList.push_back(UndoSnapshot());
+    if (!UndoList.empty()) {
+        const QByteArray last = std::move(UndoList.back());
+        UndoList.pop_back();
+        Restore(last);
+    }
+    MarkEdited();
+}
+
+void THmPage::Redo()
+{
+    if (!ObjList)
+        return;
+    AppendUndo();
+    if (!RedoList.empty()) {
+        const QByteArray last = std::move(RedoList.back());
+        RedoList.pop_back();
+        Restore(last);
+    }
+    MarkEdited();
+}
+
+void THmPage::PopUndoClick(QObject*)
+{
+    if (TransferGuard())
+        return;
+    Undo();
+    H().EditMenuRefresh(*this);
+}
+
+void THmPage::PopRedoClick(QObject*)
+{
+    if (TransferGuard())
+        return;
+    Redo();
+    H().EditMenuRefresh(*this);
+}
+
+// ---- Delete, cut, copy -----------------------------------------------------------------
+
+void THmPage::PopDelClick(QObject*)
+{
+    if (TransferGuard() || !ObjList)
+        return;
+    PushUndo();
+    const int keys = std::min(TPageEnv::FunKeyCount(ProjectEnv().PanelModel), MaxFunKeys);
+    for (TKivObj* o : SelList) {
+        auto it = std::find_if(ObjList->begin(), ObjList->end(), [o](const auto& p) { return p.get() == o; });
+        if (it == ObjList->end())
+            continue;
+        const quint8* key = nullptr;
+        if (auto* b = dynamic_cast<TKivBtnBase*>(o); b && o->ObjType == 13)
+            key = &b->FunKey;
+        else if (auto* in = dynamic_cast<TKivGetValBase*>(o); in && (o->ObjType == 20 || o->ObjType == 23))
+            key = &in->FunKey;
+        if (key && *key < keys)
+            PgBtnKeyUsed[*key] = 0;
+        if (CurObj == o)
+            CurObj = nullptr;
+        std::erase(OverList, o);
+        FCanvas->Forget(o);
+        ObjList->erase(it);
+    }
+    SelList.clear();
+    FCanvas->update();
+    H().EditMenuRefresh(*this);
+    H().PosToolBarEnable(false);
+    H().ObjControlsOff();
+    ObjNumberCheck(this);
+}
+
+QByteArray THmPage::SelectionRecords()
+{
+    QByteArray data;
+    TPageSink out(data, ObjDataWindow());
+    const TPageWriter::TResult r = PageObjsChx(out, 0, &SelList, true);
+    data.truncate(r.End);
+    return data;
+}
+
+void THmPage::PopCopyClick(QObject*)
+{
+    if (TransferGuard() || !ObjList)
+        return;
+    TClipPayload::Put(TClipPayload::ObjFormat, TClipPayload::Wrap(SelectionRecords()));
+    H().EditMenuRefresh(*this);
+}
+
+void THmPage::PopCutClick(QObject* Sender)
+{
+    if (TransferGuard() || !ObjList)
+        return;
+    PopCopyClick(Sender);
+    PopDelClick(Sender);
+    H().EditMenuRefresh(*this);
+    MarkEdited();
+    ObjNumberCheck(this);
+}
+
+// ---- Paste -----------------------------------------------------------------------------
+
+int THmPage::PasteObjs()
+{
+    if (TransferGuard() || !ObjList)
+        return 0;
+    if (PasteForbidden) {
+        UiSeams::MessageBox(MsgText(379), QMessageBox::Ok, QMessageBox::Question);
+        return 0;
+    }
+    int pasted = 0;
+    Pasting = 1;
+    if (const std::optional<QByteArray> payload = TClipPayload::Get(TClipPayload::ObjFormat)) {
+        const bool multi = FrmMultiCopy != nullptr;
+        if (!multi)
+            PushUndo();
+        // A payload shorter than its count says is not read at all.
+        if (const std::optional<QByteArrayView> recs = TClipPayload::Unwrap(*payload);
+            recs && !recs->isEmpty() && !H().ImageSizeOver(int(recs->size()))) {
+            pasted = PasteData(*payload, 4, 4 + int(recs->size()));
+            if (!multi && CurObj && SelList.size() == 1)
+                OffsetPasted(*SelList.front());
+        }
+    }
+    MarkEdited();
+    Pasting = 0;
+    H().EditMenuRefresh(*this);
+    ObjNumberCheck(this);
+    return pasted;
+}
+
+void THmPage::PopPasteClick(QObject*)
+{
+    PasteObjs();
+}
+
+void THmPage::OffsetPasted(TKivObj& o)
+{
+    const int d = int(2 * o.ObjSize);
+    const QSize client = ClientSize();
+    if (o.Left + o.OWidth + d <= client.width())
+        o.Left += d;
+    else if (d <= o.Left)
+        o.Left -= d;
+    if (o.Top + o.OHeight + d <= client.height())
+        o.Top += d;
+    else if (d <= o.Top)
+        o.Top -= d;
+    o.BmpRePaint();
+    o.RecordSelRgn();
+    o.Invalidate();
+    FCanvas->update();
+}
+
+int THmPage::PasteData(const QByteArray& data, int start, int end)
+{
+    if (!ObjList)
+        FormCreate(this);
+    for (TKivObj* o : SelList)
+        o->SetSelected(false);
+    SelList.clear();
+    if (start < 0 || end < start || end > data.size())
+        return 0;
+    const TPageEnv env = ProjectEnv();
+    TRecReader reader(env.PrjVersion);
+    if (!reader.Load())
+        return 0;
+    const TRecEntries& e = reader.Entries();
+    const QByteArrayView block = QByteArrayView(data).sliced(start, end - start);
+    const QSize page(env.PanelWidth() * Zoom * env.GridW(), env.PanelHeight() * Zoom * env.GridH());
+    const quint8 pasting = Pasting;
+    Pasting = 1;
+    int pasted = 0;
+    // Every record is passed by its stored length, whatever its reader answers; a record
+    // that is not whole ends the walk, and what came before it stays pasted.
+    for (qsizetype p = 0; block.size() - p >= 4;) {
+        TKivObjType t = TKivObjType(qint16(U16(block, p)));
+        const int len = U16(block, p + 2);
+        if (len < 4 || len > block.size() - p)
+            break;
+        const QByteArrayView rec = block.sliced(p, len);
+        const qsizetype at = p;
+        p += len;
+        if (t < 1 || t > 25 || (env.ModelIndex() == 1 && (t == 9 || t == 14 || t == 15))
+            || TPageDecoder::Oversized(rec, env))
+            continue;
+        // The older numeric forms become the current ones on every model, as on opening.
+        if (t == 20)
+            t = 23;
+        else if (t == 2)
+            t = 22;
+        std::unique_ptr<TKivObj> o = CreateObj(t);
+        if (!o)
+            continue;
+        const TKivObjType made = o->ObjType;
+        if (e.DatatoObjInfo(o.get(), reinterpret_cast<const unsigned char*>(rec.data()), int(at),
+                            env.ModelIndex())
+            < 0)
+            continue;
+        if (o->ObjType != made)
+            o->SetObjType(made);
+        if (auto* kept = dynamic_cast<TKeptRec*>(o.get()))
+            kept->Keep(rec, *o);
+        // An object lying outside the page is not pasted.
+        if (o->Left > page.width() || o->Top > page.height())
+            continue;
+        FixLoadedObj(*o);
+        TKivObj* obj = o.get();
+        AttachPastedObj(std::move(o));
+        H().SetObjTypeName(obj);
+        obj->SetSelected(true);
+        CurObj = obj;
+        ++pasted;
+    }
+    Pasting = pasting;
+    InspectorSeam::Run(InspectorSeam::Reload, *this, CurObj);
+    FCanvas->update();
+    return pasted;
+}
+
+// ---- The whole page --------------------------------------------------------------------
+
+void THmPage::MmCopyAllClick(QObject*)
+{
+    if (!FHost || FHost->EditMode() != 3 || TransferGuard())
+        return;
+    if (CompilePage() < 0)
+        return;
+    const PgDataStr* entry = FHost->PageEntry(PageNo);
+    if (!entry)
+        return;
+    TClipPayload::Put(TClipPayload::PageFormat, TClipPayload::Wrap(entry->PgData));
+    H().EditMenuRefresh(*this);
+}
+
+bool THmPage::HasPageSettings() const
+{
+    if (!PgJmpList.empty() || HideFlags[0] != 0 || PgWriteDev.Addr != -1)
+        return true;
+    for (const TSysRespRec& a : PgAlarm)
+        if (a.Addr != -1)
+            return true;
+    for (quint8 used : PgFunKeyUsed)
+        if (used)
+            return true;
+    return PgMacroLines > 0;
+}
+
+void THmPage::MmPasteAllClick(QObject*)
+{
+    if (!FHost || FHost->EditMode() != 3 || TransferGuard() || !ObjList)
+        return;
+    const QString ask = MsgText(195);
+    Pasting = 1;
+    if (const std::optional<QByteArray> payload = TClipPayload::Get(TClipPayload::PageFormat)) {
+        PushUndo();
+        const std::optional<QByteArrayView> block = TClipPayload::Unwrap(*payload);
+        // A page that would not fit the panel's image is refused: every later build and
+        // save would fail on it.
+        if (block && !H().ImageSizeOver(int(block->size()))) {
+            bool go = true;
+            if (ObjCount() > 0 || HasPageSettings())
+                go = UiSeams::MessageBox(ask, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Question)
+                     == QMessageBox::Yes;
+            if (go) {
+                FreeObjList();
+                ResetPageRecs(ProjectEnv());
+                ClearPgJmp();
+                FHost->Prj().PgMacroLineCount = 0;
+                DataToPage(block->toByteArray(), 0, int(block->size()));
+                FormActivate(this);
+            }
+        }
+    }
+    MarkEdited();
+    Pasting = 0;
+    H().EditMenuRefresh(*this);
+}
+
+TFrmMultiCopy* FrmMultiCopy = nullptr;
+
+void THmPage::MmMultiCopyClick(QObject*) {}
