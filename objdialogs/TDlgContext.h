@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 class TDeviceInfo;
 class TKivObj;
@@ -25,4 +26,11 @@ public:
     virtual bool PgBtnKeyUsed(int key) const = 0;
     virtual void SetPgBtnKeyUsed(int key, bool used) = 0;
     virtual bool PgFunKeyUsed(int key) const = 0;
+
+    // The project's default controller station and port, which a device reference takes
+    // when it is given up.
+    virtual quint8 DefPlcStation() const { return 1; }
+    virtual quint8 DefPlcPort() const { return 0; }
+    // The page window's tool state (text and position bars) after an object changed.
+    virtual void ObjToolSet(TKivObj*) {}
 };

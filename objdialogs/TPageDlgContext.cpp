@@ -5,6 +5,7 @@
 #include "appui/TLangHost.h"
 #include "devices/TDeviceInfo.h"
 #include "objdialogs/TValStGet.h"
+#include "objdialogs/TOwningDlg.h"
 #include "objdialogs/TValStaSet.h"
 #include "pages/THmPage.h"
 #include "pages/TObjDlgMakers.h"
@@ -58,35 +59,17 @@ bool TPageDlgContext::PgFunKeyUsed(int key) const
     return key >= 0 && key < int(FPage.PgFunKeyUsed.size()) && FPage.PgFunKeyUsed[size_t(key)];
 }
 
-namespace {
-// A dialog that owns its context, so the context lives exactly as long as the dialog.
-template <class TDlg, class TObj>
-class TOwningDlg final : public TDlg {
-public:
-    TOwningDlg(THmPage& page, std::unique_ptr<TPageDlgContext> ctx, TObj& obj)
-        : TDlg(&page, *ctx, obj), FCtx(std::move(ctx))
-    {
-    }
+quint8 TPageDlgContext::DefPlcStation() const { return FHost ? FHost->Env().DefPlcStation : 1; }
+quint8 TPageDlgContext::DefPlcPort() const { return FHost ? FHost->Env().DefPlcPort : 0; }
 
-private:
-    std::unique_ptr<TPageDlgContext> FCtx;
-};
+void TPageDlgContext::ObjToolSet(TKivObj* obj)
+{
+    if (FHost)
+        FHost->ObjToolSet(FPage, obj);
 }
 
 void RegisterNumericDlgMakers()
 {
-    TObjDlgMakers::Set(TObjDlg::ValStaSet, [](THmPage& page, TKivObj& obj) -> std::unique_ptr<QDialog> {
-        auto* val = dynamic_cast<TKivValBase*>(&obj);
-        if (!val)
-            return nullptr;
-        auto ctx = std::make_unique<TPageDlgContext>(page, TPageHost::Current());
-        return std::make_unique<TOwningDlg<TValStaSet, TKivValBase>>(page, std::move(ctx), *val);
-    });
-    TObjDlgMakers::Set(TObjDlg::ValStGet, [](THmPage& page, TKivObj& obj) -> std::unique_ptr<QDialog> {
-        auto* in = dynamic_cast<TKivGetOPVal*>(&obj);
-        if (!in)
-            return nullptr;
-        auto ctx = std::make_unique<TPageDlgContext>(page, TPageHost::Current());
-        return std::make_unique<TOwningDlg<TValStGet, TKivGetOPVal>>(page, std::move(ctx), *in);
-    });
+    TObjDlgMakers::Set(TObjDlg::ValStaSet, OwningDlgMaker<TValStaSet, TKivValBase>());
+    TObjDlgMakers::Set(TObjDlg::ValStGet, OwningDlgMaker<TValStGet, TKivGetOPVal>());
 }

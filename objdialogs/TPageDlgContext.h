@@ -21,6 +21,9 @@ public:
     bool PgBtnKeyUsed(int key) const override;
     void SetPgBtnKeyUsed(int key, bool used) override;
     bool PgFunKeyUsed(int key) const override;
+    quint8 DefPlcStation() const override;
+    quint8 DefPlcPort() const override;
+    void ObjToolSet(TKivObj* obj) override;
 
 private:
     THmPage& FPage;
@@ -29,3 +32,5 @@ private:
 
 // Registers the numeric display and input dialogs with the page's dialog makers.
 void RegisterNumericDlgMakers();
+// Registers the dialogs of the texts, clocks, units, gauges and curves.
+void RegisterFormDlgMakers();

@@ -476,6 +476,7 @@ TVhm::TVhm(QWidget* owner)
     setObjectName(QStringLiteral("Vhm"));
     TLangHost::Set(this, &LangIndex, &MsgList);
     RegisterNumericDlgMakers();
+    RegisterFormDlgMakers();
     FPageHost = std::make_unique<TVhmPageHost>(*this);
     TPageHost::SetCurrent(FPageHost.get());
     resize(778, 625);

@@ -12,26 +12,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include "CaseCells.h"
 #include "QtPrint.h"
 
 namespace {
-
-std::string W(const QString& s) { return s.toStdString(); }
-
-QString Cell(QString s)
-{
-    s = s.trimmed();
-    if (s == QLatin1String("\"\""))
-        return QString("");
-    static const QRegularExpression rep(QStringLiteral("^<(.) x (\\d+)>$"));
-    if (const auto m = rep.match(s); m.hasMatch())
-        return QString(m.captured(2).toInt(), m.captured(1)[0]);
-    return s;
-}
 
 void RunLimit(const QStringList& c, const QString& where)
 {
@@ -153,7 +140,7 @@ TEST(DialogCases, EveryTableLine)
                 RunGrid(cols, where);
             else if (kind == QLatin1String("picker"))
                 RunPicker(cols, where);
-            else
+            else if (!RunFormCase(kind, cols, where))
                 ADD_FAILURE() << "unknown table " << kind.toStdString();
         }
     }

@@ -35,64 +35,9 @@
 #include <gtest/gtest.h>
 
 #include "QtPrint.h"
+#include "ViewFixture.h"
 
 namespace {
-
-template <class W>
-W* Find(QWidget* form, const char* name)
-{
-    W* w = form->findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void Choose(QComboBox* box, int i)
-{
-    box->setCurrentIndex(i);
-    emit box->activated(i);
-}
-
-// A main window for the language host: its language index chooses the language file.
-struct ViewFixture : ::testing::Test {
-    QWidget Main;
-    int Lang = 2;
-    TMsgList Msgs;
-    TFakeDlgContext Ctx{3, 7};
-    QStringList Boxes;
-    std::function<int(QDialog&)> Answer;
-
-    void SetUp() override
-    {
-        TLangHost::Set(&Main, &Lang, &Msgs);
-        Ctx.MsgFn = [](int n) { return TLangHost::Msg(n); };
-        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
-            Boxes << c.Text;
-            return c.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        });
-        UiSeams::SetExecHook([this](QDialog& d) {
-            d.show();
-            const int r = Answer ? Answer(d) : QDialog::Rejected;
-            d.hide();
-            return r;
-        });
-    }
-    void TearDown() override
-    {
-        UiSeams::ResetHooks();
-        TLangHost::Clear(&Main);
-    }
-    // Renders a shown dialog to build/tests/objdlg-<name>-<lang>.png.
-    void Render(QWidget& w, const char* name)
-    {
-        QCoreApplication::processEvents();
-        if (w.layout())
-            w.layout()->activate();
-        w.adjustSize();
-        const QString path = QCoreApplication::applicationDirPath()
-                             + QStringLiteral("/objdlg-%1-%2.png").arg(QLatin1String(name), Lang == 0 ? "cht" : "en");
-        EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
-    }
-};
 
 TEST_F(ViewFixture, NumericDisplayByWidgetNames)
 {

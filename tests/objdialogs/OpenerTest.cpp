@@ -91,3 +91,34 @@ TEST_F(NumericOpener, InputDialogBooksItsKeyAndCancelChangesNothing)
 }
 
 }
+
+// Every further dialog opens from the page's double click on its object types, shows the
+// tool button's hint as its caption, and its OK marks the project modified.
+TEST_F(NumericOpener, EveryFormDialogOpensFromTheDoubleClick)
+{
+    struct Row {
+        TKivObjType Type;
+        const char* Dialog;
+    };
+    for (const Row& r : {Row{1, "TxtEdit"}, Row{16, "RtcSet"}, Row{19, "MetrolSet"}}) {
+        SCOPED_TRACE(r.Type);
+        TKivObj* obj = Page->AddObj(r.Type, 40, 40);
+        ASSERT_TRUE(obj);
+        Main().Modified = false;
+        QString name, caption;
+        UiSeams::SetExecHook([&](QDialog& d) {
+            d.show();
+            name = d.objectName();
+            caption = d.windowTitle();
+            auto* ok = d.findChild<QPushButton*>(QStringLiteral("OkBtn"));
+            EXPECT_TRUE(ok);
+            if (ok)
+                ok->click();
+            return d.result();
+        });
+        Page->OpenObjDlg(obj);
+        EXPECT_EQ(name, r.Dialog);
+        EXPECT_FALSE(caption.isEmpty());
+        EXPECT_TRUE(Main().Modified);
+    }
+}

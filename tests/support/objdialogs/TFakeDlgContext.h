@@ -40,6 +40,9 @@ public:
             ObjKeys[size_t(key)] = used;
     }
     bool PgFunKeyUsed(int key) const override { return key >= 0 && key < 32 && PageKeys[size_t(key)]; }
+    quint8 DefPlcStation() const override { return 7; }
+    quint8 DefPlcPort() const override { return 1; }
+    void ObjToolSet(TKivObj*) override { ++ToolSets; }
 
     int Model = 7;
     int Plc = 3;
@@ -49,6 +52,7 @@ public:
     int Modified = 0;
     int TypeNames = 0;
     int FontBoxes = 0;
+    int ToolSets = 0;
     std::array<bool, 32> ObjKeys{};
     std::array<bool, 32> PageKeys{};
 };

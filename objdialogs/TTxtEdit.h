@@ -1,0 +1,47 @@
+#pragma once
+#include "appui/TCtlBinder.h"
+#include "objdialogs/TTxtEditLogic.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TDlgContext;
+class TStTxt;
+
+// The static text dialog: a thin view over TTxtEditLogic.
+class TTxtEdit : public QDialog {
+    Q_OBJECT
+public:
+    TTxtEdit(QWidget* owner, TDlgContext& ctx, TStTxt& obj);
+
+    void FormShow(QObject* Sender);
+    void FontTypeBtnClick(QObject* Sender);
+    void OkBtnClick(QObject* Sender);
+    void CancelBtnClick(QObject* Sender);
+
+    TTxtEditLogic& Logic() { return FLogic; }
+
+    QPlainTextEdit* ntMemo = nullptr;
+    QLabel* Frame_Lab = nullptr;
+    QComboBox* Frame_Box = nullptr;
+    QLabel* TxtDir_Lab = nullptr;
+    QComboBox* TxtDir_Box = nullptr;
+    QLabel* TxtHPos_Lab = nullptr;
+    QComboBox* TxtHPos_Box = nullptr;
+    QLabel* TxtVPos_Lab = nullptr;
+    QComboBox* TxtVPos_Box = nullptr;
+    QPushButton* FontTypeBtn = nullptr;
+    QPushButton* OkBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void PushMemo();
+    TTxtEditLogic FLogic;
+    TCtlBinder FBinder;
+};

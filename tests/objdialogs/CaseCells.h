@@ -1,0 +1,25 @@
+#pragma once
+// The cells of the setting dialogs' case tables: "" is an empty text, <c x n> stands for
+// n copies of the character c.
+#include <QRegularExpression>
+#include <QString>
+#include <string>
+
+inline std::string W(const QString& s) { return s.toStdString(); }
+
+inline QString Cell(QString s)
+{
+    s = s.trimmed();
+    if (s == QLatin1String("\"\""))
+        return QString("");
+    static const QRegularExpression rep(QStringLiteral("^<(.) x (\\d+)>$"));
+    if (const auto m = rep.match(s); m.hasMatch())
+        return QString(m.captured(2).toInt(), m.captured(1)[0]);
+    return s;
+}
+
+inline int CellInt(const QString& s, int base = 10) { return Cell(s).toInt(nullptr, base); }
+inline bool CellSkip(const QString& s) { return Cell(s) == QLatin1String("-"); }
+
+// The tables of the dialogs beyond the numeric ones; false for a table they do not know.
+bool RunFormCase(const QString& kind, const QStringList& cols, const QString& where);

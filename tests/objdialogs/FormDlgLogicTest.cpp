@@ -1,0 +1,192 @@
+// The logic of the static text, clock and units-of-measure dialogs beyond their case
+// tables: what Cancel keeps, what the lists offer by panel model, the font.
+#include "KivObj/TMetrol.h"
+#include "KivObj/TRtc.h"
+#include "KivObj/TStTxt.h"
+#include "objdialogs/TMetrolSetLogic.h"
+#include "objdialogs/TRtcSetLogic.h"
+#include "objdialogs/TTxtEditLogic.h"
+#include "support/objdialogs/RecBytes.h"
+#include "support/objdialogs/TFakeDlgContext.h"
+
+#include <gtest/gtest.h>
+
+#include "QtPrint.h"
+
+namespace {
+
+void NewText(TStTxt& t)
+{
+    t.SetWidth(60);
+    t.SetHeight(20);
+    t.Lines = {TnvLine{2, QStringLiteral("ab"), {}}, TnvLine{1, QStringLiteral("c"), {}}};
+    t.BmpRePaint();
+}
+
+TEST(TxtEditLogic, UnchangedOkWritesTheSameRecordAndRefreshesTheTools)
+{
+    TFakeDlgContext ctx;
+    TStTxt t;
+    NewText(t);
+    EXPECT_EQ(t.TxtDir, 3);
+    const QByteArray before = RecBytes(t);
+    ASSERT_FALSE(before.isEmpty());
+    TTxtEditLogic d(ctx, t);
+    d.FormShow();
+    EXPECT_EQ(d.ntMemo.Text, "ab\nc");
+    EXPECT_EQ(d.TxtDir_Box.Index, 3);
+    EXPECT_TRUE(d.OkBtnClick());
+    EXPECT_EQ(RecBytes(t), before);
+    EXPECT_EQ(ctx.ToolSets, 1);
+    EXPECT_EQ(ctx.Modified, 1);
+}
+
+TEST(TxtEditLogic, ChosenFontReachesTheObjectOnlyThroughOk)
+{
+    TFakeDlgContext ctx;
+    TStTxt t;
+    NewText(t);
+    const QFont was = t.ObjFont;
+    QFont other = was;
+    other.setPointSize(was.pointSize() + 7);
+    other.setBold(true);
+    {
+        TTxtEditLogic d(ctx, t);
+        d.FormShow();
+        d.FontTypeTake(other);
+        // Cancel: the logic goes without OK.
+    }
+    EXPECT_EQ(t.ObjFont, was);
+    EXPECT_FALSE(t.ObjFont.italic());
+    TTxtEditLogic d(ctx, t);
+    d.FormShow();
+    d.FontTypeTake(other);
+    d.OkBtnClick();
+    EXPECT_EQ(t.ObjFont, other);
+    // No Apply turned it italic on the way.
+    EXPECT_FALSE(t.ObjFont.italic());
+}
+
+TEST(TxtEditLogic, EmptyMemoStoresNoLines)
+{
+    EXPECT_TRUE(TTxtEditLogic::MemoLines("").isEmpty());
+    EXPECT_EQ(TTxtEditLogic::MemoLines("a\r\nb"), QStringList({"a", "b"}));
+}
+
+struct RtcFixture : ::testing::Test {
+    TFakeDlgContext Ctx{3, 4};
+    TRtc Obj;
+    void SetUp() override
+    {
+        Ctx.DevModel.RTC = true;
+        Obj.SetWidth(64);
+        Obj.SetHeight(16);
+        Obj.RdAddr = 0x4064;
+        Obj.RdAddrTxt = "D100";
+        Obj.TimeMode = 0x10;
+    }
+};
+
+TEST_F(RtcFixture, Model9CancelKeepsTheControllerAddress)
+{
+    Ctx.Model = 9;
+    const QByteArray before = RecBytes(Obj);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        TRtcSetLogic d(Ctx, Obj);
+        d.ShowType = 16;
+        d.FormShow();
+        EXPECT_FALSE(d.TimeRefGp.Enabled);
+        EXPECT_FALSE(d.ChkBox_Writ.Visible);
+        EXPECT_TRUE(d.DevRefTxt.Text.isEmpty());
+        EXPECT_EQ(d.Frame_Box.Count, 2);
+    }
+    EXPECT_EQ(Obj.RdAddr, 0x4064);
+    EXPECT_EQ(RecBytes(Obj), before);
+}
+
+TEST_F(RtcFixture, ListsByModelClock)
+{
+    TRtcSetLogic d(Ctx, Obj);
+    d.ShowType = 16;
+    d.FormShow();
+    EXPECT_EQ(d.TimeRefGp.Items, QStringList({"#105", "#106"}));
+    EXPECT_EQ(d.Frame_Box.Count, 6);
+    EXPECT_FALSE(d.TimeRefGp.Enabled);  // controller time is shown as fixed
+    EXPECT_EQ(d.Dev_Lab.Text, "#55");
+
+    Ctx.DevModel.RTC = false;
+    TRtcSetLogic n(Ctx, Obj);
+    n.ShowType = 16;
+    n.FormShow();
+    EXPECT_EQ(n.TimeRefGp.Items, QStringList({"#106"}));
+    EXPECT_FALSE(n.ChkBox_Writ.Visible);
+    EXPECT_EQ(n.DevRefTxt.Text, "D100");
+}
+
+TEST_F(RtcFixture, StaleLengthClassDoesNotRefuseAPanelTimeWithoutAddress)
+{
+    Obj.TimeMode = 0x00;
+    TRtcSetLogic d(Ctx, Obj);
+    d.ShowType = 16;
+    d.FormShow();
+    d.DevRefTxt.Text.clear();
+    Ctx.DevModel.LastRangeAttr = 1;  // left by an earlier check elsewhere
+    EXPECT_EQ(d.OkBtnClick().No, -1);
+    EXPECT_EQ(Obj.RdAddr, -1);
+    EXPECT_EQ(Obj.TimeMode, 0x00);
+}
+
+TEST_F(RtcFixture, OtherShowTypeDoesNothing)
+{
+    const QByteArray before = RecBytes(Obj);
+    TRtcSetLogic d(Ctx, Obj);
+    d.FormShow();
+    d.DevRefTxt.Text = "D300";
+    EXPECT_EQ(d.OkBtnClick().No, -1);
+    EXPECT_EQ(RecBytes(Obj), before);
+    EXPECT_EQ(Ctx.Modified, 0);
+}
+
+TEST_F(RtcFixture, WriteBoxFillsTheDefaultWordAddressAndClearsIt)
+{
+    Obj.TimeMode = 0x20;
+    TRtcSetLogic d(Ctx, Obj);
+    d.ShowType = 16;
+    d.FormShow();
+    EXPECT_FALSE(d.DevRefTxt.Enabled);
+    d.ChkBox_Writ.Checked = true;
+    d.ChkBox_WritClick();
+    EXPECT_EQ(d.DevRefTxt.Text, Ctx.Dev().DefWordText);
+    EXPECT_TRUE(d.BtnRef.Enabled);
+    d.ChkBox_Writ.Checked = false;
+    d.ChkBox_WritClick();
+    EXPECT_TRUE(d.DevRefTxt.Text.isEmpty());
+    EXPECT_FALSE(d.BtnRef.Enabled);
+}
+
+TEST(MetrolLogic, KindChangeListsItsUnitsAndCancelKeepsTheObject)
+{
+    TFakeDlgContext ctx;
+    TMetrol m;
+    m.MetrolTypeSet(0);
+    m.MetrolIndexSet(2);
+    m.BmpRePaint();
+    const QByteArray before = RecBytes(m);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        TMetrolSetLogic d(ctx, m);
+        d.FormShow();
+        EXPECT_EQ(d.MetrolName_Box.Count, 7);
+        EXPECT_EQ(d.MetrolName_Box.Index, 2);
+        d.MetrolType_Box.Index = 6;
+        d.MetrolType_BoxChange();
+        EXPECT_EQ(d.MetrolName_Box.Count, 2);
+        EXPECT_EQ(d.MetrolName_Box.Index, 0);
+        EXPECT_EQ(d.ItemResName(1), "STEMP_2");
+    }
+    EXPECT_EQ(RecBytes(m), before);
+    EXPECT_EQ(ctx.Modified, 0);
+}
+
+}

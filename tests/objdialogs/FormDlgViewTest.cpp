@@ -1,0 +1,131 @@
+// The static text, clock and units-of-measure dialogs as widgets, each rendered to
+// build/tests/objdialogs/<name>.png.
+#include "KivObj/TMetrol.h"
+#include "KivObj/TRtc.h"
+#include "KivObj/TStTxt.h"
+#include "objdialogs/TMetrolSet.h"
+#include "objdialogs/TRtcSet.h"
+#include "objdialogs/TTxtEdit.h"
+
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "QtPrint.h"
+#include "ViewFixture.h"
+
+namespace {
+
+TEST_F(ViewFixture, StaticTextMemoFontAndOk)
+{
+    TStTxt t;
+    t.SetWidth(60);
+    t.SetHeight(20);
+    t.Lines = {TnvLine{5, QStringLiteral("Hello"), {}}};
+    const QFont was = t.ObjFont;
+    TTxtEdit dlg(nullptr, Ctx, t);
+    dlg.show();
+    auto* memo = Find<QPlainTextEdit>(&dlg, "ntMemo");
+    EXPECT_EQ(memo->toPlainText(), "Hello");
+    EXPECT_EQ(Find<QComboBox>(&dlg, "TxtDir_Box")->currentText(), "Left to right");
+    // The font dialog answers with a larger font; Cancel afterwards leaves the object's.
+    Answer = [](QDialog& d) {
+        auto* f = dynamic_cast<QFontDialog*>(&d);
+        EXPECT_TRUE(f);
+        if (!f)
+            return int(QDialog::Rejected);
+        QFont b = f->currentFont();
+        b.setPointSize(20);
+        f->setCurrentFont(b);
+        return int(QDialog::Accepted);
+    };
+    Find<QPushButton>(&dlg, "FontTypeBtn")->click();
+    EXPECT_EQ(memo->font().pointSize(), 20);
+    RenderDlg(dlg, "TxtEdit");
+    Find<QPushButton>(&dlg, "CancelBtn")->click();
+    EXPECT_EQ(t.ObjFont, was);
+
+    TTxtEdit again(nullptr, Ctx, t);
+    again.show();
+    Find<QPushButton>(&again, "FontTypeBtn")->click();
+    auto* memo2 = Find<QPlainTextEdit>(&again, "ntMemo");
+    memo2->setPlainText("one\ntwo");
+    Choose(Find<QComboBox>(&again, "Frame_Box"), 2);
+    Find<QPushButton>(&again, "OkBtn")->click();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(t.ObjFont.pointSize(), 20);
+    EXPECT_EQ(t.ObjFrame, 2);
+    ASSERT_EQ(t.Lines.size(), 2);
+    EXPECT_EQ(t.Lines[1].WideText, "two");
+}
+
+// The clock in each layout: with a model clock (panel time written, not written, controller
+// time) and without one.
+TEST_F(ViewFixture, ClockLayoutsAndRefusal)
+{
+    struct Row {
+        const char* Name;
+        bool Clock;
+        quint8 Mode;
+    };
+    for (const Row& r : {Row{"RtcSet-clock-panel", true, 0x00}, Row{"RtcSet-clock-nowrite", true, 0x20},
+                         Row{"RtcSet-clock-controller", true, 0x12}, Row{"RtcSet-noclock", false, 0x10}}) {
+        SCOPED_TRACE(r.Name);
+        Ctx.Load(3, 4);
+        Ctx.DevModel.RTC = r.Clock;
+        TRtc clock;
+        clock.TimeMode = r.Mode;
+        clock.RdAddr = 0x4064;
+        TRtcSet dlg(nullptr, Ctx, clock);
+        dlg.setProperty("ObjType", 16);
+        dlg.show();
+        auto* write = Find<QCheckBox>(&dlg, "ChkBox_Writ");
+        EXPECT_EQ(write->isVisibleTo(&dlg), r.Clock && r.Mode >> 4 != 1);
+        RenderDlg(dlg, QString::fromLatin1(r.Name));
+        if (r.Name == std::string("RtcSet-clock-nowrite")) {
+            EXPECT_FALSE(Find<QLineEdit>(&dlg, "DevRefTxt")->isEnabled());
+            write->click();
+            EXPECT_EQ(Find<QLineEdit>(&dlg, "DevRefTxt")->text(), Ctx.Dev().DefWordText);
+        }
+        if (!r.Clock) {
+            const auto radios = Find<QGroupBox>(&dlg, "TimeRefGp")->findChildren<QRadioButton*>();
+            ASSERT_EQ(radios.size(), 2);
+            EXPECT_EQ(radios[0]->text(), Ctx.Msg(106));
+            EXPECT_FALSE(radios[1]->isVisibleTo(&dlg));
+            Find<QLineEdit>(&dlg, "DevRefTxt")->clear();
+            Find<QPushButton>(&dlg, "OkBtn")->click();
+            ASSERT_EQ(Boxes.size(), 1);
+            EXPECT_EQ(Boxes[0], Ctx.Msg(17));
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(clock.RdAddr, 0x4064);
+        }
+    }
+}
+
+TEST_F(ViewFixture, UnitsListShowsPictures)
+{
+    TMetrol m;
+    m.MetrolTypeSet(1);
+    m.MetrolIndexSet(1);
+    TMetrolSet dlg(nullptr, Ctx, m);
+    dlg.show();
+    auto* names = Find<QComboBox>(&dlg, "MetrolName_Box");
+    EXPECT_EQ(names->count(), 6);
+    EXPECT_EQ(names->currentIndex(), 1);
+    EXPECT_FALSE(names->itemIcon(0).isNull());
+    EXPECT_EQ(Find<QComboBox>(&dlg, "MetrolType_Box")->itemText(6), "Temperature");
+    Choose(Find<QComboBox>(&dlg, "MetrolType_Box"), 6);
+    EXPECT_EQ(names->count(), 2);
+    EXPECT_EQ(names->currentIndex(), 0);
+    RenderDlg(dlg, "MetrolSet");
+    Find<QPushButton>(&dlg, "OkBtn")->click();
+    EXPECT_EQ(m.ResName, "STEMP_1");
+    EXPECT_EQ(m.MetrolType, 6);
+}
+
+}
