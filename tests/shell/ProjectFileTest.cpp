@@ -1,4 +1,5 @@
 #include "KivObj/TLight.h"
+#include "KivObj/TMsgTxt.h"
 #include "KivObj/TStTxt.h"
 #include "pages/TObjRecWriters.h"
 #include "platform/AppFolders.h"
@@ -920,20 +921,21 @@ QByteArray NarrowStTxt(const QStringList& lines)
     return PageBlocks::End(w);
 }
 
-// A lamp with the state texts "OFF" and "ON" in the narrow form.
-QByteArray NarrowLamp()
+// The record of a record case file of the record reader tests.
+QByteArray CaseRecord(const QString& name)
 {
-    // Invalid characters (the blanks) are skipped.
-    return QByteArray::fromHex(
-        "00 12 00 62 00 00 00 00 00 1f 00 0f 00 08 00 00 00 20 01 01 00 00 02 00 "
-        "00 02 02 02 00 00 00 00 06 41 72 69 61 6c 00 00 00 00 00 00 08 00 08 00 "
-        "08 00 00 00 00 00 00 00 00 00 04 4f 46 46 00 00 00 00 00 00 00 00 00 00 "
-        "00 00 08 00 08 00 08 ff ff ff ff ff ff ff ff 00 03 4f 4e 00 00 00 00 00 "
-        "00 00 ");
+    QFile f(TestEnv::DataDir() + QStringLiteral("/recread/objrec/") + name + QStringLiteral(".objrec"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    const qsizetype at = text.indexOf(QStringLiteral("record:"));
+    const qsizetype end = text.indexOf(QStringLiteral("expect:"), at);
+    // The blanks and line ends between the digits are skipped.
+    return QByteArray::fromHex(text.mid(at + 7, end - at - 7).toLatin1());
 }
 
 struct TPageTexts {
-    QStringList Static, Lamp;
+    QStringList Static, Lamp, Message;
 };
 
 TPageTexts TextsOf(const QByteArray& block)
@@ -948,6 +950,9 @@ TPageTexts TextsOf(const QByteArray& block)
         if (auto* l = dynamic_cast<const TLight*>(o.get()))
             for (int i = 0; i < l->TotalState; ++i)
                 t.Lamp << l->StateText(i);
+        if (auto* m = dynamic_cast<const TMsgTxt*>(o.get()))
+            for (int i = 0; i < m->TotalState; ++i)
+                t.Message << m->StateText(i);
     }
     return t;
 }
@@ -960,7 +965,7 @@ TEST_F(ProjectFile, OldPagesAreMadeCurrentBeforeTheFileSaysSo)
 {
     std::vector<QByteArray> pages(101);
     pages[0] = PageBlocks::Clock(2, 2);
-    pages[1] = NarrowStTxt({"Old text", "Line 2"}) + NarrowLamp();
+    pages[1] = NarrowStTxt({"Old text", "Line 2"}) + CaseRecord("light-narrow") + CaseRecord("msg-forms");
     Put(P("Old.kve"), OldFile(107, 0, pages));
     Open(P("Old.kve"));
     ASSERT_EQ(V->PgFormList.size(), 1);
@@ -968,6 +973,7 @@ TEST_F(ProjectFile, OldPagesAreMadeCurrentBeforeTheFileSaysSo)
     const TPageTexts before = TextsOf(V->PgDataList[1]->PgData);
     EXPECT_EQ(before.Static, (QStringList{"Old text", "Line 2"}));
     EXPECT_EQ(before.Lamp, (QStringList{"OFF", "ON"}));
+    EXPECT_EQ(before.Message, (QStringList{"AB", "CD"}));
 
     SaveAs(P("New"));
     EXPECT_TRUE(V->PagesCurrent);
@@ -977,6 +983,7 @@ TEST_F(ProjectFile, OldPagesAreMadeCurrentBeforeTheFileSaysSo)
     const TPageTexts after = TextsOf(V->PgDataList[1]->PgData);
     EXPECT_EQ(after.Static, before.Static);
     EXPECT_EQ(after.Lamp, before.Lamp);
+    EXPECT_EQ(after.Message, before.Message);
 }
 
 // Pages holding the older numeric kinds open with the current ones in their windows; the
