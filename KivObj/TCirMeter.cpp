@@ -1,5 +1,6 @@
 #include "KivObj/TCirMeter.h"
 
+#include "KivObj/MeterGeom.h"
 #include "KivObj/TMonoCanvas.h"
 #include "KivObj/TPixelText.h"
 #include "KivObj/TRefDevLine.h"
@@ -18,18 +19,8 @@ constexpr double AngleEps = 1e-9;
 // The parsers' text buffer holds 19 characters and its terminator.
 constexpr int MaxParsedText = 19;
 
-// Angle 0 points left, pi/2 up; growing angles turn clockwise on the screen.
-// A coordinate that misses a whole pixel only by rounding counts as that pixel.
-int Trunc(double v)
-{
-    const double r = std::round(v);
-    return int(std::abs(v - r) < 1e-9 ? r : v);
-}
-
-QPoint AtAngle(int cx, int cy, double rho, double a)
-{
-    return {Trunc(cx - rho * std::cos(a)), Trunc(cy - rho * std::sin(a))};
-}
+using MeterGeom::AtAngle;
+using MeterGeom::Trunc;
 
 } // namespace
 

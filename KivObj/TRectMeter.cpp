@@ -1,5 +1,6 @@
 #include "KivObj/TRectMeter.h"
 
+#include "KivObj/MeterGeom.h"
 #include "KivObj/TMonoCanvas.h"
 #include "KivObj/TPixelText.h"
 #include "KivObj/TRefDevLine.h"
@@ -15,17 +16,8 @@ namespace {
 
 constexpr double MeterPi = std::numbers::pi;
 
-// A coordinate that misses a whole pixel only by rounding counts as that pixel.
-int PixelTrunc(double v)
-{
-    const double r = std::round(v);
-    return int(std::abs(v - r) < 1e-9 ? r : v);
-}
-
-QPoint AtAngle(int cx, int cy, double rho, double a)
-{
-    return {PixelTrunc(cx - rho * std::cos(a)), PixelTrunc(cy - rho * std::sin(a))};
-}
+using MeterGeom::AtAngle;
+using MeterGeom::Trunc;
 
 } // namespace
 
@@ -74,7 +66,7 @@ void TRectMeter::BmpRePaint()
 
             const QString text = QString::number(i == last ? qint64(MaxVal) : i * valStep + MinVal);
             const int tw = TPixelText::Width(ObjFont, text);
-            const int lx = a > MeterPi / 2 ? PixelTrunc(out.x() + std::cos(a) * tw * 0.5) : PixelTrunc(out.x() - std::cos(a) * tw);
+            const int lx = a > MeterPi / 2 ? Trunc(out.x() + std::cos(a) * tw * 0.5) : Trunc(out.x() - std::cos(a) * tw);
             const int ly = out.y() - fh;
             if (i == last)
                 TPixelText::Draw(img, ObjFont, W - tw - 2, out.y() - fh, text);

@@ -28,19 +28,52 @@ function(kiv_moc_on_new_files target)
   endif()
 endfunction()
 
-# Unity builds: a target's sources are compiled in batches, each batch one translation unit,
-# so the Qt and test headers are parsed once per batch instead of once per file. File-local
-# names (anonymous namespaces, static functions) of the files of one target share a batch:
-# give them names particular to their file. A file that cannot share a batch is listed with
-# kiv_unity_exclude. KIV_UNITY=OFF builds every file on its own.
-option(KIV_UNITY "Compile each target's sources in unity batches" ON)
-set(KIV_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# Unity builds: a library's sources are compiled in groups, each group one translation unit,
+# so the Qt headers are parsed once per group instead of once per file. A group holds files
+# of one folder only, and a file's group follows from its name (the number of groups of a
+# folder from its number of files, in powers of two): a file added elsewhere does not move
+# others into new company. Names local to a file (anonymous namespace, static) share a
+# translation unit with those of the other files of its group: give them names particular
+# to their file, or list the file with kiv_unity_exclude. KIV_UNITY=OFF builds every file
+# on its own.
+option(KIV_UNITY "Compile each library's sources in unity groups" ON)
+set(KIV_UNITY_BATCH 8 CACHE STRING "Sources per unity group, on average")
 
 function(kiv_unity target)
-  if(KIV_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${KIV_UNITY_BATCH})
+  if(NOT KIV_UNITY)
+    return()
   endif()
+  get_target_property(srcs ${target} SOURCES)
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  set(dirs)
+  foreach(src IN LISTS srcs)
+    get_filename_component(dir ${src} DIRECTORY)
+    list(APPEND dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(dir IN LISTS dirs)
+    set(files ${srcs})
+    list(FILTER files INCLUDE REGEX "^${dir}/[^/]+$")
+    list(LENGTH files count)
+    set(groups 1)
+    while(groups LESS 64)
+      math(EXPR per "(${count} + ${groups} - 1) / ${groups}")
+      if(per LESS_EQUAL ${KIV_UNITY_BATCH})
+        break()
+      endif()
+      math(EXPR groups "${groups} * 2")
+    endwhile()
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    string(MAKE_C_IDENTIFIER "${rel}" rel)
+    foreach(src IN LISTS files)
+      get_filename_component(name ${src} NAME)
+      string(MD5 hash ${name})
+      string(SUBSTRING ${hash} 0 4 head)
+      math(EXPR group "0x${head} % ${groups}")
+      set_property(SOURCE ${src} PROPERTY UNITY_GROUP "${rel}_${group}")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # kiv_unity_exclude(file ...): these sources are compiled on their own.

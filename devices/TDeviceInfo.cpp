@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+bool IsDecDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 bool IsBaseDigit(QChar c, int base)
 {
@@ -54,7 +54,7 @@ QString FmtBase(quint64 v, int base)
 QString DigitRun(const QString& t, int& p, bool hex = false)
 {
     const int start = p;
-    while (p < t.size() && (hex ? IsBaseDigit(t[p], 3) : IsDigit(t[p])))
+    while (p < t.size() && (hex ? IsBaseDigit(t[p], 3) : IsDecDigit(t[p])))
         ++p;
     return t.mid(start, p - start);
 }
