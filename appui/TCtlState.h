@@ -30,6 +30,15 @@ struct TCtlState {
     // Selects an index; one outside the list leaves no selection.
     void Select(int i) { Index = i >= 0 && i < Count ? i : -1; }
     void Enable(bool on) { Enabled = on; }
+
+    // The items "from" .. "to" of a number list.
+    static QStringList Numbers(int from, int to)
+    {
+        QStringList l;
+        for (int i = from; i <= to; ++i)
+            l << QString::number(i);
+        return l;
+    }
 };
 
 // The controls of a dialog by their designed names, for the view's binding.

@@ -62,6 +62,14 @@ bool TPageDlgContext::PgFunKeyUsed(int key) const
 quint8 TPageDlgContext::DefPlcStation() const { return FHost ? FHost->Env().DefPlcStation : 1; }
 quint8 TPageDlgContext::DefPlcPort() const { return FHost ? FHost->Env().DefPlcPort : 0; }
 
+QString TPageDlgContext::PicFolder() const { return FHost ? FHost->PicFolder() : QString(); }
+
+void TPageDlgContext::SetPicFolder(const QString& dir)
+{
+    if (FHost)
+        FHost->SetPicFolder(dir);
+}
+
 void TPageDlgContext::ObjToolSet(TKivObj* obj)
 {
     if (FHost)

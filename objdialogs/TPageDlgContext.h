@@ -24,6 +24,8 @@ public:
     quint8 DefPlcStation() const override;
     quint8 DefPlcPort() const override;
     void ObjToolSet(TKivObj* obj) override;
+    QString PicFolder() const override;
+    void SetPicFolder(const QString& dir) override;
 
 private:
     THmPage& FPage;

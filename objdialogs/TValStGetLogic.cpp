@@ -11,15 +11,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int FloatIndex = 4;
-
-QStringList Numbers(int from, int to)
-{
-    QStringList l;
-    for (int i = from; i <= to; ++i)
-        l << QString::number(i);
-    return l;
-}
+constexpr int InFloatIndex = 4;
 }
 
 TValStGetLogic::TValStGetLogic(TDlgContext& ctx, TKivGetOPVal& obj) : FCtx(ctx), FObj(obj)
@@ -28,9 +20,9 @@ TValStGetLogic::TValStGetLogic(TDlgContext& ctx, TKivGetOPVal& obj) : FCtx(ctx),
     ValType_Box.Index = 3;
     ValLen_Box.Count = 2;
     ValLen_Box.Index = 0;
-    Int_Box.SetItems(Numbers(1, 10));
+    Int_Box.SetItems(TCtlState::Numbers(1, 10));
     Int_Box.Index = 5;
-    Dec_Box.SetItems(Numbers(0, 5));
+    Dec_Box.SetItems(TCtlState::Numbers(0, 5));
     Dec_Box.Index = 0;
     Frame_Box.Count = 6;
     Frame_Box.Index = 0;
@@ -45,7 +37,7 @@ TValStGetLogic::TValStGetLogic(TDlgContext& ctx, TKivGetOPVal& obj) : FCtx(ctx),
     CallOrderGp.Index = 0;
     CallStateGp.Count = 2;
     CallStateGp.Index = 0;
-    ComboBox_UserLevel.SetItems(Numbers(0, 4));
+    ComboBox_UserLevel.SetItems(TCtlState::Numbers(0, 4));
     Min_Txt.Text = QStringLiteral("0");
     Max_Txt.Text = QStringLiteral("9999");
     for (TCtlState* c : {&ShineBtn, &HZeroBtn, &PassTxt, &BtnOp, &chkBoxOp})
@@ -191,7 +183,7 @@ void TValStGetLogic::FormShow()
     Comp[Notify] = TAddrComp::Of(n);
 
     // Stored codes outside a list show its first item.
-    ValType_Box.Select(FObj.ValType == 7 ? FloatIndex : FObj.ValType);
+    ValType_Box.Select(FObj.ValType == 7 ? InFloatIndex : FObj.ValType);
     if (ValType_Box.Index < 0)
         ValType_Box.Index = 0;
     ValLen_Box.Index = FObj.ValLen == 1 ? 1 : 0;
@@ -227,7 +219,7 @@ void TValStGetLogic::FormShow()
         chbOPSet.Enable(false);
         BtnSet.Enable(false);
     }
-    if (ValType_Box.Index == FloatIndex)
+    if (ValType_Box.Index == InFloatIndex)
         ValLen_Box.Enable(false);
     if (ValType_Box.Index == 2 || ValType_Box.Index == 3)
         Dec_Box.Enable(false);
@@ -245,7 +237,7 @@ void TValStGetLogic::ValType_BoxChange()
         Dec_Box.Index = 0;
         ValLen_Box.Enable(true);
         break;
-    case FloatIndex:
+    case InFloatIndex:
         for (TCtlState* c : {&Int_Box, &Int_Lab, &Dec_Box, &Dec_Lab})
             c->Enable(true);
         Dec_Box.Index = 0;
@@ -420,7 +412,7 @@ TDlgMsg TValStGetLogic::CheckEntries()
     bool digitsOk = Int_Box.Index >= 0;
     if (type == 2 || type == 3)
         digitsOk = digitsOk && sum <= (is32 ? 8 : 4);
-    else if (type == FloatIndex)
+    else if (type == InFloatIndex)
         digitsOk = digitsOk && decDigits <= 5;
     else
         digitsOk = digitsOk && sum <= (is32 ? 10 : 5);
@@ -429,7 +421,7 @@ TDlgMsg TValStGetLogic::CheckEntries()
 
     const QString& maxT = Max_Txt.Text;
     const QString& minT = Min_Txt.Text;
-    if (type == FloatIndex) {
+    if (type == InFloatIndex) {
         if (!FloatLimitTest(minT, Int_Box.Index, Dec_Box.Index))
             return Refuse(1);
         if (!FloatLimitTest(maxT, Int_Box.Index, Dec_Box.Index))
@@ -538,7 +530,7 @@ void TValStGetLogic::WriteBack()
 
     const int type = ValType_Box.Index;
     const int dec = Dec_Box.Index < 0 ? 0 : Dec_Box.Index;
-    if (type == FloatIndex) {
+    if (type == InFloatIndex) {
         FObj.ValType = 7;
         auto toFloat = [](const QString& t) {
             bool ok = false;

@@ -10,16 +10,8 @@
 quint8 FloatConfirmed = 0;
 
 namespace {
-constexpr int FloatIndex = 6;
+constexpr int DispFloatIndex = 6;
 constexpr int BinaryIndex = 5;
-
-QStringList Numbers(int from, int to)
-{
-    QStringList l;
-    for (int i = from; i <= to; ++i)
-        l << QString::number(i);
-    return l;
-}
 }
 
 TValStaSetLogic::TValStaSetLogic(TDlgContext& ctx, TKivValBase& obj) : FCtx(ctx), FObj(obj)
@@ -28,8 +20,8 @@ TValStaSetLogic::TValStaSetLogic(TDlgContext& ctx, TKivValBase& obj) : FCtx(ctx)
     ValType_Box.Index = 0;
     ValLen_Box.Count = 2;
     ValLen_Box.Index = 0;
-    Int_Box.SetItems(Numbers(1, 10));
-    Dec_Box.SetItems(Numbers(0, 9));
+    Int_Box.SetItems(TCtlState::Numbers(1, 10));
+    Dec_Box.SetItems(TCtlState::Numbers(0, 9));
     Frame_Box.Count = 6;
     Font_Box.Count = 4;
     HPos_Box.Count = 3;
@@ -115,7 +107,7 @@ void TValStaSetLogic::Fill()
     SetDevText(DlgDev::AddrToDevTxt(dev, f.DevAddr, 1, FObj.ValLen & 0x0F, f.DevBit, f.DevChk, f.MemType));
     const bool isFloat = FObj.ValType == 7;
     // A stored type outside the list shows the first one.
-    const int type = isFloat ? FloatIndex : FObj.ValType;
+    const int type = isFloat ? DispFloatIndex : FObj.ValType;
     ValType_Box.Select(type);
     if (ValType_Box.Index < 0)
         ValType_Box.Index = 0;
@@ -168,7 +160,7 @@ void TValStaSetLogic::ValType_BoxChange()
         Int_Box.Index = -1;
         Dec_Box.Index = -1;
         break;
-    case FloatIndex:
+    case DispFloatIndex:
         ValLen_Box.Index = 1;
         enable({&ValLen_Box, &ValLen_Lab}, false);
         enable({&Int_Box, &Int_Lab, &Dec_Box, &Dec_Lab}, true);
@@ -222,7 +214,7 @@ TDlgMsg TValStaSetLogic::CheckEntries()
         ok = false;
     else if (type == 2 || type == 3 || type == 4)
         ok = sum <= (len ? 8 : 4);
-    else if (type == FloatIndex)
+    else if (type == DispFloatIndex)
         ok = DecDigits() <= 5;
     else
         ok = sum <= (len ? 10 : 5);
@@ -244,7 +236,7 @@ TDlgMsg TValStaSetLogic::ValStOKClick()
         FObj.IntNum = quint8(IntDigits());
         FObj.DecNum = quint8(DecDigits());
     }
-    if (type == FloatIndex) {
+    if (type == DispFloatIndex) {
         FObj.ValType = 7;
         FObj.ValLen = 1;
     } else {
@@ -289,7 +281,7 @@ void TValStaSetLogic::RefBtnTake(const TDevRefLogic& p)
 
 TDlgMsg TValStaSetLogic::BtnSetPreset(TDlgOperLogic& d)
 {
-    d.IsFloat = ValType_Box.Index == FloatIndex ? 1 : 0;
+    d.IsFloat = ValType_Box.Index == DispFloatIndex ? 1 : 0;
     if (TDlgMsg m = CheckEntries(); m.Failed())
         return m;
     d.DestText = DevRefTxt.Text;

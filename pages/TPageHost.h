@@ -99,6 +99,9 @@ public:
     virtual bool PageHideAllowed() const { return true; }
     // The panel's up and down keys may serve objects as function keys.
     virtual bool EnableUD() const { return false; }
+    // The folder of the main window's picture chooser, which the setting dialogs share.
+    virtual QString PicFolder() const { return {}; }
+    virtual void SetPicFolder(const QString&) {}
     // A transfer holds the commands: page pop-ups and object dialogs do not open.
     virtual bool TransferRunning() const = 0;
 

@@ -228,6 +228,16 @@ bool TVhmPageHost::EnableUD() const
     return FVhm.MmEnableUD->isChecked();
 }
 
+QString TVhmPageHost::PicFolder() const
+{
+    return FVhm.BmpDlg.InitialDir;
+}
+
+void TVhmPageHost::SetPicFolder(const QString& dir)
+{
+    FVhm.BmpDlg.InitialDir = dir;
+}
+
 bool TVhmPageHost::TransferRunning() const
 {
     return ComProgBar && ComProgBar->isVisible();

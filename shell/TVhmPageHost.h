@@ -53,6 +53,8 @@ public:
     void SetSysSetScope(int scope) override;
     bool PageHideAllowed() const override;
     bool EnableUD() const override;
+    QString PicFolder() const override;
+    void SetPicFolder(const QString& dir) override;
     bool TransferRunning() const override;
 
 private:

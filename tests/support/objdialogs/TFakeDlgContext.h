@@ -43,6 +43,8 @@ public:
     quint8 DefPlcStation() const override { return 7; }
     quint8 DefPlcPort() const override { return 1; }
     void ObjToolSet(TKivObj*) override { ++ToolSets; }
+    QString PicFolder() const override { return PicDir; }
+    void SetPicFolder(const QString& dir) override { PicDir = dir; }
 
     int Model = 7;
     int Plc = 3;
@@ -55,4 +57,5 @@ public:
     int ToolSets = 0;
     std::array<bool, 32> ObjKeys{};
     std::array<bool, 32> PageKeys{};
+    QString PicDir;
 };
