@@ -5,6 +5,7 @@
 
 #include "KivObj/KivObj.h"
 #include "pages/THmPage.h"
+#include "pages/TInspectorSeam.h"
 #include "shell/TEditRules.h"
 #include "shell/TStatusPanelBar.h"
 
@@ -35,6 +36,7 @@ void TVhm::PageCommandState(THmPage& page)
         for (QAction* act : {MmAddPg, TbAddPg, MmEle, MmPageSet})
             act->setEnabled(true);
         ObjToolBar->setEnabled(true);
+        ObjToolBarEnable(true);
         for (QAction* act : GeomToolBar->actions())
             act->setEnabled(true);
     }
@@ -135,6 +137,8 @@ void TVhm::EditMenuRefresh(THmPage& page)
     } else {
         page.CurObj = nullptr;
     }
+
+    InspectorSeam::Run(InspectorSeam::ShowObj, page, page.CurObj);
 
     // The clipboard: objects, else a whole page.
     const bool active = HmPage != nullptr;

@@ -6,6 +6,7 @@
 #include "KivObj/KivObj.h"
 #include "appui/ShowMsg.h"
 #include "pages/THmPage.h"
+#include "pages/TInspectorSeam.h"
 #include "pages/TPageCanvas.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TEditRules.h"
@@ -169,6 +170,7 @@ void TVhm::TbMemoChange(QObject*)
     o->BmpRePaint();
     o->Invalidate();
     MarkModified();
+    InspectorSeam::Run(InspectorSeam::Reload, *page, o);
 }
 
 void TVhm::TbMemoKeyPress(QKeyEvent*)
@@ -192,6 +194,7 @@ void TVhm::TbMemo_UDClick(QObject*)
         SetMemoText(t->Lines[p].WideText);
     }
     MarkModified();
+    InspectorSeam::Run(InspectorSeam::Reload, *page, t);
     t->BmpRePaint();
     t->Invalidate();
 }
@@ -211,6 +214,7 @@ void TVhm::TbFontTypeClick(QObject*)
     o->Invalidate();
     page->Canvas()->update();
     MarkModified();
+    InspectorSeam::Run(InspectorSeam::Reload, *page, o);
 }
 
 // ---- Position buttons ------------------------------------------------------------------------
@@ -264,6 +268,7 @@ void TVhm::PlaceInObj(bool horizontal, quint8 v)
         o->Invalidate();
     }
     MarkModified();
+    InspectorSeam::Run(InspectorSeam::Reload, *page, o);
 }
 
 void TVhm::TbLeftSideClick(QObject*) { PlaceInObj(true, 0); }

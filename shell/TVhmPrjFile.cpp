@@ -1,76 +1,22 @@
 // The project file and its side files.
 #include "shell/TVhm.h"
-#include "shell/TVhmFiles.h"
 
-#include "link/ui/TComProgBar.h"
-
-#include "devices/TByteWriter.h"
-#include "devices/TDeviceInfo.h"
-#include "platform/TSafeFile.h"
-#include "project/TPrjFile.h"
-#include "shell/TFrmAutoSaveSet.h"
-
-#include "KivObj/TKivObj.h"
-#include "KivObj/TOpList.h"
 #include "appui/ShowMsg.h"
-#include "appui/TLangFile.h"
-#include "appui/TLangHost.h"
-#include "appui/TLangTable.h"
 #include "appui/TRecReader.h"
+#include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
-#include "pages/TPageEnv.h"
-#include "pages/TPageWriter.h"
 #include "pages/TPrntmp.h"
-#include "platform/AppFolders.h"
-#include "platform/CodePage.h"
-#include "platform/IniFile.h"
-#include "platform/LangId.h"
+#include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
-#include "project/TSysBlockReader.h"
+#include "project/TPrjFile.h"
 #include "project/TSysBlockWriter.h"
-#include "shell/TAboutBox.h"
-#include "shell/TCmdPictures.h"
-#include "shell/TDocOpener.h"
-#include "shell/TFrmMsgShow.h"
-#include "shell/TKveIni.h"
-#include "shell/TPrjLinkHost.h"
-#include "shell/TStatusPanelBar.h"
-#include "shell/TToolWinPlace.h"
+#include "shell/TVhmFiles.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QActionGroup>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QFile>
-#include <QFileInfo>
-#include <QPainter>
-#include <QStorageInfo>
-#include <QTimer>
-#include <QFontDatabase>
-#include <QFontDialog>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHash>
-#include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QScreen>
 #include <QSerialPort>
-#include <QSignalBlocker>
-#include <QSpinBox>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-#include <algorithm>
+#include <QStorageInfo>
 
 using namespace TVhmFiles;
 

@@ -3,6 +3,7 @@
 
 #include "KivObj/KivObj.h"
 #include "pages/THmPage.h"
+#include "pages/TInspectorSeam.h"
 #include "pages/TPageCanvas.h"
 #include "platform/ui/Tag.h"
 #include "shell/TEditRules.h"
@@ -118,6 +119,8 @@ void TVhm::TbSLineClick(QObject* Sender)
         }
     }
     MarkModified();
+    if (HmPage)
+        InspectorSeam::Run(InspectorSeam::Reload, *HmPage, HmPage->CurObj);
 }
 
 void TVhm::LineWidthBtnSync()
@@ -232,6 +235,7 @@ void TVhm::TbState_BoxChange(QObject*)
     o->Invalidate();
     // The state shown is stored with the object.
     MarkModified();
+    InspectorSeam::Run(InspectorSeam::Reload, *page, o);
     EditMenuRefresh(*page);
 }
 
@@ -263,4 +267,5 @@ void TVhm::TbFont_BoxChange(QObject*)
     o->BmpRePaint();
     o->Invalidate();
     MarkModified();
+    InspectorSeam::Run(InspectorSeam::Reload, *HmPage, o);
 }

@@ -6,6 +6,7 @@
 #include "appui/ShowMsg.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
+#include "pages/TInspectorSeam.h"
 #include "pages/TPageCanvas.h"
 #include "pages/TPgListFrm.h"
 #include "pages/TPrntmp.h"
@@ -181,6 +182,10 @@ void TVhm::MmAddPgClick(QObject*)
     if (ImageSizeOver(0))
         return;
     if (HmPage) {
+        if (TKivObj* o = HmPage->CurObj; o && o->ObjType != 17) {
+            InspectorSeam::Run(InspectorSeam::CommitEdit, *HmPage, o);
+            InspectorSeam::Run(InspectorSeam::Reload, *HmPage, o);
+        }
         HmPage->CurObj = nullptr;
         HmPage->FormDeactivate(nullptr);
         HmPage->Canvas()->update();
