@@ -129,6 +129,7 @@ void TVhm::ClearPrj()
     if (StartPgData)
         StartPgData->PgData.clear();
     VhmStaBar->ClearPanels();
+    PosToolBarEnable(false);
     Prj.PanelSet = TPanelSetRec{};
     Prj.PanelSet.ComAddr = 1;
     delete FrmMsgShow.data();

@@ -433,3 +433,50 @@ TEST_F(PageCommands, StateAndFontBoxesChangeTheObjectAndMarkIt)
 }
 
 }
+
+namespace {
+
+TEST_F(PageCommands, SmallModelsTakeOneCurvePerPage)
+{
+    TVhm& v = Main();
+    v.PanelModel = 4;
+    TKivObj* curve = Page->AddObj(14, 0, 0);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_FALSE(v.TbCurves->isEnabled());
+    EXPECT_FALSE(v.TbXyCurve->isEnabled());
+    EXPECT_TRUE(v.TbVal->isEnabled());
+    Page->SelList.clear();
+    Page->CurObj = nullptr;
+    Page->ObjList->clear();
+    Page->ObjNumberCheck(Page);
+    EXPECT_TRUE(v.TbCurves->isEnabled());
+
+    v.PanelModel = 7;
+    ASSERT_NE(Page->AddObj(14, 0, 0), nullptr);
+    EXPECT_TRUE(v.TbCurves->isEnabled());
+}
+
+TEST_F(PageCommands, ThePopUpMarksThePageSettingsThatHoldData)
+{
+    TVhm& v = Main();
+    Page->AddPgJmp();
+    Page->PgAlarm[1].Addr = 0x40;
+    Page->PgMacroLines = 0;
+    Page->PgMacroCleared = 1;
+    Page->PgMacro[0].OpCode = 3;
+    Page->PgPopMm->aboutToShow();
+    EXPECT_TRUE(Page->PopPgJump->isChecked());
+    EXPECT_TRUE(v.MmPgJump->isChecked());
+    EXPECT_TRUE(Page->PopLedSet->isChecked());
+    EXPECT_FALSE(v.MmBuzzerSet->isChecked());
+    EXPECT_FALSE(Page->PopPgMacroSet->isChecked());  // compiled since: the lines tell
+    EXPECT_FALSE(Page->PopPgMacroSet->isVisible());  // model 0 has no page macro
+    v.PanelModel = 7;
+    Page->PgMacroLines = 1;
+    Page->PgPopMm->aboutToShow();
+    EXPECT_TRUE(v.MmMacroSet->isChecked());
+    EXPECT_EQ(Page->PgMacroCleared, 0);
+    EXPECT_EQ(Page->Tool, 0);  // the pop-up takes the pointer tool
+}
+
+}
