@@ -12,6 +12,13 @@ public:
     QString RdAddrTxt = QStringLiteral("D0");
     quint8 RdNameFlag = 1;
     quint8 RdMemFlag = 0;
+    // Kept for the setting dialog, which the square meter shares with the round one; the
+    // square meter has no record of its own.
+    quint8 RdBit = 0;
+    quint8 RdPort = 0;
+    quint8 RdStation = 1;
+    quint8 ValType = 0;
+    quint8 MeterStyle = 1;
     qint32 MaxVal = 100;
     qint32 MinVal = 0;
     quint8 MainScale = 3;

@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +65,46 @@ QGroupBox* RadioGroup(QWidget* parent, const char* name, int count)
     for (int i = 0; i < count; ++i)
         box->addWidget(new QRadioButton(g));
     return g;
+}
+
+QGroupBox* AddrGroup(QWidget* parent, const char* name, QLineEdit*& edit, const char* editName, QPushButton*& ref,
+                     const char* refName)
+{
+    auto* g = new QGroupBox(parent);
+    g->setObjectName(QLatin1String(name));
+    auto* row = new QHBoxLayout(g);
+    edit = Edit(g, editName);
+    ref = Button(g, refName, "...");
+    ref->setFixedWidth(48);
+    row->addWidget(edit, 1);
+    row->addWidget(ref);
+    return g;
+}
+
+void AddRows(QGridLayout* grid, std::initializer_list<std::pair<QWidget*, QWidget*>> rows)
+{
+    int row = grid->rowCount();
+    // An empty grid reports one row.
+    if (grid->count() == 0)
+        row = 0;
+    for (const auto& [label, control] : rows) {
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1);
+        ++row;
+    }
+}
+
+QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, const char* okName, QPushButton*& cancel,
+                         const char* cancelName)
+{
+    auto* row = new QHBoxLayout;
+    ok = Button(parent, okName);
+    ok->setDefault(true);
+    cancel = Button(parent, cancelName);
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }
 
 void ShowText(const QString& text) { UiSeams::MessageBox(text); }

@@ -1,9 +1,13 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +26,15 @@ QPushButton* Button(QWidget* parent, const char* name, const char* text = "");
 QCheckBox* Check(QWidget* parent, const char* name);
 // A radio group: a group box of count radio buttons, its index the checked one.
 QGroupBox* RadioGroup(QWidget* parent, const char* name, int count);
+
+// A group box holding an address edit and its reference button "...".
+QGroupBox* AddrGroup(QWidget* parent, const char* name, QLineEdit*& edit, const char* editName, QPushButton*& ref,
+                     const char* refName);
+// Label and control pairs, one per row of a grid, from its first free row.
+void AddRows(QGridLayout* grid, std::initializer_list<std::pair<QWidget*, QWidget*>> rows);
+// The OK and Cancel buttons at the right of a row; OK is the default button.
+QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, const char* okName, QPushButton*& cancel,
+                         const char* cancelName);
 
 // A message box with a logic's message text.
 void ShowText(const QString& text);

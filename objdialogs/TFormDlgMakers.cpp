@@ -1,9 +1,16 @@
+#include "KivObj/TCirMeter.h"
 #include "KivObj/TMetrol.h"
+#include "KivObj/TProgBar.h"
+#include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
+#include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
+#include "objdialogs/TMeterSet.h"
 #include "objdialogs/TMetrolSet.h"
 #include "objdialogs/TOwningDlg.h"
+#include "objdialogs/TProgBarSet.h"
 #include "objdialogs/TRtcSet.h"
+#include "objdialogs/TScaleSet.h"
 #include "objdialogs/TTxtEdit.h"
 
 void RegisterFormDlgMakers()
@@ -11,4 +18,11 @@ void RegisterFormDlgMakers()
     TObjDlgMakers::Set(TObjDlg::TxtEdit, OwningDlgMaker<TTxtEdit, TStTxt>());
     TObjDlgMakers::Set(TObjDlg::RtcSet, OwningDlgMaker<TRtcSet, TRtc>());
     TObjDlgMakers::Set(TObjDlg::MetrolSet, OwningDlgMaker<TMetrolSet, TMetrol>());
+    TObjDlgMakers::Set(TObjDlg::ProgBarSet, OwningDlgMaker<TProgBarSet, TProgBar>());
+    TObjDlgMakers::Set(TObjDlg::ScaleSet, OwningDlgMaker<TScaleSet, TScale>());
+    TObjDlgMakers::Set(TObjDlg::MeterSet, [](THmPage& page, TKivObj& obj) -> std::unique_ptr<QDialog> {
+        if (!dynamic_cast<TCirMeter*>(&obj) && !dynamic_cast<TRectMeter*>(&obj))
+            return nullptr;
+        return OwningDlgMaker<TMeterSet, TKivObj>()(page, obj);
+    });
 }

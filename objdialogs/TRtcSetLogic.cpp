@@ -6,14 +6,6 @@
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/TDlgContext.h"
 
-namespace {
-// The clock's device reference under the dialogs' field names.
-TDevFields RtcFields(TRtc& o)
-{
-    return {o.RdAddr, o.RdAddrTxt, o.RdNameFlag, o.RdBit, o.RdPort, o.RdMemFlag, o.RdStation};
-}
-}
-
 TRtcSetLogic::TRtcSetLogic(TDlgContext& ctx, TRtc& obj) : FCtx(ctx), FObj(obj)
 {
     TimeTypeGp.Count = 3;
@@ -101,7 +93,7 @@ void TRtcSetLogic::FormShow()
         TimeRefGp.Index = 0;
     }
     TimeTypeGp.Select(FObj.TimeMode & 0x0F);
-    auto f = RtcFields(FObj);
+    auto f = RdFields(FObj);
     Comp = TAddrComp::Of(f);
     if (!clearAddr && f.DevAddr != -1)
         SetDevText(DlgDev::AddrToDevTxt(FCtx.Dev(), f.DevAddr, 1, 0, f.DevBit, f.DevChk, f.MemType));
@@ -184,7 +176,7 @@ TDlgMsg TRtcSetLogic::OkBtnClick()
     int s = 1;
     if (ModelRtc())
         s = TimeRefGp.Index == 0 ? (ChkBox_Writ.Checked ? 0 : 2) : 1;
-    auto f = RtcFields(FObj);
+    auto f = RdFields(FObj);
     if (s == 2) {
         f.DevAddr = -1;
         f.DevChk = 1;

@@ -29,6 +29,9 @@
 //   AddrLenClass                    TDeviceInfo::LastRangeAttr
 //   DefAddrByLen                    TDeviceInfo::StrictLength
 //   DefWordTxt, DefBitTxt           TDeviceInfo::DefWordText, DefBitText
+//   ModelRtc                        TDeviceInfo::RTC
+//   ScalePos, MainScale, SubScale   TScale::ScaleDir, MainTicks, SubTicks
+//   MaxVal, MinVal (scale)          TScale::ScaleMax, ScaleMin
 //   address picker fields           TDevRefLogic (its header lists the aliases)
 //
 // The device model's functions take their arguments in another order; the DlgDev
@@ -60,6 +63,13 @@ inline TDevFields ReadFields(TKivGetValBase& o)
 inline TDevFields NotifyFields(TKivGetValBase& o)
 {
     return {o.CallAddr, o.CallAddrTxt, o.CallNameFlag, o.CallBit, o.CallPort, o.CallMemFlag, o.CallStation};
+}
+
+// The one device reference of a bar graph, meter or clock (their Rd.. fields).
+template <class T>
+TDevFields RdFields(T& o)
+{
+    return {o.RdAddr, o.RdAddrTxt, o.RdNameFlag, o.RdBit, o.RdPort, o.RdMemFlag, o.RdStation};
 }
 
 namespace DlgDev {

@@ -1,11 +1,18 @@
 // The case tables of the static text, clock and units-of-measure dialogs (and the gauges
 // as they arrive). After every refusal the object's record is byte-identical.
+#include "KivObj/TCirMeter.h"
 #include "KivObj/TMetrol.h"
+#include "KivObj/TProgBar.h"
+#include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
+#include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
 #include "devices/ui/DlgNames.h"
+#include "objdialogs/TMeterSetLogic.h"
 #include "objdialogs/TMetrolSetLogic.h"
+#include "objdialogs/TProgBarSetLogic.h"
 #include "objdialogs/TRtcSetLogic.h"
+#include "objdialogs/TScaleSetLogic.h"
 #include "objdialogs/TTxtEditLogic.h"
 #include "support/objdialogs/RecBytes.h"
 #include "support/objdialogs/TFakeDlgContext.h"
@@ -103,6 +110,123 @@ void RunTxt(const QStringList& c, const QString& where)
     EXPECT_EQ(lines.join(u','), Cell(c[4])) << W(where);
 }
 
+// A refused OK leaves the record as it was and the project unmodified.
+void ExpectUnchanged(const TDlgMsg& m, TKivObj& obj, const QByteArray& before, const TFakeDlgContext& ctx,
+                     const QString& where)
+{
+    if (!m.Failed())
+        return;
+    EXPECT_EQ(RecBytes(obj), before) << W(where);
+    EXPECT_EQ(ctx.Modified, 0) << W(where);
+}
+
+// bar | panel model | type | length | address | maximum | minimum ("_" a blank in these three) | message | address stored
+//     | max stored | min stored
+// A type or length other than the stored 0 is chosen (the limits refill); "-" keeps the refilled limit.
+void RunBar(const QStringList& c, const QString& where)
+{
+    ASSERT_EQ(c.size(), 11) << W(where);
+    TFakeDlgContext ctx(3, CellInt(c[1]));
+    TProgBar obj;
+    obj.SetWidth(20);
+    obj.SetHeight(60);
+    obj.RdAddr = 0x4064;
+    obj.RdAddrTxt = "D100";
+    obj.BmpRePaint();
+    const QByteArray before = RecBytes(obj);
+    TProgBarSetLogic d(ctx, obj);
+    d.FormShow();
+    d.ValType_Box.Index = CellInt(c[2]);
+    d.ValLen_Box.Index = CellInt(c[3]);
+    if (d.ValType_Box.Index != 0 || d.ValLen_Box.Index != 0)
+        d.ValType_BoxChange();
+    d.DevRefTxt.Text = Cell(c[4]).replace(u'_', u' ');
+    if (!CellSkip(c[5]))
+        d.Max_Txt.Text = Cell(c[5]).replace(u'_', u' ');
+    if (!CellSkip(c[6]))
+        d.Min_Txt.Text = Cell(c[6]).replace(u'_', u' ');
+    const TDlgMsg m = d.ValStOKClick();
+    EXPECT_EQ(m.No, CellInt(c[7])) << W(where);
+    ExpectUnchanged(m, obj, before, ctx, where);
+    if (m.Failed())
+        return;
+    EXPECT_EQ(obj.RdAddrTxt, Cell(c[8])) << W(where);
+    EXPECT_EQ(obj.MaxVal, qint32(Cell(c[9]).toLongLong())) << W(where);
+    EXPECT_EQ(obj.MinVal, qint32(Cell(c[10]).toLongLong())) << W(where);
+}
+
+// scale | main | sub | length | maximum | minimum | position | direction | message | ScalePos stored (hex)
+void RunScale(const QStringList& c, const QString& where)
+{
+    ASSERT_EQ(c.size(), 10) << W(where);
+    TFakeDlgContext ctx;
+    TScale obj;
+    obj.SetWidth(40);
+    obj.SetHeight(80);
+    obj.BmpRePaint();
+    const QByteArray before = RecBytes(obj);
+    TScaleSetLogic d(ctx, obj);
+    d.FormShow();
+    d.Main_Txt.Text = Cell(c[1]);
+    d.Sub_Txt.Text = Cell(c[2]);
+    d.ValLen_Box.Index = CellInt(c[3]);
+    d.Max_Txt.Text = Cell(c[4]);
+    d.Min_Txt.Text = Cell(c[5]);
+    d.Dir_Box.Index = CellInt(c[6]);
+    d.Side_Box.Index = CellInt(c[7]);
+    const TDlgMsg m = d.OkBtnClick();
+    EXPECT_EQ(m.No, CellInt(c[8])) << W(where);
+    ExpectUnchanged(m, obj, before, ctx, where);
+    if (m.Failed())
+        return;
+    EXPECT_EQ(obj.ScaleDir, CellInt(c[9], 16)) << W(where);
+    EXPECT_EQ(obj.MainTicks, CellInt(c[1])) << W(where);
+    EXPECT_EQ(obj.ScaleMax, CellInt(c[4])) << W(where);
+    EXPECT_EQ(obj.ScaleMin, CellInt(c[5])) << W(where);
+}
+
+// meter | object type | value type | integer digits | decimal digits | address | maximum | minimum | main | sub
+//       | message | max stored | style stored
+// A value type other than 0 is chosen (digits and limits refill); "-" keeps what the choice set.
+void RunMeter(const QStringList& c, const QString& where)
+{
+    ASSERT_EQ(c.size(), 13) << W(where);
+    TFakeDlgContext ctx(3, 4);
+    TCirMeter round;
+    TRectMeter square;
+    TKivObj& obj = CellInt(c[1]) == 9 ? static_cast<TKivObj&>(round) : square;
+    obj.ObjType = TKivObjType(CellInt(c[1]));
+    obj.SetWidth(80);
+    obj.SetHeight(80);
+    obj.BmpRePaint();
+    const QByteArray before = RecBytes(obj);
+    TMeterSetLogic d(ctx, obj);
+    d.FormShow();
+    d.ValType_Box.Index = CellInt(c[2]);
+    if (d.ValType_Box.Index != 0)
+        d.ValType_BoxChange();
+    if (!CellSkip(c[3]))
+        d.Int_Box.Index = CellInt(c[3]) - 1;
+    if (!CellSkip(c[4]))
+        d.Dec_Box.Index = CellInt(c[4]);
+    d.DevRefTxt.Text = Cell(c[5]);
+    if (!CellSkip(c[6]))
+        d.Max_Txt.Text = Cell(c[6]);
+    if (!CellSkip(c[7]))
+        d.Min_Txt.Text = Cell(c[7]);
+    d.MainS_Txt.Text = Cell(c[8]);
+    d.SubS_Txt.Text = Cell(c[9]);
+    const TDlgMsg m = d.OkBtnClick();
+    EXPECT_EQ(m.No, CellInt(c[10])) << W(where);
+    ExpectUnchanged(m, obj, before, ctx, where);
+    if (m.Failed())
+        return;
+    const TMeterFields f = TMeterSetLogic::Fields(obj);
+    EXPECT_EQ(f.MaxVal, quint32(Cell(c[11]).toLongLong())) << W(where);
+    EXPECT_EQ(f.MeterStyle, CellInt(c[12])) << W(where);
+    EXPECT_EQ(f.MainScale, CellInt(c[8])) << W(where);
+}
+
 }
 
 bool RunFormCase(const QString& kind, const QStringList& cols, const QString& where)
@@ -113,6 +237,12 @@ bool RunFormCase(const QString& kind, const QStringList& cols, const QString& wh
         RunMetrol(cols, where);
     else if (kind == QLatin1String("txt"))
         RunTxt(cols, where);
+    else if (kind == QLatin1String("bar"))
+        RunBar(cols, where);
+    else if (kind == QLatin1String("scale"))
+        RunScale(cols, where);
+    else if (kind == QLatin1String("meter"))
+        RunMeter(cols, where);
     else
         return false;
     return true;

@@ -1,9 +1,13 @@
 // The logic of the static text, clock and units-of-measure dialogs beyond their case
 // tables: what Cancel keeps, what the lists offer by panel model, the font.
 #include "KivObj/TMetrol.h"
+#include "KivObj/TProgBar.h"
+#include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
 #include "KivObj/TStTxt.h"
+#include "objdialogs/TMeterSetLogic.h"
 #include "objdialogs/TMetrolSetLogic.h"
+#include "objdialogs/TProgBarSetLogic.h"
 #include "objdialogs/TRtcSetLogic.h"
 #include "objdialogs/TTxtEditLogic.h"
 #include "support/objdialogs/RecBytes.h"
@@ -187,6 +191,47 @@ TEST(MetrolLogic, KindChangeListsItsUnitsAndCancelKeepsTheObject)
     }
     EXPECT_EQ(RecBytes(m), before);
     EXPECT_EQ(ctx.Modified, 0);
+}
+
+TEST(ProgBarLogic, Model9ListsAndTheDefaultAddressOfAStrictLengthDriver)
+{
+    TFakeDlgContext ctx(3, 9);
+    TProgBar bar;
+    TProgBarSetLogic d(ctx, bar);
+    d.FormShow();
+    EXPECT_EQ(d.ValType_Box.Items, QStringList({"#250", "#251"}));
+    EXPECT_EQ(d.ValLen_Box.Items, QStringList({"#169"}));
+
+    ctx.Load(20, 7);
+    TProgBarSetLogic s(ctx, bar);
+    s.FormShow();
+    s.DevRefTxt.Text = "W7";
+    s.ValLen_Box.Index = 1;
+    s.ValType_BoxChange();
+    // The typed address gives way to the driver's default word address in its 32-bit form.
+    EXPECT_TRUE(s.DevRefTxt.Text.startsWith("WL")) << s.DevRefTxt.Text.toStdString();
+    EXPECT_EQ(s.Max_Txt.Text, "4294967295");
+}
+
+TEST(MeterLogic, HexChoiceAndTheSquareMetersDial)
+{
+    TFakeDlgContext ctx(3, 4);
+    TRectMeter square;
+    square.ObjType = 10;
+    TMeterSetLogic d(ctx, square);
+    d.FormShow();
+    EXPECT_FALSE(d.StyleGp.Enabled);
+    EXPECT_EQ(d.StyleGp.Index, -1);
+    d.ValType_Box.Index = 2;
+    d.ValType_BoxChange();
+    EXPECT_EQ(d.Int_Box.Index, 3);
+    EXPECT_EQ(d.Dec_Box.Index, 0);
+    EXPECT_FALSE(d.Dec_Box.Enabled);
+    EXPECT_EQ(d.Max_Txt.Text, "FFFF");
+    d.ValType_Box.Index = 0;
+    d.ValType_BoxChange();
+    EXPECT_EQ(d.Int_Box.Index, 4);
+    EXPECT_TRUE(d.Dec_Box.Enabled);
 }
 
 }

@@ -1,10 +1,17 @@
-// The static text, clock and units-of-measure dialogs as widgets, each rendered to
+// The static text, clock, units-of-measure, bar graph, scale and meter dialogs as widgets, each rendered to
 // build/tests/objdialogs/<name>.png.
+#include "KivObj/TCirMeter.h"
 #include "KivObj/TMetrol.h"
+#include "KivObj/TProgBar.h"
+#include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
+#include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
+#include "objdialogs/TMeterSet.h"
 #include "objdialogs/TMetrolSet.h"
+#include "objdialogs/TProgBarSet.h"
 #include "objdialogs/TRtcSet.h"
+#include "objdialogs/TScaleSet.h"
 #include "objdialogs/TTxtEdit.h"
 
 #include <QCheckBox>
@@ -126,6 +133,73 @@ TEST_F(ViewFixture, UnitsListShowsPictures)
     Find<QPushButton>(&dlg, "OkBtn")->click();
     EXPECT_EQ(m.ResName, "STEMP_1");
     EXPECT_EQ(m.MetrolType, 6);
+}
+
+}
+
+namespace {
+
+// The gauges by widget names: a refusal keeps the dialog open, each is rendered.
+TEST_F(ViewFixture, GaugesRefuseThenAccept)
+{
+    Ctx.Load(3, 4);
+    {
+        TProgBar bar;
+        bar.RdAddr = 0x4064;
+        TProgBarSet dlg(nullptr, Ctx, bar);
+        dlg.show();
+        EXPECT_EQ(Find<QLineEdit>(&dlg, "DevRefTxt")->text(), "D100");
+        Choose(Find<QComboBox>(&dlg, "ValType_Box"), 1);
+        EXPECT_EQ(Find<QLineEdit>(&dlg, "Max_Txt")->text(), "32767");
+        EXPECT_EQ(Find<QLineEdit>(&dlg, "Min_Txt")->text(), "-32768");
+        RenderDlg(dlg, "ProgBarSet");
+        Find<QLineEdit>(&dlg, "Min_Txt")->setText("40000");
+        Find<QPushButton>(&dlg, "ValStOK")->click();
+        ASSERT_EQ(Boxes.size(), 1);
+        EXPECT_EQ(Boxes.takeFirst(), Ctx.Msg(1));
+        Find<QLineEdit>(&dlg, "Min_Txt")->setText("-5");
+        Find<QPushButton>(&dlg, "ValStOK")->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(bar.MinVal, -5);
+        EXPECT_EQ(bar.ValType, 1);
+    }
+    {
+        TScale scale;
+        TScaleSet dlg(nullptr, Ctx, scale);
+        dlg.show();
+        EXPECT_EQ(Find<QComboBox>(&dlg, "Side_Box")->itemText(1), "Reverse");
+        RenderDlg(dlg, "ScaleSet");
+        Find<QLineEdit>(&dlg, "Main_Txt")->setText("1");
+        Find<QPushButton>(&dlg, "OkBtn")->click();
+        ASSERT_EQ(Boxes.size(), 1);
+        EXPECT_EQ(Boxes.takeFirst(), Ctx.Msg(56));
+        EXPECT_TRUE(dlg.isVisible());
+        Find<QLineEdit>(&dlg, "Main_Txt")->setText("4");
+        Choose(Find<QComboBox>(&dlg, "Dir_Box"), 2);
+        Choose(Find<QComboBox>(&dlg, "Side_Box"), 1);
+        Find<QPushButton>(&dlg, "OkBtn")->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(scale.ScaleDir, 0x12);
+        EXPECT_EQ(scale.MainTicks, 4);
+    }
+    for (TKivObjType t : {TKivObjType(9), TKivObjType(10)}) {
+        TCirMeter round;
+        TRectMeter square;
+        TKivObj& m = t == 9 ? static_cast<TKivObj&>(round) : square;
+        m.ObjType = t;
+        TMeterSetLogic::Fields(m).Dev.DevAddr = 0x4064;
+        TMeterSet dlg(nullptr, Ctx, m);
+        dlg.show();
+        EXPECT_EQ(Find<QGroupBox>(&dlg, "StyleGp")->isEnabled(), t == 9);
+        Choose(Find<QComboBox>(&dlg, "ValType_Box"), 2);
+        EXPECT_FALSE(Find<QComboBox>(&dlg, "Dec_Box")->isEnabled());
+        EXPECT_EQ(Find<QComboBox>(&dlg, "Int_Box")->currentText(), "4");
+        RenderDlg(dlg, t == 9 ? QStringLiteral("MeterSet-round") : QStringLiteral("MeterSet-square"));
+        Find<QPushButton>(&dlg, "OkBtn")->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted) << Boxes.join(u'|').toStdString();
+        EXPECT_EQ(TMeterSetLogic::Fields(m).MaxVal, 0xFFFFu);
+        EXPECT_EQ(TMeterSetLogic::Fields(m).MeterStyle, t == 9 ? 0 : 1);
+    }
 }
 
 }

@@ -100,7 +100,8 @@ TEST_F(NumericOpener, EveryFormDialogOpensFromTheDoubleClick)
         TKivObjType Type;
         const char* Dialog;
     };
-    for (const Row& r : {Row{1, "TxtEdit"}, Row{16, "RtcSet"}, Row{19, "MetrolSet"}}) {
+    for (const Row& r : {Row{1, "TxtEdit"}, Row{16, "RtcSet"}, Row{19, "MetrolSet"}, Row{8, "ProgBarSet"},
+                         Row{7, "ScaleSet"}, Row{9, "MeterSet"}}) {
         SCOPED_TRACE(r.Type);
         TKivObj* obj = Page->AddObj(r.Type, 40, 40);
         ASSERT_TRUE(obj);
@@ -111,6 +112,8 @@ TEST_F(NumericOpener, EveryFormDialogOpensFromTheDoubleClick)
             name = d.objectName();
             caption = d.windowTitle();
             auto* ok = d.findChild<QPushButton*>(QStringLiteral("OkBtn"));
+            if (!ok)
+                ok = d.findChild<QPushButton*>(QStringLiteral("ValStOK"));
             EXPECT_TRUE(ok);
             if (ok)
                 ok->click();

@@ -1,0 +1,87 @@
+#include "objdialogs/TProgBarSet.h"
+
+#include "appui/TLangHost.h"
+#include "devices/ui/TDevRefLogic.h"
+#include "objdialogs/DlgWidgets.h"
+#include "objdialogs/PickerEnv.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace DlgWidgets;
+
+TProgBarSet::TProgBarSet(QWidget* owner, TDlgContext& ctx, TProgBar& obj)
+    : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
+{
+    setObjectName(QStringLiteral("ProgBarSet"));
+    auto* top = new QVBoxLayout(this);
+    DevRefGp = AddrGroup(this, "DevRefGp", DevRefTxt, "DevRefTxt", RefBtn, "RefBtn");
+    top->addWidget(DevRefGp);
+    auto* g = new QGridLayout;
+    ValType_Lab = Label(this, "ValType_Lab");
+    ValType_Box = Box(this, "ValType_Box", 0);
+    ValLen_Lab = Label(this, "ValLen_Lab");
+    ValLen_Box = Box(this, "ValLen_Box", 0);
+    Pos_Lab = Label(this, "Pos_Lab");
+    Pos_Box = Box(this, "Pos_Box", 4);
+    Max_Lab = Label(this, "Max_Lab");
+    Max_Txt = Edit(this, "Max_Txt");
+    Min_Lab = Label(this, "Min_Lab");
+    Min_Txt = Edit(this, "Min_Txt");
+    AddRows(g, {{ValType_Lab, ValType_Box}, {ValLen_Lab, ValLen_Box}, {Pos_Lab, Pos_Box}, {Max_Lab, Max_Txt},
+                {Min_Lab, Min_Txt}});
+    top->addLayout(g);
+    top->addLayout(OkCancelRow(this, ValStOK, "ValStOK", ValStCancel, "ValStCancel"));
+
+    FBinder.Bind(this, FLogic.Controls());
+    connect(ValStOK, &QPushButton::clicked, this, [this] { ValStOKClick(ValStOK); });
+    connect(ValStCancel, &QPushButton::clicked, this, [this] { ValStCancelClick(ValStCancel); });
+    connect(RefBtn, &QPushButton::clicked, this, [this] { RefBtnClick(RefBtn); });
+    connect(DevRefTxt, &QLineEdit::textChanged, this, [this] { DevRefTxtChange(DevRefTxt); });
+    connect(ValType_Box, &QComboBox::activated, this, [this] { ValType_BoxChange(ValType_Box); });
+    connect(ValLen_Box, &QComboBox::activated, this, [this] { ValType_BoxChange(ValLen_Box); });
+}
+
+void TProgBarSet::showEvent(QShowEvent* event)
+{
+    FormShow(this);
+    QDialog::showEvent(event);
+}
+
+void TProgBarSet::FormShow(QObject*)
+{
+    ApplyLanguageFile(this, TLangHost::LangIndex());
+    FBinder.Run([this] { FLogic.FormShow(); });
+}
+
+void TProgBarSet::ValStOKClick(QObject*)
+{
+    FBinder.Pull();
+    const TDlgMsg m = FLogic.ValStOKClick();
+    FBinder.Push();
+    if (m.Failed()) {
+        ShowText(m.Text);
+        return;
+    }
+    accept();
+}
+
+void TProgBarSet::ValStCancelClick(QObject*) { reject(); }
+
+void TProgBarSet::RefBtnClick(QObject*)
+{
+    FBinder.Pull();
+    TDevRefLogic picker(PickerEnv(FCtx));
+    FLogic.RefBtnPreset(picker);
+    if (RunDevRef(this, picker))
+        FLogic.RefBtnTake(picker);
+    FBinder.Push();
+}
+
+void TProgBarSet::ValType_BoxChange(QObject*) { FBinder.Run([this] { FLogic.ValType_BoxChange(); }); }
+void TProgBarSet::DevRefTxtChange(QObject*) { FBinder.Run([this] { FLogic.DevRefTxtChange(); }); }
