@@ -1,10 +1,12 @@
 #include "KivObj/TCirMeter.h"
+#include "KivObj/TKivCurve.h"
 #include "KivObj/TMetrol.h"
 #include "KivObj/TProgBar.h"
 #include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
 #include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
+#include "objdialogs/TCurveSet.h"
 #include "objdialogs/TMeterSet.h"
 #include "objdialogs/TMetrolSet.h"
 #include "objdialogs/TOwningDlg.h"
@@ -20,6 +22,7 @@ void RegisterFormDlgMakers()
     TObjDlgMakers::Set(TObjDlg::MetrolSet, OwningDlgMaker<TMetrolSet, TMetrol>());
     TObjDlgMakers::Set(TObjDlg::ProgBarSet, OwningDlgMaker<TProgBarSet, TProgBar>());
     TObjDlgMakers::Set(TObjDlg::ScaleSet, OwningDlgMaker<TScaleSet, TScale>());
+    TObjDlgMakers::Set(TObjDlg::CurveSet, OwningDlgMaker<TCurveSet, TKivCurve>());
     TObjDlgMakers::Set(TObjDlg::MeterSet, [](THmPage& page, TKivObj& obj) -> std::unique_ptr<QDialog> {
         if (!dynamic_cast<TCirMeter*>(&obj) && !dynamic_cast<TRectMeter*>(&obj))
             return nullptr;

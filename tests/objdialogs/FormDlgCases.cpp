@@ -1,6 +1,7 @@
 // The case tables of the static text, clock and units-of-measure dialogs (and the gauges
 // as they arrive). After every refusal the object's record is byte-identical.
 #include "KivObj/TCirMeter.h"
+#include "KivObj/TKivXyCurve.h"
 #include "KivObj/TMetrol.h"
 #include "KivObj/TProgBar.h"
 #include "KivObj/TRectMeter.h"
@@ -8,6 +9,7 @@
 #include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
 #include "devices/ui/DlgNames.h"
+#include "objdialogs/TCurveSetLogic.h"
 #include "objdialogs/TMeterSetLogic.h"
 #include "objdialogs/TMetrolSetLogic.h"
 #include "objdialogs/TProgBarSetLogic.h"
@@ -227,6 +229,44 @@ void RunMeter(const QStringList& c, const QString& where)
     EXPECT_EQ(f.MainScale, CellInt(c[8])) << W(where);
 }
 
+// curve | object type | VMax | VMin | HMax | HMin | points stored | points typed | address | box text ("-" accepted)
+// The labels read VMax, VMin, HMax and HMin; "-" leaves an entry as the dialog opened.
+void RunCurve(const QStringList& c, const QString& where)
+{
+    ASSERT_EQ(c.size(), 10) << W(where);
+    TFakeDlgContext ctx(3, 4);
+    TKivXyCurve xy;
+    TKivCurve trend;
+    TKivCurve& obj = CellInt(c[1]) == 15 ? static_cast<TKivCurve&>(xy) : trend;
+    obj.ObjType = TKivObjType(CellInt(c[1]));
+    obj.MaxPt = quint32(CellInt(c[6]));
+    obj.SetWidth(80);
+    obj.SetHeight(60);
+    obj.BmpRePaint();
+    const QByteArray before = RecBytes(obj);
+    TCurveSetLogic d(ctx, obj);
+    d.VMax_Lab.Text = "VMax";
+    d.VMin_Lab.Text = "VMin";
+    d.HMax_Lab.Text = "HMax";
+    d.HMin_Lab.Text = "HMin";
+    d.FormShow();
+    EXPECT_EQ(d.Notice.isEmpty(), obj.MaxPt >= 2) << W(where);
+    const std::pair<TCtlState*, int> entries[] = {{&d.VMax_Txt, 2}, {&d.VMin_Txt, 3}, {&d.HMax_Txt, 4},
+                                                  {&d.HMin_Txt, 5}, {&d.MaxPt_Txt, 7}, {&d.DevRefTxt, 8}};
+    for (const auto& [state, col] : entries)
+        if (!CellSkip(c[col]))
+            state->Text = Cell(c[col]);
+    const TDlgMsg m = d.OkBtnClick();
+    ExpectUnchanged(m, obj, before, ctx, where);
+    if (CellSkip(c[9])) {
+        EXPECT_FALSE(m.Failed()) << W(where) << " " << W(m.Text);
+        EXPECT_GE(obj.MaxPt, 2u) << W(where);
+        EXPECT_EQ(obj.VMax, d.VMax_Txt.Text.toInt()) << W(where);
+    } else {
+        EXPECT_EQ(m.Text, Cell(c[9])) << W(where);
+    }
+}
+
 }
 
 bool RunFormCase(const QString& kind, const QStringList& cols, const QString& where)
@@ -243,6 +283,8 @@ bool RunFormCase(const QString& kind, const QStringList& cols, const QString& wh
         RunScale(cols, where);
     else if (kind == QLatin1String("meter"))
         RunMeter(cols, where);
+    else if (kind == QLatin1String("curve"))
+        RunCurve(cols, where);
     else
         return false;
     return true;

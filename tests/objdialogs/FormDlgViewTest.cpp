@@ -1,12 +1,14 @@
-// The static text, clock, units-of-measure, bar graph, scale and meter dialogs as widgets, each rendered to
+// The static text, clock, units-of-measure, bar graph, scale, meter and curve dialogs as widgets, each rendered to
 // build/tests/objdialogs/<name>.png.
 #include "KivObj/TCirMeter.h"
+#include "KivObj/TKivXyCurve.h"
 #include "KivObj/TMetrol.h"
 #include "KivObj/TProgBar.h"
 #include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
 #include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
+#include "objdialogs/TCurveSet.h"
 #include "objdialogs/TMeterSet.h"
 #include "objdialogs/TMetrolSet.h"
 #include "objdialogs/TProgBarSet.h"
@@ -200,6 +202,46 @@ TEST_F(ViewFixture, GaugesRefuseThenAccept)
         EXPECT_EQ(TMeterSetLogic::Fields(m).MaxVal, 0xFFFFu);
         EXPECT_EQ(TMeterSetLogic::Fields(m).MeterStyle, t == 9 ? 0 : 1);
     }
+}
+
+}
+
+namespace {
+
+// The curves: caption by type, the horizontal limits for the X-Y curve only, a refusal
+// naming the label as the form shows it, the notice of a stored point count below 2.
+TEST_F(ViewFixture, CurvesByType)
+{
+    Ctx.Load(3, 4);
+    TKivCurve trend;
+    trend.ObjType = 14;
+    trend.MaxPt = 1;
+    TCurveSet t(nullptr, Ctx, trend);
+    t.show();
+    EXPECT_EQ(t.windowTitle(), Ctx.Msg(100));
+    EXPECT_FALSE(Find<QLineEdit>(&t, "HMax_Txt")->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>(&t, "MaxPt_Txt")->isVisibleTo(&t));
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes.takeFirst(), Ctx.Msg(15));
+    RenderDlg(t, "CurveSet-trend");
+    Find<QPushButton>(&t, "OkBtn")->click();
+    EXPECT_EQ(t.result(), QDialog::Accepted);
+    EXPECT_EQ(trend.MaxPt, 2u);
+
+    TKivXyCurve xy;
+    xy.ObjType = 15;
+    TCurveSet x(nullptr, Ctx, xy);
+    x.show();
+    EXPECT_EQ(x.windowTitle(), Ctx.Msg(101));
+    EXPECT_TRUE(Find<QLineEdit>(&x, "HMax_Txt")->isEnabled());
+    RenderDlg(x, "CurveSet-xy");
+    Find<QLineEdit>(&x, "HMin_Txt")->setText("2000");
+    Find<QPushButton>(&x, "OkBtn")->click();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes[0], Find<QLabel>(&x, "HMax_Lab")->text() + " \\ " + Find<QLabel>(&x, "HMin_Lab")->text() + " "
+                            + Ctx.Msg(5));
+    EXPECT_TRUE(x.isVisible());
+    EXPECT_EQ(xy.HMin, 0);
 }
 
 }
