@@ -3,6 +3,7 @@
 
 #include "KivObj/TKivObj.h"
 #include "appui/TSetDlgMakers.h"
+#include "macros/TMacroTextStore.h"
 #include "pages/TPageCanvas.h"
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
@@ -168,11 +169,9 @@ void THmPage::PopPgPageWriteSetClick(QObject*)
 
 void THmPage::PopPgMacroSetClick(QObject*)
 {
-    // The page's macro text as the macro editor last saved it, one key per line.
-    const IniFile temp(AppFolders::UserFile(QStringLiteral("temp.ini")));
+    // The page's macro text as the macro editor last stored it.
     TSetDlgArgs args;
-    const QString section = QString::number(PageNo);
-    for (int j = 0; j < MacroLines; ++j)
-        args.MacroLines << temp.ReadString(section, QString::number(j), QString());
+    if (TMacroTextStore* store = FHost ? FHost->MacroText() : nullptr)
+        args.MacroLines = store->PageText(PageNo);
     ExecPageDlg(*this, TSetDlg::DlgMarco, args);
 }

@@ -4,14 +4,10 @@
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
 namespace {
-const char* const MacroFiles[] = {"systemp.mrc", "temp.ini", "MarcoFileName.ini"};
-
 bool SixDigits(const QByteArray& s)
 {
     if (s.size() != 6)
@@ -232,17 +228,8 @@ void TPrjData::MarcoLinesReset()
 
 void TPrjData::MarcoReset()
 {
+    // The macro text lives with the main window's macro text store, which empties it.
     MarcoLinesReset();
-    // The exchange files are emptied only as a set: a missing one means another tool
-    // (or an older editor) keeps them, and they are left alone.
-    for (const char* name : MacroFiles)
-        if (!QFileInfo::exists(AppFolders::UserFile(QLatin1String(name))))
-            return;
-    for (const char* name : MacroFiles) {
-        QSaveFile f(AppFolders::UserFile(QLatin1String(name)));
-        if (f.open(QIODevice::WriteOnly))
-            f.commit();
-    }
 }
 
 void TPrjData::ResetAll()

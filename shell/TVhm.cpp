@@ -1,5 +1,7 @@
 #include "shell/TVhm.h"
 
+#include "macros/TDlgMarcoLogic.h"
+#include "macros/TFileMacroTextStore.h"
 #include "objdialogs/TPageDlgContext.h"
 #include "link/ui/TComProgBar.h"
 
@@ -520,6 +522,9 @@ TVhm::TVhm(QWidget* owner)
     MmClosePrj->setEnabled(false);
     PagesCurrent = true;
     Prj.ResetAll();
+    MacroText = TFileMacroTextStore::Claim();
+    MacroText->Clear();
+    RegisterMacroEditor();
     AutoSaveTimer = new QTimer(this);
     AutoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
     connect(AutoSaveTimer, &QTimer::timeout, this, &TVhm::AutoSaveTimerProc);

@@ -39,6 +39,7 @@ class QSpinBox;
 class QTimer;
 class QToolBar;
 class THmPage;
+class TMarcoHost;
 class TImagePage;
 class TKivObj;
 class TDeviceInfo;
@@ -612,9 +613,21 @@ public:
     // The system macro and the counters reset, the decoded macro texts forgotten, and the
     // macros' device model read again at its next use.
     void MarcoReset();
-    // Macro text of the decoded blocks: the system macro's and each page's. Kept in memory
-    // here; the macro editor may hand in a store of its own.
-    std::unique_ptr<TMacroTextStore> MacroText = std::make_unique<TMemMacroTextStore>();
+    // Macro text of the decoded blocks and of the macro editor: the system macro's and each
+    // page's, in this editor's own set of exchange files.
+    std::unique_ptr<TMacroTextStore> MacroText;
+    // Set by File > New: the macro editor's next showing forgets its sub-macro files.
+    bool ForgetMacroFiles = false;
+    // The address texts of the system macro's and the active page's macro text brought in
+    // line with their line records, before the macro editor shows them.
+    void SysMacToText();
+    void PgMacToText();
+    // Shows the macro editor on the system macro or the active page's macro, its rows
+    // filled with lines; the result of its modal run.
+    int ExecMacroEditor(bool sysMacro, QWidget* owner, const QStringList& lines);
+    // The page pop-up's macro command opens the editor through the settings dialog makers.
+    void RegisterMacroEditor();
+    std::unique_ptr<TMarcoHost> MacroHost;
     // The device model and driver the macro encoders and decoders work with.
     TMacroCtx MacroCtx() const;
     // Writes the project-level block to the start of ImageBuf; returns its length.

@@ -324,6 +324,7 @@ void TVhm::MmNewClick(QObject*)
     if (!PgFormList.isEmpty() && ((EditMode == 3 && HmPage) || EditMode == 1))
         SaveDockLayout();
     ClearPrj();
+    ForgetMacroFiles = true;
     NewPrjName();
     DefPlcPort = 0;
     MemOption = PanelModel == 1;

@@ -41,13 +41,6 @@ void TVhm::MmPgPageWriteSetClick(QObject* Sender)
 
 void TVhm::MmParasetClick(QObject*) {}
 void TVhm::MmRcpClick(QObject*) {}
-void TVhm::MmMacroSetClick(QObject* Sender)
-{
-    if (THmPage* page = EditedPage())
-        page->PopPgMacroSetClick(Sender);
-}
-
-void TVhm::MmSysMarcoClick(QObject*) {}
 void TVhm::MmHMIProtoClick(QObject*) {}
 void TVhm::MmSelPortClick(QObject*) {}
 void TVhm::MmUserLevelClick(QObject*) {}

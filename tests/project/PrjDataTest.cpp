@@ -12,24 +12,11 @@ QString UserFile(const QString& name)
     return AppFolders::UserFile(name);
 }
 
-void WriteFile(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 class PrjData : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        for (const char* n : {"KivEdt110.ini", "systemp.mrc", "temp.ini", "MarcoFileName.ini"})
+        for (const char* n : {"KivEdt110.ini"})
             QFile::remove(UserFile(QLatin1String(n)));
     }
 };
@@ -174,21 +161,12 @@ TEST_F(PrjData, MacroLineResetKeepsBitsAndMemoryFlags)
     EXPECT_EQ(m.PanelMem1 + m.Dw1, 2);
 }
 
-TEST_F(PrjData, MacroResetEmptiesTheExchangeFilesOnlyAsASet)
+TEST_F(PrjData, MacroResetForgetsTheLinesAndCounters)
 {
     TPrjData prj;
     prj.SysMacroLineCount = prj.SysMacroUsedLines = 4;
     prj.SysMacro[1].OpCode = 0x81;
-    WriteFile(UserFile(QStringLiteral("systemp.mrc")), "NOP\r\n");
-    WriteFile(UserFile(QStringLiteral("temp.ini")), "[0]\r\n0=NOP\r\n");
     prj.MarcoReset();
     EXPECT_EQ(prj.SysMacroLineCount + prj.SysMacroUsedLines, 0);
     EXPECT_EQ(prj.SysMacro[1].OpCode, 0);
-    EXPECT_EQ(ReadFile(UserFile(QStringLiteral("systemp.mrc"))), QByteArray("NOP\r\n"));
-    EXPECT_EQ(ReadFile(UserFile(QStringLiteral("temp.ini"))), QByteArray("[0]\r\n0=NOP\r\n"));
-
-    WriteFile(UserFile(QStringLiteral("MarcoFileName.ini")), "[0]\r\nFileName=a.mrc\r\n");
-    prj.MarcoReset();
-    for (const char* n : {"systemp.mrc", "temp.ini", "MarcoFileName.ini"})
-        EXPECT_EQ(ReadFile(UserFile(QLatin1String(n))), QByteArray()) << n;
 }

@@ -183,7 +183,7 @@ TEST_F(Compile, CompileAllStoresEveryPageAgainAndLaysTheImageOut)
     EXPECT_TRUE(Main().Compiled);
     // Compile All asks for a fresh macro text; the first decoded macro line takes it.
     EXPECT_FALSE(MacroTextRestart);
-    EXPECT_EQ(Main().MacroText->PageText(0), QStringList{QStringLiteral("MOV  5 @V3 ")});
+    EXPECT_EQ(Main().MacroText->PageText(0), QStringList{QStringLiteral("MOV  5 @V3")});
     qsizetype at = SysLen();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Block(i), expected[size_t(i)]) << i;

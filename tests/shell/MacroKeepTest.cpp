@@ -87,8 +87,8 @@ TEST_F(MacroKeep, OpenAndSaveKeepEveryMacroByteAndGiveTheTextsBack)
     EXPECT_EQ(Block(1), page1);
     EXPECT_EQ(Main().MacroText->SysText(), SysText);
     // The opened project shows its first page, whose macro comes back as text (the full
-    // page brings a line of its own).
-    EXPECT_EQ(Main().MacroText->PageText(0), (QStringList{"ADD  5 @V1 @V2 ", "END", "MOV  5 @V3 "}));
+    // page brings a line of its own); the page text file keeps no blanks at a line's end.
+    EXPECT_EQ(Main().MacroText->PageText(0), (QStringList{"ADD  5 @V1 @V2", "END", "MOV  5 @V3"}));
 
     Main().BuildImage();
     const QString again = dir.filePath(QStringLiteral("Again"));
@@ -111,7 +111,7 @@ TEST_F(MacroKeep, PagesCompiledAgainKeepTheirLineRecords)
     ASSERT_GT(page->CompilePage(), 0);
     EXPECT_TRUE(Block(1).startsWith(macro1));
     EXPECT_EQ(Main().MacroText->PageText(1),
-              (QStringList{"IF  @V1 == 5  ", "SHL  @V1 15 @V2 ", "ENDIF", "END"}));
+              (QStringList{"IF  @V1 == 5", "SHL  @V1 15 @V2", "ENDIF", "END"}));
 
     // Compile All decodes every page off screen: each page's text goes under its own
     // number, never the active page's.
@@ -120,7 +120,7 @@ TEST_F(MacroKeep, PagesCompiledAgainKeepTheirLineRecords)
     EXPECT_TRUE(Block(0).startsWith(macro0));
     EXPECT_TRUE(Block(1).startsWith(macro1));
     EXPECT_EQ(Main().MacroText->PageText(0),
-              (QStringList{"MOV  (1#2%)D100 (1#2%)D200 ", "SETB  @B3 ", "END", "MOV  5 @V3 "}));
+              (QStringList{"MOV  (1#2%)D100 (1#2%)D200", "SETB  @B3", "END", "MOV  5 @V3"}));
     EXPECT_EQ(Main().MacroText->PageText(1).size(), 4);
 }
 
@@ -145,9 +145,7 @@ TEST_F(MacroKeep, EachDecodeReplacesItsMacrosText)
     EXPECT_TRUE(text[1].startsWith(QLatin1String("?? ")));
     EXPECT_EQ(text[2], "NOP");
     EXPECT_EQ(host.PgMacroLines, 2) << "the cut record is not stored";
-    auto* mem = dynamic_cast<TMemMacroTextStore*>(Main().MacroText.get());
-    ASSERT_TRUE(mem);
-    EXPECT_EQ(mem->Problems.size(), 1);
+    EXPECT_EQ(Main().MacroText->Problems.size(), 1);
 
     host.PageNo = 1;
     ASSERT_TRUE(host.DataToPage(QByteArray(), 0, 0));

@@ -1,0 +1,47 @@
+#pragma once
+#include "macros/TMacroTextStore.h"
+
+#include <QLockFile>
+#include <memory>
+
+// The macro text in its exchange files: "systemp.mrc" (the system macro, one line each,
+// CR LF, legacy code page), "temp.ini" (a section per page number, keys "0".."49") and
+// "MarcoFileName.ini" (a section per page number, key "FileName").
+//
+// Each running editor has a set of its own, so two editors never write into each other's
+// text: the first set in the user folder's "macro" folder whose lock is free.
+class TFileMacroTextStore final : public TMacroTextStore {
+public:
+    // The set in folder (ending with '/'), created when missing.
+    explicit TFileMacroTextStore(QString folder);
+    // A free set below the user folder, held until the store goes.
+    static std::unique_ptr<TFileMacroTextStore> Claim();
+
+    static inline const QString SysFile = QStringLiteral("systemp.mrc");
+    static inline const QString PageFile = QStringLiteral("temp.ini");
+    static inline const QString NameFile = QStringLiteral("MarcoFileName.ini");
+
+    QString Folder() const { return FFolder; }
+    QString Path(const QString& name) const { return FFolder + name; }
+
+    QStringList SysText() const override;
+    bool SetSysText(const QStringList& lines) override;
+    QStringList PageText(int pageNo) const override;
+    bool SetPageText(int pageNo, const QStringList& lines) override;
+    QString PageFileName(int pageNo) const override;
+    bool SetPageFileName(int pageNo, const QString& title) override;
+    // Every file of the set written empty, also those that were missing.
+    void Clear() override;
+
+    // Text files of macro lines ("systemp.mrc", sub-macro files): at most 50 lines are
+    // read; writing puts every line with CR LF behind it.
+    static QStringList ReadLines(const QString& path, bool* ok = nullptr);
+    static bool WriteLines(const QString& path, const QStringList& lines);
+
+protected:
+    QList<int> PagesWithText() const override;
+
+private:
+    QString FFolder;
+    std::unique_ptr<QLockFile> FLock;
+};
