@@ -32,8 +32,10 @@ std::vector<TLineCase> LoadCases()
 {
     QStringList files;
     auto add = [&](const QString& dir) {
+        // The instruction dialog's forms have a table of their own.
         for (const QString& name : QDir(dir).entryList({"*.cases"}, QDir::Files, QDir::Name))
-            files << QDir(dir).filePath(name);
+            if (name != QLatin1String("instforms.cases"))
+                files << QDir(dir).filePath(name);
     };
     add(TestEnv::DataDir() + "/macros");
     if (const QString corpus = TestEnv::CorpusDir(); !corpus.isEmpty()) {
