@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -28,11 +29,6 @@ namespace {
 enum TType { Arith, Logic, DataMove, Compare, BitSet, Other };
 
 const char* const Placeholder[3] = {"Var1", "Var2", "Var3"};
-
-// Instructions of each type: word-table indexes, the compare type its templates.
-const int ArithWords[] = {TMarcoLine::WAdd, 3, 5, 7, 9};
-const int LogicWords[] = {TMarcoLine::WAnd, TMarcoLine::WOr, TMarcoLine::WXor, TMarcoLine::WNot,
-                          TMarcoLine::WShr, TMarcoLine::WShl};
 
 bool OnOffForm(int item)
 {
@@ -87,6 +83,39 @@ bool RunDevRef(QWidget* owner, TInstPick& pick, const TMarcoHost& host)
     return true;
 }
 
+// The instructions of a type, in list order: entries of the word table and its condition
+// templates.
+QStringList InstItems(int type)
+{
+    auto words = [](std::initializer_list<int> idx) {
+        QStringList l;
+        for (int w : idx)
+            l << QLatin1String(TMarcoLine::Words[w]);
+        return l;
+    };
+    switch (type) {
+    case Arith:
+        return words({TMarcoLine::WAdd, 3, 5, 7, 9});
+    case Logic:
+        return words({TMarcoLine::WAnd, TMarcoLine::WOr, TMarcoLine::WXor, TMarcoLine::WNot, TMarcoLine::WShr,
+                      TMarcoLine::WShl});
+    case DataMove:
+        return words({TMarcoLine::WMov, TMarcoLine::WBMov});
+    case Compare: {
+        QStringList l;
+        for (const char* t : TMarcoLine::CondTemplates)
+            l << QLatin1String(t);
+        return l + words({TMarcoLine::WElse, TMarcoLine::WEndIf});
+    }
+    case BitSet:
+        return words({TMarcoLine::WSetB, TMarcoLine::WClrB});
+    case Other:
+        return words({TMarcoLine::WNop, TMarcoLine::WEnd});
+    default:
+        return {};
+    }
+}
+
 TDlgInst::TPicker& PickerHook()
 {
     static TDlgInst::TPicker hook;
@@ -133,7 +162,8 @@ TDlgInst::TDlgInst(TDlgMarcoLogic* editor, QWidget* owner)
     auto sub = [&](QMenu* parent, const char* name, const char* title, int type, std::initializer_list<TItem> items) {
         QMenu* m = AddComdMenu(parent, name, title);
         for (const TItem& it : items) {
-            QAction* a = item(m, it.Name, it.Name);
+            QAction* a = item(m, it.Name, "");
+            a->setText(InstItems(type).value(it.Inst));
             const int inst = it.Inst;
             connect(a, &QAction::triggered, this, [this, type, inst] { InstItemClick(type, inst); });
         }
@@ -151,7 +181,8 @@ TDlgInst::TDlgInst(TDlgMarcoLogic* editor, QWidget* owner)
         {{"ELSEIF2", 6}, {"ELSEIF3", 7}, {"ELSEIF4", 8}, {"ELSEIF5", 9}, {"ELSEIF6", 10}, {"ELSEIF7", 11},
          {"ELSEIFAND01", 16}, {"ELSEIFAND02", 17}, {"ELSEIFON1", 18}, {"ELSEIFOFF1", 19}});
     for (auto [name, inst] : {std::pair{"ELSE1", 20}, std::pair{"ENDIF1", 21}}) {
-        QAction* a = item(compare, name, name);
+        QAction* a = item(compare, name, "");
+        a->setText(InstItems(Compare).value(inst));
         connect(a, &QAction::triggered, this, [this, inst] { InstItemClick(Compare, inst); });
     }
     sub(MmComd, "MmBitSet", "&Bit set", BitSet, {{"SETB1", 0}, {"CLRB1", 1}});
@@ -159,16 +190,16 @@ TDlgInst::TDlgInst(TDlgMarcoLogic* editor, QWidget* owner)
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto tool = [&](QAction*& a, const char* name, const char* hint, const char* glyph) {
-        a = ToolBar1->addAction(QString::fromUtf8(glyph));
+    auto tool = [&](QAction*& a, const char* name, const char* hint, QStyle::StandardPixmap icon) {
+        a = ToolBar1->addAction(style()->standardIcon(icon), QString());
         a->setObjectName(QLatin1String(name));
         a->setToolTip(QString::fromLatin1(hint));
     };
-    tool(tbUp, "tbUp", "Previous line", "\u25B2");
-    tool(tbDown, "tbDown", "Next line", "\u25BC");
-    tool(tbInsert, "tbInsert", "Insert the line", "Insert");
-    tool(tbUpdata, "tbUpdata", "Replace the line", "Replace");
-    tool(tbDel, "tbDel", "Delete the line", "Delete");
+    tool(tbUp, "tbUp", "Previous line", QStyle::SP_ArrowUp);
+    tool(tbDown, "tbDown", "Next line", QStyle::SP_ArrowDown);
+    tool(tbInsert, "tbInsert", "Insert the line", QStyle::SP_FileDialogNewFolder);
+    tool(tbUpdata, "tbUpdata", "Replace the line", QStyle::SP_BrowserReload);
+    tool(tbDel, "tbDel", "Delete the line", QStyle::SP_DialogDiscardButton);
     layout->addWidget(ToolBar1);
 
     auto* panel1 = new QHBoxLayout;
@@ -307,34 +338,7 @@ void TDlgInst::FormShow(QObject*)
 void TDlgInst::FillInstList(int type)
 {
     cbInst->clear();
-    QStringList items;
-    switch (type) {
-    case Arith:
-        for (int w : ArithWords)
-            items << QLatin1String(TMarcoLine::Words[w]);
-        break;
-    case Logic:
-        for (int w : LogicWords)
-            items << QLatin1String(TMarcoLine::Words[w]);
-        break;
-    case DataMove:
-        items << QLatin1String(TMarcoLine::Words[TMarcoLine::WMov]) << QLatin1String(TMarcoLine::Words[TMarcoLine::WBMov]);
-        break;
-    case Compare:
-        for (const char* t : TMarcoLine::CondTemplates)
-            items << QLatin1String(t);
-        items << QLatin1String(TMarcoLine::Words[TMarcoLine::WElse]) << QLatin1String(TMarcoLine::Words[TMarcoLine::WEndIf]);
-        break;
-    case BitSet:
-        items << QLatin1String(TMarcoLine::Words[TMarcoLine::WSetB]) << QLatin1String(TMarcoLine::Words[TMarcoLine::WClrB]);
-        break;
-    case Other:
-        items << QLatin1String(TMarcoLine::Words[TMarcoLine::WNop]) << QLatin1String(TMarcoLine::Words[TMarcoLine::WEnd]);
-        break;
-    default:
-        break;
-    }
-    cbInst->addItems(items);
+    cbInst->addItems(InstItems(type));
 }
 
 void TDlgInst::cbTypeChange(QObject*)

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
@@ -125,23 +126,23 @@ TDlgMarco::TDlgMarco(TMarcoHost& host, bool sysMacro, QWidget* owner)
 
     tbMarco = new QToolBar(this);
     tbMarco->setObjectName(QStringLiteral("tbMarco"));
-    auto tool = [&](QAction*& a, const char* name, const char* hint, const char* glyph, bool visible = true) {
-        a = tbMarco->addAction(QString::fromUtf8(glyph));
+    auto tool = [&](QAction*& a, const char* name, const char* hint, QStyle::StandardPixmap icon, bool visible = true) {
+        a = tbMarco->addAction(style()->standardIcon(icon), QString());
         a->setObjectName(QLatin1String(name));
         a->setToolTip(QString::fromLatin1(hint));
         a->setVisible(visible);
     };
-    tool(tbOpen, "tbOpen", "Open a macro file", "Open");
-    tool(tbSave, "tbSave", "Save the macro file", "Save");
-    tool(tbSaveAs, "tbSaveAs", "Save the macro file as", "Save as", false);
+    tool(tbOpen, "tbOpen", "Open a macro file", QStyle::SP_DialogOpenButton);
+    tool(tbSave, "tbSave", "Save the macro file", QStyle::SP_DialogSaveButton);
+    tool(tbSaveAs, "tbSaveAs", "Save the macro file as", QStyle::SP_DriveFDIcon, false);
     tbMarco->addSeparator();
-    tool(tbUp, "tbUp", "Previous line", "\u25B2");
-    tool(tbDown, "tbDown", "Next line", "\u25BC");
-    tool(tbInsert, "tbInsert", "Insert a line", "Insert", false);
-    tool(tbReplace, "tbReplace", "Replace the line", "Replace", false);
-    tool(tbDel, "tbDel", "Delete the line", "Delete");
+    tool(tbUp, "tbUp", "Previous line", QStyle::SP_ArrowUp);
+    tool(tbDown, "tbDown", "Next line", QStyle::SP_ArrowDown);
+    tool(tbInsert, "tbInsert", "Insert a line", QStyle::SP_FileDialogNewFolder, false);
+    tool(tbReplace, "tbReplace", "Replace the line", QStyle::SP_BrowserReload, false);
+    tool(tbDel, "tbDel", "Delete the line", QStyle::SP_DialogDiscardButton);
     tbMarco->addSeparator();
-    tool(tbInstSetClick, "tbInstSetClick", "Macro command", "Command...");
+    tool(tbInstSetClick, "tbInstSetClick", "Macro command", QStyle::SP_FileDialogDetailedView);
     layout->addWidget(tbMarco);
 
     auto* body = new QHBoxLayout;
@@ -277,6 +278,7 @@ void TDlgMarco::EditCurrent()
 void TDlgMarco::Refresh()
 {
     FRefreshing = true;
+    Logic.UpdateCommands();
     Grid(sgMarco)->CloseEditors();
     for (int r = 0; r < TDlgMarcoLogic::Rows; ++r)
         sgMarco->item(r, 1)->setText(Logic.Lines[r]);

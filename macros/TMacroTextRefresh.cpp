@@ -49,15 +49,21 @@ QString TMacroTextRefresh::Line(const QString& line, TMarcoData& e, const TMacro
     for (int i = 0; i < 5; ++i)
         w[i] = TMarcoLine::GetWord(i, line);
     const int word = TMarcoLine::FindWord(w[0]);
+    // A line whose operands already read as their record says keeps its own spacing.
     if (word == TMarcoLine::WSetB || word == TMarcoLine::WClrB) {
-        const QString t1 = OperandText(false, e.Kind1, e.Value1, e.Raw1, e.PanelMem1, e.Bit1, DwKind(e.Kind1), ctx);
-        return w[0] + QStringLiteral("  ") + Prefix(w[1]) + t1 + u' ' + w[2];
+        const QString a1 =
+            Prefix(w[1]) + OperandText(false, e.Kind1, e.Value1, e.Raw1, e.PanelMem1, e.Bit1, DwKind(e.Kind1), ctx);
+        return a1 == w[1] ? line : w[0] + QStringLiteral("  ") + a1 + u' ' + w[2];
     }
     if (word == TMarcoLine::WMov || word == TMarcoLine::WBMov) {
-        const QString t1 = OperandText(true, e.Kind1, e.Value1, e.Raw1, e.PanelMem1, e.Bit1, DwKind(e.Kind1), ctx);
+        const QString a1 =
+            Prefix(w[1]) + OperandText(true, e.Kind1, e.Value1, e.Raw1, e.PanelMem1, e.Bit1, DwKind(e.Kind1), ctx);
         // Each operand's width comes from its own kind.
-        const QString t2 = OperandText(true, e.Kind2, e.Value2, e.Raw2, e.PanelMem2, e.Bit2, DwKind(e.Kind2), ctx);
-        return w[0] + QStringLiteral("  ") + Prefix(w[1]) + t1 + u' ' + Prefix(w[2]) + t2 + u' ' + w[3] + u' ' + w[4];
+        const QString a2 =
+            Prefix(w[2]) + OperandText(true, e.Kind2, e.Value2, e.Raw2, e.PanelMem2, e.Bit2, DwKind(e.Kind2), ctx);
+        if (a1 == w[1] && a2 == w[2])
+            return line;
+        return w[0] + QStringLiteral("  ") + a1 + u' ' + a2 + u' ' + w[3] + u' ' + w[4];
     }
     return line;
 }

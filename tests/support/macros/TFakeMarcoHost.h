@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QList>
 #include <array>
+#include <functional>
 
 // The macro editor's main window and active page for tests: messages show as "[n]",
 // message boxes and file choosers answer from queues and are recorded.
@@ -31,7 +32,7 @@ public:
     }
     ~TFakeMarcoHost() override { UiSeams::ResetHooks(); }
 
-    QString Msg(int n) const override { return QStringLiteral("[%1]").arg(n); }
+    QString Msg(int n) const override { return MsgFn ? MsgFn(n) : QStringLiteral("[%1]").arg(n); }
     void MarkModified() override
     {
         Modified = true;
@@ -52,6 +53,7 @@ public:
     bool TakeForgetMacroFiles() override { return std::exchange(ForgetMacroFiles, false); }
     QString SettingsFile() const override { return AppFolders::UserFile(QStringLiteral("KivEdt110.ini")); }
 
+    std::function<QString(int)> MsgFn;
     TPrjData PrjData;
     TMemMacroTextStore Text;
     bool Modified = false;

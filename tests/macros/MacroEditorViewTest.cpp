@@ -1,0 +1,131 @@
+// The macro editor and the instruction dialog as windows: their widgets by name, the
+// grid's keys and clicks, and renders of both (build/tests/DlgMarco.png, DlgInst.png).
+#include "appui/TLangHost.h"
+#include "appui/TMsgList.h"
+#include "macros/TDlgInst.h"
+#include "macros/TDlgMarco.h"
+#include "support/macros/TFakeMarcoHost.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class MacroView : public ::testing::Test {
+protected:
+    QWidget Main;
+    int Lang = 2;
+    TMsgList Msgs;
+
+    void SetUp() override { TLangHost::Set(&Main, &Lang, &Msgs); }
+    void TearDown() override { TLangHost::Clear(&Main); }
+
+    static void Render(QWidget& w, const char* name)
+    {
+        QCoreApplication::processEvents();
+        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/%1.png").arg(QLatin1String(name));
+        EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
+    }
+};
+}
+
+TEST_F(MacroView, EditorGridKeysClicksAndErrorList)
+{
+    TFakeMarcoHost host;
+    host.MsgFn = [](int n) { return TLangHost::Msg(n); };
+    TDlgMarcoLogic::SubFiles.Clear();
+    TDlgMarco dlg(host, false);
+    dlg.Logic.SetLines({"MOV 5 @V1", "ADD @V1 7 @V2", "bogus line", "IF @V1 == 5", "SETB @B3", "END"});
+    dlg.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.windowTitle(), TLangHost::Msg(386));
+    EXPECT_EQ(dlg.sgMarco->item(7, 0)->text(), "7");
+    EXPECT_EQ(dlg.sgMarco->item(2, 1)->text(), "bogus line");
+    EXPECT_FALSE(dlg.PanelErr->isVisible());
+    EXPECT_FALSE(dlg.tbInsert->isVisible());
+    EXPECT_FALSE(dlg.MmClose->isVisible());
+
+    // Enter opens a row below the current one and marks the change.
+    dlg.sgMarco->setCurrentCell(0, 1);
+    QTest::keyClick(dlg.sgMarco, Qt::Key_Return);
+    EXPECT_EQ(dlg.Logic.Row, 1);
+    EXPECT_TRUE(dlg.sgMarco->item(1, 1)->text().isEmpty());
+    EXPECT_EQ(dlg.sgMarco->item(2, 1)->text(), "ADD @V1 7 @V2");
+    EXPECT_TRUE(dlg.Logic.NeedsCheck);
+    EXPECT_TRUE(host.Modified);
+
+    // The compile command checks and shows the error list; its item selects the row.
+    dlg.MmCompiler->trigger();
+    EXPECT_TRUE(dlg.PanelErr->isVisible());
+    ASSERT_GE(dlg.lsbErr->count(), 1);
+    EXPECT_TRUE(dlg.lsbErr->item(0)->text().startsWith("[Marco Error](Line 3): "));
+    dlg.lsbErr->setCurrentRow(0);
+    dlg.lsbErrClick(dlg.lsbErr);
+    EXPECT_EQ(dlg.sgMarco->currentRow(), 3);
+    dlg.resize(861, 540);
+    Render(dlg, "DlgMarco");
+
+    // Delete from the tool bar; Exit asks to save, No stores, errors ask 376: No stays.
+    dlg.tbDel->trigger();
+    EXPECT_EQ(dlg.sgMarco->item(3, 1)->text(), "IF @V1 == 5");
+    dlg.sgMarco->item(3, 1)->setText(QStringLiteral("bogus"));
+    dlg.Logic.NeedsCheck = true;
+    host.Answers = {QMessageBox::No, QMessageBox::No};
+    dlg.MmExit->trigger();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(host.Boxes.size(), 2);
+    dlg.sgMarco->item(3, 1)->setText(QStringLiteral("SETB @B4"));
+    dlg.Logic.NeedsCheck = true;
+    host.Answers = {QMessageBox::No, QMessageBox::Yes};
+    dlg.MmExit->trigger();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(host.PgMacroLines, 6);
+    EXPECT_EQ(host.Text.PageText(4).value(1), "NOP");
+    EXPECT_EQ(host.Text.PageText(4).value(2), "ADD @V1 7 @V2");
+}
+
+TEST_F(MacroView, InstructionDialogPutsItsLineIntoTheEditor)
+{
+    TFakeMarcoHost host;
+    host.MsgFn = [](int n) { return TLangHost::Msg(n); };
+    TDlgMarco editor(host, true);
+    editor.Logic.SetLines({"MOV 5 @V1", "END"});
+    editor.show();
+    TDlgInst::SetPicker([](QWidget*, TInstPick& p) {
+        p.AddrText = QStringLiteral("D100");
+        p.PlcChosen = true;
+        p.PortText = QStringLiteral("COM1");
+        p.StationText = QStringLiteral("2");
+        return true;
+    });
+    TDlgInst dlg(&editor.Logic, &editor);
+    QObject::connect(&dlg, &TDlgInst::GridChanged, &editor, &TDlgMarco::Refresh);
+    dlg.UpdateEditCommands();
+    dlg.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dlg.edtVal[0]->isEnabled());
+    EXPECT_FALSE(dlg.BtnInsert->isVisible());
+    EXPECT_EQ(dlg.cbType->itemText(2), "Data move");
+
+    dlg.cbType->setCurrentIndex(2);
+    emit dlg.cbType->activated(2);
+    dlg.edtVal[0]->setText(QStringLiteral("5"));
+    dlg.BtnDev[2]->click();
+    EXPECT_EQ(dlg.edtMarcoList->text(), "MOV  5  (1#2%)D100 ");
+    dlg.chbSign->click();
+    EXPECT_EQ(dlg.edtMarcoList->text(), "MOV  5  (1#2%)D100 (Signed)");
+    Render(dlg, "DlgInst");
+
+    dlg.tbInsert->trigger();
+    EXPECT_EQ(editor.sgMarco->item(0, 1)->text(), "MOV  5  (1#2%)D100 (Signed)");
+    EXPECT_EQ(editor.sgMarco->item(1, 1)->text(), "MOV 5 @V1");
+    EXPECT_FALSE(editor.Logic.SubSaved);
+    TDlgInst::SetPicker({});
+}
