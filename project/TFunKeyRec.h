@@ -44,8 +44,8 @@ struct TFunKeyRec {
     qint32 UserLevel = 0;                // 0-4
     quint8 IntNum = 0;
     quint8 DecNum = 0;
-    qint32 ValA = 0;                     // minimum, constant, step, page, direction
-    qint32 ValB = 0;                     // maximum, bound, line count
+    qint32 ValA = 0;                     // input maximum, constant, step, page, direction, recipe mode
+    qint32 ValB = 0;                     // input minimum, bound, line count
     quint8 RdCheck = 0;                  // recipe key's read check; never stored
     quint8 StateNum = 0;
 

@@ -1,4 +1,5 @@
 #include "shell/TVhm.h"
+#include "shell/TVhmFunKeys.h"
 
 #include "macros/TDlgMarcoLogic.h"
 #include "macros/TFileMacroTextStore.h"
@@ -479,6 +480,7 @@ TVhm::TVhm(QWidget* owner)
     TLangHost::Set(this, &LangIndex, &MsgList);
     RegisterNumericDlgMakers();
     RegisterFormDlgMakers();
+    RegisterFunKeySetMaker(*this);
     FPageHost = std::make_unique<TVhmPageHost>(*this);
     TPageHost::SetCurrent(FPageHost.get());
     resize(778, 625);

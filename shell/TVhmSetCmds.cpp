@@ -1,6 +1,7 @@
 // Settings commands of the Page Setting, Global Setting and Setting menus.
 #include "shell/TVhm.h"
 
+#include "appui/TSetDlgMakers.h"
 #include "pages/THmPage.h"
 #include "pages/TInspectorSeam.h"
 
@@ -23,7 +24,14 @@ void TVhm::MmFunKeyEtClick(QObject* Sender)
         page->PopFunKeySetClick(Sender);
 }
 
-void TVhm::MmSysFunKeySetClick(QObject*) {}
+void TVhm::MmSysFunKeySetClick(QObject*)
+{
+    SysSetScope = 1;
+    TSetDlgArgs args;
+    args.SysSetScope = 1;
+    TSetDlgMakers::Exec(TSetDlg::FunKeySet, this, args);
+}
+
 void TVhm::MmBuzzerSetClick(QObject* Sender)
 {
     if (THmPage* page = EditedPage())

@@ -33,6 +33,12 @@
 //   ScalePos, MainScale, SubScale   TScale::ScaleDir, MainTicks, SubTicks
 //   MaxVal, MinVal (scale)          TScale::ScaleMax, ScaleMin
 //   address picker fields           TDevRefLogic (its header lists the aliases)
+//   PortMode                        TDeviceInfo::AddrMode
+//   MinWordLen                      TDeviceInfo::LastRangeAttr after a check (AddrLenClass)
+//   function key record fields      TFunKeyRec (TFunKeySetLogic's header lists them:
+//                                   WrDevChk = WrNameFlag, WrInternal = WrMemFlag,
+//                                   Call* = Nt*, KeyPwd = Password, ValKind = MultiKind,
+//                                   Value1/Value2 = ValA/ValB, StateCount = StateNum ...)
 //
 // The device model's functions take their arguments in another order; the DlgDev
 // wrappers take them in the dialogs' order.
