@@ -16,7 +16,7 @@ using namespace FunKeyHelp;
 
 namespace {
 // Refused: a state count the key's one-byte field cannot hold (0, 256).
-constexpr int MsgStateCount = 575;
+constexpr int MsgStateCount = 611;
 }
 
 TDlgMsg TFunKeySetLogic::SetBtnClick()
