@@ -337,41 +337,6 @@ int THmPage::PackPageBmp(QByteArray& buf, int pos)
 
 // ---- Objects ---------------------------------------------------------------------------
 
-namespace {
-// How an object's first device is read: 0 bit, 1 word, 2 either (a word by its lowest set
-// bit).
-int FirstRefKind(const TKivObj& o)
-{
-    auto byMode = [](quint8 mode) { return mode >> 4 == 0 ? 0 : mode >> 4 == 1 ? 1 : 2; };
-    if (auto* a = dynamic_cast<const TActBmp*>(&o))
-        return byMode(a->ValKind);
-    if (auto* m = dynamic_cast<const TMsgTxt*>(&o))
-        return byMode(m->ValKind);
-    if (auto* l = dynamic_cast<const TLight*>(&o))
-        return byMode(l->ValKind);
-    if (auto* b = dynamic_cast<const TKivBtnBase*>(&o))
-        return byMode(b->MultiMode);
-    if (dynamic_cast<const TKivDevBmp*>(&o))
-        return 0;
-    return 1;
-}
-
-int ValLenOf(const TKivObj& o)
-{
-    if (auto* v = dynamic_cast<const TKivValBase*>(&o))
-        return v->ValLen;
-    if (auto* g = dynamic_cast<const TKivGetValBase*>(&o))
-        return g->ValLen;
-    if (auto* r = dynamic_cast<const TVrgBmp*>(&o))
-        return r->ValLen;
-    if (auto* p = dynamic_cast<const TProgBar*>(&o))
-        return p->ValLen;
-    if (auto* b = dynamic_cast<const TKivBtnBase*>(&o))
-        return b->ValLen;
-    return 0;
-}
-}
-
 std::unique_ptr<TKivObj> THmPage::CreateObj(TKivObjType t)
 {
     TObjFactory::TOpts opts;
@@ -475,7 +440,7 @@ void THmPage::FixLoadedObj(TKivObj& o)
     auto* btn = dynamic_cast<TKivBtnBase*>(&o);
     auto* input = dynamic_cast<TKivGetValBase*>(&o);
     // The device kind a reference is formatted and repaired as: 0 bit, 1 word, 2 either.
-    const int kind0 = FirstRefKind(o);
+    const int kind0 = TObjRefs::FirstKind(o);
 
     // Projects before format 105 did not keep the ports of object devices.
     if (env.PrjVersion <= 104) {
@@ -489,7 +454,7 @@ void THmPage::FixLoadedObj(TKivObj& o)
     }
 
     if (env.Dev && refs[0].Exists() && t != 24) {
-        const int valLen = ValLenOf(o);
+        const int valLen = TObjRefs::ValLen(o);
         auto rebuild = [&](const TObjRefs::TRef& r, int kind) {
             *r.Txt = env.Dev->AddrToDevTxt(*r.Addr, kind, r.Mem && *r.Mem, r.Name && *r.Name, r.Bit ? *r.Bit : 0,
                                            valLen);

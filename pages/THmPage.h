@@ -51,6 +51,7 @@ public:
     quint8 PasteForbidden = 0;         // the object limit is reached
     quint8 LimitMsgArmed = 1;          // the limit message shows once until re-armed
     quint8 PgMacroCleared = 0;
+    bool MultiCopying = false;         // a multiple copy pastes: no snapshot, no offset
     // Mouse editing: what the canvas paints over the page, and the drag in progress.
     bool BandShown = false;            // the rubber band is on the page
     QPoint PolyEnd;                    // the end of the polyline's rubber line

@@ -195,7 +195,7 @@ int THmPage::PasteObjs()
     int pasted = 0;
     Pasting = 1;
     if (const std::optional<QByteArray> payload = TClipPayload::Get(TClipPayload::ObjFormat)) {
-        const bool multi = FrmMultiCopy != nullptr;
+        const bool multi = MultiCopying || FrmMultiCopy != nullptr;
         if (!multi)
             PushUndo();
         // A payload shorter than its count says is not read at all.
@@ -360,7 +360,3 @@ void THmPage::MmPasteAllClick(QObject*)
     Pasting = 0;
     H().EditMenuRefresh(*this);
 }
-
-TFrmMultiCopy* FrmMultiCopy = nullptr;
-
-void THmPage::MmMultiCopyClick(QObject*) {}

@@ -77,3 +77,34 @@ void TObjRefs::Defaults(const TRef& r, const TPageEnv& env)
     if (r.Mem)
         *r.Mem = env.MemDefault();
 }
+
+int TObjRefs::FirstKind(const TKivObj& o)
+{
+    auto byMode = [](quint8 mode) { return mode >> 4 == 0 ? 0 : mode >> 4 == 1 ? 1 : 2; };
+    if (auto* a = dynamic_cast<const TActBmp*>(&o))
+        return byMode(a->ValKind);
+    if (auto* m = dynamic_cast<const TMsgTxt*>(&o))
+        return byMode(m->ValKind);
+    if (auto* l = dynamic_cast<const TLight*>(&o))
+        return byMode(l->ValKind);
+    if (auto* b = dynamic_cast<const TKivBtnBase*>(&o))
+        return byMode(b->MultiMode);
+    if (dynamic_cast<const TKivDevBmp*>(&o))
+        return 0;
+    return 1;
+}
+
+int TObjRefs::ValLen(const TKivObj& o)
+{
+    if (auto* v = dynamic_cast<const TKivValBase*>(&o))
+        return v->ValLen;
+    if (auto* g = dynamic_cast<const TKivGetValBase*>(&o))
+        return g->ValLen;
+    if (auto* r = dynamic_cast<const TVrgBmp*>(&o))
+        return r->ValLen;
+    if (auto* p = dynamic_cast<const TProgBar*>(&o))
+        return p->ValLen;
+    if (auto* b = dynamic_cast<const TKivBtnBase*>(&o))
+        return b->ValLen;
+    return 0;
+}

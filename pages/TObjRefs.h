@@ -27,6 +27,11 @@ public:
     };
 
     static std::array<TRef, 3> Of(TKivObj& o);
+    // How an object's first device is read: 0 bit, 1 word, 2 either (a word by its lowest
+    // set bit).
+    static int FirstKind(const TKivObj& o);
+    // The object's value length (0 16-bit, 1 32-bit), 0 for objects without one.
+    static int ValLen(const TKivObj& o);
     // The project's default port and station, and the model's internal flag.
     static void Defaults(const TRef& r, const TPageEnv& env);
 };
