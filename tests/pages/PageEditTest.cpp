@@ -58,8 +58,10 @@ std::vector<TGestureCase> LoadGestureCases()
 {
     QStringList files;
     auto add = [&](const QString& dir) {
+        // The multiple-copy cases share the folder; they are read by their own test.
         for (const QString& name : QDir(dir).entryList({"*.cases"}, QDir::Files, QDir::Name))
-            files << QDir(dir).filePath(name);
+            if (name != u"multicopy.cases")
+                files << QDir(dir).filePath(name);
     };
     add(TestEnv::DataDir() + "/pages");
     if (const QString corpus = TestEnv::CorpusDir(); !corpus.isEmpty()) {
