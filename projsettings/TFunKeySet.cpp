@@ -234,6 +234,8 @@ TFunKeySet::TFunKeySet(QWidget* owner, TFunKeyEnv env) : QDialog(owner), FLogic(
     top->addLayout(buttons);
     resize(872, 360);
 
+    for (QComboBox* b : {BtnType_Box, ValType_Box, ValLen_Box})
+        b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FBinder.Bind(this, FLogic.Controls());
     connect(FunKey_Grid, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!FPushing && row >= 0 && row != FLogic.Row())
@@ -295,7 +297,6 @@ void TFunKeySet::FormShow(QObject*)
     TFunKeyEnv& env = const_cast<TFunKeyEnv&>(FLogic.Env());
     if (!env.ShowText)
         env.ShowText = [](const QString& text) { ShowText(text); };
-    FBinder.Pull();
     FLogic.FormShow();
     udLineCnt->SetRange(1, FLogic.Rules.LineMax);
     setWindowTitle(FLogic.Caption);

@@ -61,7 +61,6 @@ TFunKeySetLogic::TFunKeySetLogic(TFunKeyEnv env) : Rules(TFunKeyModel::Of(env.Pa
     ValType_Box.Count = 4;
     ValLen_Box.Count = 2;
     ComboBox_UserLevel.SetItems(Numbers(5));
-    ComboBox_UserLevel.OwnItems = false;  // the language file may name the levels
     Int_Box.SetItems({});
     for (int i = 1; i <= 10; ++i)
         Int_Box.Items << QString::number(i);
