@@ -52,34 +52,33 @@ bool RunDevRef(QWidget* owner, TInstPick& pick, const TMarcoHost& host)
     const TMacroCtx ctx = host.MacroCtx();
     TDevRefLogic logic({ctx.Dev, host.PanelModel(), ctx.PlcType, [&host](int n) { return host.Msg(n); }});
     logic.Slot = pick.Slot;
-    logic.KindSel = quint8(pick.AddrKind);
-    logic.PanelNoPort = pick.Option == TInstPick::PanelNoStation;
-    logic.ForcePanel1 = pick.Option == TInstPick::PanelOnly;
-    logic.ForcePanel2 = pick.Option == TInstPick::NoPlc;
-    logic.AddThird2 = pick.Option == TInstPick::ConstAllowed || pick.Option == TInstPick::NoPlc;
-    logic.ForceThird = pick.Option == TInstPick::ConstOnly;
-    logic.MemTypeOf[size_t(pick.Slot)] = pick.MemChoice;
+    logic.AddrKind() = quint8(pick.AddrKind);
+    logic.PanelNoStation() = pick.Option == TInstPick::PanelNoStation;
+    logic.PanelOnly() = pick.Option == TInstPick::PanelOnly;
+    logic.NoPlc() = pick.Option == TInstPick::NoPlc;
+    logic.ConstAllowed() = pick.Option == TInstPick::ConstAllowed;
+    logic.ConstOnly() = pick.Option == TInstPick::ConstOnly;
+    logic.MemChoice(pick.Slot) = pick.MemChoice;
     logic.DevNum_Txt.Text = pick.DevNum;
     logic.Station = quint8(pick.Station);
-    logic.DevText = pick.AddrText;
+    logic.AddrText() = pick.AddrText;
     logic.DevChk.Checked = pick.DevChk;
     logic.PortIndex = pick.PortIndex;
-    logic.ThirdType[size_t(pick.Slot)] = pick.ConstChosen;
-    logic.PlcMem = pick.PlcChosen;
+    logic.ConstChosen(pick.Slot) = pick.ConstChosen;
+    logic.PlcChosen() = pick.PlcChosen;
     if (!TDevRefDlg::Run(owner, logic))
         return false;
+    const TCtlState& port = logic.ComboBoxHMICom;
     pick.Station = logic.Station;
-    pick.PortIndex = logic.ComboBoxHMICom.Index;
-    pick.PortText = logic.ComboBoxHMICom.Index >= 0 && logic.ComboBoxHMICom.Index < logic.ComboBoxHMICom.Items.size()
-                        ? logic.ComboBoxHMICom.Items[logic.ComboBoxHMICom.Index]
-                        : QString();
+    pick.PortIndex = port.Index;
+    pick.PortText = port.Index >= 0 && port.Index < port.Items.size() ? port.Items[port.Index] : QString();
     pick.StationText = logic.ComAddr_Txt.Text;
-    pick.AddrText = logic.DevText;
+    pick.AddrText = logic.AddrText();
     pick.DevChk = logic.DevChk.Checked;
-    pick.MemChoice = logic.MemTypeOf[size_t(pick.Slot)];
+    pick.MemChoice = logic.MemChoice(pick.Slot);
     pick.DevNum = logic.DevNum_Txt.Text;
-    pick.ConstChosen = logic.ThirdType[size_t(pick.Slot)];
-    pick.PlcChosen = logic.PlcMem;
+    pick.ConstChosen = logic.ConstChosen(pick.Slot);
+    pick.PlcChosen = logic.PlcChosen();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -28,6 +29,27 @@ public:
         : QStyledItemDelegate(parent)
         , FFilter(filter)
     {
+    }
+    // Each cell is a box with its text in 10 points black, 2 pixels in from its corner;
+    // the grid's own larger font serves the in-cell editor.
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QPalette& pal = option.palette;
+        QColor back = index.column() == 0 ? pal.color(QPalette::Button) : pal.color(QPalette::Base);
+        if (option.state & QStyle::State_Selected)
+            back = pal.color(QPalette::Highlight);
+        p->save();
+        p->setPen(Qt::black);
+        p->setBrush(back);
+        p->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        QFont f = option.font;
+        f.setPointSize(10);
+        f.setBold(false);
+        p->setFont(f);
+        p->setPen(option.state & QStyle::State_Selected ? pal.color(QPalette::HighlightedText) : QColor(Qt::black));
+        const QRect text = option.rect.adjusted(2, 2, -2, 0);
+        p->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data().toString());
+        p->restore();
     }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -166,8 +188,9 @@ TDlgMarco::TDlgMarco(TMarcoHost& host, bool sysMacro, QWidget* owner)
     sgMarco->setColumnWidth(1, 793);
     sgMarco->verticalHeader()->setDefaultSectionSize(24);
     sgMarco->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgMarco->setShowGrid(false);   // each cell draws its own box
     sgMarco->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    sgMarco->setItemDelegateForColumn(1, new TLineDelegate(this, sgMarco));
+    sgMarco->setItemDelegate(new TLineDelegate(this, sgMarco));
     QFont font = sgMarco->font();
     font.setPixelSize(17);
     font.setBold(true);
@@ -183,6 +206,7 @@ TDlgMarco::TDlgMarco(TMarcoHost& host, bool sysMacro, QWidget* owner)
         sgMarco->setItem(r, 1, new QTableWidgetItem);
     }
     sgMarco->installEventFilter(this);
+    sgMarco->viewport()->installEventFilter(this);
     mainLayout->addWidget(sgMarco);
     BtnInst = new QPushButton(QStringLiteral("..."), PanelMain);
     BtnInst->setObjectName(QStringLiteral("BtnInst"));

@@ -319,10 +319,11 @@ bool TDlgMarcoLogic::Save()
 
 bool TDlgMarcoLogic::SaveAs()
 {
-    const QString path =
-        UiSeams::GetSaveFileName(nullptr, QString(), QString(), QStringLiteral("Marco text file(*.mrc)"));
+    QString path = UiSeams::GetSaveFileName(nullptr, QString(), QString(), QStringLiteral("Marco text file(*.mrc)"));
     if (path.isEmpty())
         return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".mrc");
     if (QFileInfo::exists(path))
         return Ask(path + FHost.Msg(77), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) ==
                    QMessageBox::Yes &&

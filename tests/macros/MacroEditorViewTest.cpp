@@ -2,6 +2,7 @@
 // grid's keys and clicks, and renders of both (build/tests/DlgMarco.png, DlgInst.png).
 #include "appui/TLangHost.h"
 #include "appui/TMsgList.h"
+#include "devices/ui/TDevRefDlg.h"
 #include "macros/TDlgInst.h"
 #include "macros/TDlgMarco.h"
 #include "support/macros/TFakeMarcoHost.h"
@@ -9,10 +10,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -69,6 +72,8 @@ TEST_F(MacroView, EditorGridKeysClicksAndErrorList)
     dlg.lsbErr->setCurrentRow(0);
     dlg.lsbErrClick(dlg.lsbErr);
     EXPECT_EQ(dlg.sgMarco->currentRow(), 3);
+    EXPECT_TRUE(dlg.tbDel->isEnabled());
+    EXPECT_TRUE(dlg.tbUp->isEnabled());
     dlg.resize(861, 540);
     Render(dlg, "DlgMarco");
 
@@ -128,4 +133,39 @@ TEST_F(MacroView, InstructionDialogPutsItsLineIntoTheEditor)
     EXPECT_EQ(editor.sgMarco->item(1, 1)->text(), "MOV 5 @V1");
     EXPECT_FALSE(editor.Logic.SubSaved);
     TDlgInst::SetPicker({});
+}
+
+// The operand buttons open the address picker dialog itself, preset for the operand.
+TEST_F(MacroView, OperandButtonsOpenTheAddressPicker)
+{
+    TFakeMarcoHost host;
+    host.Model = 7;
+    host.MsgFn = [](int n) { return TLangHost::Msg(n); };
+    TDlgMarcoLogic editor(host);
+    TDlgInst dlg(&editor);
+    dlg.FormShow(&dlg);
+    dlg.InstItemClick(2, 0);   // MOV
+    QStringList memItems;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* picker = qobject_cast<TDevRefDlg*>(&d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        d.show();
+        const auto radios = picker->GPMemType->findChildren<QRadioButton*>();
+        for (QRadioButton* r : radios)
+            memItems << r->text();
+        // A new dialog opens the picker on panel memory: the user chooses the PLC.
+        radios.value(0)->click();
+        picker->Dev_Box->setCurrentIndex(picker->Dev_Box->findText(QStringLiteral("D")));
+        picker->DevNum_Txt->setText(QStringLiteral("100"));
+        picker->ComAddr_Txt->setText(QStringLiteral("2"));
+        picker->OkBtn->click();
+        d.hide();
+        return d.result();
+    });
+    dlg.BtnDev0Click(dlg.BtnDev[0]);
+    EXPECT_EQ(memItems.size(), 3) << "MOV's source may be a constant";
+    EXPECT_EQ(dlg.edtVal[0]->text(), "(1#2%)D100");
+    EXPECT_EQ(dlg.edtMarcoList->text(), "MOV  (1#2%)D100  Var3 ");
+    UiSeams::ResetHooks();
 }

@@ -40,8 +40,8 @@ public:
     }
     TPrjData& Prj() override { return PrjData; }
     TMacroTextStore& Store() override { return Text; }
-    TMacroCtx MacroCtx() const override { return {TMacroDevModel::For(3, 0), 3}; }
-    int PanelModel() const override { return 0; }
+    TMacroCtx MacroCtx() const override { return {TMacroDevModel::For(3, Model), 3}; }
+    int PanelModel() const override { return Model; }
     bool ActivePage(TPage& page) override
     {
         if (PageNo < 0)
@@ -54,6 +54,7 @@ public:
     QString SettingsFile() const override { return AppFolders::UserFile(QStringLiteral("KivEdt110.ini")); }
 
     std::function<QString(int)> MsgFn;
+    int Model = 0;
     TPrjData PrjData;
     TMemMacroTextStore Text;
     bool Modified = false;
