@@ -469,7 +469,8 @@ void TDlgInst::BuildInstLine(int count)
                       : sign     ? QStringLiteral("(Signed)")
                                  : QString();
     const int type = cbType->currentIndex();
-    const int item = cbInst->currentIndex();
+    // A type change fills the operand rows before its instruction list: no item yet.
+    const int item = std::max(cbInst->currentIndex(), 0);
     auto captions = [&](const char* second) {
         BtnDev[0]->setText(QStringLiteral("Var1"));
         BtnDev[1]->setText(QLatin1String(second));

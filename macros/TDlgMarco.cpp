@@ -2,6 +2,7 @@
 
 #include "appui/TLangHost.h"
 #include "macros/TDlgInst.h"
+#include "platform/ui/UiSeams.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -401,7 +402,7 @@ void TDlgMarco::MmInstSetClick(QObject*)
     ::DlgInst = &dlg;
     connect(&dlg, &TDlgInst::GridChanged, this, &TDlgMarco::Refresh);
     dlg.UpdateEditCommands();
-    dlg.exec();
+    UiSeams::ExecDialog(dlg);
     ::DlgInst = nullptr;
     Refresh();
 }

@@ -54,9 +54,9 @@ void TVhm::PgMacToText()
     THmPage* page = EditedPage();
     if (!page)
         return;
-    const int used = std::max(Prj.PgMacroUsedLines, page->PgMacroLines);
+    // The page's own line count: the project's counter may still be another page's.
     MacroText->SetPageText(page->PageNo, TMacroTextRefresh::Lines(MacroText->PageText(page->PageNo),
-                                                                  page->PgMacro.data(), used, MacroCtx()));
+                                                                  page->PgMacro.data(), page->PgMacroLines, MacroCtx()));
 }
 
 int TVhm::ExecMacroEditor(bool sysMacro, QWidget* owner, const QStringList& lines)

@@ -169,3 +169,31 @@ TEST_F(MacroView, OperandButtonsOpenTheAddressPicker)
     EXPECT_EQ(dlg.edtMarcoList->text(), "MOV  (1#2%)D100  Var3 ");
     UiSeams::ResetHooks();
 }
+
+// The editor's instruction command opens a fresh dialog on its rows; every change the
+// dialog makes is in the grid when it closes.
+TEST_F(MacroView, InstructionCommandOpensTheDialogOnTheRows)
+{
+    TFakeMarcoHost host;
+    TDlgMarco editor(host, false);
+    editor.Logic.SetLines({"MOV 5 @V1"});
+    editor.show();
+    bool empty = false;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* dlg = qobject_cast<TDlgInst*>(&d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        empty = dlg->edtMarcoList->text().isEmpty() && dlg->cbType->currentIndex() < 0;
+        EXPECT_EQ(::DlgInst, dlg);
+        dlg->findChild<QAction*>(QStringLiteral("END1"))->trigger();
+        dlg->tbDown->trigger();
+        dlg->tbInsert->trigger();
+        return int(QDialog::Rejected);
+    });
+    editor.tbInstSetClick->trigger();
+    EXPECT_TRUE(empty) << "the dialog does not take over the row's text";
+    EXPECT_EQ(::DlgInst, nullptr);
+    EXPECT_EQ(editor.sgMarco->item(1, 1)->text(), "END");
+    EXPECT_EQ(editor.sgMarco->currentRow(), 1);
+    UiSeams::ResetHooks();
+}
