@@ -132,6 +132,7 @@ TEST(FunKeySet, CheckOrderAndStoredKeys)
         {"RdAddr", [](const TFunKeyRec& k) { return k.RdAddr; }},
         {"NtAddr", [](const TFunKeyRec& k) { return k.NtAddr; }},
         {"WrNameFlag", [](const TFunKeyRec& k) { return k.WrNameFlag; }},
+        {"WrMemFlag", [](const TFunKeyRec& k) { return k.WrMemFlag; }},
         {"WrStation", [](const TFunKeyRec& k) { return k.WrStation; }},
         {"NtStation", [](const TFunKeyRec& k) { return k.NtStation; }},
     };

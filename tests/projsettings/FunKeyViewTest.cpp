@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -135,4 +136,20 @@ TEST_F(FunKeyView, RendersOfEachTypeGroup)
         }
     }
     EXPECT_TRUE(QFile::exists(Dir + "/funkey-type7-en.png"));
+}
+
+TEST_F(FunKeyView, ArrowKeysInTheStateCountStepAndKeyUpChecksTheCount)
+{
+    TFunKeyFake f(7);
+    auto d = Show(f);
+    Choose(d->BtnType_Box, 6);
+    d->Val_Rdo->click();
+    d->StaNum_Txt->setText("3");
+    QTest::keyClick(d->StaNum_Txt, Qt::Key_Right);  // any key's release runs the check
+    EXPECT_TRUE(d->Val_Rdo->isChecked());
+    EXPECT_EQ(d->Logic().Keys[0].StateNum, 3);
+    d->Logic().StaNumPos = 255;
+    QTest::keyClick(d->StaNum_Txt, Qt::Key_Up);  // 256 by the keys is refused at once
+    EXPECT_EQ(d->StaNum_Txt->text(), "1");
+    EXPECT_EQ(d->Logic().Keys[0].StateNum, 1);
 }
