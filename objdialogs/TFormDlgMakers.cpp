@@ -6,6 +6,7 @@
 #include "KivObj/TRtc.h"
 #include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
+#include "KivObj/TVrgBmp.h"
 #include "objdialogs/TCurveSet.h"
 #include "objdialogs/TMeterSet.h"
 #include "objdialogs/TMetrolSet.h"
@@ -14,6 +15,7 @@
 #include "objdialogs/TRtcSet.h"
 #include "objdialogs/TScaleSet.h"
 #include "objdialogs/TTxtEdit.h"
+#include "objdialogs/TVrgSet.h"
 
 void RegisterFormDlgMakers()
 {
@@ -22,6 +24,7 @@ void RegisterFormDlgMakers()
     TObjDlgMakers::Set(TObjDlg::MetrolSet, OwningDlgMaker<TMetrolSet, TMetrol>());
     TObjDlgMakers::Set(TObjDlg::ProgBarSet, OwningDlgMaker<TProgBarSet, TProgBar>());
     TObjDlgMakers::Set(TObjDlg::ScaleSet, OwningDlgMaker<TScaleSet, TScale>());
+    TObjDlgMakers::Set(TObjDlg::VrgSet, OwningDlgMaker<TVrgSet, TVrgBmp>());
     TObjDlgMakers::Set(TObjDlg::CurveSet, OwningDlgMaker<TCurveSet, TKivCurve>());
     TObjDlgMakers::Set(TObjDlg::MeterSet, [](THmPage& page, TKivObj& obj) -> std::unique_ptr<QDialog> {
         if (!dynamic_cast<TCirMeter*>(&obj) && !dynamic_cast<TRectMeter*>(&obj))

@@ -8,6 +8,7 @@
 #include "KivObj/TRtc.h"
 #include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
+#include "KivObj/TVrgBmp.h"
 #include "devices/ui/DlgNames.h"
 #include "objdialogs/TCurveSetLogic.h"
 #include "objdialogs/TMeterSetLogic.h"
@@ -16,6 +17,7 @@
 #include "objdialogs/TRtcSetLogic.h"
 #include "objdialogs/TScaleSetLogic.h"
 #include "objdialogs/TTxtEditLogic.h"
+#include "objdialogs/TVrgSetLogic.h"
 #include "support/objdialogs/RecBytes.h"
 #include "support/objdialogs/TFakeDlgContext.h"
 
@@ -267,6 +269,51 @@ void RunCurve(const QStringList& c, const QString& where)
     }
 }
 
+// vrg | order stored | values stored (entries 0-4) | order chosen | values typed (states 0-4) | box text
+//     | values written (entries 0-4)
+void RunVrg(const QStringList& c, const QString& where)
+{
+    ASSERT_EQ(c.size(), 7) << W(where);
+    TFakeDlgContext ctx(3, 4);
+    TVrgBmp obj;
+    obj.RdAddr = 0x4064;
+    obj.RdAddrTxt = "D100";
+    obj.RangeOrder = quint8(CellInt(c[1]));
+    const QStringList stored = Cell(c[2]).split(u',');
+    for (int k = 0; k < TVrgBmp::Ranges; ++k)
+        obj.RangeVal[size_t(k)] = stored[k].toUInt();
+    obj.SetWidth(16);
+    obj.SetHeight(16);
+    obj.BmpRePaint();
+    const QByteArray before = RecBytes(obj);
+    TVrgSetLogic d(ctx, obj);
+    d.FormShow();
+    if (!CellSkip(c[3])) {
+        d.Rg_ValSetWay.Index = CellInt(c[3]);
+        d.Rg_ValSetWayClick();
+    }
+    if (!CellSkip(c[4])) {
+        const QStringList typed = Cell(c[4]).split(u',');
+        for (int k = 0; k < TVrgSetLogic::States; ++k) {
+            d.State_Box.Index = k;
+            d.State_BoxChange();
+            d.Comp_Txt.Text = QString(typed[k]).replace(u'_', u' ');
+            d.Comp_TxtKeyUp(0);
+        }
+    }
+    const TDlgMsg m = d.OkBtnClick();
+    ExpectUnchanged(m, obj, before, ctx, where);
+    if (!CellSkip(c[5])) {
+        EXPECT_EQ(m.Text, Cell(c[5])) << W(where);
+        return;
+    }
+    EXPECT_FALSE(m.Failed()) << W(where) << " " << W(m.Text);
+    QStringList written;
+    for (quint32 v : obj.RangeVal)
+        written << QString::number(qint32(v));
+    EXPECT_EQ(written.join(u','), Cell(c[6])) << W(where);
+}
+
 }
 
 bool RunFormCase(const QString& kind, const QStringList& cols, const QString& where)
@@ -285,6 +332,8 @@ bool RunFormCase(const QString& kind, const QStringList& cols, const QString& wh
         RunMeter(cols, where);
     else if (kind == QLatin1String("curve"))
         RunCurve(cols, where);
+    else if (kind == QLatin1String("vrg"))
+        RunVrg(cols, where);
     else
         return false;
     return true;

@@ -5,11 +5,13 @@
 #include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
 #include "KivObj/TStTxt.h"
+#include "KivObj/TVrgBmp.h"
 #include "objdialogs/TMeterSetLogic.h"
 #include "objdialogs/TMetrolSetLogic.h"
 #include "objdialogs/TProgBarSetLogic.h"
 #include "objdialogs/TRtcSetLogic.h"
 #include "objdialogs/TTxtEditLogic.h"
+#include "objdialogs/TVrgSetLogic.h"
 #include "support/objdialogs/RecBytes.h"
 #include "support/objdialogs/TFakeDlgContext.h"
 
@@ -232,6 +234,53 @@ TEST(MeterLogic, HexChoiceAndTheSquareMetersDial)
     d.ValType_BoxChange();
     EXPECT_EQ(d.Int_Box.Index, 4);
     EXPECT_TRUE(d.Dec_Box.Enabled);
+}
+
+TEST(VrgLogic, OrderChangeKeepsEachStatesPictureAndCancelKeepsTheShownState)
+{
+    TFakeDlgContext ctx(3, 4);
+    TVrgBmp lamp;
+    lamp.RdAddr = 0x4064;
+    lamp.RangeVal = {50, 40, 30, 20, 10};
+    lamp.RangeBmp = {1, 2, 3, 4, 5};
+    lamp.SetWidth(16);
+    lamp.SetHeight(16);
+    lamp.BmpRePaint();
+    const QByteArray before = RecBytes(lamp);
+    {
+        TVrgSetLogic d(ctx, lamp);
+        d.FormShow();
+        EXPECT_EQ(d.State_Box.Index, 0);
+        EXPECT_EQ(d.Bmp_Box.Count, 18);
+        d.Comp_TxtKeyUp(40);
+        EXPECT_EQ(d.State_Box.Index, 1);
+        EXPECT_EQ(d.Comp_Txt.Text, "40");
+        d.State_Box.Index = -1;
+        EXPECT_EQ(d.Bmp_BoxChange().No, 89);
+    }
+    // A new lamp shows state 0 but keeps -1 until OK.
+    EXPECT_EQ(lamp.CurPt, -1);
+    EXPECT_EQ(RecBytes(lamp), before);
+
+    TVrgSetLogic d(ctx, lamp);
+    d.FormShow();
+    d.Rg_ValSetWay.Index = 1;
+    d.Rg_ValSetWayClick();
+    EXPECT_EQ(d.Lists.Vals, QStringList({"10", "20", "30", "40", "50"}));
+    EXPECT_EQ(d.StateBmp[0], 1);
+    ASSERT_EQ(d.OkBtnClick().No, -1);
+    EXPECT_EQ(lamp.RangeVal, (std::array<quint32, 5>{50, 40, 30, 20, 10}));
+    EXPECT_EQ(lamp.RangeBmp[0], 5);
+    EXPECT_EQ(lamp.RangeBmp[4], 1);
+    EXPECT_EQ(lamp.RangeOrder, 1);
+    EXPECT_EQ(lamp.CurPt, 0);
+    EXPECT_EQ(ctx.ToolSets, 1);
+
+    ctx.Load(3, 9);
+    TVrgSetLogic m9(ctx, lamp);
+    m9.FormShow();
+    EXPECT_EQ(m9.Bmp_Box.Count, 4);
+    EXPECT_FALSE(m9.ValType_Box.Enabled);
 }
 
 }

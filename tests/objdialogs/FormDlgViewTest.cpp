@@ -8,6 +8,7 @@
 #include "KivObj/TRtc.h"
 #include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
+#include "KivObj/TVrgBmp.h"
 #include "objdialogs/TCurveSet.h"
 #include "objdialogs/TMeterSet.h"
 #include "objdialogs/TMetrolSet.h"
@@ -15,6 +16,10 @@
 #include "objdialogs/TRtcSet.h"
 #include "objdialogs/TScaleSet.h"
 #include "objdialogs/TTxtEdit.h"
+#include "objdialogs/TVrgSet.h"
+#include "objdialogs/TFrmGridTable.h"
+#include <QTableWidget>
+#include <QTest>
 
 #include <QCheckBox>
 #include <QFontDialog>
@@ -242,6 +247,43 @@ TEST_F(ViewFixture, CurvesByType)
                             + Ctx.Msg(5));
     EXPECT_TRUE(x.isVisible());
     EXPECT_EQ(xy.HMin, 0);
+}
+
+}
+
+namespace {
+
+// The value-range lamp: Down on release steps to the next state, a double click on the
+// value opens the state table, whose OK brings the values back.
+TEST_F(ViewFixture, ValueRangeLampStepsAndTable)
+{
+    Ctx.Load(3, 4);
+    TVrgBmp lamp;
+    lamp.RdAddr = 0x4064;
+    lamp.RangeVal = {50, 40, 30, 20, 10};
+    TVrgSet dlg(nullptr, Ctx, lamp);
+    dlg.show();
+    auto* comp = Find<QLineEdit>(&dlg, "Comp_Txt");
+    EXPECT_EQ(comp->text(), "50");
+    QTest::keyRelease(comp, Qt::Key_Down);
+    EXPECT_EQ(Find<QComboBox>(&dlg, "State_Box")->currentIndex(), 1);
+    EXPECT_EQ(comp->text(), "40");
+    EXPECT_FALSE(Find<QComboBox>(&dlg, "Bmp_Box")->itemIcon(0).isNull());
+    RenderDlg(dlg, "VrgSet");
+    Answer = [](QDialog& d) {
+        auto* t = dynamic_cast<TFrmGridTable*>(&d);
+        EXPECT_TRUE(t);
+        if (!t)
+            return int(QDialog::Rejected);
+        t->StrGridTable->item(1, 1)->setText("45");
+        t->Button2->click();
+        return t->result();
+    };
+    QTest::mouseDClick(comp, Qt::LeftButton);
+    EXPECT_EQ(comp->text(), "45");
+    Find<QPushButton>(&dlg, "OkBtn")->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(lamp.RangeVal[1], 45u);
 }
 
 }

@@ -101,7 +101,8 @@ TEST_F(NumericOpener, EveryFormDialogOpensFromTheDoubleClick)
         const char* Dialog;
     };
     for (const Row& r : {Row{1, "TxtEdit"}, Row{16, "RtcSet"}, Row{19, "MetrolSet"}, Row{8, "ProgBarSet"},
-                         Row{7, "ScaleSet"}, Row{9, "MeterSet"}, Row{14, "CurveSet"}, Row{15, "CurveSet"}}) {
+                         Row{7, "ScaleSet"}, Row{9, "MeterSet"}, Row{14, "CurveSet"}, Row{15, "CurveSet"},
+                         Row{4, "VrgSet"}}) {
         SCOPED_TRACE(r.Type);
         TKivObj* obj = Page->AddObj(r.Type, 40, 40);
         ASSERT_TRUE(obj);
