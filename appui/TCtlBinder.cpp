@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSignalBlocker>
 
 namespace {
@@ -61,6 +62,9 @@ void TCtlBinder::Push() const
                 radios[i]->setChecked(i == c->Index);
                 radios[i]->setAutoExclusive(true);
             }
+        } else if (auto* u = qobject_cast<QSpinBox*>(w)) {
+            // An up-down's position is the state's index.
+            u->setValue(c->Index);
         } else if (auto* a = qobject_cast<QAbstractButton*>(w); a && a->isCheckable()) {
             a->setChecked(c->Checked);
         } else if (auto* l = qobject_cast<QLabel*>(w); l && c->OwnItems) {
@@ -84,6 +88,8 @@ void TCtlBinder::Pull() const
             for (int i = 0; i < radios.size(); ++i)
                 if (radios[i]->isChecked())
                     c->Index = i;
+        } else if (auto* u = qobject_cast<QSpinBox*>(w)) {
+            c->Index = u->value();
         } else if (auto* a = qobject_cast<QAbstractButton*>(w); a && a->isCheckable()) {
             c->Checked = a->isChecked();
         }

@@ -36,4 +36,18 @@ public:
     // The folder of the main window's picture chooser, shared with the dialogs' choosers.
     virtual QString PicFolder() const { return {}; }
     virtual void SetPicFolder(const QString&) {}
+    // The controller has bit devices.
+    virtual bool BitDevAllowed() const
+    {
+        const int p = PlcType();
+        return p != 4 && p != 6 && p != 41 && p != 42;
+    }
+    // One of the project's user passwords grants this level.
+    virtual bool UserLevelHeld(int) const { return true; }
+    // The project's recipe pointer address, -1 without one.
+    virtual qint32 RcpAddr() const { return -1; }
+    // The number of pages of the project.
+    virtual int PageCount() const { return 0; }
+    // The hint of a tool button of the main window ("TbBtn" ...).
+    virtual QString ToolHint(const QString&) const { return {}; }
 };

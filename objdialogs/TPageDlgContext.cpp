@@ -10,6 +10,7 @@
 #include "pages/THmPage.h"
 #include "pages/TObjDlgMakers.h"
 #include "pages/TPageHost.h"
+#include "project/TPrjData.h"
 
 TPageDlgContext::TPageDlgContext(THmPage& page, TPageHost* host) : FPage(page), FHost(host) {}
 
@@ -69,6 +70,31 @@ void TPageDlgContext::SetPicFolder(const QString& dir)
     if (FHost)
         FHost->SetPicFolder(dir);
 }
+
+bool TPageDlgContext::UserLevelHeld(int level) const
+{
+    if (!FHost)
+        return false;
+    for (const TUserPwdRec& u : FHost->Prj().UserPwd)
+        if (u.Level == level)
+            return true;
+    return false;
+}
+
+qint32 TPageDlgContext::RcpAddr() const
+{
+    return FHost && FHost->Prj().RcpRec ? FHost->Prj().RcpRec->Addr : -1;
+}
+
+int TPageDlgContext::PageCount() const
+{
+    int n = 0;
+    while (FHost && FHost->PageEntry(n))
+        ++n;
+    return n;
+}
+
+QString TPageDlgContext::ToolHint(const QString& button) const { return FHost ? FHost->ToolHint(button) : QString(); }
 
 void TPageDlgContext::ObjToolSet(TKivObj* obj)
 {

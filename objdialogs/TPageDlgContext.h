@@ -26,6 +26,10 @@ public:
     void ObjToolSet(TKivObj* obj) override;
     QString PicFolder() const override;
     void SetPicFolder(const QString& dir) override;
+    bool UserLevelHeld(int level) const override;
+    qint32 RcpAddr() const override;
+    int PageCount() const override;
+    QString ToolHint(const QString& button) const override;
 
 private:
     THmPage& FPage;
@@ -36,3 +40,5 @@ private:
 void RegisterNumericDlgMakers();
 // Registers the dialogs of the texts, clocks, units, gauges and curves.
 void RegisterFormDlgMakers();
+// Registers the button dialog.
+void RegisterBtnDlgMakers();

@@ -481,6 +481,7 @@ TVhm::TVhm(QWidget* owner)
     RegisterNumericDlgMakers();
     RegisterFormDlgMakers();
     RegisterFunKeySetMaker(*this);
+    RegisterBtnDlgMakers();
     FPageHost = std::make_unique<TVhmPageHost>(*this);
     TPageHost::SetCurrent(FPageHost.get());
     resize(778, 625);

@@ -3,6 +3,7 @@
 #include "objdialogs/TDlgContext.h"
 #include "platform/AppFolders.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
@@ -45,6 +46,11 @@ public:
     void ObjToolSet(TKivObj*) override { ++ToolSets; }
     QString PicFolder() const override { return PicDir; }
     void SetPicFolder(const QString& dir) override { PicDir = dir; }
+    bool BitDevAllowed() const override { return BitDevs; }
+    bool UserLevelHeld(int level) const override { return Levels.contains(level); }
+    qint32 RcpAddr() const override { return Rcp; }
+    int PageCount() const override { return Pages; }
+    QString ToolHint(const QString& b) const override { return QStringLiteral("[") + b + QStringLiteral("]"); }
 
     int Model = 7;
     int Plc = 3;
@@ -58,4 +64,8 @@ public:
     std::array<bool, 32> ObjKeys{};
     std::array<bool, 32> PageKeys{};
     QString PicDir;
+    bool BitDevs = true;
+    QList<int> Levels{0, 1};
+    qint32 Rcp = 100;
+    int Pages = 3;
 };
