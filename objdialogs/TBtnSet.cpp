@@ -238,6 +238,10 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     buttons->addWidget(CancelBtn);
     right->addLayout(buttons);
 
+    for (QComboBox* b : {CB_GraV, CB_GraH, CB_TxtV, CB_TxtH, ValType_Box, BtnSurFace_Box, RefKey_Box})
+        b->setMinimumContentsLength(10);
+    PanelPic->setScaledContents(false);
+
     FLogic.Notice = [](const TDlgMsg& m) { ShowText(m.Text); };
     FBinder.Bind(this, FLogic.Controls());
     Btn_Txt->installEventFilter(this);

@@ -295,8 +295,9 @@ void TBtnSetLogic::BtnType_BoxChange()
         SyncStateLists();
     } else if (k == 13) {
         cdScroll.Select(FObj.Value1);
-        udLineCnt.Index = FObj.Value2;
-        edtLineCnt.Text = QString::number(FObj.Value2);
+        // The up-down holds its position within its range, as the edit beside it shows.
+        udLineCnt.Index = std::clamp<int>(FObj.Value2, 1, std::max(udLineCnt.Count, 1));
+        edtLineCnt.Text = QString::number(udLineCnt.Index);
         ValType_Box.Index = ValLen_Box.Index = -1;
         SetOneState();
         noDevice();
@@ -382,7 +383,6 @@ void TBtnSetLogic::Val_RdoClick()
     for (TCtlState* c : {&StaNum_Txt, &StaNum_UD, &State_Box})
         c->Enable(true);
     StateCnt = FObj.TotalState;
-    StaNum_Txt.Text = QString::number(StateCnt);
     SyncStateLists();
     if (FObj.DriveLink)
         return;
@@ -464,7 +464,9 @@ void TBtnSetLogic::SyncStateLists()
     Work.Resize(StateCnt);
     State_Box.SetItems(TCtlState::Numbers(0, StateCnt - 1));
     State_Box.Select(0);
+    // The up-down shows its position in the edit beside it.
     StaNum_UD.Index = StateCnt;
+    StaNum_Txt.Text = QString::number(StateCnt);
 }
 
 // ---- value type and length, recipe direction ------------------------------------------------

@@ -148,7 +148,6 @@ void TBtnSetLogic::FormShow()
         BtnType_BoxChange();
     } else if (k == 13) {
         cdScroll.Select(FObj.Value1);
-        udLineCnt.Index = FObj.Value2;
         BtnType_BoxChange();
     } else if (RecipeKind()) {
         DevRd_Chk.Checked = FObj.RdOn != 0;

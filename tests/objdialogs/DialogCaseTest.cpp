@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "CaseCells.h"
+#include "BtnCases.h"
 #include "QtPrint.h"
 
 namespace {
@@ -140,6 +141,8 @@ TEST(DialogCases, EveryTableLine)
                 RunGrid(cols, where);
             else if (kind == QLatin1String("picker"))
                 RunPicker(cols, where);
+            else if (RunBtnCase(kind, cols, where))
+                ;
             else if (!RunFormCase(kind, cols, where))
                 ADD_FAILURE() << "unknown table " << kind.toStdString();
         }
