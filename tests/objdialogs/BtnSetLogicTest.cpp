@@ -353,7 +353,7 @@ TEST_F(BtnFixture, PicturesArePreviewedCutAndRefusedWhenTheRecordWouldNotFit)
     const QByteArray before = Rec();
     const TDlgMsg m = d->OkBtnClick();
     if (40 * (dev.Width * dev.Height / 8) > 65535) {
-        EXPECT_EQ(m.No, 562);
+        EXPECT_EQ(m.No, 563);
         EXPECT_TRUE(Rec() == before);
     }
     d->StaNum_Txt.Text = "2";
