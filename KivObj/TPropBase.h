@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 // One row of a property grid: a property of the selected object, or a group row that opens
 // and closes the rows below it. The grid shows rows and never edits them; the rows that
@@ -28,6 +29,31 @@ public:
 
     virtual QString GetText() const { return Text; }
     virtual void SetText(const QString& t) { Text = t; }
-    virtual bool GetVisible() const { return VisibleFlag != 0; }
+    // A row in a group is shown exactly while its group is open, whatever its own flag
+    // says; a row outside any group shows by its own flag.
+    virtual bool GetVisible() const;
     virtual void SetVisible(bool v) { VisibleFlag = v ? 1 : 0; }
 };
+
+// The rows of the kinds that carry nothing beyond a name and a text.
+class TPropText : public TPropBase {
+public:
+    TPropText() : TPropBase(pkText) {}
+    ~TPropText() override;
+    quint8 TxtFlag = 0;
+    void SetTextEx(const QString& t, quint8 flag)
+    {
+        TxtFlag = flag;
+        SetText(t);
+    }
+};
+
+// A row whose button would open a device dialog; the inspector opens none.
+class TPropDevDlg : public TPropBase {
+public:
+    TPropDevDlg() : TPropBase(pkDevDlg) {}
+    ~TPropDevDlg() override;
+};
+
+// Makes the row of the given kind, or none for a kind outside 0-11.
+std::unique_ptr<TPropBase> CreatePropItem(quint8 kind);

@@ -12,6 +12,6 @@ public:
     ~TPropComboBmp() override;
     qint32 BmpCount = 0;
     const QList<QImage>* Images = nullptr;  // not owned
-    qint32 BmpIndex = 0;
+    qint32 BmpIndex = -1;
     QString ResStem;
 };

@@ -6,5 +6,7 @@ class TPropParent : public TPropBase {
 public:
     TPropParent() : TPropBase(pkGroup) {}
     ~TPropParent() override;
+    qint32 ChildCount = 0;  // set on the position group only
     quint8 Open = 0;
+    void SetExpand(quint8 open) { Open = open; }
 };

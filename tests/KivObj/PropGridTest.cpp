@@ -48,7 +48,7 @@ struct TTree {
         A = Add<TCountedProp>(Grid, "Left", G1);
         B = Add<TPropVal>(Grid, "Top", G1);
         G2 = Add<TPropParent>(Grid, "Font", nullptr);
-        C = Add<TPropComboTxt>(Grid, "Size", G2);
+        C = Add<TPropComboTxt>(Grid, "Size", nullptr);  // shows by its own flag
         Grid.GridInitial();
     }
 };
@@ -168,7 +168,8 @@ TEST(PropGrid, ShownTextsFollowTheRowsData)
 {
     TPropGrid g;
     auto* val = Add<TPropVal>(g, "Value", nullptr);
-    val->Value = -42;
+    val->SetMin(-100);
+    val->SetValue(-42);
     auto* list = Add<TPropComboTxt>(g, "List", nullptr);
     list->List = {QStringLiteral("none"), QStringLiteral("single"), QStringLiteral("double")};
     list->ItemIndex = 2;

@@ -204,7 +204,8 @@ TEST(StateRender, PropertyGrid)
     auto* pos = AddRow<TPropParent>(g, "Position", nullptr);
     pos->Open = 1;
     auto* left = AddRow<TPropVal>(g, "Left", pos);
-    left->Value = 12;
+    left->SetMax(100);
+    left->SetValue(12);
     auto* lines = AddRow<TPropTxtMultiLine>(g, "Lines", pos);
     lines->SetText(QStringLiteral("RUN / STOP"));
     auto* face = AddRow<TPropComboTxt>(g, "Face", pos);
@@ -213,6 +214,7 @@ TEST(StateRender, PropertyGrid)
     auto* unit = AddRow<TPropComboBmp>(g, "Unit", pos);
     unit->ResStem = QStringLiteral("STEMP_");
     unit->BmpCount = 2;
+    unit->BmpIndex = 0;
     auto* look = AddRow<TPropParent>(g, "Look", nullptr);
     look->Open = 0;
     look->Level = 1;

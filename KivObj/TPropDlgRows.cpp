@@ -1,0 +1,5 @@
+#include "KivObj/TPropBmpDlg.h"
+#include "KivObj/TPropTxtDlg.h"
+
+TPropTxtDlg::~TPropTxtDlg() = default;
+TPropBmpDlg::~TPropBmpDlg() = default;
