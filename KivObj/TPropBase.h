@@ -22,6 +22,9 @@ public:
 
     TPropBase* Parent = nullptr;  // the group row; none for a top-level row
     QByteArray Name;              // in the legacy code page
+    // The label in full when the legacy code page cannot hold it (a row table of another
+    // language than the desktop's); drawn in place of Name when set.
+    QString WideName;
     QString Text;                 // the value as shown
     qint32 Level = 0;             // a group row's indent, in steps of 4 pixels
     quint8 PropType;

@@ -288,7 +288,7 @@ void TPropGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect) const
 void TPropGrid::DrawName(QPainter& p, const TPropBase& item, const QRect& rect) const
 {
     const TR r = FromQRect(rect);
-    const QString name = AnsiToWideNew(item.Name);
+    const QString name = item.WideName.isEmpty() ? AnsiToWideNew(item.Name) : item.WideName;
     if (item.PropType != TPropBase::pkGroup) {
         Text(p, Font, {r.l + (item.Parent ? 18 : 12), r.t, r.r - 1, r.b}, name, &FixedColor);
         return;

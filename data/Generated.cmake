@@ -7,5 +7,12 @@ add_custom_command(OUTPUT ${KIV_APPDIR}/Msg.db
   COMMAND KivDataGen msgs ${CMAKE_SOURCE_DIR}/data-src/messages.tsv ${KIV_APPDIR}/Msg.db
   DEPENDS KivDataGen ${CMAKE_SOURCE_DIR}/data-src/messages.tsv
   COMMENT "Building the message table Msg.db")
-add_custom_target(KivShellData DEPENDS ${KIV_APPDIR}/Msg.db)
+set(KIV_PROP_DBS ${KIV_APPDIR}/objins.db ${KIV_APPDIR}/objchs.db ${KIV_APPDIR}/objenu.db
+    ${KIV_APPDIR}/objrus.db)
+add_custom_command(OUTPUT ${KIV_PROP_DBS}
+  COMMAND KivDataGen props ${CMAKE_SOURCE_DIR}/data-src/objprops.tsv
+          ${CMAKE_SOURCE_DIR}/data-src/messages.tsv ${KIV_APPDIR}
+  DEPENDS KivDataGen ${CMAKE_SOURCE_DIR}/data-src/objprops.tsv ${CMAKE_SOURCE_DIR}/data-src/messages.tsv
+  COMMENT "Building the Object Inspector's row tables")
+add_custom_target(KivShellData DEPENDS ${KIV_APPDIR}/Msg.db ${KIV_PROP_DBS})
 add_dependencies(KivData KivShellData)

@@ -1,0 +1,254 @@
+#include "inspector/TPropFill.h"
+
+#include "KivObj/KivObj.h"
+#include "KivObj/TKivObj.h"
+#include "KivObj/TPropBmpDlg.h"
+#include "KivObj/TPropComboBmp.h"
+#include "KivObj/TPropComboTxt.h"
+#include "KivObj/TPropComboVal.h"
+#include "KivObj/TPropFontDlg.h"
+#include "KivObj/TPropGrid.h"
+#include "KivObj/TPropParent.h"
+#include "KivObj/TPropTextVal.h"
+#include "KivObj/TPropTxtMultiLine.h"
+#include "KivObj/TPropVal.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace PropFill {
+
+void SetValRow(TPropVal& row, qint32 max, qint32 min, qint32 value)
+{
+    row.SetMax(max);
+    row.SetMin(min);
+    row.SetValue(value);
+}
+
+void SetComboTxtRow(TPropComboTxt& row, qint32 index, qint32 txtBase, qint32 count, const TMsgFn& msg)
+{
+    row.ItemIndex = index;
+    row.MsgBase = txtBase;
+    row.ChoiceCount = count;
+    if (msg)
+        row.SetText(msg(txtBase + index));
+}
+
+void SetComboValRow(TPropComboVal& row, qint32 index, qint32 first, qint32 count)
+{
+    row.ItemIndex = index;
+    row.ValOffset = first;
+    row.ChoiceCount = count;
+}
+
+void SetComboBmpIndex(TPropComboBmp& row, qint32 index)
+{
+    row.BmpIndex = index;
+}
+
+void SetTextValRow(TPropTextVal& row, qint32 max, qint32 min, qint32 valType, qint32 valLen, qint32 value)
+{
+    row.ValType = valType;
+    row.ValLen = valLen;
+    row.Max = max;
+    row.Min = min;
+    row.SetValue(value);
+}
+
+void SetFontRow(TPropFontDlg& row, const QFont& font)
+{
+    row.Font = font;
+    row.SetText(QStringLiteral("{Name:") + font.family() + QStringLiteral(",Size:")
+                + QString::number(font.pointSize()) + QLatin1Char('}'));
+}
+
+void SetBmpFileRow(TPropBmpDlg& row, const QByteArray& fileName, int picHeight, int picWidth)
+{
+    row.FileName = fileName;
+    if (picHeight > 0 && picWidth > 0)
+        row.SetText(fileName.isEmpty() ? QStringLiteral("[Bitmap]")
+                                       : QLatin1Char('[') + AnsiToWideNew(fileName) + QLatin1Char(']'));
+    else
+        row.SetText(QStringLiteral("[None]"));
+}
+
+void SetMultiLineRow(TPropTxtMultiLine& row, QList<TnvLine>* lines)
+{
+    row.Lines = lines;
+    if (row.LineIndex < 0 || !lines || row.LineIndex >= lines->size())
+        SelectTextLine(row, 0);
+    else
+        row.SetText(lines->at(row.LineIndex).WideText);
+}
+
+void SelectTextLine(TPropTxtMultiLine& row, int n)
+{
+    const int count = row.Lines ? int(row.Lines->size()) : 0;
+    row.LineCount = count;
+    if (n < count) {
+        row.LineIndex = std::max(n, 0);
+        row.SetText(row.Lines->at(row.LineIndex).WideText);
+    } else {
+        row.LineIndex = count;
+        row.SetText(QString());
+    }
+}
+
+void StoreTxtLine(TPropTxtMultiLine& row)
+{
+    if (!row.Lines || row.LineIndex < 0 || row.LineIndex > row.Lines->size())
+        return;
+    const QString text = row.GetText();
+    if (row.LineIndex == row.Lines->size()) {
+        if (text.isEmpty())
+            return;
+        row.Lines->append(TnvLine{});
+        row.LineCount = int(row.Lines->size());
+    }
+    TnvLine& line = (*row.Lines)[row.LineIndex];
+    line.WideText = text;
+    line.Length = qint32(text.size());
+}
+
+void FillComboValList(TPropComboVal& row)
+{
+    row.List.clear();
+    for (qint64 i = 0; i < row.ChoiceCount; ++i)
+        row.List << QString::number(row.ValOffset + i);
+}
+
+QByteArray ByteToAnsiStr(quint8 b)
+{
+    return QByteArray::number(b);
+}
+
+int MaxIntDigits(int valType, int valLen)
+{
+    switch (valType) {
+    case 0: case 1: case 4: case 7: return valLen == 0 ? 5 : 10;
+    case 2: case 3: return valLen == 0 ? 4 : 8;
+    default: return 1;
+    }
+}
+
+int MaxDecDigits(int valType, int valLen, int intDigits)
+{
+    switch (valType) {
+    case 0: case 1: return valLen == 0 ? 5 - intDigits : valLen == 1 ? 10 - intDigits : 0;
+    case 4: case 7: return 5;
+    default: return 0;
+    }
+}
+
+QByteArray NumToTxt(quint32 value, int valType, int valLen)
+{
+    switch (valType) {
+    case 0: return QByteArray::number(value);
+    case 4: case 7: return QByteArray::number(qint32(value));
+    case 1: return valLen == 0 ? QByteArray::number(qint16(value)) : QByteArray::number(qint32(value));
+    case 2: case 3: {
+        QByteArray hex = QByteArray::number(value, 16).toUpper();
+        return valLen == 0 && hex.size() > 4 ? hex.right(4) : hex;
+    }
+    case 6: return QByteArray::number(value, 8);
+    default: return {};
+    }
+}
+
+quint32 TxtToNum(const QByteArray& text, int valType)
+{
+    QByteArray t = text.trimmed();
+    if (t.isEmpty())
+        t = "0";
+    bool ok = false;
+    switch (valType) {
+    case 0: {
+        const qint64 v = t.toLongLong(&ok);
+        if (!ok)
+            throw std::invalid_argument("not a number");
+        return quint32(v);
+    }
+    case 1: case 4: case 7: {
+        const qint32 v = t.toInt(&ok);
+        if (!ok)
+            throw std::invalid_argument("not a number");
+        return quint32(v);
+    }
+    case 2: case 3: {
+        // Digit for digit into nibbles, up to the first other character.
+        quint32 v = 0;
+        for (char c : t) {
+            const int d = QByteArray("0123456789ABCDEF").indexOf(char(std::toupper(uchar(c))));
+            if (d < 0)
+                break;
+            v = (v << 4) | quint32(d);
+        }
+        return v;
+    }
+    default: return 0;
+    }
+}
+
+QByteArray LimitTxt(int valType, int valLen, int which)
+{
+    const bool wide = valLen == 1, max = which == 1;
+    switch (valType) {
+    case 0: return max ? (wide ? "4294967295" : "65535") : "0";
+    case 1: case 4: case 7:
+        return max ? (wide ? "2147483647" : "32767") : (wide ? "-2147483648" : "-32768");
+    case 2: return max ? (wide ? "FFFFFFFF" : "FFFF") : "0";
+    case 3: return max ? (wide ? "99999999" : "9999") : "0";
+    default: return {};
+    }
+}
+
+namespace {
+
+// The room left on the page, in panel pixels at the object's zoom; none (0) for an object
+// larger than the page or past its edge.
+qint32 Room(int page, int used, int dot, float zoom)
+{
+    if (page <= used || dot <= 0)
+        return 0;
+    return qint32(std::trunc(double(quint32(page - used) / quint32(dot)) / zoom));
+}
+
+qint32 ToPanel(int screen, int dot, float zoom)
+{
+    return dot <= 0 ? 0 : qint32(std::trunc(double(screen / dot) / zoom));
+}
+
+template <typename T> T& At(const TPropGrid& grid, size_t i)
+{
+    return static_cast<T&>(*grid.Items.at(i));
+}
+
+}
+
+int PosToGrid(TPropGrid& grid, const TKivObj& obj, TPageSize page)
+{
+    const float z = obj.ObjSize;
+    At<TPropParent>(grid, 0).ChildCount = 4;
+    SetValRow(At<TPropVal>(grid, 1), Room(page.Width, obj.OWidth, obj.DotWidth, z), 0,
+              ToPanel(obj.Left, obj.DotWidth, z));
+    SetValRow(At<TPropVal>(grid, 2), Room(page.Height, obj.OHeight, obj.DotHeight, z), 0,
+              ToPanel(obj.Top, obj.DotHeight, z));
+    SetValRow(At<TPropVal>(grid, 3), Room(page.Width, obj.Left, obj.DotWidth, z), 8,
+              ToPanel(obj.OWidth, obj.DotWidth, z));
+    SetValRow(At<TPropVal>(grid, 4), Room(page.Height, obj.Top, obj.DotHeight, z), 8,
+              ToPanel(obj.OHeight, obj.DotHeight, z));
+    return 5;
+}
+
+int GridToPos(const TPropGrid& grid, TKivObj& obj)
+{
+    const float z = obj.ObjSize;
+    auto screen = [z](qint32 panel, int dot) { return int(std::trunc(double(panel * dot) * z)); };
+    obj.Left = screen(At<TPropVal>(grid, 1).GetValue(), obj.DotWidth);
+    obj.Top = screen(At<TPropVal>(grid, 2).GetValue(), obj.DotHeight);
+    obj.SetWidth(screen(At<TPropVal>(grid, 3).GetValue(), obj.DotWidth));
+    obj.SetHeight(screen(At<TPropVal>(grid, 4).GetValue(), obj.DotHeight));
+    return 5;
+}
+
+}

@@ -1,0 +1,157 @@
+#include "inspector/TPropRows.h"
+
+#include "KivObj/KivObj.h"
+#include "KivObj/TPropGrid.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace PropRows {
+
+namespace {
+
+using K = TPropBase::TKind;
+
+const std::vector<quint8> PosKinds{K::pkGroup, K::pkVal, K::pkVal, K::pkVal, K::pkVal};
+
+// The object's own rows after the position rows, by table.
+std::vector<quint8> OwnKinds(const QString& table)
+{
+    if (table == QLatin1String("ObjTxt"))
+        return {K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkFontDlg, K::pkTxtMultiLine};
+    if (table == QLatin1String("ObjVal"))
+        return {K::pkComboTxt, K::pkText, K::pkComboTxt, K::pkVal, K::pkComboTxt, K::pkComboTxt,
+                K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkVal, K::pkVal};
+    return {};
+}
+
+bool HasOwnTable(int objType)
+{
+    switch (objType) {
+    case 10: case 11: case 21: case 25: return false;
+    default: return true;
+    }
+}
+
+}
+
+QString DbFile(int langIndex)
+{
+    switch (langIndex) {
+    case 0: return QStringLiteral("objins.db");
+    case 1: return QStringLiteral("objchs.db");
+    case 3: case 4: return QStringLiteral("objrus.db");
+    default: return QStringLiteral("objenu.db");
+    }
+}
+
+QString TableName(int objType)
+{
+    switch (objType) {
+    case 1: case 10: case 11: case 21: case 25: return QStringLiteral("ObjTxt");
+    case 2: case 22: return QStringLiteral("ObjVal");
+    case 3: return QStringLiteral("ObjBitMap");
+    case 4: return QStringLiteral("ObjVrgMap");
+    case 5: return QStringLiteral("ObjStBmp");
+    case 6: return QStringLiteral("ObjActBmp");
+    case 7: return QStringLiteral("ObjScale");
+    case 8: return QStringLiteral("ObjProgBar");
+    case 9: return QStringLiteral("ObjCirMeter");
+    case 12: return QStringLiteral("ObjMessage");
+    case 13: return QStringLiteral("ObjBtn");
+    case 14: return QStringLiteral("ObjCurve");
+    case 15: return QStringLiteral("ObjXY");
+    case 16: return QStringLiteral("ObjRtc");
+    case 18: return QStringLiteral("ObjLight");
+    case 19: return QStringLiteral("ObjMetrol");
+    case 20: case 23: return QStringLiteral("ObjSetVal");
+    case 24: return QStringLiteral("ObjParamWrite");
+    default: return {};
+    }
+}
+
+std::vector<quint8> Kinds(int objType)
+{
+    const QString table = TableName(objType);
+    if (table.isEmpty())
+        return {};
+    std::vector<quint8> kinds = PosKinds;
+    if (HasOwnTable(objType)) {
+        const std::vector<quint8> own = OwnKinds(table);
+        kinds.insert(kinds.end(), own.begin(), own.end());
+    }
+    return kinds;
+}
+
+bool Load(TPropGrid& grid, const QString& dbPath, int objType, QString* why)
+{
+    grid.SetPropType(0);
+    grid.SetVisiblePropType(0);
+    const QString table = TableName(objType);
+    const std::vector<quint8> kinds = Kinds(objType);
+    auto fail = [&](const QString& reason) {
+        grid.SetPropType(0);
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (table.isEmpty())
+        return fail(QStringLiteral("object type %1 has no rows").arg(objType));
+    if (!QFileInfo(dbPath).isFile())
+        return fail(QStringLiteral("%1 is missing").arg(dbPath));
+    const QString conn = QStringLiteral("objprop-") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = true;
+    QString reason;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(dbPath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            ok = false;
+            reason = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            // The table name is one of ours, never outside text.
+            if (!q.exec(QStringLiteral("SELECT PropName, PropTxt, PropType, level, visible, PropParent FROM %1 "
+                                       "ORDER BY PropID").arg(table))) {
+                ok = false;
+                reason = q.lastError().text();
+            }
+            size_t n = 0;
+            while (ok && n < kinds.size() && q.next()) {
+                const int kind = q.value(2).toInt();
+                if (kind != kinds[n]) {
+                    ok = false;
+                    reason = QStringLiteral("row %1 of %2 is of kind %3, not %4").arg(n).arg(table).arg(kind).arg(kinds[n]);
+                    break;
+                }
+                grid.Items.push_back(CreatePropItem(quint8(kind)));
+                TPropBase* item = grid.Items.back().get();
+                item->WideName = q.value(0).toString();
+                item->Name = WideToAnsiNew(item->WideName);
+                item->SetText(q.value(1).toString());
+                item->Level = q.value(3).toInt();
+                item->SetVisible(q.value(4).toInt() != 0);
+                item->Parent = q.value(5).toInt() != 0 ? grid.FindParent(item) : nullptr;
+                ++n;
+            }
+            // A type without a table of its own takes the first rows of another.
+            if (ok && (n < kinds.size() || (HasOwnTable(objType) && q.next()))) {
+                ok = false;
+                reason = QStringLiteral("%1 does not hold the %2 rows of object type %3")
+                             .arg(table).arg(kinds.size()).arg(objType);
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
+    if (!ok)
+        return fail(QStringLiteral("%1: %2").arg(dbPath, reason));
+    grid.TotalPropType = int(grid.Items.size());
+    return true;
+}
+
+}

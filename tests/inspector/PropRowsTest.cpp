@@ -1,0 +1,130 @@
+#include "inspector/TPropRows.h"
+
+#include "KivObj/KivObj.h"
+#include "KivObj/TPropGrid.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const int Types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25};
+
+QString Db(int lang)
+{
+    return QDir(TestEnv::AppDir()).filePath(PropRows::DbFile(lang));
+}
+
+// Message n of language lang, read from the built message table.
+QString Message(int lang, int n)
+{
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("msg"));
+        db.setDatabaseName(QDir(TestEnv::AppDir()).filePath(QStringLiteral("Msg.db")));
+        EXPECT_TRUE(db.open());
+        static const char* const cols[] = {"MsgCht", "MsgChs", "MsgEnu", "MsgRus"};
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT %1 FROM Message WHERE MsgNo = %2").arg(QLatin1String(cols[lang])).arg(n));
+        if (q.next())
+            text = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("msg"));
+    return text;
+}
+
+}
+
+TEST(PropRows, FileAndTablePerLanguageAndType)
+{
+    EXPECT_EQ(PropRows::DbFile(0), QStringLiteral("objins.db"));
+    EXPECT_EQ(PropRows::DbFile(1), QStringLiteral("objchs.db"));
+    EXPECT_EQ(PropRows::DbFile(2), QStringLiteral("objenu.db"));
+    EXPECT_EQ(PropRows::DbFile(3), QStringLiteral("objrus.db"));  // Russian
+    EXPECT_EQ(PropRows::DbFile(4), QStringLiteral("objrus.db"));
+    EXPECT_EQ(PropRows::DbFile(9), QStringLiteral("objenu.db"));
+    EXPECT_EQ(PropRows::TableName(20), PropRows::TableName(23));
+    EXPECT_EQ(PropRows::TableName(20), QStringLiteral("ObjSetVal"));
+    EXPECT_EQ(PropRows::TableName(2), QStringLiteral("ObjVal"));
+    EXPECT_EQ(PropRows::TableName(22), QStringLiteral("ObjVal"));
+    EXPECT_TRUE(PropRows::TableName(17).isEmpty());
+    EXPECT_TRUE(PropRows::TableName(0).isEmpty());
+    EXPECT_EQ(PropRows::Kinds(17).size(), 0u);
+    for (int t : {10, 11, 21, 25})
+        EXPECT_EQ(PropRows::Kinds(t).size(), 5u) << t;  // the position rows only
+}
+
+// Every language's file holds every type's rows with the kinds its routines expect; the
+// value type and length rows carry the language's own labels of messages 452 and 453.
+TEST(PropRows, EveryBuiltTableFitsItsType)
+{
+    for (int lang = 0; lang < 4; ++lang) {
+        for (int type : Types) {
+            TPropGrid g;
+            QString why;
+            ASSERT_TRUE(PropRows::Load(g, Db(lang), type, &why)) << lang << " " << type << " " << qPrintable(why);
+            ASSERT_EQ(g.Items.size(), PropRows::Kinds(type).size());
+            for (size_t i = 0; i < g.Items.size(); ++i) {
+                EXPECT_FALSE(g.Items[i]->Name.isEmpty()) << type << " " << i;
+                // Rows the fills hide or show stand in no group.
+                if (g.Items[i]->PropType != TPropBase::pkGroup) {
+                    EXPECT_EQ(g.Items[i]->Parent, nullptr) << type << " " << i;
+                }
+            }
+        }
+        TPropGrid val;
+        ASSERT_TRUE(PropRows::Load(val, Db(lang), 22, nullptr));
+        EXPECT_EQ(val.Items[13]->WideName, Message(lang, 452)) << lang;
+        EXPECT_EQ(val.Items[14]->WideName, Message(lang, 453)) << lang;
+    }
+}
+
+TEST(PropRows, MissingCutOrWrongFilesLeaveTheGridEmpty)
+{
+    QTemporaryDir dir;
+    auto expectEmpty = [](const QString& path, int type) {
+        TPropGrid g;
+        QString why;
+        EXPECT_FALSE(PropRows::Load(g, path, type, &why)) << qPrintable(path);
+        EXPECT_TRUE(g.Items.empty());
+        EXPECT_FALSE(why.isEmpty());
+    };
+    expectEmpty(dir.filePath(QStringLiteral("none.db")), 1);
+
+    QFile cut(dir.filePath(QStringLiteral("cut.db")));
+    QFile whole(Db(2));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(3000));
+    cut.close();
+    expectEmpty(cut.fileName(), 1);
+
+    // A table with a row of the wrong kind, one with a row short and one with a row over.
+    const QString wrong = dir.filePath(QStringLiteral("wrong.db"));
+    ASSERT_TRUE(QFile::copy(Db(2), wrong));
+    QFile::setPermissions(wrong, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(wrong);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE ObjTxt SET PropType = 1 WHERE PropID = 7")));
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM ObjVal WHERE PropID = (SELECT MAX(PropID) FROM ObjVal)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO ObjBtn (PropName, PropTxt, PropType, level, visible, "
+                                          "PropParent) VALUES ('x', '', 1, 0, 1, 0)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    expectEmpty(wrong, 1);
+    expectEmpty(wrong, 22);
+    expectEmpty(wrong, 13);
+    expectEmpty(Db(2), 17);
+    // A type without a table of its own takes the static text's position rows only.
+    TPropGrid g;
+    EXPECT_TRUE(PropRows::Load(g, wrong, 10, nullptr));
+    EXPECT_EQ(g.Items.size(), 5u);
+}
