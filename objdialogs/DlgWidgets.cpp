@@ -1,5 +1,6 @@
 #include "objdialogs/DlgWidgets.h"
 
+#include "KivObj/TLampRes.h"
 #include "devices/ui/TDevRefDlg.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/TDlgOper.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -105,6 +107,14 @@ QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, const char* okName, 
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
+}
+
+void LampIcons(QComboBox* box)
+{
+    box->setIconSize(QSize(TLampRes::Size, TLampRes::Size));
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemIcon(i).isNull())
+            box->setItemIcon(i, QIcon(QPixmap::fromImage(TLampRes::Picture(i))));
 }
 
 void ShowText(const QString& text) { UiSeams::MessageBox(text); }

@@ -36,6 +36,9 @@ void AddRows(QGridLayout* grid, std::initializer_list<std::pair<QWidget*, QWidge
 QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, const char* okName, QPushButton*& cancel,
                          const char* cancelName);
 
+// The lamp pictures as the icons of a picture list's items (item i shows picture i).
+void LampIcons(QComboBox* box);
+
 // A message box with a logic's message text.
 void ShowText(const QString& text);
 // The numeric display's float question.

@@ -1,5 +1,6 @@
 #include "KivObj/TCirMeter.h"
 #include "KivObj/TKivCurve.h"
+#include "KivObj/TKivDevBmp.h"
 #include "KivObj/TMetrol.h"
 #include "KivObj/TProgBar.h"
 #include "KivObj/TRectMeter.h"
@@ -8,6 +9,7 @@
 #include "KivObj/TStTxt.h"
 #include "KivObj/TVrgBmp.h"
 #include "objdialogs/TCurveSet.h"
+#include "objdialogs/TDevStaSet.h"
 #include "objdialogs/TMeterSet.h"
 #include "objdialogs/TMetrolSet.h"
 #include "objdialogs/TOwningDlg.h"
@@ -24,6 +26,7 @@ void RegisterFormDlgMakers()
     TObjDlgMakers::Set(TObjDlg::MetrolSet, OwningDlgMaker<TMetrolSet, TMetrol>());
     TObjDlgMakers::Set(TObjDlg::ProgBarSet, OwningDlgMaker<TProgBarSet, TProgBar>());
     TObjDlgMakers::Set(TObjDlg::ScaleSet, OwningDlgMaker<TScaleSet, TScale>());
+    TObjDlgMakers::Set(TObjDlg::DevStaSet, OwningDlgMaker<TDevStaSet, TKivDevBmp>());
     TObjDlgMakers::Set(TObjDlg::VrgSet, OwningDlgMaker<TVrgSet, TVrgBmp>());
     TObjDlgMakers::Set(TObjDlg::CurveSet, OwningDlgMaker<TCurveSet, TKivCurve>());
     TObjDlgMakers::Set(TObjDlg::MeterSet, [](THmPage& page, TKivObj& obj) -> std::unique_ptr<QDialog> {

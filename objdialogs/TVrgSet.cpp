@@ -1,6 +1,5 @@
 #include "objdialogs/TVrgSet.h"
 
-#include "KivObj/TLampRes.h"
 #include "appui/TLangHost.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
@@ -16,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -43,7 +41,6 @@ TVrgSet::TVrgSet(QWidget* owner, TDlgContext& ctx, TVrgBmp& obj) : QDialog(owner
     Comp_Txt = Edit(this, "Comp_Txt");
     Bmp_Lab = Label(this, "Bmp_Lab");
     Bmp_Box = Box(this, "Bmp_Box", 0);
-    Bmp_Box->setIconSize(QSize(TLampRes::Size, TLampRes::Size));
     AddRows(g, {{ValType_Lab, ValType_Box}, {ValLen_Lab, ValLen_Box}, {State_Lab, State_Box}, {Comp_Lab, Comp_Txt},
                 {Bmp_Lab, Bmp_Box}});
     top->addLayout(g);
@@ -87,9 +84,7 @@ bool TVrgSet::eventFilter(QObject* watched, QEvent* event)
 void TVrgSet::Push()
 {
     FBinder.Push();
-    for (int i = 0; i < Bmp_Box->count(); ++i)
-        if (Bmp_Box->itemIcon(i).isNull())
-            Bmp_Box->setItemIcon(i, QIcon(QPixmap::fromImage(TLampRes::Picture(i))));
+    LampIcons(Bmp_Box);
 }
 
 void TVrgSet::Show(const TDlgMsg& m)

@@ -1,6 +1,7 @@
 // The case tables of the static text, clock and units-of-measure dialogs (and the gauges
 // as they arrive). After every refusal the object's record is byte-identical.
 #include "KivObj/TCirMeter.h"
+#include "KivObj/TKivDevBmp.h"
 #include "KivObj/TKivXyCurve.h"
 #include "KivObj/TMetrol.h"
 #include "KivObj/TProgBar.h"
@@ -11,6 +12,7 @@
 #include "KivObj/TVrgBmp.h"
 #include "devices/ui/DlgNames.h"
 #include "objdialogs/TCurveSetLogic.h"
+#include "objdialogs/TDevStaSetLogic.h"
 #include "objdialogs/TMeterSetLogic.h"
 #include "objdialogs/TMetrolSetLogic.h"
 #include "objdialogs/TProgBarSetLogic.h"
@@ -314,6 +316,37 @@ void RunVrg(const QStringList& c, const QString& where)
     EXPECT_EQ(written.join(u','), Cell(c[6])) << W(where);
 }
 
+// lamp | linked | address stored ("" none) | address typed ("-" as opened) | ON | OFF | message
+//      | address text written | bit written (hex)
+void RunLamp(const QStringList& c, const QString& where)
+{
+    ASSERT_EQ(c.size(), 9) << W(where);
+    TFakeDlgContext ctx(3, 4);
+    TKivDevBmp obj;
+    obj.DriveLink = quint8(CellInt(c[1]));
+    obj.RdAddrTxt = Cell(c[2]);
+    obj.RdAddr = obj.RdAddrTxt.isEmpty() ? -1 : ctx.Dev().DevTxtToAddr(obj.RdAddrTxt, 0, false, true, 0);
+    if (obj.DriveLink)
+        obj.RdBit = 0xF5;
+    obj.BmpRePaint();
+    const QByteArray before = RecBytes(obj);
+    TDevStaSetLogic d(ctx, obj);
+    d.FormShow();
+    if (!CellSkip(c[3]))
+        d.DevRefTxt.Text = Cell(c[3]);
+    d.ON_Box.Index = CellInt(c[4]);
+    d.OFF_Box.Index = CellInt(c[5]);
+    const TDlgMsg m = d.DevStOKClick();
+    EXPECT_EQ(m.No, CellInt(c[6])) << W(where);
+    ExpectUnchanged(m, obj, before, ctx, where);
+    if (m.Failed())
+        return;
+    EXPECT_EQ(obj.RdAddrTxt, Cell(c[7])) << W(where);
+    EXPECT_EQ(obj.RdBit, CellInt(c[8], 16)) << W(where);
+    EXPECT_EQ(obj.OnBmp, CellInt(c[4])) << W(where);
+    EXPECT_EQ(obj.OffBmp, CellInt(c[5])) << W(where);
+}
+
 }
 
 bool RunFormCase(const QString& kind, const QStringList& cols, const QString& where)
@@ -334,6 +367,8 @@ bool RunFormCase(const QString& kind, const QStringList& cols, const QString& wh
         RunCurve(cols, where);
     else if (kind == QLatin1String("vrg"))
         RunVrg(cols, where);
+    else if (kind == QLatin1String("lamp"))
+        RunLamp(cols, where);
     else
         return false;
     return true;

@@ -1,6 +1,7 @@
 // The static text, clock, units-of-measure, bar graph, scale, meter and curve dialogs as widgets, each rendered to
 // build/tests/objdialogs/<name>.png.
 #include "KivObj/TCirMeter.h"
+#include "KivObj/TKivDevBmp.h"
 #include "KivObj/TKivXyCurve.h"
 #include "KivObj/TMetrol.h"
 #include "KivObj/TProgBar.h"
@@ -10,6 +11,7 @@
 #include "KivObj/TStTxt.h"
 #include "KivObj/TVrgBmp.h"
 #include "objdialogs/TCurveSet.h"
+#include "objdialogs/TDevStaSet.h"
 #include "objdialogs/TMeterSet.h"
 #include "objdialogs/TMetrolSet.h"
 #include "objdialogs/TProgBarSet.h"
@@ -284,6 +286,46 @@ TEST_F(ViewFixture, ValueRangeLampStepsAndTable)
     Find<QPushButton>(&dlg, "OkBtn")->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(lamp.RangeVal[1], 45u);
+}
+
+}
+
+namespace {
+
+// The device lamp: the pictures as icons, a refused address keeps the dialog open and the
+// lamp as it was; a linked lamp's address is read-only.
+TEST_F(ViewFixture, DeviceLampPicturesAndAddress)
+{
+    Ctx.Load(3, 4);
+    TKivDevBmp lamp;
+    lamp.RdAddr = -1;
+    TDevStaSet dlg(nullptr, Ctx, lamp);
+    dlg.show();
+    auto* addr = Find<QLineEdit>(&dlg, "DevRefTxt");
+    EXPECT_EQ(addr->text(), Ctx.Dev().DefBitText);
+    EXPECT_EQ(Find<QComboBox>(&dlg, "ON_Box")->count(), 18);
+    EXPECT_FALSE(Find<QComboBox>(&dlg, "OFF_Box")->itemIcon(17).isNull());
+    Choose(Find<QComboBox>(&dlg, "OFF_Box"), 6);
+    RenderDlg(dlg, "DevStaSet");
+    addr->setText("D100");
+    Find<QPushButton>(&dlg, "DevStOK")->click();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes.takeFirst(), Ctx.Msg(17));
+    EXPECT_EQ(lamp.OffBmp, 0);
+    addr->setText("M7");
+    Find<QPushButton>(&dlg, "DevStOK")->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(lamp.RdAddrTxt, "M7");
+    EXPECT_EQ(lamp.OffBmp, 6);
+
+    TKivDevBmp linked;
+    linked.DriveLink = 1;
+    linked.RdAddrTxt = "$0102";
+    TDevStaSet l(nullptr, Ctx, linked);
+    l.show();
+    EXPECT_TRUE(Find<QLineEdit>(&l, "DevRefTxt")->isReadOnly());
+    EXPECT_EQ(Find<QLineEdit>(&l, "DevRefTxt")->text(), "$0102");
+    EXPECT_FALSE(Find<QPushButton>(&l, "RefBtn")->isEnabled());
 }
 
 }

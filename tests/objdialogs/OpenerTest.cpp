@@ -102,7 +102,7 @@ TEST_F(NumericOpener, EveryFormDialogOpensFromTheDoubleClick)
     };
     for (const Row& r : {Row{1, "TxtEdit"}, Row{16, "RtcSet"}, Row{19, "MetrolSet"}, Row{8, "ProgBarSet"},
                          Row{7, "ScaleSet"}, Row{9, "MeterSet"}, Row{14, "CurveSet"}, Row{15, "CurveSet"},
-                         Row{4, "VrgSet"}}) {
+                         Row{4, "VrgSet"}, Row{3, "DevStaSet"}}) {
         SCOPED_TRACE(r.Type);
         TKivObj* obj = Page->AddObj(r.Type, 40, 40);
         ASSERT_TRUE(obj);
@@ -113,8 +113,9 @@ TEST_F(NumericOpener, EveryFormDialogOpensFromTheDoubleClick)
             name = d.objectName();
             caption = d.windowTitle();
             auto* ok = d.findChild<QPushButton*>(QStringLiteral("OkBtn"));
-            if (!ok)
-                ok = d.findChild<QPushButton*>(QStringLiteral("ValStOK"));
+            for (const char* other : {"ValStOK", "DevStOK"})
+                if (!ok)
+                    ok = d.findChild<QPushButton*>(QLatin1String(other));
             EXPECT_TRUE(ok);
             if (ok)
                 ok->click();

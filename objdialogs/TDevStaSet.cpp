@@ -1,0 +1,91 @@
+#include "objdialogs/TDevStaSet.h"
+
+#include "appui/TLangHost.h"
+#include "devices/ui/TDevRefLogic.h"
+#include "objdialogs/DlgWidgets.h"
+#include "objdialogs/PickerEnv.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace DlgWidgets;
+
+TDevStaSet::TDevStaSet(QWidget* owner, TDlgContext& ctx, TKivDevBmp& obj) : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
+{
+    setObjectName(QStringLiteral("DevStaSet"));
+    auto* top = new QVBoxLayout(this);
+    GroupBox1 = AddrGroup(this, "GroupBox1", DevRefTxt, "DevRefTxt", RefBtn, "RefBtn");
+    top->addWidget(GroupBox1);
+    ProdName = Label(this, "ProdName");
+    top->addWidget(ProdName);
+    auto* g = new QGridLayout;
+    ON_Lab = Label(this, "ON_Lab");
+    ON_Box = Box(this, "ON_Box", 0);
+    OFF_Lab = Label(this, "OFF_Lab");
+    OFF_Box = Box(this, "OFF_Box", 0);
+    AddRows(g, {{ON_Lab, ON_Box}, {OFF_Lab, OFF_Box}});
+    top->addLayout(g);
+    top->addLayout(OkCancelRow(this, DevStOK, "DevStOK", DevStCancel, "DevStCancel"));
+
+    FBinder.Bind(this, FLogic.Controls());
+    connect(DevStOK, &QPushButton::clicked, this, [this] { DevStOKClick(DevStOK); });
+    connect(DevStCancel, &QPushButton::clicked, this, [this] { DevStCancelClick(DevStCancel); });
+    connect(RefBtn, &QPushButton::clicked, this, [this] { RefBtnClick(RefBtn); });
+    connect(DevRefTxt, &QLineEdit::textChanged, this, [this] { DevRefTxtChange(DevRefTxt); });
+}
+
+void TDevStaSet::showEvent(QShowEvent* event)
+{
+    FormShow(this);
+    QDialog::showEvent(event);
+}
+
+void TDevStaSet::Push()
+{
+    FBinder.Push();
+    LampIcons(ON_Box);
+    LampIcons(OFF_Box);
+}
+
+void TDevStaSet::FormShow(QObject*)
+{
+    ApplyLanguageFile(this, TLangHost::LangIndex());
+    FBinder.Pull();
+    FLogic.FormShow();
+    Push();
+}
+
+void TDevStaSet::DevStOKClick(QObject*)
+{
+    FBinder.Pull();
+    const TDlgMsg m = FLogic.DevStOKClick();
+    Push();
+    if (m.Failed()) {
+        ShowText(m.Text);
+        return;
+    }
+    accept();
+}
+
+void TDevStaSet::DevStCancelClick(QObject*) { reject(); }
+
+void TDevStaSet::RefBtnClick(QObject*)
+{
+    FBinder.Pull();
+    if (FLogic.Linked()) {
+        FLogic.RefBtnLinked();
+    } else {
+        TDevRefLogic picker(PickerEnv(FCtx));
+        FLogic.RefBtnPreset(picker);
+        if (RunDevRef(this, picker))
+            FLogic.RefBtnTake(picker);
+    }
+    Push();
+}
+
+void TDevStaSet::DevRefTxtChange(QObject*) { FBinder.Run([this] { FLogic.DevRefTxtChange(); }); }
