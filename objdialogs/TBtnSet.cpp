@@ -271,7 +271,6 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     on(ValType_Box, &QComboBox::activated, [&L] { L.ValType_BoxChange(); });
     on(ValLen_Box, &QComboBox::activated, [&L] { L.ValLen_BoxChange(); });
     on(StaNum_UD, &QSpinBox::valueChanged, [&L] { L.StaNum_UDClick(); });
-    on(Btn_Txt, &QLineEdit::textEdited, [&L] { L.Btn_TxtMouseUp(); });
     for (QRadioButton* r : rgRcp->findChildren<QRadioButton*>())
         on(r, &QRadioButton::clicked, [&L] { L.rgRcpClick(); });
     on(DevWritTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Wrt); });
@@ -314,6 +313,8 @@ bool TBtnSet::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == StaNum_Txt) {
             Run([this] { FLogic.StaNumApply(); });
         }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == Btn_Txt) {
+        Run([this] { FLogic.Btn_TxtMouseUp(); });
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == Btn_Txt) {
         Btn_TxtClick(Btn_Txt);
         return true;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "QtPrint.h"
 
@@ -43,7 +44,7 @@ TEST_F(BtnOpener, OkReachesTheCompiledPage)
         emit dlg->BtnType_Box->activated(4);
         dlg->DevWritTxt->setText("M7");
         dlg->Btn_Txt->setText("Run");
-        emit dlg->Btn_Txt->textEdited("Run");
+        QTest::keyClick(dlg->Btn_Txt, Qt::Key_End);  // the text is stored on key release
         dlg->OkBtn->click();
         return d.result();
     });
