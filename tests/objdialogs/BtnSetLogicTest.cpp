@@ -1,6 +1,8 @@
 // The button dialog's logic without widgets: OK's checks in order with the button left
 // untouched by every refusal and by Cancel, the write-back, keys, states and the record.
 #include "KivObj/TKivBtn.h"
+#include "devices/ui/TDevRefLogic.h"
+#include "objdialogs/PickerEnv.h"
 #include "objdialogs/TBtnSetLogic.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 #include "pages/TBtnRecWriter.h"
@@ -391,6 +393,52 @@ TEST_F(BtnFixture, RecordOfTheChangedButtonReadsBackTheSame)
         EXPECT_TRUE(back.StateBmps[0].Black(1, 1));
         EXPECT_EQ(back.FunKey, 2);
     }
+}
+
+}
+
+namespace {
+
+// The three pickers' presets by kind, and only a picker's OK changes an address.
+TEST_F(BtnFixture, PickerPresetsByKindAndOnlyOkTakes)
+{
+    struct TCase {
+        int Kind;
+        int Radio;  // -1: none chosen
+        L::TRef Ref;
+        int Access;
+        int Len;
+    };
+    const TCase cases[] = {
+        {0, -1, L::Wrt, 1, 0}, {5, -1, L::Read, 1, 0}, {6, 0, L::Wrt, 1, 0}, {6, 1, L::Wrt, 2, 1},
+        {6, 2, L::Wrt, 3, 1}, {7, -1, L::Wrt, 2, 1}, {14, -1, L::Read, 2, 1}, {7, -1, L::Notify, 1, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Kind * 10 + c.Radio);
+        auto d = Kind(c.Kind);
+        if (c.Radio >= 0)
+            d->CheckRadio(c.Radio);
+        d->ValLen_Box.Index = 1;
+        d->Comp[L::Wrt].MemType = 1;
+        TDevRefLogic p(PickerEnv(Ctx));
+        d->RefPreset(c.Ref, p);
+        EXPECT_EQ(p.KindSel, c.Access);
+        EXPECT_EQ(p.LenSel, c.Len);
+        EXPECT_FALSE(p.PlcMem);  // the write device's panel-memory flag
+    }
+    auto d = Kind(0);
+    const QString before = d->DevWritTxt.Text;
+    const TAddrComp comp = d->Comp[L::Wrt];
+    TDevRefLogic p(PickerEnv(Ctx));
+    d->RefPreset(L::Wrt, p);
+    p.DevText = "M9";
+    p.Station = 9;
+    // Cancel: the dialog takes nothing.
+    EXPECT_EQ(d->DevWritTxt.Text, before);
+    EXPECT_EQ(d->Comp[L::Wrt].Station, comp.Station);
+    d->RefTake(L::Wrt, p);
+    EXPECT_EQ(d->DevWritTxt.Text, "M9");
+    EXPECT_EQ(d->Comp[L::Wrt].Station, 9);
 }
 
 }
