@@ -1,5 +1,6 @@
 #include "shell/TVhm.h"
 #include "shell/TVhmFunKeys.h"
+#include "shell/TVhmPgJump.h"
 
 #include "macros/TDlgMarcoLogic.h"
 #include "macros/TFileMacroTextStore.h"
@@ -482,6 +483,7 @@ TVhm::TVhm(QWidget* owner)
     RegisterFormDlgMakers();
     RegisterFunKeySetMaker(*this);
     RegisterBtnDlgMakers();
+    RegisterPgJumpMaker(*this);
     FPageHost = std::make_unique<TVhmPageHost>(*this);
     TPageHost::SetCurrent(FPageHost.get());
     resize(778, 625);

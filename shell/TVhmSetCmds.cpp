@@ -17,7 +17,13 @@ void TVhm::MmPgJumpClick(QObject* Sender)
         page->PopPgJumpClick(Sender);
 }
 
-void TVhm::MmSysPgChgSetClick(QObject*) {}
+void TVhm::MmSysPgChgSetClick(QObject*)
+{
+    SysSetScope = 1;
+    TSetDlgArgs args;
+    args.SysSetScope = 1;
+    TSetDlgMakers::Exec(TSetDlg::PgJump, this, args);
+}
 void TVhm::MmFunKeyEtClick(QObject* Sender)
 {
     if (THmPage* page = EditedPage())

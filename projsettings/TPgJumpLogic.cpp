@@ -1,0 +1,280 @@
+#include "projsettings/TPgJumpLogic.h"
+
+#include "devices/NumTxt.h"
+#include "devices/TDeviceInfo.h"
+#include "devices/ui/DlgNames.h"
+#include "devices/ui/TDevRefLogic.h"
+
+namespace {
+const QStringList CmpTexts{QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
+                           QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("!=")};
+// The list text's wrapper of the compared value by value type.
+const char* const ValWraps[] = {"UnInt(", "Int(", "HEX(", "BCD("};
+}
+
+TPgJumpLogic::TPgJumpLogic(TPgJumpEnv env) : FEnv(std::move(env))
+{
+    Ref.Station = FEnv.DefPlcStation;
+    Ref.Port = FEnv.DefPlcPort;
+    Bit_Rdo.Checked = true;
+    Lsb_Rdo.Visible = false;
+    ValCondGp.Visible = false;
+    ValLen_Box.Count = 2;
+    ValType_Box.Count = 4;
+    DevCondGp.Count = 2;
+    Cmp_Box.SetItems(CmpTexts);
+    Comp_Txt.Text = QStringLiteral("0");
+    PgChgList.OwnItems = true;
+}
+
+TCtlList TPgJumpLogic::Controls()
+{
+    return {{"DevRefTxt", &DevRefTxt}, {"RefBtn", &RefBtn},         {"Bit_Rdo", &Bit_Rdo},
+            {"Val_Rdo", &Val_Rdo},     {"Lsb_Rdo", &Lsb_Rdo},       {"PgChg_Box", &PgChg_Box},
+            {"DevCondGp", &DevCondGp}, {"ValCondGp", &ValCondGp},   {"ValLen_Box", &ValLen_Box},
+            {"ValType_Box", &ValType_Box}, {"ValLen_Lab", &ValLen_Lab}, {"ValType_Lab", &ValType_Lab},
+            {"Cmp_Box", &Cmp_Box},     {"Comp_Txt", &Comp_Txt},     {"PgRef_Chk", &PgRef_Chk},
+            {"PgRef_Box", &PgRef_Box}};
+}
+
+QString TPgJumpLogic::M(int n) const { return FEnv.Msg ? FEnv.Msg(n) : QStringLiteral("#%1").arg(n); }
+
+void TPgJumpLogic::Notify(int n)
+{
+    Notices << n;
+    if (FEnv.ShowText)
+        FEnv.ShowText(M(n));
+}
+
+void TPgJumpLogic::Modified()
+{
+    if (FEnv.MarkModified)
+        FEnv.MarkModified();
+}
+
+QString TPgJumpLogic::StripAccel(const QString& caption)
+{
+    QString c = caption;
+    const qsizetype p = c.indexOf(u'(');
+    if (p >= 0)
+        c.remove(p, 4);
+    return c;
+}
+
+int TPgJumpLogic::Kind() const
+{
+    if (Val_Rdo.Checked)
+        return 16;
+    if (Lsb_Rdo.Checked)
+        return 32;
+    return 0;
+}
+
+QString TPgJumpLogic::DefText(int kind) const
+{
+    if (!FEnv.Dev)
+        return {};
+    return kind == 16 ? FEnv.Dev->DefWordText : FEnv.Dev->DefBitText;
+}
+
+QString TPgJumpLogic::AddrText(const TPgJumpRec& r, int kind) const
+{
+    if (!FEnv.Dev)
+        return {};
+    return DlgDev::AddrToDevTxt(*FEnv.Dev, r.Addr, kind, r.ValLen & 0x0F, r.Bit, r.NameFlag, r.MemFlag);
+}
+
+QString TPgJumpLogic::PgJmpToText(const TPgJumpRec& r) const
+{
+    QString t = AddrText(r, r.Kind / 16);
+    if (r.Kind == 0) {
+        t += r.OnOff ? QStringLiteral(" == ON") : QStringLiteral(" == OFF");
+    } else {
+        t += u' ' + CmpTexts.value(r.CmpOp) + u' ';
+        const int type = r.ValType & 0x0F;
+        if (type < 4)
+            t += QLatin1String(ValWraps[type]) + ValToTxt(quint32(r.CmpVal), type, r.ValLen & 0x0F) + u')';
+    }
+    return t + QStringLiteral(" Jump To Pg.") + QString::number(r.TargetPg);
+}
+
+void TPgJumpLogic::RowText(int row)
+{
+    if (row < 0 || row >= int(Work.size()))
+        return;
+    while (PgChgList.Items.size() <= row)
+        PgChgList.Items << QString();
+    PgChgList.Items[row] = PgJmpToText(Work[size_t(row)]);
+    PgChgList.Count = int(PgChgList.Items.size());
+}
+
+void TPgJumpLogic::NewPgJmp()
+{
+    if (int(Work.size()) >= MaxConds)
+        return;
+    TPgJumpRec r{};
+    r.NameFlag = 1;
+    r.Station = FEnv.DefPlcStation;
+    r.Port = FEnv.DefPlcPort;
+    r.MemFlag = FEnv.Dev && FEnv.Dev->AddrMode != 0 ? 1 : 0;
+    Work.push_back(r);
+    Cur = int(Work.size()) - 1;
+}
+
+// ---- show and selection -----------------------------------------------------------------
+
+void TPgJumpLogic::FormShow()
+{
+    Ref.Station = FEnv.DefPlcStation;
+    Ref.DevChk = 1;
+    Work.clear();
+    Cur = -1;
+    PgChg_Box.SetItems(TCtlState::Numbers(0, FEnv.PageCount - 1));
+    PgChg_Box.Select(0);
+    PgChgList.Items.clear();
+    PgChgList.Count = 0;
+    PgChgList.Index = -1;
+    if (FEnv.List)
+        for (const auto& r : *FEnv.List) {
+            if (!r || int(Work.size()) >= MaxConds)
+                continue;
+            NewPgJmp();
+            Work.back() = *r;
+            RowText(Cur);
+        }
+    Cur = -1;
+    Caption = StripAccel(FEnv.MenuCaption);
+    PgRef_Chk.Checked = false;
+    PgRef_Chk.Visible = false;
+    PgRef_Box.Enabled = false;
+    PgRef_Box.Visible = false;
+    DevRefTxt.Text.clear();
+    if (Work.empty()) {
+        Check(Bit_Rdo);
+        Bit_RdoClick();
+    } else {
+        SelectRow(0);
+    }
+    Ref.MemType = FEnv.Dev && FEnv.Dev->AddrMode != 0 ? 1 : 0;
+}
+
+void TPgJumpLogic::SelectRow(int row)
+{
+    PgChgList.Select(row);
+    PgChgListClick();
+}
+
+void TPgJumpLogic::Check(TCtlState& rdo)
+{
+    Bit_Rdo.Checked = &rdo == &Bit_Rdo;
+    Val_Rdo.Checked = &rdo == &Val_Rdo;
+    Lsb_Rdo.Checked = &rdo == &Lsb_Rdo;
+}
+
+void TPgJumpLogic::PgChgListClick()
+{
+    const int row = PgChgList.Index;
+    if (row < 0 || row >= int(Work.size()))
+        return;
+    Cur = row;
+    const TPgJumpRec r = Work[size_t(row)];
+    Ref.Station = r.Station;
+    Ref.DevChk = r.NameFlag;
+    Ref.MemType = r.MemFlag;
+    Ref.Port = r.Port;
+    DevRefTxt.Text = AddrText(r, r.Kind / 16);
+    if (r.Kind == 0) {
+        Check(Bit_Rdo);
+        Bit_RdoClick();
+    } else if (r.Kind == 16) {
+        Check(Val_Rdo);
+        Val_RdoClick();
+    } else {
+        Check(Lsb_Rdo);
+        Lsb_RdoClick();
+    }
+    PgChg_Box.Select(r.TargetPg);
+    if (r.Kind == 0) {
+        DevCondGp.Index = r.OnOff ? 1 : 0;
+    } else {
+        ValLen_Box.Select(r.ValLen);
+        ValType_Box.Select(r.ValType);
+        Comp_Txt.Text = ValToTxt(quint32(r.CmpVal), r.ValType, r.ValLen);
+        Cmp_Box.Select(r.CmpOp);
+    }
+}
+
+// ---- kind ---------------------------------------------------------------------------------
+
+void TPgJumpLogic::Bit_RdoClick() { KindClick(0); }
+void TPgJumpLogic::Val_RdoClick() { KindClick(16); }
+
+void TPgJumpLogic::KindClick(int kind)
+{
+    const bool val = kind == 16;
+    DevCondGp.Visible = !val;
+    ValCondGp.Visible = val;
+    if (val) {
+        for (TCtlState* c : {&ValLen_Box, &ValType_Box, &ValLen_Lab, &ValType_Lab})
+            c->Enabled = true;
+        ValLen_Box.Select(0);
+        ValType_Box.Select(0);
+    }
+    Cmp_Box.Select(0);
+    if (Cur < 0) {
+        DevRefTxt.Text = DefText(kind);
+        return;
+    }
+    UpdateMemFlag(Ref, DevRefTxt.Text, FEnv.PanelModel);
+    if (Ref.MemType) {
+        const DevRec& d = TDeviceInfo::InternalDev()[val ? 1 : 0];
+        DevRefTxt.Text = d.Name + QString::number(d.RangeFrom.empty() ? 0 : d.RangeFrom[0]);
+    } else {
+        DevRefTxt.Text = AddrText(Work[size_t(Cur)], val ? 1 : 0);
+    }
+    if (DevRefTxt.Text.isEmpty())
+        DevRefTxt.Text = DefText(kind);
+}
+
+void TPgJumpLogic::Lsb_RdoClick()
+{
+    DevCondGp.Visible = false;
+    ValCondGp.Visible = true;
+    for (TCtlState* c : {&ValLen_Box, &ValType_Box, &ValLen_Lab, &ValType_Lab})
+        c->Enabled = false;
+    ValLen_Box.Index = -1;
+    ValType_Box.Index = -1;
+    DevRefTxt.Text = Cur >= 0 ? AddrText(Work[size_t(Cur)], 2) : QString();
+    if (DevRefTxt.Text.isEmpty())
+        DevRefTxt.Text = DefText(0);
+}
+
+void TPgJumpLogic::ValLen_BoxChange()
+{
+    if (!FEnv.Dev || !FEnv.Dev->StrictLength)
+        return;
+    TPgJumpRec r{};
+    r.NameFlag = 1;
+    if (Cur >= 0)
+        r = Work[size_t(Cur)];
+    DevRefTxt.Text = DlgDev::AddrToDevTxt(*FEnv.Dev, FEnv.Dev->DefWordAddr, 1, std::max(0, ValLen_Box.Index), r.Bit,
+                                          r.NameFlag, r.MemFlag);
+}
+
+void TPgJumpLogic::DevRefTxtChange()
+{
+    if (FEnv.Dev)
+        DevRefTxt.Text = LimitAddressText(DevRefTxt.Text, FEnv.Dev->FixDigits);
+}
+
+void TPgJumpLogic::RefPreset(TDevRefLogic& p) const
+{
+    const int kind = Kind();
+    PresetPicker(p, DevRefTxt.Text, Ref, kind == 0 ? 1 : kind == 16 ? 2 : 0,
+                 kind == 0 ? 0 : std::max(0, ValLen_Box.Index));
+}
+
+void TPgJumpLogic::RefTake(const TDevRefLogic& p)
+{
+    TakePicker(p, DevRefTxt.Text, Ref, FEnv.Dev ? FEnv.Dev->FixDigits : 0);
+}
