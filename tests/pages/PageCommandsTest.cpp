@@ -311,6 +311,7 @@ TEST_F(PageCommands, PageSettingsOpenTheirDialogsOrEverythingButThem)
     EXPECT_EQ(v.SysSetScope, 0);
 
     // Without its dialog a command does every other step.
+    TSetDlgMakers::Set(TSetDlg::PgJump, {});
     v.SysSetScope = 1;
     Page->PopPgJump->trigger();
     EXPECT_EQ(shown, 1);
