@@ -16,6 +16,7 @@ class QPainter;
 class QCloseEvent;
 class TPageCanvas;
 class TPageSink;
+struct TRecEntries;
 
 // The page window of one normal page: an MDI child of the main window, which it reaches
 // through its page host. The project keeps every page as its block in the host's page list; a window turns its block into
@@ -195,6 +196,8 @@ public:
     // Decodes the object records of data[start, end) onto the page, on top and selected,
     // and returns how many were pasted.
     int PasteData(const QByteArray& data, int start, int end);
+    // The walk behind it, with the reader's entry points and the project given.
+    int PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEnv& env);
     // The whole page (edit mode 3 only).
     void MmCopyAllClick(QObject* Sender);
     void MmPasteAllClick(QObject* Sender);

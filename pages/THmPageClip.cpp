@@ -249,8 +249,15 @@ int THmPage::PasteData(const QByteArray& data, int start, int end)
     TRecReader reader(env.PrjVersion);
     if (!reader.Load())
         return 0;
-    const TRecEntries& e = reader.Entries();
-    const QByteArrayView block = QByteArrayView(data).sliced(start, end - start);
+    const int pasted = PasteRecs(reader.Entries(), QByteArrayView(data).sliced(start, end - start), env);
+    InspectorSeam::Run(InspectorSeam::Reload, *this, CurObj);
+    return pasted;
+}
+
+int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEnv& env)
+{
+    if (!ObjList)
+        FormCreate(this);
     const QSize page(env.PanelWidth() * Zoom * env.GridW(), env.PanelHeight() * Zoom * env.GridH());
     const quint8 pasting = Pasting;
     Pasting = 1;
@@ -297,7 +304,6 @@ int THmPage::PasteData(const QByteArray& data, int start, int end)
         ++pasted;
     }
     Pasting = pasting;
-    InspectorSeam::Run(InspectorSeam::Reload, *this, CurObj);
     FCanvas->update();
     return pasted;
 }
