@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPoint>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -209,6 +210,11 @@ public:
     bool HasPageSettings() const;
 
     QSize ClientSize() const;
+    // The page as the panel shows it, enlarged to the client size.
+    QImage ClientPicture() const;
+    // Runs load on obj (a picture read into it); a picture that leaves the object's record
+    // too long to store is taken back, with the whole page as it was, after the message.
+    bool LoadObjPicture(TKivObj& obj, const std::function<bool()>& load);
     void PaintPage(QPainter& p);
     TPageCanvas* Canvas() const { return FCanvas; }
     // The block could not be read when the page was opened; it is left as it is.

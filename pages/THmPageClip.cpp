@@ -366,3 +366,32 @@ void THmPage::MmPasteAllClick(QObject*)
     Pasting = 0;
     H().EditMenuRefresh(*this);
 }
+
+// ---- Pictures ----------------------------------------------------------------------------
+
+QImage THmPage::ClientPicture() const
+{
+    const TPageEnv env = ProjectEnv();
+    const QImage dots = PageBitmap(env.PanelWidth() * env.GridW(), env.PanelHeight() * env.GridH());
+    return dots.scaled(ClientSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+bool THmPage::LoadObjPicture(TKivObj& obj, const std::function<bool()>& load)
+{
+    const QByteArray before = UndoSnapshot();
+    if (!load())
+        return false;
+    std::vector<TKivObj*> one{&obj};
+    TPageWriter::TResult r;
+    TPageWriter::PageBlock(*this, &one, false, ProjectEnv().PanelModel, &r);
+    if (!r.Refused.empty()) {
+        Restore(before);
+        ShowMsg(631);
+        H().EditMenuRefresh(*this);
+        return false;
+    }
+    obj.BmpRePaint();
+    obj.Invalidate();
+    MarkEdited();
+    return true;
+}

@@ -372,6 +372,8 @@ public:
     void FontBoxSet(TKivObj* obj);
     void PosToolBarSet(TKivObj* obj);
     void PosToolBarEnable(bool enable);
+    // The page picture packed by rows: a byte per 8 panel pixels, the leftmost in bit 7.
+    static QByteArray RowPackedPage(const THmPage& page);
     // No object selected: position buttons released, state and font controls disabled.
     void ObjControlsOff();
     // The pointer button down, every object and shape button up.

@@ -10,8 +10,6 @@
 
 // ---- Page editing -----------------------------------------------------------------------
 
-void TVhm::MmImageToClipBrdClick(QObject*) {}
-void TVhm::MmImageToFileClick(QObject*) {}
 // The edit commands go to the window being edited; without one they do nothing.
 void TVhm::TbUndoClick(QObject*)
 {
@@ -111,13 +109,9 @@ void TVhm::MmSelAllClick(QObject*)
 }
 void TVhm::MmPrintmmPgClick(QObject*) {}
 void TVhm::MmPrintStartPgClick(QObject*) {}
-void TVhm::MmObjBmpSaveClick(QObject*) {}
-void TVhm::MmPageSaveClick(QObject*) {}
-void TVhm::MmPage1SaveClick(QObject*) {}
 void TVhm::MmKveClick(QObject*) {}
 void TVhm::MmStartPgClick(QObject*) {}
 void TVhm::MmFullScreenClick(QObject*) {}
-void TVhm::TbBmpReadClick(QObject*) {}
 void TVhm::TbStepUpClick(QObject*)
 {
     if (THmPage* page = EditedPage())
