@@ -1,9 +1,12 @@
 // Settings commands of the Page Setting, Global Setting and Setting menus.
 #include "shell/TVhm.h"
 
+#include "appui/TLangHost.h"
 #include "appui/TSetDlgMakers.h"
 #include "pages/THmPage.h"
 #include "pages/TInspectorSeam.h"
+#include "platform/ui/UiSeams.h"
+#include "projsettings/TFrmUserLevel.h"
 
 // ---- Settings commands ------------------------------------------------------------------
 
@@ -57,7 +60,11 @@ void TVhm::MmParasetClick(QObject*) {}
 void TVhm::MmRcpClick(QObject*) {}
 void TVhm::MmHMIProtoClick(QObject*) {}
 void TVhm::MmSelPortClick(QObject*) {}
-void TVhm::MmUserLevelClick(QObject*) {}
+void TVhm::MmUserLevelClick(QObject*)
+{
+    TFrmUserLevel dlg(this, {Prj.UserPwd, [](int n) { return TLangHost::Msg(n); }, [this] { MarkModified(); }});
+    UiSeams::ExecDialog(dlg);
+}
 void TVhm::MmPLCSetClick(QObject*) {}
 void TVhm::MmKivSetClick(QObject*) {}
 void TVhm::MmKivMenuSetClick(QObject*) {}
