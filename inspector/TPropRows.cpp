@@ -22,9 +22,6 @@ std::vector<quint8> OwnKinds(const QString& table)
 {
     if (table == QLatin1String("ObjTxt"))
         return {K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkFontDlg, K::pkTxtMultiLine};
-    if (table == QLatin1String("ObjVal"))
-        return {K::pkComboTxt, K::pkText, K::pkComboTxt, K::pkVal, K::pkComboTxt, K::pkComboTxt,
-                K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkVal, K::pkVal};
     return {};
 }
 

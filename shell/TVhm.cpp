@@ -2,6 +2,7 @@
 #include "shell/TVhmFunKeys.h"
 #include "shell/TVhmPgJump.h"
 
+#include "inspector/TDlgProp.h"
 #include "macros/TDlgMarcoLogic.h"
 #include "macros/TFileMacroTextStore.h"
 #include "objdialogs/TPageDlgContext.h"
@@ -484,6 +485,7 @@ TVhm::TVhm(QWidget* owner)
     RegisterFunKeySetMaker(*this);
     RegisterBtnDlgMakers();
     RegisterPgJumpMaker(*this);
+    MakeObjInspector = [](TVhm* v) -> QDockWidget* { return new TDlgProp(v, v->EditedPage()); };
     FPageHost = std::make_unique<TVhmPageHost>(*this);
     TPageHost::SetCurrent(FPageHost.get());
     resize(778, 625);

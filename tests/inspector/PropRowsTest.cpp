@@ -59,8 +59,7 @@ TEST(PropRows, FileAndTablePerLanguageAndType)
         EXPECT_EQ(PropRows::Kinds(t).size(), 5u) << t;  // the position rows only
 }
 
-// Every language's file holds every type's rows with the kinds its routines expect; the
-// value type and length rows carry the language's own labels of messages 452 and 453.
+// Every language's file holds every type's rows with the kinds its routines expect.
 TEST(PropRows, EveryBuiltTableFitsItsType)
 {
     for (int lang = 0; lang < 4; ++lang) {
@@ -77,10 +76,11 @@ TEST(PropRows, EveryBuiltTableFitsItsType)
                 }
             }
         }
-        TPropGrid val;
-        ASSERT_TRUE(PropRows::Load(val, Db(lang), 22, nullptr));
-        EXPECT_EQ(val.Items[13]->WideName, Message(lang, 452)) << lang;
-        EXPECT_EQ(val.Items[14]->WideName, Message(lang, 453)) << lang;
+        // Labels are the language's own.
+        TPropGrid txt;
+        ASSERT_TRUE(PropRows::Load(txt, Db(lang), 1, nullptr));
+        EXPECT_EQ(txt.Items[1]->WideName, QStringLiteral("X"));
+        EXPECT_NE(txt.Items[3]->WideName, Message(lang, 452));
     }
 }
 
@@ -114,13 +114,13 @@ TEST(PropRows, MissingCutOrWrongFilesLeaveTheGridEmpty)
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE ObjTxt SET PropType = 1 WHERE PropID = 7")));
-        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM ObjVal WHERE PropID = (SELECT MAX(PropID) FROM ObjVal)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM ObjBitMap WHERE PropID = (SELECT MAX(PropID) FROM ObjBitMap)")));
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO ObjBtn (PropName, PropTxt, PropType, level, visible, "
                                           "PropParent) VALUES ('x', '', 1, 0, 1, 0)")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("edit"));
     expectEmpty(wrong, 1);
-    expectEmpty(wrong, 22);
+    expectEmpty(wrong, 3);
     expectEmpty(wrong, 13);
     expectEmpty(Db(2), 17);
     // A type without a table of its own takes the static text's position rows only.

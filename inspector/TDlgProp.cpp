@@ -1,0 +1,557 @@
+#include "inspector/TDlgProp.h"
+
+#include "KivObj/KivObj.h"
+#include "KivObj/TPropBmpDlg.h"
+#include "KivObj/TPropComboBmp.h"
+#include "KivObj/TPropComboTxt.h"
+#include "KivObj/TPropComboVal.h"
+#include "KivObj/TPropFontDlg.h"
+#include "KivObj/TPropParent.h"
+#include "KivObj/TPropTextVal.h"
+#include "KivObj/TPropTxtMultiLine.h"
+#include "KivObj/TPropVal.h"
+#include "appui/ShowMsg.h"
+#include "appui/TLangHost.h"
+#include "appui/TLangFile.h"
+#include "inspector/TPropGridView.h"
+#include "inspector/TPropRows.h"
+#include "inspector/TPropTypeRows.h"
+#include "pages/THmPage.h"
+#include "pages/TInspectorSeam.h"
+#include "platform/AppFolders.h"
+#include "platform/ui/UiSeams.h"
+
+#include <QDir>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr int ButtonWidth = 18;
+
+// The number a text row of kind 9 accepts: a number of its value type that fits its length.
+bool ValRangeTest(const QByteArray& text, int valType, int valLen)
+{
+    const QByteArray t = text.trimmed();
+    if (t.isEmpty() || t.size() > 20)
+        return false;
+    bool ok = false;
+    switch (valType) {
+    case 0: {
+        const qulonglong v = t.toULongLong(&ok);
+        return ok && v <= (valLen == 1 ? 0xFFFFFFFFull : 0xFFFFull);
+    }
+    case 1: case 4: case 7: {
+        const qlonglong v = t.toLongLong(&ok);
+        return ok && (valLen == 1 ? v >= INT32_MIN && v <= INT32_MAX : v >= -32768 && v <= 32767);
+    }
+    case 2: case 3: {
+        const qulonglong v = t.toULongLong(&ok, 16);
+        if (!ok || v > (valLen == 1 ? 0xFFFFFFFFull : 0xFFFFull))
+            return false;
+        return valType == 2 || std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    default: return false;
+    }
+}
+
+}
+
+TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
+    : QDockWidget(owner), FPage(page)
+{
+    setObjectName(QStringLiteral("DlgProp"));
+    setWindowTitle(QStringLiteral("Object Inspector"));
+    setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
+    resize(346, 582);
+    FPages = new QTabWidget(this);
+    FPages->setObjectName(QStringLiteral("PageCtlProp"));
+    auto* tab = new QWidget;
+    auto* lay = new QHBoxLayout(tab);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    FView = new TPropGridView(*this, tab);
+    FScroll = new QScrollBar(Qt::Vertical, tab);
+    lay->addWidget(FView, 1);
+    lay->addWidget(FScroll);
+    FPages->addTab(tab, QStringLiteral("Property"));
+    setWidget(FPages);
+    FGrid.SetDefaultColWidth(160);
+    FGrid.OnInvalidate = [this] { FView->update(); };
+    FEdtTxt = new QLineEdit(FView);
+    FEdtTxt->setObjectName(QStringLiteral("EdtTxt"));
+    FEdtTxt->setFrame(false);
+    FEdtTxt->hide();
+    FEdtTxt->installEventFilter(FView);
+    FChoiceList = new QListWidget(FView);
+    FChoiceList->setObjectName(QStringLiteral("ChoiceList"));
+    FChoiceList->hide();
+    connect(FChoiceList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* it) { ChoiceTaken(FChoiceList->row(it)); });
+    connect(FScroll, &QScrollBar::valueChanged, this, &TDlgProp::GridScrolled);
+    ApplyLanguageFile(this, TLangHost::LangIndex());
+
+    InspectorSeam::SetHook([this](InspectorSeam::TStep step, THmPage& p, TKivObj* obj) {
+        switch (step) {
+        case InspectorSeam::CommitEdit:
+            EdtTxtExit();
+            break;
+        case InspectorSeam::ShowObj:
+        case InspectorSeam::AlignRefresh:
+            FormShow(&p);
+            break;
+        case InspectorSeam::Reload:
+            if (obj && obj == ShownObj) {
+                ObjToGrid();
+                FGrid.GridInitial();
+                SyncScroll();
+            } else {
+                FormShow(&p);
+            }
+            break;
+        }
+    });
+    FormShow();
+}
+
+TDlgProp::~TDlgProp()
+{
+    InspectorSeam::SetHook(nullptr);
+}
+
+QString TDlgProp::Msg(int n) const
+{
+    return MsgText(n);
+}
+
+void TDlgProp::HideEditors()
+{
+    FChoiceList->hide();
+    FEdtTxt->hide();
+}
+
+void TDlgProp::FormShow(THmPage* page)
+{
+    if (page)
+        FPage = page;
+    ApplyLanguageFile(this, TLangHost::LangIndex());
+    HideEditors();
+    FGrid.SetPropType(0);
+    FGrid.SetVisiblePropType(0);
+    FGrid.GridInitial();
+    ShownObj = nullptr;
+    PageSize = {};
+    FView->setVisible(false);
+    THmPage* p = FPage.data();
+    const int mode = p && p->Host() ? p->Host()->EditMode() : 3;
+    // One object, not a shape, on a page of the start-up or normal page editor.
+    if (!p || mode == 2 || !p->CurObj || p->CurObj->ObjType == 17 || p->CurObj->ObjType < 0
+        || p->SelList.size() > 1) {
+        SyncScroll();
+        return;
+    }
+    TKivObj* obj = p->CurObj;
+    const QString file = AppFolders::DataFile(PropRows::DbFile(TLangHost::LangIndex()));
+    QString why;
+    if (!PropRows::Load(FGrid, file, obj->ObjType, &why)) {
+        // Said once per file: selecting one object after another must not stack boxes.
+        static QSet<QString> told;
+        if (!told.contains(file)) {
+            told.insert(file);
+            qWarning("Object Inspector: %s", qPrintable(why));
+            UiSeams::MessageBox(Msg(590).arg(QDir::toNativeSeparators(file)), QMessageBox::Ok,
+                                QMessageBox::Warning);
+        }
+        SyncScroll();
+        return;
+    }
+    ShownObj = obj;
+    PageSize = {p->ClientSize().width(), p->ClientSize().height()};
+    ObjToGrid();
+    FGrid.GridInitial();
+    FGrid.Row = 0;
+    FGrid.Col = 1;
+    FGrid.TopRow = 0;
+    DownRow = 0;
+    FView->setVisible(true);
+    FormResize();
+    SyncScroll();
+}
+
+void TDlgProp::ObjToGrid()
+{
+    if (!ShownObj)
+        return;
+    TPropTypeRows::TEnv env{FPage ? FPage->Host() : nullptr, FPage.data(), [this](int n) { return Msg(n); }};
+    TPropTypeRows::Fill(FGrid, *ShownObj, PageSize, env, FormatChanged);
+    FormatChanged = false;
+}
+
+void TDlgProp::GridToObj()
+{
+    if (!ShownObj)
+        return;
+    TPropTypeRows::TEnv env{FPage ? FPage->Host() : nullptr, FPage.data(), [this](int n) { return Msg(n); }};
+    TPropTypeRows::Apply(FGrid, *ShownObj, env);
+    ShownObj->RecordSelRgn();
+    ShownObj->BmpRePaint();
+    ShownObj->Invalidate();
+    if (TPageHost* host = env.Host) {
+        host->tbPointToClick();
+        if (FPage)
+            host->ObjToolSet(*FPage, ShownObj);
+        // Inspector edits are not undone by the page's undo: no snapshot is taken.
+        host->MarkModified();
+    }
+    ObjToGrid();
+    FGrid.GetRowCount();
+    FGrid.SetTreeToGrid();
+    FChoiceList->hide();
+    FormResize();
+    SyncScroll();
+}
+
+TPropBase* TDlgProp::CurrentItem() const
+{
+    if (FGrid.Row < 0 || FGrid.Row >= int(FGrid.VisItems.size()))
+        return nullptr;
+    return FGrid.VisItems[size_t(FGrid.Row)];
+}
+
+void TDlgProp::FormResize()
+{
+    if (FGrid.VisItems.empty() && FGrid.RowCount == 0)
+        return;
+    const int w = FView->width(), h = FView->height();
+    const bool fits = (FGrid.DefaultRowHeight + 1) * FGrid.RowCount + 1 < h - 2;
+    const int reserve = fits ? 7 : 22, half = fits ? 3 : 12;
+    int* cw = FGrid.ColWidths;
+    if (cw[0] + cw[1] + reserve == w)
+        return;
+    if (cw[0] == cw[1])
+        FGrid.SetDefaultColWidth(w / 2 - half);
+    else
+        cw[1] = w - cw[0] - reserve;
+    if (!FEdtTxt->isHidden()) {
+        const TPropBase* item = CurrentItem();
+        const bool spin = item && FGrid.Col == 1
+                          && (item->PropType == TPropBase::pkVal || item->PropType == TPropBase::pkTxtMultiLine);
+        FEdtTxt->setGeometry(cw[0] + 1, FEdtTxt->y(), spin ? cw[1] - ButtonWidth : cw[1], FEdtTxt->height());
+    } else if (!FChoiceList->isHidden()) {
+        FChoiceList->setGeometry(cw[0] + 1, FChoiceList->y(), cw[1], FChoiceList->height());
+    }
+    FView->update();
+}
+
+void TDlgProp::SyncScroll()
+{
+    const int perPage = std::max(1, FView->height() / (FGrid.DefaultRowHeight + FGrid.GridLineWidth));
+    FScroll->setRange(0, std::max(0, FGrid.RowCount - perPage));
+    FScroll->setPageStep(perPage);
+    FScroll->setVisible(FGrid.RowCount > perPage);
+}
+
+void TDlgProp::GridScrolled(int topRow)
+{
+    FGrid.TopRow = topRow;
+    if (ShownObj) {
+        HideEditors();
+        FGrid.BtnDown = false;
+    }
+    FView->update();
+}
+
+void TDlgProp::PlaceEditor(int kind, const QString& text)
+{
+    const QRect cell = FGrid.CellRect(1, FGrid.Row);
+    const bool spin = kind == TPropBase::pkVal || kind == TPropBase::pkTxtMultiLine;
+    FEdtTxt->setGeometry(cell.x(), cell.y(), spin ? cell.width() - ButtonWidth : cell.width(), cell.height());
+    FEdtTxt->setText(text);
+    FEdtTxt->show();
+    FEdtTxt->setFocus();
+}
+
+void TDlgProp::OpenChoiceList(TPropBase& item, const QRect& cell)
+{
+    FChoiceList->clear();
+    int height = 0;
+    if (auto* c = dynamic_cast<TPropComboTxt*>(&item)) {
+        if (c->List.isEmpty())
+            for (int i = 0; i < c->ChoiceCount; ++i)
+                c->List << Msg(c->MsgBase + i);
+        FChoiceList->addItems(c->List);
+        FChoiceList->setCurrentRow(c->ItemIndex);
+    } else if (auto* v = dynamic_cast<TPropComboVal*>(&item)) {
+        PropFill::FillComboValList(*v);
+        FChoiceList->addItems(v->List);
+        FChoiceList->setCurrentRow(v->ItemIndex);
+    } else if (auto* b = dynamic_cast<TPropComboBmp*>(&item)) {
+        for (int i = 0; i < b->BmpCount; ++i) {
+            auto* it = new QListWidgetItem(FChoiceList);
+            if (b->Images && i < b->Images->size())
+                it->setIcon(QIcon(QPixmap::fromImage(b->Images->at(i))));
+        }
+        FChoiceList->setCurrentRow(b->BmpIndex);
+    }
+    const int itemHeight = FChoiceList->count() ? FChoiceList->sizeHintForRow(0) : 16;
+    height = FChoiceList->count() * itemHeight + (item.PropType == TPropBase::pkComboBmp ? 8 : 4);
+    height = std::min(height, FView->height() - (cell.y() + cell.height()));
+    FChoiceList->setGeometry(cell.x(), cell.y() + cell.height(), std::max(cell.width(), 50), std::max(height, 0));
+    FChoiceList->show();
+    FChoiceList->raise();
+}
+
+void TDlgProp::GridMouseDown(Qt::MouseButton button, QPoint p)
+{
+    if (button != Qt::LeftButton || FGrid.RowCount == 0)
+        return;
+    HideEditors();
+    const bool wasDown = FGrid.BtnDown;
+    if (wasDown) {
+        FGrid.BtnDown = false;
+        FView->update();
+    }
+    if (FSplitCursor) {
+        ColDrag = true;
+        return;
+    }
+    const int step = FGrid.DefaultRowHeight + FGrid.GridLineWidth;
+    const int row = FGrid.TopRow + p.y() / step;
+    const int col = p.x() < FGrid.ColWidths[0] + FGrid.GridLineWidth ? 0 : 1;
+    if (p.y() < 0 || row >= FGrid.RowCount || p.x() >= FGrid.ColWidths[0] + FGrid.ColWidths[1] + 2) {
+        FView->update();
+        return;
+    }
+    FGrid.SetCurrent(col, row);
+    DownCol = col;
+    DownRow = row;
+    TPropBase* item = CurrentItem();
+    if (!item)
+        return;
+    const QRect cell = FGrid.CellRect(1, row);
+    const QRect btn(cell.right() - ButtonWidth + 1, cell.top(), ButtonWidth, cell.height());
+    const bool onBtn = btn.contains(p);
+    const bool upper = p.y() < cell.top() + 9;
+    if (col == 0) {
+        if (auto* g = dynamic_cast<TPropParent*>(item)) {
+            g->SetExpand(g->Open ? 0 : 1);
+            FGrid.GetRowCount();
+            FGrid.SetTreeToGrid();
+            FormResize();
+            SyncScroll();
+        }
+    } else {
+        switch (item->PropType) {
+        case TPropBase::pkText:
+        case TPropBase::pkTextVal:
+            PlaceEditor(item->PropType, item->GetText());
+            break;
+        case TPropBase::pkVal: {
+            auto* v = static_cast<TPropVal*>(item);
+            FGrid.BtnDown = onBtn;
+            if (onBtn) {
+                v->UpPressed = upper ? 1 : 0;
+                v->SetValue(v->GetValue() + (upper ? 1 : -1));
+                GridToObj();
+            } else {
+                PlaceEditor(item->PropType, QString::number(v->GetValue()));
+            }
+            break;
+        }
+        case TPropBase::pkTxtMultiLine: {
+            auto* m = static_cast<TPropTxtMultiLine*>(item);
+            FGrid.BtnDown = onBtn;
+            if (onBtn) {
+                m->UpPressed = upper ? 1 : 0;
+                PropFill::SelectTextLine(*m, m->LineIndex + (upper ? -1 : 1));
+                GridToObj();
+            } else {
+                PlaceEditor(item->PropType, item->GetText());
+            }
+            break;
+        }
+        case TPropBase::pkComboTxt:
+        case TPropBase::pkComboVal:
+        case TPropBase::pkComboBmp:
+            // A second press on the open list's button closes it.
+            if (!wasDown)
+                FGrid.BtnDown = onBtn;
+            if (FGrid.BtnDown && !wasDown)
+                OpenChoiceList(*item, cell);
+            break;
+        case TPropBase::pkBmpDlg:
+            if (onBtn) {
+                auto* b = static_cast<TPropBmpDlg*>(item);
+                FGrid.BtnDown = true;
+                const QString name = UiSeams::GetOpenFileName(this, QString(), AnsiToWideNew(b->FileName),
+                                                               QStringLiteral("Bitmaps (*.bmp)"));
+                FGrid.BtnDown = false;
+                if (!name.isEmpty()) {
+                    b->FileName = WideToAnsiNew(name);
+                    GridToObj();
+                }
+                FGrid.SetCurrent(1, row);
+            }
+            break;
+        case TPropBase::pkFontDlg:
+            if (onBtn) {
+                auto* f = static_cast<TPropFontDlg*>(item);
+                FGrid.BtnDown = true;
+                QFontDialog dlg(this);
+                dlg.setCurrentFont(f->Font);
+                const bool ok = UiSeams::ExecDialog(dlg) == QDialog::Accepted;
+                FGrid.BtnDown = false;
+                if (ok) {
+                    f->Font.setFamily(dlg.currentFont().family());
+                    f->Font.setPointSize(dlg.currentFont().pointSize());
+                    GridToObj();
+                }
+                FGrid.SetCurrent(1, row);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (FGrid.Col == 0)
+        FGrid.SetCurrent(1, FGrid.Row);
+    FView->update();
+}
+
+void TDlgProp::GridMouseUp(QPoint)
+{
+    if (FSplitCursor) {
+        ColDrag = false;
+        return;
+    }
+    if (FGrid.RowCount > 0)
+        FGrid.SetCurrent(DownCol, std::min(DownRow, FGrid.RowCount - 1));
+    const TPropBase* item = CurrentItem();
+    if (item && FGrid.Col == 1 && FGrid.BtnDown
+        && (item->PropType == TPropBase::pkVal || item->PropType == TPropBase::pkTxtMultiLine)) {
+        FGrid.BtnDown = false;
+        FView->update();
+    }
+}
+
+void TDlgProp::GridMouseMove(QPoint p)
+{
+    if (FGrid.RowCount == 0)
+        return;
+    int* cw = FGrid.ColWidths;
+    if (!ColDrag) {
+        FSplitCursor = p.x() >= cw[0] - 3 && p.x() <= cw[0] + 3;
+        FView->setCursor(FSplitCursor ? Qt::SplitHCursor : Qt::ArrowCursor);
+        return;
+    }
+    const int d = cw[0] - p.x();
+    if ((cw[0] < 26 && d > 0) || (cw[1] < 26 && d < 0))
+        return;
+    cw[0] = p.x();
+    cw[1] += d;
+    FView->update();
+}
+
+void TDlgProp::GridKeyDown(int)
+{
+    const TPropBase* item = CurrentItem();
+    if (item && FGrid.Col == 0 && item->PropType == TPropBase::pkGroup)
+        FGrid.SetCurrent(1, FGrid.Row);
+}
+
+void TDlgProp::ChoiceTaken(int index)
+{
+    TPropBase* item = CurrentItem();
+    if (!item || index < 0)
+        return;
+    if (auto* c = dynamic_cast<TPropComboTxt*>(item)) {
+        const QString label = item->WideName.isEmpty() ? AnsiToWideNew(item->Name) : item->WideName;
+        if (label == Msg(452) || label == Msg(453))
+            FormatChanged = true;
+        c->ItemIndex = index;
+        c->SetText(index < c->List.size() ? c->List[index] : QString());
+        c->List.clear();
+    } else if (auto* v = dynamic_cast<TPropComboVal*>(item)) {
+        v->ItemIndex = index;
+        v->SetText(QString::number(qint64(v->ValOffset) + index));
+        v->List.clear();
+    } else if (auto* b = dynamic_cast<TPropComboBmp*>(item)) {
+        b->BmpIndex = index;
+    }
+    GridToObj();
+    FGrid.BtnDown = false;
+    FChoiceList->hide();
+    FView->update();
+}
+
+void TDlgProp::EdtTxtExit()
+{
+    if (!!FEdtTxt->isHidden())
+        return;
+    EdtTxtEnter();
+    FEdtTxt->hide();
+}
+
+void TDlgProp::EdtTxtEnter()
+{
+    TPropBase* item = CurrentItem();
+    if (FGrid.RowCount == 0 || FGrid.Col != 1 || !item || !ShownObj)
+        return;
+    const QString text = FEdtTxt->text();
+    try {
+        switch (item->PropType) {
+        case TPropBase::pkVal: {
+            auto* v = static_cast<TPropVal*>(item);
+            bool ok = false;
+            const int n = text.trimmed().toInt(&ok);
+            if (!ok)
+                throw std::invalid_argument("not a number");
+            v->SetValue(n);
+            v->SetText(QString::number(v->GetValue()));
+            GridToObj();
+            FEdtTxt->hide();
+            break;
+        }
+        case TPropBase::pkTxtMultiLine:
+            item->SetText(text);
+            GridToObj();
+            FEdtTxt->hide();
+            break;
+        case TPropBase::pkTextVal: {
+            auto* t = static_cast<TPropTextVal*>(item);
+            const QByteArray a = text.toLatin1();
+            if (!ValRangeTest(a, t->ValType, t->ValLen))
+                return;  // the typed text stays for mending
+            t->SetValue(qint32(PropFill::TxtToNum(a, t->ValType)));
+            t->SetText(QString::fromLatin1(PropFill::NumToTxt(quint32(t->GetValue()), t->ValType, t->ValLen)));
+            GridToObj();
+            FEdtTxt->hide();
+            break;
+        }
+        case TPropBase::pkText: {
+            QString s = text;
+            // A message object's text is cut to what its 250 pixels show.
+            if (ShownObj->ObjType == 12) {
+                while (!s.isEmpty() && ShownObj->GetWideTextWidth(s) > 250)
+                    s.chop(1);
+                if (s != text)
+                    FEdtTxt->setText(s);
+            }
+            item->SetText(s);
+            GridToObj();
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+        FEdtTxt->setText(item->GetText());
+    }
+}

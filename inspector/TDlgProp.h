@@ -1,0 +1,72 @@
+#pragma once
+#include "KivObj/TPropGrid.h"
+#include "inspector/TPropFill.h"
+
+#include <QDockWidget>
+#include <QPointer>
+
+class QLineEdit;
+class QListWidget;
+class QScrollBar;
+class QTabWidget;
+class THmPage;
+class TKivObj;
+class TPropGridView;
+
+// The Object Inspector: a tool window listing the properties of the one object selected on
+// the page being edited, one row each, edited in place. Every accepted edit is applied to
+// the object at once and the rows are filled again from it. It follows the page through
+// the inspector seam while it exists.
+class TDlgProp final : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit TDlgProp(QWidget* owner, THmPage* page = nullptr);
+    ~TDlgProp() override;
+
+    // The rows of the selection of the page (null: the last page given), read anew.
+    void FormShow(THmPage* page = nullptr);
+    void ObjToGrid();
+    void GridToObj();
+    // Commits a value still being typed.
+    void EdtTxtExit();
+    void EdtTxtEnter();
+    void FormResize();
+
+    // Mouse and keys of the grid, in grid pixels.
+    void GridMouseDown(Qt::MouseButton button, QPoint p);
+    void GridMouseUp(QPoint p);
+    void GridMouseMove(QPoint p);
+    void GridKeyDown(int key);
+    void GridScrolled(int topRow);
+    void ChoiceTaken(int index);
+
+    TKivObj* ShownObj = nullptr;
+    PropFill::TPageSize PageSize;
+    bool FormatChanged = false;
+    bool ColDrag = false;
+    int DownCol = 0;
+    int DownRow = 0;
+
+    TPropGrid& Grid() { return FGrid; }
+    QLineEdit* EdtTxt() const { return FEdtTxt; }
+    QListWidget* ChoiceList() const { return FChoiceList; }
+    TPropGridView* View() const { return FView; }
+    THmPage* Page() const { return FPage; }
+
+private:
+    TPropBase* CurrentItem() const;
+    void PlaceEditor(int kind, const QString& text);
+    void OpenChoiceList(TPropBase& item, const QRect& cell);
+    void HideEditors();
+    void SyncScroll();
+    QString Msg(int n) const;
+
+    TPropGrid FGrid;
+    QPointer<THmPage> FPage;
+    QTabWidget* FPages = nullptr;
+    TPropGridView* FView = nullptr;
+    QScrollBar* FScroll = nullptr;
+    QLineEdit* FEdtTxt = nullptr;
+    QListWidget* FChoiceList = nullptr;
+    bool FSplitCursor = false;
+};

@@ -1,0 +1,152 @@
+// The Object Inspector on a page of a main window, driven offscreen.
+#include "inspector/TDlgProp.h"
+#include "inspector/TPropGridView.h"
+
+#include "KivObj/TPropVal.h"
+#include "KivObj/TStTxt.h"
+#include "pages/TInspectorSeam.h"
+#include "support/pages/PageFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+class DlgPropTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        Main().resize(900, 700);
+        PageNo = AddPage({});
+        Page = OpenPage(PageNo);
+        Page->FormActivate(Page);
+    }
+
+    TKivObj* Select(TKivObjType t, int x, int y)
+    {
+        TKivObj* o = Page->AddObj(t, x, y);
+        EXPECT_TRUE(o);
+        Page->SelList = {o};
+        Page->CurObj = o;
+        return o;
+    }
+
+    // Clicks the value cell of visible row r, away from its button.
+    void ClickValue(TDlgProp& d, int r)
+    {
+        const QRect cell = d.Grid().CellRect(1, r);
+        d.GridMouseDown(Qt::LeftButton, cell.topLeft() + QPoint(4, 4));
+        d.GridMouseUp(cell.topLeft() + QPoint(4, 4));
+    }
+
+    void Save(TDlgProp& d, const QString& name)
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/inspector");
+        QDir().mkpath(dir);
+        d.grab().save(QDir(dir).filePath(name));
+    }
+
+    int PageNo = 0;
+    THmPage* Page = nullptr;
+};
+
+}
+
+TEST_F(DlgPropTest, TypedXMovesTheObjectMarksTheProjectAndReachesThePageBlock)
+{
+    TKivObj* o = Select(1, 40, 20);
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 400);
+    d.show();
+    InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
+    ASSERT_EQ(d.ShownObj, o);
+    ASSERT_EQ(d.Grid().Items.size(), 11u);
+    EXPECT_FALSE(d.View()->isHidden());
+    Main().Modified = false;
+
+    ClickValue(d, 1);  // X
+    ASSERT_FALSE(d.EdtTxt()->isHidden());
+    const int step = o->DotWidth * int(o->ObjSize);
+    EXPECT_EQ(d.EdtTxt()->text(), QString::number(o->Left / step));
+    d.EdtTxt()->setText(QStringLiteral("10"));
+    QTest::keyClick(d.EdtTxt(), Qt::Key_Return);
+    EXPECT_EQ(o->Left, 10 * step);
+    EXPECT_TRUE(Main().Modified);
+    EXPECT_TRUE(d.EdtTxt()->isHidden());
+    EXPECT_EQ(static_cast<TPropVal&>(*d.Grid().Items[1]).GetValue(), 10);
+    Save(d, QStringLiteral("StaticText.png"));
+
+    // 999 into the width row stops at the page's edge; "12abc" leaves the edit box open
+    // with the row's text.
+    ClickValue(d, 3);
+    d.EdtTxt()->setText(QStringLiteral("999"));
+    d.EdtTxtEnter();
+    const int maxW = static_cast<TPropVal&>(*d.Grid().Items[3]).GetMax();
+    EXPECT_EQ(static_cast<TPropVal&>(*d.Grid().Items[3]).GetValue(), maxW);
+    EXPECT_EQ(o->OWidth, maxW * step);
+    ClickValue(d, 2);
+    const QString y = d.EdtTxt()->text();
+    d.EdtTxt()->setText(QStringLiteral("12abc"));
+    d.EdtTxtEnter();
+    EXPECT_FALSE(d.EdtTxt()->isHidden());
+    EXPECT_EQ(d.EdtTxt()->text(), y);
+
+    // Leaving the page stores the moved object in its block.
+    THmPage* other = OpenPage(AddPage({}));
+    other->FormActivate(other);
+    auto host = Host(Block(PageNo));
+    ASSERT_EQ(host->ObjCount(), 1);
+    const TKivObj& stored = *host->ObjList->front();
+    EXPECT_EQ(stored.Left / (stored.DotWidth * int(stored.ObjSize)), 10);
+}
+
+TEST_F(DlgPropTest, ChoicesApplyAtOnceAndTextLinesGrowOnlyWhenTyped)
+{
+    auto* t = static_cast<TStTxt*>(Select(1, 40, 20));
+    const qsizetype lines = t->Lines.size();
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 400);
+    d.show();
+    d.FormShow(Page);
+    EXPECT_EQ(t->Lines.size(), lines);  // showing adds no line
+
+    // The frame row: open its list from the button and take "Double line".
+    const QRect cell = d.Grid().CellRect(1, 5);
+    d.GridMouseDown(Qt::LeftButton, QPoint(cell.right() - 4, cell.top() + 4));
+    ASSERT_FALSE(d.ChoiceList()->isHidden());
+    EXPECT_EQ(d.ChoiceList()->count(), 6);
+    d.ChoiceTaken(2);
+    EXPECT_EQ(t->ObjFrame, 2);
+    EXPECT_TRUE(d.ChoiceList()->isHidden());
+    EXPECT_FALSE(d.FormatChanged);
+}
+
+TEST_F(DlgPropTest, NothingShownForTwoObjectsShapesOrTheUserMenuEditor)
+{
+    TKivObj* b = Page->AddObj(1, 60, 30);
+    TKivObj* a = Select(1, 10, 10);
+    TDlgProp d(&Main(), Page);
+    d.FormShow(Page);
+    EXPECT_EQ(d.ShownObj, a);
+    Page->SelList = {a, b};
+    d.FormShow(Page);
+    EXPECT_EQ(d.ShownObj, nullptr);
+    EXPECT_TRUE(d.Grid().Items.empty());
+    Page->SelList = {a};
+    Main().EditMode = 2;
+    d.FormShow(Page);
+    EXPECT_EQ(d.ShownObj, nullptr);
+    Main().EditMode = 3;
+    d.FormShow(Page);
+    EXPECT_EQ(d.ShownObj, a);
+    // Types without their own rows show the five position rows.
+    TKivObj* lamp = Select(3, 80, 10);
+    d.FormShow(Page);
+    EXPECT_EQ(d.ShownObj, lamp);
+    EXPECT_EQ(d.Grid().Items.size(), 5u);
+    Save(d, QStringLiteral("Lamp.png"));
+}
