@@ -27,6 +27,13 @@ void TKivBitmap::SetSize(int w, int h)
     TMonoBmp::SetSize(FImage, w, h);
 }
 
+void TKivBitmap::Renew(int w, int h)
+{
+    FWidth = std::clamp(w, 0, MaxSide);
+    FHeight = std::clamp(h, 0, MaxSide);
+    FImage = TMonoBmp::Make(FWidth, FHeight);
+}
+
 bool TKivBitmap::Black(int x, int y) const
 {
     return TMonoBmp::Black(FImage, x, y);

@@ -19,6 +19,8 @@ public:
     bool Empty() const { return FWidth <= 0 || FHeight <= 0; }
 
     void SetSize(int w, int h);
+    // New size, all white: nothing of the old picture is kept.
+    void Renew(int w, int h);
     void SetWidth(int w) { SetSize(w, FHeight); }
     void SetHeight(int h) { SetSize(FWidth, h); }
 

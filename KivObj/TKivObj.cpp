@@ -501,10 +501,13 @@ int TKivObj::DataToBaseObj(QByteArrayView data, quint32 offset)
     const double z = ObjSize;
     Left = int(left * z * DotWidth);
     Top = int(top * z * DotHeight);
+    // The bitmap takes its new size once, not a width and then a height.
+    const bool follow = BmpFollowSize;
+    BmpFollowSize = false;
     SetWidth(int((right + 1) * z * DotWidth - Left));
-    ObjBmp.SetWidth(int(Width / z));
     SetHeight(int((bottom + 1) * z * DotHeight - Top));
-    ObjBmp.SetHeight(int(Height / z));
+    BmpFollowSize = follow;
+    ObjBmp.SetSize(int(Width / z), int(Height / z));
     if (size > 0)
         ObjFont.setPointSize(size);
     return 14;
@@ -521,8 +524,9 @@ void TKivObj::BmpDataSet(QByteArrayView data, int n)
 {
     if (data.isNull())
         return;
-    ObjBmp.ToPanel(DotWidth, DotHeight);
-    const int w = ObjBmp.Width(), h = ObjBmp.Height();
+    // Every pixel of the panel-size bitmap is unpacked, so nothing of the old one is kept.
+    const int w = ObjBmp.Width() / std::max(DotWidth, 1), h = ObjBmp.Height() / std::max(DotHeight, 1);
+    ObjBmp.Renew(w, h);
     TPanelImage::Unpack(ObjBmp.Image(), data.first(std::clamp<qsizetype>(n, 0, data.size())));
     ObjBmp.ToDots(w, h, DotWidth, DotHeight);
 }

@@ -1,6 +1,7 @@
 #include "KivObj/TPanelFont.h"
 
 #include <QtGlobal>
+#include <array>
 
 #include "KivObj/PanelFontGlyphs.inc"
 
@@ -51,12 +52,24 @@ const TPanelFont* TPanelFont::Of(const QFont& font)
 
 QFont TPanelFont::Font(int n)
 {
-    QFont f;
     if (n < 0 || n >= Count)
-        return f;
-    f.setFamily(QString::fromLatin1(Faces[n].Family));
-    f.setPointSize(Faces[n].PointSize);
-    return f;
+        return QFont();
+    // Made once for the application font of the time: a font costs more to make than to copy.
+    thread_local QFont base;
+    thread_local std::array<QFont, Count> fonts;
+    thread_local bool made = false;
+    const QFont app;
+    if (!made || app != base) {
+        base = app;
+        for (int i = 0; i < Count; ++i) {
+            QFont f;
+            f.setFamily(QString::fromLatin1(Faces[i].Family));
+            f.setPointSize(Faces[i].PointSize);
+            fonts[size_t(i)] = f;
+        }
+        made = true;
+    }
+    return fonts[size_t(n)];
 }
 
 const quint8* TPanelFont::Glyph(char32_t c) const
