@@ -1,5 +1,6 @@
 #include "KivObj/KivObj.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
@@ -191,4 +192,28 @@ TEST(Repaint, TheScreenCopyDrawsAsThePictureItself)
             p.end();
             EXPECT_EQ(Shown(t), direct) << zoom << " at " << x << ", " << w << " x " << h;
         }
+}
+
+// The panel fonts are made once, yet follow a change of the application's font.
+TEST(Repaint, PanelFontsFollowTheApplicationFont)
+{
+    const QFont before = QGuiApplication::font();
+    auto made = [](int n) {
+        QFont f;
+        f.setFamily(n < 2 ? QStringLiteral("Small Fonts") : QStringLiteral("MS Sans Serif"));
+        f.setPointSize(n == 0 ? 6 : n == 1 ? 7 : n == 2 ? 8 : 10);
+        return f;
+    };
+    for (int n = 0; n < TPanelFont::Count; ++n)
+        EXPECT_EQ(TPanelFont::Font(n), made(n)) << n;
+    QFont app = before;
+    app.setItalic(true);
+    app.setWeight(QFont::Bold);
+    QGuiApplication::setFont(app);
+    for (int n = 0; n < TPanelFont::Count; ++n) {
+        EXPECT_EQ(TPanelFont::Font(n), made(n)) << n;
+        EXPECT_TRUE(TPanelFont::Font(n).italic()) << n;
+    }
+    QGuiApplication::setFont(before);
+    EXPECT_FALSE(TPanelFont::Font(0).italic() && !before.italic());
 }
