@@ -22,6 +22,8 @@ std::vector<quint8> OwnKinds(const QString& table)
 {
     if (table == QLatin1String("ObjTxt"))
         return {K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkFontDlg, K::pkTxtMultiLine};
+    if (table == QLatin1String("ObjMetrol"))
+        return {K::pkComboTxt, K::pkComboBmp};
     return {};
 }
 

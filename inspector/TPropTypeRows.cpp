@@ -1,6 +1,7 @@
 #include "inspector/TPropTypeRows.h"
 
 #include "KivObj/KivObj.h"
+#include "KivObj/TPropComboBmp.h"
 #include "KivObj/TPropComboTxt.h"
 #include "KivObj/TPropFontDlg.h"
 #include "KivObj/TPropGrid.h"
@@ -48,6 +49,37 @@ void GridToStTxt(TPropGrid& g, TStTxt& t)
         StoreTxtLine(lines);
 }
 
+// Units of measure: the symbol family, then the symbol among the family's pictures.
+struct TUnitFamily {
+    const char* Prefix;
+    int Count;
+};
+constexpr TUnitFamily UnitFamilies[] = {{"SLENGTH_", 7}, {"SSQUARE_", 6}, {"SCUBIC_", 4}, {"SWEIGHT_", 4},
+                                        {"SSPD_", 4},    {"STIME_", 3},   {"STEMP_", 2}};
+
+void MetrolToGrid(TPropGrid& g, TMetrol& m, const TEnv& env)
+{
+    SetComboTxtRow(At<TPropComboTxt>(g, 5), m.MetrolType, 215, 7, env.Msg);
+    const TUnitFamily& f = UnitFamilies[m.MetrolType >= 0 && m.MetrolType <= 6 ? m.MetrolType : 0];
+    auto& sym = At<TPropComboBmp>(g, 6);
+    sym.ResStem = QLatin1String(f.Prefix);
+    sym.BmpCount = f.Count;
+    sym.Images = nullptr;
+    SetComboBmpIndex(sym, m.MetrolIndex);
+}
+
+void GridToMetrol(TPropGrid& g, TMetrol& m)
+{
+    const int family = Index(g, 5);
+    if (family == m.MetrolType) {
+        m.MetrolIndexSet(At<TPropComboBmp>(g, 6).BmpIndex);
+    } else {
+        // Another family starts at its first symbol.
+        m.MetrolTypeSet(family);
+        m.MetrolIndexSet(0);
+    }
+}
+
 bool HasRows(const TPropGrid& grid, const TKivObj& obj)
 {
     return !PropRows::Kinds(obj.ObjType).empty() && grid.Items.size() == PropRows::Kinds(obj.ObjType).size();
@@ -62,6 +94,8 @@ void Fill(TPropGrid& grid, TKivObj& obj, TPageSize page, const TEnv& env, bool)
     PosToGrid(grid, obj, page);
     if (auto* t = dynamic_cast<TStTxt*>(&obj); t && obj.ObjType == 1)
         StTxtToGrid(grid, *t, env);
+    else if (auto* m = dynamic_cast<TMetrol*>(&obj); m && obj.ObjType == 19)
+        MetrolToGrid(grid, *m, env);
 }
 
 void Apply(TPropGrid& grid, TKivObj& obj, const TEnv&)
@@ -73,6 +107,8 @@ void Apply(TPropGrid& grid, TKivObj& obj, const TEnv&)
     GridToPos(grid, obj);
     if (auto* t = dynamic_cast<TStTxt*>(&obj); t && obj.ObjType == 1)
         GridToStTxt(grid, *t);
+    else if (auto* m = dynamic_cast<TMetrol*>(&obj); m && obj.ObjType == 19)
+        GridToMetrol(grid, *m);
 }
 
 }
