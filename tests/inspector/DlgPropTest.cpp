@@ -150,3 +150,18 @@ TEST_F(DlgPropTest, NothingShownForTwoObjectsShapesOrTheUserMenuEditor)
     EXPECT_EQ(d.Grid().Items.size(), 5u);
     Save(d, QStringLiteral("Lamp.png"));
 }
+
+// The main window's menu item makes the inspector, docked at the right, showing the page's
+// selection; turning it off again removes it.
+TEST_F(DlgPropTest, TheMenuItemMakesTheDockedInspector)
+{
+    TKivObj* o = Select(19, 20, 10);
+    Main().MmObjInspectorClick(nullptr);
+    auto* d = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Main().dockWidgetArea(d), Qt::RightDockWidgetArea);
+    EXPECT_EQ(d->ShownObj, o);
+    EXPECT_EQ(d->Grid().Items.size(), 7u);
+    Main().MmObjInspectorClick(nullptr);
+    EXPECT_FALSE(Main().ObjInspectorWindow());
+}
