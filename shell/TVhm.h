@@ -372,6 +372,12 @@ public:
     void FontBoxSet(TKivObj* obj);
     void PosToolBarSet(TKivObj* obj);
     void PosToolBarEnable(bool enable);
+    // Opens the print settings dialog with its print scope (3 every normal page, 1 the
+    // start-up page); the printing dialogs register it. None: the print commands only
+    // bring the page blocks up to date.
+    static inline std::function<void(TVhm& owner, int scope)> PrnSetMaker;
+    // The full-screen view while it is shown.
+    class TFormFullScreen* FormFullScreen = nullptr;
     // The page picture packed by rows: a byte per 8 panel pixels, the leftmost in bit 7.
     static QByteArray RowPackedPage(const THmPage& page);
     // No object selected: position buttons released, state and font controls disabled.

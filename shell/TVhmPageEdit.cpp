@@ -107,11 +107,8 @@ void TVhm::MmSelAllClick(QObject*)
         page->PopSelAllClick(this);
     ObjControlsOff();
 }
-void TVhm::MmPrintmmPgClick(QObject*) {}
-void TVhm::MmPrintStartPgClick(QObject*) {}
 void TVhm::MmKveClick(QObject*) {}
 void TVhm::MmStartPgClick(QObject*) {}
-void TVhm::MmFullScreenClick(QObject*) {}
 void TVhm::TbStepUpClick(QObject*)
 {
     if (THmPage* page = EditedPage())
