@@ -21,11 +21,58 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstring>
 
 THmPage* HmPage = nullptr;
+
+namespace {
+// A page larger than the window scrolls. Keys are the page's and the main window's: the
+// scroller passes them on instead of scrolling with them.
+class TPageScroller final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
+}
+
+QScrollArea* THmPage::MakePageScroller(QWidget* canvas)
+{
+    auto* scroller = new TPageScroller;
+    scroller->setObjectName(QStringLiteral("PageScroller"));
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroller->setWidget(canvas);
+    return scroller;
+}
+
+QScrollArea* THmPage::Scroller() const
+{
+    return qobject_cast<QScrollArea*>(widget());
+}
+
+void THmPage::FitToArea()
+{
+    QMdiArea* area = mdiArea();
+    QScrollArea* scroller = Scroller();
+    if (!area || !scroller)
+        return;
+    // The window as large as the page and its frame, but never larger than the area.
+    const QSize frame = size() - scroller->viewport()->size();
+    const QSize room = area->viewport()->size();
+    const QSize want = (FCanvas->size() + frame).boundedTo(room);
+    resize(want);
+    QPoint at = pos();
+    at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - want.width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - want.height())));
+    move(at);
+}
 
 THmPage::THmPage(QWidget* owner, TPageHost* host)
     : QMdiSubWindow(qobject_cast<QMdiArea*>(owner) ? nullptr : owner)
@@ -33,7 +80,7 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
 {
     setObjectName(QStringLiteral("HmPage"));
     FCanvas = new TPageCanvas(this);
-    setWidget(FCanvas);
+    setWidget(MakePageScroller(FCanvas));
     CreatePgPopMm();
 
     const TPageEnv env = ProjectEnv();

@@ -25,6 +25,8 @@ struct TRecEntries;
 // releases the page that was active before and decodes this one; leaving it stores the
 // page back into its block when the project is modified, keeps a thumbnail for painting
 // and frees the objects. A page that cannot be stored keeps its objects.
+class QScrollArea;
+
 class THmPage : public QMdiSubWindow, public TPageData {
     Q_OBJECT
 public:
@@ -217,11 +219,17 @@ public:
     bool LoadObjPicture(TKivObj& obj, const std::function<bool()>& load);
     void PaintPage(QPainter& p);
     TPageCanvas* Canvas() const { return FCanvas; }
+    // The scroll area that holds the canvas.
+    QScrollArea* Scroller() const;
+    // Sizes the window to show the whole page when the area has room for it, else the
+    // area's size with scroll bars; it stays inside the area.
+    void FitToArea();
     // The block could not be read when the page was opened; it is left as it is.
     bool Unreadable() const { return FUnreadable; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    static QScrollArea* MakePageScroller(QWidget* canvas);
     void closeEvent(QCloseEvent* event) override;
 
 private:

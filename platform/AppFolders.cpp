@@ -41,6 +41,14 @@ QString UserDir()
     return WithSlash(dir);
 }
 
+QString DocumentsDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!dir.isEmpty() && QDir().mkpath(dir))
+        return QDir::cleanPath(dir);
+    return QDir::homePath();
+}
+
 QString FindNoCase(const QString& base, const QString& relPath)
 {
     QString cur = base;

@@ -8,6 +8,9 @@ namespace AppFolders {
 QString AppDir();
 // The per-user configuration folder, created on first use; ends with '/'.
 QString UserDir();
+// The user's documents folder, where new projects go (created when missing; the home
+// folder when it cannot be); no trailing '/'.
+QString DocumentsDir();
 // An installed file below the program folder: stored "\" separators become '/', and each
 // path component matches case-insensitively. Returns the existing path, or the plain
 // joined path when nothing matches.

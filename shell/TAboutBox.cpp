@@ -2,6 +2,7 @@
 
 #include "appui/TLangHost.h"
 #include "platform/AppFolders.h"
+#include "shell/AppVersion.h"
 #include "shell/TDocOpener.h"
 
 #include <QEvent>
@@ -76,6 +77,8 @@ QString TAboutBox::ProductUrl(int langIndex)
 void TAboutBox::FormShow()
 {
     ApplyLanguageFile(this, FLangIndex);
+    // The language file words the line; the number is the program's own.
+    Version->setText(Version->text().arg(AppVersion()));
     const QPixmap icon(AppFolders::DataFile(QStringLiteral("Kiv.ico")));
     Image1->setPixmap(icon);  // a missing icon leaves the picture empty
 }

@@ -102,8 +102,9 @@ void TKveIni::Parse(const QByteArray& bytes, const QString& appDir, const QStrin
     Width = number("[Width]=");
     Height = number("[Height]=");
     Path = find("[Path]=");
+    // Projects go where the user keeps documents: the program folder is only read.
     if (Path && Path->isEmpty())
-        Path = appDir + QStringLiteral("DocFiles");
+        Path = AppFolders::DocumentsDir();
     BmpPath = find("[BmpPath]=");
     if (BmpPath && BmpPath->isEmpty())
         BmpPath = appDir + QStringLiteral("BmpGroup/darrow");

@@ -1,8 +1,11 @@
 #include "shell/TLogo.h"
 
+#include "shell/AppVersion.h"
+
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -30,6 +33,16 @@ bool TLogo::LoadPicture(const QString& path)
     const QImage image = reader.read();
     if (image.isNull())
         return false;
-    Image1->setPixmap(QPixmap::fromImage(image));
+    // The picture leaves room for the version, which the program writes in.
+    QImage shown = image.convertToFormat(QImage::Format_RGB32);
+    QPainter p(&shown);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    p.setFont(font);
+    p.setPen(QColor(196, 214, 224));
+    p.drawText(QPoint(shown.width() * 192 / 432, shown.height() * 210 / 300),
+               QStringLiteral("Version ") + AppVersion());
+    p.end();
+    Image1->setPixmap(QPixmap::fromImage(shown));
     return true;
 }

@@ -14,17 +14,37 @@ TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, 
     strip->setFixedHeight(height);
     strip->setMinimumWidth(0);
     strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    int left = 0;
+    FWidths = widths;
     for (int i = 0; i < widths.size(); ++i) {
         auto* panel = new QLabel(strip);
         panel->setObjectName(name + QStringLiteral(".Panels[%1]").arg(i));
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
-        panel->setGeometry(left, 0, widths[i], height);
-        left += widths[i];
+        panel->setFixedHeight(height);
         FPanels << panel;
     }
+    Relayout();
     addWidget(strip, 1);
+}
+
+namespace {
+constexpr int MinPanelWidth = 100;
+}
+
+void TStatusPanelBar::Relayout()
+{
+    int left = 0;
+    for (int i = 0; i < FPanels.size(); ++i) {
+        QLabel* panel = FPanels[i];
+        const QString text = panel->text();
+        const int need = text.isEmpty()
+            ? 0
+            : panel->fontMetrics().horizontalAdvance(text) + 2 * (panel->frameWidth() + panel->margin()) + 8;
+        // Wide panels give up what their text does not use; none is narrower than its text.
+        const int width = qMax(qMin(FWidths[i], MinPanelWidth), need);
+        panel->setGeometry(left, 0, width, panel->height());
+        left += width;
+    }
 }
 
 QSize TStatusPanelBar::minimumSizeHint() const
@@ -45,12 +65,15 @@ QString TStatusPanelBar::PanelText(int i) const
 
 void TStatusPanelBar::SetPanelText(int i, const QString& text)
 {
-    if (QLabel* p = Panel(i))
+    if (QLabel* p = Panel(i)) {
         p->setText(text);
+        Relayout();
+    }
 }
 
 void TStatusPanelBar::ClearPanels()
 {
     for (QLabel* p : FPanels)
         p->clear();
+    Relayout();
 }

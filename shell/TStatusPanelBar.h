@@ -16,10 +16,13 @@ public:
     void SetPanelText(int i, const QString& text);
     void ClearPanels();
 
-    // Panels keep their widths; a narrower window cuts the last ones off rather than
-    // growing to fit them.
+    // A panel is as wide as its text needs, at least its designed width up to 100 pixels;
+    // a narrower window cuts the last ones off rather than growing to fit them.
     QSize minimumSizeHint() const override;
 
 private:
+    void Relayout();
+
     QList<QLabel*> FPanels;
+    QList<int> FWidths;  // designed widths
 };

@@ -4,9 +4,11 @@
 #include "platform/IniFile.h"
 
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -51,6 +53,7 @@ TToolWinPlace TToolWinPlace::Read(const IniFile& ini, const QString& section, co
     p.Top = ini.ReadInteger(section, QStringLiteral("Top"), 0);
     p.Width = ini.ReadInteger(section, QStringLiteral("Width"), current.width());
     p.Height = ini.ReadInteger(section, QStringLiteral("Height"), current.height());
+    p.Saved = ini.ValueExists(section, QStringLiteral("Location"));
     return p;
 }
 
@@ -100,6 +103,19 @@ TToolWinPlace TToolWinPlace::Of(QMainWindow* mainWindow, QDockWidget* window)
     return p;
 }
 
+bool TToolWinPlace::OnScreen() const
+{
+    // Enough of it to be seen and dragged back.
+    constexpr int MinW = 32, MinH = 16;
+    const QRect r(Left, Top, qMax(Width, MinW), qMax(Height, MinH));
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = r & screen->availableGeometry();
+        if (common.width() >= MinW && common.height() >= MinH)
+            return true;
+    }
+    return false;
+}
+
 void TToolWinPlace::ApplyFloating(QToolBar* bar) const
 {
     if (!Location)
@@ -118,11 +134,17 @@ void TToolWinPlace::ArrangeToolBars(QMainWindow* mainWindow, const QList<QToolBa
 {
     // Tool bars whose tops differ by less than this share a row.
     constexpr int RowSlack = 8;
-    QList<int> docked;
-    for (int i = 0; i < bars.size() && i < places.size(); ++i)
-        if (!places[i].Location)
-            docked.append(i);
-    std::stable_sort(docked.begin(), docked.end(), [&](int a, int b) {
+    const int count = int(qMin(bars.size(), places.size()));
+    QList<int> userDocked, designed;
+    for (int i = 0; i < count; ++i) {
+        if (places[i].Floats())
+            continue;
+        if (places[i].Saved && !places[i].Location)
+            userDocked.append(i);
+        else
+            designed.append(i);
+    }
+    std::stable_sort(userDocked.begin(), userDocked.end(), [&](int a, int b) {
         const TToolWinPlace& pa = places[a];
         const TToolWinPlace& pb = places[b];
         if (std::abs(pa.Top - pb.Top) >= RowSlack)
@@ -131,19 +153,39 @@ void TToolWinPlace::ArrangeToolBars(QMainWindow* mainWindow, const QList<QToolBa
     });
     for (QToolBar* bar : bars)
         mainWindow->removeToolBarBreak(bar);
+    // A row takes tool bars while they fit whole into the window's width.
+    const int room = mainWindow->width();
+    int used = 0;
     int rowTop = 0;
-    for (int k = 0; k < docked.size(); ++k) {
-        const TToolWinPlace& p = places[docked[k]];
-        QToolBar* bar = bars[docked[k]];
-        if (k > 0 && std::abs(p.Top - rowTop) >= RowSlack)
+    bool first = true;
+    // The user's rows stay as the user made them; designed places fill rows by width.
+    auto dock = [&](int i, bool newRow, bool fit) {
+        QToolBar* bar = bars[i];
+        if (bar->isWindow()) {
+            // Back from floating: a child of the main window again.
+            bar->setWindowFlags(Qt::Widget);
+        }
+        const int width = bar->sizeHint().width();
+        if (!first && (newRow || (fit && used + width > room))) {
             mainWindow->addToolBarBreak(Qt::TopToolBarArea);
-        if (k == 0 || std::abs(p.Top - rowTop) >= RowSlack)
+            used = 0;
+        }
+        mainWindow->addToolBar(Qt::TopToolBarArea, bar);
+        bar->setVisible(places[i].Visible);
+        used += width;
+        first = false;
+    };
+    for (int k = 0; k < userDocked.size(); ++k) {
+        const TToolWinPlace& p = places[userDocked[k]];
+        const bool newRow = k > 0 && std::abs(p.Top - rowTop) >= RowSlack;
+        if (k == 0 || newRow)
             rowTop = p.Top;
-        mainWindow->addToolBar(Qt::TopToolBarArea, bar);  // docks it again when it floated
-        bar->setVisible(p.Visible);
+        dock(userDocked[k], newRow, false);
     }
-    for (int i = 0; i < bars.size() && i < places.size(); ++i)
-        if (places[i].Location) {
+    for (int k = 0; k < designed.size(); ++k)
+        dock(designed[k], k == 0 && !userDocked.isEmpty(), true);
+    for (int i = 0; i < count; ++i)
+        if (places[i].Floats()) {
             if (mainWindow->toolBarArea(bars[i]) == Qt::NoToolBarArea)
                 mainWindow->addToolBar(Qt::TopToolBarArea, bars[i]);
             places[i].ApplyFloating(bars[i]);

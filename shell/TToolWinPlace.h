@@ -19,6 +19,9 @@ public:
     int Top = 0;
     int Width = -1;   // -1: keep the window's size
     int Height = -1;
+    // The section names a place of the user's (its Location key is there). Without one a
+    // tool bar takes its designed place.
+    bool Saved = false;
 
     // Missing keys give the defaults above and the window's current size.
     // "Loc.ini" for reading and writing: the user's copy, else the contents of an installed
@@ -31,10 +34,16 @@ public:
     static TToolWinPlace Of(QMainWindow* mainWindow, QToolBar* bar);
     static TToolWinPlace Of(QMainWindow* mainWindow, QDockWidget* window);
 
+    // A floating place that can be seen and grabbed: its rectangle overlaps a screen.
+    bool OnScreen() const;
+    // Floats at the saved place: only a saved floating place that lies on a screen.
+    bool Floats() const { return Saved && Location && OnScreen(); }
     // Floats a tool bar at (Left, Top) with the given size, or leaves it docked.
     void ApplyFloating(QToolBar* bar) const;
-    // Lays out tool bars with their places: the docked ones in the top area in rows by Top,
-    // left to right by Left, the floating ones at their places.
+    // Lays out tool bars with their places: the ones docked by the user in the top area
+    // in rows by Top, left to right by Left; then the ones without a usable place in their
+    // given (designed) order, a new row whenever the next would not fit whole; the floating
+    // ones at their places.
     static void ArrangeToolBars(QMainWindow* mainWindow, const QList<QToolBar*>& bars,
                                 const QList<TToolWinPlace>& places);
     // Places a tool window: floating at its place, or docked into area below the windows

@@ -503,6 +503,9 @@ TVhm::TVhm(QWidget* owner)
     box->setSpacing(0);
     MdiArea = new QMdiArea(client);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    // A page window moved partly out of the area can be scrolled back into view.
+    MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     box->addWidget(MdiArea, 1);
     setCentralWidget(client);
     CreateMenus();
@@ -759,14 +762,17 @@ void TVhm::FormCreate(QObject*)
     GetAppDir();
     if (ReadKveIni())
         LoadToolBarPos();
+    else
+        LangIndex = -1;  // a first start speaks the system's language
     SelectLanguage();
     SelectComPort();
     AppTitle = MsgText(32);
     CfMyFormat = QStringLiteral("CF_MYFORMAT");
     CfAllPageFormat = QStringLiteral("CF_ALLPAGEFORMAT");
     setIconSize(QSize(16, 16));
+    // New projects go to the user's documents, never into the program folder.
     if (OpenDlg.InitialDir.isEmpty())
-        OpenDlg.InitialDir = AppDir;
+        OpenDlg.InitialDir = AppFolders::DocumentsDir();
 }
 
 void TVhm::FormShow(QObject*)
@@ -906,8 +912,27 @@ bool TVhm::event(QEvent* event)
 void TVhm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow(this);
+        // Unless the user sized it: wide enough for the widest tool bar, so each shows
+        // whole in the top area.
+        int widest = 0;
+        for (QToolBar* bar : ToolBars())
+            if (!bar->isWindow())
+                widest = std::max(widest, bar->sizeHint().width());
+        if (!FSizeSaved && width() < widest + 8)
+            resize(widest + 8, height());
+    }
+    KeepOnScreen();
+    // Once laid out at its size on screen: page windows made before fit the area, and
+    // findings of a check made before are shown over the window.
+    QTimer::singleShot(0, this, [this] {
+        KeepOnScreen();
+        for (THmPage* page : std::as_const(PgFormList))
+            page->FitToArea();
+        if (!FPendingFindings.isEmpty())
+            ShowMsgWindow(FPendingFindings);
+    });
 }
 
 void TVhm::closeEvent(QCloseEvent* event)

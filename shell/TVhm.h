@@ -105,6 +105,8 @@ public:
     void MmLangSetClick(QObject* Sender);
     void MmLangChtClick(QObject* Sender);
     void MmWriteLanClick(QObject* Sender);
+    // The caption while the user-menu pages are edited.
+    QString UserMenuCaption() const;
     void MmTreeViewClick(QObject* Sender);
     void MmObjInspectorClick(QObject* Sender);
     void MmVersionClick(QObject* Sender);
@@ -563,6 +565,8 @@ public:
     QStringList RecentFiles;     // newest first
     int EditMode = 3;            // 1 start-up page, 2 user-menu pages, 3 normal pages
     bool MsgShowFloat = false;
+    // The last project check had findings: they stay on view after a compile.
+    bool CheckFound = false;
     QString HelpFile;            // the help file named at start-up by language
     int ComPortNo = 1;           // MMICom's port: the n-th entry of the port list
 
@@ -663,6 +667,12 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The window no larger than its screen's free area, and inside it.
+    void KeepOnScreen();
+    // The window's size came from the settings file.
+    bool FSizeSaved = false;
+    // Findings of a check made before the main window was first on screen.
+    QStringList FPendingFindings;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

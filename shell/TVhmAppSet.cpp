@@ -46,8 +46,10 @@ bool TVhm::ReadKveIni()
         MMICom->setDataBits(QSerialPort::Data7);
     }
     // Size first, then the state, so a maximised window still knows its size.
-    if (k.Width && k.Height && *k.Width > 0 && *k.Height > 0)
+    if (k.Width && k.Height && *k.Width > 0 && *k.Height > 0) {
         resize(std::clamp(*k.Width, 200, 16384), std::clamp(*k.Height, 150, 16384));
+        FSizeSaved = true;
+    }
     if (k.WindowState)
         setWindowState(*k.WindowState == 2   ? Qt::WindowMaximized
                        : *k.WindowState == 1 ? Qt::WindowMinimized
@@ -119,8 +121,21 @@ void TVhm::LoadToolBarPos()
 {
     const IniFile loc = TToolWinPlace::OpenLocIni();
     const TToolWinPlace p = TToolWinPlace::Read(loc, QStringLiteral("ToolBar1"), EditToolBar->size());
+    if (p.Floats()) {
+        p.ApplyFloating(EditToolBar);
+    } else if (EditToolBar->isWindow()) {
+        // No place of the user's on a screen: back to its designed place, first in the area.
+        EditToolBar->setWindowFlags(Qt::Widget);
+        const QList<QToolBar*> bars = ToolBars();
+        auto before = std::find_if(bars.begin() + 1, bars.end(), [this](QToolBar* bar) {
+            return toolBarArea(bar) == ControlBar1 && !bar->isWindow();
+        });
+        if (before != bars.end())
+            insertToolBar(*before, EditToolBar);
+        else
+            addToolBar(ControlBar1, EditToolBar);
+    }
     EditToolBar->setVisible(p.Visible);
-    p.ApplyFloating(EditToolBar);
 }
 
 void TVhm::SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini)
@@ -222,10 +237,32 @@ void TVhm::MmObjInspectorClick(QObject*)
     }
 }
 
+void TVhm::KeepOnScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || isMaximized() || isFullScreen() || isMinimized())
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize most = (avail.size() - frame).expandedTo(QSize(1, 1));
+    if (width() > most.width() || height() > most.height())
+        resize(size().boundedTo(most));
+    const QRect outer = frameGeometry();
+    const int x = std::clamp(outer.left(), avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width()));
+    const int y = std::clamp(outer.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height()));
+    if (x != outer.left() || y != outer.top())
+        move(x, y);
+}
+
 void TVhm::ShowMsgWindow(const QStringList& findings)
 {
     if (findings.isEmpty())
         return;
+    // Before the main window is on screen, placed over it and raised again once it is.
+    if (!isVisible())
+        FPendingFindings = findings;
+    else
+        FPendingFindings.clear();
     if (!FrmMsgShow) {
         FrmMsgShow = new TFrmMsgShow(this);
         connect(FrmMsgShow, &TFrmMsgShow::FloatChanged, this, [this](bool floating) { MsgShowFloat = floating; });
@@ -290,11 +327,15 @@ void TVhm::MmLangChtClick(QObject* Sender)
     LangIndex = index;
     // The forms above reloaded the messages with the old index: load the new language.
     LoadMessageTable();
-    const QString oldTitle = AppTitle;
+    // One program name, in the new language.
     AppTitle = MsgText(32);
-    if (!oldTitle.isEmpty() && windowTitle().endsWith(oldTitle))
-        setWindowTitle(windowTitle().chopped(oldTitle.size()) + AppTitle);
+    if (EditMode == 2)
+        setWindowTitle(UserMenuCaption());
+    else
+        setWindowTitle(PrjName.isEmpty() ? AppTitle : PrjName + QStringLiteral(" - ") + AppTitle);
     LanguageItemsChecked(LangIndex);
+    if (!PgDataList.empty())
+        ShowPrjStatus();
     for (QDockWidget* tool : {FPageTree.data(), FObjInspector.data()})
         if (tool)
             ApplyLanguageFile(tool, LangIndex);
@@ -302,10 +343,13 @@ void TVhm::MmLangChtClick(QObject* Sender)
         FrmMsgShow->setWindowTitle(MsgText(47));
     if (EditMode == 3 && HmPage)
         TbMemo_Lab->setText(MsgText(TbBmp->isChecked() ? 93 : 92));
-    if (EditMode == 2)
-        setWindowTitle(AppTitle + MsgText(194));
     for (THmPage* page : std::as_const(PgFormList))
         ApplyLanguageFile(page, LangIndex);
+}
+
+QString TVhm::UserMenuCaption() const
+{
+    return AppTitle + QStringLiteral(" - ") + MsgText(194);
 }
 
 void TVhm::MmWriteLanClick(QObject*)

@@ -207,7 +207,8 @@ bool TVhm::CheckPrj()
             }
         });
     }
-    if (!findings.isEmpty())
+    CheckFound = !findings.isEmpty();
+    if (CheckFound)
         ShowMsgWindow(findings);
     return !errors;
 }
@@ -228,7 +229,8 @@ void TVhm::MmTranslateClick(QObject*)
         percent = 1;
     const QString text = MsgText(63) + QStringLiteral("\n\n") + MsgText(84) + QString::number(percent) + QLatin1Char('%');
     if (CheckPrj()) {
-        if (FrmMsgShow)
+        // Nothing to report: the window goes; warnings stay on view.
+        if (FrmMsgShow && !CheckFound)
             FrmMsgShow->hide();
         UiSeams::MessageBox(text);
     } else {

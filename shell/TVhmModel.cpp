@@ -197,7 +197,7 @@ void TVhm::Kiv311Click(QObject* Sender)
     PagesCurrent = true;
     UserMenuFile = rel;
     Modified = false;
-    setWindowTitle(AppTitle + MsgText(194));
+    setWindowTitle(UserMenuCaption());
     MmClosePrj->setEnabled(true);
 }
 

@@ -95,7 +95,7 @@ bool TVhm::ClosePrj()
         if (SaveDlg.FileName.isEmpty())
             SaveDlg.InitialDir = PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
         const auto answer = UiSeams::MessageBox(
-            MsgText(31) + QDir::toNativeSeparators(SaveDlg.InitialDir),
+            MsgText(31) + QDir::toNativeSeparators(SaveDlg.InitialDir) + QLatin1Char('?'),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question,
             MsgText(501));
         if (answer == QMessageBox::Yes) {
@@ -133,6 +133,7 @@ void TVhm::ClearPrj()
     Prj.PanelSet = TPanelSetRec{};
     Prj.PanelSet.ComAddr = 1;
     delete FrmMsgShow.data();
+    FPendingFindings.clear();
     DevInfo.reset();
     DefPlcPort = 0;
     Prj.FunKeyTableReset();
@@ -254,6 +255,8 @@ void TVhm::CreatePageForm(int index)
     PgFormList.append(page);
     page->FormActivate(page);
     page->show();
+    if (isVisible())
+        page->FitToArea();  // else once the main window is on screen
     LoadModelBmp();
 }
 
@@ -330,6 +333,8 @@ void TVhm::MmNewClick(QObject*)
     MemOption = PanelModel == 1;
     if (!DevInfo)
         CreateDevInfo();
+    // The new project's pages are read with the current format's record reader.
+    PrjVersion = CurVersion;
     if (SelectModel) {
         if (!SelectModel(this)) {
             FormActivate(this);
@@ -377,8 +382,8 @@ void TVhm::ShowPrjStatus()
         if (m < DevInfo->HmiList.size())
             model = DevInfo->HmiList[m];
     }
-    VhmStaBar->SetPanelText(3, QStringLiteral("Device Type: ") + driver);
-    VhmStaBar->SetPanelText(4, QStringLiteral("Machine Type: ") + model);
+    VhmStaBar->SetPanelText(3, MsgText(680) + driver);
+    VhmStaBar->SetPanelText(4, MsgText(681) + model);
 }
 
 void TVhm::TbOpenClick(QObject*)

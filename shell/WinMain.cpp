@@ -111,7 +111,8 @@ void FreeAutoForms()
 void StartUp(const QString& cmdLine, int splashMs)
 {
     CreateAutoForms();
-    QGuiApplication::setApplicationDisplayName(Vhm->AppTitle);
+    // No application display name: the toolkit would add it to every window title, in
+    // the language of the start, after the title's own program name.
     Vhm->setWindowTitle(Vhm->AppTitle);
     Logo = new TLogo;
 

@@ -84,6 +84,10 @@ TComSet::TComSet(QWidget* owner, TTarget target) : QDialog(owner), FTarget(targe
     station->addWidget(HmiUnitAddr_UD);
     ComPort_Lab = Label("ComPort_Lab", "Port", gbRS232);
     ComPort_Box = Box("ComPort_Box", {"COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6", "COM 7", "COM 8"}, gbRS232);
+    // Wide enough for a port with its device path, "COM1 (/dev/ttyS0)", and for longer
+    // ones listed when the window is shown.
+    ComPort_Box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComPort_Box->setMinimumContentsLength(int(QStringLiteral("COM1 (/dev/ttyS0)").size()));
     BaudRate_Lab = Label("BaudRate_Lab", "Baud rate", gbRS232);
     BaudRate_Box = Box("BaudRate_Box", {"9600", "19200", "38400", "57600", "115200"}, gbRS232);
     grid->addWidget(HmiUnitAddr_Lab, 0, 0);

@@ -83,6 +83,10 @@ TEST_F(ComSet, ShowsThePortSettingsAndOkWritesThemBackUnchanged)
         EXPECT_FALSE(d.StopBit_Box->isVisible());
         EXPECT_FALSE(d.rgComm->isVisible());
         EXPECT_TRUE(d.BaudRate_Box->isVisible());
+        // Every port shows whole, device path and all.
+        const QFontMetrics fm = d.ComPort_Box->fontMetrics();
+        for (const char* text : {"COM1 (/dev/ttyS0)", "COM5 (/dev/ttyUSB0)"})
+            EXPECT_GT(d.ComPort_Box->width(), fm.horizontalAdvance(QLatin1String(text)) + 16) << text;
         d.Ok_Btn->click();
     });
     EXPECT_EQ(V().ComPortNo, 5);

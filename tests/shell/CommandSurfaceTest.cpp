@@ -3,6 +3,7 @@
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TStatusPanelBar.h"
+#include "platform/LangId.h"
 #include "shell/TVhm.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -106,10 +108,16 @@ void ExpectSameLines(const QStringList& actual, const QStringList& expected)
 
 class CommandSurface : public ::testing::Test {
 protected:
-    void SetUp() override { FVhm = std::make_unique<TVhm>(); }
+    void SetUp() override
+    {
+        // The designed language item is checked on a Traditional Chinese system.
+        TVhm::SystemLangId = [] { return 1028; };
+        FVhm = std::make_unique<TVhm>();
+    }
     void TearDown() override
     {
         FVhm.reset();
+        TVhm::SystemLangId = &LangId::SystemDefault;
         UiSeams::ResetHooks();
     }
     TVhm& Vhm() { return *FVhm; }
@@ -143,7 +151,7 @@ TEST_F(CommandSurface, ControlsCarryTheirNames)
         EXPECT_NE(Vhm().findChild<QToolButton*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(Vhm().findChild<QMenu*>(QStringLiteral("MmSetting")), nullptr);
     EXPECT_EQ(Vhm().VhmStaBar->PanelCount(), 5);
-    EXPECT_EQ(Vhm().VhmStaBar->Panel(1)->width(), 300);
+    EXPECT_EQ(Vhm().VhmStaBar->Panel(1)->width(), 100);  // empty: its least width
     EXPECT_EQ(Vhm().ComStatus->PanelCount(), 3);
     EXPECT_TRUE(Vhm().ComStatus->isHidden());
 }
@@ -166,10 +174,18 @@ TEST_F(CommandSurface, ToolButtonsGroupAsDesigned)
 
 }
 
-TEST(MainWindowSize, KeepsItsDesignedSize)
+// The designed size, widened for the widest tool bar as far as the screen allows; status
+// panels as wide as their texts.
+TEST(MainWindowSize, DesignedSizeWidenedForTheToolBars)
 {
     TVhm vhm;
     vhm.show();
-    EXPECT_EQ(vhm.width(), 778);
-    EXPECT_EQ(vhm.VhmStaBar->Panel(3)->width(), 300);
+    const QRect avail = vhm.screen()->availableGeometry();
+    EXPECT_GE(vhm.width(), std::min(778, avail.width() - 8));
+    EXPECT_GE(vhm.width(), std::min(vhm.EditToolBar->sizeHint().width(), avail.width() - 8));
+    EXPECT_LE(vhm.width(), avail.width());
+    vhm.VhmStaBar->SetPanelText(4, QStringLiteral("Machine Type: KIV-31S NX"));
+    QLabel* panel = vhm.VhmStaBar->Panel(4);
+    EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+    EXPECT_EQ(vhm.VhmStaBar->Panel(3)->x(), panel->x() - vhm.VhmStaBar->Panel(3)->width());
 }

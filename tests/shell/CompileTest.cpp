@@ -7,6 +7,7 @@
 #include "support/pages/PageFixture.h"
 #include "support/TPlaceholderMsgs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -469,4 +470,40 @@ TEST_F(Compile, ADamagedPageReachesNoImageUntilStoredFromItsWindow)
     EXPECT_FALSE(Messages.contains(refusal));
     EXPECT_TRUE(Main().Compiled);
     EXPECT_EQ(Block(a), head);
+}
+
+namespace {
+// A static text whose font this computer does not have.
+QByteArray TextInMissingFont()
+{
+    QByteArray text = Rec(1, 60, 3, 4);
+    text.replace(20, 14, "NoSuchFont Kiv");
+    return text;
+}
+}
+
+// A missing font is a warning: after a compile that passes, its window stays on view; a
+// check made before the main window is on screen shows it once the window is up.
+TEST_F(Compile, MissingFontFindingsStayOnView)
+{
+    AddPage(TextInMissingFont());
+    Main().show();
+    delete FrmMsgShow.data();
+    Main().MmTranslateClick(&Main());
+    ASSERT_TRUE(FrmMsgShow);
+    EXPECT_TRUE(FrmMsgShow->isVisible());
+    EXPECT_TRUE(FrmMsgShow->MemoMsg->toPlainText().contains("NoSuchFont Kiv"));
+
+    QTemporaryDir dir;
+    Main().OpenDlg.InitialDir = dir.path();
+    ASSERT_TRUE(Main().SavePrjFile(dir.filePath("Fonts")));
+    Main().ClearPrj();
+    Main().hide();
+    Main().OpenCmdLinePrj(dir.filePath("Fonts.kve"));
+    Main().show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(FrmMsgShow);
+    EXPECT_TRUE(FrmMsgShow->isVisible());
+    if (FrmMsgShow->isFloating())  // over the main window's bottom area
+        EXPECT_TRUE(FrmMsgShow->geometry().intersects(Main().frameGeometry()));
 }

@@ -1,3 +1,4 @@
+#include "platform/AppFolders.h"
 #include "shell/TKveIni.h"
 
 #include <QDir>
@@ -174,10 +175,10 @@ TEST(KveIni, RecentFileCountIsBounded)
     EXPECT_FALSE(many.Text().contains("break"));
 }
 
-TEST(KveIni, EmptyFoldersGetTheInstalledFolders)
+TEST(KveIni, EmptyFoldersGetTheDocumentsAndInstalledPictureFolders)
 {
     const TKveIni k = Parsed("[Path]=\r\n[BmpPath]=\r\n");
-    EXPECT_EQ(k.Path, App + "DocFiles");
+    EXPECT_EQ(k.Path, AppFolders::DocumentsDir());
     EXPECT_EQ(k.BmpPath, App + "BmpGroup/darrow");
 }
 

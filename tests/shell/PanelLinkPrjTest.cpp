@@ -134,7 +134,7 @@ TEST_F(PanelLinkPrj, ThreePagesGiveTheirOffsetsTheTableAndComeBackAlike)
     EXPECT_EQ(Main().windowTitle(), Main().PrjName + QStringLiteral(" - ") + Main().AppTitle);
     ASSERT_TRUE(DevInfo);
     EXPECT_EQ(Main().VhmStaBar->PanelText(3),
-              QStringLiteral("Device Type: ") + DevInfo->MachineNames.value(DevInfo->MachineIndex));
+              Main().MsgList.Text(680) + DevInfo->MachineNames.value(DevInfo->MachineIndex));
     EXPECT_FALSE(DevInfo->MachineNames.value(DevInfo->MachineIndex).isEmpty());
 }
 
@@ -342,7 +342,7 @@ TEST_F(PanelLinkPrj, UploadWithPagesCurrentOpensOnlyTheFirstPage)
     EXPECT_EQ(Main().PgFormList.size(), 1);
     EXPECT_EQ(Main().PrjVersion, 150);
     EXPECT_TRUE(Main().PagesCurrent);
-    EXPECT_EQ(Main().VhmStaBar->PanelText(4), QStringLiteral("Machine Type: KIV-31S"));
+    EXPECT_EQ(Main().VhmStaBar->PanelText(4), Main().MsgList.Text(681) + QStringLiteral("KIV-31S"));
 }
 
 TEST_F(PanelLinkPrj, UploadOfOlderPagesOpensAndStoresEveryPage)

@@ -754,7 +754,7 @@ TEST_F(ProjectFile, UserMenuPagesSaveBackToTheFileTheyCameFrom)
     QDir(user).removeRecursively();
     V->Kiv311Click(V->Kiv171);
     ASSERT_EQ(V->EditMode, 2) << Boxes.join(u'\n').toStdString();
-    EXPECT_EQ(V->windowTitle(), "KivEditor" + MsgText(194));
+    EXPECT_EQ(V->windowTitle(), "KivEditor - " + MsgText(194));
     EXPECT_EQ(V->PanelModel, 1);
     EXPECT_FALSE(V->UserMenuPgDataList.empty());
     // The project is empty meanwhile: no auto-save copy may be written.

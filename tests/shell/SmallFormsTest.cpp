@@ -1,4 +1,9 @@
 #include "platform/ui/UiSeams.h"
+#include "shell/AppVersion.h"
+#include <QImage>
+#include <QCoreApplication>
+#include "platform/AppFolders.h"
+#include "shell/TLogo.h"
 #include "shell/TAboutBox.h"
 #include "shell/TDocOpener.h"
 #include "shell/TFrmMsgShow.h"
@@ -63,6 +68,7 @@ TEST_F(AboutBox, OpensTheProductPageOfTheLanguage)
     TAboutBox box(nullptr, 2);
     box.show();
     EXPECT_FALSE(box.ProductName->text().isEmpty());
+    EXPECT_EQ(box.Version->text(), "Version " + AppVersion());  // the splash's version too
     QTest::mouseClick(box.CmpAddr_Lab, Qt::LeftButton);
     EXPECT_EQ(Opened, QList<QUrl>{QUrl(TAboutBox::ProductUrl(2))});
     QTest::mouseClick(box.btn_OK, Qt::LeftButton);
@@ -100,4 +106,21 @@ TEST(MessageWindow, DocksOrFloatsAsTheUserLeftIt)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->width(), main.width());
     EXPECT_EQ(floatChanged.count(), 0);
+}
+
+// The splash writes the program's version into its picture.
+TEST(Splash, ShowsTheProgramsVersion)
+{
+    TLogo logo;
+    ASSERT_TRUE(logo.LoadPicture(AppFolders::DataFile("LOGO_20120717.jpg")));
+    QImage clean(AppFolders::DataFile("LOGO_20120717.jpg"));
+    const QImage shown = logo.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    clean = clean.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), clean.size());
+    int changed = 0;
+    for (int y = 195; y < 215; ++y)
+        for (int x = 190; x < 280; ++x)
+            changed += shown.pixel(x, y) != clean.pixel(x, y);
+    EXPECT_GT(changed, 50);
+    logo.Image1->pixmap().save(QCoreApplication::applicationDirPath() + "/Splash.png");
 }

@@ -1,6 +1,7 @@
 #include "macros/TDlgInst.h"
 #include "pages/THmPage.h"
 #include "pages/TPgListFrm.h"
+#include "platform/LangId.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "print/TBtnLab.h"
@@ -75,6 +76,7 @@ class StartUpRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        TVhm::SystemLangId = [] { return 1033; };  // a first start on an English system
         UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
             Boxes << c.Text;
             return QMessageBox::Ok;
@@ -82,6 +84,7 @@ protected:
     }
     void TearDown() override
     {
+        TVhm::SystemLangId = &LangId::SystemDefault;
         FreeAutoForms();
         QCoreApplication::processEvents();
         UiSeams::ResetHooks();
@@ -101,7 +104,7 @@ TEST_F(StartUpRun, MakesTheFormsShowsTheSplashThenTheMainWindow)
     EXPECT_TRUE(Logo->isVisible());
     EXPECT_FALSE(Vhm->isVisible());  // not before the splash has had its time
     EXPECT_EQ(Vhm->windowTitle(), Vhm->AppTitle);
-    EXPECT_TRUE(Vhm->HelpFile.endsWith("KIVEDIT_HLP_TC.HLP"));
+    EXPECT_TRUE(Vhm->HelpFile.endsWith("KIVEDIT_HLP_EN.HLP"));
     EXPECT_FALSE(Vhm->windowIcon().isNull());
 
     ASSERT_TRUE(WaitForMainWindow());
@@ -173,7 +176,7 @@ TEST_F(CloseOrder, CancellingTheSaveQuestionKeepsEverything)
     ModifiedProject();
     EXPECT_FALSE(FVhm->close());
     ASSERT_EQ(Questions.size(), 1);
-    EXPECT_EQ(Questions[0].Text, "Save changes to /work/Line1.kve");
+    EXPECT_EQ(Questions[0].Text, "Save changes to /work/Line1.kve?");
     EXPECT_EQ(Questions[0].Caption, "KivEditor");
     EXPECT_TRUE(Questions[0].Buttons & QMessageBox::Cancel);
     EXPECT_TRUE(FVhm->isVisible());

@@ -37,6 +37,8 @@ struct VhmSettings : ::testing::Test {
     QList<QUrl> Opened;
     void SetUp() override
     {
+        // A first start speaks the system's language: here a Traditional Chinese system.
+        TVhm::SystemLangId = [] { return 1028; };
         for (const char* name : {"Kve.ini", "Loc.ini"})
             QFile::remove(AppFolders::UserFile(QLatin1String(name)));
         QDir(AppFolders::UserFile("Log")).removeRecursively();
@@ -115,7 +117,7 @@ QDockWidget* MakeTool(TVhm* owner, const char* name)
 TEST_F(VhmSettings, LanguageSwitchRecaptionsTheWindowAndReloadsMessages)
 {
     auto vhm = Start();
-    ASSERT_EQ(vhm->LangIndex, 0);  // no settings file: Traditional Chinese
+    ASSERT_EQ(vhm->LangIndex, 0);  // no settings file, a Traditional Chinese system
     EXPECT_EQ(vhm->Mmfile->text(), LanText(0, "Mmfile.Caption"));
     EXPECT_EQ(MsgText(32), Message(0, 32));
 
@@ -179,7 +181,7 @@ TEST_F(VhmSettings, NegativeIndexTakesTheSystemLanguage)
 {
     TVhm::SystemLangId = [] { return 2052; };
     auto vhm = Start();
-    EXPECT_EQ(vhm->LangIndex, 0);  // without a settings file the system is not asked
+    EXPECT_EQ(vhm->LangIndex, 1);  // without a settings file the system is asked too
     Stop(vhm);
 
     WriteKve("[Language]=-1\r\n");
@@ -208,7 +210,7 @@ TEST_F(VhmSettings, SettingsFileRoundTripsThroughTheEditor)
     auto vhm = Start();
     vhm->ComPortNo = 3;
     vhm->MMICom->setBaudRate(19200);
-    vhm->resize(910, 640);
+    vhm->resize(710, 520);
     vhm->OpenDlg.InitialDir = "/home/op/projects";
     vhm->BmpDlg.InitialDir = "/home/op/pictures";
     vhm->RecentFiles = {"/home/op/projects/a.kve", "/home/op/b.kve", "/tmp/c.kve"};
@@ -240,7 +242,7 @@ TEST_F(VhmSettings, SettingsFileRoundTripsThroughTheEditor)
     EXPECT_EQ(vhm->MMICom->baudRate(), 19200);
     EXPECT_EQ(vhm->MMICom->parity(), QSerialPort::EvenParity);
     EXPECT_EQ(vhm->MMICom->dataBits(), QSerialPort::Data7);
-    EXPECT_EQ(vhm->size(), QSize(910, 640));
+    EXPECT_EQ(vhm->size(), QSize(710, 520));
     EXPECT_EQ(vhm->OpenDlg.InitialDir, "/home/op/projects");
     EXPECT_EQ(vhm->BmpDlg.InitialDir, "/home/op/pictures");
     EXPECT_EQ(vhm->RecentFiles, QStringList({"/home/op/projects/a.kve", "/home/op/b.kve", "/tmp/c.kve"}));

@@ -1,0 +1,303 @@
+// The editor as a new user meets it: a first start on a fresh user folder, New, and a
+// project named on the command line. These run offscreen and, for the placement a window
+// system decides, again under a virtual X display (test "shell_on_x11").
+#include "pages/PgDataStr.h"
+#include "pages/THmPage.h"
+#include "pages/TPageCanvas.h"
+#include "platform/AppFolders.h"
+#include "platform/LangId.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/TFrmMsgShow.h"
+#include "shell/TStatusPanelBar.h"
+#include "shell/TVhm.h"
+#include "shell/WinMain.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Settle(int ms = 60)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool WaitUntilShown()
+{
+    QElapsedTimer t;
+    t.start();
+    while (!(Vhm && Vhm->isVisible()) && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Settle();
+    return Vhm && Vhm->isVisible();
+}
+
+void WriteUserFile(const char* name, const QByteArray& text)
+{
+    QFile f(AppFolders::UserFile(QLatin1String(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QList<QToolBar*> Bars()
+{
+    return {Vhm->EditToolBar, Vhm->ObjToolBar, Vhm->GeomToolBar, Vhm->PosTooBar, Vhm->PostSetToolBar};
+}
+
+// The tool bars in the order they stand in the top area: row by row, left to right.
+QStringList DockedOrder()
+{
+    QList<QToolBar*> bars;
+    for (QToolBar* bar : Bars())
+        if (!bar->isFloating() && Vhm->toolBarArea(bar) == Qt::TopToolBarArea)
+            bars << bar;
+    std::sort(bars.begin(), bars.end(), [](QToolBar* a, QToolBar* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    QStringList names;
+    for (QToolBar* bar : bars)
+        names << bar->objectName();
+    return names;
+}
+
+// A tool bar shown whole: no button moved into its overflow menu (where the screen is
+// wide enough for it at all).
+bool Whole(QToolBar* bar)
+{
+    if (bar->sizeHint().width() + 16 > QGuiApplication::primaryScreen()->availableGeometry().width())
+        return true;
+    for (QToolButton* b : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (b->objectName() == QLatin1String("qt_toolbar_ext_button") && b->isVisible())
+            return false;
+    return bar->width() >= bar->sizeHint().width();
+}
+
+const QStringList Designed = {"EditToolBar", "ObjToolBar", "GeomToolBar", "PosTooBar", "PostSetToolBar"};
+
+class NewUser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"Kve.ini", "Loc.ini"})
+            QFile::remove(AppFolders::UserFile(QLatin1String(name)));
+        TVhm::SystemLangId = [] { return 1033; };
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Boxes << c.Text;
+            return QMessageBox::No;
+        });
+    }
+    void TearDown() override
+    {
+        TVhm::SelectModel = nullptr;
+        FreeAutoForms();
+        QCoreApplication::processEvents();
+        UiSeams::ResetHooks();
+        TVhm::SystemLangId = &LangId::SystemDefault;
+    }
+    static void Start(const QString& cmdLine = QString())
+    {
+        StartUp(cmdLine, 0);
+        ASSERT_TRUE(WaitUntilShown());
+    }
+    // New with the model dialog answered: PLC type 3 and the given panel model.
+    static void NewProject(int model)
+    {
+        TVhm::SelectModel = [model](TVhm* v) {
+            v->PlcType = 3;
+            v->PanelModel = model;
+            v->LoadDevInfo();
+            v->PgDataList.push_back(std::make_unique<PgDataStr>());
+            v->CreatePageForm(0);
+            v->setWindowTitle(v->PrjName + QStringLiteral(" - ") + v->AppTitle);
+            return true;
+        };
+        Vhm->MmNewClick(Vhm->MmNew);
+        Settle();
+    }
+    static void Shot(const char* name)
+    {
+        const QString platform = QGuiApplication::platformName();
+        Vhm->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/NewUser-") +
+                         QLatin1String(name) + QLatin1Char('-') + platform + QStringLiteral(".png"));
+    }
+    QStringList Boxes;
+};
+
+TEST_F(NewUser, FirstStartAndNewDockEveryToolBarInItsDesignedPlace)
+{
+    Start();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+    EXPECT_FALSE(Vhm->EditToolBar->isFloating());
+    EXPECT_TRUE(Whole(Vhm->EditToolBar));
+    Shot("first-start");
+
+    NewProject(0);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();  // no record reader message
+    EXPECT_EQ(DockedOrder(), Designed);
+    for (QToolBar* bar : Bars()) {
+        EXPECT_TRUE(bar->isVisible()) << bar->objectName().toStdString();
+        EXPECT_TRUE(Whole(bar)) << bar->objectName().toStdString();
+    }
+    // New proposes the user's documents folder; the settings written at close start there.
+    EXPECT_EQ(Vhm->PrjFolder(), AppFolders::DocumentsDir());
+    EXPECT_FALSE(Vhm->PrjFolder().startsWith(QDir::cleanPath(Vhm->AppDir)));
+    EXPECT_FALSE(Vhm->Modified);
+    EXPECT_EQ(Vhm->windowTitle(), Vhm->PrjName + QStringLiteral(" - ") + Vhm->AppTitle);
+    // The status bar names the driver and the model whole, in the chosen language.
+    for (int i : {3, 4}) {
+        QLabel* panel = Vhm->VhmStaBar->Panel(i);
+        EXPECT_TRUE(panel->text().startsWith(Vhm->MsgList.Text(i == 3 ? 680 : 681))) << i;
+        EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text())) << i;
+    }
+    Shot("after-new");
+
+    // An untouched new project still has no file: the question ends with its mark.
+    Boxes.clear();
+    const QString question = Vhm->MsgList.Text(31);
+    Vhm->close();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].startsWith(question)) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].endsWith(QStringLiteral(".kve?"))) << Boxes[0].toStdString();
+    QFile kve(AppFolders::UserFile("Kve.ini"));
+    ASSERT_TRUE(kve.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kve.readAll().contains("[Path]=" + AppFolders::DocumentsDir().toLocal8Bit()));
+}
+
+// Kve.ini without Loc.ini: the bars are whole and docked, not stubs floating at 0, 0.
+TEST_F(NewUser, SettingsWithoutPlacesGiveTheDesignedPlaces)
+{
+    WriteUserFile("Kve.ini", "[Version]=150\r\n[COM]=1\r\n[Baud]=9600\r\n[WindowState]=0\r\n[Width]=900\r\n"
+                             "[Height]=600\r\n[Path]=\r\n[BmpPath]=\r\n[Files]=0\r\n");
+    Start();
+    NewProject(0);
+    EXPECT_EQ(DockedOrder(), Designed);
+    for (QToolBar* bar : Bars())
+        EXPECT_TRUE(Whole(bar)) << bar->objectName().toStdString();
+}
+
+// A place of the user's on a screen is kept; one off every screen gives the designed place.
+TEST_F(NewUser, SavedPlacesOnlyWhereAScreenShowsThem)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint on = screen.topLeft() + QPoint(40, 60);
+    WriteUserFile("Loc.ini",
+                  QStringLiteral("[ToolBar1]\r\nVisible=1\r\nLocation=0\r\nLeft=0\r\nTop=0\r\n"
+                                 "[ToolBar2]\r\nVisible=1\r\nLocation=1\r\nLeft=%1\r\nTop=%2\r\nWidth=300\r\nHeight=30\r\n"
+                                 "[ToolBar3]\r\nVisible=1\r\nLocation=1\r\nLeft=-5000\r\nTop=9000\r\nWidth=300\r\nHeight=30\r\n")
+                      .arg(on.x())
+                      .arg(on.y())
+                      .toLatin1());
+    Start();
+    NewProject(0);
+    EXPECT_TRUE(Vhm->ObjToolBar->isFloating());
+    EXPECT_EQ(Vhm->ObjToolBar->geometry().topLeft(), on);
+    EXPECT_FALSE(Vhm->GeomToolBar->isFloating());
+    EXPECT_EQ(DockedOrder(), (QStringList{"EditToolBar", "GeomToolBar", "PosTooBar", "PostSetToolBar"}));
+
+    // Every place off every screen: all five in their designed places.
+    Vhm->close();
+    FreeAutoForms();
+    QByteArray far;
+    for (int i = 1; i <= 5; ++i)
+        far += QStringLiteral("[ToolBar%1]\r\nVisible=1\r\nLocation=1\r\nLeft=%2\r\nTop=-4000\r\n")
+                   .arg(i)
+                   .arg(screen.right() + 500)
+                   .toLatin1();
+    WriteUserFile("Loc.ini", far);
+    Start();
+    EXPECT_FALSE(Vhm->EditToolBar->isFloating());
+    NewProject(0);
+    EXPECT_EQ(DockedOrder(), Designed);
+}
+
+TEST_F(NewUser, FirstStartSpeaksTheSystemsLanguage)
+{
+    struct TCase {
+        const char* Locale;
+        int LangIndex;
+    };
+    for (const TCase& c : {TCase{"C", 2}, TCase{"en_US", 2}, TCase{"zh_TW", 0}}) {
+        static QLocale locale;
+        locale = QLocale(QLatin1String(c.Locale));
+        TVhm::SystemLangId = [] { return LangId::FromLocale(locale); };
+        QFile::remove(AppFolders::UserFile("Kve.ini"));
+        Start();
+        EXPECT_EQ(Vhm->LangIndex, c.LangIndex) << c.Locale;
+        EXPECT_EQ(Vhm->windowTitle(), Vhm->AppTitle) << c.Locale;
+        FreeAutoForms();
+    }
+}
+
+// One program name in the title, in the chosen language, with or without a project.
+TEST_F(NewUser, TitleAfterEachLanguageSwitch)
+{
+    Start();
+    NewProject(0);
+    const QList<QAction*> items = {Vhm->MmLangCht, Vhm->MmLangChs, Vhm->MmLangEng, Vhm->MmLangCht};
+    for (QAction* item : items) {
+        Vhm->MmLangChtClick(item);
+        const QString title = Vhm->windowTitle();
+        EXPECT_EQ(title, Vhm->PrjName + QStringLiteral(" - ") + Vhm->MsgList.Text(32));
+        EXPECT_EQ(title.count(QStringLiteral("KivEditor")), 1) << title.toStdString();
+        EXPECT_TRUE(Vhm->VhmStaBar->PanelText(3).startsWith(Vhm->MsgList.Text(680)));
+    }
+    // No display name of the application that the window system would add to the title.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(Vhm->UserMenuCaption(), Vhm->AppTitle + QStringLiteral(" - ") + Vhm->MsgList.Text(194));
+}
+
+// A model-1 project named on the command line: the main window stays inside the screen and
+// the page window scrolls to every corner of the page.
+TEST_F(NewUser, LargePageOpensInsideTheScreenAndScrolls)
+{
+    QTemporaryDir dir;
+    Start();
+    NewProject(1);
+    ASSERT_EQ(Vhm->PgFormList.size(), 1);
+    Vhm->OpenDlg.InitialDir = dir.path();
+    ASSERT_TRUE(Vhm->BuildImage());
+    ASSERT_TRUE(Vhm->SavePrjFile(dir.filePath("Model1")));
+    Vhm->Modified = false;
+    Vhm->HasFileName = true;
+    Vhm->close();
+    FreeAutoForms();
+
+    Start(dir.filePath("Model1.kve"));
+    ASSERT_EQ(Vhm->PgFormList.size(), 1);
+    Settle(200);
+    const QRect avail = Vhm->screen()->availableGeometry();
+    EXPECT_LE(Vhm->width(), avail.width());
+    EXPECT_LE(Vhm->height(), avail.height());
+    EXPECT_TRUE(avail.contains(Vhm->geometry())) << Vhm->geometry().width() << "x" << Vhm->geometry().height();
+
+    THmPage* page = Vhm->PgFormList[0];
+    QScrollArea* scroller = page->Scroller();
+    ASSERT_TRUE(scroller);
+    const QSize canvas = page->Canvas()->size();
+    const QSize view = scroller->viewport()->size();
+    EXPECT_GT(canvas.width(), view.width());  // a page larger than the area
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), canvas.width() - view.width());
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), std::max(0, canvas.height() - view.height()));
+    EXPECT_TRUE(Vhm->MdiArea->viewport()->rect().contains(page->geometry()));
+    Shot("model1-open");
+}
+
+}
