@@ -182,7 +182,7 @@ TDlgInst::TDlgInst(TDlgMarcoLogic* editor, QWidget* owner)
     for (auto [name, inst] : {std::pair{"ELSE1", 20}, std::pair{"ENDIF1", 21}}) {
         QAction* a = item(compare, name, "");
         a->setText(InstItems(Compare).value(inst));
-        connect(a, &QAction::triggered, this, [this, inst] { InstItemClick(Compare, inst); });
+        connect(a, &QAction::triggered, this, [this, inst = inst] { InstItemClick(Compare, inst); });
     }
     sub(MmComd, "MmBitSet", "&Bit set", BitSet, {{"SETB1", 0}, {"CLRB1", 1}});
     sub(MmComd, "MmOther", "&Other", Other, {{"NOP1", 0}, {"END1", 1}});
