@@ -367,13 +367,15 @@ void TKivObj::GridRePaint()
         }
 }
 
-int TKivObj::GetWideTextWidth(const QString& text) const
+int TKivObj::GetWideTextWidth(const QString& text) const { return WideTextWidth(ObjFont, text); }
+
+int TKivObj::WideTextWidth(const QFont& font, const QString& text)
 {
     if (text.isEmpty())
         return 0;
     // The layout takes "&" for a mnemonic mark; each one is given back its width.
-    return TPixelText::MeasureMnemonic(ObjFont, text).width()
-           + int(text.count(QLatin1Char('&'))) * TPixelText::Width(ObjFont, QStringLiteral("&"));
+    return TPixelText::MeasureMnemonic(font, text).width()
+           + int(text.count(QLatin1Char('&'))) * TPixelText::Width(font, QStringLiteral("&"));
 }
 
 int TKivObj::GetWideTextHeight(const QString& text) const

@@ -110,6 +110,8 @@ public:
     void GridRePaint(int) {}
 
     int GetWideTextWidth(const QString& text) const;
+    // The same width in another font (a setting dialog measures in the font it will apply).
+    static int WideTextWidth(const QFont& font, const QString& text);
     int GetWideTextHeight(const QString& text) const;
     // One character at a time on the panel font's cell grid.
     void TextOutBmp(QImage& bmp, float x, float y, const QString& text) const;

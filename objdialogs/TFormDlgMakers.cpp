@@ -2,6 +2,7 @@
 #include "KivObj/TKivCurve.h"
 #include "KivObj/TKivDevBmp.h"
 #include "KivObj/TMetrol.h"
+#include "KivObj/TMsgTxt.h"
 #include "KivObj/TProgBar.h"
 #include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
@@ -12,6 +13,7 @@
 #include "objdialogs/TDevStaSet.h"
 #include "objdialogs/TMeterSet.h"
 #include "objdialogs/TMetrolSet.h"
+#include "objdialogs/TMsgSet.h"
 #include "objdialogs/TOwningDlg.h"
 #include "objdialogs/TProgBarSet.h"
 #include "objdialogs/TRtcSet.h"
@@ -27,6 +29,7 @@ void RegisterFormDlgMakers()
     TObjDlgMakers::Set(TObjDlg::ProgBarSet, OwningDlgMaker<TProgBarSet, TProgBar>());
     TObjDlgMakers::Set(TObjDlg::ScaleSet, OwningDlgMaker<TScaleSet, TScale>());
     TObjDlgMakers::Set(TObjDlg::DevStaSet, OwningDlgMaker<TDevStaSet, TKivDevBmp>());
+    TObjDlgMakers::Set(TObjDlg::MsgSet, OwningDlgMaker<TMsgSet, TMsgTxt>());
     TObjDlgMakers::Set(TObjDlg::VrgSet, OwningDlgMaker<TVrgSet, TVrgBmp>());
     TObjDlgMakers::Set(TObjDlg::CurveSet, OwningDlgMaker<TCurveSet, TKivCurve>());
     TObjDlgMakers::Set(TObjDlg::MeterSet, [](THmPage& page, TKivObj& obj) -> std::unique_ptr<QDialog> {

@@ -4,6 +4,7 @@
 #include "KivObj/TKivDevBmp.h"
 #include "KivObj/TKivXyCurve.h"
 #include "KivObj/TMetrol.h"
+#include "KivObj/TMsgTxt.h"
 #include "KivObj/TProgBar.h"
 #include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
@@ -15,6 +16,7 @@
 #include "objdialogs/TDevStaSetLogic.h"
 #include "objdialogs/TMeterSetLogic.h"
 #include "objdialogs/TMetrolSetLogic.h"
+#include "objdialogs/TMsgSetLogic.h"
 #include "objdialogs/TProgBarSetLogic.h"
 #include "objdialogs/TRtcSetLogic.h"
 #include "objdialogs/TScaleSetLogic.h"
@@ -347,6 +349,53 @@ void RunLamp(const QStringList& c, const QString& where)
     EXPECT_EQ(obj.OffBmp, CellInt(c[5])) << W(where);
 }
 
+// msg | mode (bit, val, lsb) | order | value type | values typed, states 0.. ("-" none) | box text ("-" accepted)
+//     | ValKind written (hex)
+void RunMsg(const QStringList& c, const QString& where)
+{
+    ASSERT_EQ(c.size(), 7) << W(where);
+    TFakeDlgContext ctx(3, 4);
+    TMsgTxt obj;
+    obj.SetWidth(80);
+    obj.SetHeight(16);
+    obj.BmpRePaint();
+    const QByteArray before = RecBytes(obj);
+    TMsgSetLogic d(ctx, obj);
+    d.FormShow();
+    const QString mode = Cell(c[1]);
+    if (mode == QLatin1String("val")) {
+        d.Val_Rdo.Checked = true;
+        d.Val_RdoClick();
+    } else if (mode == QLatin1String("lsb")) {
+        d.Lsb_Rdo.Checked = true;
+        d.Lsb_RdoClick();
+    }
+    d.DevRefTxt.Text = mode == QLatin1String("bit") ? QStringLiteral("M10") : QStringLiteral("D100");
+    d.Rg_ValSetWay.Index = CellInt(c[2]);
+    d.Rg_ValSetWayClick();
+    d.ValType_Box.Index = CellInt(c[3]);
+    if (!CellSkip(c[4])) {
+        const QStringList vals = Cell(c[4]).split(u',');
+        d.RgNum_Txt.Text = QString::number(vals.size());
+        d.RgNum_TxtKeyUp();
+        for (int k = 0; k < vals.size(); ++k) {
+            d.State_Box.Index = k;
+            d.State_BoxChange();
+            d.Comp_Txt.Text = vals[k];
+            d.Comp_TxtKeyUp(0);
+        }
+    }
+    const TDlgMsg m = d.OkBtnClick();
+    ExpectUnchanged(m, obj, before, ctx, where);
+    if (!CellSkip(c[5])) {
+        EXPECT_EQ(m.Text, Cell(c[5])) << W(where);
+        return;
+    }
+    EXPECT_FALSE(m.Failed()) << W(where) << " " << W(m.Text);
+    EXPECT_EQ(obj.ValKind, CellInt(c[6], 16)) << W(where);
+    EXPECT_EQ(obj.TotalState, d.StateCnt()) << W(where);
+}
+
 }
 
 bool RunFormCase(const QString& kind, const QStringList& cols, const QString& where)
@@ -369,6 +418,8 @@ bool RunFormCase(const QString& kind, const QStringList& cols, const QString& wh
         RunVrg(cols, where);
     else if (kind == QLatin1String("lamp"))
         RunLamp(cols, where);
+    else if (kind == QLatin1String("msg"))
+        RunMsg(cols, where);
     else
         return false;
     return true;

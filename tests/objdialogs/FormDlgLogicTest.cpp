@@ -1,6 +1,7 @@
 // The logic of the static text, clock and units-of-measure dialogs beyond their case
 // tables: what Cancel keeps, what the lists offer by panel model, the font.
 #include "KivObj/TMetrol.h"
+#include "KivObj/TMsgTxt.h"
 #include "KivObj/TProgBar.h"
 #include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
@@ -8,6 +9,7 @@
 #include "KivObj/TVrgBmp.h"
 #include "objdialogs/TMeterSetLogic.h"
 #include "objdialogs/TMetrolSetLogic.h"
+#include "objdialogs/TMsgSetLogic.h"
 #include "objdialogs/TProgBarSetLogic.h"
 #include "objdialogs/TRtcSetLogic.h"
 #include "objdialogs/TTxtEditLogic.h"
@@ -281,6 +283,84 @@ TEST(VrgLogic, OrderChangeKeepsEachStatesPictureAndCancelKeepsTheShownState)
     m9.FormShow();
     EXPECT_EQ(m9.Bmp_Box.Count, 4);
     EXPECT_FALSE(m9.ValType_Box.Enabled);
+}
+
+struct MsgFixture : ::testing::Test {
+    TFakeDlgContext Ctx{3, 4};
+    TMsgTxt Obj;
+    void SetUp() override
+    {
+        Obj.SetWidth(80);
+        Obj.SetHeight(16);
+        Obj.RdAddr = 0x4064;
+        Obj.ValKind = 0x10;
+        Obj.SetStateNum(20);
+        Obj.BmpRePaint();
+    }
+};
+
+TEST_F(MsgFixture, LsbKeepsItsSixteenInTheDialogAndCancelKeepsTwenty)
+{
+    const QByteArray before = RecBytes(Obj);
+    {
+        TMsgSetLogic d(Ctx, Obj);
+        d.FormShow();
+        EXPECT_EQ(d.StateCnt(), 20);
+        d.Lsb_Rdo.Checked = true;
+        d.Lsb_RdoClick();
+        EXPECT_EQ(d.StateCnt(), 16);
+        d.RgNum_UDClick(1);
+        EXPECT_EQ(d.StateCnt(), 1);  // wraps past 16 to 1, never to 0
+        d.RgNum_UDClick(-1);
+        EXPECT_EQ(d.StateCnt(), 16);
+        d.RgNum_Txt.Text = "3";
+        d.RgNum_TxtKeyUp();
+        EXPECT_EQ(d.StateCnt(), 16);
+    }
+    EXPECT_EQ(Obj.TotalState, 20);
+    EXPECT_EQ(RecBytes(Obj), before);
+}
+
+TEST_F(MsgFixture, AnLsbObjectWithFewerThanSixteenOpensPaddedAndStoresSixteen)
+{
+    Obj.ValKind = 0x20;
+    Obj.SetStateNum(5);
+    TMsgSetLogic d(Ctx, Obj);
+    d.FormShow();
+    ASSERT_EQ(d.StateCnt(), 16);
+    EXPECT_EQ(d.Lists.Vals[15], "0");
+    d.DevRefTxt.Text = "D100";
+    ASSERT_EQ(d.OkBtnClick().No, -1);
+    EXPECT_EQ(Obj.TotalState, 16);
+    EXPECT_EQ(Obj.StateVals.size(), 16);
+}
+
+TEST_F(MsgFixture, WidthLimitInTheFontOkApplies)
+{
+    QFont big = Obj.ObjFont;
+    big.setPixelSize(20);
+    // The longest run of "W" that fits 250 pixels in the chosen font, and one more.
+    QString fits;
+    while (TKivObj::WideTextWidth(big, fits + u'W') <= 250)
+        fits += u'W';
+    ASSERT_FALSE(fits.isEmpty());
+    const QByteArray before = RecBytes(Obj);
+    TMsgSetLogic d(Ctx, Obj);
+    d.FormShow();
+    d.WorkFont = big;
+    d.DevRefTxt.Text = "D100";
+    d.State_Box.Index = 1;
+    d.Msg_Txt.Text = fits + u'W';
+    d.Msg_TxtKeyUp(0);
+    const TDlgMsg m = d.OkBtnClick();
+    EXPECT_EQ(m.No, 88);
+    EXPECT_EQ(m.Text, "#881#99");
+    EXPECT_EQ(RecBytes(Obj), before);  // neither the font nor the port went in
+    d.Msg_Txt.Text = fits;
+    d.Msg_TxtKeyUp(0);
+    EXPECT_EQ(d.OkBtnClick().No, -1);
+    EXPECT_EQ(Obj.ObjFont, big);
+    EXPECT_EQ(Obj.StateTxts[1].WideText, fits);
 }
 
 }

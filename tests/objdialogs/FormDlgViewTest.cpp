@@ -4,6 +4,7 @@
 #include "KivObj/TKivDevBmp.h"
 #include "KivObj/TKivXyCurve.h"
 #include "KivObj/TMetrol.h"
+#include "KivObj/TMsgTxt.h"
 #include "KivObj/TProgBar.h"
 #include "KivObj/TRectMeter.h"
 #include "KivObj/TRtc.h"
@@ -14,6 +15,7 @@
 #include "objdialogs/TDevStaSet.h"
 #include "objdialogs/TMeterSet.h"
 #include "objdialogs/TMetrolSet.h"
+#include "objdialogs/TMsgSet.h"
 #include "objdialogs/TProgBarSet.h"
 #include "objdialogs/TRtcSet.h"
 #include "objdialogs/TScaleSet.h"
@@ -326,6 +328,38 @@ TEST_F(ViewFixture, DeviceLampPicturesAndAddress)
     EXPECT_TRUE(Find<QLineEdit>(&l, "DevRefTxt")->isReadOnly());
     EXPECT_EQ(Find<QLineEdit>(&l, "DevRefTxt")->text(), "$0102");
     EXPECT_FALSE(Find<QPushButton>(&l, "RefBtn")->isEnabled());
+}
+
+}
+
+namespace {
+
+// The message dialog: the mode buttons switch the controls, messages typed per state.
+TEST_F(ViewFixture, MessageModesAndTexts)
+{
+    Ctx.Load(3, 4);
+    TMsgTxt msg;
+    msg.RdAddr = 0x4064;
+    msg.ValKind = 0x10;
+    TMsgSet dlg(nullptr, Ctx, msg);
+    dlg.show();
+    EXPECT_TRUE(Find<QRadioButton>(&dlg, "Val_Rdo")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(&dlg, "Lsb_Rdo")->isVisibleTo(&dlg));
+    EXPECT_TRUE(Find<QComboBox>(&dlg, "ValType_Box")->isEnabled());
+    auto* text = Find<QLineEdit>(&dlg, "Msg_Txt");
+    text->setText("Alarm");
+    QTest::keyRelease(text, Qt::Key_A);
+    QTest::keyRelease(text, Qt::Key_Down);
+    EXPECT_EQ(Find<QComboBox>(&dlg, "State_Box")->currentIndex(), 1);
+    RenderDlg(dlg, "MsgSet");
+    Find<QRadioButton>(&dlg, "Bit_Rdo")->click();
+    EXPECT_FALSE(Find<QComboBox>(&dlg, "ValType_Box")->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(&dlg, "RgNum_Txt")->text(), "2");
+    Find<QLineEdit>(&dlg, "DevRefTxt")->setText("M3");
+    Find<QPushButton>(&dlg, "OkBtn")->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << Boxes.join(u'|').toStdString();
+    EXPECT_EQ(msg.ValKind, 0);
+    EXPECT_EQ(msg.StateTxts[0].WideText, "Alarm");
 }
 
 }
