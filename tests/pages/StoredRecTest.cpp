@@ -98,8 +98,10 @@ TEST_F(PageTest, AHeadLargerThanTheScreenIsKeptAsStoredAndNamed)
     const qint64 hostMs = timer.elapsed();
     const long grownKb = PeakRssKb() - rssBefore;
 
-    EXPECT_LT(windowMs, 50);
-    EXPECT_LT(hostMs, 50);
+    // A few milliseconds when quiet; the bound is generous so a loaded machine running the
+    // tests in parallel does not fail it. A huge picture per record would take seconds.
+    EXPECT_LT(windowMs, 500);
+    EXPECT_LT(hostMs, 500);
     EXPECT_LT(grownKb, 50 * 1024);
     EXPECT_EQ(page->ObjCount(), 1);
     EXPECT_EQ(host.ObjCount(), 1);
