@@ -1,6 +1,8 @@
 #include "objdialogs/DlgWidgets.h"
 
 #include "KivObj/TLampRes.h"
+#include "appui/TCtlBinder.h"
+#include "appui/TCtlState.h"
 #include "devices/ui/TDevRefDlg.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/TDlgOper.h"
@@ -118,6 +120,18 @@ void LampIcons(QComboBox* box)
 }
 
 void ShowText(const QString& text) { UiSeams::MessageBox(text); }
+
+bool RunOk(const TCtlBinder& binder, const std::function<TDlgMsg()>& ok)
+{
+    binder.Pull();
+    const TDlgMsg m = ok();
+    binder.Push();
+    if (m.Failed()) {
+        ShowText(m.Text);
+        return false;
+    }
+    return true;
+}
 
 bool AskFloat(const TDlgContext& ctx)
 {

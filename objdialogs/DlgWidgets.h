@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -12,9 +13,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class TCtlBinder;
 class TDevRefLogic;
 class TDlgContext;
 class TDlgOperLogic;
+struct TDlgMsg;
 
 // Widgets of the setting dialogs, named as designed; their texts come from the language
 // file when the dialog is shown.
@@ -41,6 +44,9 @@ void LampIcons(QComboBox* box);
 
 // A message box with a logic's message text.
 void ShowText(const QString& text);
+// An OK press: the widgets' values to the logic, its checks and write-back, its state back
+// to the widgets; the first failing message shown. True when the dialog may close.
+bool RunOk(const TCtlBinder& binder, const std::function<TDlgMsg()>& ok);
 // The numeric display's float question.
 bool AskFloat(const TDlgContext& ctx);
 // The address picker over a logic the caller preset: true after its OK.

@@ -330,14 +330,8 @@ void TBtnSet::FormShow(QObject*)
 
 void TBtnSet::OkBtnClick(QObject*)
 {
-    FBinder.Pull();
-    const TDlgMsg m = FLogic.OkBtnClick();
-    FBinder.Push();
-    if (m.Failed()) {
-        ShowText(m.Text);
-        return;
-    }
-    accept();
+    if (RunOk(FBinder, [this] { return FLogic.OkBtnClick(); }))
+        accept();
 }
 
 void TBtnSet::CancelBtnClick(QObject*)

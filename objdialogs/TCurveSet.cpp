@@ -73,14 +73,8 @@ void TCurveSet::FormShow(QObject*)
 
 void TCurveSet::OkBtnClick(QObject*)
 {
-    FBinder.Pull();
-    const TDlgMsg m = FLogic.OkBtnClick();
-    FBinder.Push();
-    if (m.Failed()) {
-        ShowText(m.Text);
-        return;
-    }
-    accept();
+    if (RunOk(FBinder, [this] { return FLogic.OkBtnClick(); }))
+        accept();
 }
 
 void TCurveSet::CancelBtnClick(QObject*) { reject(); }

@@ -75,14 +75,8 @@ void TMeterSet::FormShow(QObject*)
 
 void TMeterSet::OkBtnClick(QObject*)
 {
-    FBinder.Pull();
-    const TDlgMsg m = FLogic.OkBtnClick();
-    FBinder.Push();
-    if (m.Failed()) {
-        ShowText(m.Text);
-        return;
-    }
-    accept();
+    if (RunOk(FBinder, [this] { return FLogic.OkBtnClick(); }))
+        accept();
 }
 
 void TMeterSet::CancelBtnClick(QObject*) { reject(); }

@@ -183,14 +183,8 @@ void TMsgSet::FormShow(QObject*)
 
 void TMsgSet::OkBtnClick(QObject*)
 {
-    FBinder.Pull();
-    const TDlgMsg m = FLogic.OkBtnClick();
-    FBinder.Push();
-    if (m.Failed()) {
-        ShowText(m.Text);
-        return;
-    }
-    accept();
+    if (RunOk(FBinder, [this] { return FLogic.OkBtnClick(); }))
+        accept();
 }
 
 void TMsgSet::CancelBtnClick(QObject*) { reject(); }

@@ -61,14 +61,8 @@ void TProgBarSet::FormShow(QObject*)
 
 void TProgBarSet::ValStOKClick(QObject*)
 {
-    FBinder.Pull();
-    const TDlgMsg m = FLogic.ValStOKClick();
-    FBinder.Push();
-    if (m.Failed()) {
-        ShowText(m.Text);
-        return;
-    }
-    accept();
+    if (RunOk(FBinder, [this] { return FLogic.ValStOKClick(); }))
+        accept();
 }
 
 void TProgBarSet::ValStCancelClick(QObject*) { reject(); }

@@ -57,14 +57,8 @@ void TScaleSet::FormShow(QObject*)
 
 void TScaleSet::OkBtnClick(QObject*)
 {
-    FBinder.Pull();
-    const TDlgMsg m = FLogic.OkBtnClick();
-    FBinder.Push();
-    if (m.Failed()) {
-        ShowText(m.Text);
-        return;
-    }
-    accept();
+    if (RunOk(FBinder, [this] { return FLogic.OkBtnClick(); }))
+        accept();
 }
 
 void TScaleSet::CancelBtnClick(QObject*) { reject(); }

@@ -147,14 +147,8 @@ void TValStGet::FormShow(QObject*)
 
 void TValStGet::ValStOKClick(QObject*)
 {
-    FBinder.Pull();
-    const TDlgMsg m = FLogic.ValStOKClick();
-    FBinder.Push();
-    if (m.Failed()) {
-        ShowText(m.Text);
-        return;
-    }
-    accept();
+    if (RunOk(FBinder, [this] { return FLogic.ValStOKClick(); }))
+        accept();
 }
 
 void TValStGet::ValStCancelClick(QObject*) { reject(); }

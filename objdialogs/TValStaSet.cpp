@@ -112,14 +112,8 @@ void TValStaSet::FormShow(QObject*)
 
 void TValStaSet::ValStOKClick(QObject*)
 {
-    FBinder.Pull();
-    const TDlgMsg m = FLogic.ValStOKClick();
-    FBinder.Push();
-    if (m.Failed()) {
-        ShowText(m.Text);
-        return;
-    }
-    accept();
+    if (RunOk(FBinder, [this] { return FLogic.ValStOKClick(); }))
+        accept();
 }
 
 void TValStaSet::ValStCancelClick(QObject*) { reject(); }
