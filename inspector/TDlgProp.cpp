@@ -189,7 +189,8 @@ void TDlgProp::ObjToGrid()
 {
     if (!ShownObj)
         return;
-    TPropTypeRows::TEnv env{FPage ? FPage->Host() : nullptr, FPage.data(), [this](int n) { return Msg(n); }};
+    const TPropTypeRows::TEnv env = TPropTypeRows::MakeEnv(FPage ? FPage->Host() : nullptr, FPage.data(),
+                                                           [this](int n) { return Msg(n); });
     TPropTypeRows::Fill(FGrid, *ShownObj, PageSize, env, FormatChanged);
     FormatChanged = false;
 }
@@ -198,12 +199,13 @@ void TDlgProp::GridToObj()
 {
     if (!ShownObj)
         return;
-    TPropTypeRows::TEnv env{FPage ? FPage->Host() : nullptr, FPage.data(), [this](int n) { return Msg(n); }};
+    const TPropTypeRows::TEnv env = TPropTypeRows::MakeEnv(FPage ? FPage->Host() : nullptr, FPage.data(),
+                                                           [this](int n) { return Msg(n); });
     TPropTypeRows::Apply(FGrid, *ShownObj, env);
     ShownObj->RecordSelRgn();
     ShownObj->BmpRePaint();
     ShownObj->Invalidate();
-    if (TPageHost* host = env.Host) {
+    if (TPageHost* host = FPage ? FPage->Host() : nullptr) {
         host->tbPointToClick();
         if (FPage)
             host->ObjToolSet(*FPage, ShownObj);

@@ -2,6 +2,7 @@
 
 #include "KivObj/KivObj.h"
 #include "KivObj/TPropGrid.h"
+#include "inspector/TPropRowsNum.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -24,6 +25,10 @@ std::vector<quint8> OwnKinds(const QString& table)
         return {K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkFontDlg, K::pkTxtMultiLine};
     if (table == QLatin1String("ObjMetrol"))
         return {K::pkComboTxt, K::pkComboBmp};
+    if (table == QLatin1String("ObjVal"))
+        return PropRowsNum::ValKinds();
+    if (table == QLatin1String("ObjSetVal"))
+        return PropRowsNum::SetValKinds();
     return {};
 }
 

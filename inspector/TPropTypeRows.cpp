@@ -7,6 +7,11 @@
 #include "KivObj/TPropGrid.h"
 #include "KivObj/TPropTxtMultiLine.h"
 #include "inspector/TPropRows.h"
+#include "inspector/TPropRowsNum.h"
+#include "devices/TDeviceInfo.h"
+#include "pages/THmPage.h"
+#include "pages/TPageHost.h"
+#include "project/TPrjData.h"
 
 namespace TPropTypeRows {
 
@@ -80,6 +85,17 @@ void GridToMetrol(TPropGrid& g, TMetrol& m)
     }
 }
 
+// Panel model 7 knows only the current numeric forms.
+void Retype(TKivObj& obj, const TEnv& env)
+{
+    if (env.PanelModel != 7)
+        return;
+    if (obj.ObjType == 20)
+        obj.SetObjType(23);
+    if (obj.ObjType == 2)
+        obj.SetObjType(22);
+}
+
 bool HasRows(const TPropGrid& grid, const TKivObj& obj)
 {
     return !PropRows::Kinds(obj.ObjType).empty() && grid.Items.size() == PropRows::Kinds(obj.ObjType).size();
@@ -87,24 +103,59 @@ bool HasRows(const TPropGrid& grid, const TKivObj& obj)
 
 }
 
-void Fill(TPropGrid& grid, TKivObj& obj, TPageSize page, const TEnv& env, bool)
+TEnv MakeEnv(TPageHost* host, THmPage* page, TMsgFn msg)
 {
+    if (!host)
+        host = TPageHost::Current();
+    TEnv env;
+    env.Host = host;
+    env.Page = page;
+    env.Msg = std::move(msg);
+    env.Dev = DevInfo.get();
+    env.Keys = page;
+    const TPageEnv p = host ? host->Env() : TPageEnv::FromProject();
+    env.PanelModel = p.PanelModel;
+    env.PlcType = p.PlcType;
+    env.DefPlcPort = p.DefPlcPort;
+    env.DefPlcStation = p.DefPlcStation;
+    if (host) {
+        env.EnableUD = host->EnableUD();
+        while (host->PageEntry(env.PageCount))
+            ++env.PageCount;
+        env.UserLevelHeld = [host](int level) {
+            for (const TUserPwdRec& u : host->Prj().UserPwd)
+                if (u.Level == level)
+                    return true;
+            return false;
+        };
+    }
+    return env;
+}
+
+void Fill(TPropGrid& grid, TKivObj& obj, TPageSize page, const TEnv& env, bool formatChanged)
+{
+    Retype(obj, env);
     if (!HasRows(grid, obj))
         return;
     PosToGrid(grid, obj, page);
+    if (PropRowsNum::Fill(grid, obj, env, formatChanged))
+        return;
     if (auto* t = dynamic_cast<TStTxt*>(&obj); t && obj.ObjType == 1)
         StTxtToGrid(grid, *t, env);
     else if (auto* m = dynamic_cast<TMetrol*>(&obj); m && obj.ObjType == 19)
         MetrolToGrid(grid, *m, env);
 }
 
-void Apply(TPropGrid& grid, TKivObj& obj, const TEnv&)
+void Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)
 {
+    Retype(obj, env);
     if (!HasRows(grid, obj))
         return;
     // Every type's position rows apply, the units of measure's and the parameter
     // write's too.
     GridToPos(grid, obj);
+    if (PropRowsNum::Apply(grid, obj, env))
+        return;
     if (auto* t = dynamic_cast<TStTxt*>(&obj); t && obj.ObjType == 1)
         GridToStTxt(grid, *t);
     else if (auto* m = dynamic_cast<TMetrol*>(&obj); m && obj.ObjType == 19)

@@ -10,6 +10,8 @@
 #include "KivObj/KivObj.h"
 #include "KivObj/TPropComboBmp.h"
 #include "KivObj/TPropComboTxt.h"
+#include "KivObj/TPropComboVal.h"
+#include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropGrid.h"
 #include "KivObj/TPropVal.h"
 #include "support/TestEnv.h"
@@ -22,6 +24,7 @@
 #include <QTextStream>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -68,6 +71,12 @@ int Panel(int screen, int dot, float zoom)
     return int(screen / dot / zoom);
 }
 
+template <typename> struct MemberClass;
+template <class C, typename M> struct MemberClass<M C::*> {
+    using Class = C;
+    using Type = M;
+};
+
 struct TField {
     std::function<int(TKivObj&)> Get;
     std::function<void(TKivObj&, int)> Set;
@@ -77,6 +86,30 @@ template <class T, typename M> TField Member(M T::*m)
 {
     return {[m](TKivObj& o) { return int(dynamic_cast<T&>(o).*m); },
             [m](TKivObj& o, int v) { dynamic_cast<T&>(o).*m = M(v); }};
+}
+
+// A field of that name in whichever of the classes the object is.
+template <typename... P> TField AnyOf(P... members)
+{
+    return {[=](TKivObj& o) {
+                int v = -999;
+                auto get = [&](auto m) {
+                    using C = typename MemberClass<decltype(m)>::Class;
+                    if (auto* c = dynamic_cast<C*>(&o))
+                        v = int(c->*m);
+                };
+                (get(members), ...);
+                return v;
+            },
+            [=](TKivObj& o, int v) {
+                auto set = [&](auto m) {
+                    using C = typename MemberClass<decltype(m)>::Class;
+                    using M = typename MemberClass<decltype(m)>::Type;
+                    if (auto* c = dynamic_cast<C*>(&o))
+                        c->*m = M(v);
+                };
+                (set(members), ...);
+            }};
 }
 
 const std::map<QString, TField>& Fields()
@@ -97,6 +130,43 @@ const std::map<QString, TField>& Fields()
         {"MetrolType", Member(&TMetrol::MetrolType)},
         {"MetrolIndex", Member(&TMetrol::MetrolIndex)},
         {"Lines", {[](TKivObj& o) { return int(dynamic_cast<TStTxt&>(o).Lines.size()); }, nullptr}},
+        {"fontsize", Member(&TKivObj::fontsize)},
+        {"ObjType", {[](TKivObj& o) { return int(o.ObjType); }, nullptr}},
+        {"ValType", AnyOf(&TKivValBase::ValType, &TKivGetValBase::ValType, &TKivBtnBase::ValType)},
+        {"ValLen", AnyOf(&TKivValBase::ValLen, &TKivGetValBase::ValLen, &TKivBtnBase::ValLen)},
+        {"IntNum", AnyOf(&TKivValBase::IntNum, &TKivGetValBase::IntNum, &TKivBtnBase::IntNum)},
+        {"DecNum", AnyOf(&TKivValBase::DecNum, &TKivGetValBase::DecNum, &TKivBtnBase::DecNum)},
+        {"ShowMode", Member(&TKivValBase::ShowMode)},
+        {"HPos", AnyOf(&TKivValBase::HPos, &TKivGetValBase::HPos)},
+        {"VPos", Member(&TKivGetValBase::VPos)},
+        {"RdAddr", AnyOf(&TKivValBase::RdAddr, &TKivGetValBase::RdAddr, &TKivBtnBase::RdAddr)},
+        {"RdMemFlag", AnyOf(&TKivValBase::RdMemFlag, &TKivGetValBase::RdMemFlag, &TKivBtnBase::RdMemFlag)},
+        {"RdPort", AnyOf(&TKivValBase::RdPort, &TKivGetValBase::RdPort, &TKivBtnBase::RdPort)},
+        {"RdStation", AnyOf(&TKivValBase::RdStation, &TKivGetValBase::RdStation, &TKivBtnBase::RdStation)},
+        {"RdOn", AnyOf(&TKivGetValBase::RdOn, &TKivBtnBase::RdOn)},
+        {"WrAddr", AnyOf(&TKivGetValBase::WrAddr, &TKivBtnBase::WrAddr)},
+        {"WrMemFlag", AnyOf(&TKivGetValBase::WrMemFlag, &TKivBtnBase::WrMemFlag)},
+        {"WrPort", AnyOf(&TKivGetValBase::WrPort, &TKivBtnBase::WrPort)},
+        {"WrStation", AnyOf(&TKivGetValBase::WrStation, &TKivBtnBase::WrStation)},
+        {"CallAddr", AnyOf(&TKivGetValBase::CallAddr, &TKivBtnBase::CallAddr)},
+        {"CallOn", AnyOf(&TKivGetValBase::CallOn, &TKivBtnBase::CallOn)},
+        {"CallMode", Member(&TKivGetValBase::CallMode)},
+        {"CallOrder", Member(&TKivBtnBase::CallOrder)},
+        {"CallState", Member(&TKivBtnBase::CallState)},
+        {"FunKey", AnyOf(&TKivGetValBase::FunKey, &TKivBtnBase::FunKey)},
+        {"UserLevel", AnyOf(&TKivGetValBase::UserLevel, &TKivBtnBase::UserLevel)},
+        {"MaxVal", Member(&TKivGetValBase::MaxVal)},
+        {"MinVal", Member(&TKivGetValBase::MinVal)},
+        {"BtnKind", Member(&TKivBtnBase::BtnKind)},
+        {"MultiMode", Member(&TKivBtnBase::MultiMode)},
+        {"MultiDir", Member(&TKivBtnBase::MultiDir)},
+        {"Value1", Member(&TKivBtnBase::Value1)},
+        {"Value2", Member(&TKivBtnBase::Value2)},
+        {"Surface", Member(&TKivBtnBase::Surface)},
+        {"TotalState", {[](TKivObj& o) { return int(dynamic_cast<TKivBtnBase&>(o).TotalState); },
+                        [](TKivObj& o, int v) { dynamic_cast<TKivBtnBase&>(o).SetStateNum(quint8(v)); }}},
+        {"CurPt", {[](TKivObj& o) { return int(dynamic_cast<TKivBtnBase&>(o).CurPt); },
+                   [](TKivObj& o, int v) { dynamic_cast<TKivBtnBase&>(o).SetBtnPt(v); }}},
     };
     return fields;
 }
@@ -110,16 +180,26 @@ QString RowProp(TPropGrid& g, int n, const QString& what)
     auto* val = dynamic_cast<TPropVal*>(&r);
     auto* txt = dynamic_cast<TPropComboTxt*>(&r);
     auto* bmp = dynamic_cast<TPropComboBmp*>(&r);
+    auto* cval = dynamic_cast<TPropComboVal*>(&r);
+    auto* tval = dynamic_cast<TPropTextVal*>(&r);
     if (what == u"index")
-        return QString::number(txt ? txt->ItemIndex : bmp ? bmp->BmpIndex : -2);
+        return QString::number(txt ? txt->ItemIndex : bmp ? bmp->BmpIndex : cval ? cval->ItemIndex : -2);
     if (what == u"value" && val)
         return QString::number(val->GetValue());
+    if (what == u"value" && tval)
+        return QString::number(tval->GetValue());
+    if (what == u"max" && tval)
+        return QString::number(tval->Max);
+    if (what == u"min" && tval)
+        return QString::number(tval->Min);
     if (what == u"max" && val)
         return QString::number(val->GetMax());
     if (what == u"min" && val)
         return QString::number(val->Min);
     if (what == u"count")
-        return QString::number(txt ? txt->ChoiceCount : bmp ? bmp->BmpCount : -2);
+        return QString::number(txt ? txt->ChoiceCount : bmp ? bmp->BmpCount : cval ? cval->ChoiceCount : -2);
+    if (what == u"base" && txt)
+        return QString::number(txt->MsgBase);
     if (what == u"stem" && bmp)
         return bmp->ResStem;
     if (what == u"text")
@@ -139,15 +219,54 @@ void SetRow(TPropGrid& g, int n, const QString& what, const QString& v)
         txt->ItemIndex = v.toInt();
     else if (auto* bmp = dynamic_cast<TPropComboBmp*>(&r); bmp && what == u"index")
         bmp->BmpIndex = v.toInt();
+    else if (auto* cval = dynamic_cast<TPropComboVal*>(&r); cval && what == u"index")
+        cval->ItemIndex = v.toInt();
+    else if (auto* tval = dynamic_cast<TPropTextVal*>(&r); tval && what == u"value")
+        tval->SetValue(v.toInt());
     else if (what == u"text")
         r.SetText(v);
+    else if (what == u"visible")
+        r.SetVisible(v.toInt() != 0);
     else
         FAIL() << "cannot set " << what.toStdString() << " of row " << n;
 }
 
 const QRegularExpression RowKey(QStringLiteral("^row(\\d+)\\.(\\w+)$"));
 
-class RowCaseTest : public ObjRecTest {};
+class RowCaseTest : public ObjRecTest {
+protected:
+    void SetUp() override
+    {
+        ObjRecTest::SetUp();
+        // Word D, bit M and the rest of the generic controller's devices.
+        DevInfo->LoadDevTable(3);
+    }
+};
+
+// Settings of the case beside the object's fields: keys booked on the page (ObjKeyN by an
+// object, PageKeyN by the page's own key settings), the up and down keys free for objects,
+// the user levels the project's passwords grant, pages in the project, and a value type
+// or length just chosen from its list (for the fill after the edits).
+bool CaseSetting(const QString& k, int v, TPropTypeRows::TEnv& env, TPageData& keys, std::set<int>& levels,
+                 bool& formatChanged)
+{
+    static const QRegularExpression key(QStringLiteral("^(Obj|Page)Key(\\d+)$"));
+    if (const QRegularExpressionMatch m = key.match(k); m.hasMatch()) {
+        const size_t n = size_t(m.captured(2).toInt());
+        (m.captured(1) == u"Obj" ? keys.PgBtnKeyUsed[n] : keys.PgFunKeyUsed[n]) = quint8(v);
+    } else if (k == u"EnableUD") {
+        env.EnableUD = v != 0;
+    } else if (k == u"HeldLevel") {
+        levels.insert(v);
+    } else if (k == u"Pages") {
+        env.PageCount = v;
+    } else if (k == u"FormatChanged") {
+        formatChanged = v != 0;
+    } else {
+        return false;
+    }
+    return true;
+}
 
 }
 
@@ -170,7 +289,22 @@ TEST_F(RowCaseTest, CasesFromTheFiles)
                 out.emplace_back(kv.section(u'=', 0, 0), kv.section(u'=', 1));
             return out;
         };
+        TPropTypeRows::TEnv env =
+            TPropTypeRows::MakeEnv(nullptr, nullptr, [](int n) { return QStringLiteral("msg%1").arg(n); });
+        env.Host = nullptr;
+        env.PanelModel = Main().PanelModel;
+        env.PlcType = Main().PlcType;
+        env.DefPlcPort = 1;
+        env.DefPlcStation = 7;
+        env.Keys = FHost.get();
+        FHost->PgBtnKeyUsed.fill(0);
+        FHost->PgFunKeyUsed.fill(0);
+        std::set<int> levels{0};
+        env.UserLevelHeld = [&levels](int l) { return levels.count(l) > 0; };
+        bool formatChanged = false;
         for (const auto& [k, v] : pairs(c.Col[3])) {
+            if (CaseSetting(k, v.toInt(), env, *FHost, levels, formatChanged))
+                continue;
             ASSERT_TRUE(Fields().count(k) && Fields().at(k).Set) << k.toStdString();
             Fields().at(k).Set(o, v.toInt());
         }
@@ -178,7 +312,6 @@ TEST_F(RowCaseTest, CasesFromTheFiles)
         QString why;
         ASSERT_TRUE(PropRows::Load(g, AppFolders::DataFile(PropRows::DbFile(2)), type, &why)) << why.toStdString();
         const PropFill::TPageSize page{int(128 * o.DotWidth * o.ObjSize), int(64 * o.DotHeight * o.ObjSize)};
-        const TPropTypeRows::TEnv env{nullptr, nullptr, [](int n) { return QStringLiteral("msg%1").arg(n); }};
         TPropTypeRows::Fill(g, o, page, env, false);
         const auto edits = pairs(c.Col[4]);
         if (!edits.empty()) {
@@ -188,11 +321,14 @@ TEST_F(RowCaseTest, CasesFromTheFiles)
                 SetRow(g, m.captured(1).toInt(), m.captured(2), v);
             }
             TPropTypeRows::Apply(g, o, env);
-            TPropTypeRows::Fill(g, o, page, env, false);
+            TPropTypeRows::Fill(g, o, page, env, formatChanged);
         }
         for (const auto& [k, v] : pairs(c.Col[5])) {
             if (const QRegularExpressionMatch m = RowKey.match(k); m.hasMatch()) {
                 EXPECT_EQ(RowProp(g, m.captured(1).toInt(), m.captured(2)), v) << k.toStdString();
+            } else if (const QRegularExpressionMatch km = QRegularExpression(QStringLiteral("^ObjKey(\\d+)$")).match(k);
+                       km.hasMatch()) {
+                EXPECT_EQ(int(FHost->PgBtnKeyUsed[size_t(km.captured(1).toInt())]), v.toInt()) << k.toStdString();
             } else {
                 ASSERT_TRUE(Fields().count(k)) << k.toStdString();
                 EXPECT_EQ(Fields().at(k).Get(o), v.toInt()) << k.toStdString();

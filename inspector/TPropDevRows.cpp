@@ -1,0 +1,135 @@
+#include "inspector/TPropDevRows.h"
+
+#include "KivObj/TPropBase.h"
+#include "KivObj/TPropComboTxt.h"
+#include "KivObj/TPropVal.h"
+#include "devices/TDeviceInfo.h"
+
+namespace PropDevRows {
+
+int RowIndex(const TPropGrid& grid, size_t i)
+{
+    return RowAt<TPropComboTxt>(grid, i).ItemIndex;
+}
+
+int RowValue(const TPropGrid& grid, size_t i)
+{
+    return RowAt<TPropVal>(grid, i).GetValue();
+}
+
+bool RowShown(const TPropGrid& grid, size_t i)
+{
+    return grid.Items.at(i)->GetVisible();
+}
+
+void ShowRow(const TPropGrid& grid, size_t i, bool shown)
+{
+    grid.Items.at(i)->SetVisible(shown);
+}
+
+void SetComboMsgRow(TPropComboTxt& row, qint32 index, const QList<int>& msgs, const TEnv& env)
+{
+    row.ItemIndex = index;
+    // A first message above 0 leaves the shown text to us; the list holds the choices.
+    row.MsgBase = msgs.isEmpty() ? 0 : msgs.front();
+    row.ChoiceCount = qint32(msgs.size());
+    row.List.clear();
+    for (int m : msgs)
+        row.List << (env.Msg ? env.Msg(m) : QString::number(m));
+    row.SetText(index >= 0 && index < row.List.size() ? row.List[index] : QString());
+}
+
+void SetPortRow(TPropComboTxt& row, qint32 index, const TEnv& env)
+{
+    switch (env.PanelModel) {
+    case 2: case 4: case 5: case 9:
+        // One port: COM1 whatever the stored index.
+        PropFill::SetComboTxtRow(row, index, 171, 1, env.Msg);
+        if (env.Msg)
+            row.SetText(env.Msg(171));
+        break;
+    case 6:
+        PropFill::SetComboTxtRow(row, index, 487, 2, env.Msg);
+        break;
+    default:
+        PropFill::SetComboTxtRow(row, index, 171, 2, env.Msg);
+        break;
+    }
+}
+
+bool PortRowsShown(const TEnv& env, int port, bool port0Shows)
+{
+    if (env.PlcType == 97 || env.PlcType == 98 || env.PanelModel == 9)
+        return false;
+    return !(env.PanelModel == 6 && port == 0 && !port0Shows);
+}
+
+void SetDefaultAddr(const TDevFields& f, bool word, const TEnv& env)
+{
+    if (!env.Dev)
+        return;
+    f.DevAddr = word ? env.Dev->DefWordAddr : env.Dev->DefBitAddr;
+    f.DevTxt = word ? env.Dev->DefWordText : env.Dev->DefBitText;
+}
+
+void SetPanelAddr(const TDevFields& f, bool word)
+{
+    const DevRec& d = TDeviceInfo::InternalDev()[word ? 1 : 0];
+    f.DevAddr = d.RangeBase.empty() ? (word ? TDeviceInfo::PanelWordBase : 0) : qint32(d.RangeBase[0]);
+    f.DevTxt = d.Name + QString::number(d.RangeFrom.empty() ? 0 : d.RangeFrom[0]);
+}
+
+QString AddrText(const TDevFields& f, int kind, int valLen, const TEnv& env)
+{
+    if (!env.Dev)
+        return f.DevTxt;
+    return DlgDev::AddrToDevTxt(*env.Dev, f.DevAddr, kind, valLen, f.DevBit, f.DevChk, f.MemType);
+}
+
+bool TakeAddr(const QString& text, const TDevFields& f, int checkKind, int valLen, const TEnv& env, bool keepTyped)
+{
+    if (!env.Dev || !DlgDev::DevAddrCheck(*env.Dev, text, checkKind, valLen, f.DevChk, f.MemType))
+        return false;
+    f.DevBit = DlgDev::GetDevBit(*env.Dev, text, f.DevChk, f.MemType);
+    f.DevAddr = DlgDev::DevTxtToAddr(*env.Dev, text, checkKind, f.DevBit, f.DevChk, f.MemType);
+    f.DevTxt = keepTyped ? text : AddrText(f, checkKind >> 4, valLen, env);
+    return true;
+}
+
+void DevToGrid(const TPropGrid& grid, size_t first, const TDevFields& f, int kind, int valLen, const TEnv& env,
+               bool port0Shows)
+{
+    PropFill::SetComboTxtRow(RowAt<TPropComboTxt>(grid, first), f.MemType, 206, 2, env.Msg);
+    ShowRow(grid, first, false);
+    f.DevTxt = AddrText(f, kind, valLen, env);
+    RowAt<TPropText>(grid, first + 1).SetTextEx(f.DevTxt, 0);
+    SetPortRow(RowAt<TPropComboTxt>(grid, first + 2), f.HmiComPort, env);
+    PropFill::SetValRow(RowAt<TPropVal>(grid, first + 3), 255, 0, f.StationNo);
+    const bool shown = PortRowsShown(env, f.HmiComPort, port0Shows);
+    ShowRow(grid, first + 2, shown);
+    ShowRow(grid, first + 3, shown);
+}
+
+void GridToDev(const TPropGrid& grid, size_t first, const TDevFields& f, bool word, const TEnv& env)
+{
+    if (RowShown(grid, first)) {
+        const quint8 mem = RowIndex(grid, first) != 0 ? 1 : 0;
+        if (mem != f.MemType) {
+            f.MemType = mem;
+            if (mem)
+                SetPanelAddr(f, word);
+            else
+                SetDefaultAddr(f, word, env);
+        }
+    }
+    f.HmiComPort = quint8(RowIndex(grid, first + 2));
+    f.StationNo = quint8(RowValue(grid, first + 3));
+}
+
+bool GridToDevAddr(const TPropGrid& grid, size_t first, const TDevFields& f, int checkKind, int valLen,
+                   const TEnv& env, bool keepTyped)
+{
+    return TakeAddr(grid.Items.at(first + 1)->GetText(), f, checkKind, valLen, env, keepTyped);
+}
+
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "devices/ui/DlgNames.h"
+#include "inspector/TPropTypeRows.h"
+
+#include "KivObj/TPropGrid.h"
+
+class TPropComboTxt;
+
+// What every object type's rows share beyond the position rows: taking a row by its place,
+// the panel serial port choice, the device addresses a reference falls back to, and the
+// four rows of a device reference (memory type, address, port, station) that every type
+// with a controller device has right after the position rows.
+namespace PropDevRows {
+
+using TPropTypeRows::TEnv;
+
+template <typename T> T& RowAt(const TPropGrid& grid, size_t i)
+{
+    return static_cast<T&>(*grid.Items.at(i));
+}
+// A choice row's index.
+int RowIndex(const TPropGrid& grid, size_t i);
+// A number row's clamped value.
+int RowValue(const TPropGrid& grid, size_t i);
+bool RowShown(const TPropGrid& grid, size_t i);
+void ShowRow(const TPropGrid& grid, size_t i, bool shown);
+
+// A choice over messages that need not follow each other (per-model tables).
+void SetComboMsgRow(TPropComboTxt& row, qint32 index, const QList<int>& msgs, const TEnv& env);
+
+// The panel serial port choice: one entry showing COM1 on panel models 2, 4, 5 and 9,
+// messages 487-488 on model 6, 171-172 on every other.
+void SetPortRow(TPropComboTxt& row, qint32 index, const TEnv& env);
+// Whether the port and station rows of a write (or the only) reference show: never for
+// PlcType 97 or 98 nor on model 9; on model 6 not while port 0 is chosen (unless
+// port0Shows).
+bool PortRowsShown(const TEnv& env, int port, bool port0Shows = false);
+
+// The reference takes the device model's default word (word) or bit address and its text.
+void SetDefaultAddr(const TDevFields& f, bool word, const TEnv& env);
+// The reference takes the panel's first internal word ("@V0") or bit ("@B0") address.
+void SetPanelAddr(const TDevFields& f, bool word);
+// The reference's address as text; kind 0 bit, 1 word, 2 either.
+QString AddrText(const TDevFields& f, int kind, int valLen, const TEnv& env);
+// Checks text as an address of the reference (check kind 0 bit, 16 word, 32 either) and
+// takes it: the text as typed (keepTyped) or as the device model writes it. False, with
+// nothing changed, for a refused text.
+bool TakeAddr(const QString& text, const TDevFields& f, int checkKind, int valLen, const TEnv& env, bool keepTyped);
+
+// Rows first .. first + 3 from the reference: the memory type (then hidden), the address
+// made anew (kind 0 bit, 1 word), the port and the station shown by PortRowsShown.
+void DevToGrid(const TPropGrid& grid, size_t first, const TDevFields& f, int kind, int valLen, const TEnv& env,
+               bool port0Shows = false);
+// The memory type (only while shown: the address moves to panel memory or back to the
+// controller's default), the port and the station. The address waits for GridToDevAddr.
+void GridToDev(const TPropGrid& grid, size_t first, const TDevFields& f, bool word, const TEnv& env);
+// Row first + 1's text as the reference's address; false when refused.
+bool GridToDevAddr(const TPropGrid& grid, size_t first, const TDevFields& f, int checkKind, int valLen,
+                   const TEnv& env, bool keepTyped = false);
+
+}

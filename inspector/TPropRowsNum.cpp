@@ -1,0 +1,407 @@
+#include "inspector/TPropRowsNum.h"
+
+#include "KivObj/KivObj.h"
+#include "KivObj/TPropComboTxt.h"
+#include "KivObj/TPropComboVal.h"
+#include "KivObj/TPropTextVal.h"
+#include "KivObj/TPropVal.h"
+#include "inspector/TPropDevRows.h"
+#include "pages/TPageData.h"
+
+namespace PropRowsNum {
+
+using namespace PropDevRows;
+using namespace PropFill;
+using K = TPropBase::TKind;
+
+namespace {
+
+// The value type's full range, as the number rows hold it.
+qint32 Limit(int valType, int valLen, int which)
+{
+    return qint32(TxtToNum(LimitTxt(valType, valLen, which), valType));
+}
+
+void SetCombo(const TPropGrid& g, size_t row, int index, int base, int count, const TEnv& env)
+{
+    SetComboTxtRow(RowAt<TPropComboTxt>(g, row), index, base, count, env.Msg);
+}
+
+// A number kept as text, shown in its value type and length.
+void SetNumText(const TPropGrid& g, size_t row, qint32 max, qint32 min, int valType, int valLen, qint32 value)
+{
+    auto& r = RowAt<TPropTextVal>(g, row);
+    SetTextValRow(r, max, min, valType, valLen, value);
+    r.SetText(QString::fromLatin1(NumToTxt(quint32(r.GetValue()), valType, valLen)));
+}
+
+// ---- numeric displays, types 22 and 2 ------------------------------------------------------
+
+int DefaultIntDigits(int valType, int valLen, int current)
+{
+    switch (valType) {
+    case 7: return 10;
+    case 2: case 3: case 4: return valLen ? 8 : 4;
+    case 0: case 1: return valLen ? 10 : 5;
+    default: return current;  // binary counts bits
+    }
+}
+
+void ValToGrid(const TPropGrid& g, TKivValBase& v, const TEnv& env, bool formatChanged, bool older)
+{
+    const bool m9 = env.PanelModel == 9;
+    DevToGrid(g, 5, DevFields(v), 1, v.ValLen & 0x0F, env, older);
+    SetCombo(g, 9, v.ObjFrame, 153, m9 ? 2 : 6, env);
+    SetCombo(g, 10, v.fontsize, 173, 4, env);
+    SetCombo(g, 11, v.HPos, 163, 3, env);
+    SetCombo(g, 12, v.ShowMode == TKivValBase::LeadingZeros ? 1 : 0, 179, 2, env);
+    ShowRow(g, 12, v.ValType != 7 && (older || !m9));
+    const int typeIndex = v.ValType == 7 ? 6 : v.ValType;
+    if (m9 && !older) {
+        SetCombo(g, 13, v.ValType, 250, 3, env);
+    } else {
+        SetCombo(g, 13, typeIndex, 250, 7, env);
+    }
+    if (!older)
+        ShowRow(g, 13, true);
+    // Value length.
+    const bool floatOrBin = v.ValType == 7 || v.ValType == 5;
+    if (v.ValType == 7)
+        v.ValLen = older ? 0 : 1;
+    else if (v.ValType == 5 || v.ValLen == 255)
+        v.ValLen = 0;
+    if (!(older && floatOrBin))
+        SetCombo(g, 14, v.ValLen, 169, 2, env);
+    ShowRow(g, 14, !floatOrBin && (older || !m9));
+    // Integer digits.
+    if (formatChanged && !older)
+        v.IntNum = quint8(DefaultIntDigits(v.ValType, v.ValLen, v.IntNum));
+    const bool intShown = older ? !floatOrBin : v.ValType != 5 && !m9;
+    if (intShown)
+        SetValRow(RowAt<TPropVal>(g, 15), MaxIntDigits(v.ValType, v.ValLen), 1, v.IntNum);
+    ShowRow(g, 15, intShown);
+    // Decimal digits.
+    const bool decType = v.ValType == 0 || v.ValType == 1 || (!older && v.ValType == 7);
+    const bool decShown = decType && (older || !m9);
+    if (decShown)
+        SetValRow(RowAt<TPropVal>(g, 16), MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0, v.DecNum);
+    ShowRow(g, 16, decShown);
+}
+
+void GridToVal(const TPropGrid& g, TKivValBase& v, const TEnv& env)
+{
+    const TDevFields dev = DevFields(v);
+    GridToDev(g, 5, dev, true, env);
+    v.SetObjFrame(quint8(RowIndex(g, 9)));
+    v.FontSet(RowIndex(g, 10));
+    v.HPos = quint8(RowIndex(g, 11));
+    if (RowShown(g, 12)) {
+        // The choice sets or clears leading zeros; flashing, which no row shows, stays.
+        if (RowIndex(g, 12) != 0)
+            v.ShowMode = TKivValBase::LeadingZeros;
+        else if (v.ShowMode == TKivValBase::LeadingZeros)
+            v.ShowMode = 0;
+    }
+    const quint8 oldType = v.ValType;
+    const int t = RowIndex(g, 13);
+    v.ValType = quint8(t == 6 ? 7 : t);
+    v.ValLen = v.ValType == 7 || v.ValType == 5 ? 0 : quint8(RowIndex(g, 14));
+    GridToDevAddr(g, 5, dev, 16, v.ValLen, env);
+    // Hidden digit rows were not filled from this object: they carry nothing.
+    if (v.ValType == oldType) {
+        if (RowShown(g, 15))
+            v.IntNum = quint8(RowValue(g, 15));
+        if (RowShown(g, 16))
+            v.DecNum = quint8(RowValue(g, 16));
+    } else {
+        if (v.ValType != 7 && v.ValType != 5)
+            v.IntNum = quint8(DefaultIntDigits(v.ValType, v.ValLen, v.IntNum));
+        v.DecNum = 0;
+    }
+}
+
+// ---- numeric inputs, types 23 and 20 --------------------------------------------------------
+
+struct TKeyList {
+    int Base;
+    int Count;
+};
+
+TKeyList InputKeys(const TEnv& env, bool older)
+{
+    const int m = env.Model();
+    if (m >= 7)
+        return {304, 23};
+    if (older)
+        return {271, 14};
+    if (m == 2 || m == 3)
+        return {404, 9};
+    if (m == 4 || m == 5)
+        return {426, 16};
+    if (env.PanelModel == 6)
+        return {455, 15};
+    return {271, 14};
+}
+
+// A reference enabled by a choice row: its address, port and station rows follow it.
+void OptionalDevToGrid(const TPropGrid& g, size_t first, const TDevFields& f, int kind, int valLen, bool on,
+                       const TEnv& env)
+{
+    DevToGrid(g, first, f, kind, valLen, env);
+    ShowRow(g, first + 1, on);
+    ShowRow(g, first + 2, on);
+    ShowRow(g, first + 3, on);
+}
+
+void GetValToGrid(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool formatChanged, bool older)
+{
+    const int m = env.PanelModel;
+    DevToGrid(g, 5, WrtFields(v), 1, v.ValLen & 0x0F, env);
+    if (v.RdAddr != -1)
+        v.RdOn = 1;
+    SetCombo(g, 9, v.RdOn, 179, 2, env);
+    OptionalDevToGrid(g, 10, ReadFields(v), 1, v.ValLen & 0x0F, v.RdOn != 0, env);
+    if (older)
+        SetCombo(g, 12, v.RdPort, 171, 2, env);
+    if (v.CallAddr != -1)
+        v.CallOn = 1;
+    SetCombo(g, 14, v.CallOn, 179, 2, env);
+    OptionalDevToGrid(g, 15, NotifyFields(v), 0, 0, v.CallOn != 0, env);
+    SetCombo(g, 19, v.CallMode & 0x0F, 225, 2, env);
+    SetCombo(g, 20, v.CallMode >> 4, 227, 2, env);
+    ShowRow(g, 19, v.CallOn != 0);
+    ShowRow(g, 20, v.CallOn != 0);
+    SetCombo(g, 21, v.FunKey != 255 ? 1 : 0, 179, 2, env);
+    const TKeyList keys = InputKeys(env, older);
+    SetCombo(g, 22, v.FunKey, keys.Base, keys.Count, env);
+    ShowRow(g, 22, v.FunKey != 255);
+    auto& level = RowAt<TPropComboVal>(g, 23);
+    SetComboValRow(level, v.UserLevel, 0, 5);
+    level.SetText(QString::number(v.UserLevel));
+    SetCombo(g, 24, v.ObjFrame, 153, m == 9 && !older ? 2 : 6, env);
+    SetCombo(g, 25, v.fontsize, 173, 4, env);
+    SetCombo(g, 26, v.HPos, 163, 3, env);
+    SetCombo(g, 27, v.VPos, 166, 3, env);
+    // Value type: the fifth entry (4, and the dialog's float 7) only on models 2-5.
+    const bool fifth = v.ValType == 4 || v.ValType == 7;
+    if (!older && m >= 2 && m <= 5) {
+        SetCombo(g, 28, fifth ? 4 : v.ValType, 417, 5, env);
+    } else {
+        SetCombo(g, 28, v.ValType, 250, !older && m == 9 ? 3 : 4, env);
+        if (fifth && env.Msg)
+            RowAt<TPropComboTxt>(g, 28).SetText(env.Msg(256));
+    }
+    ShowRow(g, 28, true);
+    // Value length.
+    if (v.ValType == 5) {
+        v.ValLen = 0;
+        ShowRow(g, 29, false);
+    } else if (fifth && !older) {
+        v.ValLen = 1;
+        ShowRow(g, 29, false);
+    } else {
+        if (v.ValLen == 255)
+            v.ValLen = 0;
+        SetCombo(g, 29, v.ValLen, 169, 2, env);
+        ShowRow(g, 29, true);
+    }
+    // Digits.
+    if (v.ValType == 5) {
+        ShowRow(g, 30, false);
+    } else {
+        if (formatChanged && !older)
+            v.IntNum = quint8(fifth ? 10 : DefaultIntDigits(v.ValType, v.ValLen, v.IntNum));
+        SetValRow(RowAt<TPropVal>(g, 30), MaxIntDigits(v.ValType, v.ValLen), 1, v.IntNum);
+        ShowRow(g, 30, true);
+    }
+    SetValRow(RowAt<TPropVal>(g, 31), MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0, v.DecNum);
+    ShowRow(g, 31, v.ValType <= 1 || (!older && fifth));
+    // Limits: each within the type's range and the other limit.
+    const qint32 upper = Limit(v.ValType, v.ValLen, 1), lower = Limit(v.ValType, v.ValLen, 0);
+    if (formatChanged && !older) {
+        v.MaxVal = quint32(upper);
+        v.MinVal = quint32(lower);
+    }
+    SetNumText(g, 32, upper, qint32(v.MinVal), v.ValType, v.ValLen, qint32(v.MaxVal));
+    SetNumText(g, 33, qint32(v.MaxVal), lower, v.ValType, v.ValLen, qint32(v.MinVal));
+}
+
+// An enabled reference's rows after its choice row: memory type (only while shown; the
+// address moves to panel memory or back to the default), port and station.
+void OptionalGridToDev(const TPropGrid& g, size_t first, const TDevFields& f, bool word, const TEnv& env)
+{
+    GridToDev(g, first, f, word, env);
+}
+
+// A reference switched on or off: the default address or none, the default port and station.
+void ResetRef(const TDevFields& f, bool on, bool word, const TEnv& env)
+{
+    f.DevBit = 0;
+    if (on) {
+        SetDefaultAddr(f, word, env);
+    } else {
+        f.DevAddr = -1;
+        f.DevTxt.clear();
+    }
+    f.HmiComPort = env.DefPlcPort;
+    f.StationNo = env.DefPlcStation;
+}
+
+TKeyRules InputKeyRules(const TEnv& env, bool older)
+{
+    const int m = env.Model();
+    TKeyRules r;
+    r.KeyCount = InputKeys(env, older).Count;
+    r.UpDown = m >= 7 ? QList<int>{16, 17} : QList<int>{10, 11};
+    r.SearchUpDown = r.UpDown;
+    if (older || m >= 7 || m < 2)
+        r.Ignored = r.UpDown;
+    else if (m <= 3)
+        r.Ignored = {5, 6};
+    return r;
+}
+
+void GridToGetVal(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool older)
+{
+    const TDevFields wr = WrtFields(v), rd = ReadFields(v), call = NotifyFields(v);
+    if (v.WrMemFlag != 0 && RowIndex(g, 5) == 0) {
+        v.WrMemFlag = 0;
+        SetDefaultAddr(wr, true, env);
+    }
+    v.WrPort = quint8(RowIndex(g, 7));
+    v.WrStation = quint8(RowValue(g, 8));
+    const bool rdOld = v.RdOn != 0, rdNew = RowIndex(g, 9) != 0;
+    if (rdOld && rdNew)
+        OptionalGridToDev(g, 10, rd, true, env);
+    else
+        ResetRef(rd, rdNew, true, env);
+    const bool callOld = v.CallOn != 0, callNew = RowIndex(g, 14) != 0;
+    if (callOld && callNew) {
+        OptionalGridToDev(g, 15, call, false, env);
+        v.CallMode = quint8(RowIndex(g, 19) + (RowIndex(g, 20) << 4));
+    } else {
+        ResetRef(call, callNew, false, env);
+    }
+    BookKey(v.FunKey, RowIndex(g, 21) != 0, RowIndex(g, 22), InputKeyRules(env, older), env);
+    const int level = RowAt<TPropComboVal>(g, 23).ItemIndex;
+    v.UserLevel = RowShown(g, 23) && (!env.UserLevelHeld || env.UserLevelHeld(level)) ? level : 0;
+    v.SetObjFrame(quint8(RowIndex(g, 24)));
+    v.FontSet(RowIndex(g, 25));
+    v.HPos = quint8(RowIndex(g, 26));
+    v.VPos = quint8(RowIndex(g, 27));
+    // The fifth entry keeps a float the dialog stored as 7.
+    const int t = RowIndex(g, 28);
+    if (!(t == 4 && v.ValType == 7))
+        v.ValType = quint8(t);
+    if (older || (v.ValType != 4 && v.ValType != 7))
+        v.ValLen = quint8(RowIndex(g, 29));
+    GridToDevAddr(g, 5, wr, 16, v.ValLen, env);
+    if (rdOld && rdNew)
+        GridToDevAddr(g, 10, rd, 16, v.ValLen, env, true);
+    v.RdOn = rdNew ? 1 : 0;
+    if (callOld && callNew)
+        GridToDevAddr(g, 15, call, 0, 0, env, true);
+    v.CallOn = callNew ? 1 : 0;
+    // A hidden digit row was not filled from this object.
+    if (RowShown(g, 30)) {
+        auto& ints = RowAt<TPropVal>(g, 30);
+        SetValRow(ints, MaxIntDigits(v.ValType, v.ValLen), 1, ints.GetValue());
+        v.IntNum = quint8(ints.GetValue());
+    }
+    auto& decs = RowAt<TPropVal>(g, 31);
+    SetValRow(decs, MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0, decs.GetValue());
+    v.DecNum = quint8(decs.GetValue());
+    v.MaxVal = quint32(RowAt<TPropTextVal>(g, 32).GetValue());
+    v.MinVal = quint32(RowAt<TPropTextVal>(g, 33).GetValue());
+}
+
+}
+
+std::vector<quint8> ValKinds()
+{
+    return {K::pkComboTxt, K::pkText, K::pkComboTxt, K::pkVal,                      // device 5-8
+            K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkComboTxt,             // 9-12
+            K::pkComboTxt, K::pkComboTxt, K::pkVal, K::pkVal};                      // 13-16
+}
+
+std::vector<quint8> SetValKinds()
+{
+    return {K::pkComboTxt, K::pkText, K::pkComboTxt, K::pkVal,                      // write 5-8
+            K::pkComboTxt, K::pkComboTxt, K::pkText, K::pkComboTxt, K::pkVal,       // read 9-13
+            K::pkComboTxt, K::pkComboTxt, K::pkText, K::pkComboTxt, K::pkVal,       // notify 14-18
+            K::pkComboTxt, K::pkComboTxt,                                           // 19-20
+            K::pkComboTxt, K::pkComboTxt, K::pkComboVal,                            // key, level 21-23
+            K::pkComboTxt, K::pkComboTxt, K::pkComboTxt, K::pkComboTxt,             // looks 24-27
+            K::pkComboTxt, K::pkComboTxt, K::pkVal, K::pkVal,                       // format 28-31
+            K::pkTextVal, K::pkTextVal};                                            // limits 32-33
+}
+
+bool Fill(TPropGrid& grid, TKivObj& obj, const TEnv& env, bool formatChanged)
+{
+    if (obj.ObjType == 22 || obj.ObjType == 2) {
+        if (auto* v = dynamic_cast<TKivValBase*>(&obj))
+            ValToGrid(grid, *v, env, formatChanged, obj.ObjType == 2);
+        return true;
+    }
+    if (obj.ObjType == 23 || obj.ObjType == 20) {
+        if (auto* v = dynamic_cast<TKivGetValBase*>(&obj))
+            GetValToGrid(grid, *v, env, formatChanged, obj.ObjType == 20);
+        return true;
+    }
+    return false;
+}
+
+bool Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)
+{
+    if (obj.ObjType == 22 || obj.ObjType == 2) {
+        if (auto* v = dynamic_cast<TKivValBase*>(&obj))
+            GridToVal(grid, *v, env);
+        return true;
+    }
+    if (obj.ObjType == 23 || obj.ObjType == 20) {
+        if (auto* v = dynamic_cast<TKivGetValBase*>(&obj))
+            GridToGetVal(grid, *v, env, obj.ObjType == 20);
+        return true;
+    }
+    return false;
+}
+
+void BookKey(quint8& refKey, bool assigned, int key, const TKeyRules& rules, const TEnv& env)
+{
+    TPageData* page = env.Keys;
+    auto objUsed = [page](int k) { return page && k >= 0 && k < int(page->PgBtnKeyUsed.size()) && page->PgBtnKeyUsed[size_t(k)]; };
+    auto pageUsed = [page](int k) { return page && k >= 0 && k < int(page->PgFunKeyUsed.size()) && page->PgFunKeyUsed[size_t(k)]; };
+    auto mark = [page](int k, bool on) {
+        if (page && k >= 0 && k < 255 && k < int(page->PgBtnKeyUsed.size()))
+            page->PgBtnKeyUsed[size_t(k)] = on ? 1 : 0;
+    };
+    if (!assigned) {
+        mark(refKey, false);
+        refKey = 255;
+        return;
+    }
+    if (!env.EnableUD && rules.Ignored.contains(key))
+        return;
+    if (objUsed(key) || pageUsed(key)) {
+        if (refKey == 255) {
+            for (int i = 0; i < rules.KeyCount; ++i) {
+                if (objUsed(i) || pageUsed(i) || rules.Refused.contains(i)
+                    || (!env.EnableUD && rules.SearchUpDown.contains(i)))
+                    continue;
+                refKey = quint8(i);
+                mark(i, true);
+                return;
+            }
+        } else if (rules.ReleaseRefused && rules.Refused.contains(key)) {
+            mark(refKey, false);
+            refKey = 255;
+        }
+        return;
+    }
+    mark(refKey, false);
+    if (!(rules.Refused.contains(key) || (!env.EnableUD && rules.UpDown.contains(key))))
+        refKey = quint8(key);
+    mark(refKey, true);
+}
+
+}
