@@ -1,6 +1,7 @@
 #include "shell/TVhm.h"
 #include "shell/TVhmFunKeys.h"
 #include "shell/TVhmPgJump.h"
+#include "shell/TVhmSettings.h"
 
 #include "inspector/TDlgProp.h"
 #include "macros/TDlgMarcoLogic.h"
@@ -485,6 +486,7 @@ TVhm::TVhm(QWidget* owner)
     RegisterFunKeySetMaker(*this);
     RegisterBtnDlgMakers();
     RegisterPgJumpMaker(*this);
+    RegisterSettingsMakers(*this);
     MakeObjInspector = [](TVhm* v) -> QDockWidget* { return new TDlgProp(v, v->EditedPage()); };
     FPageHost = std::make_unique<TVhmPageHost>(*this);
     TPageHost::SetCurrent(FPageHost.get());

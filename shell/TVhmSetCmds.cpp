@@ -47,8 +47,6 @@ void TVhm::MmBuzzerSetClick(QObject* Sender)
         page->PopBuzzerSetClick(Sender);
 }
 
-void TVhm::MmSysBuzzerSetClick(QObject*) {}
-void TVhm::MmSysPowerOnSetClick(QObject*) {}
 void TVhm::MmClockClick(QObject*) {}
 void TVhm::MmPgPageWriteSetClick(QObject* Sender)
 {

@@ -1,0 +1,6 @@
+#pragma once
+class TVhm;
+
+// The makers of the project settings dialogs that open on the main window's records or
+// the active page's: system responses and power-on setting, write devices.
+void RegisterSettingsMakers(TVhm& vhm);
