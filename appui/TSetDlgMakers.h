@@ -16,6 +16,7 @@ struct TSetDlgArgs {
     QString Caption;            // empty keeps the dialog's own caption
     bool HideTimeGroup = false; // SysSet: the time group GB_TimeSet hidden
     QStringList MacroLines;     // DlgMarco: the text of lines 0-49
+    int RecCode = 0;            // PLCValAddrSet: 1004 the clock device, else the page-number device
 };
 
 // The dialogs the settings folders provide. A dialog without a maker does every step of

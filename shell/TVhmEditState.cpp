@@ -2,6 +2,7 @@
 // lists: the edit menu, the page-setting marks, the state, font and text boxes and the
 // status bar.
 #include "shell/TVhm.h"
+#include "shell/TVhmSettings.h"
 
 #include "KivObj/KivObj.h"
 #include "pages/THmPage.h"
@@ -163,11 +164,7 @@ void Mark(QAction* pop, QAction* main, bool marked)
 {
     pop->setCheckable(true);
     pop->setChecked(marked);
-    main->setCheckable(true);
-    main->setChecked(marked);
-    if (!main->property("KivIcon").isValid())
-        main->setProperty("KivIcon", main->icon());
-    main->setIcon(marked ? QIcon() : main->property("KivIcon").value<QIcon>());
+    ShowPresent(main, marked);
 }
 }
 

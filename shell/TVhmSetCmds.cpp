@@ -47,12 +47,6 @@ void TVhm::MmBuzzerSetClick(QObject* Sender)
         page->PopBuzzerSetClick(Sender);
 }
 
-void TVhm::MmClockClick(QObject*) {}
-void TVhm::MmPgPageWriteSetClick(QObject* Sender)
-{
-    if (THmPage* page = EditedPage())
-        page->PopPgPageWriteSetClick(Sender);
-}
 
 void TVhm::MmParasetClick(QObject*) {}
 void TVhm::MmRcpClick(QObject*) {}

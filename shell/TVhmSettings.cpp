@@ -6,6 +6,7 @@
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
 #include "platform/ui/Tag.h"
+#include "projsettings/TFrmPLCValAddrSet.h"
 #include "projsettings/TSysSet.h"
 #include "shell/TVhm.h"
 
@@ -46,6 +47,29 @@ std::unique_ptr<QDialog> MakeSysSet(TVhm& vhm, QWidget* owner, const TSetDlgArgs
     return std::make_unique<TSysSet>(owner, std::move(env));
 }
 
+std::unique_ptr<QDialog> MakePLCValAddrSet(TVhm& vhm, QWidget* owner, const TSetDlgArgs& args)
+{
+    TPLCValAddrSetEnv env;
+    env.PanelModel = vhm.PanelModel;
+    env.PlcType = vhm.PlcType;
+    env.Dev = DevInfo.get();
+    THmPage* page = vhm.EditedPage();
+    if (args.RecCode == TPLCValAddrSetEnv::ClockMode) {
+        env.Mode = TPLCValAddrSetEnv::ClockMode;
+        env.Rec = &vhm.Prj.ClockValSet;
+        env.MenuCaption = vhm.MmClock->text();
+    } else {
+        env.Mode = TPLCValAddrSetEnv::PageNoMode;
+        env.Rec = page ? &page->PgWriteDev : nullptr;
+        env.MenuCaption = vhm.MmPgPageWriteSet->text();
+    }
+    env.MenuCaption.remove(QLatin1Char('&'));
+    env.ObjNumberCheck = PageCheck();
+    env.Msg = [](int n) { return TLangHost::Msg(n); };
+    env.MarkModified = [&vhm] { vhm.MarkModified(); };
+    return std::make_unique<TFrmPLCValAddrSet>(owner, std::move(env));
+}
+
 QString ItemCaption(QObject* sender)
 {
     auto* act = qobject_cast<QAction*>(sender);
@@ -57,6 +81,9 @@ void RegisterSettingsMakers(TVhm& vhm)
 {
     TSetDlgMakers::Set(TSetDlg::SysSet, [&vhm](QWidget* owner, const TSetDlgArgs& args) {
         return MakeSysSet(vhm, owner, args);
+    });
+    TSetDlgMakers::Set(TSetDlg::PLCValAddrSet, [&vhm](QWidget* owner, const TSetDlgArgs& args) {
+        return MakePLCValAddrSet(vhm, owner, args);
     });
 }
 
@@ -80,4 +107,41 @@ void TVhm::MmSysPowerOnSetClick(QObject* Sender)
     args.SysSetScope = 1;
     args.Caption = ItemCaption(Sender);
     TSetDlgMakers::Exec(TSetDlg::SysSet, this, args);
+}
+
+void TVhm::MmClockClick(QObject*)
+{
+    TSetDlgArgs args;
+    args.RecCode = TPLCValAddrSetEnv::ClockMode;
+    TSetDlgMakers::Exec(TSetDlg::PLCValAddrSet, this, args);
+}
+
+// ---- Page settings menu -------------------------------------------------------------------
+
+void TVhm::MmPgPageWriteSetClick(QObject* Sender)
+{
+    THmPage* page = EditedPage();
+    if (!page)
+        return;
+    page->PopPgPageWriteSetClick(Sender);
+    // Both items show whether the page has its device; one removed leaves the defaults.
+    const bool set = page->PgWriteDev.Addr != -1;
+    ShowPresent(MmPgPageWriteSet, set);
+    if (page->PopPgPageWriteSet) {
+        page->PopPgPageWriteSet->setCheckable(true);
+        page->PopPgPageWriteSet->setChecked(set);
+    }
+    if (!set)
+        PLCValSetReset(page->PgWriteDev);
+}
+
+void ShowPresent(QAction* item, bool present)
+{
+    if (!item)
+        return;
+    item->setCheckable(true);
+    item->setChecked(present);
+    if (!item->property("KivIcon").isValid())
+        item->setProperty("KivIcon", item->icon());
+    item->setIcon(present ? QIcon() : item->property("KivIcon").value<QIcon>());
 }
