@@ -1,5 +1,6 @@
 // The project file and its side files.
 #include "shell/TVhm.h"
+#include "shell/TVhmSettings.h"
 
 #include "appui/ShowMsg.h"
 #include "appui/TRecReader.h"
@@ -302,6 +303,9 @@ bool TVhm::LoadPrjFile()
     PagesCurrent = header->PagesCurrent;
     AuthorDpi = header->Dpi;
     SysBlockLen = 0;
+    // Projects of versions 102-104 ask for their default port and station while loading.
+    if (version > 101 && version < 105)
+        ExecSelCom(*this, this);
     if (version >= 102) {
         ImageBuf.replace(0, blocks->SysBlock.size(), blocks->SysBlock);
         SysBlockLen = int(blocks->SysBlock.size());

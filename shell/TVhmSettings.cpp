@@ -6,7 +6,10 @@
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
 #include "platform/ui/Tag.h"
+#include "pages/TInspectorSeam.h"
+#include "platform/ui/UiSeams.h"
 #include "projsettings/TFrmPLCValAddrSet.h"
+#include "projsettings/TFrmSelCom.h"
 #include "projsettings/TSysSet.h"
 #include "shell/TVhm.h"
 
@@ -145,3 +148,33 @@ void ShowPresent(QAction* item, bool present)
         item->setProperty("KivIcon", item->icon());
     item->setIcon(present ? QIcon() : item->property("KivIcon").value<QIcon>());
 }
+
+// ---- Default PLC port and station ---------------------------------------------------------
+
+int ExecSelCom(TVhm& vhm, QWidget* owner)
+{
+    TFrmSelComLogic::TEnv env;
+    env.PanelModel = vhm.PanelModel;
+    env.LangIndex = vhm.LangIndex;
+    env.DefPlcPort = vhm.DefPlcPort;
+    env.DefPlcStation = vhm.DefPlcStation;
+    env.Msg = [](int n) { return TLangHost::Msg(n); };
+    env.Apply = [&vhm](const TPortStation& c) {
+        vhm.DefPlcPort = c.Port;
+        vhm.DefPlcStation = c.Station;
+        for (const auto& page : vhm.PgDataList)
+            if (page)
+                TFrmSelComLogic::PatchBlock(page->PgData, c);
+        TFrmSelComLogic::PatchPrj(vhm.Prj, !vhm.Prj.RcpData.empty(), DevInfo && DevInfo->RTC, c);
+        if (THmPage* page = vhm.EditedPage())
+            TFrmSelComLogic::PatchPage(*page, vhm.Prj.FunKeyCount(), c);
+        vhm.SysBlockLen = 0;
+        vhm.MarkModified();
+        if (vhm.MmObjInspector->isChecked() && vhm.ObjInspectorWindow() && HmPage && HmPage->CurObj)
+            InspectorSeam::Run(InspectorSeam::Reload, *HmPage, HmPage->CurObj);
+    };
+    TFrmSelCom dlg(owner, std::move(env));
+    return UiSeams::ExecDialog(dlg);
+}
+
+void TVhm::MmSelPortClick(QObject*) { ExecSelCom(*this, this); }

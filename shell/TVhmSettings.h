@@ -9,3 +9,7 @@ class QAction;
 // A settings item shows whether its setting is there: checked and without its picture, or
 // unchecked with it.
 void ShowPresent(QAction* item, bool present);
+
+class QWidget;
+// The default PLC port and station dialog over the open project; its modal result.
+int ExecSelCom(TVhm& vhm, QWidget* owner);

@@ -6,6 +6,7 @@
 #include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
 #include "project/TPrjFile.h"
+#include "projsettings/TFrmSelCom.h"
 #include "project/TSysBlockWriter.h"
 #include "appui/ShowMsg.h"
 #include "shell/TFrmAutoSaveSet.h"
@@ -340,7 +341,14 @@ TEST_P(OldVersions, OpenWithTheirGatesAndModelNumbers)
     pages[0] = PageBlocks::Clock(2, 2);
     Put(P("Old.kve"), OldFile(c.Version, c.Model, pages));
     Answers = {QMessageBox::No};
+    // Versions 102-104 ask for the default port and station once while loading.
+    int portAsks = 0;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        portAsks += qobject_cast<TFrmSelCom*>(&d) != nullptr;
+        return int(QDialog::Rejected);
+    });
     Open(P("Old.kve"));
+    EXPECT_EQ(portAsks, c.Version < 105 ? 1 : 0);
     EXPECT_EQ(V->PanelModel, c.Model2);
     EXPECT_EQ(int(V->PgDataList.size()), c.Pages);
     EXPECT_EQ(V->PgFormList.size(), c.Windows);
