@@ -2,6 +2,7 @@
 
 #include "KivObj/KivObj.h"
 #include "KivObj/TPropGrid.h"
+#include "inspector/TPropRowsBtn.h"
 #include "inspector/TPropRowsNum.h"
 
 #include <QFileInfo>
@@ -29,6 +30,8 @@ std::vector<quint8> OwnKinds(const QString& table)
         return PropRowsNum::ValKinds();
     if (table == QLatin1String("ObjSetVal"))
         return PropRowsNum::SetValKinds();
+    if (table == QLatin1String("ObjBtn") || table == QLatin1String("ObjParamWrite"))
+        return PropRowsBtn::BtnKinds();
     return {};
 }
 

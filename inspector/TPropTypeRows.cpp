@@ -7,6 +7,7 @@
 #include "KivObj/TPropGrid.h"
 #include "KivObj/TPropTxtMultiLine.h"
 #include "inspector/TPropRows.h"
+#include "inspector/TPropRowsBtn.h"
 #include "inspector/TPropRowsNum.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
@@ -138,7 +139,7 @@ void Fill(TPropGrid& grid, TKivObj& obj, TPageSize page, const TEnv& env, bool f
     if (!HasRows(grid, obj))
         return;
     PosToGrid(grid, obj, page);
-    if (PropRowsNum::Fill(grid, obj, env, formatChanged))
+    if (PropRowsNum::Fill(grid, obj, env, formatChanged) || PropRowsBtn::Fill(grid, obj, env))
         return;
     if (auto* t = dynamic_cast<TStTxt*>(&obj); t && obj.ObjType == 1)
         StTxtToGrid(grid, *t, env);
@@ -154,7 +155,7 @@ void Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)
     // Every type's position rows apply, the units of measure's and the parameter
     // write's too.
     GridToPos(grid, obj);
-    if (PropRowsNum::Apply(grid, obj, env))
+    if (PropRowsNum::Apply(grid, obj, env) || PropRowsBtn::Apply(grid, obj, env))
         return;
     if (auto* t = dynamic_cast<TStTxt*>(&obj); t && obj.ObjType == 1)
         GridToStTxt(grid, *t);

@@ -8,6 +8,7 @@
 #include "inspector/TPropTypeRows.h"
 
 #include "KivObj/KivObj.h"
+#include "KivObj/TKivParamSet.h"
 #include "KivObj/TPropComboBmp.h"
 #include "KivObj/TPropComboTxt.h"
 #include "KivObj/TPropComboVal.h"
@@ -165,6 +166,11 @@ const std::map<QString, TField>& Fields()
         {"Surface", Member(&TKivBtnBase::Surface)},
         {"TotalState", {[](TKivObj& o) { return int(dynamic_cast<TKivBtnBase&>(o).TotalState); },
                         [](TKivObj& o, int v) { dynamic_cast<TKivBtnBase&>(o).SetStateNum(quint8(v)); }}},
+        {"TxtLen", {[](TKivObj& o) {
+                        auto& b = dynamic_cast<TKivBtnBase&>(o);
+                        return b.CurPt >= 0 && b.CurPt < b.StateTxts.size() ? int(b.StateTxts[b.CurPt].Length) : -1;
+                    },
+                    nullptr}},
         {"CurPt", {[](TKivObj& o) { return int(dynamic_cast<TKivBtnBase&>(o).CurPt); },
                    [](TKivObj& o, int v) { dynamic_cast<TKivBtnBase&>(o).SetBtnPt(v); }}},
     };
@@ -280,7 +286,10 @@ TEST_F(RowCaseTest, CasesFromTheFiles)
         const int type = c.Col[0].toInt();
         Main().PanelModel = c.Col[1].toInt();
         Main().PlcType = c.Col[2].toInt();
-        std::unique_ptr<TKivObj> obj = Make<TKivObj>(TKivObjType(type));
+        std::unique_ptr<TKivObj> obj = FHost->CreateObj(TKivObjType(type));
+        // A page makes no new parameter write; one comes from stored records only.
+        if (!obj && type == 24)
+            obj = std::make_unique<TKivParamSet>();
         ASSERT_TRUE(obj);
         TKivObj& o = *obj;
         auto pairs = [](const QString& cell) {
