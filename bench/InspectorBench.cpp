@@ -6,6 +6,7 @@
 #include "KivObj/KivObj.h"
 #include "KivObj/TPropGrid.h"
 #include "KivObj/TPropVal.h"
+#include "devices/TDeviceInfo.h"
 #include "inspector/TPropRows.h"
 #include "inspector/TPropTypeRows.h"
 #include "platform/AppFolders.h"
@@ -14,7 +15,13 @@
 
 namespace {
 
-const TPropTypeRows::TEnv Env{nullptr, nullptr, [](int n) { return QString::number(n); }};
+TPropTypeRows::TEnv BenchEnv()
+{
+    TPropTypeRows::TEnv env;
+    env.Msg = [](int n) { return QString::number(n); };
+    return env;
+}
+const TPropTypeRows::TEnv Env = BenchEnv();
 const PropFill::TPageSize Page{256, 128};
 
 void Refresh(benchmark::State& state, TKivObj& obj)
@@ -55,6 +62,72 @@ TStTxt& Text()
     return t;
 }
 
+// A multi-state button with read and notify devices and a function key: all 47 rows filled,
+// most shown, addresses written by the device model.
+TKivBtn& Button()
+{
+    static TKivBtn* b = [] {
+        if (!DevInfo) {
+            DevInfo = std::make_unique<TDeviceInfo>();
+            DevInfo->LoadHmiModel(AppFolders::DataFile(QStringLiteral("HMI/HMI.hmi")), 0, 0);
+            DevInfo->LoadDevTable(3);
+        }
+        auto* t = new TKivBtn;
+        t->SetWidth(48);
+        t->SetHeight(24);
+        t->BtnKind = 6;
+        t->MultiMode = 16;
+        t->SetStateNum(8);
+        t->WrAddr = 0x4000;
+        t->RdAddr = 0x4064;
+        t->CallAddr = 0x800;
+        t->FunKey = 3;
+        return t;
+    }();
+    return *b;
+}
+
+TPropTypeRows::TEnv ButtonEnv()
+{
+    TPropTypeRows::TEnv env = Env;
+    env.Dev = DevInfo.get();
+    return env;
+}
+
+void ButtonRefresh(benchmark::State& state)
+{
+    TKivBtn& b = Button();
+    const TPropTypeRows::TEnv env = ButtonEnv();
+    const QString file = AppFolders::DataFile(PropRows::DbFile(2));
+    for (auto _ : state) {
+        TPropGrid g;
+        if (!PropRows::Load(g, file, 13, nullptr) || g.Items.size() != 47)
+            state.SkipWithError("no button rows");
+        TPropTypeRows::Fill(g, b, Page, env, false);
+        g.GridInitial();
+        benchmark::DoNotOptimize(g.RowCount);
+    }
+}
+
+// One edit of the state count row, applied and the rows filled again.
+void ButtonApply(benchmark::State& state)
+{
+    TKivBtn& b = Button();
+    const TPropTypeRows::TEnv env = ButtonEnv();
+    TPropGrid g;
+    if (!PropRows::Load(g, AppFolders::DataFile(PropRows::DbFile(2)), 13, nullptr))
+        state.SkipWithError("no button rows");
+    int n = 0;
+    for (auto _ : state) {
+        TPropTypeRows::Fill(g, b, Page, env, false);
+        static_cast<TPropVal&>(*g.Items[39]).SetValue(4 + n++ % 8);
+        TPropTypeRows::Apply(g, b, env);
+        TPropTypeRows::Fill(g, b, Page, env, false);
+        g.GetRowCount();
+        g.SetTreeToGrid();
+    }
+}
+
 void StaticTextRefresh(benchmark::State& state)
 {
     Refresh(state, Text());
@@ -69,6 +142,8 @@ void StaticTextApply(benchmark::State& state)
 
 BENCHMARK(StaticTextRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(StaticTextApply)->Unit(benchmark::kMillisecond);
+BENCHMARK(ButtonRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(ButtonApply)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

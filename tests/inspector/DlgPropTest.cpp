@@ -3,6 +3,8 @@
 #include "inspector/TPropGridView.h"
 
 #include "KivObj/TPropVal.h"
+#include "KivObj/TKivBtnBase.h"
+#include "KivObj/TKivValBase.h"
 #include "KivObj/TStTxt.h"
 #include "pages/TInspectorSeam.h"
 #include "support/pages/PageFixture.h"
@@ -164,4 +166,53 @@ TEST_F(DlgPropTest, TheMenuItemMakesTheDockedInspector)
     EXPECT_EQ(d->Grid().Items.size(), 7u);
     Main().MmObjInspectorClick(nullptr);
     EXPECT_FALSE(Main().ObjInspectorWindow());
+}
+
+// The docked inspector on a button: its 47 rows, the kind taken from the list showing the
+// multi-state rows; on a numeric display a value type taken from its list resets the digits
+// to the type's (the value type row's label is message 452).
+TEST_F(DlgPropTest, DockedButtonRowsFollowTheKindAndAValueTypeChoiceResetsDigits)
+{
+    auto* b = static_cast<TKivBtnBase*>(Select(13, 20, 10));
+    b->BtnKind = 0;
+    Main().resize(1000, 760);
+    Main().MmObjInspectorClick(nullptr);
+    auto* d = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->Grid().Items.size(), 47u);
+    auto visibleRow = [d](size_t item) {
+        const auto& vis = d->Grid().VisItems;
+        const auto it = std::find(vis.begin(), vis.end(), d->Grid().Items[item].get());
+        return it == vis.end() ? -1 : int(it - vis.begin());
+    };
+    auto choose = [&](size_t item, int index) {
+        const int r = visibleRow(item);
+        ASSERT_GE(r, 0) << item;
+        const QRect cell = d->Grid().CellRect(1, r);
+        d->GridMouseDown(Qt::LeftButton, QPoint(cell.right() - 4, cell.top() + 4));
+        ASSERT_FALSE(d->ChoiceList()->isHidden()) << item;
+        d->ChoiceTaken(index);
+    };
+    EXPECT_EQ(visibleRow(27), -1);  // the multi-state device kind
+    Main().Modified = false;
+    choose(5, 6);
+    EXPECT_EQ(b->BtnKind, 6);
+    EXPECT_TRUE(Main().Modified);
+    EXPECT_GE(visibleRow(27), 0);
+    EXPECT_GE(visibleRow(28), 0);
+    Save(*d, QStringLiteral("Button.png"));
+
+    auto* v = static_cast<TKivValBase*>(Select(22, 60, 30));
+    v->ValType = 0;
+    v->ValLen = 0;
+    v->IntNum = 3;
+    d->FormShow(Page);
+    ASSERT_EQ(d->ShownObj, v);
+    ASSERT_EQ(d->Grid().Items.size(), 17u);
+    choose(13, 6);  // float
+    EXPECT_EQ(v->ValType, 7);
+    EXPECT_EQ(v->ValLen, 1);
+    EXPECT_EQ(v->IntNum, 10);
+    EXPECT_FALSE(d->FormatChanged);
+    EXPECT_EQ(visibleRow(14), -1);
 }

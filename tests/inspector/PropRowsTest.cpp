@@ -76,6 +76,14 @@ TEST(PropRows, EveryBuiltTableFitsItsType)
                 }
             }
         }
+        // The value type and length rows carry messages 452 and 453, which the choice list
+        // recognises them by.
+        for (const auto& [type, row] : {std::pair{22, 13}, {23, 28}, {13, 33}, {24, 33}}) {
+            TPropGrid g;
+            ASSERT_TRUE(PropRows::Load(g, Db(lang), type, nullptr));
+            EXPECT_EQ(g.Items[size_t(row)]->WideName, Message(lang, 452)) << lang << " " << type;
+            EXPECT_EQ(g.Items[size_t(row) + 1]->WideName, Message(lang, 453)) << lang << " " << type;
+        }
         // Labels are the language's own.
         TPropGrid txt;
         ASSERT_TRUE(PropRows::Load(txt, Db(lang), 1, nullptr));

@@ -10,6 +10,7 @@
 #include "KivObj/KivObj.h"
 #include "KivObj/TKivParamSet.h"
 #include "KivObj/TPropComboBmp.h"
+#include "KivObj/TPropBmpDlg.h"
 #include "KivObj/TPropComboTxt.h"
 #include "KivObj/TPropComboVal.h"
 #include "KivObj/TPropTextVal.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <functional>
 #include <map>
@@ -344,4 +346,34 @@ TEST_F(RowCaseTest, CasesFromTheFiles)
             }
         }
     }
+}
+
+// A state picture chosen in the picture row is cut to the panel's screen, as the button
+// dialog reads pictures; a name that names no file changes nothing.
+TEST_F(RowCaseTest, ButtonStatePicturesAreCutToTheScreen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.png"));
+    QImage img(DevInfo->Width + 40, DevInfo->Height + 30, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    ASSERT_TRUE(img.save(path));
+    std::unique_ptr<TKivObj> obj = FHost->CreateObj(13);
+    auto& b = dynamic_cast<TKivBtnBase&>(*obj);
+    b.BtnKind = 0;
+    TPropGrid g;
+    ASSERT_TRUE(PropRows::Load(g, AppFolders::DataFile(PropRows::DbFile(2)), 13, nullptr));
+    const TPropTypeRows::TEnv env = TPropTypeRows::MakeEnv(nullptr, nullptr, {});
+    const PropFill::TPageSize page{1024, 512};
+    TPropTypeRows::Fill(g, b, page, env, false);
+    auto& pic = static_cast<TPropBmpDlg&>(*g.Items[42]);
+    pic.FileName = WideToAnsiNew(path);
+    TPropTypeRows::Apply(g, b, env);
+    ASSERT_EQ(b.StateFiles.value(0), path);
+    EXPECT_EQ(b.StateBmps[0].Width(), DevInfo->Width);
+    EXPECT_EQ(b.StateBmps[0].Height(), DevInfo->Height);
+    TPropTypeRows::Fill(g, b, page, env, false);
+    pic.FileName = WideToAnsiNew(dir.filePath(QStringLiteral("none.png")));
+    TPropTypeRows::Apply(g, b, env);
+    EXPECT_EQ(b.StateFiles.value(0), path);
+    EXPECT_EQ(b.StateBmps[0].Width(), DevInfo->Width);
 }
