@@ -56,7 +56,6 @@ void TVhm::MmUserLevelClick(QObject*)
     TFrmUserLevel dlg(this, {Prj.UserPwd, [](int n) { return TLangHost::Msg(n); }, [this] { MarkModified(); }});
     UiSeams::ExecDialog(dlg);
 }
-void TVhm::MmPLCSetClick(QObject*) {}
 void TVhm::MmKivSetClick(QObject*) {}
 void TVhm::MmKivMenuSetClick(QObject*) {}
 void TVhm::MmPgDataSaveClick(QObject*) {}

@@ -1,0 +1,108 @@
+#pragma once
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <functional>
+
+// The page block as the PLC type change reads it: a sequence of records {16-bit code,
+// 16-bit length, body}, big-endian, and the nine-byte device references inside them
+// (address, flag byte with the device-name flag low and the panel-memory flag high,
+// station, port, link, bit).
+namespace PlcBlockRecs {
+
+constexpr int TRefSize = 9;
+
+struct TBlkRef {
+    qint32 Addr = -1;
+    quint8 Flags = 0;
+    quint8 Bit = 0;
+    quint8 Mem() const { return (Flags & 0xF0) ? 1 : 0; }
+    quint8 Name() const { return (Flags & 0x0F) ? 1 : 0; }
+};
+
+inline TBlkRef ReadRef(const char* p)
+{
+    const auto* u = reinterpret_cast<const quint8*>(p);
+    TBlkRef r;
+    r.Addr = qint32(quint32(u[0]) << 24 | quint32(u[1]) << 16 | quint32(u[2]) << 8 | u[3]);
+    r.Flags = u[4];
+    r.Bit = u[8];
+    return r;
+}
+
+// Only the address and the bit are written back.
+inline void WriteRef(char* p, const TBlkRef& r)
+{
+    const auto a = quint32(r.Addr);
+    p[0] = char(a >> 24);
+    p[1] = char(a >> 16);
+    p[2] = char(a >> 8);
+    p[3] = char(a);
+    p[8] = char(r.Bit);
+}
+
+struct TBlockWalk {
+    bool Damaged = false;  // a length under 4 or past the block's end stopped the walk
+    int End = 0;           // where the walk stopped
+};
+
+// Calls fn(offset, code, length) for each whole record.
+inline TBlockWalk WalkBlock(const QByteArray& block, const std::function<void(int, int, int)>& fn)
+{
+    TBlockWalk w;
+    const auto* u = reinterpret_cast<const quint8*>(block.constData());
+    const int size = int(block.size());
+    int p = 0;
+    while (p < size) {
+        if (size - p < 4) {
+            w.Damaged = true;
+            break;
+        }
+        const int code = u[p] << 8 | u[p + 1];
+        const int len = u[p + 2] << 8 | u[p + 3];
+        if (len < 4 || len > size - p) {
+            w.Damaged = true;
+            break;
+        }
+        fn(p, code, len);
+        p += len;
+    }
+    w.End = p;
+    return w;
+}
+
+// Where buttons (record 13) and function keys (record 1001) keep their references and
+// the bytes that give the references' kind.
+struct TBtnOffsets {
+    int Ref[3];
+    int Type, Kind, LenByte, LenNibble;
+};
+constexpr TBtnOffsets BtnRec{{14, 23, 32}, 62, 63, 42, 64};
+constexpr TBtnOffsets KeyRec{{4, 13, 22}, 38, 39, 32, 40};
+
+// How a button's or key's write and read references are read, by its type and kind byte.
+struct TRefKind {
+    bool Convert = false;  // false: the references are left alone
+    int Kind = 0;          // 0 bit, 1 word, 2 either
+    int Len = 0;           // 1 a double word
+};
+
+// firstTextEmpty: the first reference has no text as a bit address.
+inline TRefKind KeyRefKind(int type, int kindByte, int lenByte, int lenNibble, const std::function<bool()>& firstTextEmpty)
+{
+    if (type <= 5)
+        return {true, 0, 0};
+    if (type == 6) {
+        switch (kindByte & 0xF0) {
+        case 0x00: return {true, 0, 0};
+        case 0x10: return {true, 1, 1};
+        case 0x20: return {true, 2, firstTextEmpty() ? 1 : lenByte};
+        default: return {};
+        }
+    }
+    if (type <= 10)
+        return {true, 1, lenNibble & 0x0F};
+    return {};
+}
+
+}
