@@ -2,6 +2,8 @@
 
 #include "KivObj/TPropBase.h"
 #include "KivObj/TPropComboTxt.h"
+#include "KivObj/TPropComboVal.h"
+#include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropVal.h"
 #include "devices/TDeviceInfo.h"
 
@@ -25,6 +27,36 @@ bool RowShown(const TPropGrid& grid, size_t i)
 void ShowRow(const TPropGrid& grid, size_t i, bool shown)
 {
     grid.Items.at(i)->SetVisible(shown);
+}
+
+void SetComboRow(const TPropGrid& grid, size_t i, qint32 index, qint32 base, qint32 count, const TEnv& env)
+{
+    PropFill::SetComboTxtRow(RowAt<TPropComboTxt>(grid, i), index, base, count, env.Msg);
+}
+
+void SetNumChoiceRow(const TPropGrid& grid, size_t i, qint32 index, qint32 first, qint32 count)
+{
+    auto& r = RowAt<TPropComboVal>(grid, i);
+    PropFill::SetComboValRow(r, index, first, count);
+    r.SetText(QString::number(qint64(first) + index));
+}
+
+void SetNumTextRow(const TPropGrid& grid, size_t i, qint32 max, qint32 min, int valType, int valLen, qint32 value)
+{
+    auto& r = RowAt<TPropTextVal>(grid, i);
+    PropFill::SetTextValRow(r, max, min, valType, valLen, value);
+    r.SetText(QString::fromLatin1(PropFill::NumToTxt(quint32(r.GetValue()), valType, valLen)));
+}
+
+qint32 LevelRowValue(const TPropGrid& grid, size_t i, const TEnv& env)
+{
+    const int level = RowAt<TPropComboVal>(grid, i).ItemIndex;
+    return RowShown(grid, i) && (!env.UserLevelHeld || env.UserLevelHeld(level)) ? level : 0;
+}
+
+qint32 TypeLimit(int valType, int valLen, int which)
+{
+    return qint32(PropFill::TxtToNum(PropFill::LimitTxt(valType, valLen, which), valType));
 }
 
 void SetComboMsgRow(TPropComboTxt& row, qint32 index, const QList<int>& msgs, const TEnv& env)
@@ -77,6 +109,19 @@ void SetPanelAddr(const TDevFields& f, bool word)
     const DevRec& d = TDeviceInfo::InternalDev()[word ? 1 : 0];
     f.DevAddr = d.RangeBase.empty() ? (word ? TDeviceInfo::PanelWordBase : 0) : qint32(d.RangeBase[0]);
     f.DevTxt = d.Name + QString::number(d.RangeFrom.empty() ? 0 : d.RangeFrom[0]);
+}
+
+void ResetRef(const TDevFields& f, bool on, bool word, const TEnv& env)
+{
+    f.DevBit = 0;
+    if (on) {
+        SetDefaultAddr(f, word, env);
+    } else {
+        f.DevAddr = -1;
+        f.DevTxt.clear();
+    }
+    f.HmiComPort = env.DefPlcPort;
+    f.StationNo = env.DefPlcStation;
 }
 
 QString AddrText(const TDevFields& f, int kind, int valLen, const TEnv& env)

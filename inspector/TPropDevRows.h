@@ -25,6 +25,17 @@ int RowValue(const TPropGrid& grid, size_t i);
 bool RowShown(const TPropGrid& grid, size_t i);
 void ShowRow(const TPropGrid& grid, size_t i, bool shown);
 
+// Row i as a choice over messages base .. base + count - 1.
+void SetComboRow(const TPropGrid& grid, size_t i, qint32 index, qint32 base, qint32 count, const TEnv& env);
+// Row i as a choice over the numbers first .. first + count - 1, showing the chosen one.
+void SetNumChoiceRow(const TPropGrid& grid, size_t i, qint32 index, qint32 first, qint32 count);
+// Row i as a number kept as text, shown in its value type and length.
+void SetNumTextRow(const TPropGrid& grid, size_t i, qint32 max, qint32 min, int valType, int valLen, qint32 value);
+// The user level chosen in number-choice row i: 0 while the row is hidden or when no user
+// password grants the level.
+qint32 LevelRowValue(const TPropGrid& grid, size_t i, const TEnv& env);
+// The upper (which 1) or lower (any other which) limit of a value type and length.
+qint32 TypeLimit(int valType, int valLen, int which);
 // A choice over messages that need not follow each other (per-model tables).
 void SetComboMsgRow(TPropComboTxt& row, qint32 index, const QList<int>& msgs, const TEnv& env);
 
@@ -40,6 +51,9 @@ bool PortRowsShown(const TEnv& env, int port, bool port0Shows = false);
 void SetDefaultAddr(const TDevFields& f, bool word, const TEnv& env);
 // The reference takes the panel's first internal word ("@V0") or bit ("@B0") address.
 void SetPanelAddr(const TDevFields& f, bool word);
+// A reference switched on (the default address) or off (none), with the project's default
+// port and station and bit 0.
+void ResetRef(const TDevFields& f, bool on, bool word, const TEnv& env);
 // The reference's address as text; kind 0 bit, 1 word, 2 either.
 QString AddrText(const TDevFields& f, int kind, int valLen, const TEnv& env);
 // Checks text as an address of the reference (check kind 0 bit, 16 word, 32 either) and

@@ -45,24 +45,6 @@ TDevFields CallFields(TKivBtnBase& b)
     return {b.CallAddr, b.CallAddrTxt, b.CallNameFlag, b.CallBit, b.CallPort, b.CallMemFlag, b.CallStation};
 }
 
-// The function keys: the button's from the per-model table its dialog uses; the parameter
-// write's 23 keys on models 7 and up, 14 on the others.
-QList<int> KeyMsgs(const TEnv& env, bool paramSet)
-{
-    if (!paramSet)
-        return BtnModels::KeyMsgs(env.PanelModel);
-    QList<int> l;
-    const int first = env.Model() >= 7 ? 304 : 271, count = env.Model() >= 7 ? 23 : 14;
-    for (int i = 0; i < count; ++i)
-        l << first + i;
-    return l;
-}
-
-void SetCombo(const TPropGrid& g, size_t row, int index, int base, int count, const TEnv& env)
-{
-    SetComboTxtRow(RowAt<TPropComboTxt>(g, row), index, base, count, env.Msg);
-}
-
 QList<int> Run(int from, int count)
 {
     QList<int> l;
@@ -71,23 +53,13 @@ QList<int> Run(int from, int count)
     return l;
 }
 
-qint32 Limit(int valType, int valLen, int which)
+// The function keys: the button's from the per-model table its dialog uses; the parameter
+// write's 23 keys on models 7 and up, 14 on the others.
+QList<int> KeyMsgs(const TEnv& env, bool paramSet)
 {
-    return qint32(TxtToNum(LimitTxt(valType, valLen, which), valType));
-}
-
-void SetNumText(const TPropGrid& g, size_t row, qint32 max, qint32 min, int valType, int valLen, qint32 value)
-{
-    auto& r = RowAt<TPropTextVal>(g, row);
-    SetTextValRow(r, max, min, valType, valLen, value);
-    r.SetText(QString::fromLatin1(NumToTxt(quint32(r.GetValue()), valType, valLen)));
-}
-
-void SetComboVal(const TPropGrid& g, size_t row, int index, int first, int count)
-{
-    auto& r = RowAt<TPropComboVal>(g, row);
-    SetComboValRow(r, index, first, count);
-    r.SetText(QString::number(qint64(first) + index));
+    if (!paramSet)
+        return BtnModels::KeyMsgs(env.PanelModel);
+    return env.Model() >= 7 ? Run(304, 23) : Run(271, 14);
 }
 
 bool Recipe(const TEnv& env, int kind)
@@ -134,14 +106,14 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     // Read device.
     if (b.RdAddr != -1)
         b.RdOn = 1;
-    SetCombo(g, RRdOn, b.RdOn, 179, 2, env);
+    SetComboRow(g, RRdOn, b.RdOn, 179, 2, env);
     ShowRow(g, RRdOn, !(k == 8 || k >= 11));
     ShowRow(g, RRdMem, false);
     const TDevFields rd = RdFields(b);
     rd.DevTxt = AddrText(rd, b.MultiMode / 16, len, env);
     RowAt<TPropText>(g, RRdAddr).SetTextEx(rd.DevTxt, 0);
     if (paramSet)
-        SetCombo(g, RRdPort, b.RdPort, 171, 2, env);
+        SetComboRow(g, RRdPort, b.RdPort, 171, 2, env);
     else
         SetPortRow(RowAt<TPropComboTxt>(g, RRdPort), b.RdPort, env);
     SetValRow(RowAt<TPropVal>(g, RRdStation), 255, 0, b.RdStation);
@@ -150,7 +122,7 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     // Notify bit.
     if (b.CallAddr != -1)
         b.CallOn = 1;
-    SetCombo(g, RCallOn, b.CallOn, 179, 2, env);
+    SetComboRow(g, RCallOn, b.CallOn, 179, 2, env);
     ShowRow(g, RCallOn, k < 11);
     ShowRow(g, RCallMem, false);
     const TDevFields call = CallFields(b);
@@ -158,44 +130,44 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     RowAt<TPropText>(g, RCallAddr).SetTextEx(call.DevTxt, 0);
     SetPortRow(RowAt<TPropComboTxt>(g, RCallPort), b.CallPort, env);
     SetValRow(RowAt<TPropVal>(g, RCallStation), 255, 0, b.CallStation);
-    SetCombo(g, RCallWhen, b.CallOrder & 0x0F, 225, 2, env);
-    SetCombo(g, RCallWhat, b.CallOrder >> 4, 227, 2, env);
+    SetComboRow(g, RCallWhen, b.CallOrder & 0x0F, 225, 2, env);
+    SetComboRow(g, RCallWhat, b.CallOrder >> 4, 227, 2, env);
     for (size_t r : {RCallAddr, RCallPort, RCallStation, RCallWhen, RCallWhat})
         ShowRow(g, r, b.CallOn != 0);
     // Function key, user level, looks.
-    SetCombo(g, RKeyOn, b.FunKey != 255 ? 1 : 0, 179, 2, env);
+    SetComboRow(g, RKeyOn, b.FunKey != 255 ? 1 : 0, 179, 2, env);
     SetComboMsgRow(RowAt<TPropComboTxt>(g, RKey), b.FunKey, KeyMsgs(env, paramSet), env);
     ShowRow(g, RKey, b.FunKey != 255);
-    SetComboVal(g, RLevel, b.UserLevel, 0, 5);
+    SetNumChoiceRow(g, RLevel, b.UserLevel, 0, 5);
     ShowRow(g, RLevel, k != 5);
     SetComboMsgRow(RowAt<TPropComboTxt>(g, RShape), b.Surface,
                    paramSet ? Run(245, 5) : BtnModels::ShapeMsgs(env.PanelModel), env);
     ShowRow(g, RShape, true);
-    SetCombo(g, RFont, b.fontsize, 173, 4, env);
+    SetComboRow(g, RFont, b.fontsize, 173, 4, env);
     ShowRow(g, RFont, true);
     // What the kind works.
-    SetCombo(g, RMultiMode, b.MultiMode / 16, 242, 3, env);
-    SetCombo(g, RMultiDir, b.MultiDir, 181, 2, env);
+    SetComboRow(g, RMultiMode, b.MultiMode / 16, 242, 3, env);
+    SetComboRow(g, RMultiDir, b.MultiDir, 181, 2, env);
     ShowRow(g, RMultiMode, k == 6);
     ShowRow(g, RMultiDir, k == 6);
-    const qint32 upper = Limit(b.ValType, b.ValLen, 1), lower = Limit(b.ValType, b.ValLen, 0);
-    SetNumText(g, RConst, upper, lower, b.ValType, b.ValLen, b.Value1);
-    SetNumText(g, RStep, upper, lower, b.ValType, b.ValLen, b.Value1);
-    SetNumText(g, RBound, upper, lower, b.ValType, b.ValLen, b.Value2);
+    const qint32 upper = TypeLimit(b.ValType, b.ValLen, 1), lower = TypeLimit(b.ValType, b.ValLen, 0);
+    SetNumTextRow(g, RConst, upper, lower, b.ValType, b.ValLen, b.Value1);
+    SetNumTextRow(g, RStep, upper, lower, b.ValType, b.ValLen, b.Value1);
+    SetNumTextRow(g, RBound, upper, lower, b.ValType, b.ValLen, b.Value2);
     ShowRow(g, RConst, k == 8);
     ShowRow(g, RStep, k == 9 || k == 10);
     ShowRow(g, RBound, k == 9 || k == 10);
-    SetComboVal(g, RPage, b.Value1, 0, env.PageCount);
+    SetNumChoiceRow(g, RPage, b.Value1, 0, env.PageCount);
     ShowRow(g, RPage, k == 11);
     const bool valKind = k >= 7 && k <= 10;
-    SetCombo(g, RValType, b.ValType, 250, 4, env);
-    SetCombo(g, RValLen, b.ValType == 5 ? 0 : b.ValLen, 169, 2, env);
+    SetComboRow(g, RValType, b.ValType, 250, 4, env);
+    SetComboRow(g, RValLen, b.ValType == 5 ? 0 : b.ValLen, 169, 2, env);
     ShowRow(g, RValType, valKind);
     ShowRow(g, RValLen, valKind && b.ValType != 5);
     SetValRow(RowAt<TPropVal>(g, RIntNum), MaxIntDigits(b.ValType, b.ValLen), 1, b.IntNum);
     SetValRow(RowAt<TPropVal>(g, RDecNum), MaxDecDigits(b.ValType, b.ValLen, b.IntNum), 0, b.DecNum);
-    SetNumText(g, RMin, b.Value1, lower, b.ValType, b.ValLen, b.Value2);
-    SetNumText(g, RMax, upper, b.Value2, b.ValType, b.ValLen, b.Value1);
+    SetNumTextRow(g, RMin, b.Value1, lower, b.ValType, b.ValLen, b.Value2);
+    SetNumTextRow(g, RMax, upper, b.Value2, b.ValType, b.ValLen, b.Value1);
     ShowRow(g, RIntNum, k == 7 && b.ValType != 5);
     ShowRow(g, RDecNum, k == 7 && b.ValType <= 1);
     ShowRow(g, RMin, k == 7);
@@ -206,7 +178,7 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     ShowRow(g, RStateNum, multi);
     if (b.CurPt < 0)
         b.SetBtnPt(0);
-    SetComboVal(g, RState, b.CurPt, 0, multi ? b.TotalState : 2);
+    SetNumChoiceRow(g, RState, b.CurPt, 0, multi ? b.TotalState : 2);
     ShowRow(g, RState, k < 7);
     const int s = b.CurPt;
     RowAt<TPropText>(g, RStateTxt).SetTextEx(s < b.StateTxts.size() ? b.StateTxts[s].WideText : QString(), 0);
@@ -214,29 +186,14 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     SetBmpFileRow(RowAt<TPropBmpDlg>(g, RStatePic), file.isEmpty() ? QByteArray() : WideToAnsiNew(file), b.BmpHeight(),
                   b.BmpWidth());
     const bool statePic = !(k == 7 && b.RdOn);
-    SetCombo(g, RTxtV, b.TxtVPos, 166, 3, env);
-    SetCombo(g, RTxtH, b.TxtHPos, 163, 3, env);
-    SetCombo(g, RBmpV, b.BmpVPos, 166, 3, env);
-    SetCombo(g, RBmpH, b.BmpHPos, 163, 3, env);
+    SetComboRow(g, RTxtV, b.TxtVPos, 166, 3, env);
+    SetComboRow(g, RTxtH, b.TxtHPos, 163, 3, env);
+    SetComboRow(g, RBmpV, b.BmpVPos, 166, 3, env);
+    SetComboRow(g, RBmpH, b.BmpHPos, 163, 3, env);
     for (size_t r : {RStateTxt, RStatePic, RBmpV, RBmpH})
         ShowRow(g, r, statePic);
     ShowRow(g, RTxtV, true);
     ShowRow(g, RTxtH, true);
-}
-
-// A reference given up, or switched to its defaults.
-void ResetRef(const TDevFields& f, bool on, bool word, const TEnv& env)
-{
-    f.DevBit = 0;
-    if (on) {
-        SetDefaultAddr(f, word, env);
-    } else {
-        f.DevAddr = -1;
-        f.DevTxt.clear();
-        f.DevChk = 1;
-    }
-    f.HmiComPort = env.DefPlcPort;
-    f.StationNo = env.DefPlcStation;
 }
 
 void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSet)
@@ -274,6 +231,7 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         }
     } else if (k >= 12) {
         ResetRef(wr, false, false, env);
+        wr.DevChk = 1;
     } else if (b.MultiMode != mode0) {
         ResetRef(wr, true, word(), env);
     } else {
@@ -288,6 +246,7 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         b.RdMemFlag = RowIndex(g, RRdMem) != 0 ? 1 : 0;
     if (!rdOn) {
         ResetRef(rd, false, false, env);
+        rd.DevChk = 1;
     } else if (b.MultiMode != mode0 || !rd0) {
         ResetRef(rd, true, word(), env);
     } else {
@@ -320,8 +279,7 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         keys.Refused = BtnModels::MaintainedRefused(env.PanelModel);
     keys.ReleaseRefused = kindChanged;
     PropRowsNum::BookKey(b.FunKey, RowIndex(g, RKeyOn) != 0, RowIndex(g, RKey), keys, env);
-    const int level = RowAt<TPropComboVal>(g, RLevel).ItemIndex;
-    b.UserLevel = RowShown(g, RLevel) && (!env.UserLevelHeld || env.UserLevelHeld(level)) ? level : 0;
+    b.UserLevel = LevelRowValue(g, RLevel, env);
     b.SetSurface(quint8(RowIndex(g, RShape)));
     b.FontSet(RowIndex(g, RFont));
     // The multi-state device kind.
@@ -372,7 +330,7 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     b.ValType = valRows ? quint8(RowIndex(g, RValType)) : 0;
     b.ValLen = valRows ? quint8(RowIndex(g, RValLen)) : 0;
     if (k == 10 && kindChanged)
-        b.Value2 = Limit(b.ValType, b.ValLen, 1);
+        b.Value2 = TypeLimit(b.ValType, b.ValLen, 1);
     if (k == 7) {
         if (kindChanged) {
             b.IntNum = 5;

@@ -16,25 +16,6 @@ using K = TPropBase::TKind;
 
 namespace {
 
-// The value type's full range, as the number rows hold it.
-qint32 Limit(int valType, int valLen, int which)
-{
-    return qint32(TxtToNum(LimitTxt(valType, valLen, which), valType));
-}
-
-void SetCombo(const TPropGrid& g, size_t row, int index, int base, int count, const TEnv& env)
-{
-    SetComboTxtRow(RowAt<TPropComboTxt>(g, row), index, base, count, env.Msg);
-}
-
-// A number kept as text, shown in its value type and length.
-void SetNumText(const TPropGrid& g, size_t row, qint32 max, qint32 min, int valType, int valLen, qint32 value)
-{
-    auto& r = RowAt<TPropTextVal>(g, row);
-    SetTextValRow(r, max, min, valType, valLen, value);
-    r.SetText(QString::fromLatin1(NumToTxt(quint32(r.GetValue()), valType, valLen)));
-}
-
 // ---- numeric displays, types 22 and 2 ------------------------------------------------------
 
 int DefaultIntDigits(int valType, int valLen, int current)
@@ -51,16 +32,16 @@ void ValToGrid(const TPropGrid& g, TKivValBase& v, const TEnv& env, bool formatC
 {
     const bool m9 = env.PanelModel == 9;
     DevToGrid(g, 5, DevFields(v), 1, v.ValLen & 0x0F, env, older);
-    SetCombo(g, 9, v.ObjFrame, 153, m9 ? 2 : 6, env);
-    SetCombo(g, 10, v.fontsize, 173, 4, env);
-    SetCombo(g, 11, v.HPos, 163, 3, env);
-    SetCombo(g, 12, v.ShowMode == TKivValBase::LeadingZeros ? 1 : 0, 179, 2, env);
+    SetComboRow(g, 9, v.ObjFrame, 153, m9 ? 2 : 6, env);
+    SetComboRow(g, 10, v.fontsize, 173, 4, env);
+    SetComboRow(g, 11, v.HPos, 163, 3, env);
+    SetComboRow(g, 12, v.ShowMode == TKivValBase::LeadingZeros ? 1 : 0, 179, 2, env);
     ShowRow(g, 12, v.ValType != 7 && (older || !m9));
     const int typeIndex = v.ValType == 7 ? 6 : v.ValType;
     if (m9 && !older) {
-        SetCombo(g, 13, v.ValType, 250, 3, env);
+        SetComboRow(g, 13, v.ValType, 250, 3, env);
     } else {
-        SetCombo(g, 13, typeIndex, 250, 7, env);
+        SetComboRow(g, 13, typeIndex, 250, 7, env);
     }
     if (!older)
         ShowRow(g, 13, true);
@@ -71,7 +52,7 @@ void ValToGrid(const TPropGrid& g, TKivValBase& v, const TEnv& env, bool formatC
     else if (v.ValType == 5 || v.ValLen == 255)
         v.ValLen = 0;
     if (!(older && floatOrBin))
-        SetCombo(g, 14, v.ValLen, 169, 2, env);
+        SetComboRow(g, 14, v.ValLen, 169, 2, env);
     ShowRow(g, 14, !floatOrBin && (older || !m9));
     // Integer digits.
     if (formatChanged && !older)
@@ -159,35 +140,33 @@ void GetValToGrid(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool f
     DevToGrid(g, 5, WrtFields(v), 1, v.ValLen & 0x0F, env);
     if (v.RdAddr != -1)
         v.RdOn = 1;
-    SetCombo(g, 9, v.RdOn, 179, 2, env);
+    SetComboRow(g, 9, v.RdOn, 179, 2, env);
     OptionalDevToGrid(g, 10, ReadFields(v), 1, v.ValLen & 0x0F, v.RdOn != 0, env);
     if (older)
-        SetCombo(g, 12, v.RdPort, 171, 2, env);
+        SetComboRow(g, 12, v.RdPort, 171, 2, env);
     if (v.CallAddr != -1)
         v.CallOn = 1;
-    SetCombo(g, 14, v.CallOn, 179, 2, env);
+    SetComboRow(g, 14, v.CallOn, 179, 2, env);
     OptionalDevToGrid(g, 15, NotifyFields(v), 0, 0, v.CallOn != 0, env);
-    SetCombo(g, 19, v.CallMode & 0x0F, 225, 2, env);
-    SetCombo(g, 20, v.CallMode >> 4, 227, 2, env);
+    SetComboRow(g, 19, v.CallMode & 0x0F, 225, 2, env);
+    SetComboRow(g, 20, v.CallMode >> 4, 227, 2, env);
     ShowRow(g, 19, v.CallOn != 0);
     ShowRow(g, 20, v.CallOn != 0);
-    SetCombo(g, 21, v.FunKey != 255 ? 1 : 0, 179, 2, env);
+    SetComboRow(g, 21, v.FunKey != 255 ? 1 : 0, 179, 2, env);
     const TKeyList keys = InputKeys(env, older);
-    SetCombo(g, 22, v.FunKey, keys.Base, keys.Count, env);
+    SetComboRow(g, 22, v.FunKey, keys.Base, keys.Count, env);
     ShowRow(g, 22, v.FunKey != 255);
-    auto& level = RowAt<TPropComboVal>(g, 23);
-    SetComboValRow(level, v.UserLevel, 0, 5);
-    level.SetText(QString::number(v.UserLevel));
-    SetCombo(g, 24, v.ObjFrame, 153, m == 9 && !older ? 2 : 6, env);
-    SetCombo(g, 25, v.fontsize, 173, 4, env);
-    SetCombo(g, 26, v.HPos, 163, 3, env);
-    SetCombo(g, 27, v.VPos, 166, 3, env);
+    SetNumChoiceRow(g, 23, v.UserLevel, 0, 5);
+    SetComboRow(g, 24, v.ObjFrame, 153, m == 9 && !older ? 2 : 6, env);
+    SetComboRow(g, 25, v.fontsize, 173, 4, env);
+    SetComboRow(g, 26, v.HPos, 163, 3, env);
+    SetComboRow(g, 27, v.VPos, 166, 3, env);
     // Value type: the fifth entry (4, and the dialog's float 7) only on models 2-5.
     const bool fifth = v.ValType == 4 || v.ValType == 7;
     if (!older && m >= 2 && m <= 5) {
-        SetCombo(g, 28, fifth ? 4 : v.ValType, 417, 5, env);
+        SetComboRow(g, 28, fifth ? 4 : v.ValType, 417, 5, env);
     } else {
-        SetCombo(g, 28, v.ValType, 250, !older && m == 9 ? 3 : 4, env);
+        SetComboRow(g, 28, v.ValType, 250, !older && m == 9 ? 3 : 4, env);
         if (fifth && env.Msg)
             RowAt<TPropComboTxt>(g, 28).SetText(env.Msg(256));
     }
@@ -202,7 +181,7 @@ void GetValToGrid(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool f
     } else {
         if (v.ValLen == 255)
             v.ValLen = 0;
-        SetCombo(g, 29, v.ValLen, 169, 2, env);
+        SetComboRow(g, 29, v.ValLen, 169, 2, env);
         ShowRow(g, 29, true);
     }
     // Digits.
@@ -217,34 +196,13 @@ void GetValToGrid(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool f
     SetValRow(RowAt<TPropVal>(g, 31), MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0, v.DecNum);
     ShowRow(g, 31, v.ValType <= 1 || (!older && fifth));
     // Limits: each within the type's range and the other limit.
-    const qint32 upper = Limit(v.ValType, v.ValLen, 1), lower = Limit(v.ValType, v.ValLen, 0);
+    const qint32 upper = TypeLimit(v.ValType, v.ValLen, 1), lower = TypeLimit(v.ValType, v.ValLen, 0);
     if (formatChanged && !older) {
         v.MaxVal = quint32(upper);
         v.MinVal = quint32(lower);
     }
-    SetNumText(g, 32, upper, qint32(v.MinVal), v.ValType, v.ValLen, qint32(v.MaxVal));
-    SetNumText(g, 33, qint32(v.MaxVal), lower, v.ValType, v.ValLen, qint32(v.MinVal));
-}
-
-// An enabled reference's rows after its choice row: memory type (only while shown; the
-// address moves to panel memory or back to the default), port and station.
-void OptionalGridToDev(const TPropGrid& g, size_t first, const TDevFields& f, bool word, const TEnv& env)
-{
-    GridToDev(g, first, f, word, env);
-}
-
-// A reference switched on or off: the default address or none, the default port and station.
-void ResetRef(const TDevFields& f, bool on, bool word, const TEnv& env)
-{
-    f.DevBit = 0;
-    if (on) {
-        SetDefaultAddr(f, word, env);
-    } else {
-        f.DevAddr = -1;
-        f.DevTxt.clear();
-    }
-    f.HmiComPort = env.DefPlcPort;
-    f.StationNo = env.DefPlcStation;
+    SetNumTextRow(g, 32, upper, qint32(v.MinVal), v.ValType, v.ValLen, qint32(v.MaxVal));
+    SetNumTextRow(g, 33, qint32(v.MaxVal), lower, v.ValType, v.ValLen, qint32(v.MinVal));
 }
 
 TKeyRules InputKeyRules(const TEnv& env, bool older)
@@ -272,19 +230,18 @@ void GridToGetVal(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool o
     v.WrStation = quint8(RowValue(g, 8));
     const bool rdOld = v.RdOn != 0, rdNew = RowIndex(g, 9) != 0;
     if (rdOld && rdNew)
-        OptionalGridToDev(g, 10, rd, true, env);
+        GridToDev(g, 10, rd, true, env);
     else
         ResetRef(rd, rdNew, true, env);
     const bool callOld = v.CallOn != 0, callNew = RowIndex(g, 14) != 0;
     if (callOld && callNew) {
-        OptionalGridToDev(g, 15, call, false, env);
+        GridToDev(g, 15, call, false, env);
         v.CallMode = quint8(RowIndex(g, 19) + (RowIndex(g, 20) << 4));
     } else {
         ResetRef(call, callNew, false, env);
     }
     BookKey(v.FunKey, RowIndex(g, 21) != 0, RowIndex(g, 22), InputKeyRules(env, older), env);
-    const int level = RowAt<TPropComboVal>(g, 23).ItemIndex;
-    v.UserLevel = RowShown(g, 23) && (!env.UserLevelHeld || env.UserLevelHeld(level)) ? level : 0;
+    v.UserLevel = LevelRowValue(g, 23, env);
     v.SetObjFrame(quint8(RowIndex(g, 24)));
     v.FontSet(RowIndex(g, 25));
     v.HPos = quint8(RowIndex(g, 26));

@@ -61,7 +61,7 @@ struct TUnitFamily {
     int Count;
 };
 constexpr TUnitFamily UnitFamilies[] = {{"SLENGTH_", 7}, {"SSQUARE_", 6}, {"SCUBIC_", 4}, {"SWEIGHT_", 4},
-                                        {"SSPD_", 4},    {"STIME_", 3},   {"STEMP_", 2}};
+                                        {"SSPD_", 4},    {"STIME_", 4},   {"STEMP_", 2}};
 
 void MetrolToGrid(TPropGrid& g, TMetrol& m, const TEnv& env)
 {
