@@ -339,7 +339,8 @@ void BookKey(quint8& refKey, bool assigned, int key, const TKeyRules& rules, con
     }
     if (!env.EnableUD && rules.Ignored.contains(key))
         return;
-    if (objUsed(key) || pageUsed(key)) {
+    // Switching the key on leaves the key row at no key: that takes the first free one too.
+    if (key < 0 || key >= rules.KeyCount || objUsed(key) || pageUsed(key)) {
         if (refKey == 255) {
             for (int i = 0; i < rules.KeyCount; ++i) {
                 if (objUsed(i) || pageUsed(i) || rules.Refused.contains(i)

@@ -200,6 +200,13 @@ TEST_F(DlgPropTest, DockedButtonRowsFollowTheKindAndAValueTypeChoiceResetsDigits
     EXPECT_TRUE(Main().Modified);
     EXPECT_GE(visibleRow(27), 0);
     EXPECT_GE(visibleRow(28), 0);
+    // Switching the function key on books the first free key in the page's table.
+    Page->PgBtnKeyUsed.fill(0);
+    Page->PgBtnKeyUsed[0] = 1;
+    choose(22, 1);
+    EXPECT_EQ(b->FunKey, 1);
+    EXPECT_EQ(Page->PgBtnKeyUsed[1], 1);
+    EXPECT_GE(visibleRow(23), 0);
     Save(*d, QStringLiteral("Button.png"));
 
     auto* v = static_cast<TKivValBase*>(Select(22, 60, 30));
