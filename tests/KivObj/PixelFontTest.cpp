@@ -94,8 +94,9 @@ TEST(PanelFont, TheFullStopIsADot)
             inkRows += rows[y] != 0;
             columns |= rows[y];
             // every inked row covers the same columns
-            if (rows[y] != 0)
+            if (rows[y] != 0) {
                 EXPECT_EQ(rows[y], columns) << n;
+            }
         }
         EXPECT_GE(inkRows, 1) << n;
         EXPECT_LE(inkRows, 2) << n;

@@ -122,10 +122,11 @@ TEST(Scale, SideScalesTickDownTheirHeight)
         EXPECT_EQ(BlackRowsAt(s.ObjBmp, both).size(), 5u + 8u) << int(dir);
         const int base = dir == 2 ? 29 : 1;
         EXPECT_EQ(BlackRowsAt(s.ObjBmp, base).size(), 49u) << int(dir);  // rows 6-53 and the last tick
-        if (dir == 2)
+        if (dir == 2) {
             EXPECT_TRUE(TPicCheck::HasInk(s.ObjBmp.Image(), s.ObjFont, 15 - 10, 18 - 4, QStringLiteral("25")));
-        else
+        } else {
             EXPECT_TRUE(TPicCheck::HasInk(s.ObjBmp.Image(), s.ObjFont, 15, 12, QStringLiteral("25")));
+        }
     }
 }
 

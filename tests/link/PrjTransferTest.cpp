@@ -327,10 +327,11 @@ TEST_F(PrjTransfer, EveryFailureEndsTheDownloadAndLeavesTheProject)
         row.Spoil(Sim);
         Run(&TVhm::MmComWrtClick);
         const QString shown = Messages.join(u'|');
-        if (row.Message)
+        if (row.Message) {
             EXPECT_TRUE(Shown(row.Message)) << shown.toStdString();
-        else
+        } else {
             EXPECT_TRUE(shown.contains(QString::fromUtf8(row.Text))) << shown.toStdString();
+        }
         EXPECT_FALSE(shown.contains(MsgText(68)));
         EXPECT_EQ(Sim.Memory().Written() > 0, row.Written);
         EXPECT_FALSE(Main().MMICom->isOpen());

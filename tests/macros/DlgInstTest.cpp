@@ -83,8 +83,9 @@ TEST(DlgInst, EveryInstructionFormFromTheCaseTable)
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(d.Dlg.BtnDev[size_t(i)]->text(), caps[i]) << where << " button " << i;
             EXPECT_EQ(d.Dlg.edtVal[size_t(i)]->isEnabled(), c.Col[8][i] == u'O') << where << " row " << i;
-            if (c.Col[8][i] == u'C')
+            if (c.Col[8][i] == u'C') {
                 EXPECT_TRUE(d.Dlg.edtVal[size_t(i)]->text().isEmpty()) << where << " row " << i;
+            }
         }
         EXPECT_EQ(d.Dlg.chbSign->isEnabled(), c.Col[9].contains(u'S')) << where;
         EXPECT_EQ(d.Dlg.chbDB->isEnabled(), c.Col[9].contains(u'D')) << where;

@@ -88,8 +88,9 @@ TEST(MacroEditor, RowCommands)
         EXPECT_EQ(e.Logic.SubSaved, !c.Marked) << c.Name;
         EXPECT_EQ(e.Host.Modified, c.Marked) << c.Name;
         EXPECT_EQ(e.Host.Boxes.size(), c.Boxes) << c.Name;
-        if (c.Boxes)
+        if (c.Boxes) {
             EXPECT_EQ(e.Host.Boxes[0], "[353]") << c.Name;
+        }
     }
 }
 

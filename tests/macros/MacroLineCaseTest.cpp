@@ -161,10 +161,11 @@ void RunCase(const TLineCase& c, const TRecEntries& e)
 
     TMarcoData again;
     const QByteArray back = Encode(decoded, ctx, again);
-    if (known)
+    if (known) {
         EXPECT_NE(Hex(back).toStdString(), Hex(rec).toStdString()) << "listed as a known difference";
-    else
+    } else {
         EXPECT_EQ(Hex(back).toStdString(), Hex(rec).toStdString()) << "decoded text compiles to the same record";
+    }
 
     ASSERT_TRUE(e.DataToMacData);
     TMarcoData scratch[50];

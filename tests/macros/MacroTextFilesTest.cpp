@@ -153,10 +153,12 @@ TEST(MacroTextRefresh, RewritesOnlyBitAndMoveLines)
     for (const Case& c : cases) {
         TMarcoData e = c.Rec;
         const QString out = TMacroTextRefresh::Line(QLatin1String(c.Text), e, Ctx());
-        if (c.After)
+        if (c.After) {
             EXPECT_EQ(out, QLatin1String(c.After)) << c.Name;
-        if (c.Rec.OpCode >= 0x8E && c.Rec.OpCode <= 0x91)
+        }
+        if (c.Rec.OpCode >= 0x8E && c.Rec.OpCode <= 0x91) {
             EXPECT_EQ(e.PanelMem1, c.Rec.Kind1 == 0xF0 ? 0 : 1) << c.Name;
+        }
     }
     // The second operand of a 16-bit first one still renders as a 32-bit address.
     TMarcoData e = dwOwn;

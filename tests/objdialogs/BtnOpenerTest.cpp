@@ -69,8 +69,9 @@ TEST_F(BtnOpener, OkReachesTheCompiledPage)
     const auto want = TObjFieldDump::Fields(*obj), got = TObjFieldDump::Fields(*back);
     const QStringList scaled = {"Left", "Top", "Width", "Height", "FontName"};
     for (auto it = want.begin(); it != want.end(); ++it)
-        if (!scaled.contains(it.key()))
+        if (!scaled.contains(it.key())) {
             EXPECT_EQ(got.value(it.key()), it.value()) << it.key().toStdString();
+        }
     EXPECT_EQ(back->BmpWidth(), obj->BmpWidth());
     EXPECT_EQ(back->StateText(0), "Run");
 

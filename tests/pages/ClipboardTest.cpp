@@ -378,8 +378,9 @@ TEST_F(Clipboard, DamagedPayloadsPasteWhatIsWholeOrNothing)
         TClipPayload::Put(TClipPayload::ObjFormat, tc.Payload);
         EXPECT_EQ(Page->PasteObjs(), tc.Pasted);
         EXPECT_EQ(Page->ObjCount(), before + tc.Pasted);
-        if (tc.Pasted > 0)
+        if (tc.Pasted > 0) {
             EXPECT_EQ(int(Page->SelList.size()), tc.Pasted);
+        }
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }

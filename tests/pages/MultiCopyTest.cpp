@@ -108,8 +108,9 @@ TEST_F(MultiCopy, EveryTypeCountsOnItsOwnReferences)
         for (int k = 0; k < 3; ++k) {
             const QString how = c.value(k + 1);
             if (how == u"-") {
-                if (refs[size_t(k)].Exists())
+                if (refs[size_t(k)].Exists()) {
                     EXPECT_EQ(*refs[size_t(k)].Addr, dev.DefWordAddr) << k;
+                }
                 continue;
             }
             ASSERT_TRUE(refs[size_t(k)].Exists()) << k;
@@ -119,8 +120,9 @@ TEST_F(MultiCopy, EveryTypeCountsOnItsOwnReferences)
             const qint32 want =
                 dev.NextDevAddr(dev.DefWordAddr, kind, r.Mem && *r.Mem, r.Name && *r.Name, bit, TObjRefs::ValLen(*o));
             EXPECT_EQ(*r.Addr, want) << k;
-            if (r.Bit)
+            if (r.Bit) {
                 EXPECT_EQ(*r.Bit, bit) << k;
+            }
         }
         // A reference without an address stays without one.
         for (const TObjRefs::TRef& r : refs)
@@ -128,8 +130,9 @@ TEST_F(MultiCopy, EveryTypeCountsOnItsOwnReferences)
                 *r.Addr = -1;
         TMultiCopy::StepObjAddr(*o, 3, dev);
         for (const TObjRefs::TRef& r : refs)
-            if (r.Exists())
+            if (r.Exists()) {
                 EXPECT_EQ(*r.Addr, -1);
+            }
     }
 }
 

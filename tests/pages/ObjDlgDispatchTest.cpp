@@ -137,8 +137,9 @@ TEST_F(ObjDlgDispatch, EachTypeOpensItsDialogPreparedAsItsRowSays)
             EXPECT_TRUE(Shown.empty());
         }
         EXPECT_EQ(Host->Calls, *r.After ? QStringList{QString::fromLatin1(r.After)} : QStringList{});
-        if (r.RePaint)
+        if (r.RePaint) {
             EXPECT_FALSE(AllBlackImage(o->ObjBmp.Image()));
+        }
         EXPECT_EQ(Page->CurObj, o);
         EXPECT_EQ(Host->Status[1], Page->ObjStatusText(*o));
         EXPECT_FALSE(o->OutlineOn);

@@ -58,17 +58,21 @@ TEST_F(FunKeyView, TypeLayoutsByObjectName)
             return w;
         };
         for (const QString& n : Names(c[5]))
-            if (QWidget* w = widget(n))
+            if (QWidget* w = widget(n)) {
                 EXPECT_TRUE(w->isVisibleTo(d.get())) << "shown " << n.toStdString() << ": " << where;
+            }
         for (const QString& n : Names(c[6]))
-            if (QWidget* w = widget(n))
+            if (QWidget* w = widget(n)) {
                 EXPECT_FALSE(w->isVisibleTo(d.get())) << "hidden " << n.toStdString() << ": " << where;
+            }
         for (const QString& n : Names(c[7]))
-            if (QWidget* w = widget(n))
+            if (QWidget* w = widget(n)) {
                 EXPECT_TRUE(w->isEnabled()) << "enabled " << n.toStdString() << ": " << where;
+            }
         for (const QString& n : Names(c[8]))
-            if (QWidget* w = widget(n))
+            if (QWidget* w = widget(n)) {
                 EXPECT_FALSE(w->isEnabled()) << "disabled " << n.toStdString() << ": " << where;
+            }
         ++cases;
     }
     EXPECT_GE(cases, 15);

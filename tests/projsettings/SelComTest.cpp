@@ -75,12 +75,13 @@ TEST(SelComBlock, OneRecordOfEveryCodeChangesExactlyItsPortAndStationBytes)
         TFrmSelComLogic::PatchBlock(patched, {1, 0, c.port, c.station});
         ASSERT_EQ(patched.size(), block.size());
         for (int i = 0; i < int(block.size()); ++i) {
-            if (c.port && ports.count(i))
+            if (c.port && ports.count(i)) {
                 EXPECT_EQ(patched[i], 1) << i;
-            else if (c.station && stations.count(i))
+            } else if (c.station && stations.count(i)) {
                 EXPECT_EQ(patched[i], 0) << i;
-            else
+            } else {
                 EXPECT_EQ(patched[i], block[i]) << "byte " << i << " of a record not to change";
+            }
         }
     }
 }
@@ -155,8 +156,9 @@ TEST(SelComRecords, LivePageObjectsOfTheListedTypesOnly)
     for (const auto& o : *page.ObjList) {
         const auto refs = TObjRefs::Of(*o);
         for (const auto& r : refs)
-            if (r.Exists() && r.Station)
+            if (r.Exists() && r.Station) {
                 EXPECT_EQ(*r.Station == 44, o->ObjType == 3 || o->ObjType == 13) << o->ObjType;
+            }
     }
     EXPECT_EQ(page.PgWriteDev.Station, 4);  // no page-number device: left alone
     EXPECT_EQ(page.PgAlarm[1].Station, 44);

@@ -83,8 +83,9 @@ TEST(SysSetLogic, NeverSetOpensAsABitOnOffWithTheDefaultAddress)
         EXPECT_FALSE(d->ValType_Box.Enabled || d->Comp_Box.Enabled);
         EXPECT_EQ(d->ValType_Box.Index, -1);
         EXPECT_EQ(d->Caption, "Buzzer...");
-        if (powerOn)
+        if (powerOn) {
             EXPECT_EQ(d->EdtVal.Text, "0");
+        }
     }
 }
 

@@ -504,6 +504,7 @@ TEST_F(Compile, MissingFontFindingsStayOnView)
     QCoreApplication::processEvents();
     ASSERT_TRUE(FrmMsgShow);
     EXPECT_TRUE(FrmMsgShow->isVisible());
-    if (FrmMsgShow->isFloating())  // over the main window's bottom area
+    if (FrmMsgShow->isFloating()) {  // over the main window's bottom area
         EXPECT_TRUE(FrmMsgShow->geometry().intersects(Main().frameGeometry()));
+    }
 }

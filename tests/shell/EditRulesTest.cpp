@@ -71,6 +71,15 @@ struct TPosCase {
     bool Clear;
     TPosBar::TLineChooser Chooser;
 };
+// The bar stays off: every other field is its zero value.
+TPosCase OffCase(const char* name, std::optional<int> type, int mode)
+{
+    TPosCase c{};
+    c.Name = name;
+    c.Type = type;
+    c.Mode = mode;
+    return c;
+}
 class PosBar : public ::testing::TestWithParam<TPosCase> {};
 TEST_P(PosBar, SetsTheBarForTheObject)
 {
@@ -98,7 +107,7 @@ TEST_P(PosBar, SetsTheBarForTheObject)
 }
 using L = TPosBar::TLineChooser;
 INSTANTIATE_TEST_SUITE_P(Cases, PosBar, ::testing::Values(
-    TPosCase{"none", std::nullopt, false, false, false, 3, false},
+    OffCase("none", std::nullopt, 3),
     TPosCase{"static text", 1, false, true, false, 3,
              true, true, false, true, false, false, true, true, true, true, 92, false, L::Show},
     TPosCase{"message", 12, false, false, false, 3,
@@ -119,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PosBar, ::testing::Values(
              true, false, false, false, false, false, false, false, true, false, 92, true, L::Hide},
     TPosCase{"numeric input keeps both", 23, false, false, false, 3,
              true, false, false, false, false, false, false, false, true, true, 92, true, L::Hide},
-    TPosCase{"shape", 17, false, false, false, 3, false},
-    TPosCase{"message on the start-up page", 12, false, false, false, 1, false}));
+    OffCase("shape", 17, 3),
+    OffCase("message on the start-up page", 12, 1)));
 
 TEST(StateBox, CountsAndCurrentStateByType)
 {

@@ -881,8 +881,9 @@ TEST_F(ProjectFile, CorpusFilesWriteBackUnchanged)
             continue;  // older files come back in the current format
         EXPECT_EQ(AsRead(original), AsRead(Bytes(out.filePath(base + ".kve"))));
         for (const char* ext : Exts)
-            if (QLatin1String(ext) != QLatin1String(".kve"))
+            if (QLatin1String(ext) != QLatin1String(".kve")) {
                 EXPECT_EQ(Bytes(in.filePath(base + ext)), Bytes(out.filePath(base + ext))) << ext;
+            }
     }
     for (const QString& file : refused) {
         SCOPED_TRACE(file.toStdString());
