@@ -28,8 +28,9 @@ QStringList CaseLines(const char* name)
 std::unique_ptr<TFrmPLCAddrMapLogic> MapTo(TPlcMapFake& f, int src, int dst)
 {
     auto d = f.Open(src);
-    if (dst != src)
+    if (dst != src) {
         EXPECT_TRUE(TPlcMapFake::Choose(*d, f.Dev, dst)) << dst;
+    }
     EXPECT_EQ(d->DstPlcType, dst);
     return d;
 }
@@ -252,7 +253,10 @@ TEST(PlcConvert, ConditionOnAMissingKindLosesItsDevice)
     // A word condition keeps its kind byte with its length; an alarm on a bit of a target
     // without bit devices has no device left.
     TPlcMapFake f;
-    f.OwnTables[151] = {DevRec{QStringLiteral("W"), 1}};
+    DevRec words;
+    words.Name = QStringLiteral("W");
+    words.Kind = 1;
+    f.OwnTables[151] = {words};
     f.OwnTables[151][0].AddRange(0, 999, 0, 1, 5000);
     f.Dev.MachineKeys << QStringLiteral("M151");
     f.Dev.MachineNames << QStringLiteral("Words only");
