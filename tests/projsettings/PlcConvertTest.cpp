@@ -274,7 +274,9 @@ TEST(PlcConvert, ConditionOnAMissingKindLosesItsDevice)
 TEST(PlcConvert, RefusedChangesLeaveEverythingAsItWas)
 {
     TPlcMapFake f;
-    f.OwnTables[150] = {DevRec{QStringLiteral("B"), 0}};  // bits only
+    DevRec bits;  // bits only
+    bits.Name = QStringLiteral("B");
+    f.OwnTables[150] = {bits};
     f.Prj.PgJmpAdd()->Addr = M(1);                        // a bit condition
     f.Prj.SysPgJump[0]->NameFlag = 1;
     const QByteArray block = EveryCodeBlock();
