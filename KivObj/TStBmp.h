@@ -7,6 +7,10 @@ class TStBmp : public TKivObj {
 public:
     TStBmp();
 
+    // The file the picture was last loaded from; empty for a picture read with its page.
+    // Not stored.
+    QString BmpFile;
+
     // Loads at most maxWidth x maxHeight panel pixels of the file's top-left corner and sizes
     // the object to them. Returns false, leaving the object as it was, when the file cannot
     // be read as a picture.

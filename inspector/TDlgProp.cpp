@@ -9,6 +9,7 @@
 #include "KivObj/TPropParent.h"
 #include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropTxtMultiLine.h"
+#include "KivObj/TKivRes.h"
 #include "KivObj/TPropVal.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
@@ -21,6 +22,7 @@
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontDialog>
 #include <QLineEdit>
@@ -93,8 +95,23 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
     FChoiceList = new QListWidget(FView);
     FChoiceList->setObjectName(QStringLiteral("ChoiceList"));
     FChoiceList->hide();
-    connect(FChoiceList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* it) { ChoiceTaken(FChoiceList->row(it)); });
+    FChoiceList->setIconSize(QSize(16, 16));
+    connect(FChoiceList, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+        // The applied rows may hide rows above the current one: the row clicked for.
+        TPropBase* item = CurrentItem();
+        ChoiceTaken(FChoiceList->row(it));
+        ChoiceListMouseUp(item);
+    });
+    // Docking leaves the page's pending mouse messages to be ignored; turning to the
+    // inspector (floating: activating it; docked: focusing it) takes them up again.
+    connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (!floating && FPage)
+            FPage->IgnoreMouse = 1;
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now && !isFloating() && isAncestorOf(now) && !(old && isAncestorOf(old)))
+            FormActivate();
+    });
     connect(FScroll, &QScrollBar::valueChanged, this, &TDlgProp::GridScrolled);
     ApplyLanguageFile(this, TLangHost::LangIndex());
 
@@ -295,10 +312,13 @@ void TDlgProp::OpenChoiceList(TPropBase& item, const QRect& cell)
         FChoiceList->addItems(v->List);
         FChoiceList->setCurrentRow(v->ItemIndex);
     } else if (auto* b = dynamic_cast<TPropComboBmp*>(&item)) {
+        // The row's image list, or the library's pictures named by the row's stem.
         for (int i = 0; i < b->BmpCount; ++i) {
             auto* it = new QListWidgetItem(FChoiceList);
-            if (b->Images && i < b->Images->size())
-                it->setIcon(QIcon(QPixmap::fromImage(b->Images->at(i))));
+            const QImage pic = b->Images ? (i < b->Images->size() ? b->Images->at(i) : QImage())
+                                         : TKivRes::Bitmap(b->ResStem + QString::number(i + 1));
+            if (!pic.isNull())
+                it->setIcon(QIcon(QPixmap::fromImage(pic)));
         }
         FChoiceList->setCurrentRow(b->BmpIndex);
     }
@@ -491,6 +511,36 @@ void TDlgProp::ChoiceTaken(int index)
     FGrid.BtnDown = false;
     FChoiceList->hide();
     FView->update();
+}
+
+void TDlgProp::ChoiceListMouseUp(TPropBase* item)
+{
+    if (!item || !ShownObj)
+        return;
+    if (auto* c = dynamic_cast<TPropComboTxt*>(item))
+        c->SetText(Msg(c->MsgBase + c->ItemIndex));
+    else if (auto* v = dynamic_cast<TPropComboVal*>(item))
+        v->SetText(QString::number(qint64(v->ValOffset) + v->ItemIndex));
+    const auto at = std::find(FGrid.VisItems.begin(), FGrid.VisItems.end(), item);
+    if (at != FGrid.VisItems.end())
+        FView->update(FGrid.CellRect(1, int(at - FGrid.VisItems.begin())));
+}
+
+void TDlgProp::FormActivate()
+{
+    if (TPageHost* host = FPage && FPage->Host() ? FPage->Host() : TPageHost::Current())
+        host->tbPointToClick();
+    if (ShownObj)
+        ObjToGrid();
+    if (FPage)
+        FPage->IgnoreMouse = 0;
+}
+
+bool TDlgProp::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && isFloating())
+        FormActivate();
+    return QDockWidget::event(e);
 }
 
 void TDlgProp::EdtTxtExit()

@@ -39,6 +39,11 @@ public:
     void GridKeyDown(int key);
     void GridScrolled(int topRow);
     void ChoiceTaken(int index);
+    // After a choice: the row shows the chosen entry's text again.
+    void ChoiceListMouseUp(TPropBase* item);
+    // The user turns to the inspector: the page's pointer tool again, the rows refilled
+    // from the object, the page's pending mouse messages no longer ignored.
+    void FormActivate();
 
     TKivObj* ShownObj = nullptr;
     PropFill::TPageSize PageSize;
@@ -52,6 +57,9 @@ public:
     QListWidget* ChoiceList() const { return FChoiceList; }
     TPropGridView* View() const { return FView; }
     THmPage* Page() const { return FPage; }
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
     TPropBase* CurrentItem() const;

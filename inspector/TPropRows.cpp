@@ -32,6 +32,38 @@ std::vector<quint8> OwnKinds(const QString& table)
         return PropRowsNum::SetValKinds();
     if (table == QLatin1String("ObjBtn") || table == QLatin1String("ObjParamWrite"))
         return PropRowsBtn::BtnKinds();
+    // Lamps, pictures, message, gauges, curves and clock: the device rows first where they
+    // have a device.
+    const auto dev = [](std::initializer_list<quint8> own) {
+        std::vector<quint8> k{K::pkComboTxt, K::pkText, K::pkComboTxt, K::pkVal};
+        k.insert(k.end(), own);
+        return k;
+    };
+    const quint8 C = K::pkComboTxt, N = K::pkVal, T = K::pkTextVal, P = K::pkComboBmp, S = K::pkComboVal;
+    if (table == QLatin1String("ObjBitMap"))
+        return dev({C, P, P});
+    if (table == QLatin1String("ObjVrgMap"))
+        return dev({C, C, S, T, P, C});
+    if (table == QLatin1String("ObjStBmp"))
+        return {K::pkBmpDlg};
+    if (table == QLatin1String("ObjLight"))
+        return dev({C, C, C, N, S, T, K::pkBmpDlg, K::pkText, K::pkFontDlg, C});
+    if (table == QLatin1String("ObjActBmp"))
+        return dev({C, C, C, N, S, T, K::pkBmpDlg, C});
+    if (table == QLatin1String("ObjMessage"))
+        return dev({C, C, C, C, C, C, N, S, T, K::pkText, K::pkFontDlg, C});
+    if (table == QLatin1String("ObjScale"))
+        return {C, C, C, N, N, C, T, T};
+    if (table == QLatin1String("ObjProgBar"))
+        return dev({C, C, C, T, T});
+    if (table == QLatin1String("ObjCirMeter"))
+        return dev({C, C, N, N, C, N, N, T, T});
+    if (table == QLatin1String("ObjCurve"))
+        return dev({T, T});
+    if (table == QLatin1String("ObjXY"))
+        return dev({T, T, T, T});
+    if (table == QLatin1String("ObjRtc"))
+        return dev({C, C, C, C, C, C});
     return {};
 }
 

@@ -8,7 +8,11 @@
 #include "KivObj/TPropTxtMultiLine.h"
 #include "inspector/TPropRows.h"
 #include "inspector/TPropRowsBtn.h"
+#include "inspector/TPropRowsCurve.h"
+#include "inspector/TPropRowsGauge.h"
+#include "inspector/TPropRowsLamp.h"
 #include "inspector/TPropRowsNum.h"
+#include "inspector/TPropRowsState.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
 #include "pages/TPageHost.h"
@@ -139,7 +143,9 @@ void Fill(TPropGrid& grid, TKivObj& obj, TPageSize page, const TEnv& env, bool f
     if (!HasRows(grid, obj))
         return;
     PosToGrid(grid, obj, page);
-    if (PropRowsNum::Fill(grid, obj, env, formatChanged) || PropRowsBtn::Fill(grid, obj, env))
+    if (PropRowsNum::Fill(grid, obj, env, formatChanged) || PropRowsBtn::Fill(grid, obj, env)
+        || LampRows::Fill(grid, obj, env) || StateRows::Fill(grid, obj, env)
+        || GaugeRows::Fill(grid, obj, env, formatChanged) || CurveRows::Fill(grid, obj, env))
         return;
     if (auto* t = dynamic_cast<TStTxt*>(&obj); t && obj.ObjType == 1)
         StTxtToGrid(grid, *t, env);
@@ -155,7 +161,8 @@ void Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)
     // Every type's position rows apply, the units of measure's and the parameter
     // write's too.
     GridToPos(grid, obj);
-    if (PropRowsNum::Apply(grid, obj, env) || PropRowsBtn::Apply(grid, obj, env))
+    if (PropRowsNum::Apply(grid, obj, env) || PropRowsBtn::Apply(grid, obj, env) || LampRows::Apply(grid, obj, env)
+        || StateRows::Apply(grid, obj, env) || GaugeRows::Apply(grid, obj, env) || CurveRows::Apply(grid, obj, env))
         return;
     if (auto* t = dynamic_cast<TStTxt*>(&obj); t && obj.ObjType == 1)
         GridToStTxt(grid, *t);

@@ -146,10 +146,14 @@ TEST_F(DlgPropTest, NothingShownForTwoObjectsShapesOrTheUserMenuEditor)
     d.FormShow(Page);
     EXPECT_EQ(d.ShownObj, a);
     // Types without their own rows show the five position rows.
-    TKivObj* lamp = Select(3, 80, 10);
+    TKivObj* meter = Select(10, 80, 10);
+    d.FormShow(Page);
+    EXPECT_EQ(d.ShownObj, meter);
+    EXPECT_EQ(d.Grid().Items.size(), 5u);
+    TKivObj* lamp = Select(3, 80, 40);
     d.FormShow(Page);
     EXPECT_EQ(d.ShownObj, lamp);
-    EXPECT_EQ(d.Grid().Items.size(), 5u);
+    EXPECT_EQ(d.Grid().Items.size(), 12u);
     Save(d, QStringLiteral("Lamp.png"));
 }
 

@@ -78,12 +78,19 @@ TEST(PropRows, EveryBuiltTableFitsItsType)
         }
         // The value type and length rows carry messages 452 and 453, which the choice list
         // recognises them by.
-        for (const auto& [type, row] : {std::pair{22, 13}, {23, 28}, {13, 33}, {24, 33}}) {
+        for (const auto& [type, row] :
+             {std::pair{22, 13}, {23, 28}, {13, 33}, {24, 33}, {4, 9}, {18, 10}, {6, 10}, {12, 13}, {8, 10}}) {
             TPropGrid g;
             ASSERT_TRUE(PropRows::Load(g, Db(lang), type, nullptr));
             EXPECT_EQ(g.Items[size_t(row)]->WideName, Message(lang, 452)) << lang << " " << type;
             EXPECT_EQ(g.Items[size_t(row) + 1]->WideName, Message(lang, 453)) << lang << " " << type;
         }
+        // The meter has a value type row only, the scale a length row only.
+        TPropGrid meter, scale;
+        ASSERT_TRUE(PropRows::Load(meter, Db(lang), 9, nullptr));
+        ASSERT_TRUE(PropRows::Load(scale, Db(lang), 7, nullptr));
+        EXPECT_EQ(meter.Items[13]->WideName, Message(lang, 452)) << lang;
+        EXPECT_EQ(scale.Items[10]->WideName, Message(lang, 453)) << lang;
         // Labels are the language's own.
         TPropGrid txt;
         ASSERT_TRUE(PropRows::Load(txt, Db(lang), 1, nullptr));

@@ -115,9 +115,111 @@ template <typename... P> TField AnyOf(P... members)
             }};
 }
 
+// The state fields of the objects with states, whichever class the object is.
+template <class F> void OnStates(TKivObj& o, F f)
+{
+    if (auto* b = dynamic_cast<TKivBtnBase*>(&o))
+        f(*b);
+    else if (auto* l = dynamic_cast<TLight*>(&o))
+        f(*l);
+    else if (auto* a = dynamic_cast<TActBmp*>(&o))
+        f(*a);
+    else if (auto* m = dynamic_cast<TMsgTxt*>(&o))
+        f(*m);
+}
+
+int StateCount(TKivObj& o)
+{
+    int n = -999;
+    OnStates(o, [&](auto& s) { n = s.TotalState; });
+    return n;
+}
+
+void SetStateCount(TKivObj& o, int n)
+{
+    OnStates(o, [&](auto& s) { s.SetStateNum(quint8(n)); });
+}
+
+int CurState(TKivObj& o)
+{
+    int n = -999;
+    OnStates(o, [&](auto& s) { n = s.CurPt; });
+    if (auto* d = dynamic_cast<TKivDevBmp*>(&o))
+        n = d->CurPt;
+    if (auto* v = dynamic_cast<TVrgBmp*>(&o))
+        n = v->CurPt;
+    return n;
+}
+
+void SetCurState(TKivObj& o, int n)
+{
+    if (auto* b = dynamic_cast<TKivBtnBase*>(&o))
+        b->SetBtnPt(n);
+    else if (auto* l = dynamic_cast<TLight*>(&o))
+        l->SetBmpPt(n);
+    else if (auto* a = dynamic_cast<TActBmp*>(&o))
+        a->SetBmpPt(n);
+    else if (auto* m = dynamic_cast<TMsgTxt*>(&o))
+        m->SetMsgPt(n);
+    else if (auto* d = dynamic_cast<TKivDevBmp*>(&o))
+        d->CurPt = n;
+    else if (auto* v = dynamic_cast<TVrgBmp*>(&o))
+        v->CurPt = n;
+}
+
+// Entry i of the per-state (or per-range) lists: ValI the value, PicI the range picture,
+// TxtI the text's length (set: a text of that many characters).
+void AddEntryFields(std::map<QString, TField>& fields)
+{
+    for (int i = 0; i < 8; ++i) {
+        fields[QStringLiteral("Val%1").arg(i)] = {
+            [i](TKivObj& o) {
+                int v = -999;
+                if (auto* r = dynamic_cast<TVrgBmp*>(&o); r && i < TVrgBmp::Ranges)
+                    v = int(r->RangeVal[size_t(i)]);
+                OnStates(o, [&](auto& s) {
+                    if constexpr (requires { s.StateVals; })
+                        if (i < s.StateVals.size())
+                            v = int(s.StateVals[i]);
+                });
+                return v;
+            },
+            [i](TKivObj& o, int v) {
+                if (auto* r = dynamic_cast<TVrgBmp*>(&o); r && i < TVrgBmp::Ranges)
+                    r->RangeVal[size_t(i)] = quint32(v);
+                OnStates(o, [&](auto& s) {
+                    if constexpr (requires { s.StateVals; })
+                        if (i < s.StateVals.size())
+                            s.StateVals[i] = decltype(s.StateVals.value(0))(v);
+                });
+            }};
+        fields[QStringLiteral("Pic%1").arg(i)] = {
+            [i](TKivObj& o) { return int(dynamic_cast<TVrgBmp&>(o).RangeBmp[size_t(i)]); },
+            [i](TKivObj& o, int v) { dynamic_cast<TVrgBmp&>(o).RangeBmp[size_t(i)] = quint8(v); }};
+        fields[QStringLiteral("Txt%1").arg(i)] = {
+            [i](TKivObj& o) {
+                int n = -999;
+                OnStates(o, [&](auto& s) {
+                    if constexpr (requires { s.StateTxts[0].Length; })
+                        if (i < s.StateTxts.size())
+                            n = s.StateTxts[i].Length;
+                });
+                return n;
+            },
+            [i](TKivObj& o, int v) {
+                OnStates(o, [&](auto& s) {
+                    if constexpr (requires { s.StateTxts[0].Length; })
+                        if (i < s.StateTxts.size())
+                            s.StateTxts[i] = TnvLine{v, QString(v, u'x'), {}};
+                });
+            }};
+    }
+}
+
 const std::map<QString, TField>& Fields()
 {
-    static const std::map<QString, TField> fields{
+    static const std::map<QString, TField> fields = [] {
+    std::map<QString, TField> fields{
         {"X", {[](TKivObj& o) { return Panel(o.Left, o.DotWidth, o.ObjSize); },
                [](TKivObj& o, int v) { o.Left = int(v * o.DotWidth * o.ObjSize); }}},
         {"Y", {[](TKivObj& o) { return Panel(o.Top, o.DotHeight, o.ObjSize); },
@@ -135,17 +237,23 @@ const std::map<QString, TField>& Fields()
         {"Lines", {[](TKivObj& o) { return int(dynamic_cast<TStTxt&>(o).Lines.size()); }, nullptr}},
         {"fontsize", Member(&TKivObj::fontsize)},
         {"ObjType", {[](TKivObj& o) { return int(o.ObjType); }, nullptr}},
-        {"ValType", AnyOf(&TKivValBase::ValType, &TKivGetValBase::ValType, &TKivBtnBase::ValType)},
-        {"ValLen", AnyOf(&TKivValBase::ValLen, &TKivGetValBase::ValLen, &TKivBtnBase::ValLen)},
-        {"IntNum", AnyOf(&TKivValBase::IntNum, &TKivGetValBase::IntNum, &TKivBtnBase::IntNum)},
-        {"DecNum", AnyOf(&TKivValBase::DecNum, &TKivGetValBase::DecNum, &TKivBtnBase::DecNum)},
+        {"ValType", AnyOf(&TKivValBase::ValType, &TKivGetValBase::ValType, &TKivBtnBase::ValType, &TVrgBmp::ValType,
+                           &TLight::ValType, &TActBmp::ValType, &TMsgTxt::ValType, &TProgBar::ValType,
+                           &TCirMeter::ValType)},
+        {"ValLen", AnyOf(&TKivValBase::ValLen, &TKivGetValBase::ValLen, &TKivBtnBase::ValLen, &TVrgBmp::ValLen,
+                          &TScale::ValLen, &TProgBar::ValLen)},
+        {"IntNum", AnyOf(&TKivValBase::IntNum, &TKivGetValBase::IntNum, &TKivBtnBase::IntNum, &TCirMeter::IntNum)},
+        {"DecNum", AnyOf(&TKivValBase::DecNum, &TKivGetValBase::DecNum, &TKivBtnBase::DecNum, &TCirMeter::DecNum)},
         {"ShowMode", Member(&TKivValBase::ShowMode)},
-        {"HPos", AnyOf(&TKivValBase::HPos, &TKivGetValBase::HPos)},
+        {"HPos", AnyOf(&TKivValBase::HPos, &TKivGetValBase::HPos, &TRtc::HPos)},
         {"VPos", Member(&TKivGetValBase::VPos)},
-        {"RdAddr", AnyOf(&TKivValBase::RdAddr, &TKivGetValBase::RdAddr, &TKivBtnBase::RdAddr)},
-        {"RdMemFlag", AnyOf(&TKivValBase::RdMemFlag, &TKivGetValBase::RdMemFlag, &TKivBtnBase::RdMemFlag)},
-        {"RdPort", AnyOf(&TKivValBase::RdPort, &TKivGetValBase::RdPort, &TKivBtnBase::RdPort)},
-        {"RdStation", AnyOf(&TKivValBase::RdStation, &TKivGetValBase::RdStation, &TKivBtnBase::RdStation)},
+        {"RdAddr", AnyOf(&TKivValBase::RdAddr, &TKivGetValBase::RdAddr, &TKivBtnBase::RdAddr, &TKivDevBmp::RdAddr,
+                          &TVrgBmp::RdAddr, &TLight::RdAddr, &TActBmp::RdAddr, &TMsgTxt::RdAddr, &TProgBar::RdAddr,
+                          &TCirMeter::RdAddr, &TKivCurve::RdAddr, &TRtc::RdAddr)},
+        {"RdMemFlag", AnyOf(&TKivValBase::RdMemFlag, &TKivGetValBase::RdMemFlag, &TKivBtnBase::RdMemFlag,
+                             &TKivCurve::RdMemFlag, &TRtc::RdMemFlag)},
+        {"RdPort", AnyOf(&TKivValBase::RdPort, &TKivGetValBase::RdPort, &TKivBtnBase::RdPort, &TRtc::RdPort)},
+        {"RdStation", AnyOf(&TKivValBase::RdStation, &TKivGetValBase::RdStation, &TKivBtnBase::RdStation, &TRtc::RdStation)},
         {"RdOn", AnyOf(&TKivGetValBase::RdOn, &TKivBtnBase::RdOn)},
         {"WrAddr", AnyOf(&TKivGetValBase::WrAddr, &TKivBtnBase::WrAddr)},
         {"WrMemFlag", AnyOf(&TKivGetValBase::WrMemFlag, &TKivBtnBase::WrMemFlag)},
@@ -158,24 +266,47 @@ const std::map<QString, TField>& Fields()
         {"CallState", Member(&TKivBtnBase::CallState)},
         {"FunKey", AnyOf(&TKivGetValBase::FunKey, &TKivBtnBase::FunKey)},
         {"UserLevel", AnyOf(&TKivGetValBase::UserLevel, &TKivBtnBase::UserLevel)},
-        {"MaxVal", Member(&TKivGetValBase::MaxVal)},
-        {"MinVal", Member(&TKivGetValBase::MinVal)},
+        {"MaxVal", AnyOf(&TKivGetValBase::MaxVal, &TProgBar::MaxVal, &TCirMeter::MaxVal)},
+        {"MinVal", AnyOf(&TKivGetValBase::MinVal, &TProgBar::MinVal, &TCirMeter::MinVal)},
         {"BtnKind", Member(&TKivBtnBase::BtnKind)},
         {"MultiMode", Member(&TKivBtnBase::MultiMode)},
         {"MultiDir", Member(&TKivBtnBase::MultiDir)},
         {"Value1", Member(&TKivBtnBase::Value1)},
         {"Value2", Member(&TKivBtnBase::Value2)},
         {"Surface", Member(&TKivBtnBase::Surface)},
-        {"TotalState", {[](TKivObj& o) { return int(dynamic_cast<TKivBtnBase&>(o).TotalState); },
-                        [](TKivObj& o, int v) { dynamic_cast<TKivBtnBase&>(o).SetStateNum(quint8(v)); }}},
+        {"TotalState", {StateCount, SetStateCount}},
         {"TxtLen", {[](TKivObj& o) {
                         auto& b = dynamic_cast<TKivBtnBase&>(o);
                         return b.CurPt >= 0 && b.CurPt < b.StateTxts.size() ? int(b.StateTxts[b.CurPt].Length) : -1;
                     },
                     nullptr}},
-        {"CurPt", {[](TKivObj& o) { return int(dynamic_cast<TKivBtnBase&>(o).CurPt); },
-                   [](TKivObj& o, int v) { dynamic_cast<TKivBtnBase&>(o).SetBtnPt(v); }}},
+        {"CurPt", {CurState, SetCurState}},
+        {"OnBmp", Member(&TKivDevBmp::OnBmp)},
+        {"OffBmp", Member(&TKivDevBmp::OffBmp)},
+        {"RangeOrder", Member(&TVrgBmp::RangeOrder)},
+        {"ValKind", AnyOf(&TLight::ValKind, &TActBmp::ValKind, &TMsgTxt::ValKind)},
+        {"Reverse", AnyOf(&TLight::Reverse, &TActBmp::Reverse, &TMsgTxt::Reverse)},
+        {"Effect", Member(&TMsgTxt::Effect)},
+        {"Interval", Member(&TMsgTxt::Interval)},
+        {"ScaleDir", Member(&TScale::ScaleDir)},
+        {"MainTicks", Member(&TScale::MainTicks)},
+        {"SubTicks", Member(&TScale::SubTicks)},
+        {"ScaleMax", Member(&TScale::ScaleMax)},
+        {"ScaleMin", Member(&TScale::ScaleMin)},
+        {"ProgBarDirect", Member(&TProgBar::ProgBarDirect)},
+        {"MeterStyle", Member(&TCirMeter::MeterStyle)},
+        {"MainScale", Member(&TCirMeter::MainScale)},
+        {"SubScale", Member(&TCirMeter::SubScale)},
+        {"VMax", Member(&TKivCurve::VMax)},
+        {"VMin", Member(&TKivCurve::VMin)},
+        {"HMax", Member(&TKivXyCurve::HMax)},
+        {"HMin", Member(&TKivXyCurve::HMin)},
+        {"XyMemFlag", Member(&TKivXyCurve::XyMemFlag)},
+        {"TimeMode", Member(&TRtc::TimeMode)},
     };
+    AddEntryFields(fields);
+    return fields;
+    }();
     return fields;
 }
 

@@ -1,0 +1,29 @@
+#include "inspector/TPropRowKit.h"
+
+#include "KivObj/KivObj.h"
+#include "KivObj/TLampRes.h"
+
+namespace PropRowKit {
+
+QByteArray RowFileName(const QString& file)
+{
+    return file.isEmpty() ? QByteArray() : WideToAnsiNew(file);
+}
+
+const QList<QImage>& LampImages()
+{
+    static const QList<QImage> images = [] {
+        QList<QImage> list;
+        for (int i = 0; i < 18; ++i)
+            list << TLampRes::Picture(i);
+        return list;
+    }();
+    return images;
+}
+
+qint32 TypeLimit(int valType, int valLen, int which)
+{
+    return qint32(TxtToNum(PropFill::LimitTxt(valType, valLen, which), valType));
+}
+
+}

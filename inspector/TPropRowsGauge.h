@@ -1,0 +1,15 @@
+#pragma once
+#include "inspector/TPropTypeRows.h"
+
+// The rows of the scale (7), the bar graph (8) and the round meter (9).
+// Each returns false for an object of another type.
+namespace GaugeRows {
+
+using TPropTypeRows::TEnv;
+
+// formatChanged: a value type or length was just taken from its list; the bar graph and
+// the meter then take the whole range of the new one.
+bool Fill(TPropGrid& grid, TKivObj& obj, const TEnv& env, bool formatChanged);
+bool Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env);
+
+}
