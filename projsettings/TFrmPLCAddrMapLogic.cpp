@@ -1,6 +1,7 @@
 #include "projsettings/TFrmPLCAddrMapLogic.h"
 
 #include "devices/TDeviceInfo.h"
+#include "projsettings/MachineKey.h"
 #include "pages/PgDataStr.h"
 #include "project/TPrjData.h"
 
@@ -11,13 +12,6 @@ namespace {
 constexpr int HiddenFrom = 27, HiddenTo = 28;
 // A list of exactly this many entries names drivers 55 and 100 by the keys 97 and 98.
 constexpr int AliasListSize = 29;
-
-int KeyCode(const QString& key)
-{
-    bool ok = false;
-    const int code = key.mid(1).toInt(&ok, 10);
-    return ok ? code : -1;
-}
 }
 
 TFrmPLCAddrMapLogic::TFrmPLCAddrMapLogic(TPlcMapEnv env) : FEnv(std::move(env))
@@ -74,7 +68,7 @@ void TFrmPLCAddrMapLogic::FormShow()
             continue;
         names << dev->MachineNames[i];
         FMachines.push_back(i);
-        FCodes.push_back(KeyCode(dev->MachineKeys[i]));
+        FCodes.push_back(MachineKeyCode(dev->MachineKeys[i]));
     }
     F29 = names.size() == AliasListSize;
     if (F29)
@@ -87,7 +81,7 @@ void TFrmPLCAddrMapLogic::FormShow()
     int machine = dev ? dev->MachineIndex : 0;
     if (dev)
         for (int i = 0; i < count; ++i)
-            if (KeyCode(dev->MachineKeys[i]) == TDeviceInfo::MapDrvCode(SrcPlcType)) {
+            if (MachineKeyCode(dev->MachineKeys[i]) == TDeviceInfo::MapDrvCode(SrcPlcType)) {
                 machine = i;
                 break;
             }

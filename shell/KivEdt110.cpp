@@ -1,3 +1,5 @@
+#include "shell/TVhm.h"
+#include "shell/TVhmKivType.h"
 #include "shell/WinMain.h"
 
 #include <QApplication>
@@ -6,5 +8,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KivEditor"));
+    TVhm::SelectModel = RunKivType;
     return WinMain(CmdLineText(QApplication::arguments()));
 }

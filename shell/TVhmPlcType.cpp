@@ -8,6 +8,7 @@
 #include "macros/TMacroTextRefresh.h"
 #include "macros/TMacroTextStore.h"
 #include "pages/THmPage.h"
+#include "pages/TInspectorSeam.h"
 #include "project/TMacLineCodec.h"
 #include "projsettings/PlcBlockRecs.h"
 #include "projsettings/TFrmPLCAddrMap.h"
@@ -36,8 +37,15 @@ void TVhm::MmPLCSetClick(QObject*)
         return;
     // The page being edited goes into its block first: the change converts the blocks.
     THmPage* page = EditedPage();
-    if (page && page->ObjList && Modified && page->CompilePage() < 0)
-        return;
+    if (page) {
+        if (TKivObj* o = page->CurObj; o && o->ObjType != 17) {
+            InspectorSeam::Run(InspectorSeam::CommitEdit, *page, o);
+            InspectorSeam::Run(InspectorSeam::Reload, *page, o);
+        }
+        page->CurObj = nullptr;
+        if (page->ObjList && Modified && page->CompilePage() < 0)
+            return;
+    }
 
     TPlcMapEnv env;
     env.PanelModel = PanelModel;

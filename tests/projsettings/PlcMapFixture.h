@@ -10,6 +10,7 @@
 #include "projsettings/PlcBlockRecs.h"
 #include "projsettings/TFrmPLCAddrMapLogic.h"
 
+#include <QDir>
 #include <QList>
 #include <map>
 #include <memory>
@@ -29,7 +30,8 @@ struct TPlcMapFake {
     explicit TPlcMapFake(int panelModel = 7, const QString& machineList = QStringLiteral("HMI/MachineList.hmi"))
         : Model(panelModel)
     {
-        Dev.LoadMachineList(AppFolders::FindNoCase(AppFolders::AppDir(), machineList));
+        Dev.LoadMachineList(QDir::isAbsolutePath(machineList) ? machineList
+                                                              : AppFolders::FindNoCase(AppFolders::AppDir(), machineList));
         Prj.PanelModel = panelModel;
         Prj.ResetRecords();
     }
