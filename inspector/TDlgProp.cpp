@@ -543,6 +543,13 @@ bool TDlgProp::event(QEvent* e)
     return QDockWidget::event(e);
 }
 
+void TDlgProp::closeEvent(QCloseEvent* e)
+{
+    EdtTxtExit();
+    QDockWidget::closeEvent(e);
+    emit Closed();
+}
+
 void TDlgProp::EdtTxtExit()
 {
     if (!!FEdtTxt->isHidden())

@@ -58,8 +58,13 @@ public:
     TPropGridView* View() const { return FView; }
     THmPage* Page() const { return FPage; }
 
+signals:
+    // The user closed the window itself (its close button).
+    void Closed();
+
 protected:
     bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     TPropBase* CurrentItem() const;

@@ -487,7 +487,17 @@ TVhm::TVhm(QWidget* owner)
     RegisterBtnDlgMakers();
     RegisterPgJumpMaker(*this);
     RegisterSettingsMakers(*this);
-    MakeObjInspector = [](TVhm* v) -> QDockWidget* { return new TDlgProp(v, v->EditedPage()); };
+    MakeObjInspector = [](TVhm* v) -> QDockWidget* {
+        auto* d = new TDlgProp(v, v->EditedPage());
+        // Closed by its own button: turned off as by the menu item, once the close is over.
+        QObject::connect(d, &TDlgProp::Closed, v, [v] {
+            QTimer::singleShot(0, v, [v] {
+                if (v->MmObjInspector->isChecked())
+                    v->MmObjInspectorClick(nullptr);
+            });
+        });
+        return d;
+    };
     FPageHost = std::make_unique<TVhmPageHost>(*this);
     TPageHost::SetCurrent(FPageHost.get());
     resize(778, 625);

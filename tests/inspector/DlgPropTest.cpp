@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -169,6 +170,17 @@ TEST_F(DlgPropTest, TheMenuItemMakesTheDockedInspector)
     EXPECT_EQ(d->ShownObj, o);
     EXPECT_EQ(d->Grid().Items.size(), 7u);
     Main().MmObjInspectorClick(nullptr);
+    EXPECT_FALSE(Main().ObjInspectorWindow());
+
+    // Its own close button turns the menu item off as well.
+    Main().MmObjInspectorClick(nullptr);
+    QPointer<QDockWidget> again = Main().ObjInspectorWindow();
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(Main().MmObjInspector->isChecked());
+    again->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Main().MmObjInspector->isChecked());
+    EXPECT_FALSE(again);
     EXPECT_FALSE(Main().ObjInspectorWindow());
 }
 

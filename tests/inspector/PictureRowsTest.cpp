@@ -164,3 +164,46 @@ TEST_F(PictureRowsTest, ActivatingRefillsAndTakenChoicesShowTheirText)
     EXPECT_EQ(shown.GetText(), MsgText(178));
     EXPECT_TRUE(d.ChoiceList()->isHidden());
 }
+
+// The docked inspector on a word lamp; then a bar graph whose value type, taken from its
+// list (the row labelled with message 452), resets its range to the new type's.
+TEST_F(PictureRowsTest, DockedLampThenABarGraphValueTypeChoice)
+{
+    auto* l = static_cast<TLight*>(Select(18, 8, 8));
+    l->ValKind = 16;
+    l->SetStateNum(4);
+    l->StateVals = {40, 30, 20, 10};
+    l->StateTxts[0] = TnvLine{4, QStringLiteral("Full"), {}};
+    Main().resize(1000, 760);
+    Main().MmObjInspectorClick(nullptr);
+    auto* d = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->ShownObj, l);
+    ASSERT_EQ(d->Grid().Items.size(), 19u);
+    EXPECT_EQ(d->Grid().Items[16]->GetText(), QStringLiteral("Full"));
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/inspector");
+    QDir().mkpath(dir);
+    d->grab().save(QDir(dir).filePath(QStringLiteral("DockedLamp.png")));
+
+    auto visibleRow = [d](size_t item) {
+        const auto& vis = d->Grid().VisItems;
+        return int(std::find(vis.begin(), vis.end(), d->Grid().Items[item].get()) - vis.begin());
+    };
+    auto* bar = static_cast<TProgBar*>(Select(8, 40, 40));
+    bar->MaxVal = 100;
+    bar->MinVal = 10;
+    d->FormShow(Page);
+    ASSERT_EQ(d->ShownObj, bar);
+    const QRect cell = d->Grid().CellRect(1, visibleRow(10));
+    d->GridMouseDown(Qt::LeftButton, QPoint(cell.right() - 4, cell.top() + 4));
+    ASSERT_FALSE(d->ChoiceList()->isHidden());
+    d->ChoiceTaken(1);  // signed
+    EXPECT_EQ(bar->ValType, 1);
+    EXPECT_EQ(bar->MaxVal, 32767);
+    EXPECT_EQ(bar->MinVal, -32768);
+    EXPECT_FALSE(d->FormatChanged);
+    // Selecting it again keeps the range.
+    bar->MaxVal = 500;
+    d->FormShow(Page);
+    EXPECT_EQ(bar->MaxVal, 500);
+}
