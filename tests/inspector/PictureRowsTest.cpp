@@ -143,6 +143,11 @@ TEST_F(PictureRowsTest, PictureChoiceListsShowTheirPictures)
 TEST_F(PictureRowsTest, ActivatingRefillsAndTakenChoicesShowTheirText)
 {
     TKivObj* o = Select(3, 8, 8);
+    auto* lamp = static_cast<TKivDevBmp*>(o);
+    lamp->OnBmp = 5;
+    lamp->OffBmp = 0;
+    lamp->SetCurPt(0);
+    const QImage off = lamp->ObjBmp.Image();
     TDlgProp d(&Main(), Page);
     d.resize(346, 500);
     d.show();
@@ -160,8 +165,9 @@ TEST_F(PictureRowsTest, ActivatingRefillsAndTakenChoicesShowTheirText)
     ASSERT_FALSE(d.ChoiceList()->isHidden());
     ASSERT_EQ(d.ChoiceList()->count(), 2);
     emit d.ChoiceList()->itemClicked(d.ChoiceList()->item(1));
-    EXPECT_EQ(static_cast<TKivDevBmp*>(o)->CurPt, 1);
+    EXPECT_EQ(lamp->CurPt, 1);
     EXPECT_EQ(shown.GetText(), MsgText(178));
+    EXPECT_NE(lamp->ObjBmp.Image(), off);  // the ON picture drawn
     EXPECT_TRUE(d.ChoiceList()->isHidden());
 }
 
