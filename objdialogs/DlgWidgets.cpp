@@ -6,18 +6,23 @@
 #include "devices/ui/TDevRefDlg.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/TDlgOper.h"
+#include "objdialogs/TFrmGridTable.h"
+#include "objdialogs/TFrmGridTableLogic.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace DlgWidgets {
@@ -57,6 +62,51 @@ QCheckBox* Check(QWidget* parent, const char* name)
 {
     auto* w = new QCheckBox(parent);
     w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QRadioButton* RadioButton(QWidget* parent, const char* name)
+{
+    auto* r = new QRadioButton(parent);
+    r->setObjectName(QLatin1String(name));
+    return r;
+}
+
+QWidget* ModeRow(QWidget* parent, QRadioButton*& bit, QRadioButton*& val, QRadioButton*& lsb)
+{
+    auto* w = new QWidget(parent);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    bit = RadioButton(w, "Bit_Rdo");
+    val = RadioButton(w, "Val_Rdo");
+    lsb = RadioButton(w, "Lsb_Rdo");
+    for (QRadioButton* r : {bit, val, lsb})
+        row->addWidget(r);
+    row->addStretch(1);
+    return w;
+}
+
+QWidget* CountRow(QWidget* parent, QLineEdit*& edit, QWidget*& upDown, QToolButton*& up, QToolButton*& down)
+{
+    auto* w = new QWidget(parent);
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    edit = Edit(w, "RgNum_Txt");
+    upDown = new QWidget(w);
+    upDown->setObjectName(QStringLiteral("RgNum_UD"));
+    auto* arrows = new QHBoxLayout(upDown);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    up = new QToolButton(upDown);
+    up->setObjectName(QStringLiteral("RgNum_Up"));
+    up->setArrowType(Qt::UpArrow);
+    down = new QToolButton(upDown);
+    down->setObjectName(QStringLiteral("RgNum_Dn"));
+    down->setArrowType(Qt::DownArrow);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    row->addWidget(edit, 1);
+    row->addWidget(upDown);
     return w;
 }
 
@@ -141,6 +191,26 @@ bool AskFloat(const TDlgContext& ctx)
 }
 
 bool RunDevRef(QWidget* owner, TDevRefLogic& picker) { return TDevRefDlg::Run(owner, picker); }
+
+void RunStateTable(TDlgContext& ctx, TFrmGridTableLogic& g, const QString& caption,
+                   std::initializer_list<TTableCol> cols)
+{
+    TFrmGridTable dlg(nullptr, ctx, g);
+    dlg.setWindowTitle(caption);
+    QTableWidget* t = dlg.StrGridTable;
+    t->setColumnCount(int(cols.size()) + 1);
+    int c = 1;
+    for (const TTableCol& col : cols) {
+        t->setHorizontalHeaderItem(c, new QTableWidgetItem(col.Heading));
+        t->setColumnWidth(c, col.Width);
+        ++c;
+    }
+    int w = 30;
+    for (int i = 0; i < t->columnCount(); ++i)
+        w += t->columnWidth(i) + 2;
+    t->setFixedSize(w, TFrmGridTableLogic::GridHeight(g.StateCount, t->verticalHeader()->defaultSectionSize()) + 30);
+    UiSeams::ExecDialog(dlg);
+}
 
 bool RunDlgOper(QWidget* owner, TDlgContext& ctx, TDlgOperLogic& chain)
 {

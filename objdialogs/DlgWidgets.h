@@ -12,11 +12,14 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QToolButton;
 class QWidget;
 class TCtlBinder;
 class TDevRefLogic;
 class TDlgContext;
 class TDlgOperLogic;
+class TFrmGridTableLogic;
 struct TDlgMsg;
 
 // Widgets of the setting dialogs, named as designed; their texts come from the language
@@ -27,12 +30,18 @@ QComboBox* Box(QWidget* parent, const char* name, int count);
 QLineEdit* Edit(QWidget* parent, const char* name);
 QPushButton* Button(QWidget* parent, const char* name, const char* text = "");
 QCheckBox* Check(QWidget* parent, const char* name);
+QRadioButton* RadioButton(QWidget* parent, const char* name);
 // A radio group: a group box of count radio buttons, its index the checked one.
 QGroupBox* RadioGroup(QWidget* parent, const char* name, int count);
 
 // A group box holding an address edit and its reference button "...".
 QGroupBox* AddrGroup(QWidget* parent, const char* name, QLineEdit*& edit, const char* editName, QPushButton*& ref,
                      const char* refName);
+// The selection modes of a multi-state dialog in a row: "Bit_Rdo", "Val_Rdo", "Lsb_Rdo".
+QWidget* ModeRow(QWidget* parent, QRadioButton*& bit, QRadioButton*& val, QRadioButton*& lsb);
+// The state count: the edit "RgNum_Txt" and its up-down "RgNum_UD", a pair of arrow
+// buttons "RgNum_Up" and "RgNum_Dn".
+QWidget* CountRow(QWidget* parent, QLineEdit*& edit, QWidget*& upDown, QToolButton*& up, QToolButton*& down);
 // Label and control pairs, one per row of a grid, from its first free row.
 void AddRows(QGridLayout* grid, std::initializer_list<std::pair<QWidget*, QWidget*>> rows);
 // The OK and Cancel buttons at the right of a row; OK is the default button.
@@ -51,6 +60,16 @@ bool RunOk(const TCtlBinder& binder, const std::function<TDlgMsg()>& ok);
 bool AskFloat(const TDlgContext& ctx);
 // The address picker over a logic the caller preset: true after its OK.
 bool RunDevRef(QWidget* owner, TDevRefLogic& picker);
+// The state table over a logic the caller preset, captioned by the tool button's hint
+// (the table adds its own caption): columns 1.. take these headings and widths; the grid
+// is as wide as its columns and as high as its rows, at most 450 pixels, plus a margin.
+// The caller reads the logic back (its Accepted).
+struct TTableCol {
+    QString Heading;
+    int Width;
+};
+void RunStateTable(TDlgContext& ctx, TFrmGridTableLogic& g, const QString& caption,
+                   std::initializer_list<TTableCol> cols);
 // The operation chain dialog over a logic the caller preset: true after its OK.
 bool RunDlgOper(QWidget* owner, TDlgContext& ctx, TDlgOperLogic& chain);
 }

@@ -5,7 +5,6 @@
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/PickerEnv.h"
-#include "objdialogs/TFrmGridTable.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 #include "platform/ui/UiSeams.h"
 
@@ -14,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace DlgWidgets;
@@ -33,13 +30,6 @@ QGroupBox* Group(QWidget* parent, const char* name)
     auto* g = new QGroupBox(parent);
     g->setObjectName(QLatin1String(name));
     return g;
-}
-
-QRadioButton* Radio(QWidget* parent, const char* name)
-{
-    auto* r = new QRadioButton(parent);
-    r->setObjectName(QLatin1String(name));
-    return r;
 }
 
 QSpinBox* UpDown(QWidget* parent, const char* name, int lo, int hi)
@@ -112,9 +102,9 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
 
     // The kinds' own groups, all at one place; at most one shows.
     ComplexGp = Group(this, "ComplexGp");
-    Bit_Rdo = Radio(ComplexGp, "Bit_Rdo");
-    Val_Rdo = Radio(ComplexGp, "Val_Rdo");
-    Lsb_Rdo = Radio(ComplexGp, "Lsb_Rdo");
+    Bit_Rdo = RadioButton(ComplexGp, "Bit_Rdo");
+    Val_Rdo = RadioButton(ComplexGp, "Val_Rdo");
+    Lsb_Rdo = RadioButton(ComplexGp, "Lsb_Rdo");
     StateToGp = RadioGroup(ComplexGp, "StateToGp", 2);
     Rows(ComplexGp, {{Bit_Rdo, Val_Rdo, Lsb_Rdo}})->addWidget(StateToGp, 1, 0, 1, 3);
     ValInGp = Group(this, "ValInGp");
@@ -374,14 +364,6 @@ void TBtnSet::Btn_TxtClick(QObject*)
     QStringList texts;
     if (!FLogic.Btn_TxtClickPreset(g, texts))
         return;
-    TFrmGridTable table(nullptr, FCtx, g);
-    table.setWindowTitle(FCtx.ToolHint(QStringLiteral("TbBtn")));
-    QTableWidget* grid = table.StrGridTable;
-    grid->setColumnCount(2);
-    grid->setHorizontalHeaderItem(1, new QTableWidgetItem(BtnTxt_Lab->text()));
-    grid->setColumnWidth(1, Btn_Txt->width());
-    const int w = grid->columnWidth(0) + 2 + grid->columnWidth(1) + 2 + grid->verticalHeader()->width();
-    grid->setFixedSize(w, TBtnSetLogic::TableHeight(g.StateCount, grid->verticalHeader()->defaultSectionSize()));
-    UiSeams::ExecDialog(table);
+    RunStateTable(FCtx, g, FCtx.ToolHint(QStringLiteral("TbBtn")), {{BtnTxt_Lab->text(), Btn_Txt->width()}});
     Run([this, &g, &texts] { FLogic.Btn_TxtClickTake(g, texts); });
 }

@@ -79,8 +79,6 @@ public:
     // The state table over the working texts; false when the button has one state.
     bool Btn_TxtClickPreset(TFrmGridTableLogic& g, QStringList& texts) const;
     void Btn_TxtClickTake(const TFrmGridTableLogic& g, const QStringList& texts);
-    // The state table's grid height: the heading and every state row (each + 2), at most 450.
-    static int TableHeight(int states, int rowHeight) { return std::min(450, (states + 1) * (rowHeight + 2)); }
     // A picture file for the selected state (cut to the panel screen).
     void BmpLoad(const QString& path);
     void BtnBmpClearClick();

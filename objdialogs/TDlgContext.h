@@ -33,6 +33,8 @@ public:
     virtual quint8 DefPlcPort() const { return 0; }
     // The page window's tool state (text and position bars) after an object changed.
     virtual void ObjToolSet(TKivObj*) {}
+    // The main window's state box after an object's states changed.
+    virtual void StateBoxSet(TKivObj*) {}
     // The folder of the main window's picture chooser, shared with the dialogs' choosers.
     virtual QString PicFolder() const { return {}; }
     virtual void SetPicFolder(const QString&) {}

@@ -1,6 +1,8 @@
+#include "KivObj/TActBmp.h"
 #include "KivObj/TCirMeter.h"
 #include "KivObj/TKivCurve.h"
 #include "KivObj/TKivDevBmp.h"
+#include "KivObj/TLight.h"
 #include "KivObj/TMetrol.h"
 #include "KivObj/TMsgTxt.h"
 #include "KivObj/TProgBar.h"
@@ -9,6 +11,7 @@
 #include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
 #include "KivObj/TVrgBmp.h"
+#include "objdialogs/TBmpSet.h"
 #include "objdialogs/TCurveSet.h"
 #include "objdialogs/TDevStaSet.h"
 #include "objdialogs/TMeterSet.h"
@@ -36,5 +39,10 @@ void RegisterFormDlgMakers()
         if (!dynamic_cast<TCirMeter*>(&obj) && !dynamic_cast<TRectMeter*>(&obj))
             return nullptr;
         return OwningDlgMaker<TMeterSet, TKivObj>()(page, obj);
+    });
+    TObjDlgMakers::Set(TObjDlg::BmpSet, [](THmPage& page, TKivObj& obj) -> std::unique_ptr<QDialog> {
+        if (!dynamic_cast<TActBmp*>(&obj) && !dynamic_cast<TLight*>(&obj))
+            return nullptr;
+        return OwningDlgMaker<TBmpSet, TKivObj>()(page, obj);
     });
 }

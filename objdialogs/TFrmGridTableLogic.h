@@ -2,6 +2,7 @@
 #include "appui/TCtlState.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <QList>
 #include <QStringList>
 #include <vector>
@@ -30,7 +31,14 @@ public:
     // Cells[column][row]; row 0 holds the headings.
     std::vector<QStringList> Cells;
     QString& Cell(int col, int row) { return Cells[size_t(col)][row]; }
+    // A cell's text; empty outside the grid.
+    QString CellAt(int col, int row) const
+    {
+        return col >= 0 && size_t(col) < Cells.size() ? Cells[size_t(col)].value(row) : QString();
+    }
     int RowCount() const { return StateCount + 1; }
+    // The grid's height: the heading and every state row (each + 2), at most 450.
+    static int GridHeight(int states, int rowHeight) { return std::min(450, (states + 1) * (rowHeight + 2)); }
 
     void FormShow();
     TDlgMsg Button2Click();

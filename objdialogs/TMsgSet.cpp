@@ -4,6 +4,7 @@
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/PickerEnv.h"
+#include "objdialogs/TFrmGridTableLogic.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QComboBox>
@@ -21,50 +22,20 @@
 
 using namespace DlgWidgets;
 
-namespace {
-QRadioButton* Radio(QWidget* parent, const char* name)
-{
-    auto* r = new QRadioButton(parent);
-    r->setObjectName(QLatin1String(name));
-    return r;
-}
-}
-
 TMsgSet::TMsgSet(QWidget* owner, TDlgContext& ctx, TMsgTxt& obj) : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("MsgSet"));
     auto* top = new QVBoxLayout(this);
     GroupBox1 = AddrGroup(this, "GroupBox1", DevRefTxt, "DevRefTxt", RefBtn, "RefBtn");
     top->addWidget(GroupBox1);
-    auto* modes = new QHBoxLayout;
-    auto* modeGroup = new QWidget(this);
-    modeGroup->setLayout(modes);
-    Bit_Rdo = Radio(modeGroup, "Bit_Rdo");
-    Val_Rdo = Radio(modeGroup, "Val_Rdo");
-    Lsb_Rdo = Radio(modeGroup, "Lsb_Rdo");
-    for (QRadioButton* r : {Bit_Rdo, Val_Rdo, Lsb_Rdo})
-        modes->addWidget(r);
-    modes->addStretch(1);
-    top->addWidget(modeGroup);
+    top->addWidget(ModeRow(this, Bit_Rdo, Val_Rdo, Lsb_Rdo));
     auto* g = new QGridLayout;
     ValType_Lab = Label(this, "ValType_Lab");
     ValType_Box = Box(this, "ValType_Box", 4);
     ValLen_Lab = Label(this, "ValLen_Lab");
     ValLen_Box = Box(this, "ValLen_Box", 2);
     RgNum_Lab = Label(this, "RgNum_Lab");
-    auto* num = new QWidget(this);
-    auto* numRow = new QHBoxLayout(num);
-    numRow->setContentsMargins(0, 0, 0, 0);
-    RgNum_Txt = Edit(num, "RgNum_Txt");
-    RgNum_Up = new QToolButton(num);
-    RgNum_Up->setObjectName(QStringLiteral("RgNum_Up"));
-    RgNum_Up->setArrowType(Qt::UpArrow);
-    RgNum_Dn = new QToolButton(num);
-    RgNum_Dn->setObjectName(QStringLiteral("RgNum_Dn"));
-    RgNum_Dn->setArrowType(Qt::DownArrow);
-    numRow->addWidget(RgNum_Txt, 1);
-    numRow->addWidget(RgNum_Up);
-    numRow->addWidget(RgNum_Dn);
+    QWidget* num = CountRow(this, RgNum_Txt, RgNum_UD, RgNum_Up, RgNum_Dn);
     State_Lab = Label(this, "State_Lab");
     State_Box = Box(this, "State_Box", 0);
     Comp_Lab = Label(this, "Comp_Lab");
@@ -77,9 +48,9 @@ TMsgSet::TMsgSet(QWidget* owner, TDlgContext& ctx, TMsgTxt& obj) : QDialog(owner
     Rg_ValSetWay = RadioGroup(this, "Rg_ValSetWay", 2);
     top->addWidget(Rg_ValSetWay);
     auto* show = new QHBoxLayout;
-    Static_Rdo = Radio(this, "Static_Rdo");
-    Shine_Rdo = Radio(this, "Shine_Rdo");
-    RunLight_Rdo = Radio(this, "RunLight_Rdo");
+    Static_Rdo = RadioButton(this, "Static_Rdo");
+    Shine_Rdo = RadioButton(this, "Shine_Rdo");
+    RunLight_Rdo = RadioButton(this, "RunLight_Rdo");
     auto* showGroup = new QWidget(this);
     showGroup->setLayout(show);
     for (QRadioButton* r : {Static_Rdo, Shine_Rdo, RunLight_Rdo}) {
@@ -157,6 +128,17 @@ void TMsgSet::Run(const std::function<TDlgMsg()>& handler)
 
 bool TMsgSet::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == Comp_Txt || watched == Msg_Txt)) {
+        Comp_TxtClick(watched);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // A text pasted with the mouse is stored as a typed one is.
+        if (watched == Comp_Txt)
+            Run([this] { return FLogic.Comp_TxtKeyUp(0); });
+        else if (watched == Msg_Txt)
+            Run([this] { return FLogic.Msg_TxtKeyUp(0); });
+    }
     if (event->type() == QEvent::KeyRelease) {
         const int k = static_cast<QKeyEvent*>(event)->key();
         const int key = k == Qt::Key_Up ? 38 : k == Qt::Key_Down ? 40 : 0;
@@ -205,4 +187,24 @@ void TMsgSet::FontTypeBtnClick(QObject*)
     dlg.setOption(QFontDialog::DontUseNativeDialog);
     if (UiSeams::ExecDialog(dlg) == QDialog::Accepted)
         FLogic.WorkFont = dlg.currentFont();
+}
+
+void TMsgSet::Comp_TxtClick(QObject*)
+{
+    FBinder.Pull();
+    TFrmGridTableLogic grid(FCtx);
+    QList<QByteArray> vals;
+    QStringList txts;
+    if (!FLogic.GridPreset(grid, vals, txts))
+        return;
+    const QString hint = FCtx.ToolHint(QStringLiteral("TbMsg"));
+    if (grid.ValList)
+        RunStateTable(FCtx, grid, hint,
+                      {{Comp_Lab->text(), Comp_Lab->sizeHint().width() + 5}, {Msg_Lab->text(), Msg_Txt->width()}});
+    else
+        RunStateTable(FCtx, grid, hint, {{Msg_Lab->text(), Msg_Txt->width() + 5}});
+    Run([this, &grid] {
+        FLogic.GridTake(grid);
+        return TDlgMsg{};
+    });
 }

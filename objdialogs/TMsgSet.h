@@ -25,6 +25,7 @@ public:
     void CancelBtnClick(QObject* Sender);
     void RefBtnClick(QObject* Sender);
     void FontTypeBtnClick(QObject* Sender);
+    void Comp_TxtClick(QObject* Sender);
 
     TMsgSetLogic& Logic() { return FLogic; }
 
@@ -35,6 +36,7 @@ public:
     QLabel *ValType_Lab = nullptr, *ValLen_Lab = nullptr, *RgNum_Lab = nullptr, *State_Lab = nullptr;
     QComboBox *ValType_Box = nullptr, *ValLen_Box = nullptr, *State_Box = nullptr, *Dir_Box = nullptr, *Int_Box = nullptr;
     QLineEdit* RgNum_Txt = nullptr;
+    QWidget* RgNum_UD = nullptr;
     QToolButton *RgNum_Up = nullptr, *RgNum_Dn = nullptr;
     QLabel* Comp_Lab = nullptr;
     QLineEdit* Comp_Txt = nullptr;

@@ -6,7 +6,10 @@
 #include "devices/TDeviceInfo.h"
 #include "devices/ui/DlgNames.h"
 #include "devices/ui/TDevRefLogic.h"
+#include "objdialogs/StateRules.h"
 #include "objdialogs/TDlgContext.h"
+#include "objdialogs/TFrmGridTableLogic.h"
+
 
 namespace {
 constexpr int MaxWidth = 250;
@@ -58,27 +61,10 @@ void TMsgSetLogic::StateSet(int count)
     RgNum_Txt.Text = QString::number(count);
 }
 
-// The address text a mode starts from: the panel's own first bit or word with the panel
-// flag, the object's address in that kind, else the driver's default.
+// The address text a mode starts from.
 QString TMsgSetLogic::ModeAddress(int kind) const
 {
-    const TDeviceInfo& dev = FCtx.Dev();
-    TAddrComp c = Comp;
-    UpdateMemFlag(c, DevRefTxt.Text, FCtx.PanelModel());
-    if (c.MemType && kind != 2) {
-        const DevRec& d = TDeviceInfo::InternalDev()[kind == 0 ? 0 : 1];
-        return d.Name + QString::number(d.RangeFrom.empty() ? 0 : d.RangeFrom[0]);
-    }
-    auto f = RdFields(FObj);
-    QString t = DlgDev::AddrToDevTxt(dev, f.DevAddr, kind, FObj.ValKind & 0x0F, f.DevBit, f.DevChk, f.MemType);
-    if (!t.isEmpty())
-        return t;
-    if (kind == 1) {
-        if (dev.StrictLength)
-            return DlgDev::AddrToDevTxt(dev, dev.DefWordAddr, 1, Len(), f.DevBit, f.DevChk, f.MemType);
-        return dev.DefWordText;
-    }
-    return dev.DefBitText;
+    return StateRules::ModeAddress(FCtx, Comp, DevRefTxt.Text, RdFields(FObj), FObj.ValKind & 0x0F, kind, Len(), true);
 }
 
 void TMsgSetLogic::SetMode(int mode)
@@ -92,8 +78,11 @@ void TMsgSetLogic::SetMode(int mode)
     for (TCtlState* c : {&RgNum_Lab, &RgNum_Txt})
         c->Enable(mode != BitMode);
     Rg_ValSetWay.Visible = val;
-    if (!val)
+    // Set by program, the order runs its handler: the range values follow.
+    if (!val) {
         Rg_ValSetWay.Index = 0;
+        Lists.SetOrder(0);
+    }
 }
 
 void TMsgSetLogic::Bit_RdoClick()
@@ -116,7 +105,9 @@ void TMsgSetLogic::Val_RdoClick()
         ValLen_Box.Index = 0;
     if (Rg_ValSetWay.Index < 0)
         Rg_ValSetWay.Index = 0;
-    StateSet(std::clamp(StateCnt(), 1, 255));
+    bool ok = false;
+    const int typed = RgNum_Txt.Text.trimmed().toInt(&ok);
+    StateSet(std::clamp(ok ? typed : StateCnt(), 1, 255));
     DevRefTxt.Text = ModeAddress(1);
     DevRefTxtChange();
     State_BoxChange();
@@ -147,32 +138,37 @@ void TMsgSetLogic::FormShow()
     Comp = TAddrComp::Of(f);
     WorkFont = FObj.ObjFont;
     DevRefTxt.Text = f.DevTxt;
-    ValType_Box.Select(FObj.ValType & 0x0F);
-    ValLen_Box.Select(FObj.ValKind & 0x0F);
-    Rg_ValSetWay.Index = FObj.Reverse ? 1 : 0;
-    const bool reverse = Rg_ValSetWay.Index == 1 && (FObj.ValKind >> 4) == 1;
-    // The object's messages in the dialog's numbering; a list shorter than the count (an
-    // LSB object with fewer than 16 stored) is padded with "0" and empty messages.
+    Bit_Rdo.Enable(FCtx.BitDevAllowed());
+    Lists.Clear();
+    Lists.Order = 0;
+    Rg_ValSetWay.Index = 0;
     const int n = FObj.TotalState;
-    Lists.Resize(n);
-    Lists.Order = Rg_ValSetWay.Index;
-    for (int i = 0; i < n; ++i) {
-        const int e = reverse ? n - 1 - i : i;
-        Lists.Vals[i] = e < FObj.StateVals.size() ? ValToTxt(FObj.StateVals[e], std::max(ValType_Box.Index, 0), Len())
-                                                 : QStringLiteral("0");
-        Lists.Txts[i] = e < FObj.StateTxts.size() ? FObj.StateTxts[e] : TnvLine{};
-    }
+    RgNum_Txt.Text = QString::number(n);
+    bool reverse = false;
     switch (FObj.ValKind >> 4) {
     case 0:
         Bit_RdoClick();
         break;
     case 1:
         Val_RdoClick();
-        Rg_ValSetWay.Index = FObj.Reverse ? 1 : 0;
+        reverse = FObj.Reverse != 0;
+        // The messages arrive in the stored order already: the order handler changes nothing.
+        Lists.Order = Rg_ValSetWay.Index = reverse ? 1 : 0;
         break;
     default:
         Lsb_RdoClick();
         break;
+    }
+    // The object's messages in the dialog's numbering; a list shorter than the dialog's (an
+    // LSB object with fewer than 16 stored) is padded with "0" and empty messages.
+    const int type = FObj.ValType & 0x0F;
+    const int len = (FObj.ValKind & 0x0F) == 1 ? 1 : 0;
+    for (int i = 0; i < StateCnt(); ++i) {
+        const int e = reverse ? n - 1 - i : i;
+        const bool stored = e >= 0 && e < n;
+        Lists.Vals[i] = stored && e < FObj.StateVals.size() ? ValToTxt(FObj.StateVals[e], type, len)
+                                                            : QStringLiteral("0");
+        Lists.Txts[i] = stored && e < FObj.StateTxts.size() ? FObj.StateTxts[e] : TnvLine{};
     }
     ValType_Box.Select(Mode() == BitMode ? -1 : FObj.ValType & 0x0F);
     ValLen_Box.Select(Mode() == BitMode ? -1 : FObj.ValKind & 0x0F);
@@ -189,35 +185,21 @@ void TMsgSetLogic::FormShow()
 
 void TMsgSetLogic::RgNum_TxtKeyUp()
 {
-    bool ok = false;
-    int n = RgNum_Txt.Text.trimmed().toInt(&ok);
-    if (!ok)
-        n = 1;
-    if (Mode() == BitMode)
-        n = 2;
-    else if (Mode() == LsbMode)
-        n = 16;
-    else
-        n = std::clamp(n, 1, 255);
-    StateSet(n);
+    const int n = StateRules::Typed(Mode(), RgNum_Txt.Text);
+    // Anything but digits goes back to the count shown.
+    if (n < 0) {
+        RgNum_Txt.Text = QString::number(StateCnt());
+        if (State_Box.Index < 0 && StateCnt() > 0)
+            State_Box.Index = 0;
+    } else {
+        StateSet(n);
+    }
     State_BoxChange();
 }
 
 void TMsgSetLogic::RgNum_UDClick(int step)
 {
-    int n = StateCnt();
-    if (Mode() == BitMode) {
-        n = 2;
-    } else {
-        // Wraps within the mode's range; an LSB object never gets 0 messages.
-        const int hi = Mode() == LsbMode ? 16 : 255;
-        n += step;
-        if (n > hi)
-            n = 1;
-        if (n < 1)
-            n = hi;
-    }
-    StateSet(n);
+    StateSet(StateRules::Stepped(Mode(), StateCnt(), step));
     State_BoxChange();
 }
 
@@ -237,12 +219,8 @@ TDlgMsg TMsgSetLogic::Comp_TxtKeyUp(int key)
     const int k = State_Box.Index;
     if (k < 0)
         return Refuse(89);
-    if (key == 38 || key == 40) {
-        const int next = key == 38 ? k - 1 : k + 1;
-        if (next >= 0 && next < StateCnt())
-            State_Box.Index = next;
+    if (StateRules::StepKey(key, State_Box.Index, StateCnt()))
         return State_BoxChange();
-    }
     Lists.Vals[k] = Comp_Txt.Text.trimmed();
     return {};
 }
@@ -254,12 +232,8 @@ TDlgMsg TMsgSetLogic::Msg_TxtKeyUp(int key)
         Msg_Txt.Text.clear();
         return Refuse(64);
     }
-    if (key == 38 || key == 40) {
-        const int next = key == 38 ? k - 1 : k + 1;
-        if (next >= 0 && next < StateCnt())
-            State_Box.Index = next;
+    if (StateRules::StepKey(key, State_Box.Index, StateCnt()))
         return State_BoxChange();
-    }
     Lists.SetText(k, Msg_Txt.Text);
     return {};
 }
@@ -280,7 +254,9 @@ void TMsgSetLogic::ValLen_BoxChange()
     DevRefTxtChange();
 }
 
-TDlgMsg TMsgSetLogic::OkBtnClick()
+TDlgMsg TMsgSetLogic::OkBtnClick() { return StateRules::GuardOk(FCtx, [this] { return Ok(); }); }
+
+TDlgMsg TMsgSetLogic::Ok()
 {
     const int n = StateCnt();
     const int type = std::max(ValType_Box.Index, 0);
@@ -289,9 +265,8 @@ TDlgMsg TMsgSetLogic::OkBtnClick()
     const QString m5 = FCtx.Msg(5);
     // Bit mode has no range values to test.
     if (Mode() != BitMode)
-        for (int i = 0; i < n; ++i)
-            if (!ValRangeTest(Lists.Vals[reverse ? n - 1 - i : i], type, len))
-                return {88, FCtx.Msg(88) + u' ' + QString::number(i) + u' ' + m5};
+        if (const TDlgMsg m = StateRules::RangeTest(FCtx, Lists.Vals, type, len, reverse); m.Failed())
+            return m;
     TAddrComp c = Comp;
     UpdateMemFlag(c, DevRefTxt.Text, FCtx.PanelModel());
     // Measured in the font OK applies.
@@ -348,6 +323,7 @@ TDlgMsg TMsgSetLogic::OkBtnClick()
         FObj.SetMsgPt(std::max(State_Box.Index, 0));
     FObj.BmpRePaint();
     FObj.Invalidate();
+    FCtx.StateBoxSet(&FObj);
     FCtx.MarkModified();
     return {};
 }
@@ -358,3 +334,42 @@ void TMsgSetLogic::RefBtnPreset(TDevRefLogic& p) const
 }
 
 void TMsgSetLogic::RefBtnTake(const TDevRefLogic& p) { TakePicker(p, DevRefTxt.Text, Comp, FCtx.Dev().FixDigits); }
+
+bool TMsgSetLogic::GridPreset(TFrmGridTableLogic& g, QList<QByteArray>& vals, QStringList& txts) const
+{
+    const bool bit = Mode() == BitMode;
+    if (!bit && StateCnt() < 2)
+        return false;
+    vals.clear();
+    txts.clear();
+    for (int k = 0; k < StateCnt(); ++k) {
+        vals << Lists.Vals[k].toLatin1();
+        txts << Lists.Text(k);
+    }
+    g.StateCount = State_Box.Count;
+    g.ObjType = 12;
+    g.TxtList = &txts;
+    g.ValList = bit ? nullptr : &vals;
+    g.ValType = bit ? 0 : std::max(ValType_Box.Index, 0);
+    g.ValLen = bit ? 0 : Len();
+    g.Ascending = !bit && Rg_ValSetWay.Index != 0 ? 1 : 0;
+    g.ColCount = bit ? 2 : 3;
+    g.ReferVisible = !bit;
+    return true;
+}
+
+void TMsgSetLogic::GridTake(const TFrmGridTableLogic& g)
+{
+    if (g.Accepted != 1)
+        return;
+    const bool bit = Mode() == BitMode;
+    for (int r = 0; r < StateCnt() && r < g.StateCount; ++r) {
+        if (bit) {
+            Lists.SetText(r, g.CellAt(1, r + 1));
+        } else {
+            Lists.Vals[r] = g.CellAt(1, r + 1);
+            Lists.SetText(r, g.CellAt(2, r + 1));
+        }
+    }
+    State_BoxChange();
+}

@@ -3,10 +3,12 @@
 #include "devices/ui/AddrEdit.h"
 #include "objdialogs/TStateLists.h"
 
+#include <QByteArray>
 #include <QFont>
 
 class TDevRefLogic;
 class TDlgContext;
+class TFrmGridTableLogic;
 class TMsgTxt;
 
 // The message dialog's logic: the device, how it selects the message (a bit, value ranges
@@ -46,6 +48,10 @@ public:
     void Rg_ValSetWayClick();
     void ValLen_BoxChange();
     TDlgMsg OkBtnClick();
+    // The state table over the messages (bit) or the range values and messages (from two
+    // states); its answer comes back only after its OK.
+    bool GridPreset(TFrmGridTableLogic& g, QList<QByteArray>& vals, QStringList& txts) const;
+    void GridTake(const TFrmGridTableLogic& g);
     void RefBtnPreset(TDevRefLogic& p) const;
     void RefBtnTake(const TDevRefLogic& p);
 
@@ -55,6 +61,7 @@ private:
     QString ModeAddress(int kind) const;
     int Len() const { return ValLen_Box.Index == 1 ? 1 : 0; }
     TDlgMsg Refuse(int n) const;
+    TDlgMsg Ok();
 
     TDlgContext& FCtx;
     TMsgTxt& FObj;

@@ -102,6 +102,9 @@ void TPageDlgContext::ObjToolSet(TKivObj* obj)
         FHost->ObjToolSet(FPage, obj);
 }
 
+// The page host's tool state refresh fills the state box from the object.
+void TPageDlgContext::StateBoxSet(TKivObj* obj) { ObjToolSet(obj); }
+
 void RegisterNumericDlgMakers()
 {
     TObjDlgMakers::Set(TObjDlg::ValStaSet, OwningDlgMaker<TValStaSet, TKivValBase>());

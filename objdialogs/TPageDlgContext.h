@@ -24,6 +24,7 @@ public:
     quint8 DefPlcStation() const override;
     quint8 DefPlcPort() const override;
     void ObjToolSet(TKivObj* obj) override;
+    void StateBoxSet(TKivObj* obj) override;
     QString PicFolder() const override;
     void SetPicFolder(const QString& dir) override;
     bool UserLevelHeld(int level) const override;

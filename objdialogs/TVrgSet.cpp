@@ -4,20 +4,16 @@
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/PickerEnv.h"
-#include "objdialogs/TFrmGridTable.h"
 #include "objdialogs/TFrmGridTableLogic.h"
-#include "platform/ui/UiSeams.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace DlgWidgets;
@@ -151,12 +147,8 @@ void TVrgSet::Comp_TxtDblClick(QObject*)
     TFrmGridTableLogic grid(FCtx);
     QList<QByteArray> vals;
     FLogic.GridPreset(grid, vals);
-    TFrmGridTable dlg(this, FCtx, grid);
-    dlg.setWindowTitle(windowTitle());
-    dlg.StrGridTable->setColumnCount(2);
-    dlg.StrGridTable->setHorizontalHeaderLabels({QString(), Comp_Lab->text()});
-    dlg.StrGridTable->setColumnWidth(1, Comp_Lab->sizeHint().width() + 5);
-    if (UiSeams::ExecDialog(dlg) == QDialog::Accepted && grid.Accepted)
+    RunStateTable(FCtx, grid, windowTitle(), {{Comp_Lab->text(), Comp_Lab->sizeHint().width() + 5}});
+    if (grid.Accepted)
         FLogic.GridTake(grid);
     Push();
 }

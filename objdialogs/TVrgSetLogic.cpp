@@ -6,6 +6,7 @@
 #include "devices/TDeviceInfo.h"
 #include "devices/ui/DlgNames.h"
 #include "devices/ui/TDevRefLogic.h"
+#include "objdialogs/StateRules.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 
@@ -71,12 +72,8 @@ TDlgMsg TVrgSetLogic::Comp_TxtKeyUp(int key)
     const int k = State_Box.Index;
     if (k < 0)
         return Refuse(89);
-    if (key == 38 || key == 40) {
-        const int next = key == 38 ? k - 1 : k + 1;
-        if (next >= 0 && next < States)
-            State_Box.Index = next;
+    if (StateRules::StepKey(key, State_Box.Index, States))
         return State_BoxChange();
-    }
     Lists.Vals[k] = Comp_Txt.Text.trimmed();
     return {};
 }
@@ -123,16 +120,8 @@ TDlgMsg TVrgSetLogic::OkBtnClick()
     for (int k = 0; k < States; ++k)
         if (!ValRangeTest(Lists.Vals[k], type, len) && k < FObj.TotalState)
             return {88, FCtx.Msg(88) + u' ' + QString::number(k) + u' ' + m5};
-    const bool ascending = Rg_ValSetWay.Index == 1;
-    for (int k = 0; k + 1 < States; ++k) {
-        const QString& a = Lists.Vals[k];
-        const QString& b = Lists.Vals[k + 1];
-        if (a == b)
-            continue;
-        const bool notBelow = MaxMinTest(b, a, type, 0);
-        if (ascending ? !notBelow : notBelow)
-            return {4, FCtx.Msg(4) + u' ' + QString::number(k) + u' ' + m5};
-    }
+    if (const TDlgMsg m = StateRules::OrderTest(FCtx, Lists.Vals, type, Rg_ValSetWay.Index == 1); m.Failed())
+        return m;
     FObj.RangeVarFlag = RangeMode;
     FObj.ValLen = quint8(len);
     FObj.ValType = quint8(type);

@@ -317,8 +317,8 @@ TEST_F(BtnFixture, StateTextsStepWithTheArrowKeys)
     d->Btn_TxtClickTake(g, texts);
     EXPECT_EQ(d->Work.Text(2), "C");
     EXPECT_EQ(d->Btn_Txt.Text, "C");
-    EXPECT_EQ(L::TableHeight(40, 20), 450);
-    EXPECT_EQ(L::TableHeight(3, 20), 88);
+    EXPECT_EQ(TFrmGridTableLogic::GridHeight(40, 20), 450);
+    EXPECT_EQ(TFrmGridTableLogic::GridHeight(3, 20), 88);
     auto one = Kind(0);
     one->StaNum_Txt.Text = "1";
     one->StateCnt = 1;

@@ -23,3 +23,5 @@ inline bool CellSkip(const QString& s) { return Cell(s) == QLatin1String("-"); }
 
 // The tables of the dialogs beyond the numeric ones; false for a table they do not know.
 bool RunFormCase(const QString& kind, const QStringList& cols, const QString& where);
+// The picture and lamp dialog's table.
+bool RunBmpCase(const QString& kind, const QStringList& cols, const QString& where);

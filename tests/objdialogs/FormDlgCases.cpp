@@ -421,6 +421,6 @@ bool RunFormCase(const QString& kind, const QStringList& cols, const QString& wh
     else if (kind == QLatin1String("msg"))
         RunMsg(cols, where);
     else
-        return false;
+        return RunBmpCase(kind, cols, where);
     return true;
 }

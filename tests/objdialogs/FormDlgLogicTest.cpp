@@ -9,6 +9,7 @@
 #include "KivObj/TVrgBmp.h"
 #include "objdialogs/TMeterSetLogic.h"
 #include "objdialogs/TMetrolSetLogic.h"
+#include "objdialogs/TFrmGridTableLogic.h"
 #include "objdialogs/TMsgSetLogic.h"
 #include "objdialogs/TProgBarSetLogic.h"
 #include "objdialogs/TRtcSetLogic.h"
@@ -18,6 +19,7 @@
 #include "support/objdialogs/TFakeDlgContext.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "QtPrint.h"
 
@@ -363,4 +365,73 @@ TEST_F(MsgFixture, WidthLimitInTheFontOkApplies)
     EXPECT_EQ(Obj.StateTxts[1].WideText, fits);
 }
 
+
+TEST_F(MsgFixture, StateTableBoxAndErrors)
+{
+    Ctx.BitDevs = false;
+    Obj.SetStateNum(3);
+    for (int e = 0; e < 3; ++e)
+        Obj.StateVals[e] = quint32(30 - 10 * e);
+    TMsgSetLogic d(Ctx, Obj);
+    d.FormShow();
+    EXPECT_FALSE(d.Bit_Rdo.Enabled);
+    QList<QByteArray> vals;
+    QStringList txts;
+    TFrmGridTableLogic g(Ctx);
+    ASSERT_TRUE(d.GridPreset(g, vals, txts));
+    EXPECT_EQ(g.ColCount, 3);
+    g.FormShow();
+    EXPECT_EQ(g.Cell(1, 2), "20");
+    g.Cell(1, 2) = "25";
+    g.Cell(2, 2) = "Warm";
+    ASSERT_FALSE(g.Button2Click().Failed());
+    d.GridTake(g);
+    EXPECT_EQ(d.Lists.Vals[1], "25");
+    EXPECT_EQ(d.Lists.Text(1), "Warm");
+    d.DevRefTxt.Text = "D100";
+    ASSERT_FALSE(d.OkBtnClick().Failed());
+    EXPECT_EQ(Obj.StateTxts[1].WideText, "Warm");
+    EXPECT_EQ(Ctx.StateBoxes, 1);
+
+    // An error raised while OK works is message 21; nothing is written.
+    Ctx.MsgFn = [](int n) -> QString {
+        if (n == 5)
+            throw std::runtime_error("no message");
+        return QStringLiteral("#%1").arg(n);
+    };
+    const QByteArray before = RecBytes(Obj);
+    d.State_Box.Index = 0;
+    d.Comp_Txt.Text = "x";
+    d.Comp_TxtKeyUp(0);
+    EXPECT_EQ(d.OkBtnClick().No, 21);
+    EXPECT_EQ(RecBytes(Obj), before);
+
+    // Bit: the messages alone, from any count.
+    d.Bit_Rdo.Checked = true;
+    d.Bit_RdoClick();
+    TFrmGridTableLogic b(Ctx);
+    ASSERT_TRUE(d.GridPreset(b, vals, txts));
+    EXPECT_EQ(b.ColCount, 2);
+    EXPECT_FALSE(b.ValList);
+}
+
+TEST_F(MsgFixture, OrderSetByAModeFollowsTheValues)
+{
+    Obj.Reverse = 1;
+    Obj.SetStateNum(3);
+    for (int e = 0; e < 3; ++e)
+        Obj.StateVals[e] = quint32(30 - 10 * e);
+    TMsgSetLogic d(Ctx, Obj);
+    d.FormShow();
+    EXPECT_EQ(d.Lists.Vals, QStringList({"10", "20", "30"}));
+    d.Bit_Rdo.Checked = true;
+    d.Bit_RdoClick();
+    d.Val_Rdo.Checked = true;
+    d.Val_RdoClick();
+    // Back to largest first: values and order agree, so OK passes.
+    EXPECT_EQ(d.Rg_ValSetWay.Index, 0);
+    EXPECT_EQ(d.Lists.Vals.mid(0, 2), QStringList({"30", "20"}));
+    d.DevRefTxt.Text = "D100";
+    EXPECT_FALSE(d.OkBtnClick().Failed());
+}
 }

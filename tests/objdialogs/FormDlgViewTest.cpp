@@ -352,6 +352,21 @@ TEST_F(ViewFixture, MessageModesAndTexts)
     QTest::keyRelease(text, Qt::Key_Down);
     EXPECT_EQ(Find<QComboBox>(&dlg, "State_Box")->currentIndex(), 1);
     RenderDlg(dlg, "MsgSet");
+    // The state table on a double click: range values and messages of every state.
+    Answer = [](QDialog& d) {
+        auto* t = dynamic_cast<TFrmGridTable*>(&d);
+        EXPECT_TRUE(t);
+        if (!t)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(t->StrGridTable->columnCount(), 3);
+        EXPECT_EQ(t->StrGridTable->item(0, 2)->text(), "Alarm");
+        t->StrGridTable->item(1, 2)->setText("Calm");
+        t->Button2->click();
+        return t->result();
+    };
+    QTest::mouseDClick(text, Qt::LeftButton);
+    EXPECT_EQ(text->text(), "Calm");
+    Answer = nullptr;
     Find<QRadioButton>(&dlg, "Bit_Rdo")->click();
     EXPECT_FALSE(Find<QComboBox>(&dlg, "ValType_Box")->isEnabled());
     EXPECT_EQ(Find<QLineEdit>(&dlg, "RgNum_Txt")->text(), "2");

@@ -102,7 +102,8 @@ TEST_F(NumericOpener, EveryFormDialogOpensFromTheDoubleClick)
     };
     for (const Row& r : {Row{1, "TxtEdit"}, Row{16, "RtcSet"}, Row{19, "MetrolSet"}, Row{8, "ProgBarSet"},
                          Row{7, "ScaleSet"}, Row{9, "MeterSet"}, Row{14, "CurveSet"}, Row{15, "CurveSet"},
-                         Row{4, "VrgSet"}, Row{3, "DevStaSet"}, Row{12, "MsgSet"}}) {
+                         Row{4, "VrgSet"}, Row{3, "DevStaSet"}, Row{12, "MsgSet"}, Row{6, "BmpSet"},
+                         Row{18, "BmpSet"}}) {
         SCOPED_TRACE(r.Type);
         TKivObj* obj = Page->AddObj(r.Type, 40, 40);
         ASSERT_TRUE(obj);

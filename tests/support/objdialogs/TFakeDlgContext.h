@@ -44,6 +44,7 @@ public:
     quint8 DefPlcStation() const override { return 7; }
     quint8 DefPlcPort() const override { return 1; }
     void ObjToolSet(TKivObj*) override { ++ToolSets; }
+    void StateBoxSet(TKivObj*) override { ++StateBoxes; }
     QString PicFolder() const override { return PicDir; }
     void SetPicFolder(const QString& dir) override { PicDir = dir; }
     bool BitDevAllowed() const override { return BitDevs; }
@@ -61,6 +62,7 @@ public:
     int TypeNames = 0;
     int FontBoxes = 0;
     int ToolSets = 0;
+    int StateBoxes = 0;
     std::array<bool, 32> ObjKeys{};
     std::array<bool, 32> PageKeys{};
     QString PicDir;
