@@ -1,9 +1,13 @@
 #include "shell/TFormFullScreen.h"
 
 #include "appui/TLangHost.h"
+#include "KivObj/TKivObj.h"
+#include "pages/TDeviceTexts.h"
+#include "pages/THmPage.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 TFormFullScreen::TFormFullScreen(QWidget* owner)
@@ -21,6 +25,7 @@ TFormFullScreen::TFormFullScreen(QWidget* owner)
     ImgPage->setObjectName(QStringLiteral("ImgPage"));
     ImgPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     box->addWidget(ImgPage, 0, Qt::AlignLeft | Qt::AlignTop);
+    ImgPage->installEventFilter(this);
 }
 
 void TFormFullScreen::SetPicture(const QImage& picture)
@@ -30,15 +35,50 @@ void TFormFullScreen::SetPicture(const QImage& picture)
     ImgPage->setPixmap(QPixmap::fromImage(picture));
 }
 
-void TFormFullScreen::DrawDeviceTexts(int)
+void TFormFullScreen::DrawDeviceTexts(int editMode, const THmPage* page)
 {
-    // The linked devices' texts are drawn by the device text overlay once it exists.
+    if (editMode != 3 || Tag != 1 || !page || !page->ObjList || Picture.isNull())
+        return;
+    std::vector<TKivObj*> objs;
+    for (const auto& o : *page->ObjList)
+        objs.push_back(o.get());
+    if (Picture.format() == QImage::Format_Mono || Picture.format() == QImage::Format_MonoLSB)
+        Picture = Picture.convertToFormat(QImage::Format_RGB32);
+    QPainter p(&Picture);
+    QFont font = p.font();
+    font.setPointSize(TDeviceTexts::PointSize(page->Zoom));
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetrics fm = p.fontMetrics();
+    const QSize pageSize = page->ClientSize();
+    const auto texts = TDeviceTexts::Layout(objs, pageSize, [&fm](const QString& text) {
+        return QSize(fm.horizontalAdvance(text), fm.height());
+    });
+    for (const auto& t : texts)
+        p.drawText(t.At.x(), t.At.y() + fm.ascent(), t.Text);
+    p.end();
+    ImgPage->setPixmap(QPixmap::fromImage(Picture));
+}
+
+bool TFormFullScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ImgPage && event->type() == QEvent::MouseButtonPress) {
+        accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormFullScreen::showEvent(QShowEvent* event)
 {
     ApplyLanguageFile(this, TLangHost::LangIndex());
+    // The language file leaves the picture's label without its picture.
+    if (!Picture.isNull())
+        ImgPage->setPixmap(QPixmap::fromImage(Picture));
     QDialog::showEvent(event);
+    // The whole screen the view was placed on.
+    if (!(windowState() & Qt::WindowFullScreen))
+        setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
 void TFormFullScreen::keyPressEvent(QKeyEvent* event)

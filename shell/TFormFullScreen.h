@@ -3,6 +3,7 @@
 #include <QImage>
 
 class QLabel;
+class THmPage;
 
 // The full-screen view: the page being edited as the panel shows it, on a borderless
 // window as large as the screen; any key or click closes it. Tag 1 asks for the linked
@@ -17,10 +18,12 @@ public:
     QImage Picture;  // what ImgPage shows
 
     void SetPicture(const QImage& picture);
-    // The device addresses over the picture (Tag 1, normal pages).
-    void DrawDeviceTexts(int editMode);
+    // The device addresses of page's objects over the picture (Tag 1, normal pages only).
+    void DrawDeviceTexts(int editMode, const THmPage* page);
 
 protected:
+    // A click on the window or the picture closes the view.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -42,6 +42,9 @@
 #include "shell/TPrjLinkHost.h"
 #include "shell/TStatusPanelBar.h"
 #include "shell/TToolWinPlace.h"
+#include "shell/TFrameTreeView.h"
+#include "shell/TVhmPgListHost.h"
+#include "pages/TPgListFrm.h"
 #include "shell/TVhmPageHost.h"
 
 #include <QAction>
@@ -498,6 +501,7 @@ TVhm::TVhm(QWidget* owner)
         });
         return d;
     };
+    MakePageTree = [](TVhm* v) -> QDockWidget* { return new TFrameTreeView(v); };
     FPageHost = std::make_unique<TVhmPageHost>(*this);
     TPageHost::SetCurrent(FPageHost.get());
     resize(778, 625);
@@ -557,6 +561,8 @@ TVhm::TVhm(QWidget* owner)
 TVhm::~TVhm()
 {
     TLangHost::Clear(this);
+    if (PgListFrm && FPgListHost && PgListFrm->Host() == FPgListHost.get())
+        PgListFrm->SetHost(nullptr);
     // The page windows outlive this body: they go with the window's children.
     QList<THmPage*> pages = findChildren<THmPage*>();
     pages += PgFormList;

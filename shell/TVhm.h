@@ -47,6 +47,8 @@ class TLinkSession;
 struct TLinkTimes;
 class TPrjLinkHost;
 class TVhmPageHost;
+class TVhmPgListHost;
+class TPgListHost;
 class TStatusPanelBar;
 struct TnvLine;
 
@@ -123,6 +125,11 @@ public:
     static TToolWinMaker MakePageTree;
     static TToolWinMaker MakeObjInspector;
     QDockWidget* PageTreeWindow() const { return FPageTree; }
+    // What the page manager works on: the page list, the page windows and a few commands.
+    TPgListHost& PgListHost();
+    // Shows the start-up page's window, made and loaded when it does not exist; the
+    // start-up page editor sets it.
+    static inline std::function<void(TVhm&)> ShowStartPageWindow;
     QDockWidget* ObjInspectorWindow() const { return FObjInspector; }
     // The system's language identifier, asked when the stored language index is negative.
     static int (*SystemLangId)();
@@ -690,6 +697,7 @@ private:
     QPointer<QDockWidget> FObjInspector;
     std::unique_ptr<TPrjLinkHost> FLinkHost;
     std::unique_ptr<TVhmPageHost> FPageHost;
+    std::unique_ptr<TVhmPgListHost> FPgListHost;
     TLinkSession* FLink = nullptr;
     void LinkFinished();
 

@@ -3,6 +3,7 @@
 #include "devices/TDeviceInfo.h"
 #include "link/ui/TComProgBar.h"
 #include "pages/THmPage.h"
+#include "pages/TPgListFrm.h"
 #include "shell/TVhm.h"
 
 #include <QAction>
@@ -145,6 +146,9 @@ void TVhmPageHost::PageCreated(THmPage&)
 void TVhmPageHost::PageActivated(THmPage& page)
 {
     FVhm.PageCommandState(page);
+    // Back to the normal pages in the page manager.
+    if (PgListFrm && PgListFrm->isVisible() && PgListFrm->PageKind() != 0)
+        PgListFrm->SetPageKind(0);
 }
 
 void TVhmPageHost::ObjToolsAllowed(bool pasteForbidden, bool curveOnPage)

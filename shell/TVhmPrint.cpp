@@ -59,7 +59,7 @@ void TVhm::MmFullScreenClick(QObject* Sender)
         host.DrawPageBmp();
         view.SetPicture(host.PageBmp.scaled(page->ClientSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
-    view.DrawDeviceTexts(EditMode);
+    view.DrawDeviceTexts(EditMode, page);
     UiSeams::ExecDialog(view);
     FormFullScreen = nullptr;
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TEditRules.h"
+#include "shell/TFrameTreeView.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -203,6 +204,8 @@ void TVhm::MmAddPgClick(QObject*)
     page->show();
     page->CompilePage();
     MarkModified();
+    if (FrameTreeView)
+        FrameTreeView->RefreshTree();
 }
 
 void TVhm::MmViewPgClick(QObject*)

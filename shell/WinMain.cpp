@@ -87,7 +87,7 @@ void CreateAutoForms()
 {
     Vhm = Own(new TVhm);
     TMacro = Own(new TTMacro);
-    PgListFrm = Own(new TPgListFrm);
+    PgListFrm = Own(new TPgListFrm(nullptr, &Vhm->PgListHost()));
     BtnLab = Own(new TBtnLab);
     BtnLabPrint = Own(new TBtnLabPrint);
     DlgInst = Own(new TDlgInst);

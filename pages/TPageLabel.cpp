@@ -1,0 +1,39 @@
+#include "pages/TPageLabel.h"
+
+QString TPageLabel::Of(int pageNo, const QString& title)
+{
+    return QString::number(pageNo) + QLatin1Char(':') + title;
+}
+
+QString TPageLabel::TitlePart(const QString& label)
+{
+    const qsizetype colon = label.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : label.mid(colon + 1);
+}
+
+int TPageLabel::LeadingNo(const QString& label)
+{
+    const qsizetype colon = label.indexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int no = (colon < 0 ? label : label.left(colon)).toInt(&ok);
+    return ok && no >= 0 ? no : -1;
+}
+
+bool TPageLabel::TitleAllowed(const QString& title)
+{
+    for (QChar c : title)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0))
+            return false;
+    return true;
+}
+
+int TPageLabel::MovedNo(int c, int s, int t)
+{
+    if (c == s)
+        return t;
+    if (s > t && c >= t && c < s)
+        return c + 1;
+    if (s < t && c > s && c <= t)
+        return c - 1;
+    return c;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+// A page's label, "number:title", is its window's caption, its line in the page manager
+// and its node in the page tree. The title is everything after the first ':', so a title
+// may hold ':' itself.
+class TPageLabel final {
+public:
+    TPageLabel() = delete;
+
+    static QString Of(int pageNo, const QString& title);
+    static QString TitlePart(const QString& label);
+    // The digits before the first ':'; -1 when there are none.
+    static int LeadingNo(const QString& label);
+    // The titles file keeps one title a line: a line break or NUL would shift every page after it.
+    static bool TitleAllowed(const QString& title);
+    // The number page c takes when page s moves to position t.
+    static int MovedNo(int c, int s, int t);
+    // The number page c takes when a page is inserted before p (-1: removed, for delete).
+    static int InsertedNo(int c, int p) { return c >= p ? c + 1 : c; }
+};

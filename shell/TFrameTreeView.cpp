@@ -1,0 +1,349 @@
+#include "shell/TFrameTreeView.h"
+
+#include "KivObj/TKivObj.h"
+#include "appui/ShowMsg.h"
+#include "appui/TLangHost.h"
+#include "pages/THmPage.h"
+#include "pages/TInspectorSeam.h"
+#include "pages/TPageLabel.h"
+#include "pages/TPgListFrm.h"
+#include "platform/IniFile.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/TFrmEdit.h"
+#include "shell/TToolWinPlace.h"
+#include "shell/TVhm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QTreeWidget>
+
+TFrameTreeView* FrameTreeView = nullptr;
+
+namespace {
+
+// Selections pass the tree's refusal rule, whether the user or a rebuild asks for them:
+// a refused node still takes the focus, but not the selection.
+class TPageTreeWidget final : public QTreeWidget {
+public:
+    TPageTreeWidget(TFrameTreeView& frame, QWidget* parent) : QTreeWidget(parent), FFrame(frame) {}
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override
+    {
+        if (index.isValid() && !FFrame.TreeViewPageChanging(itemFromIndex(index)))
+            return QItemSelectionModel::NoUpdate;
+        return QTreeWidget::selectionCommand(index, event);
+    }
+
+private:
+    TFrameTreeView& FFrame;
+};
+
+}
+
+TFrameTreeView::TFrameTreeView(TVhm* owner)
+    : QDockWidget(owner)
+    , FVhm(*owner)
+{
+    FrameTreeView = this;
+    setObjectName(QStringLiteral("FrameTreeView"));
+    setWindowTitle(QStringLiteral("TreeVeiw"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(323, 716);
+    TreeViewPage = new TPageTreeWidget(*this, this);
+    TreeViewPage->setObjectName(QStringLiteral("TreeViewPage"));
+    TreeViewPage->setHeaderHidden(true);
+    TreeViewPage->setIndentation(19);
+    TreeViewPage->setMouseTracking(true);  // hot tracking
+    TreeViewPage->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeViewPage->setSelectionMode(QAbstractItemView::SingleSelection);
+    TreeViewPage->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeViewPage->installEventFilter(this);
+    setWidget(TreeViewPage);
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    auto item = [this](const char* name, const QString& text, void (TFrameTreeView::*handler)(QObject*)) {
+        auto* act = PopupMenu->addAction(text);
+        act->setObjectName(QLatin1String(name));
+        connect(act, &QAction::triggered, this, [this, act, handler] { (this->*handler)(act); });
+        return act;
+    };
+    MmAdd = item("MmAdd", QStringLiteral("Add page"), &TFrameTreeView::MmAddClick);
+    MmIns = item("MmIns", QStringLiteral("Insert page"), &TFrameTreeView::MmInsClick);
+    MmEdit = item("MmEdit", QStringLiteral("Edit title"), &TFrameTreeView::MmEditClick);
+    MmDel = item("MmDel", QStringLiteral("Delete page"), &TFrameTreeView::MmDelClick);
+    MmOpenAll = item("MmOpenAll", QStringLiteral("Open all pages"), &TFrameTreeView::MmOpenAllClick);
+
+    connect(TreeViewPage, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem*> chosen = TreeViewPage->selectedItems();
+        if (!FRebuilding && !chosen.isEmpty())
+            TreeViewPageChange(chosen.front());
+    });
+    connect(TreeViewPage, &QWidget::customContextMenuRequested, this, &TFrameTreeView::ShowPopup);
+    FormShow(this);
+    RefreshTree();
+}
+
+TFrameTreeView::~TFrameTreeView()
+{
+    ClearTree();
+    if (FrameTreeView == this)
+        FrameTreeView = nullptr;
+}
+
+QTreeWidgetItem* TFrameTreeView::PagesRoot() const
+{
+    return TreeViewPage->topLevelItem(0);
+}
+
+QTreeWidgetItem* TFrameTreeView::StartRoot() const
+{
+    return TreeViewPage->topLevelItem(1);
+}
+
+void TFrameTreeView::FormShow(QObject*)
+{
+    ApplyLanguageFile(this, TLangHost::LangIndex());
+    if (QTreeWidgetItem* root = PagesRoot())
+        root->setText(0, MsgText(269));
+    if (QTreeWidgetItem* root = StartRoot())
+        root->setText(0, MsgText(270));
+}
+
+void TFrameTreeView::ClearTree()
+{
+    TreeViewPage->clear();
+}
+
+void TFrameTreeView::RefreshTree()
+{
+    if (!FVhm.MmTreeView->isChecked())
+        return;
+    FRebuilding = true;
+    ClearTree();
+    auto* pages = new QTreeWidgetItem(TreeViewPage, {MsgText(269)});
+    new QTreeWidgetItem(TreeViewPage, {MsgText(270)});
+    for (size_t i = 0; i < FVhm.PgDataList.size(); ++i)
+        new QTreeWidgetItem(pages, {TPageLabel::Of(int(i), FVhm.PgDataList[i]->Title)});
+    if (FVhm.EditMode == 3) {
+        pages->setExpanded(true);
+        if (!FVhm.PgFormList.isEmpty() && HmPage && HmPage->PageNo >= 0 && HmPage->PageNo < pages->childCount()) {
+            TreeViewPage->setCurrentItem(pages->child(HmPage->PageNo));
+            SelPageNo = HmPage->PageNo;
+        } else if (FVhm.PgFormList.isEmpty()) {
+            TreeViewPage->setCurrentItem(pages);
+        }
+    } else if (FVhm.EditMode == 1) {
+        TreeViewPage->setCurrentItem(StartRoot());
+    }
+    FRebuilding = false;
+}
+
+bool TFrameTreeView::TreeViewPageChanging(const QTreeWidgetItem* node) const
+{
+    // Only a page node is refused, and only the active page's: the roots stay choosable.
+    return !(node && node->parent() && node->parent() == PagesRoot() && HmPage
+             && node->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(node)) == HmPage->PageNo);
+}
+
+void TFrameTreeView::InspectorCommit()
+{
+    if (!FVhm.MmObjInspector->isChecked() || !FVhm.ObjInspectorWindow() || !HmPage)
+        return;
+    TKivObj* obj = HmPage->CurObj;
+    if (!obj || !obj->Selected)
+        return;
+    if (obj->ObjType != 17)
+        InspectorSeam::Run(InspectorSeam::CommitEdit, *HmPage, obj);
+    obj->SetSelected(false);
+    HmPage->CurObj = nullptr;
+    InspectorSeam::Run(InspectorSeam::Reload, *HmPage, nullptr);
+}
+
+bool TFrameTreeView::OpenPageNode(QTreeWidgetItem* node, int pageNo)
+{
+    if (FVhm.PgFormList.isEmpty())
+        FVhm.LoadDockLayout();
+    if (!FVhm.PgDataList.empty() && (!HmPage || HmPage->PageNo != pageNo)) {
+        THmPage* page = PgListFrm ? PgListFrm->ShowPage(pageNo) : nullptr;
+        if (!page) {
+            ShowMsg(292);
+            TreeViewPage->clearSelection();
+            TreeViewPage->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+            return false;
+        }
+    }
+    SelPageNo = pageNo;
+    node->setText(0, TPageLabel::Of(pageNo, HmPage ? HmPage->Title : QString()));
+    return true;
+}
+
+void TFrameTreeView::TreeViewPageChange(QTreeWidgetItem* node)
+{
+    if (!node || !isVisible())
+        return;
+    if (FVhm.MmObjInspector->isChecked() && FVhm.ObjInspectorWindow() && FVhm.EditMode == 3 && HmPage) {
+        InspectorSeam::Run(InspectorSeam::CommitEdit, *HmPage, HmPage->CurObj);
+        InspectorSeam::Run(InspectorSeam::Reload, *HmPage, HmPage->CurObj);
+    }
+    if (node->parent() == PagesRoot() && node->parent()) {
+        FVhm.EditMode = 3;
+        if (OpenPageNode(node, PagesRoot()->indexOfChild(node)))
+            TreeViewPage->setCurrentItem(node, 0, QItemSelectionModel::NoUpdate);
+    } else if (node == StartRoot()) {
+        FVhm.EditMode = 1;
+        FVhm.MmStartPgClick(this);
+    } else if (node == PagesRoot() && node->childCount() > 0 && !FVhm.PgFormList.isEmpty() && HmPage) {
+        FVhm.EditMode = 3;
+        TreeViewPage->setCurrentItem(node->child(0), 0, QItemSelectionModel::NoUpdate);
+        HmPage->CurObj = nullptr;
+        if (PgListFrm)
+            PgListFrm->ShowPage(HmPage->PageNo);
+    }
+}
+
+// ---- Pop-up menu and commands ---------------------------------------------------------------
+
+void TFrameTreeView::ShowPopup(const QPoint& pos)
+{
+    QTreeWidgetItem* node = TreeViewPage->itemAt(pos);
+    PopupMenuPopup(node);
+    PopupMenu->popup(TreeViewPage->viewport()->mapToGlobal(pos));
+}
+
+void TFrameTreeView::PopupMenuPopup(QTreeWidgetItem* node)
+{
+    if (!node)
+        node = TreeViewPage->selectedItems().value(0);
+    const QList<QAction*> items = {MmAdd, MmIns, MmEdit, MmDel, MmOpenAll};
+    if (node && node == PagesRoot()) {
+        for (QAction* act : items)
+            act->setEnabled(act == MmAdd || act == MmOpenAll);
+        return;
+    }
+    if (!node || node->parent() != PagesRoot() || !node->parent()) {
+        for (QAction* act : items)
+            act->setEnabled(false);
+        return;
+    }
+    if (!OpenPageNode(node, PagesRoot()->indexOfChild(node)))
+        return;
+    const size_t pages = FVhm.PgDataList.size();
+    MmIns->setEnabled(true);
+    MmEdit->setEnabled(true);
+    MmDel->setEnabled(pages > 1);
+    MmAdd->setEnabled(pages >= 1);
+    MmOpenAll->setEnabled(true);
+}
+
+bool TFrameTreeView::AtLimit() const
+{
+    if (FVhm.PgDataList.size() < size_t(TPgListFrm::MaxPages))
+        return false;
+    ShowMsg(293);
+    return true;
+}
+
+void TFrameTreeView::MmAddClick(QObject*)
+{
+    if (AtLimit())
+        return;
+    InspectorCommit();
+    FVhm.MmAddPgClick(FVhm.MmAddPg);
+}
+
+void TFrameTreeView::MmInsClick(QObject*)
+{
+    if (AtLimit() || !PgListFrm)
+        return;
+    InspectorCommit();
+    PgListFrm->RefillList();
+    PgListFrm->PgListBx->setCurrentRow(SelPageNo);
+    PgListFrm->InsBtnClick(this);
+}
+
+void TFrameTreeView::MmEditClick(QObject*)
+{
+    InspectorCommit();
+    TFrmEdit edit(FVhm, *this);
+    UiSeams::ExecDialog(edit);
+}
+
+void TFrameTreeView::MmDelClick(QObject*)
+{
+    InspectorCommit();
+    if (PgListFrm)
+        PgListFrm->DeletePage(SelPageNo);
+}
+
+void TFrameTreeView::MmOpenAllClick(QObject*)
+{
+    InspectorCommit();
+    if (!PgListFrm)
+        return;
+    PgListFrm->RefillList();
+    if (HmPage)
+        PgListFrm->PgListBx->setCurrentRow(HmPage->PageNo);
+    else if (PgListFrm->PgListBx->count() > 0)
+        PgListFrm->PgListBx->setCurrentRow(0);
+    PgListFrm->AllOpenBtnClick(this);
+}
+
+// ---- Window handling ------------------------------------------------------------------------
+
+void TFrameTreeView::FormActivate(QObject*)
+{
+    FVhm.tbPointToClick(FVhm.tbPointTo);
+    if (FVhm.EditMode == 3 && HmPage)
+        HmPage->IgnoreMouse = 0;
+}
+
+bool TFrameTreeView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TreeViewPage && event->type() == QEvent::FocusIn)
+        FormActivate(this);
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void TFrameTreeView::DockRight()
+{
+    QList<QDockWidget*> docked;
+    for (QDockWidget* other : FVhm.findChildren<QDockWidget*>())
+        if (other != this && other->isVisible() && !other->isFloating()
+            && FVhm.dockWidgetArea(other) == TVhm::PanelTreeView)
+            docked << other;
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    setFloating(false);
+    FVhm.addDockWidget(TVhm::PanelTreeView, this, Qt::Vertical);
+    // At the top of what is docked there already.
+    for (QDockWidget* other : std::as_const(docked))
+        FVhm.splitDockWidget(this, other, Qt::Vertical);
+    show();
+    // The release of the press that maximised the window is not the page's.
+    if (FVhm.EditMode == 3 && HmPage)
+        HmPage->IgnoreMouse = 1;
+}
+
+void TFrameTreeView::changeEvent(QEvent* event)
+{
+    QDockWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        DockRight();
+    else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate(this);
+}
+
+void TFrameTreeView::closeEvent(QCloseEvent* event)
+{
+    IniFile loc = TToolWinPlace::OpenLocIni();
+    TToolWinPlace::Of(&FVhm, this).Write(loc, QStringLiteral("TreeViewPage"));
+    loc.WriteBool(QStringLiteral("TreeViewPage"), QStringLiteral("Visible"), false);
+    loc.UpdateFile();
+    FVhm.MmTreeView->setChecked(false);
+    event->accept();
+    deleteLater();
+}

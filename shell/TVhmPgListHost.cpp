@@ -1,0 +1,89 @@
+#include "shell/TVhmPgListHost.h"
+
+#include "pages/THmPage.h"
+#include "pages/TPageCanvas.h"
+#include "shell/TFrameTreeView.h"
+#include "shell/TVhm.h"
+
+#include <QAction>
+#include <QMdiArea>
+
+TPgListHost& TVhm::PgListHost()
+{
+    if (!FPgListHost)
+        FPgListHost = std::make_unique<TVhmPgListHost>(*this);
+    return *FPgListHost;
+}
+
+std::vector<std::unique_ptr<PgDataStr>>& TVhmPgListHost::Pages()
+{
+    return FVhm.PgDataList;
+}
+
+QList<THmPage*>& TVhmPgListHost::PageWindows()
+{
+    return FVhm.PgFormList;
+}
+
+PgDataStr*& TVhmPgListHost::CurPgData()
+{
+    return FVhm.CurPgData;
+}
+
+TPageHost* TVhmPgListHost::PageHost()
+{
+    return TPageHost::Current();
+}
+
+QWidget* TVhmPgListHost::PageArea()
+{
+    return FVhm.MdiArea;
+}
+
+void TVhmPgListHost::ShowWindow(THmPage& page)
+{
+    const bool shown = page.isVisible();
+    page.show();
+    if (!shown && FVhm.isVisible())
+        page.FitToArea();
+    FVhm.MdiArea->setActiveSubWindow(&page);
+    page.Canvas()->update();
+}
+
+bool TVhmPgListHost::BuildImage()
+{
+    return FVhm.BuildImage();
+}
+
+void TVhmPgListHost::ClosePrj()
+{
+    FVhm.MmClosePrjClick(FVhm.MmClosePrj);
+}
+
+void TVhmPgListHost::LoadDockLayout()
+{
+    FVhm.LoadDockLayout();
+}
+
+void TVhmPgListHost::AddPage()
+{
+    FVhm.MmAddPgClick(FVhm.MmAddPg);
+}
+
+void TVhmPgListHost::RefreshTree()
+{
+    if (FrameTreeView)
+        FrameTreeView->RefreshTree();
+}
+
+bool TVhmPgListHost::TreeShown() const
+{
+    return FrameTreeView && FrameTreeView->isVisible() && FVhm.MmTreeView->isChecked();
+}
+
+void TVhmPgListHost::ShowStartPage()
+{
+    FVhm.EditMode = 1;
+    if (TVhm::ShowStartPageWindow)
+        TVhm::ShowStartPageWindow(FVhm);
+}
