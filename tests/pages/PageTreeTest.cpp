@@ -1,0 +1,243 @@
+// The page tree on a shown main window: nodes, the refusal rule, choosing and the pop-up
+// commands through the page manager, the title dialog, docking and closing. Rendered to
+// PageTree.png beside the test program.
+#include "appui/ShowMsg.h"
+#include "pages/TPgListFrm.h"
+#include "platform/IniFile.h"
+#include "shell/TFrameTreeView.h"
+#include "shell/TFrmEdit.h"
+#include "shell/TToolWinPlace.h"
+#include "support/pages/PageFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+namespace {
+
+class PageTree : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Messages << c.Text;
+            return QMessageBox::Yes;
+        });
+        Frm = std::make_unique<TPgListFrm>(nullptr, &Main().PgListHost());
+        PgListFrm = Frm.get();
+        for (int i = 0; i < 3; ++i)
+            AddPage(PageBlocks::Clock(quint16(2 + i), 2), QStringLiteral("P%1").arg(i));
+        Frm->ShowPage(1);
+        Main().show();
+        Main().MmTreeView->setChecked(true);
+        Main().ShowPageTree();
+        Tree = FrameTreeView;
+        ASSERT_NE(Tree, nullptr);
+        Tree->show();
+        Tree->RefreshTree();
+    }
+    void TearDown() override
+    {
+        Frm.reset();
+        PageTest::TearDown();
+    }
+
+    QTreeWidgetItem* Node(int page) const { return Tree->PagesRoot()->child(page); }
+    void Click(QTreeWidgetItem* node)
+    {
+        QTreeWidget* t = Tree->TreeViewPage;
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(node).center());
+    }
+    QStringList NodeTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < Tree->PagesRoot()->childCount(); ++i)
+            texts << Node(i)->text(0);
+        return texts;
+    }
+
+    std::unique_ptr<TPgListFrm> Frm;
+    TFrameTreeView* Tree = nullptr;
+};
+
+}
+
+TEST_F(PageTree, ShowsThePagesAndMarksTheActiveOne)
+{
+    ASSERT_EQ(Tree->TreeViewPage->topLevelItemCount(), 2);
+    EXPECT_EQ(Tree->PagesRoot()->text(0), MsgText(269));
+    EXPECT_EQ(Tree->StartRoot()->text(0), MsgText(270));
+    EXPECT_EQ(Tree->StartRoot()->childCount(), 0);
+    EXPECT_EQ(NodeTexts(), (QStringList{"0:P0", "1:P1", "2:P2"}));
+    EXPECT_TRUE(Tree->PagesRoot()->isExpanded());
+    // Focused, but the refusal rule keeps it unselected.
+    EXPECT_EQ(Tree->TreeViewPage->currentItem(), Node(1));
+    EXPECT_FALSE(Node(1)->isSelected());
+    EXPECT_EQ(Tree->SelPageNo, 1);
+    EXPECT_FALSE(Tree->TreeViewPage->editTriggers() & QAbstractItemView::DoubleClicked);
+    EXPECT_TRUE(Tree->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("PageTree.png")));
+
+    // With the page tree command off, a rebuild changes nothing.
+    Main().MmTreeView->setChecked(false);
+    Main().PgDataList.pop_back();
+    Tree->RefreshTree();
+    EXPECT_EQ(NodeTexts().size(), 3);
+}
+
+TEST_F(PageTree, ChoosingANodeOpensItsPage)
+{
+    // The active page's node is refused.
+    Click(Node(1));
+    EXPECT_FALSE(Node(1)->isSelected());
+    EXPECT_EQ(HmPage->PageNo, 1);
+    Click(Node(2));
+    ASSERT_NE(HmPage, nullptr);
+    EXPECT_EQ(HmPage->PageNo, 2);
+    EXPECT_EQ(Tree->SelPageNo, 2);
+    EXPECT_EQ(Main().EditMode, 3);
+    EXPECT_EQ(Node(2)->text(0), "2:P2");
+    // The roots stay choosable whichever page is active.
+    Click(Tree->PagesRoot());
+    EXPECT_TRUE(Tree->PagesRoot()->isSelected());
+    EXPECT_EQ(HmPage->PageNo, 2);
+    Click(Tree->StartRoot());
+    EXPECT_TRUE(Tree->StartRoot()->isSelected());
+    EXPECT_EQ(Main().EditMode, 1);
+}
+
+TEST_F(PageTree, PopUpOpensTheRightClickedPageAndSetsItsItems)
+{
+    Frm->ShowPage(0);
+    Tree->PopupMenuPopup(Node(2));
+    EXPECT_EQ(HmPage->PageNo, 2);
+    EXPECT_EQ(Tree->SelPageNo, 2);
+    for (QAction* act : {Tree->MmAdd, Tree->MmIns, Tree->MmEdit, Tree->MmDel, Tree->MmOpenAll})
+        EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString();
+    Tree->PopupMenuPopup(Tree->PagesRoot());
+    EXPECT_TRUE(Tree->MmAdd->isEnabled());
+    EXPECT_TRUE(Tree->MmOpenAll->isEnabled());
+    EXPECT_FALSE(Tree->MmIns->isEnabled());
+    EXPECT_FALSE(Tree->MmEdit->isEnabled());
+    EXPECT_FALSE(Tree->MmDel->isEnabled());
+    Tree->PopupMenuPopup(Tree->StartRoot());
+    for (QAction* act : {Tree->MmAdd, Tree->MmIns, Tree->MmEdit, Tree->MmDel, Tree->MmOpenAll})
+        EXPECT_FALSE(act->isEnabled());
+
+    // One page left: it cannot be deleted from the tree.
+    Main().PgDataList.resize(1);
+    Tree->RefreshTree();
+    Tree->PopupMenuPopup(Node(0));
+    EXPECT_FALSE(Tree->MmDel->isEnabled());
+    EXPECT_TRUE(Tree->MmIns->isEnabled());
+}
+
+TEST_F(PageTree, InsertAndDeleteActOnTheChosenPage)
+{
+    Tree->PopupMenuPopup(Node(2));
+    Tree->MmIns->trigger();
+    ASSERT_EQ(Main().PgDataList.size(), 4u);
+    EXPECT_EQ(Main().PgDataList[2]->Title, "");
+    EXPECT_EQ(HmPage->PageNo, 2);
+    EXPECT_EQ(NodeTexts(), (QStringList{"0:P0", "1:P1", "2:", "3:P2"}));
+
+    Tree->PopupMenuPopup(Node(3));
+    Messages.clear();
+    Tree->MmDel->trigger();
+    EXPECT_EQ(Messages, QStringList{MsgText(72)});
+    EXPECT_EQ(NodeTexts(), (QStringList{"0:P0", "1:P1", "2:"}));
+
+    // Add from the tree appends a page and the tree shows it.
+    Tree->MmAdd->trigger();
+    EXPECT_EQ(NodeTexts(), (QStringList{"0:P0", "1:P1", "2:", "3:"}));
+    EXPECT_EQ(HmPage->PageNo, 3);
+    EXPECT_EQ(Tree->TreeViewPage->currentItem(), Node(3));
+}
+
+TEST_F(PageTree, OpenAllFromTheTree)
+{
+    Tree->PopupMenuPopup(Node(0));
+    Tree->MmOpenAll->trigger();
+    QList<int> open;
+    for (THmPage* p : Main().PgFormList)
+        open << p->PageNo;
+    EXPECT_EQ(open, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(HmPage->PageNo, 2);
+}
+
+TEST_F(PageTree, TitleDialogRetitlesTheChosenPage)
+{
+    Main().PgDataList[2]->Title = QStringLiteral("Tank: level");
+    Tree->RefreshTree();
+    Tree->SelPageNo = 2;  // chosen, while page 1 stays the active page
+    Main().Modified = false;
+    int runs = 0;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto& edit = dynamic_cast<TFrmEdit&>(d);
+        edit.FormShow(&edit);
+        ++runs;
+        // The whole title, colon and all.
+        EXPECT_EQ(edit.EdtText->text(), "Tank: level");
+        edit.EdtText->setText(QStringLiteral("two\nlines"));
+        EXPECT_FALSE(edit.BtnOKClick(edit.BtnOK));
+        EXPECT_EQ(Messages.back(), MsgText(760));
+        edit.EdtText->setText(QStringLiteral("Mixer: 2"));
+        EXPECT_TRUE(edit.BtnOKClick(edit.BtnOK));
+        return int(QDialog::Accepted);
+    });
+    Tree->MmEdit->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Main().PgDataList[2]->Title, "Mixer: 2");
+    EXPECT_EQ(Main().PgDataList[1]->Title, "P1");
+    EXPECT_EQ(Node(2)->text(0), "2:Mixer: 2");
+    EXPECT_EQ(HmPage->windowTitle(), "1:P1");
+    EXPECT_TRUE(Main().Modified);
+
+    // With the window of that page open it is retitled too.
+    Frm->ShowPage(2);
+    Tree->SelPageNo = 2;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto& edit = dynamic_cast<TFrmEdit&>(d);
+        edit.EdtText->setText(QStringLiteral("Mixer"));
+        edit.BtnOK->click();
+        return edit.result();
+    });
+    Tree->MmEdit->trigger();
+    EXPECT_EQ(HmPage->windowTitle(), "2:Mixer");
+    EXPECT_EQ(HmPage->Title, "Mixer");
+}
+
+TEST_F(PageTree, MaximisingDocksItOnTheRight)
+{
+    Tree->setFloating(true);
+    HmPage->IgnoreMouse = 0;
+    Tree->setWindowState(Qt::WindowMaximized);
+    EXPECT_FALSE(Tree->isFloating());
+    EXPECT_EQ(Main().dockWidgetArea(Tree), Qt::RightDockWidgetArea);
+    EXPECT_FALSE(Tree->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(HmPage->IgnoreMouse, 1);
+}
+
+TEST_F(PageTree, ClosingSavesItsPlaceAndUnchecksTheCommand)
+{
+    QPointer<TFrameTreeView> tree = Tree;
+    Tree->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tree.isNull());
+    EXPECT_EQ(FrameTreeView, nullptr);
+    EXPECT_FALSE(Main().MmTreeView->isChecked());
+    const IniFile loc = TToolWinPlace::OpenLocIni();
+    EXPECT_TRUE(loc.SectionExists(QStringLiteral("TreeViewPage")));
+    EXPECT_FALSE(loc.ReadBool(QStringLiteral("TreeViewPage"), QStringLiteral("Visible"), true));
+    // Page structure changes go on without a tree.
+    Frm->RefillList();
+    Frm->PgListBx->setCurrentRow(0);
+    Frm->InsBtnClick(Frm->InsBtn);
+    EXPECT_EQ(Main().PgDataList.size(), 4u);
+}
