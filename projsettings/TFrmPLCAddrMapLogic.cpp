@@ -202,7 +202,7 @@ bool TFrmPLCAddrMapLogic::BtnOKClick()
         return false;
     }
     if (FEnv.Commit)
-        FEnv.Commit(DstPlcType);
+        FEnv.Commit(DstPlcType, FSelMachine);
     if (FEnv.MarkModified)
         FEnv.MarkModified();
     return true;

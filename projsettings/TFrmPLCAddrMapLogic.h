@@ -31,8 +31,9 @@ struct TPlcMapEnv {
     std::function<bool(const QString& text, bool yesNo)> Ask;
     std::function<void()> MarkModified;    // Modified set, Compiled cleared
     // The project's driver becomes the code: PlcType, and the project's device model on
-    // its table (which also sets the driver's line settings).
-    std::function<void(int)> Commit;
+    // its table (which also sets the driver's line settings) and on the chosen machine
+    // (found by its list entry: a key may name another driver than the code).
+    std::function<void(int code, int machine)> Commit;
 };
 
 // The PLC type change: a map from every device of the project's driver to a device of the

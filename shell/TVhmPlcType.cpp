@@ -60,9 +60,9 @@ void TVhm::MmPLCSetClick(QObject*)
                != QMessageBox::No;
     };
     env.MarkModified = [this] { MarkModified(); };
-    env.Commit = [this](int code) {
+    env.Commit = [this](int code, int machine) {
         PlcType = code;
-        DevInfo->SelMachine(code);
+        DevInfo->MachineIndex = machine;
         DevInfo->LoadDevTable(code);
     };
     TFrmPLCAddrMap dlg(this, std::move(env));

@@ -22,6 +22,7 @@ struct TPlcMapFake {
     int Model = 7;
     int Modified = 0;
     QList<int> Committed;
+    int CommittedMachine = -1;
     QList<QString> Boxes;
     bool Answer = true;
     // Tables of the test's own by driver code; others are read from the program folder.
@@ -62,7 +63,10 @@ struct TPlcMapFake {
             return Answer;
         };
         e.MarkModified = [this] { ++Modified; };
-        e.Commit = [this](int code) { Committed << code; };
+        e.Commit = [this](int code, int machine) {
+            Committed << code;
+            CommittedMachine = machine;
+        };
         return e;
     }
 

@@ -39,6 +39,10 @@ TEST(PlcMapList, KeysBehindTheGapAndTheAliases)
     d->CB_PLCType.Select(PosOfName(*d, "Host link B"));
     d->CB_PLCTypeChange();
     EXPECT_EQ(d->DstPlcType, 100);
+    // The project's model takes the entry chosen, whose key names another code.
+    ASSERT_TRUE(d->BtnOKClick());
+    EXPECT_EQ(f.Committed, QList<int>{100});
+    EXPECT_EQ(f.CommittedMachine, 11);
 }
 
 TEST(PlcMapList, TwentyNineShownOnTheLargerPanels)

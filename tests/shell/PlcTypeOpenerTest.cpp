@@ -2,7 +2,12 @@
 // block and shown again, the project takes the new driver, and the close box changes
 // nothing.
 #include "KivObj/TKivValBase.h"
+#include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
+#include "macros/TMacroDevModel.h"
+#include "macros/TMacroTextStore.h"
+#include "macros/TMarcoTextObj.h"
+#include "project/TMacLineCodec.h"
 #include "pages/THmPage.h"
 #include "platform/ui/UiSeams.h"
 #include "projsettings/TFrmPLCAddrMap.h"
@@ -94,4 +99,29 @@ TEST_F(PlcTypeOpener, TheCloseBoxKeepsTheDriver)
     EXPECT_EQ(DevInfo->DrvCode, 3);
     EXPECT_EQ(DevInfo->ComLine1, line);
     EXPECT_EQ(Val->RdAddr, 16384 + 7);
+}
+
+TEST_F(PlcTypeOpener, MacroTextsFollowTheirRecords)
+{
+    // The system macro and a page that is not open each move D8 to D9.
+    const QStringList lines{QStringLiteral("MOV D8 D9"), QStringLiteral("END")};
+    TMarcoTextObj compile;
+    compile.Lines = &lines;
+    compile.Ctx = {TMacroDevModel::For(3, 7), 3};
+    TCompileResult result;
+    ASSERT_EQ(compile.Compile(TMacroTarget::SysMacro(Vhm->Prj), result), 2);
+    Vhm->MacroText->SetSysText(lines);
+    QByteArray block;
+    TByteWriter w(block);
+    for (int i = 0; i < 2; ++i)
+        TMacLineCodec::WriteRecord(w, Vhm->Prj.SysMacro[size_t(i)]);
+    Vhm->PgDataList.push_back(std::make_unique<PgDataStr>());
+    Vhm->PgDataList.back()->PgData = block;
+    Vhm->MacroText->SetPageText(1, lines);
+
+    Run(4, true);  // D of driver 3 is P of driver 4 by default (P-8)
+    ASSERT_EQ(Vhm->PlcType, 4);
+    EXPECT_EQ(Vhm->MacroText->SysText().value(0).simplified(), "MOV P-8 P-9");
+    EXPECT_EQ(Vhm->MacroText->PageText(1).value(0).simplified(), "MOV P-8 P-9");
+    EXPECT_EQ(Vhm->MacroText->PageText(1).value(1), "END");
 }
