@@ -1,4 +1,8 @@
-// The conversion of device references from the source to the target driver.
+// The conversion of device references from the source to the target driver. A reference
+// keeps its place: its range of the source device and the offset in it, found again in the
+// target device its map row chose. Driver 96 packs station, number and sub-address into the
+// address bytes; its devices' StationFrom/To, ImplStation (the station a text leaves out)
+// and SubCount (sub-addresses per number) give the packing.
 #include "projsettings/TFrmPLCAddrMapLogic.h"
 
 #include "devices/TByteReader.h"

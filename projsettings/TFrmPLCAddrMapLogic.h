@@ -40,7 +40,9 @@ struct TPlcMapEnv {
 // chosen target driver, and the conversion of every device reference of the project on
 // OK. The two drivers' tables are held in models of their own, so the project's device
 // model, its line settings and the project itself change only when OK converts, and then
-// whole: the records and page blocks are converted aside and taken together.
+// whole: the records and page blocks are converted aside and taken together. The page
+// being edited is converted through its block: the opener stores it first and shows the
+// converted block afterwards.
 //
 // Device rows: one bit row per source device of kind 0 or 2, then one word row per source
 // device of kind 1 or 2, in table order; DevMap[row] is the chosen target device among the
@@ -102,10 +104,6 @@ public:
     // length are kept as they are.
     QByteArray RemoveBitRecs(const QByteArray& block) const;
 
-    bool HasMachines() const { return !FCodes.empty(); }
-    const TDeviceInfo* Source() const { return FSrc.get(); }
-    const TDeviceInfo* Target() const { return FDst.get(); }
-
     // New message numbers.
     static constexpr int MsgNoWordDevs = 740;
     static constexpr int MsgDamagedPage = 741;
@@ -120,7 +118,6 @@ private:
     int PosOfMachine(int machine) const;
     bool KeyBitTest(const TFunKeyRec& key) const;
     bool RecUsesBits(const char* rec, int len, bool* onlyNotify) const;
-    bool ConvertAll(std::vector<QByteArray>& blocks, int& damagedPage);
 
     TPlcMapEnv FEnv;
     std::unique_ptr<TDeviceInfo> FSrc, FDst;
