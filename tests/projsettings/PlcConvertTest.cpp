@@ -5,6 +5,7 @@
 #include "project/TMacLineCodec.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -355,4 +356,34 @@ TEST(PlcConvert, OkWithoutAChangeKeepsAFoldedDriver)
     ASSERT_TRUE(d->BtnOKClick());
     EXPECT_EQ(f.Committed, QList<int>{1});
     EXPECT_EQ(f.Pages[0]->PgData, EveryCodeBlock());
+}
+
+TEST(PlcConvert, RandomBlocksNeitherCrashNorChangeSize)
+{
+    // Records of the codes the walks read, with random lengths and bodies; some cut short.
+    TPlcMapFake f;
+    auto d = MapTo(f, 3, 12);
+    QRandomGenerator rng(28);
+    const int codes[] = {2, 3, 6, 13, 20, 23, 1000, 1001, 1002, 1006, 1010, 7};
+    for (int n = 0; n < 500; ++n) {
+        QByteArray block;
+        const int recs = rng.bounded(1, 6);
+        for (int r = 0; r < recs; ++r) {
+            const int len = rng.bounded(0, 90);
+            QByteArray rec(std::max(len, 4), '\0');
+            for (char& c : rec)
+                c = char(rng.bounded(256));
+            const int code = codes[rng.bounded(int(std::size(codes)))];
+            rec[0] = char(code >> 8);
+            rec[1] = char(code);
+            rec[2] = char(len >> 8);
+            rec[3] = char(len);
+            block += rng.bounded(10) == 0 ? rec.left(rng.bounded(1, int(rec.size()) + 1)) : rec;
+        }
+        QByteArray converted = block;
+        bool damaged = false;
+        d->ConvertBlock(converted, damaged);
+        EXPECT_EQ(converted.size(), block.size());
+        EXPECT_LE(d->RemoveBitRecs(block).size(), block.size());
+    }
 }
