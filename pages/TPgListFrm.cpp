@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -225,8 +226,12 @@ void TPgListFrm::SortWindows()
 void TPgListFrm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow(this);
+    if (event->spontaneous())
+        return;
+    FormShow(this);
+    // Centred on the screen it shows on.
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TPgListFrm::hideEvent(QHideEvent* event)

@@ -1,6 +1,7 @@
 // The main window's own settings: program folder, "Kve.ini", languages, the docking
 // layout of its tool windows and the small forms of the Help menu.
 #include "shell/TVhm.h"
+#include "shell/TFrameTreeView.h"
 
 #include "appui/ShowMsg.h"
 #include "appui/TLangFile.h"
@@ -176,6 +177,9 @@ void TVhm::LoadDockLayout()
     if (!PgFormList.isEmpty()) {
         MmTreeView->setChecked(loc.ReadBool(QStringLiteral("TreeViewPage"), QStringLiteral("Visible"), true));
         ShowToolWin(FPageTree, MmTreeView, MakePageTree, QStringLiteral("TreeViewPage"), loc);
+        // A tree kept from before shows the pages of now.
+        if (FrameTreeView)
+            FrameTreeView->RefreshTree();
         MmObjInspector->setChecked(loc.ReadBool(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), true));
         ShowToolWin(FObjInspector, MmObjInspector, MakeObjInspector, QStringLiteral("ObjInspector"), loc);
     }
@@ -339,6 +343,8 @@ void TVhm::MmLangChtClick(QObject* Sender)
     for (QDockWidget* tool : {FPageTree.data(), FObjInspector.data()})
         if (tool)
             ApplyLanguageFile(tool, LangIndex);
+    if (FrameTreeView)
+        FrameTreeView->FormShow(this);
     if (FrmMsgShow)
         FrmMsgShow->setWindowTitle(MsgText(47));
     if (EditMode == 3 && HmPage)

@@ -1,6 +1,7 @@
 // Project lifecycle: new, open, save, close, the image the pages are laid into, and
 // auto-save.
 #include "shell/TVhm.h"
+#include "shell/TFrameTreeView.h"
 
 #include "appui/ShowMsg.h"
 #include "devices/TDeviceInfo.h"
@@ -147,6 +148,8 @@ void TVhm::ClearPrj()
     Prj.InitPowerOnMacro();
     MarcoReset();
     Prj.RcpReset();
+    if (FrameTreeView)
+        FrameTreeView->RefreshTree();
     FormActivate(this);
 }
 

@@ -179,6 +179,31 @@ TEST_F(PageManager, ShowingListsEveryPageAndPreviewsTheActiveOne)
     EXPECT_EQ(WindowNos(), (QList<int>{0, 1}));
 }
 
+TEST_F(PageManager, TheViewCommandStoresTheActivePageAndShowsTheManager)
+{
+    MakePages(2);
+    OpenWindows({1});
+    HmPage->ObjList->front()->Left += 8;
+    Main().Modified = true;
+    int shown = 0;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        EXPECT_EQ(&d, Frm.get());
+        d.show();
+        ++shown;
+        EXPECT_EQ(Entries(), (QStringList{"0:P0", "1:P1"}));
+        EXPECT_EQ(Frm->PgListBx->currentRow(), 1);
+        EXPECT_NE(Block(1), PageBlocks::Clock(3, 2));
+        // OK opens the selected page and closes the manager.
+        Frm->PgListBx->setCurrentRow(0);
+        Frm->PgOK->click();
+        EXPECT_FALSE(Frm->isVisible());
+        return int(QDialog::Accepted);
+    });
+    Main().MmViewPg->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(HmPage->PageNo, 0);
+}
+
 TEST_F(PageManager, WithoutPagesThePreviewHides)
 {
     Frm->show();

@@ -84,11 +84,20 @@ TEST_F(PageTree, ShowsThePagesAndMarksTheActiveOne)
     EXPECT_FALSE(Tree->TreeViewPage->editTriggers() & QAbstractItemView::DoubleClicked);
     EXPECT_TRUE(Tree->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("PageTree.png")));
 
+    // Restoring the docked windows shows the pages of now, and a new language the roots' texts.
+    AddPage(PageBlocks::Clock(9, 2), QStringLiteral("P3"));
+    Main().LoadDockLayout();
+    EXPECT_EQ(NodeTexts().size(), 4);
+    Tree->PagesRoot()->setText(0, QString());
+    Main().MmLangChtClick(Main().MmLangRus);
+    EXPECT_EQ(Tree->PagesRoot()->text(0), MsgText(269));
+    Main().MmLangChtClick(Main().MmLangEng);
+
     // With the page tree command off, a rebuild changes nothing.
     Main().MmTreeView->setChecked(false);
     Main().PgDataList.pop_back();
     Tree->RefreshTree();
-    EXPECT_EQ(NodeTexts().size(), 3);
+    EXPECT_EQ(NodeTexts().size(), 4);
 }
 
 TEST_F(PageTree, ChoosingANodeOpensItsPage)
