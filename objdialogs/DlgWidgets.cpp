@@ -5,6 +5,7 @@
 #include "appui/TCtlState.h"
 #include "devices/ui/TDevRefDlg.h"
 #include "objdialogs/TDlgContext.h"
+#include "objdialogs/PickerEnv.h"
 #include "objdialogs/TDlgOper.h"
 #include "objdialogs/TFrmGridTable.h"
 #include "objdialogs/TFrmGridTableLogic.h"
@@ -191,6 +192,21 @@ bool AskFloat(const TDlgContext& ctx)
 }
 
 bool RunDevRef(QWidget* owner, TDevRefLogic& picker) { return TDevRefDlg::Run(owner, picker); }
+
+void PickAddress(QWidget* owner, const TDlgContext& ctx, const TCtlBinder& binder,
+                 const std::function<void(TDevRefLogic&)>& preset, const std::function<void(const TDevRefLogic&)>& take,
+                 const std::function<void()>& push)
+{
+    binder.Pull();
+    TDevRefLogic picker(PickerEnv(ctx));
+    preset(picker);
+    if (RunDevRef(owner, picker))
+        take(picker);
+    if (push)
+        push();
+    else
+        binder.Push();
+}
 
 void RunStateTable(TDlgContext& ctx, TFrmGridTableLogic& g, const QString& caption,
                    std::initializer_list<TTableCol> cols)

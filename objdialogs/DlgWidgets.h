@@ -60,6 +60,12 @@ bool RunOk(const TCtlBinder& binder, const std::function<TDlgMsg()>& ok);
 bool AskFloat(const TDlgContext& ctx);
 // The address picker over a logic the caller preset: true after its OK.
 bool RunDevRef(QWidget* owner, TDevRefLogic& picker);
+// A reference button press: the widgets' values to the logic, the address picker preset
+// from it, its answer taken back only after its OK, the logic's state back to the widgets
+// (by push when given, else by the binder).
+void PickAddress(QWidget* owner, const TDlgContext& ctx, const TCtlBinder& binder,
+                 const std::function<void(TDevRefLogic&)>& preset, const std::function<void(const TDevRefLogic&)>& take,
+                 const std::function<void()>& push = {});
 // The state table over a logic the caller preset, captioned by the tool button's hint
 // (the table adds its own caption): columns 1.. take these headings and widths; the grid
 // is as wide as its columns and as high as its rows, at most 450 pixels, plus a margin.

@@ -3,7 +3,7 @@
 #include "appui/TLangHost.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
-#include "objdialogs/PickerEnv.h"
+#include "objdialogs/TDlgContext.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 #include "platform/ui/UiSeams.h"
 
@@ -190,12 +190,9 @@ void TBmpSet::CancelBtnClick(QObject*) { reject(); }
 
 void TBmpSet::RefBtnClick(QObject*)
 {
-    FBinder.Pull();
-    TDevRefLogic picker(PickerEnv(FCtx));
-    FLogic.RefBtnPreset(picker);
-    if (RunDevRef(this, picker))
-        FLogic.RefBtnTake(picker);
-    Push();
+    PickAddress(
+        this, FCtx, FBinder, [this](TDevRefLogic& p) { FLogic.RefBtnPreset(p); },
+        [this](const TDevRefLogic& p) { FLogic.RefBtnTake(p); }, [this] { Push(); });
 }
 
 void TBmpSet::BmpRdBtnClick(QObject*)

@@ -4,7 +4,6 @@
 #include "appui/TLangHost.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
-#include "objdialogs/PickerEnv.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 #include "platform/ui/UiSeams.h"
 
@@ -345,15 +344,14 @@ void TBtnSet::BmpRdBtnClick(QObject*)
 
 void TBtnSet::RefBtnClick(TBtnSetLogic::TRef ref)
 {
-    FBinder.Pull();
-    if (ref == TBtnSetLogic::Wrt && FLogic.Obj().DriveLink && FLogic.Link.RefWBtn) {
-        FLogic.Link.RefWBtn();
-    } else {
-        TDevRefLogic picker(PickerEnv(FCtx));
-        FLogic.RefPreset(ref, picker);
-        if (RunDevRef(this, picker))
-            FLogic.RefTake(ref, picker);
+    if (ref != TBtnSetLogic::Wrt || !FLogic.Obj().DriveLink || !FLogic.Link.RefWBtn) {
+        PickAddress(
+            this, FCtx, FBinder, [this, ref](TDevRefLogic& p) { FLogic.RefPreset(ref, p); },
+            [this, ref](const TDevRefLogic& p) { FLogic.RefTake(ref, p); });
+        return;
     }
+    FBinder.Pull();
+    FLogic.Link.RefWBtn();
     FBinder.Push();
 }
 

@@ -3,7 +3,6 @@
 #include "appui/TLangHost.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
-#include "objdialogs/PickerEnv.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -81,12 +80,9 @@ void TCurveSet::CancelBtnClick(QObject*) { reject(); }
 
 void TCurveSet::RefBtnClick(QObject*)
 {
-    FBinder.Pull();
-    TDevRefLogic picker(PickerEnv(FCtx));
-    FLogic.RefBtnPreset(picker);
-    if (RunDevRef(this, picker))
-        FLogic.RefBtnTake(picker);
-    FBinder.Push();
+    PickAddress(
+        this, FCtx, FBinder, [this](TDevRefLogic& p) { FLogic.RefBtnPreset(p); },
+        [this](const TDevRefLogic& p) { FLogic.RefBtnTake(p); });
 }
 
 void TCurveSet::DevRefTxtChange(QObject*) { FBinder.Run([this] { FLogic.DevRefTxtChange(); }); }

@@ -3,7 +3,6 @@
 #include "appui/TLangHost.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
-#include "objdialogs/PickerEnv.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -76,15 +75,14 @@ void TDevStaSet::DevStCancelClick(QObject*) { reject(); }
 
 void TDevStaSet::RefBtnClick(QObject*)
 {
-    FBinder.Pull();
-    if (FLogic.Linked()) {
-        FLogic.RefBtnLinked();
-    } else {
-        TDevRefLogic picker(PickerEnv(FCtx));
-        FLogic.RefBtnPreset(picker);
-        if (RunDevRef(this, picker))
-            FLogic.RefBtnTake(picker);
+    if (!FLogic.Linked()) {
+        PickAddress(
+            this, FCtx, FBinder, [this](TDevRefLogic& p) { FLogic.RefBtnPreset(p); },
+            [this](const TDevRefLogic& p) { FLogic.RefBtnTake(p); }, [this] { Push(); });
+        return;
     }
+    FBinder.Pull();
+    FLogic.RefBtnLinked();
     Push();
 }
 

@@ -3,7 +3,7 @@
 #include "appui/TLangHost.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
-#include "objdialogs/PickerEnv.h"
+#include "objdialogs/TDlgContext.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 #include "platform/ui/UiSeams.h"
 
@@ -173,12 +173,9 @@ void TMsgSet::CancelBtnClick(QObject*) { reject(); }
 
 void TMsgSet::RefBtnClick(QObject*)
 {
-    FBinder.Pull();
-    TDevRefLogic picker(PickerEnv(FCtx));
-    FLogic.RefBtnPreset(picker);
-    if (RunDevRef(this, picker))
-        FLogic.RefBtnTake(picker);
-    FBinder.Push();
+    PickAddress(
+        this, FCtx, FBinder, [this](TDevRefLogic& p) { FLogic.RefBtnPreset(p); },
+        [this](const TDevRefLogic& p) { FLogic.RefBtnTake(p); });
 }
 
 void TMsgSet::FontTypeBtnClick(QObject*)

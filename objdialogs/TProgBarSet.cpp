@@ -3,7 +3,6 @@
 #include "appui/TLangHost.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
-#include "objdialogs/PickerEnv.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -69,12 +68,9 @@ void TProgBarSet::ValStCancelClick(QObject*) { reject(); }
 
 void TProgBarSet::RefBtnClick(QObject*)
 {
-    FBinder.Pull();
-    TDevRefLogic picker(PickerEnv(FCtx));
-    FLogic.RefBtnPreset(picker);
-    if (RunDevRef(this, picker))
-        FLogic.RefBtnTake(picker);
-    FBinder.Push();
+    PickAddress(
+        this, FCtx, FBinder, [this](TDevRefLogic& p) { FLogic.RefBtnPreset(p); },
+        [this](const TDevRefLogic& p) { FLogic.RefBtnTake(p); });
 }
 
 void TProgBarSet::ValType_BoxChange(QObject*) { FBinder.Run([this] { FLogic.ValType_BoxChange(); }); }

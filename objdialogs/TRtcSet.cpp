@@ -3,7 +3,6 @@
 #include "appui/TLangHost.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
-#include "objdialogs/PickerEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,12 +123,9 @@ void TRtcSet::CancelBtnClick(QObject*) { reject(); }
 
 void TRtcSet::BtnRefClick(QObject*)
 {
-    FBinder.Pull();
-    TDevRefLogic picker(PickerEnv(FCtx));
-    FLogic.BtnRefPreset(picker);
-    if (RunDevRef(this, picker))
-        FLogic.BtnRefTake(picker);
-    Push();
+    PickAddress(
+        this, FCtx, FBinder, [this](TDevRefLogic& p) { FLogic.BtnRefPreset(p); },
+        [this](const TDevRefLogic& p) { FLogic.BtnRefTake(p); }, [this] { Push(); });
 }
 
 void TRtcSet::TimeRefGpClick(QObject*)

@@ -3,7 +3,6 @@
 #include "appui/TLangHost.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
-#include "objdialogs/PickerEnv.h"
 #include "objdialogs/TDlgOperLogic.h"
 
 #include <QCheckBox>
@@ -155,12 +154,9 @@ void TValStGet::ValStCancelClick(QObject*) { reject(); }
 
 void TValStGet::PickRef(TValStGetLogic::TRef ref)
 {
-    FBinder.Pull();
-    TDevRefLogic picker(PickerEnv(FCtx));
-    FLogic.RefPreset(ref, picker);
-    if (RunDevRef(this, picker))
-        FLogic.RefTake(ref, picker);
-    FBinder.Push();
+    PickAddress(
+        this, FCtx, FBinder, [this, ref](TDevRefLogic& p) { FLogic.RefPreset(ref, p); },
+        [this, ref](const TDevRefLogic& p) { FLogic.RefTake(ref, p); });
 }
 
 void TValStGet::DevRd_ChkClick(QObject*) { FBinder.Run([this] { FLogic.DevRd_ChkClick(); }); }

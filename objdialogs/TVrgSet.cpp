@@ -3,7 +3,6 @@
 #include "appui/TLangHost.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
-#include "objdialogs/PickerEnv.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 
 #include <QComboBox>
@@ -111,12 +110,9 @@ void TVrgSet::CancelBtnClick(QObject*) { reject(); }
 
 void TVrgSet::RefBtnClick(QObject*)
 {
-    FBinder.Pull();
-    TDevRefLogic picker(PickerEnv(FCtx));
-    FLogic.RefBtnPreset(picker);
-    if (RunDevRef(this, picker))
-        FLogic.RefBtnTake(picker);
-    Push();
+    PickAddress(
+        this, FCtx, FBinder, [this](TDevRefLogic& p) { FLogic.RefBtnPreset(p); },
+        [this](const TDevRefLogic& p) { FLogic.RefBtnTake(p); }, [this] { Push(); });
 }
 
 void TVrgSet::DevRefTxtChange(QObject*) { FBinder.Run([this] { FLogic.DevRefTxtChange(); }); }

@@ -4,6 +4,7 @@
 #include "KivObj/TActBmp.h"
 #include "KivObj/TLight.h"
 #include "devices/ui/DlgNames.h"
+#include "devices/ui/TDevRefDlg.h"
 #include "objdialogs/TBmpSet.h"
 #include "objdialogs/TFrmGridTable.h"
 
@@ -98,6 +99,18 @@ TEST_F(ViewFixture, PictureReadTableAndOk)
     EXPECT_EQ(Find<QComboBox>(&dlg, "State_Box")->currentIndex(), 1);
     EXPECT_EQ(comp->text(), "20");
 
+    // The address picker: its OK gives the address, its Cancel keeps it.
+    for (const bool ok : {true, false}) {
+        Answer = [ok](QDialog& d) {
+            auto& p = dynamic_cast<TDevRefDlg&>(d);
+            p.DevNum_Txt->setText(ok ? "250" : "999");
+            (ok ? p.OkBtn : p.CloseBtn)->click();
+            return d.result();
+        };
+        Find<QPushButton>(&dlg, "RefBtn")->click();
+        EXPECT_EQ(Find<QLineEdit>(&dlg, "DevRefTxt")->text(), "D250");
+    }
+
     QTemporaryDir dir;
     QImage img(40, 12, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -125,6 +138,7 @@ TEST_F(ViewFixture, PictureReadTableAndOk)
     Find<QPushButton>(&dlg, "OkBtn")->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted) << Boxes.join(u'|').toStdString();
     EXPECT_EQ(pic.StateVals, QList<quint32>({30, 20, 5}));
+    EXPECT_EQ(pic.RdAddrTxt, "D250");
     EXPECT_EQ(pic.StateBmps[1].Width(), 40);
     EXPECT_EQ(Ctx.Modified, 1);
 }
