@@ -185,18 +185,17 @@ void TKivObj::DrawShown(QPainter& p, const QRect& r) const
         const int kx = r.width() / img.width(), ky = r.height() / img.height();
         if (kx * img.width() == r.width() && ky * img.height() == r.height() && TMonoBmp::IsMono(img)) {
             // Whole factors: each pixel a kx x ky block, straight from the bitmap's rows.
+            uchar* bits = FShown.bits();
+            const qsizetype bpl = FShown.bytesPerLine();
+            const uchar* src = img.constBits();
+            const qsizetype srcBpl = img.bytesPerLine();
+            const int w = img.width(), rowBytes = r.width() * int(sizeof(QRgb));
             for (int y = 0; y < r.height(); ++y) {
-                QRgb* out = reinterpret_cast<QRgb*>(FShown.scanLine(y));
-                if (y % ky) {
-                    std::memcpy(out, FShown.constScanLine(y - 1), size_t(r.width()) * sizeof(QRgb));
-                    continue;
-                }
-                const uchar* row = img.constScanLine(y / ky);
-                for (int x = 0; x < img.width(); ++x) {
-                    const QRgb c = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFF000000u : 0xFFFFFFFFu;
-                    for (int k = 0; k < kx; ++k)
-                        *out++ = c;
-                }
+                uchar* out = bits + y * bpl;
+                if (y % ky)
+                    std::memcpy(out, out - bpl, size_t(rowBytes));
+                else
+                    TMonoBmp::RowToRgb(reinterpret_cast<QRgb*>(out), src + (y / ky) * srcBpl, w, kx);
             }
         } else {
             FShown.fill(Qt::white);

@@ -334,3 +334,30 @@ QImage TMonoBmp::FromImage(const QImage& img)
     CopyRect(out, 0, 0, img, 0, 0, img.width(), img.height());
     return out;
 }
+
+void TMonoBmp::RowToRgb(QRgb* out, const uchar* row, int w, int k)
+{
+    constexpr QRgb White = 0xFFFFFFFFu, Black = 0xFF000000u;
+    static const auto colours = [] {
+        std::array<std::array<QRgb, 8>, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            for (int c = 0; c < 8; ++c)
+                t[size_t(b)][size_t(c)] = (b & (0x80 >> c)) ? Black : White;
+        return t;
+    }();
+    const int whole = w / 8;
+    for (int b = 0; b < whole; ++b) {
+        const uchar v = row[b];
+        if (k == 1) {
+            std::memcpy(out, colours[v].data(), sizeof(QRgb) * 8);
+            out += 8;
+        } else if (v == 0 || v == 0xFF) {
+            out = std::fill_n(out, 8 * k, v ? Black : White);
+        } else {
+            for (const QRgb c : colours[v])
+                out = std::fill_n(out, k, c);
+        }
+    }
+    for (int x = whole * 8; x < w; ++x)
+        out = std::fill_n(out, k, colours[row[x >> 3]][size_t(x & 7)]);
+}

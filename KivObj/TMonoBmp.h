@@ -41,6 +41,9 @@ public:
     // One pixel per dot cell (its top-left pixel): the panel-pixel form of a dot-scale picture.
     static QImage SampleCells(const QImage& img, int dotW, int dotH);
 
+    // The first w pixels of a one-bit row as screen colours (white or black), each k times.
+    static void RowToRgb(QRgb* out, const uchar* row, int w, int k);
+
     // Any picture as a one-bit picture: a pixel is black only when its colour is exactly black.
     static QImage FromImage(const QImage& img);
     // Whether img is a picture of this kind (one bit, white 0 and black 1).

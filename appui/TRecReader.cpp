@@ -59,6 +59,16 @@ QString TRecReader::LibPath(int prjVersion)
     return AppFolders::AppDir() + QStringLiteral("lib") + LibName(prjVersion) + QStringLiteral(".so");
 }
 
+const TRecReader* TRecReader::Held(std::unique_ptr<TRecReader>& held, int prjVersion)
+{
+    if (held && held->FLoaded && held->FPath == LibPath(prjVersion))
+        return held.get();
+    held = std::make_unique<TRecReader>(prjVersion);
+    if (!held->Load())
+        held.reset();
+    return held.get();
+}
+
 bool TRecReader::Fail(const QString& text)
 {
     FError = text;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QLibrary;
 
 // One use of a record reader library: loads the library that reads a project format
@@ -27,6 +29,10 @@ public:
     static QString LibName(int prjVersion);
     // The library's file in the program folder.
     static QString LibPath(int prjVersion);
+    // A reader kept in held for one decoder to use again (a page window decodes the page at
+    // every activation): the one held when it reads the same file, else a freshly loaded one
+    // that replaces it. Null (after the message) when loading fails; held is then empty.
+    static const TRecReader* Held(std::unique_ptr<TRecReader>& held, int prjVersion);
 
 private:
     template <class F>

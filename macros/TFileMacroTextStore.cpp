@@ -95,6 +95,13 @@ bool TFileMacroTextStore::SetPageText(int pageNo, const QStringList& lines)
     IniFile ini(Path(PageFile));
     const QString section = QString::number(pageNo);
     const QStringList kept = MacroTextTrimmed(lines);
+    QStringList values;
+    if (!kept.isEmpty())
+        for (int i = 0; i < MacroLines; ++i)
+            values << QString::number(i) + QLatin1Char('=') + (i < kept.size() ? kept[i] : QString());
+    // Every decode of a page stores its text again: a file that already holds it is left alone.
+    if (ini.Loaded() && ini.SectionExists(section) == !values.isEmpty() && ini.ReadSectionValues(section) == values)
+        return true;
     ini.EraseSection(section);
     if (!kept.isEmpty())
         for (int i = 0; i < MacroLines; ++i)

@@ -281,8 +281,8 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
         FUnreadable = true;
         return false;
     }
-    TRecReader reader(FEnv.PrjVersion);
-    if (!reader.Load()) {
+    const TRecReader* reader = TRecReader::Held(FReader, FEnv.PrjVersion);
+    if (!reader) {
         // Reported by the reader; the page stays empty and its block untouched.
         FUnreadable = true;
         return false;
@@ -291,7 +291,7 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     FMovedIn = 0;
     FDecoding = true;
     const TPageDecoder::TResult r =
-        TPageMacroText::DataToPage(*this, reader.Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
+        TPageMacroText::DataToPage(*this, reader->Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
     FDecoding = false;
     if (FHost)
         FHost->Prj().PgMacroLineCount += r.MacroLines;

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -17,6 +18,7 @@ class QPainter;
 class QCloseEvent;
 class TPageCanvas;
 class TPageSink;
+class TRecReader;
 struct TRecEntries;
 
 // The page window of one normal page: an MDI child of the main window, which it reaches
@@ -261,6 +263,7 @@ private:
     bool FDecoding = false;
     bool FUnreadable = false;
     int FMovedIn = 0;          // objects of the running decode moved onto the page
+    std::unique_ptr<TRecReader> FReader;  // kept loaded while the window lives
 };
 
 // The active page window, none while no page window is active.

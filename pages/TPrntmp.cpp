@@ -52,12 +52,12 @@ bool TPrntmp::DataToPage(const QByteArray& data, int start, int end)
         FResult.Complete = false;
         return false;
     }
-    TRecReader reader(FEnv.PrjVersion);
-    if (!reader.Load()) {
+    const TRecReader* reader = TRecReader::Held(FReader, FEnv.PrjVersion);
+    if (!reader) {
         FResult.Complete = false;
         return false;
     }
-    FResult = TPageMacroText::DataToPage(*this, reader.Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
+    FResult = TPageMacroText::DataToPage(*this, reader->Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
     return true;
 }
 

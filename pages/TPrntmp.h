@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 
+class TRecReader;
 struct TRecEntries;
 
 // The hidden page host: holds one page off screen, for compile-all, printing, listings,
@@ -57,6 +58,7 @@ private:
 
     TPageEnv FEnv;
     TPageDecoder::TResult FResult;
+    std::unique_ptr<TRecReader> FReader;  // kept loaded while the host lives
 };
 
 // The host in use, if any.
