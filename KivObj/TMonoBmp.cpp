@@ -42,8 +42,28 @@ void RowBits(uchar* dst, int x, const uchar* src, int sx, int n, TRop rop)
 {
     if (n <= 0)
         return;
-    const qsizetype last = (qsizetype(sx) + n - 1) >> 3;
     const int d0 = x >> 3, d1 = (x + n - 1) >> 3;
+    if (((x ^ sx) & 7) == 0) {
+        // Same place within the bytes: whole bytes between two masked ends.
+        const int off = (sx >> 3) - d0;  // the source byte of destination byte d is d + off
+        auto put = [&](int d, uchar m) {
+            const uchar v = src[d + off];
+            dst[d] = rop == TRop::Copy ? uchar((dst[d] & ~m) | (v & m)) : uchar(dst[d] | (v & m));
+        };
+        const uchar first = Mask(x & 7, 8), lastMask = Mask(0, ((x + n - 1) & 7) + 1);
+        if (d0 == d1)
+            return put(d0, uchar(first & lastMask));
+        put(d0, first);
+        if (d1 > d0 + 1) {
+            if (rop == TRop::Copy)
+                std::memcpy(dst + d0 + 1, src + d0 + 1 + off, size_t(d1 - d0 - 1));
+            else
+                for (int d = d0 + 1; d < d1; ++d)
+                    dst[d] |= src[d + off];
+        }
+        return put(d1, lastMask);
+    }
+    const qsizetype last = (qsizetype(sx) + n - 1) >> 3;
     for (int d = d0; d <= d1; ++d) {
         const int lo = std::max(x - d * 8, 0), hi = std::min(x + n - d * 8, 8);
         const uchar m = Mask(lo, hi);

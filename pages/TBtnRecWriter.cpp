@@ -1,5 +1,6 @@
 #include "pages/TBtnRecWriter.h"
 
+#include "KivObj/ObjAs.h"
 #include "KivObj/TKivBtn.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDevRef.h"
@@ -14,7 +15,7 @@ int TBtnRecWriter::WriteBtn(const TPageData&, TKivObj& obj, QByteArray& rec)
 
 int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel)
 {
-    auto* o = dynamic_cast<TKivBtn*>(&obj);
+    auto* o = ObjAs<TKivBtn>(&obj);
     if (!o)
         return 0;
     o->WideForm = true;

@@ -1,5 +1,6 @@
 #include "pages/TGaugeRecWriter.h"
 
+#include "KivObj/ObjAs.h"
 #include "KivObj/TCirMeter.h"
 #include "KivObj/TKivXyCurve.h"
 #include "KivObj/TProgBar.h"
@@ -63,7 +64,7 @@ void Meter(TByteWriter& w, TCirMeter& o)
 
 void Curve(TByteWriter& w, const TKivCurve& o)
 {
-    const auto* xy = o.ObjType == 15 ? dynamic_cast<const TKivXyCurve*>(&o) : nullptr;
+    const auto* xy = o.ObjType == 15 ? ObjAs<const TKivXyCurve>(&o) : nullptr;
     Ref(w, o, xy ? xy->XyMemFlag : o.RdMemFlag);
     w.U16BE(quint16(o.MaxPt & 0xFFFF));
     w.U8(quint8((o.ResetFg & 0x0F) << 4 | (o.TrigFg & 0x0F)));
@@ -87,7 +88,7 @@ void Clock(TByteWriter& w, const TRtc& o)
 template <class T, class F>
 bool As(TKivObj& obj, TByteWriter& w, F&& body)
 {
-    auto* o = dynamic_cast<T*>(&obj);
+    auto* o = ObjAs<T>(&obj);
     if (!o)
         return false;
     TObjRecHead::Begin(w, obj);

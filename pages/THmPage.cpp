@@ -1,6 +1,7 @@
 #include "pages/THmPage.h"
 
 #include "KivObj/KivObj.h"
+#include "KivObj/ObjAs.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "appui/TRecReader.h"
@@ -484,8 +485,8 @@ void THmPage::FixLoadedObj(TKivObj& o)
     const TPageEnv env = FDecoding ? FEnv : ProjectEnv();
     const TKivObjType t = o.ObjType;
     const std::array<TObjRefs::TRef, 3> refs = TObjRefs::Of(o);
-    auto* btn = dynamic_cast<TKivBtnBase*>(&o);
-    auto* input = dynamic_cast<TKivGetValBase*>(&o);
+    auto* btn = ObjAs<TKivBtnBase>(&o);
+    auto* input = ObjAs<TKivGetValBase>(&o);
     // The device kind a reference is formatted and repaired as: 0 bit, 1 word, 2 either.
     const int kind0 = TObjRefs::FirstKind(o);
 
@@ -515,7 +516,7 @@ void THmPage::FixLoadedObj(TKivObj& o)
             }
         };
         if (Pasting) {
-            if (auto* rtc = dynamic_cast<TRtc*>(&o)) {
+            if (auto* rtc = ObjAs<TRtc>(&o)) {
                 if (rtc->TimeMode < 0x20)
                     repair(refs[0], false);
             } else {

@@ -1,5 +1,6 @@
 #include "pages/TLampRecWriter.h"
 
+#include "KivObj/ObjAs.h"
 #include "KivObj/TActBmp.h"
 #include "KivObj/TKivDevBmp.h"
 #include "KivObj/TLight.h"
@@ -32,7 +33,7 @@ void StatePicture(TByteWriter& w, QByteArray& rec, const TKivBitmap& pic)
 
 int TLampRecWriter::WriteDevBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
 {
-    auto* o = dynamic_cast<TKivDevBmp*>(&obj);
+    auto* o = ObjAs<TKivDevBmp>(&obj);
     if (!o)
         return 0;
     TByteWriter w(rec);
@@ -46,7 +47,7 @@ int TLampRecWriter::WriteDevBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
 
 int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
 {
-    auto* o = dynamic_cast<TVrgBmp*>(&obj);
+    auto* o = ObjAs<TVrgBmp>(&obj);
     if (!o)
         return 0;
     TByteWriter w(rec);
@@ -64,7 +65,7 @@ int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
 
 int TLampRecWriter::WriteStBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
 {
-    auto* o = dynamic_cast<TStBmp*>(&obj);
+    auto* o = ObjAs<TStBmp>(&obj);
     if (!o)
         return 0;
     TByteWriter w(rec);
@@ -76,7 +77,7 @@ int TLampRecWriter::WriteStBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
 
 int TLampRecWriter::WriteMetrol(const TPageData&, TKivObj& obj, QByteArray& rec)
 {
-    auto* o = dynamic_cast<TMetrol*>(&obj);
+    auto* o = ObjAs<TMetrol>(&obj);
     if (!o)
         return 0;
     TByteWriter w(rec);
@@ -90,7 +91,7 @@ int TLampRecWriter::WriteMetrol(const TPageData&, TKivObj& obj, QByteArray& rec)
 
 int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
 {
-    auto* o = dynamic_cast<TActBmp*>(&obj);
+    auto* o = ObjAs<TActBmp>(&obj);
     if (!o)
         return 0;
     TByteWriter w(rec);
@@ -116,7 +117,7 @@ int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
 
 int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec)
 {
-    auto* o = dynamic_cast<TLight*>(&obj);
+    auto* o = ObjAs<TLight>(&obj);
     if (!o)
         return 0;
     TByteWriter w(rec);

@@ -1,5 +1,6 @@
 #include "pages/TNumRecWriter.h"
 
+#include "KivObj/ObjAs.h"
 #include "KivObj/TKivGetOPVal.h"
 #include "KivObj/TKivValBase.h"
 #include "devices/TByteWriter.h"
@@ -62,7 +63,7 @@ int Input(TKivGetValBase& o, QByteArray& rec)
     w.U8(o.HPos);
     w.U8(o.VPos);
     NumberForm(w, o);
-    auto* cur = o.ObjType == 23 ? dynamic_cast<TKivGetOPVal*>(&o) : nullptr;
+    auto* cur = o.ObjType == 23 ? ObjAs<TKivGetOPVal>(&o) : nullptr;
     if (cur && o.ValType == FloatType) {
         // The float limits are the maximum, the minimum, then their fractional parts.
         const auto& f = cur->FloatLimits;
@@ -81,7 +82,7 @@ int Input(TKivGetValBase& o, QByteArray& rec)
     // The older input has no fields for what a current record carries behind byte 63 (the
     // float limits and the operations that the download stores under the older code for
     // the smaller panels); only hosts hold such objects, unedited, so it goes back as read.
-    const auto* kept = o.ObjType == 20 ? dynamic_cast<const TKeptRec*>(&o) : nullptr;
+    const auto* kept = o.ObjType == 20 ? ObjAs<const TKeptRec>(&o) : nullptr;
     if (kept && kept->Rec().size() > rec.size())
         w.Bytes(kept->Rec().mid(rec.size()));
     return TObjRecHead::End(rec);
@@ -95,12 +96,12 @@ int TNumRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
     switch (obj.ObjType) {
     case 2:
     case 22:
-        if (auto* d = dynamic_cast<TKivValBase*>(&obj))
+        if (auto* d = ObjAs<TKivValBase>(&obj))
             return DisplayRec(*d, rec);
         break;
     case 20:
     case 23:
-        if (auto* i = dynamic_cast<TKivGetValBase*>(&obj))
+        if (auto* i = ObjAs<TKivGetValBase>(&obj))
             return Input(*i, rec);
         break;
     default:

@@ -1,5 +1,6 @@
 #include "pages/TObjRecWriters.h"
 
+#include "KivObj/ObjAs.h"
 #include "pages/TBtnRecWriter.h"
 #include "pages/TGaugeRecWriter.h"
 #include "pages/TKeptRec.h"
@@ -51,11 +52,11 @@ int TObjRecWriters::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
     if (const TWriter w = Writer(t)) {
         if (w(owner, obj, rec) <= 0)
             return 0;
-        if (const auto* kept = dynamic_cast<const TKeptRec*>(&obj); kept && kept->Kept())
+        if (const auto* kept = ObjAs<const TKeptRec>(&obj); kept && kept->Kept())
             kept->KeepFont(obj, rec);
         return int(rec.size());
     }
-    if (const auto* kept = dynamic_cast<const TKeptRec*>(&obj))
+    if (const auto* kept = ObjAs<const TKeptRec>(&obj))
         rec = kept->Record(obj);
     return int(rec.size());
 }

@@ -1,5 +1,6 @@
 #include "pages/TObjRefs.h"
 
+#include "KivObj/ObjAs.h"
 #include "KivObj/TActBmp.h"
 #include "KivObj/TCirMeter.h"
 #include "KivObj/TKivBtnBase.h"
@@ -37,7 +38,7 @@ std::array<TRef, 3> Three(T& o)
 template <class T>
 bool One(TKivObj& o, std::array<TRef, 3>& refs)
 {
-    if (auto* t = dynamic_cast<T*>(&o)) {
+    if (auto* t = ObjAs<T>(&o)) {
         refs[0] = Rd(*t);
         return true;
     }
@@ -48,17 +49,17 @@ bool One(TKivObj& o, std::array<TRef, 3>& refs)
 std::array<TRef, 3> TObjRefs::Of(TKivObj& o)
 {
     std::array<TRef, 3> refs{};
-    if (auto* b = dynamic_cast<TKivBtnBase*>(&o))
+    if (auto* b = ObjAs<TKivBtnBase>(&o))
         return Three(*b);
-    if (auto* g = dynamic_cast<TKivGetValBase*>(&o))
+    if (auto* g = ObjAs<TKivGetValBase>(&o))
         return Three(*g);
     // The X-Y curve's record stores its own panel-memory flag.
-    if (auto* xy = dynamic_cast<TKivXyCurve*>(&o)) {
+    if (auto* xy = ObjAs<TKivXyCurve>(&o)) {
         refs[0] = Rd(*xy);
         refs[0].Mem = &xy->XyMemFlag;
         return refs;
     }
-    if (auto* m = dynamic_cast<TRectMeter*>(&o)) {
+    if (auto* m = ObjAs<TRectMeter>(&o)) {
         refs[0] = TRef{&m->RdAddr, &m->RdAddrTxt, &m->RdNameFlag, &m->RdMemFlag, nullptr, nullptr, nullptr, nullptr};
         return refs;
     }
@@ -81,30 +82,30 @@ void TObjRefs::Defaults(const TRef& r, const TPageEnv& env)
 int TObjRefs::FirstKind(const TKivObj& o)
 {
     auto byMode = [](quint8 mode) { return mode >> 4 == 0 ? 0 : mode >> 4 == 1 ? 1 : 2; };
-    if (auto* a = dynamic_cast<const TActBmp*>(&o))
+    if (auto* a = ObjAs<const TActBmp>(&o))
         return byMode(a->ValKind);
-    if (auto* m = dynamic_cast<const TMsgTxt*>(&o))
+    if (auto* m = ObjAs<const TMsgTxt>(&o))
         return byMode(m->ValKind);
-    if (auto* l = dynamic_cast<const TLight*>(&o))
+    if (auto* l = ObjAs<const TLight>(&o))
         return byMode(l->ValKind);
-    if (auto* b = dynamic_cast<const TKivBtnBase*>(&o))
+    if (auto* b = ObjAs<const TKivBtnBase>(&o))
         return byMode(b->MultiMode);
-    if (dynamic_cast<const TKivDevBmp*>(&o))
+    if (ObjAs<const TKivDevBmp>(&o))
         return 0;
     return 1;
 }
 
 int TObjRefs::ValLen(const TKivObj& o)
 {
-    if (auto* v = dynamic_cast<const TKivValBase*>(&o))
+    if (auto* v = ObjAs<const TKivValBase>(&o))
         return v->ValLen;
-    if (auto* g = dynamic_cast<const TKivGetValBase*>(&o))
+    if (auto* g = ObjAs<const TKivGetValBase>(&o))
         return g->ValLen;
-    if (auto* r = dynamic_cast<const TVrgBmp*>(&o))
+    if (auto* r = ObjAs<const TVrgBmp>(&o))
         return r->ValLen;
-    if (auto* p = dynamic_cast<const TProgBar*>(&o))
+    if (auto* p = ObjAs<const TProgBar>(&o))
         return p->ValLen;
-    if (auto* b = dynamic_cast<const TKivBtnBase*>(&o))
+    if (auto* b = ObjAs<const TKivBtnBase>(&o))
         return b->ValLen;
     return 0;
 }

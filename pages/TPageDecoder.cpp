@@ -1,5 +1,6 @@
 #include "pages/TPageDecoder.h"
 
+#include "KivObj/ObjAs.h"
 #include "devices/TByteReader.h"
 #include "pages/TKeptRec.h"
 #include "pages/TPageData.h"
@@ -142,7 +143,7 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
     // The head read back names the record's own code; the object stays what it was made.
     if (o->ObjType != made)
         o->SetObjType(made);
-    if (auto* kept = dynamic_cast<TKeptRec*>(o.get()))
+    if (auto* kept = ObjAs<TKeptRec>(o.get()))
         kept->Keep(walk.View(len), *o);
     page.FixLoadedObj(*o);
     page.AttachObj(std::move(o));

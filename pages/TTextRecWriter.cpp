@@ -1,5 +1,6 @@
 #include "pages/TTextRecWriter.h"
 
+#include "KivObj/ObjAs.h"
 #include "KivObj/TMsgTxt.h"
 #include "KivObj/TPanelImage.h"
 #include "KivObj/TStTxt.h"
@@ -35,7 +36,7 @@ void TTextRecWriter::BeginWide(TByteWriter& w, TKivObj& obj)
 
 int TTextRecWriter::WriteStTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
 {
-    auto* o = dynamic_cast<TStTxt*>(&obj);
+    auto* o = ObjAs<TStTxt>(&obj);
     if (!o)
         return 0;
     TByteWriter w(rec);
@@ -58,7 +59,7 @@ int TTextRecWriter::WriteStTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
 
 int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
 {
-    auto* o = dynamic_cast<TMsgTxt*>(&obj);
+    auto* o = ObjAs<TMsgTxt>(&obj);
     if (!o)
         return 0;
     TByteWriter w(rec);
