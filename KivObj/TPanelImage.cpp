@@ -4,6 +4,21 @@
 
 #include <algorithm>
 
+namespace {
+// Transposes the 8 x 8 bit matrix whose rows are the bytes of x, the first row in the
+// highest byte and column 0 in each byte's highest bit.
+quint64 Transpose8(quint64 x)
+{
+    quint64 t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+    x ^= t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+    x ^= t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+    x ^= t ^ (t << 28);
+    return x;
+}
+}
+
 qsizetype TPanelImage::PackedSize(int w, int h)
 {
     if (w <= 0 || h <= 0)
@@ -21,16 +36,15 @@ void TPanelImage::PackBands(const QImage& panel, char* out, int bands)
             rows[k] = panel.constScanLine(band * 8 + k);
         char* dst = out + qsizetype(band) * w;
         for (int xb = 0; xb * 8 < w; ++xb) {
-            // One source byte of each row gives eight columns of the band.
-            uchar col[8] = {};
-            for (int k = 0; k < n; ++k) {
-                const uchar v = rows[k][xb];
-                for (int c = 0; c < 8; ++c)
-                    col[c] |= uchar(((v >> (7 - c)) & 1) << k);
-            }
+            // One source byte of each row gives eight columns of the band: row k of the
+            // band becomes bit k of each column.
+            quint64 m = 0;
+            for (int k = 0; k < n; ++k)
+                m |= quint64(rows[k][xb]) << (8 * k);
+            m = Transpose8(m);
             const int cols = std::min(8, w - xb * 8);
             for (int c = 0; c < cols; ++c)
-                dst[xb * 8 + c] = char(col[c]);
+                dst[xb * 8 + c] = char(uchar(m >> (8 * (7 - c))));
         }
     }
 }
@@ -45,18 +59,17 @@ void TPanelImage::UnpackBands(QImage& img, const char* data, qsizetype size, int
         const qsizetype at = qsizetype(band) * w;
         for (int xb = 0; xb * 8 < w; ++xb) {
             const int cols = std::min(8, w - xb * 8);
-            uchar col[8] = {};
+            quint64 m = 0;
             for (int c = 0; c < cols; ++c) {
                 const qsizetype i = at + xb * 8 + c;
-                col[c] = i < size ? uchar(data[i]) : 0;
+                if (i < size)
+                    m |= quint64(uchar(data[i])) << (8 * (7 - c));
             }
+            m = Transpose8(m);  // bit k of each column becomes row k of the band
             const uchar keep = uchar(0xFF >> cols);  // bits beyond the width stay as they are
             for (int k = 0; k < n; ++k) {
-                uchar v = 0;
-                for (int c = 0; c < cols; ++c)
-                    v |= uchar(((col[c] >> k) & 1) << (7 - c));
                 uchar& b = bits[(band * 8 + k) * bpl + xb];
-                b = uchar((b & keep) | v);
+                b = uchar((b & keep) | uchar(m >> (8 * k)));
             }
         }
     }

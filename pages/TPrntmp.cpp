@@ -110,10 +110,12 @@ int TPrntmp::CompilePage(const TPageData& source)
     PaintPending(&TObjRecWriters::HoldsPicture);
     const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*this);
     TPageWriter::TResult r;
-    const auto block = TScratchFile::Compile(TScratchFile::PathFor(host->PrjName()), [&](TPageSink& out) {
+    const auto write = [&](TPageSink& out) {
         r = TPageWriter::PageObjsChx(source, out, 0, &objs, true, FEnv.PanelModel);
         return r.Ok;
-    });
+    };
+    const QString path = TScratchFile::PathFor(host->PrjName());
+    const auto block = Scratch && Scratch->Path() == path ? Scratch->Compile(write) : TScratchFile::Compile(path, write);
     // A host never drops an object: a record too long to store leaves the block as it was.
     if (!block || block->size() != r.End || !r.Refused.empty())
         return -1;

@@ -7,6 +7,7 @@
 #include <QImage>
 
 class TRecReader;
+class TScratchRun;
 struct TRecEntries;
 
 // The hidden page host: holds one page off screen, for compile-all, printing, listings,
@@ -25,6 +26,8 @@ public:
     // page), only those whose records hold their picture are painted, when they are stored;
     // DrawPageBmp paints the rest first.
     bool PaintOnAttach = true;
+    // A scratch file kept open for a run of compiles; none: CompilePage makes its own.
+    TScratchRun* Scratch = nullptr;
 
     // Decodes data[start, end) through the record reader of the project's format. False
     // (the host then holds an empty page) when the reader cannot be loaded or the range

@@ -32,3 +32,30 @@ std::optional<QByteArray> TScratchFile::Compile(const QString& path, const std::
     QFile::remove(path);
     return block;
 }
+
+TScratchRun::TScratchRun(const QString& path) : FFile(path)
+{
+    FFile.open(QIODevice::ReadWrite | QIODevice::Truncate);
+}
+
+TScratchRun::~TScratchRun()
+{
+    FFile.close();
+    QFile::remove(FFile.fileName());
+}
+
+std::optional<QByteArray> TScratchRun::Compile(const std::function<bool(TPageSink&)>& write)
+{
+    if (!FFile.isOpen())
+        return std::nullopt;
+    FFile.unsetError();
+    if (!FFile.resize(0) || !FFile.seek(0))
+        return std::nullopt;
+    TPageSink out(FFile);
+    if (!write(out) || !out.Ok() || !FFile.flush() || !FFile.seek(0))
+        return std::nullopt;
+    QByteArray bytes = FFile.readAll();
+    if (FFile.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}

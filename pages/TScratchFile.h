@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -19,4 +20,21 @@ public:
     // none when the file cannot be created, written or read, or write answers false. The
     // file is gone afterwards in every case.
     static std::optional<QByteArray> Compile(const QString& path, const std::function<bool(TPageSink&)>& write);
+};
+
+// The scratch file kept open for a run of compiles (Compile All), so that the file is not
+// created and removed again for every page: each compile empties it, writes it and reads
+// it back as TScratchFile::Compile does; the file is removed when the run ends.
+class TScratchRun final {
+public:
+    explicit TScratchRun(const QString& path);
+    ~TScratchRun();
+    TScratchRun(const TScratchRun&) = delete;
+    TScratchRun& operator=(const TScratchRun&) = delete;
+
+    QString Path() const { return FFile.fileName(); }
+    std::optional<QByteArray> Compile(const std::function<bool(TPageSink&)>& write);
+
+private:
+    QFile FFile;
 };

@@ -9,6 +9,7 @@
 #include "pages/THmPage.h"
 #include "pages/TPageMsg.h"
 #include "pages/TPrntmp.h"
+#include "pages/TScratchFile.h"
 #include "platform/AppFolders.h"
 #include "platform/CodePage.h"
 #include "platform/ui/UiSeams.h"
@@ -304,6 +305,8 @@ bool TVhm::CompileAll()
     TPrntmp host;
     host.Scale = DevInfo && DevInfo->Default_PageSize > 0 ? DevInfo->Default_PageSize : 1.0f;
     host.PaintOnAttach = false;  // the pages are only stored: only pictures the records hold are drawn
+    TScratchRun scratch(TScratchFile::PathFor(PrjName));
+    host.Scratch = &scratch;
     for (size_t j = 0; j < PgDataList.size(); ++j) {
         PgDataStr& page = *PgDataList[j];
         if (readable) {
