@@ -102,6 +102,7 @@ TPgListFrm::TPgListFrm(QWidget* owner, TPgListHost* host)
     PgListBx->setObjectName(QStringLiteral("PgListBx"));
     PgListBx->setGeometry(8, 8, 240, 300);
     PgListBx->setSelectionMode(QAbstractItemView::SingleSelection);
+    PgListBx->setAutoScroll(false);  // a drag scrolls by its own rule
     AddBtn = Button(this, "AddBtn", QStringLiteral("Add"), 256, 8);
     InsBtn = Button(this, "InsBtn", QStringLiteral("Insert"), 256, 40);
     DelBtn = Button(this, "DelBtn", QStringLiteral("Delete"), 256, 72);
@@ -171,6 +172,8 @@ void TPgListFrm::Select(int row)
     PgListBx->setCurrentRow(row);
     if (row < 0)
         PgListBx->clearSelection();
+    else
+        PgListBx->scrollToItem(PgListBx->item(row));
 }
 
 QString TPgListFrm::EntryTitle(int row) const

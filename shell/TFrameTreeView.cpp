@@ -90,6 +90,8 @@ TFrameTreeView::TFrameTreeView(TVhm* owner)
 
 TFrameTreeView::~TFrameTreeView()
 {
+    // The main window may be half gone: emptying the tree chooses nothing.
+    FRebuilding = true;
     ClearTree();
     if (FrameTreeView == this)
         FrameTreeView = nullptr;

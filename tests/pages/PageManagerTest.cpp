@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 // ---- Labels and renumbering rules ------------------------------------------------------------
@@ -257,6 +258,14 @@ TEST_F(PageManager, InsertWithNothingSelectedMakesPageZero)
     EXPECT_EQ(HmPage->PageNo, 0);
     EXPECT_EQ(Titles(), (QStringList{"", "P0", "P1"}));
     EXPECT_EQ(Window(2)->windowTitle(), "2:P1");
+
+    // No window carries the page inserted before: the new window still goes in page order.
+    Frm->RefillList();
+    Frm->PgListBx->setCurrentRow(2);
+    Frm->InsBtnClick(Frm->InsBtn);
+    EXPECT_EQ(WindowNos(), (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(HmPage, Window(2));
+    EXPECT_EQ(Titles(), (QStringList{"", "P0", "", "P1"}));
 }
 
 TEST_F(PageManager, DeleteDestroysTheWindowAndRenumbersTheRest)
@@ -341,6 +350,9 @@ TEST_F(PageManager, DraggingPageFourOntoOneMovesItAndRenumbers)
 {
     MakePages(6);
     OpenWindows({1, 2, 4, 5});
+    // An edit of the active page not stored yet.
+    HmPage->ObjList->front()->Top += 8;
+    Main().Modified = true;
     Frm->show();
 
     // Refused: the selection goes back, nothing moves.
@@ -366,12 +378,37 @@ TEST_F(PageManager, DraggingPageFourOntoOneMovesItAndRenumbers)
     EXPECT_EQ(Window(2)->windowTitle(), "2:P1");
     EXPECT_EQ(Window(3)->windowTitle(), "3:P2");
     EXPECT_EQ(Window(5)->windowTitle(), "5:P5");
+    EXPECT_NE(Block(5), PageBlocks::Clock(7, 2));
     EXPECT_EQ(Frm->PgListBx->currentRow(), 1);
     EXPECT_EQ(Frm->PgTitleTxt->text(), "P4");
     ASSERT_NE(HmPage, nullptr);
     EXPECT_EQ(HmPage, Window(1));
     EXPECT_EQ(HmPage->ObjList->front()->Left, 6 * 4);
     EXPECT_TRUE(Main().Modified);
+}
+
+TEST_F(PageManager, ALongListScrollsWhileADragNearsItsEdges)
+{
+    MakePages(40);
+    Frm->show();
+    QScrollBar* bar = Frm->PgListBx->verticalScrollBar();
+    QWidget* vp = Frm->PgListBx->viewport();
+    bar->setValue(5);
+    const QPoint top = Frm->PgListBx->visualItemRect(Frm->PgListBx->item(6)).center();
+    QTest::mousePress(vp, Qt::LeftButton, {}, top);
+    QMouseEvent nearTop(QEvent::MouseMove, QPointF(top.x(), 3), vp->mapToGlobal(QPointF(top.x(), 3)), Qt::NoButton,
+                        Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &nearTop);
+    EXPECT_EQ(bar->value(), 4);
+    const QPointF bottom(top.x(), vp->height() - 4);
+    QMouseEvent nearBottom(QEvent::MouseMove, bottom, vp->mapToGlobal(bottom), Qt::NoButton, Qt::LeftButton,
+                           Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &nearBottom);
+    QCoreApplication::sendEvent(vp, &nearBottom);
+    EXPECT_EQ(bar->value(), 6);
+    Answer = QMessageBox::No;
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, bottom.toPoint());
+    EXPECT_EQ(Titles().front(), "P0");
 }
 
 TEST_F(PageManager, AddStopsAtTwoHundredSixtyPages)
