@@ -14,6 +14,8 @@
 #include "shell/TVhm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -308,6 +310,16 @@ bool TFrameTreeView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == TreeViewPage && event->type() == QEvent::FocusIn)
         FormActivate(this);
+    // A page pressed while the tree had the focus: the tree marks the page active now,
+    // once the press is over.
+    if (watched == TreeViewPage && event->type() == QEvent::FocusOut)
+        QTimer::singleShot(0, this, [this] {
+            for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+                if (qobject_cast<THmPage*>(w)) {
+                    RefreshTree();
+                    return;
+                }
+        });
     return QDockWidget::eventFilter(watched, event);
 }
 

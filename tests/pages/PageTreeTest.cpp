@@ -7,6 +7,7 @@
 #include "shell/TFrameTreeView.h"
 #include "shell/TFrmEdit.h"
 #include "shell/TToolWinPlace.h"
+#include "pages/TPageCanvas.h"
 #include "support/pages/PageFixture.h"
 
 #include <QAction>
@@ -231,6 +232,27 @@ TEST_F(PageTree, MaximisingDocksItOnTheRight)
     EXPECT_EQ(Main().dockWidgetArea(Tree), Qt::RightDockWidgetArea);
     EXPECT_FALSE(Tree->windowState() & Qt::WindowMaximized);
     EXPECT_EQ(HmPage->IgnoreMouse, 1);
+}
+
+TEST_F(PageTree, FocusGivesThePointerToolAndAPagePressMarksItsNode)
+{
+    Main().activateWindow();
+    HmPage->IgnoreMouse = 1;
+    Main().TbStTxt->trigger();
+    ASSERT_FALSE(Main().tbPointTo->isChecked());
+    Tree->TreeViewPage->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Main().tbPointTo->isChecked());
+    EXPECT_EQ(HmPage->IgnoreMouse, 0);
+
+    // Page 2 activated by other means, then pressed: the tree marks it.
+    THmPage* two = Frm->ShowPage(2);
+    EXPECT_EQ(Tree->TreeViewPage->currentItem(), Node(1));
+    Tree->TreeViewPage->setFocus();
+    two->Canvas()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Tree->TreeViewPage->currentItem(), Node(2));
+    EXPECT_EQ(Tree->SelPageNo, 2);
 }
 
 TEST_F(PageTree, ClosingSavesItsPlaceAndUnchecksTheCommand)
