@@ -50,7 +50,6 @@ void TVhm::MmBuzzerSetClick(QObject* Sender)
 
 void TVhm::MmParasetClick(QObject*) {}
 void TVhm::MmRcpClick(QObject*) {}
-void TVhm::MmHMIProtoClick(QObject*) {}
 void TVhm::MmUserLevelClick(QObject*)
 {
     TFrmUserLevel dlg(this, {Prj.UserPwd, [](int n) { return TLangHost::Msg(n); }, [this] { MarkModified(); }});

@@ -8,6 +8,7 @@
 #include "platform/ui/Tag.h"
 #include "pages/TInspectorSeam.h"
 #include "platform/ui/UiSeams.h"
+#include "projsettings/TFrmHMIProto.h"
 #include "projsettings/TFrmPLCValAddrSet.h"
 #include "projsettings/TFrmSelCom.h"
 #include "projsettings/TSysSet.h"
@@ -178,3 +179,14 @@ int ExecSelCom(TVhm& vhm, QWidget* owner)
 }
 
 void TVhm::MmSelPortClick(QObject*) { ExecSelCom(*this, this); }
+
+// ---- Panel protocol ----------------------------------------------------------------------
+
+void TVhm::MmHMIProtoClick(QObject*)
+{
+    if (!DevInfo)
+        return;
+    TFrmHMIProto dlg(this, {PanelModel, {&DevInfo->ComLine1, &DevInfo->ComLine2, &DevInfo->ComLine3},
+                            [this] { Modified = true; }});
+    UiSeams::ExecDialog(dlg);
+}
