@@ -7,7 +7,11 @@
 
 // The project settings dialogs that page and main window commands open, by their designed
 // class names.
-enum class TSetDlg { FunKeySet, SysSet, PgJump, PLCValAddrSet, DlgMarco };
+enum class TSetDlg {
+    FunKeySet, SysSet, PgJump, PLCValAddrSet, DlgMarco,
+    // Main window commands whose dialogs come from their own parts.
+    ParaSet, Rcp, KivMap, KivSet, ShowPagePropDlg, BtnLab, QuickKeySet
+};
 
 // What the opener prepares before the dialog shows.
 struct TSetDlgArgs {
@@ -16,6 +20,7 @@ struct TSetDlgArgs {
     QString Caption;            // empty keeps the dialog's own caption
     bool HideTimeGroup = false; // SysSet: the time group GB_TimeSet hidden
     QStringList MacroLines;     // DlgMarco: the text of lines 0-49
+    bool FromToolBar = false;   // QuickKeySet: opened from the tool bar, not an object dialog
     int RecCode = 0;            // PLCValAddrSet: 1004 the clock device, else the page-number device
 };
 

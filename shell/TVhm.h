@@ -277,6 +277,9 @@ public:
     void MmEnableUDClick(QObject* Sender);
     void MmFlashClick(QObject* Sender);
     void TbMemoExit(QObject* Sender);
+    // Every page-change condition of the project goes: the project's, the active page's and
+    // those stored in the page blocks.
+    void RemovePageJmpSetting();
 
     // ---- Page editing -------------------------------------------------------------------
     void MmAddPgClick(QObject* Sender);

@@ -353,4 +353,3 @@ void TVhm::SetObjTypeName(TKivObj* obj) const
         obj->InfoTxt = MsgList.Text(msg);
 }
 
-void TVhm::MmMenuSetClick(QObject*) {}

@@ -10,10 +10,6 @@
 
 // ---- Settings commands ------------------------------------------------------------------
 
-void TVhm::MmPageSetClick(QObject*) {}
-void TVhm::MmGlobalSetClick(QObject*) {}
-void TVhm::MmSettingClick(QObject*) {}
-void TVhm::MmEleClick(QObject*) {}
 void TVhm::MmPgJumpClick(QObject* Sender)
 {
     if (THmPage* page = EditedPage())
@@ -48,28 +44,8 @@ void TVhm::MmBuzzerSetClick(QObject* Sender)
 }
 
 
-void TVhm::MmParasetClick(QObject*) {}
-void TVhm::MmRcpClick(QObject*) {}
 void TVhm::MmUserLevelClick(QObject*)
 {
     TFrmUserLevel dlg(this, {Prj.UserPwd, [](int n) { return TLangHost::Msg(n); }, [this] { MarkModified(); }});
     UiSeams::ExecDialog(dlg);
-}
-void TVhm::MmKivSetClick(QObject*) {}
-void TVhm::MmKivMenuSetClick(QObject*) {}
-void TVhm::MmPgDataSaveClick(QObject*) {}
-void TVhm::MmBtnLabelClick(QObject*) {}
-void TVhm::TbQuickKeyClick(QObject*) {}
-void TVhm::MmHideClick(QObject* Sender)
-{
-    if (THmPage* page = EditedPage())
-        page->ChkHideSetClick(Sender);
-}
-
-void TVhm::MmEnableUDClick(QObject*) {}
-void TVhm::MmFlashClick(QObject*) {}
-void TVhm::TbMemoExit(QObject*)
-{
-    if (HmPage && HmPage->CurObj)
-        InspectorSeam::Run(InspectorSeam::Reload, *HmPage, HmPage->CurObj);
 }

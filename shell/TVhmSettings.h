@@ -1,4 +1,8 @@
 #pragma once
+#include <QByteArray>
+#include <functional>
+#include <utility>
+
 class TVhm;
 
 // The makers of the project settings dialogs that open on the main window's records or
@@ -13,3 +17,23 @@ void ShowPresent(QAction* item, bool present);
 class QWidget;
 // The default PLC port and station dialog over the open project; its modal result.
 int ExecSelCom(TVhm& vhm, QWidget* owner);
+
+// The page block walks of the settings commands. Each record is a 16-bit tag and a 16-bit
+// length counting the whole record, high bytes first; a walk ends at a length under 4 or
+// one past the block's end, and what it could not read stays as it was.
+namespace SettingsBlocks {
+// The block rebuilt from the records keep() agrees to; keep may change the record.
+QByteArray Rewrite(const QByteArray& block, const std::function<bool(QByteArray& rec)>& keep);
+// Without page-change conditions (tag 1000).
+QByteArray WithoutPgJumps(const QByteArray& block);
+// The first data byte of every hide-flag record (tag 1003) cleared.
+QByteArray ClearHideFlags(const QByteArray& block);
+// Function keys of the pair dropped (tag 1001, key at byte 33); buttons and numeric
+// inputs (13, 20, 23) bound to one of them unbound (key byte 43 set to 255).
+QByteArray WithoutUpDownKeys(const QByteArray& block, std::pair<int, int> keys);
+// The up/down key pair of a panel model.
+std::pair<int, int> UpDownKeys(int panelModel);
+}
+
+// The system keys the System menu's function-key mark looks at, by panel model.
+int SettingsKeyCount(int panelModel);

@@ -1,0 +1,217 @@
+// Settings commands with logic of their own: removing every page-change condition, the
+// page hide flag, the redefinable up/down keys, the user-menu item, the firmware updater,
+// the text box leaving, and the commands whose dialogs other parts of the editor provide.
+#include "shell/TVhmSettings.h"
+
+#include "KivObj/TKivBtnBase.h"
+#include "KivObj/TKivGetValBase.h"
+#include "appui/ShowMsg.h"
+#include "appui/TSetDlgMakers.h"
+#include "pages/THmPage.h"
+#include "pages/TInspectorSeam.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/TVhm.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+int Be16(const QByteArray& b, qsizetype pos)
+{
+    return quint8(b[pos]) << 8 | quint8(b[pos + 1]);
+}
+
+bool PairKey(int key, std::pair<int, int> pair) { return key == pair.first || key == pair.second; }
+}
+
+QByteArray SettingsBlocks::Rewrite(const QByteArray& block, const std::function<bool(QByteArray&)>& keep)
+{
+    QByteArray out;
+    out.reserve(block.size());
+    qsizetype pos = 0;
+    while (pos + 4 <= block.size()) {
+        const int len = Be16(block, pos + 2);
+        if (len < 4 || pos + len > block.size())
+            break;
+        QByteArray rec = block.mid(pos, len);
+        if (keep(rec))
+            out += rec;
+        pos += len;
+    }
+    // What the walk could not read stays as it was.
+    out += block.mid(pos);
+    return out;
+}
+
+std::pair<int, int> SettingsBlocks::UpDownKeys(int panelModel)
+{
+    const int m = panelModel & 0x0F;
+    if (m >= 7)
+        return {16, 17};
+    if (m == 2 || m == 3)
+        return {5, 6};
+    return {10, 11};
+}
+
+QByteArray SettingsBlocks::WithoutPgJumps(const QByteArray& block)
+{
+    return Rewrite(block, [](QByteArray& rec) { return Be16(rec, 0) != 1000; });
+}
+
+QByteArray SettingsBlocks::ClearHideFlags(const QByteArray& block)
+{
+    return Rewrite(block, [](QByteArray& rec) {
+        if (Be16(rec, 0) == 1003 && rec.size() > 4)
+            rec[4] = 0;
+        return true;
+    });
+}
+
+QByteArray SettingsBlocks::WithoutUpDownKeys(const QByteArray& block, std::pair<int, int> keys)
+{
+    return Rewrite(block, [keys](QByteArray& rec) {
+        const int code = Be16(rec, 0);
+        if (code == 1001 && rec.size() > 33 && PairKey(quint8(rec[33]), keys))
+            return false;
+        if ((code == 13 || code == 20 || code == 23) && rec.size() > 43 && PairKey(quint8(rec[43]), keys))
+            rec[43] = char(0xFF);
+        return true;
+    });
+}
+
+// ---- Page-change conditions ---------------------------------------------------------------
+
+void TVhm::RemovePageJmpSetting()
+{
+    Prj.PgJmpClear();
+    if (HmPage)
+        HmPage->ClearPgJmp();
+    for (const auto& page : PgDataList)
+        if (page && !page->PgData.isEmpty())
+            page->PgData = SettingsBlocks::WithoutPgJumps(page->PgData);
+}
+
+// ---- Hide flag and up/down keys -------------------------------------------------------------
+
+void TVhm::MmHideClick(QObject*)
+{
+    if (EditMode == 3 && HmPage) {
+        const bool hidden = !MmHide->isChecked();
+        ShowPresent(MmHide, hidden);
+        if (HmPage->ChkHideSet)
+            HmPage->ChkHideSet->setChecked(hidden);
+        HmPage->HideFlags[0] = hidden ? 1 : 0;
+        MarkModified();
+    }
+    if (HmPage)
+        HmPage->ObjNumberCheck(HmPage);
+}
+
+void TVhm::MmEnableUDClick(QObject*)
+{
+    const std::pair<int, int> keys = SettingsBlocks::UpDownKeys(PanelModel);
+    if (!MmEnableUD->isChecked()) {
+        // The keys become redefinable: the pages' hide flags go.
+        const QString ask = MsgText(123) + QStringLiteral("\n\n") + MsgText(134) + u'?';
+        if (UiSeams::MessageBox(ask, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
+            != QMessageBox::Yes)
+            return;
+        for (const auto& page : PgDataList)
+            if (page)
+                page->PgData = SettingsBlocks::ClearHideFlags(page->PgData);
+        if (HmPage)
+            HmPage->HideFlags[0] = 0;
+    }
+    MmEnableUD->setChecked(!MmEnableUD->isChecked());
+    if (!MmEnableUD->isChecked()) {
+        for (int k : {keys.first, keys.second}) {
+            const size_t i = size_t(k);
+            if (i < Prj.SysFunKeyUsed.size() && Prj.SysFunKeyUsed[i]) {
+                Prj.FunKeyReset(Prj.SysFunKey[i]);
+                Prj.SysFunKeyUsed[i] = 0;
+            }
+            if (HmPage && i < HmPage->PgFunKeyUsed.size() && HmPage->PgFunKeyUsed[i]) {
+                Prj.FunKeyReset(HmPage->PgFunKey[i]);
+                HmPage->PgFunKeyUsed[i] = 0;
+            }
+        }
+        if (HmPage && HmPage->ObjList)
+            for (const auto& o : *HmPage->ObjList) {
+                quint8* key = nullptr;
+                if (auto* b = dynamic_cast<TKivBtnBase*>(o.get()); b && o->ObjType == 13)
+                    key = &b->FunKey;
+                else if (auto* in = dynamic_cast<TKivGetValBase*>(o.get());
+                         in && (o->ObjType == 20 || o->ObjType == 23))
+                    key = &in->FunKey;
+                if (key && PairKey(*key, keys)) {
+                    HmPage->PgBtnKeyUsed[*key] = 0;
+                    *key = 255;
+                }
+            }
+        for (const auto& page : PgDataList)
+            if (page)
+                page->PgData = SettingsBlocks::WithoutUpDownKeys(page->PgData, keys);
+    }
+    MarkModified();
+}
+
+// ---- User menu, firmware updater, text box -------------------------------------------------
+
+void TVhm::MmMenuSetClick(QObject*) { Kiv171->setVisible(true); }
+
+void TVhm::MmFlashClick(QObject*)
+{
+    const QString program = AppDir + QStringLiteral("flash");
+    if (!QFileInfo(program).isExecutable() || !QProcess::startDetached(program, {}))
+        UiSeams::MessageBox(QStringLiteral("File not found!"));
+}
+
+void TVhm::TbMemoExit(QObject*)
+{
+    if ((EditMode != 3 && EditMode != 1) || !MmObjInspector->isChecked())
+        return;
+    QDockWidget* inspector = ObjInspectorWindow();
+    if (!inspector)
+        return;
+    if (inspector->isHidden()) {
+        inspector->show();
+    } else if (!Modified) {
+        return;
+    }
+    if (HmPage && HmPage->CurObj)
+        InspectorSeam::Run(InspectorSeam::Reload, *HmPage, HmPage->CurObj);
+}
+
+// ---- Commands whose dialogs other parts provide ------------------------------------------------
+
+void TVhm::MmParasetClick(QObject*) { TSetDlgMakers::Exec(TSetDlg::ParaSet, this, {}); }
+
+void TVhm::MmRcpClick(QObject*) { TSetDlgMakers::Exec(TSetDlg::Rcp, this, {}); }
+
+void TVhm::MmKivSetClick(QObject*)
+{
+    if (Modified && HmPage)
+        HmPage->CompilePage();
+    TSetDlgMakers::Exec(TSetDlg::KivMap, this, {});
+}
+
+void TVhm::MmKivMenuSetClick(QObject*) { TSetDlgMakers::Exec(TSetDlg::KivSet, this, {}); }
+
+void TVhm::MmPgDataSaveClick(QObject*)
+{
+    // The page shown in the dialog is the one stored last.
+    if (Modified && EditMode == 3 && HmPage)
+        HmPage->CompilePage();
+    TSetDlgMakers::Exec(TSetDlg::ShowPagePropDlg, this, {});
+}
+
+void TVhm::MmBtnLabelClick(QObject*) { TSetDlgMakers::Exec(TSetDlg::BtnLab, this, {}); }
+
+void TVhm::TbQuickKeyClick(QObject*)
+{
+    TSetDlgArgs args;
+    args.FromToolBar = true;
+    TSetDlgMakers::Exec(TSetDlg::QuickKeySet, this, args);
+}
