@@ -378,8 +378,9 @@ TEST_F(SettingsCmds, CommandsOfLaterDialogsOpenThroughTheirMakers)
         c.item->setEnabled(true);
         c.item->trigger();
         EXPECT_EQ(made, 1) << c.item->objectName().toStdString();
-        if (c.dlg == TSetDlg::QuickKeySet)
+        if (c.dlg == TSetDlg::QuickKeySet) {
             EXPECT_TRUE(seen.FromToolBar);
+        }
     }
 }
 
