@@ -5,11 +5,13 @@
 #include "macros/TMacroTextStore.h"
 #include "pages/PgDataStr.h"
 #include "pages/THmPage.h"
+#include "pages/TPageCanvas.h"
 #include "pages/TPageHost.h"
 #include "pages/TPageLabel.h"
 #include "pages/TPgListHost.h"
 #include "pages/TPrntmp.h"
 #include "platform/ui/UiSeams.h"
+#include "project/TPrjData.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
