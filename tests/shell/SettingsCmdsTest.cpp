@@ -5,6 +5,7 @@
 #include "appui/ShowMsg.h"
 #include "appui/TSetDlgMakers.h"
 #include "pages/TObjRefs.h"
+#include "objdialogs/TBtnSet.h"
 #include "projsettings/TFrmHMIProto.h"
 #include "projsettings/TFrmPLCValAddrSet.h"
 #include "projsettings/TFrmSelCom.h"
@@ -410,4 +411,19 @@ TEST_F(SettingsCmds, LoweringALevelRefusesKeysAndButtonsAskingForIt)
     v.MmSysFunKeySetClick(v.MmSysFunKeySet);
     EXPECT_EQ(Messages, QStringList{MsgText(107)});
     EXPECT_NE(v.Prj.SysFunKey[3].UserLevel, 2);
+
+    // A button asking for the level is refused the same way; level 0 asks for nothing.
+    THmPage* page = OpenPage(AddPage(QByteArray()));
+    page->FormActivate(nullptr);
+    TKivObj* btn = page->AddObj(13, 4, 4);
+    ASSERT_NE(btn, nullptr);
+    for (int level : {2, 0}) {
+        Expect<TBtnSet>([level](TBtnSet& d) {
+            d.ComboBox_UserLevel->setCurrentIndex(level);
+            d.OkBtn->click();
+        });
+        Messages.clear();
+        page->OpenObjDlg(btn);
+        EXPECT_EQ(Messages, level ? QStringList{MsgText(107)} : QStringList{}) << level;
+    }
 }
