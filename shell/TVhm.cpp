@@ -467,6 +467,20 @@ private:
     std::function<bool(QKeyEvent*)> FOnKey;
 };
 
+class TFocusOutFilter final : public QObject {
+public:
+    TFocusOutFilter(QObject* parent, std::function<void()> onLeave) : QObject(parent), FOnLeave(std::move(onLeave)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            FOnLeave();
+        return false;
+    }
+
+private:
+    std::function<void()> FOnLeave;
+};
+
 void ApplyFlags(QAction* act, unsigned flags)
 {
     if (flags & (Checkable | Checked))
@@ -692,6 +706,8 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
             TbMemoKeyPress(key);
             return true;
         }));
+        // Leaving the box brings the Object Inspector in line, as Enter does.
+        TbMemo->installEventFilter(new TFocusOutFilter(TbMemo, [this] { TbMemoExit(TbMemo); }));
         TbMemo_UD->setRange(0, 100);
         connect(TbMemo_UD, &QSpinBox::valueChanged, this, [this] { TbMemo_UDClick(TbMemo_UD); });
     }

@@ -4,6 +4,7 @@
 #include "KivObj/KivObj.h"
 #include "appui/ShowMsg.h"
 #include "appui/TSetDlgMakers.h"
+#include "pages/TInspectorSeam.h"
 #include "pages/TObjRefs.h"
 #include "objdialogs/TBtnSet.h"
 #include "projsettings/TFrmHMIProto.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -426,4 +428,34 @@ TEST_F(SettingsCmds, LoweringALevelRefusesKeysAndButtonsAskingForIt)
         page->OpenObjDlg(btn);
         EXPECT_EQ(Messages, level ? QStringList{MsgText(107)} : QStringList{}) << level;
     }
+}
+
+TEST_F(SettingsCmds, LeavingTheTextBoxShowsOrRefreshesTheInspector)
+{
+    TVhm& v = Main();
+    THmPage* page = OpenPage(AddPage(QByteArray()));
+    page->FormActivate(nullptr);
+    page->CurObj = page->AddObj(1, 2, 2);
+    int reloads = 0;
+    InspectorSeam::SetHook([&](InspectorSeam::TStep step, THmPage&, TKivObj*) { reloads += step == InspectorSeam::Reload; });
+    const auto make = TVhm::MakeObjInspector;
+    TVhm::MakeObjInspector = [](TVhm* w) { return new QDockWidget(w); };
+    v.MmObjInspector->setChecked(true);
+    v.ShowObjInspector();
+    ASSERT_NE(v.ObjInspectorWindow(), nullptr);
+    v.ObjInspectorWindow()->hide();
+    v.Modified = false;
+    v.TbMemoExit(nullptr);  // hidden: shown and refreshed
+    EXPECT_FALSE(v.ObjInspectorWindow()->isHidden());
+    EXPECT_EQ(reloads, 1);
+    v.TbMemoExit(nullptr);  // shown, nothing changed
+    EXPECT_EQ(reloads, 1);
+    v.Modified = true;
+    v.TbMemoExit(nullptr);
+    EXPECT_EQ(reloads, 2);
+    v.EditMode = 2;          // the user-menu pages have no inspector rows
+    v.TbMemoExit(nullptr);
+    EXPECT_EQ(reloads, 2);
+    InspectorSeam::SetHook({});
+    TVhm::MakeObjInspector = make;
 }
