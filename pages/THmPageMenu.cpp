@@ -165,6 +165,12 @@ void THmPage::PopBuzzerSetClick(QObject* Sender)
 void THmPage::PopPgPageWriteSetClick(QObject*)
 {
     ExecPageDlg(*this, TSetDlg::PLCValAddrSet, {});
+    if (!FHost)
+        return;
+    // A removed device leaves the record at its defaults; both items show the outcome.
+    if (PgWriteDev.Addr == -1)
+        FHost->Prj().PLCValSetReset(PgWriteDev);
+    FHost->PgSetMenuRefresh(*this);
 }
 
 void THmPage::PopPgMacroSetClick(QObject*)

@@ -127,16 +127,9 @@ void TVhm::MmPgPageWriteSetClick(QObject* Sender)
     THmPage* page = EditedPage();
     if (!page)
         return;
+    // The page's command marks both items and resets a removed device.
     page->PopPgPageWriteSetClick(Sender);
-    // Both items show whether the page has its device; one removed leaves the defaults.
-    const bool set = page->PgWriteDev.Addr != -1;
-    ShowPresent(MmPgPageWriteSet, set);
-    if (page->PopPgPageWriteSet) {
-        page->PopPgPageWriteSet->setCheckable(true);
-        page->PopPgPageWriteSet->setChecked(set);
-    }
-    if (!set)
-        PLCValSetReset(page->PgWriteDev);
+    ShowPresent(MmPgPageWriteSet, page->PgWriteDev.Addr != -1);
 }
 
 void ShowPresent(QAction* item, bool present)

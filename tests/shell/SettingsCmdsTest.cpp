@@ -211,6 +211,21 @@ TEST_F(SettingsCmds, WriteDeviceOpenersAndThePageNumberMarks)
     EXPECT_EQ(page->PgWriteDev.Station, v.DefPlcStation);  // back to its defaults
     EXPECT_FALSE(v.MmPgPageWriteSet->isChecked());
     EXPECT_FALSE(page->PopPgPageWriteSet->isChecked());
+
+    // The page's pop-up item does the same.
+    Expect<TFrmPLCValAddrSet>([](TFrmPLCValAddrSet& d) {
+        d.DevRefTxt->setText("D31");
+        d.BtnOK->click();
+    });
+    page->PopPgPageWriteSet->trigger();
+    EXPECT_TRUE(v.MmPgPageWriteSet->isChecked());
+    EXPECT_TRUE(page->PopPgPageWriteSet->isChecked());
+    page->PgWriteDev.Station = 77;
+    Expect<TFrmPLCValAddrSet>([](TFrmPLCValAddrSet& d) { d.BtnCancel->click(); });
+    page->PopPgPageWriteSet->trigger();
+    EXPECT_EQ(page->PgWriteDev.Station, v.DefPlcStation);
+    EXPECT_FALSE(v.MmPgPageWriteSet->isChecked());
+    EXPECT_FALSE(page->PopPgPageWriteSet->isChecked());
 }
 
 TEST_F(SettingsCmds, DefaultPortRewritesStoredAndLiveReferences)
