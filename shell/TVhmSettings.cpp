@@ -1,4 +1,5 @@
-// The settings dialogs' makers and the commands of the System settings menu that open them.
+// The settings dialogs' makers and the commands of the Page, System and Tools menus that
+// open them.
 #include "shell/TVhmSettings.h"
 
 #include "appui/TLangHost.h"
@@ -11,6 +12,7 @@
 #include "projsettings/TFrmHMIProto.h"
 #include "projsettings/TFrmPLCValAddrSet.h"
 #include "projsettings/TFrmSelCom.h"
+#include "projsettings/TFrmUserLevel.h"
 #include "projsettings/TSysSet.h"
 #include "shell/TVhm.h"
 
@@ -89,6 +91,48 @@ void RegisterSettingsMakers(TVhm& vhm)
     TSetDlgMakers::Set(TSetDlg::PLCValAddrSet, [&vhm](QWidget* owner, const TSetDlgArgs& args) {
         return MakePLCValAddrSet(vhm, owner, args);
     });
+}
+
+// ---- Openers of the page and project records -------------------------------------------
+
+void TVhm::MmPgJumpClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->PopPgJumpClick(Sender);
+}
+
+void TVhm::MmSysPgChgSetClick(QObject*)
+{
+    SysSetScope = 1;
+    TSetDlgArgs args;
+    args.SysSetScope = 1;
+    TSetDlgMakers::Exec(TSetDlg::PgJump, this, args);
+}
+void TVhm::MmFunKeyEtClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->PopFunKeySetClick(Sender);
+}
+
+void TVhm::MmSysFunKeySetClick(QObject*)
+{
+    SysSetScope = 1;
+    TSetDlgArgs args;
+    args.SysSetScope = 1;
+    TSetDlgMakers::Exec(TSetDlg::FunKeySet, this, args);
+}
+
+void TVhm::MmBuzzerSetClick(QObject* Sender)
+{
+    if (THmPage* page = EditedPage())
+        page->PopBuzzerSetClick(Sender);
+}
+
+
+void TVhm::MmUserLevelClick(QObject*)
+{
+    TFrmUserLevel dlg(this, {Prj.UserPwd, [](int n) { return TLangHost::Msg(n); }, [this] { MarkModified(); }});
+    UiSeams::ExecDialog(dlg);
 }
 
 // ---- System settings menu ---------------------------------------------------------------
