@@ -54,10 +54,13 @@ void TPgJumpLogic::Modified()
 
 QString TPgJumpLogic::StripAccel(const QString& caption)
 {
+    // The accelerator suffix "(&X)"; a caption whose "&" was taken out already has "(X)".
     QString c = caption;
     const qsizetype p = c.indexOf(u'(');
-    if (p >= 0)
-        c.remove(p, 4);
+    if (p >= 0) {
+        const bool bare = c.mid(p + 1, 1) != QStringLiteral("&") && c.mid(p + 2, 1) == QStringLiteral(")");
+        c.remove(p, bare ? 3 : 4);
+    }
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include "devices/TDeviceInfo.h"
 #include "objdialogs/ViewFixture.h"
 #include "platform/AppFolders.h"
+#include "projsettings/TPgJumpLogic.h"
 #include "projsettings/TSysSet.h"
 
 #include <QGroupBox>
@@ -87,6 +88,18 @@ TEST(SysSetLogic, NeverSetOpensAsABitOnOffWithTheDefaultAddress)
             EXPECT_EQ(d->EdtVal.Text, "0");
         }
     }
+}
+
+TEST(SysSetLogic, CaptionLosesItsAcceleratorSuffix)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Buzzer(&B)...", "Buzzer..."},
+        {"Buzzer(B)...", "Buzzer..."},  // the "&" already taken out
+        {"Buzzer...", "Buzzer..."},
+        {"Lamp(xy)", "Lamp"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(TPgJumpLogic::StripAccel(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
 TEST(SysSetLogic, StoredSettingsOpenByTheirKind)
