@@ -190,7 +190,8 @@ TEST_F(PageTree, TitleDialogRetitlesTheChosenPage)
     int runs = 0;
     UiSeams::SetExecHook([&](QDialog& d) {
         auto& edit = dynamic_cast<TFrmEdit&>(d);
-        edit.FormShow(&edit);
+        edit.show();
+        EXPECT_TRUE(edit.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("FrmEdit.png")));
         ++runs;
         // The whole title, colon and all.
         EXPECT_EQ(edit.EdtText->text(), "Tank: level");
