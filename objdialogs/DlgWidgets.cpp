@@ -73,18 +73,22 @@ QRadioButton* RadioButton(QWidget* parent, const char* name)
     return r;
 }
 
-QWidget* ModeRow(QWidget* parent, QRadioButton*& bit, QRadioButton*& val, QRadioButton*& lsb)
+QWidget* RadioRow(QWidget* parent, std::initializer_list<std::pair<QRadioButton**, const char*>> radios)
 {
     auto* w = new QWidget(parent);
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    bit = RadioButton(w, "Bit_Rdo");
-    val = RadioButton(w, "Val_Rdo");
-    lsb = RadioButton(w, "Lsb_Rdo");
-    for (QRadioButton* r : {bit, val, lsb})
-        row->addWidget(r);
+    for (const auto& [button, name] : radios) {
+        *button = RadioButton(w, name);
+        row->addWidget(*button);
+    }
     row->addStretch(1);
     return w;
+}
+
+QWidget* ModeRow(QWidget* parent, QRadioButton*& bit, QRadioButton*& val, QRadioButton*& lsb)
+{
+    return RadioRow(parent, {{&bit, "Bit_Rdo"}, {&val, "Val_Rdo"}, {&lsb, "Lsb_Rdo"}});
 }
 
 QWidget* CountRow(QWidget* parent, QLineEdit*& edit, QWidget*& upDown, QToolButton*& up, QToolButton*& down)
@@ -160,6 +164,37 @@ QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, const char* okName, 
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
+}
+
+QGroupBox* PictureGroup(QWidget* parent, QLabel*& labPic, QLabel*& panelPic, QPushButton*& read,
+                        QPushButton*& clear)
+{
+    auto* g = new QGroupBox(parent);
+    g->setObjectName(QStringLiteral("gbPic"));
+    auto* grid = new QGridLayout(g);
+    labPic = Label(g, "LabPic");
+    panelPic = Label(g, "PanelPic");
+    panelPic->setAlignment(Qt::AlignCenter);
+    panelPic->setMinimumSize(160, 90);
+    panelPic->setFrameShape(QFrame::Panel);
+    panelPic->setFrameShadow(QFrame::Sunken);
+    read = Button(g, "BmpRdBtn");
+    clear = Button(g, "BtnBmpClear");
+    grid->addWidget(labPic, 0, 0, 1, 2);
+    grid->addWidget(panelPic, 1, 0, 1, 2);
+    grid->addWidget(read, 2, 0);
+    grid->addWidget(clear, 2, 1);
+    return g;
+}
+
+void ShowPicture(QLabel* panelPic, const QImage& img, const QString& noneText)
+{
+    if (img.isNull()) {
+        panelPic->setPixmap(QPixmap());
+        panelPic->setText(noneText);
+    } else {
+        panelPic->setPixmap(QPixmap::fromImage(img));
+    }
 }
 
 void LampIcons(QComboBox* box)

@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QImage;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,8 @@ QGroupBox* RadioGroup(QWidget* parent, const char* name, int count);
 // A group box holding an address edit and its reference button "...".
 QGroupBox* AddrGroup(QWidget* parent, const char* name, QLineEdit*& edit, const char* editName, QPushButton*& ref,
                      const char* refName);
+// Radio buttons in a row, left-aligned.
+QWidget* RadioRow(QWidget* parent, std::initializer_list<std::pair<QRadioButton**, const char*>> radios);
 // The selection modes of a multi-state dialog in a row: "Bit_Rdo", "Val_Rdo", "Lsb_Rdo".
 QWidget* ModeRow(QWidget* parent, QRadioButton*& bit, QRadioButton*& val, QRadioButton*& lsb);
 // The state count: the edit "RgNum_Txt" and its up-down "RgNum_UD", a pair of arrow
@@ -47,6 +50,13 @@ void AddRows(QGridLayout* grid, std::initializer_list<std::pair<QWidget*, QWidge
 // The OK and Cancel buttons at the right of a row; OK is the default button.
 QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, const char* okName, QPushButton*& cancel,
                          const char* cancelName);
+
+// A state's picture: the group "gbPic" with the caption "LabPic" above the preview panel
+// "PanelPic" and the buttons "BmpRdBtn" (read) and "BtnBmpClear" (clear) below it.
+QGroupBox* PictureGroup(QWidget* parent, QLabel*& labPic, QLabel*& panelPic, QPushButton*& read,
+                        QPushButton*& clear);
+// The preview panel shows the picture, or the text when there is none.
+void ShowPicture(QLabel* panelPic, const QImage& img, const QString& noneText);
 
 // The lamp pictures as the icons of a picture list's items (item i shows picture i).
 void LampIcons(QComboBox* box);

@@ -4,9 +4,7 @@
 #include "KivObj/TLight.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/TDlgContext.h"
-#include "objdialogs/TFrmGridTableLogic.h"
 
 #include <algorithm>
 
@@ -41,30 +39,26 @@ TBmpFields TBmpSetLogic::Fields(TKivObj& obj)
     return CommonFields(dynamic_cast<TActBmp&>(obj), nullptr);
 }
 
-TBmpSetLogic::TBmpSetLogic(TDlgContext& ctx, TKivObj& obj) : FCtx(ctx), FObj(obj), F(Fields(obj))
+TBmpSetLogic::TBmpSetLogic(TDlgContext& ctx, TKivObj& obj)
+    : TStateDlgLogic(ctx, Fields(obj).Dev, Fields(obj).DevMode,
+                     {dynamic_cast<TLight*>(&obj) ? 18 : 6, dynamic_cast<TLight*>(&obj) != nullptr, false, false}),
+      FObj(obj), F(Fields(obj))
 {
-    ValType_Box.Count = 4;
-    ValLen_Box.Count = 2;
-    Rg_ValSetWay.Count = 2;
-    Lsb_Rdo.Visible = false;
     LabPic.OwnItems = PanelPic.OwnItems = true;
 }
 
 TCtlList TBmpSetLogic::Controls()
 {
-    return {{"DevRefTxt", &DevRefTxt},     {"RefBtn", &RefBtn},           {"Bit_Rdo", &Bit_Rdo},
-            {"Val_Rdo", &Val_Rdo},         {"Lsb_Rdo", &Lsb_Rdo},         {"ValType_Box", &ValType_Box},
-            {"ValType_Lab", &ValType_Lab}, {"ValLen_Box", &ValLen_Box},   {"ValLen_Lab", &ValLen_Lab},
-            {"RgNum_Lab", &RgNum_Lab},     {"RgNum_Txt", &RgNum_Txt},     {"RgNum_UD", &RgNum_UD},
-            {"State_Lab", &State_Lab},     {"State_Box", &State_Box},     {"Comp_Lab", &Comp_Lab},
-            {"Comp_Txt", &Comp_Txt},       {"Rg_ValSetWay", &Rg_ValSetWay}, {"LabPic", &LabPic},
-            {"PanelPic", &PanelPic},       {"BmpRdBtn", &BmpRdBtn},       {"BtnBmpClear", &BtnBmpClear},
-            {"Txt_Lab", &Txt_Lab},         {"BmpTxt", &BmpTxt},           {"FontTypeBtn", &FontTypeBtn}};
+    TCtlList l = StateControls();
+    l.insert(l.end(), {{"LabPic", &LabPic},
+                       {"PanelPic", &PanelPic},
+                       {"BmpRdBtn", &BmpRdBtn},
+                       {"BtnBmpClear", &BtnBmpClear},
+                       {"Txt_Lab", &Txt_Lab},
+                       {"BmpTxt", &BmpTxt},
+                       {"FontTypeBtn", &FontTypeBtn}});
+    return l;
 }
-
-TDlgMsg TBmpSetLogic::Refuse(int n) const { return {n, FCtx.Msg(n)}; }
-
-int TBmpSetLogic::Mode() const { return Val_Rdo.Checked ? ValMode : Lsb_Rdo.Checked ? LsbMode : BitMode; }
 
 int TBmpSetLogic::Sel() const
 {
@@ -72,11 +66,9 @@ int TBmpSetLogic::Sel() const
     return k >= 0 && k < StateCnt() ? k : -1;
 }
 
-void TBmpSetLogic::DevRefTxtChange() { DevRefTxt.Text = LimitAddressText(DevRefTxt.Text, FCtx.Dev().FixDigits); }
-
 // All three working lists to n entries (new ones "0", no text, no picture); the state list
 // follows with its first state chosen.
-void TBmpSetLogic::ResizeStates(int n)
+void TBmpSetLogic::StateSet(int n)
 {
     const int was = Work.Count();
     Work.Resize(n);
@@ -87,71 +79,10 @@ void TBmpSetLogic::ResizeStates(int n)
     RgNum_Txt.Text = QString::number(n);
 }
 
-// The count edit's number for a mode change; an edit left empty or garbled keeps the
-// working count.
-int TBmpSetLogic::TypedCount() const
-{
-    bool ok = false;
-    const int n = RgNum_Txt.Text.trimmed().toInt(&ok);
-    return ok ? n : StateCnt();
-}
-
-// Setting the order by program runs its handler: the range values follow.
-void TBmpSetLogic::SetOrder(int order)
-{
-    Rg_ValSetWay.Index = order;
-    Work.SetOrder(order);
-}
-
-void TBmpSetLogic::SetMode(int mode)
-{
-    Bit_Rdo.Checked = mode == BitMode;
-    Val_Rdo.Checked = mode == ValMode;
-    Lsb_Rdo.Checked = mode == LsbMode;
-    const bool val = mode == ValMode;
-    for (TCtlState* c : {&ValType_Box, &ValType_Lab, &ValLen_Box, &ValLen_Lab, &Comp_Txt, &Comp_Lab})
-        c->Enable(val);
-    for (TCtlState* c : {&RgNum_Txt, &RgNum_UD})
-        c->Enable(mode != BitMode);
-    Rg_ValSetWay.Visible = val;
-    SetOrder(0);
-}
-
-void TBmpSetLogic::Bit_RdoClick()
-{
-    SetMode(BitMode);
-    ValType_Box.Index = -1;
-    ValLen_Box.Index = -1;
-    Comp_Txt.Text.clear();
-    ResizeStates(2);
-    DevRefTxt.Text = ModeAddress(FCtx, Comp, DevRefTxt.Text, F.Dev, F.DevMode & 0x0F, 0, 0, false);
-    DevRefTxtChange();
-}
-
-void TBmpSetLogic::Val_RdoClick()
-{
-    SetMode(ValMode);
-    ValType_Box.Index = 0;
-    ValLen_Box.Index = 0;
-    ResizeStates(std::clamp(TypedCount(), 1, 255));
-    const int k = Sel();
-    Comp_Txt.Text = k >= 0 ? Work.Vals[k] : QStringLiteral("0");
-    DevRefTxt.Text = ModeAddress(FCtx, Comp, DevRefTxt.Text, F.Dev, F.DevMode & 0x0F, 1, Len(), false);
-    DevRefTxtChange();
-}
-
-void TBmpSetLogic::Lsb_RdoClick()
-{
-    SetMode(LsbMode);
-    ValType_Box.Index = 0;
-    ValLen_Box.Index = 0;
-    ResizeStates(16);
-}
-
 void TBmpSetLogic::FormShow()
 {
     const bool lamp = IsLamp();
-    Caption = FCtx.ToolHint(lamp ? QStringLiteral("TbLighter") : QStringLiteral("TbActBmp")) + u' ' + FCtx.Msg(196);
+    Caption = FCtx.ToolHint(ToolButton()) + u' ' + FCtx.Msg(196);
     Val_Rdo.Enable(FCtx.PanelModel() != 9);
     Bit_Rdo.Enable(FCtx.BitDevAllowed());
     for (TCtlState* c : {&Txt_Lab, &BmpTxt, &FontTypeBtn}) {
@@ -209,29 +140,7 @@ void TBmpSetLogic::FormShow()
     DevRefTxtChange();
 }
 
-void TBmpSetLogic::RgNum_TxtKeyUp()
-{
-    const int n = Typed(Mode(), RgNum_Txt.Text);
-    if (n < 0) {
-        RgNum_Txt.Text = QString::number(StateCnt());
-        if (Sel() < 0 && StateCnt() > 0)
-            State_Box.Index = 0;
-        const int k = Sel();
-        if (Mode() != BitMode)
-            Comp_Txt.Text = k >= 0 ? Work.Vals[k] : QStringLiteral("0");
-        return;
-    }
-    ResizeStates(n);
-    State_BoxChange();
-}
-
-void TBmpSetLogic::RgNum_UDClick(int step)
-{
-    ResizeStates(Stepped(Mode(), StateCnt(), step));
-    State_BoxChange();
-}
-
-void TBmpSetLogic::State_BoxChange()
+TDlgMsg TBmpSetLogic::State_BoxChange()
 {
     const int k = Sel();
     if (Mode() != BitMode)
@@ -240,22 +149,7 @@ void TBmpSetLogic::State_BoxChange()
     Preview.Show(FCtx, k >= 0 ? Work.Bmps[k] : TKivBitmap());
     LabPic.Text = Preview.LabPic;
     PanelPic.Text = Preview.PanelPic;
-}
-
-void TBmpSetLogic::ValLen_BoxChange()
-{
-    const TDeviceInfo& dev = FCtx.Dev();
-    if (Mode() != ValMode || !dev.StrictLength)
-        return;
-    DevRefTxt.Text = DlgDev::AddrToDevTxt(dev, F.Dev.DevAddr, 1, Len(), F.Dev.DevBit, F.Dev.DevChk, F.Dev.MemType);
-    DevRefTxtChange();
-}
-
-void TBmpSetLogic::Rg_ValSetWayClick()
-{
-    // The values change ends; every state keeps its picture and text.
-    if (Work.SetOrder(Rg_ValSetWay.Index))
-        State_BoxChange();
+    return {};
 }
 
 TDlgMsg TBmpSetLogic::Comp_TxtKeyUp(int key)
@@ -314,46 +208,6 @@ TDlgMsg TBmpSetLogic::BtnBmpClearClick()
     Work.Bmps[Sel()] = TKivBitmap();
     State_BoxChange();
     return {};
-}
-
-bool TBmpSetLogic::GridPreset(TFrmGridTableLogic& g, QList<QByteArray>& vals, QStringList& txts) const
-{
-    if (StateCnt() < 2)
-        return false;
-    const bool bit = Mode() == BitMode;
-    vals.clear();
-    txts.clear();
-    for (int k = 0; k < StateCnt(); ++k) {
-        vals << Work.Vals[k].toLatin1();
-        txts << Work.Text(k);
-    }
-    g.StateCount = int(State_Box.Count);
-    g.ObjType = IsLamp() ? 18 : 6;
-    g.Ascending = !bit && Mode() == ValMode && Rg_ValSetWay.Index == 1 ? 1 : 0;
-    g.TxtList = IsLamp() ? &txts : nullptr;
-    g.ValList = bit ? nullptr : &vals;
-    g.ValType = bit ? 0 : std::max(ValType_Box.Index, 0);
-    g.ValLen = bit ? 0 : Len();
-    g.ColCount = IsLamp() && !bit ? 3 : 2;
-    g.ReferVisible = !bit;
-    return true;
-}
-
-void TBmpSetLogic::GridTake(const TFrmGridTableLogic& g)
-{
-    if (g.Accepted != 1)
-        return;
-    const bool bit = Mode() == BitMode;
-    for (int r = 0; r < StateCnt() && r < g.StateCount; ++r) {
-        if (IsLamp() && bit) {
-            Work.SetText(r, g.CellAt(1, r + 1));
-        } else {
-            Work.Vals[r] = g.CellAt(1, r + 1);
-            if (IsLamp())
-                Work.SetText(r, g.CellAt(2, r + 1));
-        }
-    }
-    State_BoxChange();
 }
 
 TDlgMsg TBmpSetLogic::OkBtnClick() { return StateRules::GuardOk(FCtx, [this] { return Ok(); }); }
@@ -418,11 +272,3 @@ void TBmpSetLogic::WriteBack(int mode, const TAddrComp& c, int type, int len)
     FCtx.MarkModified();
     FObj.BmpRePaint();
 }
-
-void TBmpSetLogic::RefBtnPreset(TDevRefLogic& p) const
-{
-    const int mode = Mode();
-    PresetPicker(p, DevRefTxt.Text, Comp, mode == BitMode ? 1 : mode == ValMode ? 2 : 0, mode == BitMode ? 0 : Len());
-}
-
-void TBmpSetLogic::RefBtnTake(const TDevRefLogic& p) { TakePicker(p, DevRefTxt.Text, Comp, FCtx.Dev().FixDigits); }

@@ -163,19 +163,7 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     Btn_Txt = Edit(GroupBox4, "Btn_Txt");
     Rows(GroupBox4, {{BtnTxt_Lab}, {Btn_Txt}});
     mid->addWidget(GroupBox4);
-    gbPic = Group(this, "gbPic");
-    LabPic = Label(gbPic, "LabPic");
-    PanelPic = Label(gbPic, "PanelPic");
-    PanelPic->setAlignment(Qt::AlignCenter);
-    PanelPic->setMinimumSize(160, 90);
-    PanelPic->setFrameShape(QFrame::Panel);
-    PanelPic->setFrameShadow(QFrame::Sunken);
-    BmpRdBtn = Button(gbPic, "BmpRdBtn");
-    BtnBmpClear = Button(gbPic, "BtnBmpClear");
-    auto* pic = Rows(gbPic, {{LabPic}});
-    pic->addWidget(PanelPic, 1, 0, 1, 2);
-    pic->addWidget(BmpRdBtn, 2, 0);
-    pic->addWidget(BtnBmpClear, 2, 1);
+    gbPic = PictureGroup(this, LabPic, PanelPic, BmpRdBtn, BtnBmpClear);
     mid->addWidget(gbPic);
     mid->addStretch(1);
 
@@ -276,13 +264,7 @@ void TBtnSet::Run(const std::function<void()>& handler)
 void TBtnSet::ShowPreview()
 {
     udLineCnt->setMaximum(std::max(FLogic.udLineCnt.Count, 1));
-    const QImage& img = FLogic.Preview.Img;
-    if (img.isNull()) {
-        PanelPic->setPixmap(QPixmap());
-        PanelPic->setText(FLogic.PanelPic.Text);
-    } else {
-        PanelPic->setPixmap(QPixmap::fromImage(img));
-    }
+    ShowPicture(PanelPic, FLogic.Preview.Img, FLogic.PanelPic.Text);
 }
 
 void TBtnSet::showEvent(QShowEvent* event)

@@ -30,13 +30,7 @@ void RunBmp(const QStringList& c, const QString& where)
     TBmpSetLogic d(ctx, *obj);
     d.FormShow();
     const QString mode = Cell(c[2]);
-    if (mode == QLatin1String("val")) {
-        d.Val_Rdo.Checked = true;
-        d.Val_RdoClick();
-    } else if (mode == QLatin1String("lsb")) {
-        d.Lsb_Rdo.Checked = true;
-        d.Lsb_RdoClick();
-    }
+    ChooseMode(d, mode);
     d.Rg_ValSetWay.Index = CellInt(c[3]);
     d.Rg_ValSetWayClick();
     if (mode != QLatin1String("bit")) {
@@ -46,15 +40,7 @@ void RunBmp(const QStringList& c, const QString& where)
     }
     d.DevRefTxt.Text = Cell(c[6]);
     if (!CellSkip(c[7])) {
-        const QStringList vals = Cell(c[7]).split(u',');
-        d.RgNum_Txt.Text = QString::number(vals.size());
-        d.RgNum_TxtKeyUp();
-        for (int k = 0; k < vals.size(); ++k) {
-            d.State_Box.Index = k;
-            d.State_BoxChange();
-            d.Comp_Txt.Text = vals[k];
-            EXPECT_FALSE(d.Comp_TxtKeyUp(0).Failed()) << W(where);
-        }
+        EXPECT_TRUE(TypeValues(d, Cell(c[7]))) << W(where);
     }
     const TDlgMsg m = d.OkBtnClick();
     if (!CellSkip(c[8])) {
@@ -76,6 +62,35 @@ void RunBmp(const QStringList& c, const QString& where)
     EXPECT_EQ(ctx.Modified, 1) << W(where);
 }
 
+}
+
+void ChooseMode(TStateDlgLogic& d, const QString& mode)
+{
+    if (mode == QLatin1String("val")) {
+        d.Val_Rdo.Checked = true;
+        d.Val_RdoClick();
+    } else if (mode == QLatin1String("lsb")) {
+        d.Lsb_Rdo.Checked = true;
+        d.Lsb_RdoClick();
+    } else if (mode == QLatin1String("bit")) {
+        d.Bit_Rdo.Checked = true;
+        d.Bit_RdoClick();
+    }
+}
+
+bool TypeValues(TStateDlgLogic& d, const QString& values)
+{
+    const QStringList vals = values.split(u',');
+    d.RgNum_Txt.Text = QString::number(vals.size());
+    d.RgNum_TxtKeyUp();
+    bool ok = true;
+    for (int k = 0; k < vals.size(); ++k) {
+        d.State_Box.Index = k;
+        d.State_BoxChange();
+        d.Comp_Txt.Text = vals[k];
+        ok = !d.Comp_TxtKeyUp(0).Failed() && ok;
+    }
+    return ok;
 }
 
 bool RunBmpCase(const QString& kind, const QStringList& cols, const QString& where)

@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 #include "QtPrint.h"
 
@@ -158,7 +157,7 @@ TEST_F(BmpFixture, RefusalsWriteNeitherPortNorFlagNorFont)
     d.Comp.Station = 9;
     QFont big = font;
     big.setPixelSize(30);
-    d.FontChosen(big);
+    d.WorkFont = big;
     d.DevRefTxt.Text = "@V10";
     d.State_Box.Index = 1;
     d.Comp_Txt.Text = "99";
@@ -177,11 +176,7 @@ TEST_F(BmpFixture, RefusalsWriteNeitherPortNorFlagNorFont)
 
 TEST_F(BmpFixture, AnErrorDuringOkIsMessage21)
 {
-    Ctx.MsgFn = [](int n) -> QString {
-        if (n == 5)
-            throw std::runtime_error("no message");
-        return QStringLiteral("#%1").arg(n);
-    };
+    Ctx.ThrowOnMsg(5);
     const QByteArray before = RecBytes(Pic);
     TBmpSetLogic d(Ctx, Pic);
     d.FormShow();

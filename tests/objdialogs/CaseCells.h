@@ -25,3 +25,10 @@ inline bool CellSkip(const QString& s) { return Cell(s) == QLatin1String("-"); }
 bool RunFormCase(const QString& kind, const QStringList& cols, const QString& where);
 // The picture and lamp dialog's table.
 bool RunBmpCase(const QString& kind, const QStringList& cols, const QString& where);
+
+class TStateDlgLogic;
+// A multi-state dialog: the mode ("bit", "val", "lsb") chosen as by a click.
+void ChooseMode(TStateDlgLogic& d, const QString& mode);
+// The count typed, then each state's range value typed ("" a comma list, states 0..);
+// false when a value was refused as typed.
+bool TypeValues(TStateDlgLogic& d, const QString& values);

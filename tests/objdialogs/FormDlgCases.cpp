@@ -363,28 +363,13 @@ void RunMsg(const QStringList& c, const QString& where)
     TMsgSetLogic d(ctx, obj);
     d.FormShow();
     const QString mode = Cell(c[1]);
-    if (mode == QLatin1String("val")) {
-        d.Val_Rdo.Checked = true;
-        d.Val_RdoClick();
-    } else if (mode == QLatin1String("lsb")) {
-        d.Lsb_Rdo.Checked = true;
-        d.Lsb_RdoClick();
-    }
+    ChooseMode(d, mode);
     d.DevRefTxt.Text = mode == QLatin1String("bit") ? QStringLiteral("M10") : QStringLiteral("D100");
     d.Rg_ValSetWay.Index = CellInt(c[2]);
     d.Rg_ValSetWayClick();
     d.ValType_Box.Index = CellInt(c[3]);
-    if (!CellSkip(c[4])) {
-        const QStringList vals = Cell(c[4]).split(u',');
-        d.RgNum_Txt.Text = QString::number(vals.size());
-        d.RgNum_TxtKeyUp();
-        for (int k = 0; k < vals.size(); ++k) {
-            d.State_Box.Index = k;
-            d.State_BoxChange();
-            d.Comp_Txt.Text = vals[k];
-            d.Comp_TxtKeyUp(0);
-        }
-    }
+    if (!CellSkip(c[4]))
+        TypeValues(d, Cell(c[4]));
     const TDlgMsg m = d.OkBtnClick();
     ExpectUnchanged(m, obj, before, ctx, where);
     if (!CellSkip(c[5])) {

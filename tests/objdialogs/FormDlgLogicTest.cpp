@@ -19,7 +19,6 @@
 #include "support/objdialogs/TFakeDlgContext.h"
 
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 #include "QtPrint.h"
 
@@ -330,7 +329,7 @@ TEST_F(MsgFixture, AnLsbObjectWithFewerThanSixteenOpensPaddedAndStoresSixteen)
     TMsgSetLogic d(Ctx, Obj);
     d.FormShow();
     ASSERT_EQ(d.StateCnt(), 16);
-    EXPECT_EQ(d.Lists.Vals[15], "0");
+    EXPECT_EQ(d.Work.Vals[15], "0");
     d.DevRefTxt.Text = "D100";
     ASSERT_EQ(d.OkBtnClick().No, -1);
     EXPECT_EQ(Obj.TotalState, 16);
@@ -386,19 +385,15 @@ TEST_F(MsgFixture, StateTableBoxAndErrors)
     g.Cell(2, 2) = "Warm";
     ASSERT_FALSE(g.Button2Click().Failed());
     d.GridTake(g);
-    EXPECT_EQ(d.Lists.Vals[1], "25");
-    EXPECT_EQ(d.Lists.Text(1), "Warm");
+    EXPECT_EQ(d.Work.Vals[1], "25");
+    EXPECT_EQ(d.Work.Text(1), "Warm");
     d.DevRefTxt.Text = "D100";
     ASSERT_FALSE(d.OkBtnClick().Failed());
     EXPECT_EQ(Obj.StateTxts[1].WideText, "Warm");
     EXPECT_EQ(Ctx.StateBoxes, 1);
 
     // An error raised while OK works is message 21; nothing is written.
-    Ctx.MsgFn = [](int n) -> QString {
-        if (n == 5)
-            throw std::runtime_error("no message");
-        return QStringLiteral("#%1").arg(n);
-    };
+    Ctx.ThrowOnMsg(5);
     const QByteArray before = RecBytes(Obj);
     d.State_Box.Index = 0;
     d.Comp_Txt.Text = "x";
@@ -423,14 +418,14 @@ TEST_F(MsgFixture, OrderSetByAModeFollowsTheValues)
         Obj.StateVals[e] = quint32(30 - 10 * e);
     TMsgSetLogic d(Ctx, Obj);
     d.FormShow();
-    EXPECT_EQ(d.Lists.Vals, QStringList({"10", "20", "30"}));
+    EXPECT_EQ(d.Work.Vals, QStringList({"10", "20", "30"}));
     d.Bit_Rdo.Checked = true;
     d.Bit_RdoClick();
     d.Val_Rdo.Checked = true;
     d.Val_RdoClick();
     // Back to largest first: values and order agree, so OK passes.
     EXPECT_EQ(d.Rg_ValSetWay.Index, 0);
-    EXPECT_EQ(d.Lists.Vals.mid(0, 2), QStringList({"30", "20"}));
+    EXPECT_EQ(d.Work.Vals.mid(0, 2), QStringList({"30", "20"}));
     d.DevRefTxt.Text = "D100";
     EXPECT_FALSE(d.OkBtnClick().Failed());
 }

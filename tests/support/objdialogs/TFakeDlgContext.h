@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <stdexcept>
 
 class TKivObj;
 
@@ -52,6 +53,16 @@ public:
     qint32 RcpAddr() const override { return Rcp; }
     int PageCount() const override { return Pages; }
     QString ToolHint(const QString& b) const override { return QStringLiteral("[") + b + QStringLiteral("]"); }
+
+    // Message n raises an error, as a failure in the middle of an OK would.
+    void ThrowOnMsg(int n)
+    {
+        MsgFn = [n](int m) -> QString {
+            if (m == n)
+                throw std::runtime_error("message unavailable");
+            return QStringLiteral("#%1").arg(m);
+        };
+    }
 
     int Model = 7;
     int Plc = 3;
