@@ -2,6 +2,8 @@
 // the ranges, a short LSB object, pictures, the state table, refusals that write nothing.
 #include "KivObj/TActBmp.h"
 #include "KivObj/TLight.h"
+#include "devices/ui/TDevRefLogic.h"
+#include "objdialogs/PickerEnv.h"
 #include "objdialogs/TBmpSetLogic.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 #include "support/objdialogs/RecBytes.h"
@@ -267,4 +269,27 @@ TEST_F(BmpFixture, ModelAndDriverLimitTheModes)
     EXPECT_EQ(d.Caption, "[TbActBmp] #196");
 }
 
+
+// The picker's access kind and length by mode: bit a bit, value a word in the chosen
+// length, LSB either kind; its Cancel leaves address and companions alone.
+TEST_F(BmpFixture, PickerKindByMode)
+{
+    TBmpSetLogic d(Ctx, Lamp);
+    d.FormShow();
+    d.ValLen_Box.Index = 1;
+    struct Case {
+        void (TBmpSetLogic::*Click)();
+        int Kind, Len;
+    };
+    for (const Case& c : {Case{&TBmpSetLogic::Val_RdoClick, 2, 1}, Case{&TBmpSetLogic::Lsb_RdoClick, 0, 0},
+                          Case{&TBmpSetLogic::Bit_RdoClick, 1, 0}}) {
+        (d.*c.Click)();
+        if (c.Kind == 2)
+            d.ValLen_Box.Index = 1;
+        TDevRefLogic p(PickerEnv(Ctx));
+        d.RefBtnPreset(p);
+        EXPECT_EQ(p.KindSel, c.Kind);
+        EXPECT_EQ(p.LenSel, c.Len);
+    }
+}
 }

@@ -7,6 +7,7 @@
 #include "devices/ui/TDevRefDlg.h"
 #include "objdialogs/TBmpSet.h"
 #include "objdialogs/TFrmGridTable.h"
+#include "support/objdialogs/RecBytes.h"
 
 #include <QImage>
 #include <QLabel>
@@ -143,4 +144,26 @@ TEST_F(ViewFixture, PictureReadTableAndOk)
     EXPECT_EQ(Ctx.Modified, 1);
 }
 
+
+// Cancel after edits of every kind leaves the lamp's record as it was.
+TEST_F(ViewFixture, LampCancelKeepsTheRecord)
+{
+    Ctx.Load(3, 4);
+    TLight lamp;
+    Prepare(Ctx.Dev(), lamp, 1);
+    lamp.BmpRePaint();
+    const QByteArray before = RecBytes(lamp);
+    TBmpSet dlg(nullptr, Ctx, lamp);
+    dlg.show();
+    auto* text = Find<QLineEdit>(&dlg, "BmpTxt");
+    text->setText("changed");
+    QTest::keyRelease(text, Qt::Key_A);
+    Find<QPushButton>(&dlg, "BtnBmpClear")->click();
+    Find<QRadioButton>(&dlg, "Bit_Rdo")->click();
+    Find<QLineEdit>(&dlg, "DevRefTxt")->setText("M20");
+    Find<QPushButton>(&dlg, "CancelBtn")->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(RecBytes(lamp), before);
+    EXPECT_EQ(Ctx.Modified, 0);
+}
 }
