@@ -23,13 +23,12 @@ TKivDevBmp::TKivDevBmp()
 
 void TKivDevBmp::ShowPlaceholder()
 {
-    ObjBmp = TKivBitmap(TLampRes::Bitmap(QStringLiteral("BIT-0")));
+    ObjBmp = TLampRes::Placeholder(QStringLiteral("BIT-0"));
 }
 
 void TKivDevBmp::ShowPicture(quint8 n)
 {
-    ObjBmp = TKivBitmap(TLampRes::Picture(n));
-    ObjBmp.ToDots(TLampRes::Size, TLampRes::Size, DotWidth, DotHeight);
+    ObjBmp = TLampRes::PictureDots(n, DotWidth, DotHeight);
 }
 
 void TKivDevBmp::SetOnBmp(quint8 n)

@@ -174,3 +174,61 @@ QImage TLampRes::Picture(int n)
         TKivObj::BmpModify(img);
     return img;
 }
+
+namespace {
+// Finished lamp bitmaps by picture (a number, or a name's own number above 0xFFFF) and
+// dot size; the pictures are built in, so a made bitmap never goes stale.
+QHash<quint64, TKivBitmap>& MadeBitmaps()
+{
+    static QHash<quint64, TKivBitmap> made;
+    return made;
+}
+
+quint64 MadeKey(quint64 picture, int dotW, int dotH)
+{
+    // Dot sizes below 1 draw as 1; 0xFFFF marks a picture as it stands.
+    return picture | quint64(std::clamp(dotW, 1, 0x7FFF)) << 32 | quint64(std::clamp(dotH, 1, 0x7FFF)) << 48;
+}
+
+template <class F>
+TKivBitmap Made(quint64 key, F&& make)
+{
+    auto it = MadeBitmaps().find(key);
+    if (it == MadeBitmaps().end())
+        it = MadeBitmaps().insert(key, make());
+    return *it;
+}
+
+quint64 NameKey(const QString& name)
+{
+    static QHash<QString, quint64> names;
+    const QString key = name.toUpper();
+    auto it = names.find(key);
+    if (it == names.end())
+        it = names.insert(key, 0x10000 + quint64(names.size()));
+    return *it;
+}
+}
+
+TKivBitmap TLampRes::PictureDots(int n, int dotW, int dotH)
+{
+    return Made(MadeKey(quint64(std::clamp(n, 0, 0xFFFF)), dotW, dotH), [&] {
+        TKivBitmap bmp(Picture(n));
+        bmp.ToDots(Size, Size, dotW, dotH);
+        return bmp;
+    });
+}
+
+TKivBitmap TLampRes::BitmapDots(const QString& name, int dotW, int dotH)
+{
+    return Made(MadeKey(NameKey(name), dotW, dotH), [&] {
+        TKivBitmap bmp(Bitmap(name));
+        bmp.ToDots(Size, Size, dotW, dotH);
+        return bmp;
+    });
+}
+
+TKivBitmap TLampRes::Placeholder(const QString& name)
+{
+    return Made(NameKey(name) | quint64(0xFFFF) << 32, [&] { return TKivBitmap(Bitmap(name)); });
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include "KivObj/TKivBitmap.h"
+
 #include <QImage>
 #include <QString>
 
@@ -21,4 +23,11 @@ public:
     // The picture a lamp shows for number n: through the black-and-white threshold, except
     // the placeholder of 255, which stays as it is.
     static QImage Picture(int n);
+
+    // The same as object bitmaps with every panel pixel a dotW x dotH block (a lamp's
+    // picture); each is made once and shared until the object draws on it.
+    static TKivBitmap PictureDots(int n, int dotW, int dotH);
+    static TKivBitmap BitmapDots(const QString& name, int dotW, int dotH);
+    // A named picture as an object bitmap as it stands (a placeholder), empty for no picture.
+    static TKivBitmap Placeholder(const QString& name);
 };

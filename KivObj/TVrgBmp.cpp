@@ -11,7 +11,7 @@ TVrgBmp::TVrgBmp()
     PaintMode = false;
     BmpFollowSize = false;
     SetObjType(4);
-    ObjBmp = TKivBitmap(TLampRes::Bitmap(QStringLiteral("VBIT-0")));
+    ObjBmp = TLampRes::Placeholder(QStringLiteral("VBIT-0"));
 }
 
 int TVrgBmp::RangeOf(quint32 v) const
@@ -49,12 +49,10 @@ void TVrgBmp::SetCurPt(qint32 n)
 void TVrgBmp::BmpRePaint()
 {
     if (CurPt < 0 || CurPt >= Ranges) {
-        ObjBmp = TKivBitmap(TLampRes::Bitmap(QStringLiteral("VBIT-0")));
-        ObjBmp.ToDots(TLampRes::Size, TLampRes::Size, DotWidth, DotHeight);
+        ObjBmp = TLampRes::BitmapDots(QStringLiteral("VBIT-0"), DotWidth, DotHeight);
     } else {
         const quint8 p = RangeOrder != 0 ? RangeBmp[size_t(4 - CurPt)] : RangeBmp[size_t(CurPt)];
-        ObjBmp = TKivBitmap(TLampRes::Picture(p));
-        ObjBmp.ToDots(TLampRes::Size, TLampRes::Size, DotWidth, DotHeight);
+        ObjBmp = TLampRes::PictureDots(p, DotWidth, DotHeight);
     }
     Invalidate();
 }

@@ -25,6 +25,7 @@
 #include "recread/TTextRecRead.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Runs the reader of class T when the object is one; an object of another class gets
@@ -55,10 +56,23 @@ int TObjRecRead::ReadBaseObj(TKivObj& o, QByteArrayView rec)
     const double z = o.ObjSize;
     o.Left = int(left * z * o.DotWidth);
     o.Top = int(top * z * o.DotHeight);
+    // The bitmap takes its size in one step: each of the steps SetWidth, BmpWidthSet,
+    // SetHeight and BmpHeightSet would copy it, and they end at the same size and content
+    // unless a following bitmap's size rounds apart from the one set after it.
+    const bool follow = std::exchange(o.BmpFollowSize, false);
     o.SetWidth(int((right + 1) * z * o.DotWidth - o.Left));
-    o.BmpWidthSet(int(o.Width / z));
     o.SetHeight(int((bottom + 1) * z * o.DotHeight - o.Top));
-    o.BmpHeightSet(int(o.Height / z));
+    o.BmpFollowSize = follow;
+    const int bw = int(o.Width / z), bh = int(o.Height / z);
+    const int fw = int(o.OWidth / o.ObjSize), fh = int(o.OHeight / o.ObjSize);
+    if (follow && (fw != bw || fh != bh)) {
+        o.ObjBmp.SetWidth(fw);
+        o.BmpWidthSet(bw);
+        o.ObjBmp.SetHeight(fh);
+        o.BmpHeightSet(bh);
+    } else {
+        o.ObjBmp.SetSize(bw, bh);
+    }
     // The style byte is the bit sum the page writer stores; higher bits mean nothing.
     o.ObjFont.setBold(style & 1);
     o.ObjFont.setItalic(style & 2);
