@@ -286,13 +286,14 @@ QImage TMonoBmp::Stretch(const QImage& src, int sw, int sh, int dw, int dh)
     QImage out = Make(dw, dh);
     if (out.isNull() || sw <= 0 || sh <= 0 || src.isNull())
         return out;
-    std::vector<int>& xs = ColumnMap(dw);
-    for (int i = 0; i < dw; ++i) {
-        const int sx = int(qint64(i) * sw / dw);
-        xs[size_t(i)] = sx < src.width() ? sx : -1;
-    }
     // Whole factors up to 4 (dot sizes and zooms) widen bytes by table.
     const bool widen = dw % sw == 0 && dw / sw <= 4 && sw <= src.width() && IsMono(src);
+    std::vector<int>& xs = ColumnMap(widen ? 0 : dw);
+    if (!widen)
+        for (int i = 0; i < dw; ++i) {
+            const int sx = int(qint64(i) * sw / dw);
+            xs[size_t(i)] = sx < src.width() ? sx : -1;
+        }
     uchar* bits = out.bits();
     const qsizetype bpl = out.bytesPerLine();
     const qsizetype rowBytes = (dw + 7) / 8;
@@ -358,26 +359,28 @@ QImage TMonoBmp::FromImage(const QImage& img)
 void TMonoBmp::RowToRgb(QRgb* out, const uchar* row, int w, int k)
 {
     constexpr QRgb White = 0xFFFFFFFFu, Black = 0xFF000000u;
+    // For each byte value, its eight pixels k times over (k 1-4), made on first use.
     static const auto colours = [] {
-        std::array<std::array<QRgb, 8>, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            for (int c = 0; c < 8; ++c)
-                t[size_t(b)][size_t(c)] = (b & (0x80 >> c)) ? Black : White;
+        std::array<std::vector<QRgb>, 5> t;
+        for (int f = 1; f <= 4; ++f) {
+            t[size_t(f)].resize(size_t(256 * 8 * f));
+            for (int b = 0; b < 256; ++b)
+                for (int c = 0; c < 8 * f; ++c)
+                    t[size_t(f)][size_t(b * 8 * f + c)] = (b & (0x80 >> (c / f))) ? Black : White;
+        }
         return t;
     }();
     const int whole = w / 8;
-    for (int b = 0; b < whole; ++b) {
-        const uchar v = row[b];
-        if (k == 1) {
-            std::memcpy(out, colours[v].data(), sizeof(QRgb) * 8);
-            out += 8;
-        } else if (v == 0 || v == 0xFF) {
-            out = std::fill_n(out, 8 * k, v ? Black : White);
-        } else {
-            for (const QRgb c : colours[v])
-                out = std::fill_n(out, k, c);
-        }
+    if (k >= 1 && k <= 4) {
+        const QRgb* table = colours[size_t(k)].data();
+        const size_t run = size_t(8 * k);
+        for (int b = 0; b < whole; ++b, out += run)
+            std::memcpy(out, table + row[b] * run, run * sizeof(QRgb));
+    } else {
+        for (int b = 0; b < whole; ++b)
+            for (int c = 0; c < 8; ++c)
+                out = std::fill_n(out, k, (row[b] & (0x80 >> c)) ? Black : White);
     }
     for (int x = whole * 8; x < w; ++x)
-        out = std::fill_n(out, k, colours[row[x >> 3]][size_t(x & 7)]);
+        out = std::fill_n(out, k, (row[x >> 3] & (0x80 >> (x & 7))) ? Black : White);
 }

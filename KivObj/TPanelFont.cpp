@@ -34,18 +34,29 @@ const TPanelFont* TPanelFont::Get(int n)
 
 const TPanelFont* TPanelFont::Of(const QFont& font)
 {
-    const QString family = font.family();
     const int pt = font.pointSize();
-    if (family.compare(QLatin1String(Faces[0].Family), Qt::CaseInsensitive) == 0) {
-        if (pt > 0 && pt <= 6)
+    if (pt <= 0 || pt > 10)
+        return nullptr;
+    // Objects ask for the same family again and again: the face of the last one asked
+    // for is kept (0 or 2, -1 for none).
+    thread_local QString lastFamily;
+    thread_local int lastFace = -1;
+    const QString family = font.family();
+    if (family != lastFamily || lastFamily.isNull()) {
+        lastFace = family.compare(QLatin1String(Faces[0].Family), Qt::CaseInsensitive) == 0   ? 0
+                   : family.compare(QLatin1String(Faces[2].Family), Qt::CaseInsensitive) == 0 ? 2
+                                                                                               : -1;
+        lastFamily = family;
+    }
+    if (lastFace == 0) {
+        if (pt <= 6)
             return Get(0);
         if (pt == 7)
             return Get(1);
-    } else if (family.compare(QLatin1String(Faces[2].Family), Qt::CaseInsensitive) == 0) {
-        if (pt > 0 && pt <= 8)
+    } else if (lastFace == 2) {
+        if (pt <= 8)
             return Get(2);
-        if (pt == 9 || pt == 10)
-            return Get(3);
+        return Get(3);
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 // The numbered messages of the current language. Every lookup is safe: a number the table
 // does not hold gives a readable placeholder naming the number, so a short or missing
@@ -13,7 +14,11 @@ public:
     QString Text(int n) const;
     static QString Placeholder(int n);
 
-    bool Has(int n) const { return n >= 0 && n < FTexts.size() && !FMissing.contains(n); }
+    // FMissing is kept in ascending order (numbers are only ever added past the end).
+    bool Has(int n) const
+    {
+        return n >= 0 && n < FTexts.size() && !std::binary_search(FMissing.cbegin(), FMissing.cend(), n);
+    }
     int size() const { return int(FTexts.size()); }
     int count() const { return size(); }
     bool isEmpty() const { return FTexts.isEmpty(); }
