@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -37,6 +39,32 @@ QByteArray U16Bytes(quint16 v)
     TByteWriter w;
     w.U16BE(v);
     return w.Data();
+}
+
+// A picture drawn stretched over a white size x size screen picture by the painter. Objects
+// that share a picture (lamps of one stock picture) and a size share the result: each is
+// drawn once. A picture's cache key changes whenever it is drawn on, so no entry goes stale.
+QImage StretchedCopy(const QImage& img, const QSize& size)
+{
+    constexpr qsizetype Limit = 8 << 20;  // bytes kept before the store starts afresh
+    thread_local std::map<std::tuple<qint64, int, int>, QImage> made;
+    thread_local qsizetype kept = 0;
+    const auto key = std::make_tuple(img.cacheKey(), size.width(), size.height());
+    if (const auto it = made.find(key); it != made.end())
+        return it->second;
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    {
+        QPainter c(&out);
+        c.drawImage(QRect(QPoint(0, 0), size), img);
+    }
+    if (kept + out.sizeInBytes() > Limit) {
+        made.clear();
+        kept = 0;
+    }
+    made.emplace(key, out);
+    kept += out.sizeInBytes();
+    return out;
 }
 
 } // namespace
@@ -181,9 +209,9 @@ void TKivObj::DrawShown(QPainter& p, const QRect& r) const
     // The copy is drawn as the bitmap itself would be; only its placement differs, by whole
     // pixels, so every pixel comes out the same.
     if (FShown.isNull() || FShownKey != img.cacheKey() || FShownRect != r) {
-        FShown = QImage(r.size(), QImage::Format_RGB32);
         const int kx = r.width() / img.width(), ky = r.height() / img.height();
         if (kx * img.width() == r.width() && ky * img.height() == r.height() && TMonoBmp::IsMono(img)) {
+            FShown = QImage(r.size(), QImage::Format_RGB32);
             // Whole factors: each pixel a kx x ky block, straight from the bitmap's rows.
             uchar* bits = FShown.bits();
             const qsizetype bpl = FShown.bytesPerLine();
@@ -198,9 +226,7 @@ void TKivObj::DrawShown(QPainter& p, const QRect& r) const
                     TMonoBmp::RowToRgb(reinterpret_cast<QRgb*>(out), src + (y / ky) * srcBpl, w, kx);
             }
         } else {
-            FShown.fill(Qt::white);
-            QPainter c(&FShown);
-            c.drawImage(QRect(QPoint(0, 0), r.size()), img);
+            FShown = StretchedCopy(img, r.size());
         }
         FShownKey = img.cacheKey();
         FShownRect = r;
