@@ -51,6 +51,11 @@ struct TFontInfo {
 TFontInfo& Info(const QFont& font)
 {
     thread_local QHash<QFont, std::shared_ptr<TFontInfo>> fonts;
+    // Objects measure in the same font many times in a row: the last one is kept at hand.
+    thread_local QFont lastFont;
+    thread_local std::shared_ptr<TFontInfo> last;
+    if (last && font == lastFont)
+        return *last;
     auto it = fonts.find(font);
     if (it == fonts.end()) {
         if (fonts.size() >= CacheLimit)
@@ -58,6 +63,8 @@ TFontInfo& Info(const QFont& font)
         const QFont rf = TPixelText::RasterFont(font);
         it = fonts.insert(font, std::make_shared<TFontInfo>(TFontInfo{rf, QFontMetrics(rf), {}}));
     }
+    lastFont = font;
+    last = *it;
     return **it;
 }
 

@@ -147,8 +147,7 @@ int TBtnRecRead::ReadBtn(TKivBtn& o, QByteArrayView rec, int panelModel)
         if (!e.Ok() || pos + 6 + S + 8 > len || TPanelImage::PackedSize(w, h) > S)
             break;
         TKivBitmap& pic = o.StateBmps[i];
-        pic.SetWidth(std::min(w, o.Width));
-        pic.SetHeight(std::min(h, o.Height));
+        pic.SetSize(std::min(w, o.Width), std::min(h, o.Height));  // one step: width, then height
         TKivBtnBase::BtnBmpDataSet(rec.sliced(pos + 6, S), S, pic);
         const qsizetype txt = pos + 6 + S;
         const int n = TRecText::U16(rec, txt);

@@ -35,8 +35,7 @@ bool StateEntry(QByteArrayView rec, qsizetype pos, quint32& v, TKivBitmap& pic, 
     S = r.U16BE();
     if (!r.Ok() || pos + 10 + S > rec.size() || TPanelImage::PackedSize(w, h) > S)
         return false;
-    pic.SetWidth(w);
-    pic.SetHeight(h);
+    pic.SetSize(w, h);  // one step: the same as width, then height
     set(rec.sliced(pos + 10, S), S, pic);
     return true;
 }
