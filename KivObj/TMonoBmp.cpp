@@ -201,6 +201,13 @@ void TMonoBmp::OrBits(QImage& img, int x, int y, quint32 bits, int n)
 {
     if (y < 0 || y >= img.height() || n <= 0)
         return;
+    OrBits(img.scanLine(y), img.width(), x, bits, n);
+}
+
+void TMonoBmp::OrBits(uchar* row, int w, int x, quint32 bits, int n)
+{
+    if (n <= 0)
+        return;
     if (x < 0) {
         if (-x >= n)
             return;
@@ -208,14 +215,18 @@ void TMonoBmp::OrBits(QImage& img, int x, int y, quint32 bits, int n)
         n += x;
         x = 0;
     }
-    n = std::min(n, img.width() - x);
+    n = std::min(n, w - x);
     if (n <= 0)
         return;
     bits &= ~0u << (32 - n);
     if (!bits)
         return;
-    uchar src[4] = {uchar(bits >> 24), uchar(bits >> 16), uchar(bits >> 8), uchar(bits)};
-    RowBits(img.scanLine(y), x, src, 0, n, TRop::Or);
+    // The n bits placed from bit 63 - (x & 7) on, then or-ed into the bytes they reach.
+    const quint64 v = quint64(bits) << (32 - (x & 7));
+    uchar* at = row + (x >> 3);
+    const int last = ((x & 7) + n - 1) >> 3;
+    for (int i = 0; i <= last; ++i)
+        at[i] |= uchar(v >> (56 - 8 * i));
 }
 
 void TMonoBmp::SetSize(QImage& img, int w, int h)

@@ -20,6 +20,8 @@ public:
     // Blackens the n leftmost bits of bits (bit 31 the leftmost, n at most 24) along row y
     // from column x; white bits leave the picture as it is. Clipped.
     static void OrBits(QImage& img, int x, int y, quint32 bits, int n);
+    // The same on one row of w pixels, for loops that fetch the picture's rows themselves.
+    static void OrBits(uchar* row, int w, int x, quint32 bits, int n);
 
     // New size; the top-left content stays, new area is white (a bitmap's size change).
     static void SetSize(QImage& img, int w, int h);

@@ -134,24 +134,28 @@ QFont FallbackFont(const TPanelFont& pf)
 void DrawPixel(QImage& img, const TPanelFont& pf, const QFont& font, int x, int y, const QString& line)
 {
     const int cw = pf.CellWidth(), ch = pf.CellHeight();
+    const bool bold = font.bold(), underline = font.underline(), strikeOut = font.strikeOut();
+    const int w = img.width(), h = img.height();
     for (char32_t c : line.toUcs4()) {
         const int cells = Cells(pf, c);
         if (const quint8* rows = pf.Glyph(c)) {
             // Each glyph row is a byte mask; bold ones are widened by a column to the right.
             const quint32 cols = quint32(0xFF00u >> cw) & 0xFFu;
-            for (int j = 0; j < ch; ++j) {
-                quint32 bits = quint32(rows[j] & cols) << 24;
-                if (font.bold())
-                    bits |= bits >> 1;
-                if (bits)
-                    TMonoBmp::OrBits(img, x, y + j, bits, cw + 1);
+            uchar* bits = img.bits();
+            const qsizetype bpl = img.bytesPerLine();
+            for (int j = std::max(0, -y); j < ch && y + j < h; ++j) {
+                quint32 mask = quint32(rows[j] & cols) << 24;
+                if (bold)
+                    mask |= mask >> 1;
+                if (mask)
+                    TMonoBmp::OrBits(bits + (y + j) * bpl, w, x, mask, cw + 1);
             }
         } else if (c > 0x20) {
             DrawRaster(img, x, y, cells * cw, ch, FallbackFont(pf), QString::fromUcs4(&c, 1), 0, true);
         }
-        if (font.underline())
+        if (underline)
             TMonoBmp::FillRect(img, x, y + ch - 1, cells * cw, 1, true);
-        if (font.strikeOut())
+        if (strikeOut)
             TMonoBmp::FillRect(img, x, y + ch / 2, cells * cw, 1, true);
         x += cells * cw;
     }
