@@ -1,6 +1,7 @@
 #include "shell/TVhm.h"
 #include "shell/TVhmFunKeys.h"
 #include "shell/TVhmPgJump.h"
+#include "shell/TVhmParaRcp.h"
 #include "shell/TVhmSettings.h"
 
 #include "inspector/TDlgProp.h"
@@ -504,6 +505,7 @@ TVhm::TVhm(QWidget* owner)
     RegisterBtnDlgMakers();
     RegisterPgJumpMaker(*this);
     RegisterSettingsMakers(*this);
+    RegisterParaRcpMakers(*this);
     MakeObjInspector = [](TVhm* v) -> QDockWidget* {
         auto* d = new TDlgProp(v, v->EditedPage());
         // Closed by its own button: turned off as by the menu item, once the close is over.
