@@ -83,7 +83,9 @@ void TFrmParaSetLogic::FormShow()
     const TParaDataRec& p = FEnv.Prj->ParaData;
     PgRef = {p.NameFlag, p.MemFlag, p.Port, p.Station};
     FPgText = Text(p.Addr, p.Bit, PgRef);
-    SetPgChg(p.Addr != -1);
+    // The handlers run whether or not the boxes change.
+    chkBoxPgChg.Checked = p.Addr != -1;
+    chkBoxPgChgClick();
     if (p.Addr != -1)
         DevRefTxt.Text = FPgText;
 
@@ -112,17 +114,10 @@ void TFrmParaSetLogic::ShowBlock(bool read)
         if (b.EndText.isEmpty())
             b.EndText = TDeviceInfo::InternalDev()[1].Name + u'0';
     }
-    if (r.Addr == -1) {
-        if (read)
-            SetRead(false);
-        else
-            SetWrite(false);
+    b.Chk.Checked = r.Addr != -1;
+    BlockClick(read);
+    if (r.Addr == -1)
         return;
-    }
-    if (read)
-        SetRead(true);
-    else
-        SetWrite(true);
     b.Addr.Text = b.Text;
     b.End.Text = b.EndText;
     // A stored length outside the list is shown, and stored again, as the nearest one.
