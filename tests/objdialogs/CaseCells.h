@@ -32,3 +32,5 @@ void ChooseMode(TStateDlgLogic& d, const QString& mode);
 // The count typed, then each state's range value typed ("" a comma list, states 0..);
 // false when a value was refused as typed.
 bool TypeValues(TStateDlgLogic& d, const QString& values);
+// The drive-product link tables; false for a table they do not know.
+bool RunQKCase(const QString& kind, const QStringList& cols, const QString& where);

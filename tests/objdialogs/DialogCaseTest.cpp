@@ -143,6 +143,8 @@ TEST(DialogCases, EveryTableLine)
                 RunPicker(cols, where);
             else if (RunBtnCase(kind, cols, where))
                 ;
+            else if (RunQKCase(kind, cols, where))
+                ;
             else if (!RunFormCase(kind, cols, where))
                 ADD_FAILURE() << "unknown table " << kind.toStdString();
         }
