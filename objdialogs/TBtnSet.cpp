@@ -223,6 +223,7 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     FBinder.Bind(this, FLogic.Controls());
     Btn_Txt->installEventFilter(this);
     StaNum_Txt->installEventFilter(this);
+    DevWritTxt->installEventFilter(this);
 
     auto on = [this](auto* w, auto signal, std::function<void()> h) {
         connect(w, signal, this, [this, h] { Run(h); });
@@ -284,6 +285,8 @@ bool TBtnSet::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == StaNum_Txt) {
             Run([this] { FLogic.StaNumApply(); });
         }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == DevWritTxt) {
+        DevWritTxtClick(DevWritTxt);
     } else if (event->type() == QEvent::MouseButtonRelease && watched == Btn_Txt) {
         Run([this] { FLogic.Btn_TxtMouseUp(); });
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == Btn_Txt) {
@@ -335,6 +338,12 @@ void TBtnSet::RefBtnClick(TBtnSetLogic::TRef ref)
     FBinder.Pull();
     FLogic.Link.RefWBtn();
     FBinder.Push();
+}
+
+void TBtnSet::DevWritTxtClick(QObject*)
+{
+    Run([this] { FLogic.DevWritTxtClick(); });
+    DevWritTxt->setToolTip(FLogic.DevWritHint);
 }
 
 void TBtnSet::Btn_TxtClick(QObject*)

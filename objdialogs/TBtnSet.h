@@ -32,6 +32,7 @@ public:
     void Btn_TxtClick(QObject* Sender);
     void RefBtnClick(TBtnSetLogic::TRef ref);
     void RefKey_BoxChange(QObject* Sender);
+    void DevWritTxtClick(QObject* Sender);
 
     TBtnSetLogic& Logic() { return FLogic; }
 

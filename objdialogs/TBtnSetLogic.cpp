@@ -41,11 +41,16 @@ TBtnSetLogic::TBtnSetLogic(TDlgContext& ctx, TKivBtnBase& obj) : FCtx(ctx), FObj
     LabPic.OwnItems = PanelPic.OwnItems = ProdName.OwnItems = true;
     StaNum_UD.Index = 1;
     udLineCnt.Index = 1;
+    Link.NewObj = [this] { QKParamToAddr(); };
+    Link.ReadLink = [this] { ReadQKLink(); };
+    Link.Layout = [this] { SetQKLayout(); };
+    Link.RefWBtn = [this] { return RefWBtnLinked(); };
+    Link.OkTail = [this] { QKOkTail(); };
 }
 
 TCtlList TBtnSetLogic::Controls()
 {
-    return {{"BtnType_Box", &BtnType_Box}, {"DevWR_Gp", &DevWR_Gp}, {"DevWt_Lab", &DevWt_Lab},
+    return {{"BtnType_Lab", &BtnType_Lab}, {"BtnType_Box", &BtnType_Box}, {"DevWR_Gp", &DevWR_Gp}, {"DevWt_Lab", &DevWt_Lab},
             {"DevWritTxt", &DevWritTxt}, {"RefWBtn", &RefWBtn}, {"DevRd_Chk", &DevRd_Chk},
             {"DevReadTxt", &DevReadTxt}, {"RefRBtn", &RefRBtn}, {"ProdName", &ProdName},
             {"QKBitName", &QKBitName}, {"QK_BtnBitTxt", &QK_BtnBitTxt}, {"RefKey_Chk", &RefKey_Chk},

@@ -2,6 +2,7 @@
 #include "appui/TCtlState.h"
 #include "devices/ui/AddrEdit.h"
 #include "objdialogs/TPicPreview.h"
+#include "objdialogs/TQKLink.h"
 #include "objdialogs/TStateLists.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ public:
 
     enum TRef { Wrt, Read, Notify };
 
-    TCtlState BtnType_Box, DevWR_Gp, DevWt_Lab, DevWritTxt, RefWBtn, DevRd_Chk, DevReadTxt, RefRBtn;
+    TCtlState BtnType_Lab, BtnType_Box, DevWR_Gp, DevWt_Lab, DevWritTxt, RefWBtn, DevRd_Chk, DevReadTxt, RefRBtn;
     TCtlState ProdName, QKBitName, QK_BtnBitTxt, RefKey_Chk, RefKey_Box;
     TCtlState ValLen_Lab, ValLen_Box, ValType_Lab, ValType_Box;
     TCtlState State_Lab, State_Box, StaNum_Lab, StaNum_Txt, StaNum_UD, PassSet_Lab, PassTxt;
@@ -55,6 +56,8 @@ public:
     std::array<TAddrComp, 3> Comp;   // write, read, notify
     TPicPreview Preview;
     TBtnLinkHooks Link;
+    TQKLink QK;              // the drive-product link
+    QString DevWritHint;     // the write edit's hint: the linked parameter's name
 
     // Shown when a handler refuses something (key refusals, state needed, no recipe
     // address); the view shows it in a message box.
@@ -92,6 +95,22 @@ public:
     // Checks; the first refusal comes back and nothing is written. Then the write-back.
     TDlgMsg OkBtnClick();
     void CancelBtnClick();
+
+    // A button linked to a drive product (the default link hooks).
+    // New linked button: the parameter number in the write edit becomes its register.
+    void QKParamToAddr();
+    // Opening a linked button: product, parameter and the stored value as the picker's
+    // choices; the product name preset by the picker otherwise.
+    void ReadQKLink();
+    void SetQKLayout();
+    // The write reference button: the picker in edit-link mode; its answers back.
+    bool RefWBtnLinked();
+    void QKTake(const TQKPick& p);
+    TQKPick QKPreset() const;
+    // After the write-back: the register and the bit.
+    void QKOkTail();
+    // A click on the write edit of a linked button in a drive project: the hint.
+    void DevWritTxtClick();
 
     // Ticks a radio button of the multi-state group (0 Bit, 1 Value, 2 LSB) as a click does:
     // its handler runs when it was not ticked.

@@ -150,8 +150,7 @@ void TBtnSetLogic::WriteBack(int e)
         FObj.Value2 = qint32(TxtToVal(Min_Txt.Text, type));
     } else if (k == 8) {
         Normal_Txt.Text = Normal_Txt.Text.trimmed();
-        if (!linked)
-            FObj.Value1 = qint32(TxtToVal(Normal_Txt.Text, type));
+        FObj.Value1 = qint32(TxtToVal(Normal_Txt.Text, type));
         FObj.ValType = quint8(type);
         FObj.ValLen = quint8(len);
     } else if (k == 9 || k == 10) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,13 @@ TDevStaSet::TDevStaSet(QWidget* owner, TDlgContext& ctx, TKivDevBmp& obj) : QDia
     top->addWidget(GroupBox1);
     ProdName = Label(this, "ProdName");
     top->addWidget(ProdName);
+    auto* bitRow = new QHBoxLayout;
+    Label1 = Label(this, "Label1");
+    QK_StaBitTxt = Edit(this, "QK_StaBitTxt");
+    bitRow->addWidget(Label1);
+    bitRow->addWidget(QK_StaBitTxt);
+    bitRow->addStretch(1);
+    top->addLayout(bitRow);
     auto* g = new QGridLayout;
     ON_Lab = Label(this, "ON_Lab");
     ON_Box = Box(this, "ON_Box", 0);
@@ -57,6 +65,8 @@ void TDevStaSet::FormShow(QObject*)
     FBinder.Pull();
     FLogic.FormShow();
     Push();
+    if (FLogic.OpenNotice.Failed())
+        ShowText(FLogic.OpenNotice.Text);
 }
 
 void TDevStaSet::DevStOKClick(QObject*)
@@ -82,8 +92,10 @@ void TDevStaSet::RefBtnClick(QObject*)
         return;
     }
     FBinder.Pull();
-    FLogic.RefBtnLinked();
+    const TDlgMsg m = FLogic.RefBtnLinked();
     Push();
+    if (m.Failed())
+        ShowText(m.Text);
 }
 
 void TDevStaSet::DevRefTxtChange(QObject*) { FBinder.Run([this] { FLogic.DevRefTxtChange(); }); }

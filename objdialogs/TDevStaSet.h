@@ -31,6 +31,8 @@ public:
     QLineEdit* DevRefTxt = nullptr;
     QPushButton* RefBtn = nullptr;
     QLabel* ProdName = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* QK_StaBitTxt = nullptr;
     QLabel *ON_Lab = nullptr, *OFF_Lab = nullptr;
     QComboBox *ON_Box = nullptr, *OFF_Box = nullptr;
     QPushButton* DevStOK = nullptr;

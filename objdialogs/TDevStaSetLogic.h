@@ -1,27 +1,25 @@
 #pragma once
 #include "appui/TCtlState.h"
 #include "devices/ui/AddrEdit.h"
-
-#include <functional>
+#include "objdialogs/TQKLink.h"
 
 class TDevRefLogic;
 class TDlgContext;
 class TKivDevBmp;
 
 // The device lamp dialog's logic: the bit address and the ON and OFF pictures. A lamp
-// linked to a drive parameter keeps its link, address and state bit here; the drive
-// parameter picker edits those through LinkedRef when it is given.
+// linked to a drive parameter shows its product and state bit, keeps its raw register
+// address, and edits both through the drive parameter picker.
 class TDevStaSetLogic final {
 public:
     TDevStaSetLogic(TDlgContext& ctx, TKivDevBmp& obj);
 
-    TCtlState DevRefTxt, RefBtn, ProdName, ON_Box, OFF_Box;
+    TCtlState DevRefTxt, RefBtn, ProdName, ON_Box, OFF_Box, Label1, QK_StaBitTxt;
     TCtlList Controls();
 
     TAddrComp Comp;
-    // The drive parameter picker's part for a linked lamp: given the lamp, it may change
-    // the address text and companions; none leaves the reference button off for such a lamp.
-    static std::function<bool(TKivDevBmp&, QString&, TAddrComp&)> LinkedRef;
+    TQKLink QK;   // the drive-product link
+    TDlgMsg OpenNotice;  // a refusal of FormShow's conversion, shown once the dialog is up
 
     bool Linked() const;
     void FormShow();
@@ -29,7 +27,16 @@ public:
     TDlgMsg DevStOKClick();
     void RefBtnPreset(TDevRefLogic& p) const;
     void RefBtnTake(const TDevRefLogic& p);
-    bool RefBtnLinked();
+
+    // A lamp linked to a drive product.
+    // New linked lamp: the parameter number in the address edit becomes its register.
+    TDlgMsg QKParamToAddr();
+    void SetQKLayout();
+    TQKPick QKPreset() const;
+    TDlgMsg QKTake(const TQKPick& p);
+    // The reference button of a linked lamp: the picker in edit-link mode; a refusal of
+    // what it chose comes back.
+    TDlgMsg RefBtnLinked();
 
 private:
     TDlgContext& FCtx;

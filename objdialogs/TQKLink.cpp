@@ -88,6 +88,12 @@ bool ServoHundreds(const QString& p)
 }
 }
 
+TQKRoutines& Routines()
+{
+    static TQKRoutines r;
+    return r;
+}
+
 bool Is(TFamily f, const QString& name, int index)
 {
     const TFamilyRow* r = Row(f);
@@ -121,6 +127,21 @@ int ParamGroup(const QString& paramNo, int prodIndex, int old)
     if (!n)
         return old;
     return *n < 20 ? *n + 1 : 0;
+}
+
+void ReadLink(TQKLink& l, qint32 addr, int prodIndex, quint8 readMode)
+{
+    const TQKRoutines& r = Routines();
+    l.QKReadMode = readMode;
+    l.QKProdIndex = prodIndex;
+    l.QKProdName = r.GetProdName ? r.GetProdName(prodIndex) : QString();
+    QString p = Hex(int(quint32(addr) & 0xFFFF), 2);
+    if (r.AddrToParamNo)
+        p = r.AddrToParamNo(p, prodIndex);
+    if (prodIndex != 4)
+        p = p.rightJustified(4, u'0');
+    l.QKParamText = p;
+    l.QKGroupIndex = ParamGroup(p, prodIndex, l.QKGroupIndex);
 }
 
 void DecodeBtnValue(TQKLink& l, int kind, qint32 value, quint8 wrBit)

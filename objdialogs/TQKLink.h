@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // The drive-product link as the button, device lamp and numeric display dialogs hold it
@@ -47,10 +48,28 @@ struct TQKPick {
     qint32 ConstValue = 0;  // the constant its value choices make
 };
 
+// What the linked dialogs use of the drive parameter picker: its number conversions, the
+// product list, the parameter's name for a hint, and the picker itself in edit-link mode.
+// The picker's side fills them at start-up; empty ones leave a link as it is.
+struct TQKRoutines {
+    // The parameter number of a register ("0510" gives "0516" for a drive).
+    std::function<QString(const QString& addr, int prodIndex)> AddrToParamNo;
+    std::function<QString(int prodIndex)> GetProdName;
+    // The register of the parameter number a new linked object's address edit holds;
+    // none when the text does not convert.
+    std::function<std::optional<quint32>(const QString& text, const QString& prodName, int prodIndex)> ParamToReg;
+    // The parameter's name as the parameter file gives it; empty when not found.
+    std::function<QString(const QString& paramNo, const QString& prodName)> ParamHint;
+    // The picker shown in edit-link mode; true after its OK, its answers in the pick.
+    std::function<bool(TQKPick& pick)> EditLink;
+};
+
 // The link rules that the three dialogs share: product families, the parameter group of a
 // stored parameter, the stored value decoded into the picker's choices, the raw register
 // text of a chosen parameter and the stored form of a link bit.
 namespace QKLink {
+
+TQKRoutines& Routines();
 
 enum TFamily { Other, DriveK, DriveJ, DriveY, DriveN, DriveU, Servo, TempCtl };
 
@@ -58,6 +77,10 @@ enum TFamily { Other, DriveK, DriveJ, DriveY, DriveN, DriveU, Servo, TempCtl };
 bool Is(TFamily f, const QString& name, int index);
 bool IsServo(const QString& name, int index);
 bool IsTemp(const QString& name, int index);
+
+// A linked object opened by a double click: product name, stored parameter number and group
+// from its register and product position.
+void ReadLink(TQKLink& l, qint32 addr, int prodIndex, quint8 readMode);
 
 // The parameter group item of a stored parameter number; old where the rule leaves it.
 int ParamGroup(const QString& paramNo, int prodIndex, int old);

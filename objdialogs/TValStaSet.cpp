@@ -107,6 +107,8 @@ void TValStaSet::FormShow(QObject*)
 {
     ApplyLanguageFile(this, TLangHost::LangIndex());
     FBinder.Run([this] { FLogic.FormShow(); });
+    if (FLogic.OpenNotice.Failed())
+        ShowText(FLogic.OpenNotice.Text);
 }
 
 void TValStaSet::ValStOKClick(QObject*)
@@ -119,6 +121,13 @@ void TValStaSet::ValStCancelClick(QObject*) { reject(); }
 
 void TValStaSet::RefBtnClick(QObject*)
 {
+    if (FLogic.Linked()) {
+        TDlgMsg m;
+        FBinder.Run([this, &m] { m = FLogic.RefBtnLinked(); });
+        if (m.Failed())
+            ShowText(m.Text);
+        return;
+    }
     PickAddress(
         this, FCtx, FBinder, [this](TDevRefLogic& p) { FLogic.RefBtnPreset(p); },
         [this](const TDevRefLogic& p) { FLogic.RefBtnTake(p); });

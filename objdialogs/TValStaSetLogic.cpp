@@ -5,6 +5,7 @@
 #include "devices/ui/DlgNames.h"
 #include "devices/ui/TDevRefLogic.h"
 #include "objdialogs/TDlgContext.h"
+#include "quickkey/QKFlags.h"
 #include "objdialogs/TDlgOperLogic.h"
 
 quint8 FloatConfirmed = 0;
@@ -12,6 +13,7 @@ quint8 FloatConfirmed = 0;
 namespace {
 constexpr int DispFloatIndex = 6;
 constexpr int BinaryIndex = 5;
+constexpr int NoRegister = 810;
 }
 
 TValStaSetLogic::TValStaSetLogic(TDlgContext& ctx, TKivValBase& obj) : FCtx(ctx), FObj(obj)
@@ -56,6 +58,9 @@ void TValStaSetLogic::DevRefTxtChange() { DevRefTxt.Text = LimitAddressText(DevR
 void TValStaSetLogic::FormShow()
 {
     const int model = FCtx.PanelModel();
+    OpenNotice = {};
+    if (QKNewLink)
+        OpenNotice = QKParamToAddr();
     BtnSet.Enable(chbOPSet.Checked);
     if (model >= 7 && FObj.ObjType == 2)
         FObj.SetObjType(22);
@@ -89,8 +94,14 @@ void TValStaSetLogic::FormShow()
         }
     }
     Fill();
-    ProdName.Text.clear();
+    if (QKFromToolBtn || !Linked()) {
+        ProdName.Text = QK.QKProdName;
+    } else {
+        QKLink::ReadLink(QK, FObj.RdAddr, FObj.QKProd, 1);
+        ProdName.Text = QK.QKProdName;
+    }
     if (Linked()) {
+        ProdName.Visible = true;
         chbOPSet.Enable(model >= 4);
         ValLen_Box.Enable(false);
         ValType_Box.Count = std::min(ValType_Box.Count, 3);
@@ -250,6 +261,8 @@ TDlgMsg TValStaSetLogic::ValStOKClick()
     f.DevBit = DlgDev::GetDevBit(dev, f.DevTxt, Comp.DevChk, Comp.MemType);
     f.DevAddr = DlgDev::DevTxtToAddr(dev, f.DevTxt, 16, f.DevBit, Comp.DevChk, Comp.MemType);
     Comp.To(f);
+    if (Linked())
+        FObj.QKProd = QK.QKProdIndex;
     FObj.ShowMode = HZeroBtn.Checked ? 2 : (ShineBtn.Checked ? 1 : 0);
     FObj.HPos = quint8(std::max(HPos_Box.Index, 0));
     FObj.VPos = quint8(std::max(VPos_Box.Index, 0));
@@ -310,3 +323,58 @@ TDlgMsg TValStaSetLogic::BtnSetPreset(TDlgOperLogic& d)
 }
 
 void TValStaSetLogic::BtnSetTake(const TDlgOperLogic& d) { Chain = d.Complete(); }
+
+TDlgMsg TValStaSetLogic::QKParamToAddr()
+{
+    // Cleared on every path: no later dialog converts again.
+    QKNewLink = 0;
+    const TQKRoutines& r = QKLink::Routines();
+    const QString t = DevRefTxt.Text.trimmed();
+    const auto reg = r.ParamToReg ? r.ParamToReg(t, QK.QKProdName, QK.QKProdIndex) : std::nullopt;
+    if (!reg)
+        return Refuse(NoRegister);
+    auto f = DevFields(FObj);
+    f.DevChk = 0;
+    f.DevAddr = qint32(*reg);
+    f.DevTxt = u'$' + QString::number(*reg, 16).toUpper();
+    f.DevBit = 0;
+    // The product goes with the register, so a cancelled dialog leaves a display that
+    // opens with its own product.
+    FObj.QKProd = QK.QKProdIndex;
+    return {};
+}
+
+TQKPick TValStaSetLogic::QKPreset() const
+{
+    TQKPick p;
+    QKLink::ValPreset(QK, p);
+    p.HmiPort = Comp.Port;
+    p.Station = Comp.Station;
+    p.ObjAddrText = DevRefTxt.Text;
+    return p;
+}
+
+TDlgMsg TValStaSetLogic::QKTake(const TQKPick& p)
+{
+    QString dev;
+    if (!QKLink::ValTake(QK, p, dev))
+        return Refuse(NoRegister);
+    Comp.Port = quint8(p.HmiPort);
+    Comp.Station = p.Station;
+    DevRefTxt.Text = dev;
+    ProdName.Text = QK.QKProdName;
+    return {};
+}
+
+TDlgMsg TValStaSetLogic::RefBtnLinked()
+{
+    const TQKRoutines& r = QKLink::Routines();
+    if (!r.EditLink)
+        return {};
+    QKFromToolBtn = 0;
+    QKFromObjDlg = 1;
+    TQKPick p = QKPreset();
+    if (!r.EditLink(p))
+        return {};
+    return QKTake(p);
+}

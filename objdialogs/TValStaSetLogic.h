@@ -2,6 +2,7 @@
 #include "appui/TCtlState.h"
 #include "devices/ui/AddrEdit.h"
 #include "objdialogs/TOpChain.h"
+#include "objdialogs/TQKLink.h"
 
 #include <functional>
 
@@ -32,6 +33,8 @@ public:
     TAddrComp Comp;      // the address companions
     TOpChain Chain;      // the working chain
     QString PickerNum;   // the number text the picker returned last
+    TQKLink QK;          // the drive-product link
+    TDlgMsg OpenNotice;  // a refusal of FormShow's conversion, shown once the dialog is up
 
     void FormShow();
     void ValType_BoxChange();
@@ -50,10 +53,18 @@ public:
 
     TKivValBase& Obj() { return FObj; }
 
+    // A display linked to a drive product.
+    bool Linked() const;
+    // New linked display: the parameter number in the address edit becomes its register.
+    TDlgMsg QKParamToAddr();
+    TQKPick QKPreset() const;
+    TDlgMsg QKTake(const TQKPick& p);
+    // The reference button of a linked display: the picker in edit-link mode.
+    TDlgMsg RefBtnLinked();
+
 private:
     void Fill();
     void SetDevText(const QString& text);
-    bool Linked() const;
     int IntDigits() const { return Int_Box.Index + 1; }
     int DecDigits() const { return Dec_Box.Index < 0 ? 0 : Dec_Box.Index; }
     TDlgMsg Refuse(int n) const;

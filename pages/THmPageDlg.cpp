@@ -9,7 +9,7 @@
 #include "pages/TPageEnv.h"
 #include "pages/TPageHost.h"
 #include "platform/ui/UiSeams.h"
-#include "quickkey/TQuickKeySet.h"
+#include "quickkey/QKFlags.h"
 #include "appui/TRecReader.h"
 
 #include <algorithm>
@@ -82,8 +82,8 @@ void THmPage::OpenObjDlg(TKivObj* Sender)
             H().TbBmpReadClick(*this);
         } else {
             if (row->PickerFlags) {
-                QuickKeyFromTool = 0;
-                QuickKeyFromDlg = 1;
+                QKFromToolBtn = 0;
+                QKFromObjDlg = 1;
             }
             if (const TObjDlgMakers::TMaker* make = TObjDlgMakers::Get(row->Dlg)) {
                 std::unique_ptr<QDialog> dlg = (*make)(*this, *CurObj);

@@ -9,7 +9,3 @@ public:
 };
 
 extern TQuickKeySet* QuickKeySet;
-
-// Where the picker is opened from: its tool button, or an object's setting dialog.
-extern quint8 QuickKeyFromTool;
-extern quint8 QuickKeyFromDlg;

@@ -4,7 +4,7 @@
 #include "KivObj/TKivGetVal.h"
 #include "pages/TInspectorSeam.h"
 #include "pages/TObjDlgMakers.h"
-#include "quickkey/TQuickKeySet.h"
+#include "quickkey/QKFlags.h"
 #include "support/pages/PageFixture.h"
 #include "support/pages/TFakePageHost.h"
 
@@ -43,7 +43,7 @@ protected:
                 return dlg;
             });
         UiSeams::SetExecHook([this](QDialog& d) {
-            Shown.push_back({d.objectName(), d.windowTitle(), QuickKeyFromTool, QuickKeyFromDlg,
+            Shown.push_back({d.objectName(), d.windowTitle(), QKFromToolBtn, QKFromObjDlg,
                              d.property("ObjType").toInt()});
             return int(QDialog::Rejected);
         });
@@ -119,8 +119,8 @@ TEST_F(ObjDlgDispatch, EachTypeOpensItsDialogPreparedAsItsRowSays)
         Host->Calls.clear();
         Host->Status.clear();
         Inspector.clear();
-        QuickKeyFromTool = 7;
-        QuickKeyFromDlg = 7;
+        QKFromToolBtn = 7;
+        QKFromObjDlg = 7;
         SpoilPicture = r.RePaint;
         const size_t undo = Page->UndoList.size();
 
