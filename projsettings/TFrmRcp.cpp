@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -166,8 +167,13 @@ void TFrmRcp::showEvent(QShowEvent* event)
 
 bool TFrmRcp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edtCell && event->type() == QEvent::FocusOut && !FPushing)
-        edtCellExit(edtCell);
+    // Leaving the editor for another control ends the edit; the window losing activation
+    // (another program, a message box) does not.
+    if (watched == edtCell && event->type() == QEvent::FocusOut && !FPushing) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            edtCellExit(edtCell);
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -411,6 +412,23 @@ TEST_F(RcpView, CellEditorAndButtons)
     d.edtCellExit(d.edtCell);
     EXPECT_FALSE(d.edtCell->isVisible());
     EXPECT_TRUE(Boxes.isEmpty());
+
+    // Leaving the editor for another control checks every cell once.
+    d.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.sgRcpClick(1, 1);
+    d.edtCell->setText("-1");
+    ASSERT_TRUE(d.edtCell->hasFocus());
+    {
+        d.BtnClear->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(Boxes, QStringList{TLangHost::Msg(328)});
+        EXPECT_FALSE(d.edtCell->isVisible());
+    }
+    Boxes.clear();
+    d.BtnClear->click();
+    EXPECT_EQ(d.sgRcp->item(2, 3)->text(), "0");
+    d.sgRcpClick(2, 3);
+    d.edtCell->setText("60000");
 
     d.edtLength->setText("5");
     d.udGroup->SetPosition(4);
