@@ -91,6 +91,7 @@ void RegisterSettingsMakers(TVhm& vhm)
     TSetDlgMakers::Set(TSetDlg::PLCValAddrSet, [&vhm](QWidget* owner, const TSetDlgArgs& args) {
         return MakePLCValAddrSet(vhm, owner, args);
     });
+    RegisterKivMapMaker(vhm);
 }
 
 // ---- Openers of the page and project records -------------------------------------------

@@ -35,5 +35,18 @@ QByteArray WithoutUpDownKeys(const QByteArray& block, std::pair<int, int> keys);
 std::pair<int, int> UpDownKeys(int panelModel);
 }
 
+namespace KivMapConvert {
+struct TPlan;
+}
+class QString;
+// The panel model conversion dialog's maker over the open project.
+void RegisterKivMapMaker(TVhm& vhm);
+// Converts the open project to the plan's model, saves it under its new name and ends the
+// editor, which starts again with the new file. False, with the project, its windows and
+// its files as they were, when the user declines or a step fails.
+bool ConvertPrjModel(TVhm& vhm, const KivMapConvert::TPlan& plan);
+// Starts the editor with a project file; false when it could not be started.
+extern std::function<bool(const QString& file)> KivMapStartEditor;
+
 // The system keys the System menu's function-key mark looks at, by panel model.
 int SettingsKeyCount(int panelModel);

@@ -1,0 +1,246 @@
+// The panel model conversion: the dialog's maker over the open project and the conversion
+// its OK runs. The project is converted whole or not at all: whatever the steps change is
+// taken back when a later step is refused or fails, and only a converted project that is
+// on disk ends the editor, which starts again with the new file.
+#include "shell/TVhmSettings.h"
+
+#include "KivObj/TKivBtnBase.h"
+#include "KivObj/TKivGetValBase.h"
+#include "appui/ShowMsg.h"
+#include "appui/TLangHost.h"
+#include "appui/TSetDlgMakers.h"
+#include "devices/TDeviceInfo.h"
+#include "pages/THmPage.h"
+#include "platform/AppFolders.h"
+#include "platform/ui/UiSeams.h"
+#include "projsettings/TFrmKivMap.h"
+#include "shell/TVhm.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+std::function<bool(const QString&)> KivMapStartEditor = [](const QString& file) {
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), {file});
+};
+
+namespace {
+// What the conversion may change of the main window, to be put back after a refusal.
+struct TKivMapSnapshot {
+    explicit TKivMapSnapshot(TVhm& v)
+        : PanelModel(v.PanelModel), Keys(v.Prj.SysFunKey), Used(v.Prj.SysFunKeyUsed), ImageBuf(v.ImageBuf),
+          PgOffsetList(v.PgOffsetList), ImageLen(v.ImageLen), SysBlockLen(v.SysBlockLen), PrjVersion(v.PrjVersion),
+          Modified(v.Modified), Compiled(v.Compiled), HasFileName(v.HasFileName), PagesCurrent(v.PagesCurrent),
+          PrjName(v.PrjName), SaveFile(v.SaveDlg.FileName), SaveDir(v.SaveDlg.InitialDir), Page(HmPage)
+    {
+        for (const auto& p : v.PgDataList)
+            Blocks.push_back(p ? p->PgData : QByteArray());
+    }
+    void Restore(TVhm& v)
+    {
+        v.PanelModel = PanelModel;
+        v.Prj.SysFunKey = Keys;
+        v.Prj.SysFunKeyUsed = Used;
+        for (size_t i = 0; i < v.PgDataList.size() && i < Blocks.size(); ++i)
+            if (v.PgDataList[i])
+                v.PgDataList[i]->PgData = Blocks[i];
+        v.ImageBuf = ImageBuf;
+        v.PgOffsetList = PgOffsetList;
+        v.ImageLen = ImageLen;
+        v.SysBlockLen = SysBlockLen;
+        v.PrjVersion = PrjVersion;
+        v.Modified = Modified;
+        v.Compiled = Compiled;
+        v.HasFileName = HasFileName;
+        v.PagesCurrent = PagesCurrent;
+        v.PrjName = PrjName;
+        v.SaveDlg.FileName = SaveFile;
+        v.SaveDlg.InitialDir = SaveDir;
+        if (OldDev)
+            DevInfo = std::move(OldDev);
+        HmPage = Page;
+    }
+
+    int PanelModel;
+    KivMapConvert::TKeyTable Keys;
+    KivMapConvert::TKeyUsed Used;
+    std::vector<QByteArray> Blocks;
+    QByteArray ImageBuf;
+    QStringList PgOffsetList;
+    int ImageLen, SysBlockLen, PrjVersion;
+    bool Modified, Compiled, HasFileName, PagesCurrent;
+    QString PrjName, SaveFile, SaveDir;
+    THmPage* Page;
+    std::unique_ptr<TDeviceInfo> OldDev;  // the project's device model while the target's stands in
+};
+
+// The files a save under base writes, as they were before it: a failed save puts them back.
+class TKivMapFilesBefore {
+public:
+    explicit TKivMapFilesBefore(const QString& base)
+    {
+        for (const QString& f : {base + QStringLiteral(".kve"), base + QStringLiteral(".Til"),
+                                 base + QStringLiteral(".kve.Sta"), base + QStringLiteral(".rcp")}) {
+            QFile file(f);
+            FFiles.push_back({f, file.exists(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+        }
+    }
+    void Restore() const
+    {
+        for (const TFile& f : FFiles) {
+            if (!f.Existed) {
+                QFile::remove(f.Path);
+                continue;
+            }
+            QFile file(f.Path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(f.Bytes);
+        }
+    }
+
+private:
+    struct TFile {
+        QString Path;
+        bool Existed;
+        QByteArray Bytes;
+    };
+    std::vector<TFile> FFiles;
+};
+
+// The keys, bindings and key marks of the page being edited.
+void KivMapPageKeys(THmPage& page, const KivMapConvert::TPlan& plan, const TPrjData& prj)
+{
+    KivMapConvert::RemapKeyTable(page.PgFunKey, page.PgFunKeyUsed, plan, [&prj](TFunKeyRec& k) { prj.FunKeyReset(k); });
+    std::vector<quint8*> keys;
+    if (page.ObjList)
+        for (const auto& o : *page.ObjList) {
+            if (auto* b = dynamic_cast<TKivBtnBase*>(o.get()); b && o->ObjType == 13)
+                keys.push_back(&b->FunKey);
+            else if (auto* in = dynamic_cast<TKivGetValBase*>(o.get()); in && (o->ObjType == 20 || o->ObjType == 23))
+                keys.push_back(&in->FunKey);
+        }
+    KivMapConvert::RemapObjKeys(keys, page.PgBtnKeyUsed, plan);
+}
+
+// The file the converted project goes to, without ".kve": beside the project, or where the
+// user chooses for a project that has no file yet. Empty when the user declines.
+QString KivMapTarget(TVhm& v, const QString& newName)
+{
+    QString base;
+    if (v.HasFileName) {
+        base = v.PrjFolder() + QLatin1Char('/') + newName;
+    } else {
+        v.SaveDlg.FileName = newName;
+        v.SaveDlg.InitialDir = v.PrjFolder();
+        if (!v.SaveDlg.Execute(&v))
+            return {};
+        base = v.SaveDlg.FileName;
+        if (base.endsWith(QStringLiteral(".kve"), Qt::CaseInsensitive))
+            base.chop(4);
+    }
+    const QString kve = base + QStringLiteral(".kve");
+    if (QFileInfo::exists(kve)
+        && UiSeams::MessageBox(QDir::toNativeSeparators(kve) + MsgText(77), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Question, MsgText(501))
+               != QMessageBox::Yes)
+        return {};
+    return base;
+}
+}
+
+bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
+{
+    // The project as it stands may be saved first; Cancel converts nothing.
+    if (v.Modified || !v.HasFileName) {
+        const QString path = v.PrjFolder() + QLatin1Char('/') + v.PrjName + QStringLiteral(".kve");
+        const auto answer = UiSeams::MessageBox(MsgText(31) + QDir::toNativeSeparators(path) + QLatin1Char('?'),
+                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                QMessageBox::Question, MsgText(501));
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && v.BuildAndSave() == 2))
+            return false;
+    }
+
+    TKivMapSnapshot snap(v);
+    auto fail = [&] {
+        snap.Restore(v);
+        return false;
+    };
+    if (!v.CompileAll())
+        return fail();
+    // Converted aside: a damaged page refuses the whole conversion.
+    std::vector<QByteArray> blocks;
+    for (size_t i = 0; i < v.PgDataList.size(); ++i) {
+        const QByteArray block = v.PgDataList[i] ? v.PgDataList[i]->PgData : QByteArray();
+        std::optional<QByteArray> done = KivMapConvert::RemapBlock(block, plan);
+        if (!done) {
+            UiSeams::MessageBox(MsgText(790).arg(i));
+            return fail();
+        }
+        blocks.push_back(*done);
+    }
+    KivMapConvert::TKeyTable keys = v.Prj.SysFunKey;
+    KivMapConvert::TKeyUsed used = v.Prj.SysFunKeyUsed;
+    KivMapConvert::RemapKeyTable(keys, used, plan, [&v](TFunKeyRec& k) { v.Prj.FunKeyReset(k); });
+
+    // The page window stays out of every later step: its live objects are neither
+    // converted nor rescaled and must not be stored over their converted block.
+    HmPage = nullptr;
+    v.PanelModel = (v.PanelModel & ~0x0F) | (plan.DstModel & 0x0F);
+    snap.OldDev = std::move(DevInfo);
+    DevInfo = TVhm::MakeDevInfo(v.PlcType, v.PanelModel, v.MemOption);
+    v.Prj.SysFunKey = keys;
+    v.Prj.SysFunKeyUsed = used;
+    for (size_t i = 0; i < v.PgDataList.size(); ++i)
+        if (v.PgDataList[i])
+            v.PgDataList[i]->PgData = blocks[i];
+    v.MarkModified();
+    // The 39S's rescaled blocks are taken as they stand; other pages are stored again for
+    // the new model.
+    if (!plan.Rescale() && !v.CompileAll())
+        return fail();
+    if (!v.BuildImage())
+        return fail();
+
+    const QString base = KivMapTarget(v, KivMapConvert::NewPrjName(v.PrjName, plan.DstModel));
+    if (base.isEmpty())
+        return fail();
+    const TKivMapFilesBefore before(base);
+    if (!v.SavePrjFile(base)) {
+        before.Restore();
+        return fail();
+    }
+
+    // Taken: the project is the converted one, under its new name.
+    const QString kve = base + QStringLiteral(".kve");
+    v.PrjName = QFileInfo(base).fileName();
+    v.OpenDlg.FileName = kve;
+    v.OpenDlg.InitialDir = QFileInfo(kve).absolutePath();
+    v.SaveDlg.FileName = kve;
+    v.SaveDlg.InitialDir = v.OpenDlg.InitialDir;
+    HmPage = snap.Page;
+    if (HmPage)
+        KivMapPageKeys(*HmPage, plan, v.Prj);
+    v.setWindowTitle(v.PrjName + QStringLiteral(" - ") + v.AppTitle);
+    if (!KivMapStartEditor || !KivMapStartEditor(kve))
+        UiSeams::MessageBox(MsgText(791).arg(QDir::toNativeSeparators(kve)));
+    v.close();
+    return true;
+}
+
+void RegisterKivMapMaker(TVhm& vhm)
+{
+    TSetDlgMakers::Set(TSetDlg::KivMap, [&vhm](QWidget* owner, const TSetDlgArgs&) -> std::unique_ptr<QDialog> {
+        TKivMapEnv env;
+        env.PanelModel = vhm.PanelModel;
+        env.PlcType = vhm.PlcType;
+        env.EnableUD = vhm.MmEnableUD && vhm.MmEnableUD->isChecked();
+        env.Msg = [](int n) { return TLangHost::Msg(n); };
+        env.DataFile = [](const QString& rel) { return AppFolders::DataFile(rel); };
+        env.ShowText = [](const QString& text) { UiSeams::MessageBox(text); };
+        env.Convert = [&vhm](const KivMapConvert::TPlan& plan) { return ConvertPrjModel(vhm, plan); };
+        return std::make_unique<TFrmKivMap>(owner, std::move(env));
+    });
+}
