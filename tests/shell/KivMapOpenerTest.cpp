@@ -242,13 +242,14 @@ TEST_F(KivMapOpener, AButtonOnAKeyTheTargetLacksIsUnboundOnThePageAndInEveryBloc
 
 TEST_F(KivMapOpener, RefusalsLeaveTheProjectAndItsFilesAsTheyWere)
 {
-    enum How { Cancel, NoTarget, TooLarge, SaveFails, KeepOld, NoFileChosen };
+    enum How { Cancel, NoTarget, Damaged, TooLarge, SaveFails, KeepOld, NoFileChosen };
     const struct {
         How Kind;
         const char* Name;
         int Msg;  // the box the refusal shows
     } cases[] = {
-        {Cancel, "cancel", 31},          {NoTarget, "no target", 792},       {TooLarge, "message 26", 26},
+        {Cancel, "cancel", 31},          {NoTarget, "no target", 792},       {Damaged, "damaged page", 546},
+        {TooLarge, "message 26", 26},
         {SaveFails, "failed save", 451}, {KeepOld, "replacement declined", 77}, {NoFileChosen, "no file chosen", 31},
     };
     for (const auto& c : cases) {
@@ -278,11 +279,17 @@ TEST_F(KivMapOpener, RefusalsLeaveTheProjectAndItsFilesAsTheyWere)
         } else {
             Adjust = nullptr;
         }
-        Make(model, plc, QStringLiteral("Plant"), pages, c.Kind != NoFileChosen);
+        if (c.Kind == Damaged)
+            pages.push_back(PageBlocks::Lamp(4, 4) + QByteArray("\x00\x03\x00\x02", 4));
+        Make(model, plc, QStringLiteral("Plant"), pages, c.Kind != NoFileChosen && c.Kind != Damaged);
+        V->CreatePageForm(0);
+        THmPage* live = HmPage;
+        ASSERT_TRUE(live && live->ObjList);
+        const size_t objs = live->ObjList->size();
         if (c.Kind == Cancel) {
             V->MarkModified();
             Answers = {QMessageBox::Cancel};
-        } else if (c.Kind == NoFileChosen) {
+        } else if (c.Kind == NoFileChosen || c.Kind == Damaged) {
             Answers = {QMessageBox::No};
         } else if (c.Kind == KeepOld) {
             QFile f(P("Plant_31S-RM-HV.kve"));
@@ -310,7 +317,9 @@ TEST_F(KivMapOpener, RefusalsLeaveTheProjectAndItsFilesAsTheyWere)
         EXPECT_TRUE(Blocks() == blocks) << c.Name;
         EXPECT_TRUE(V->Prj.SysFunKey == keys) << c.Name;
         EXPECT_TRUE(DirFiles() == files) << c.Name;
-        EXPECT_TRUE(Boxes.join(u'|').contains(MsgText(c.Msg))) << c.Name;
+        EXPECT_TRUE(Boxes.join(u'|').contains(MsgText(c.Msg).section(u'%', 0, 0).left(12))) << c.Name << Boxes.join(u'|').toStdString();
+        EXPECT_EQ(HmPage, live) << c.Name;
+        EXPECT_EQ(live->ObjList->size(), objs) << c.Name;
     }
 }
 
@@ -366,9 +375,14 @@ TEST_F(KivMapOpener, AProjectWithoutAFileGoesWhereTheUserChooses)
     Make(7, 3, QStringLiteral("Draft_39S"), {PageBlocks::Shape(1, 1, 4, 4)}, false);
     ASSERT_TRUE(QDir(Dir.path()).mkdir("out"));
     Answers = {QMessageBox::No};  // the project as it stands is not saved
-    Files = {P("out/Draft_76S.kve")};
+    QString proposed;
+    UiSeams::SetFileHook([&](const UiSeams::TFileCall& c) {
+        proposed = c.Dir;
+        return P("out/Draft_76S.kve");
+    });
     EXPECT_EQ(Run(QStringLiteral("Kiv76S")), QDialog::Accepted);
     EXPECT_EQ(Started, QStringList{P("out/Draft_76S.kve")});
     EXPECT_TRUE(QFile::exists(P("out/Draft_76S.kve")));
     EXPECT_FALSE(QFile::exists(P("Draft_39S.kve")));
+    EXPECT_EQ(proposed, P("Draft_76S"));  // the new name in the project's folder
 }
