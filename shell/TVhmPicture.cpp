@@ -96,8 +96,12 @@ void TVhm::TbBmpReadClick(QObject*)
     const int maxW = client.width() / zoom / std::max(env.GridW(), 1);
     const int maxH = client.height() / zoom / std::max(env.GridH(), 1);
     page->LoadObjPicture(o, [&] {
-        if (auto* stb = dynamic_cast<TStBmp*>(&o))
-            return stb->BmpLoad(file, maxW, maxH);
+        if (auto* stb = dynamic_cast<TStBmp*>(&o)) {
+            if (!stb->BmpLoad(file, maxW, maxH))
+                return false;
+            stb->BmpFile = file;  // the inspector's file row names it
+            return true;
+        }
         if (auto* act = dynamic_cast<TActBmp*>(&o)) {
             act->SetBmpPt(state);
             return act->BmpLoad(file, maxW, maxH);

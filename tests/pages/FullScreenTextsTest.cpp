@@ -67,8 +67,9 @@ TEST_F(DeviceTexts, OnlyObjectsWithDevicesGetTexts)
         ASSERT_NE(o, nullptr) << c.Type;
         const QStringList texts = TDeviceTexts::TextsOf(*o);
         EXPECT_EQ(int(texts.size()), c.Texts) << c.Type;
-        if (!texts.isEmpty())
+        if (!texts.isEmpty()) {
             EXPECT_EQ(texts[0], QStringLiteral("A%1").arg(c.Type)) << c.Type;
+        }
     }
     EXPECT_EQ(TDeviceTexts::PointSize(1), 6);
     for (int zoom : {2, 4, 8, 16})

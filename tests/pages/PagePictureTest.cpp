@@ -80,6 +80,8 @@ TEST_F(PagePicture, AStaticPictureKeepsThePanelsSizeAnAnimatedPictureAll)
     EXPECT_EQ(pic->ObjBmp.Width(), 128 * 2);
     EXPECT_EQ(pic->ObjBmp.Height(), 64 * 2);
     EXPECT_TRUE(v.Modified);
+    // The inspector's file row names the file read.
+    EXPECT_EQ(static_cast<TStBmp*>(pic)->BmpFile, Chosen);
 
     TKivObj* act = Page->AddObj(6, 0, 0);
     Select(act);

@@ -134,8 +134,9 @@ TEST(KivType, NamesAndMachineListsThatAreRefused)
         h.Calls.clear();
         EXPECT_EQ(d.OkBtnClick(), msg < 0) << name;
         EXPECT_EQ(h.Shown, msg < 0 ? QList<int>{} : QList<int>{msg}) << name;
-        if (msg >= 0)
+        if (msg >= 0) {
             EXPECT_TRUE(h.Calls.isEmpty()) << name;  // nothing committed
+        }
     }
     TKivTypeFake h;
     TKivTypeLogic d(h);

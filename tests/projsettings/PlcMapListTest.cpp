@@ -11,9 +11,11 @@ QString List(int entries) { return TestEnv::DataDir() + QStringLiteral("/projset
 
 std::vector<DevRec> Words(const char* name)
 {
-    std::vector<DevRec> t{DevRec{QString::fromLatin1(name), 1}};
-    t[0].AddRange(0, 999, 0, 1, 5000);
-    return t;
+    DevRec words;
+    words.Name = QString::fromLatin1(name);
+    words.Kind = 1;
+    words.AddRange(0, 999, 0, 1, 5000);
+    return {words};
 }
 
 int PosOfName(const TFrmPLCAddrMapLogic& d, const QString& name) { return int(d.CB_PLCType.Items.indexOf(name)); }
