@@ -105,6 +105,7 @@ void RemapKeyTable(std::span<TFunKeyRec> keys, std::span<quint8> used, const TPl
     TKeyUsed scratchUsed{};
     for (TFunKeyRec& k : scratch)
         reset(k);
+    const bool nine = StoredKeyCount(plan.DstModel) == 9;
     const int src = std::min({SourceKeyCount(plan.SrcModel), int(keys.size()), int(used.size())});
     for (int j = 0; j < src; ++j) {
         const size_t sj = size_t(j);
@@ -114,8 +115,9 @@ void RemapKeyTable(std::span<TFunKeyRec> keys, std::span<quint8> used, const TPl
         if (t >= 0) {
             scratch[size_t(t)] = keys[sj];
             scratch[size_t(t)].KeyIndex = quint8(t);
-            // A moved key is in use where it lands; a key that stays keeps its mark.
-            scratchUsed[size_t(t)] = t != j ? 1 : used[sj];
+            // A moved key is in use where it lands, as is every key a 9-key panel
+            // receives; elsewhere a key that stays keeps its mark.
+            scratchUsed[size_t(t)] = t != j || nine ? 1 : used[sj];
             if (t == j)
                 continue;
         }

@@ -2,6 +2,9 @@
 // new names, the dialog's target lists, choice lists, key rules and OK check per model,
 // and its view with the drop-down list and a render.
 #include "KivObj/TPropComboTxt.h"
+#include "appui/TLangHost.h"
+#include "appui/TMessageTable.h"
+#include "appui/TMsgList.h"
 #include "platform/AppFolders.h"
 #include "projsettings/TFrmKivMap.h"
 #include "support/TestEnv.h"
@@ -189,6 +192,8 @@ TEST(KivMapConvert, KeyTablesMoveDropAndLetTheHigherKeyWin)
     }
     {  // 16 keys to 9, the grid untouched: keys 9-15 go
         auto [keys, used] = table(16);
+        keys[4].WrAddr = 104;
+        used[4] = 0;  // in use by its address alone: marked on the 9-key panel
         RemapKeyTable(keys, used, Identity(4, 2, 9), Reset);
         for (int i = 0; i < 16; ++i) {
             EXPECT_EQ(keys[size_t(i)].WrAddr, i < 9 ? 100 + i : -1) << i;
@@ -440,7 +445,15 @@ TEST_F(KivMapDlg, TheViewPicksFromTheListAndRenders)
 
 TEST_F(KivMapDlg, TwentyThreeRowsScrollWhenTheyDoNotFit)
 {
-    TFrmKivMap dlg(nullptr, Env(7, 3));
+    TKivMapEnv env = Env(7, 3);
+    // The render shows the real key names.
+    QWidget main;
+    int lang = 2;
+    TMsgList msgs;
+    ASSERT_TRUE(TMessageTable::Load(TMessageTable::DefaultPath(), lang, msgs));
+    TLangHost::Set(&main, &lang, &msgs);
+    env.Msg = [](int n) { return TLangHost::Msg(n); };
+    TFrmKivMap dlg(nullptr, std::move(env));
     dlg.show();
     QApplication::processEvents();
     EXPECT_EQ(dlg.Logic().StrGridKivMap.RowCount, 23);
@@ -457,4 +470,5 @@ TEST_F(KivMapDlg, TwentyThreeRowsScrollWhenTheyDoNotFit)
     ASSERT_TRUE(dlg.ListShown());
     dlg.ListMouseDown(21);
     EXPECT_EQ(dlg.Logic().Choice(22), 21);
+    TLangHost::Clear(&main);
 }
