@@ -6,6 +6,7 @@
 #include "platform/ui/UiSeams.h"
 #include "print/TBtnLab.h"
 #include "print/TBtnLabPrint.h"
+#include "quickkey/TQuickKeyRoutines.h"
 #include "quickkey/TQuickKeySet.h"
 #include "shell/TLogo.h"
 #include "shell/TTMacro.h"
@@ -92,6 +93,7 @@ void CreateAutoForms()
     BtnLabPrint = Own(new TBtnLabPrint);
     DlgInst = Own(new TDlgInst);
     QuickKeySet = Own(new TQuickKeySet);
+    InstallQuickKeyRoutines();
 }
 
 void FreeAutoForms()
