@@ -2,6 +2,7 @@
 
 #include "devices/TDeviceInfo.h"
 #include "pages/TPageHost.h"
+#include "project/TPrjData.h"
 
 #include <algorithm>
 
@@ -54,14 +55,7 @@ qint64 TPageEnv::ImageCapacity() const
 
 int TPageEnv::FunKeyCount(int panelModel)
 {
-    const int m = panelModel & 0x0F;
-    if (m >= 7)
-        return 23;
-    if (m >= 4)
-        return 16;
-    if (m >= 2)
-        return 9;
-    return 14;
+    return TPrjData::FunKeyCount(panelModel);
 }
 
 TPageEnv TPageEnv::FromProject()

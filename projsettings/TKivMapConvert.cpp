@@ -1,6 +1,7 @@
 #include "projsettings/TKivMapConvert.h"
 
 #include "projsettings/PlcBlockRecs.h"
+#include "project/TPrjData.h"
 
 #include <algorithm>
 #include <map>
@@ -50,14 +51,7 @@ int SourceKeyCount(int panelModel)
 
 int StoredKeyCount(int panelModel)
 {
-    const int m = panelModel & 0x0F;
-    if (m >= 7)
-        return 23;
-    if (m >= 4)
-        return 16;
-    if (m >= 2)
-        return 9;
-    return 14;
+    return TPrjData::FunKeyCount(panelModel);
 }
 
 int ModelIndex(const QString& name)

@@ -7,7 +7,7 @@
 #include "KivObj/TKivValBase.h"
 #include "KivObj/TStTxt.h"
 #include "pages/TInspectorSeam.h"
-#include "support/pages/PageFixture.h"
+#include "support/inspector/InspectorPage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,26 +18,8 @@
 
 namespace {
 
-class DlgPropTest : public PageTest {
+class DlgPropTest : public InspectorPageTest {
 protected:
-    void SetUp() override
-    {
-        PageTest::SetUp();
-        Main().resize(900, 700);
-        PageNo = AddPage({});
-        Page = OpenPage(PageNo);
-        Page->FormActivate(Page);
-    }
-
-    TKivObj* Select(TKivObjType t, int x, int y)
-    {
-        TKivObj* o = Page->AddObj(t, x, y);
-        EXPECT_TRUE(o);
-        Page->SelList = {o};
-        Page->CurObj = o;
-        return o;
-    }
-
     // Clicks the value cell of visible row r, away from its button.
     void ClickValue(TDlgProp& d, int r)
     {
@@ -53,8 +35,6 @@ protected:
         d.grab().save(QDir(dir).filePath(name));
     }
 
-    int PageNo = 0;
-    THmPage* Page = nullptr;
 };
 
 }

@@ -10,7 +10,7 @@
 #include "KivObj/TPropComboTxt.h"
 #include "KivObj/TPropVal.h"
 #include "appui/ShowMsg.h"
-#include "support/pages/PageFixture.h"
+#include "support/inspector/InspectorPage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,26 +19,8 @@
 
 namespace {
 
-class PictureRowsTest : public PageTest {
+class PictureRowsTest : public InspectorPageTest {
 protected:
-    void SetUp() override
-    {
-        PageTest::SetUp();
-        Main().resize(900, 700);
-        PageNo = AddPage({});
-        Page = OpenPage(PageNo);
-        Page->FormActivate(Page);
-    }
-
-    TKivObj* Select(TKivObjType t, int x, int y)
-    {
-        TKivObj* o = Page->AddObj(t, x, y);
-        EXPECT_TRUE(o);
-        Page->SelList = {o};
-        Page->CurObj = o;
-        return o;
-    }
-
     // A black-and-white picture file of w x h pixels.
     QString Picture(int w, int h)
     {
@@ -53,8 +35,6 @@ protected:
     template <class T> T& Row(TDlgProp& d, int n) { return static_cast<T&>(*d.Grid().Items.at(size_t(n))); }
 
     QTemporaryDir Dir;
-    int PageNo = 0;
-    THmPage* Page = nullptr;
 };
 
 }
