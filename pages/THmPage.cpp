@@ -369,6 +369,12 @@ int THmPage::PaintPageData(QByteArray& buf, int pos)
     return PackPageBmp(buf, pos);
 }
 
+int THmPage::PackedPageSize() const
+{
+    const TPageEnv env = ProjectEnv();
+    return int(TPanelImage::PackedSize(env.PanelWidth(), env.PanelHeight()));
+}
+
 int THmPage::PackPageBmp(QByteArray& buf, int pos)
 {
     const TPageEnv env = ProjectEnv();
@@ -381,6 +387,29 @@ int THmPage::PackPageBmp(QByteArray& buf, int pos)
         buf.resize(pos + packed.size(), '\0');
     std::memcpy(buf.data() + pos, packed.constData(), size_t(packed.size()));
     return pos + int(packed.size());
+}
+
+// ---- Edit rules --------------------------------------------------------------------------
+
+bool THmPage::PlacesObjects() const
+{
+    return H().EditMode() == 3;
+}
+
+bool THmPage::DragsObjects() const
+{
+    return H().EditMode() == 3;
+}
+
+bool THmPage::TakesKeys() const
+{
+    return H().EditMode() == 3;
+}
+
+void THmPage::ClaimEdit()
+{
+    H().SetEditMode(3);
+    HmPage = this;
 }
 
 // ---- Objects ---------------------------------------------------------------------------
@@ -400,15 +429,17 @@ TKivObj* THmPage::AddObj(TKivObjType t, int x, int y)
 {
     if (!ObjList)
         return nullptr;
-    const TPageEnv env = ProjectEnv();
-    // The panel cannot show more items than its limit: nothing past it is made.
-    if (ItemCount() >= env.ObjNumber()) {
-        ShowMsg(379);
-        ObjNumberCheck(this);
-        return nullptr;
+    // The panel cannot show more items than its limit: nothing past it is made. An image
+    // page reaches the panel as a picture and counts nothing.
+    if (!IsImagePage()) {
+        if (ItemCount() >= ProjectEnv().ObjNumber()) {
+            ShowMsg(379);
+            ObjNumberCheck(this);
+            return nullptr;
+        }
+        if (FHost && FHost->ImageSizeOver(255))
+            return nullptr;
     }
-    if (FHost && FHost->ImageSizeOver(255))
-        return nullptr;
     std::unique_ptr<TKivObj> o = CreateObj(t);
     CurObj = o.get();
     if (!o)

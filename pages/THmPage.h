@@ -20,6 +20,11 @@ class TPageCanvas;
 class TPageSink;
 class TRecReader;
 struct TRecEntries;
+class QScrollArea;
+class THmPage;
+
+// The active page window, none while no page window is active.
+extern THmPage* HmPage;
 
 // The page window of one normal page: an MDI child of the main window, which it reaches
 // through its page host. The project keeps every page as its block in the host's page list; a window turns its block into
@@ -27,8 +32,6 @@ struct TRecEntries;
 // releases the page that was active before and decodes this one; leaving it stores the
 // page back into its block when the project is modified, keeps a thumbnail for painting
 // and frees the objects. A page that cannot be stored keeps its objects.
-class QScrollArea;
-
 class THmPage : public QMdiSubWindow, public TPageData {
     Q_OBJECT
 public:
@@ -71,24 +74,26 @@ public:
     void FormShow(QObject* Sender);
     // Makes the window the active page: the page active before is stored and released
     // first, and the window's block is decoded when it holds no objects.
-    void FormActivate(QObject* Sender);
+    virtual void FormActivate(QObject* Sender);
     // Sender none: stores the page when the project is modified, draws the thumbnail and
     // frees the objects. The toolkit's own deactivation between page windows does nothing.
-    void FormDeactivate(QObject* Sender);
+    virtual void FormDeactivate(QObject* Sender);
     // Decodes data[start, end) into the window. False when the record reader cannot be
     // loaded: the page then stays empty and its block is never overwritten.
-    bool DataToPage(const QByteArray& data, int start, int end);
+    virtual bool DataToPage(const QByteArray& data, int start, int end);
     // Writes the page into its block through the scratch file and returns the block's
     // length; -1 (after a message) when it could not be stored: the block stays as it was.
-    int CompilePage();
+    virtual int CompilePage();
     void FreePageObjs();
     // The page at panel-dot size, packed into buf from pos; returns the position after it.
-    int PaintPageData(QByteArray& buf, int pos);
-    int PackPageBmp(QByteArray& buf, int pos);
+    virtual int PaintPageData(QByteArray& buf, int pos);
+    virtual int PackPageBmp(QByteArray& buf, int pos);
+    // The bytes PaintPageData writes.
+    virtual int PackedPageSize() const;
     // The page writer for this window; selection: list is the selection, which a copy
     // writes without the page-level records.
-    TPageWriter::TResult PageObjsChx(TPageSink& out, int base, const std::vector<TKivObj*>* list,
-                                     bool selection = false);
+    virtual TPageWriter::TResult PageObjsChx(TPageSink& out, int base, const std::vector<TKivObj*>* list,
+                                             bool selection = false);
 
     // ---- Objects ------------------------------------------------------------------------
     std::unique_ptr<TKivObj> CreateObj(TKivObjType t) override;
@@ -146,9 +151,9 @@ public:
     // Keys use the Windows key codes (37-40 arrows, 46 Delete).
     void FormKeyDown(quint16& Key, TShiftState Shift);
     void FormKeyUp(quint16& Key, TShiftState Shift);
-    void FormResize(QObject* Sender);
+    virtual void FormResize(QObject* Sender);
     // False when the window stays open: a transfer runs or the page could not be stored.
-    bool FormClose(QObject* Sender);
+    virtual bool FormClose(QObject* Sender);
     void AlignObjs(int mode);
     void StepObjs(int mode);
     void MoveUPDOWN(int direction);
@@ -213,7 +218,7 @@ public:
     // device, macro).
     bool HasPageSettings() const;
 
-    QSize ClientSize() const;
+    virtual QSize ClientSize() const;
     // The page as the panel shows it, enlarged to the client size.
     QImage ClientPicture() const;
     // Runs load on obj (a picture read into it); a picture that leaves the object's record
@@ -230,6 +235,28 @@ public:
     bool Unreadable() const { return FUnreadable; }
 
 protected:
+    // ---- Where an image page window (start-up or user-menu page) edits differently ----
+    // Its objects live as long as the window, it holds static texts, static pictures and
+    // shapes only and checks no object limit; its gestures are these of the page window
+    // with the differences the handlers ask these about.
+    virtual bool IsImagePage() const { return false; }
+    // The window's objects are live and take the mouse: a page window only while active.
+    virtual bool IsLive() const { return HmPage == this; }
+    // The edit mode in which the window places objects, draws polylines and takes keys.
+    virtual bool PlacesObjects() const;
+    // Objects may be dragged and resized with the mouse.
+    virtual bool DragsObjects() const;
+    // A click on an object makes this the window being edited.
+    virtual void ClaimEdit();
+    // A release on the background with the pointer tool does the same.
+    virtual void ClaimBackground() { HmPage = this; }
+    // Keys reach the window's objects.
+    virtual bool TakesKeys() const;
+    // A paste meets a record of type t: true (after the message) stops it there.
+    virtual bool PasteStopsAt(TKivObjType) { return false; }
+    // Mode in which a polyline in progress can be cancelled.
+    virtual int PolyLineMode() const { return 3; }
+
     void showEvent(QShowEvent* event) override;
     static QScrollArea* MakePageScroller(QWidget* canvas);
     void closeEvent(QCloseEvent* event) override;
@@ -237,6 +264,8 @@ protected:
 private:
     void CreatePgPopMm();
     void DrawThumbnail();
+
+protected:
     TPageHost& H() const;
     // While a transfer runs the page takes no edits and its pop-up stays closed.
     bool TransferGuard();
@@ -265,6 +294,3 @@ private:
     int FMovedIn = 0;          // objects of the running decode moved onto the page
     std::unique_ptr<TRecReader> FReader;  // kept loaded while the window lives
 };
-
-// The active page window, none while no page window is active.
-extern THmPage* HmPage;

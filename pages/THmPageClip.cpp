@@ -74,7 +74,7 @@ void THmPage::Restore(const QByteArray& snapshot)
     // The snapshot holds every page-level record the page had; none may linger.
     ResetPageRecs(ProjectEnv());
     ClearPgJmp();
-    if (FHost)
+    if (FHost && !IsImagePage())
         FHost->Prj().PgMacroLineCount = 0;
     DataToPage(snapshot, 0, int(snapshot.size()));
 }
@@ -188,7 +188,8 @@ int THmPage::PasteObjs()
 {
     if (TransferGuard() || !ObjList)
         return 0;
-    if (PasteForbidden) {
+    const bool image = IsImagePage();
+    if (PasteForbidden && !image) {
         UiSeams::MessageBox(MsgText(379), QMessageBox::Ok, QMessageBox::Question);
         return 0;
     }
@@ -196,11 +197,12 @@ int THmPage::PasteObjs()
     Pasting = 1;
     if (const std::optional<QByteArray> payload = TClipPayload::Get(TClipPayload::ObjFormat)) {
         const bool multi = MultiCopying || FrmMultiCopy != nullptr;
-        if (!multi)
+        if (!multi || image)
             PushUndo();
-        // A payload shorter than its count says is not read at all.
+        // A payload shorter than its count says is not read at all. An image page counts
+        // no image bytes: it reaches the panel as a picture.
         if (const std::optional<QByteArrayView> recs = TClipPayload::Unwrap(*payload);
-            recs && !recs->isEmpty() && !H().ImageSizeOver(int(recs->size()))) {
+            recs && !recs->isEmpty() && (image || !H().ImageSizeOver(int(recs->size())))) {
             pasted = PasteData(*payload, 4, 4 + int(recs->size()));
             if (!multi && CurObj && SelList.size() == 1)
                 OffsetPasted(*SelList.front());
@@ -272,6 +274,8 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
         const QByteArrayView rec = block.sliced(p, len);
         const qsizetype at = p;
         p += len;
+        if (PasteStopsAt(t))
+            break;
         if (t < 1 || t > 25 || (env.ModelIndex() == 1 && (t == 9 || t == 14 || t == 15))
             || TPageDecoder::Oversized(rec, env))
             continue;

@@ -165,16 +165,26 @@ void THmPage::DrawObjOutline(TKivObj* obj)
 
 void THmPage::FormMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y)
 {
-    H().SetEditMode(3);
+    const bool image = IsImagePage();
+    if (!image)
+        H().SetEditMode(3);
     if (TransferGuard())
         return;
-    if (CurObj)
-        InspectorSeam::Run(InspectorSeam::CommitEdit, *this, CurObj);
-    CurObj = nullptr;
-    HmPage = this;
+    if (!image) {
+        if (CurObj)
+            InspectorSeam::Run(InspectorSeam::CommitEdit, *this, CurObj);
+        CurObj = nullptr;
+        HmPage = this;
+    }
     FCanvas->setFocus();
-    if (Button == Qt::RightButton && Tool != ShapeTool && GeomKind != GeomPolyline)
-        return;
+    if (Button == Qt::RightButton && Tool != ShapeTool && GeomKind != GeomPolyline) {
+        // A right click on an image page goes on with the pointer tool.
+        if (!image)
+            return;
+        H().tbPointToClick();
+        Tool = 0;
+        GeomKind = 0;
+    }
 
     IgnoreMouse = 0;
     if (!SelList.empty()) {
@@ -186,9 +196,7 @@ void THmPage::FormMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, in
     const TPageEnv env = ProjectEnv();
     DragX1 = TEditGeom::Snap(X, Zoom, env.GridW());
     DragY1 = TEditGeom::Snap(Y, Zoom, env.GridH());
-    const int mode = H().EditMode();
-
-    if (mode == 3 && Tool == ShapeTool && GeomKind == GeomPolyline) {
+    if (PlacesObjects() && Tool == ShapeTool && GeomKind == GeomPolyline) {
         if (PolyPtCount < int(PolyPts.size()))
             PolyPts[size_t(PolyPtCount++)] = QPoint(DragX1, DragY1);
         PolyEnd = QPoint(DragX1, DragY1);
@@ -231,7 +239,7 @@ void THmPage::FormMouseMove(TShiftState Shift, int X, int Y)
 {
     if (TransferGuard())
         return;
-    if (HmPage != this) {
+    if (!IsLive()) {
         PageCursor = Qt::ArrowCursor;
         return;
     }
@@ -240,11 +248,11 @@ void THmPage::FormMouseMove(TShiftState Shift, int X, int Y)
     const TPageEnv env = ProjectEnv();
     const int x = TEditGeom::Snap(X, Zoom, env.GridW()), y = TEditGeom::Snap(Y, Zoom, env.GridH());
     ShowPointer(x, y);
-    const int mode = H().EditMode();
+    const bool places = PlacesObjects();
     const bool tool = Tool != 0 && (Tool != ShapeTool || GeomKind != 0);
-    PageCursor = mode == 3 && tool ? Qt::CrossCursor : Qt::ArrowCursor;
+    PageCursor = places && tool ? Qt::CrossCursor : Qt::ArrowCursor;
 
-    if (mode == 3 && Tool == ShapeTool && GeomKind == GeomPolyline && PolyPtCount > 0) {
+    if (places && Tool == ShapeTool && GeomKind == GeomPolyline && PolyPtCount > 0) {
         PolyEnd = QPoint(x, y);
         FCanvas->update();
         return;
@@ -281,7 +289,7 @@ void THmPage::FormMouseUp(Qt::MouseButton Button, TShiftState, int X, int Y)
 {
     if (TransferGuard())
         return;
-    if (HmPage != this)
+    if (!IsLive())
         return;
     if (IgnoreMouse) {
         IgnoreMouse = 0;
@@ -290,7 +298,6 @@ void THmPage::FormMouseUp(Qt::MouseButton Button, TShiftState, int X, int Y)
     PageCursor = Qt::ArrowCursor;
     FCanvas->update();
     const TPageEnv env = ProjectEnv();
-    const int mode = H().EditMode();
 
     if (Tool == 0 || (Tool == ShapeTool && GeomKind == 0)) {
         if (SelList.empty()) {
@@ -303,14 +310,14 @@ void THmPage::FormMouseUp(Qt::MouseButton Button, TShiftState, int X, int Y)
                 InspectorSeam::Run(InspectorSeam::ShowObj, *this, CurObj);
             }
         }
-        HmPage = this;
+        ClaimBackground();
     } else {
         const QSize client = ClientSize();
         DragX2 = std::clamp(TEditGeom::Snap(X, Zoom, env.GridW()), 0, client.width());
         DragY2 = std::clamp(TEditGeom::Snap(Y, Zoom, env.GridH()), 0, client.height());
         if (BandShown)
             DrawRubberBand();
-        if (mode == 3 && !(Tool == ShapeTool && GeomKind == GeomPolyline) && Button == Qt::LeftButton) {
+        if (PlacesObjects() && !(Tool == ShapeTool && GeomKind == GeomPolyline) && Button == Qt::LeftButton) {
             PushUndo();
             const TEditGeom::TPlace first = TEditGeom::Place(DragX1, DragY1, DragX2, DragY2, Zoom, env.GridW(),
                                                              env.GridH(), false);
@@ -346,8 +353,7 @@ void THmPage::FormMouseUp(Qt::MouseButton Button, TShiftState, int X, int Y)
 
 void THmPage::PolyLineCancel()
 {
-    const int mode = H().EditMode();
-    if (mode != 3 || Tool != ShapeTool || GeomKind != GeomPolyline)
+    if (H().EditMode() != PolyLineMode() || Tool != ShapeTool || GeomKind != GeomPolyline)
         return;
     PolyPtCount = 0;
     FCanvas->update();
@@ -357,10 +363,11 @@ void THmPage::PolyLineCancel()
 
 void THmPage::FormKeyDown(quint16& Key, TShiftState Shift)
 {
-    if (H().EditMode() != 3 || TransferGuard())
+    if (!TakesKeys() || TransferGuard())
         return;
     if (Key == 46) {
-        if (!SelList.empty())
+        // An image page takes the key whether or not something is selected.
+        if (!SelList.empty() || IsImagePage())
             PopDelClick(this);
         return;
     }
@@ -414,7 +421,7 @@ void THmPage::StepObjs(int mode)
         o->RecordSelRgn();
     }
     FCanvas->update();
-    if (SelList.size() == 1 && CurObj)
+    if (SelList.size() == 1 && CurObj && !IsImagePage())
         InspectorSeam::Run(InspectorSeam::Reload, *this, CurObj);
     MarkEdited();
     FormResize(this);

@@ -30,10 +30,9 @@ void THmPage::ObjMouseDown(TKivObj* Sender, Qt::MouseButton Button, TShiftState 
 {
     if (TransferGuard() || !Sender)
         return;
-    if (CurObj && H().EditMode() == 3)
+    if (CurObj && H().EditMode() == 3 && !IsImagePage())
         InspectorSeam::Run(InspectorSeam::CommitEdit, *this, CurObj);
-    H().SetEditMode(3);
-    HmPage = this;
+    ClaimEdit();
     if (Button == Qt::LeftButton) {
         PolyLineCancel();
         CurObj = Sender;
@@ -101,7 +100,7 @@ void THmPage::ObjMouseMove(TKivObj* Sender, TShiftState Shift, int X, int Y)
     if (TransferGuard() || !Sender)
         return;
     PageCursor = Qt::ArrowCursor;
-    if (HmPage != this)
+    if (!IsLive() || (IsImagePage() && !DragsObjects()))
         return;
     const TPageEnv env = ProjectEnv();
     const int gx = env.GridW() * Zoom, gy = env.GridH() * Zoom;
@@ -109,7 +108,7 @@ void THmPage::ObjMouseMove(TKivObj* Sender, TShiftState Shift, int X, int Y)
     Y = TEditGeom::Snap(Y, Zoom, env.GridH());
     if (Shift & (ssShift | ssDouble))
         return;
-    const bool edit = H().EditMode() == 3;
+    const bool edit = DragsObjects();
     // The zone is chosen while the button is up; a drag keeps the mode of its press.
     if (edit && !(Shift & ssLeft))
         Sender->Cursor = TEditGeom::ZoneCursor(X, Y, Sender->Width, Sender->Height, gx, gy);
@@ -150,14 +149,17 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
 {
     if (TransferGuard() || !Sender)
         return;
-    if (Button == Qt::RightButton || HmPage != this || Sender != CurObj)
+    if (Button == Qt::RightButton || !IsLive() || Sender != CurObj)
         return;
     if (Shift & (ssShift | ssRight | ssDouble))
         return;
     FCanvas->setFocus();
-    if (H().EditMode() == 3) {
+    // An image page takes no snapshot of a drag or a resize.
+    const bool snapshot = !IsImagePage();
+    if (DragsObjects()) {
         if (ResizeMode != 0) {
-            AppendUndo();
+            if (snapshot)
+                AppendUndo();
             Sender->Cursor = Qt::ArrowCursor;
             SetOutline(Sender, false);
             const QPoint c0 = Sender->SelRgn[0];
@@ -182,7 +184,8 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
             }
             Sender->RecordSelRgn();
         } else {
-            AppendUndo();
+            if (snapshot)
+                AppendUndo();
             for (TKivObj* o : SelList) {
                 SetOutline(o, false);
                 o->Left = std::max(0, o->SelRgn[0].x());

@@ -9,6 +9,7 @@
 #include "KivObj/TVrgBmp.h"
 #include "devices/TByteWriter.h"
 #include "pages/TObjRecHead.h"
+#include "pages/TPageData.h"
 #include "pages/TTextRecWriter.h"
 
 #include <algorithm>
@@ -63,13 +64,13 @@ int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
     return Done(rec);
 }
 
-int TLampRecWriter::WriteStBmp(const TPageData&, TKivObj& obj, QByteArray& rec)
+int TLampRecWriter::WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec)
 {
     auto* o = ObjAs<TStBmp>(&obj);
     if (!o)
         return 0;
     TByteWriter w(rec);
-    TObjRecHead::Begin(w, *o);
+    TObjRecHead::Begin(w, *o, owner.StoresFontAsIs());
     w.U16BE(quint16(o->BmpSizeGet()));
     o->BmpDataGet(rec);
     return Done(rec);

@@ -25,13 +25,13 @@ quint8 TObjRecHead::FontStyle(const QFont& f)
     return quint8((f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | (f.strikeOut() ? 8 : 0));
 }
 
-quint8 TObjRecHead::FontSize(const QFont& f)
+quint8 TObjRecHead::FontSize(const QFont& f, bool asIs)
 {
     const int size = f.pointSize();
-    return size <= 0 ? 8 : quint8(std::min(size, 255));
+    return size <= 0 ? (asIs ? 0 : 8) : quint8(std::min(size, 255));
 }
 
-QByteArray TObjRecHead::Tail(const TKivObj& o)
+QByteArray TObjRecHead::Tail(const TKivObj& o, bool fontAsIs)
 {
     const TEdges e = Edges(o);
     TByteWriter w;
@@ -40,15 +40,15 @@ QByteArray TObjRecHead::Tail(const TKivObj& o)
     w.U16BE(e.Right);
     w.U16BE(e.Bottom);
     w.U8(FontStyle(o.ObjFont));
-    w.U8(FontSize(o.ObjFont));
+    w.U8(FontSize(o.ObjFont, fontAsIs));
     return w.Data();
 }
 
-void TObjRecHead::Begin(TByteWriter& w, const TKivObj& o)
+void TObjRecHead::Begin(TByteWriter& w, const TKivObj& o, bool fontAsIs)
 {
     w.S16BE(o.ObjType);
     w.U16BE(0);
-    w.Bytes(Tail(o));
+    w.Bytes(Tail(o, fontAsIs));
 }
 
 int TObjRecHead::End(QByteArray& rec)

@@ -23,14 +23,14 @@ public:
     static TEdges Edges(const TKivObj& o);
     // 1 bold + 2 italic + 4 underline + 8 strike-out.
     static quint8 FontStyle(const QFont& f);
-    // A font without a point size stores 8.
-    static quint8 FontSize(const QFont& f);
+    // A font without a point size stores 8, or 0 when asIs.
+    static quint8 FontSize(const QFont& f, bool asIs = false);
 
     // Appends the head of o with a length of 0; End patches the length in.
-    static void Begin(TByteWriter& w, const TKivObj& o);
+    static void Begin(TByteWriter& w, const TKivObj& o, bool fontAsIs = false);
     // Writes the record's length (rec starts at the head) and returns it; -1, leaving the
     // field alone, when the record is too long for the field.
     static int End(QByteArray& rec);
     // Bytes 4-13 of the head of o.
-    static QByteArray Tail(const TKivObj& o);
+    static QByteArray Tail(const TKivObj& o, bool fontAsIs = false);
 };

@@ -78,4 +78,9 @@ public:
     virtual void FixLoadedObj(TKivObj& obj) = 0;
     // Takes a decoded object into the page (the list takes ownership).
     virtual void AttachObj(std::unique_ptr<TKivObj> obj) = 0;
+
+    // ---- What the record writers ask of the page -------------------------------------------
+    // The page stores its objects' fonts as they are: the face name unchecked and a size
+    // of 0 as 0 (the start-up and user-menu pages, which the panel receives as pictures).
+    virtual bool StoresFontAsIs() const { return false; }
 };

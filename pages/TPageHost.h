@@ -7,6 +7,7 @@
 
 class QByteArray;
 class THmPage;
+class TImagePage;
 class TKivObj;
 class TMacroTextStore;
 class TPrjData;
@@ -104,6 +105,13 @@ public:
     virtual void SetPicFolder(const QString&) {}
     // A transfer holds the commands: page pop-ups and object dialogs do not open.
     virtual bool TransferRunning() const = 0;
+
+    // ---- Image page windows (the start-up page and the user-menu pages) --------------------
+    // The stored data of the start-up page (mode 1) or of user-menu page index (mode 2);
+    // none in another mode or for no such page.
+    virtual PgDataStr* ImagePageEntry(int, int) { return nullptr; }
+    // An image page window goes away.
+    virtual void ImagePageClosed(TImagePage&) {}
 
     // The main window while it lives; none in tests of a page alone.
     static TPageHost* Current() { return FCurrent; }

@@ -8,6 +8,7 @@
 #include "devices/TByteWriter.h"
 #include "pages/TFontNameCheck.h"
 #include "pages/TObjRecHead.h"
+#include "pages/TPageData.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -26,21 +27,22 @@ QByteArray TTextRecWriter::FontName(const TKivObj& obj)
     return name;
 }
 
-void TTextRecWriter::BeginWide(TByteWriter& w, TKivObj& obj)
+void TTextRecWriter::BeginWide(TByteWriter& w, TKivObj& obj, bool fontAsIs)
 {
     obj.WideForm = true;
-    TObjRecHead::Begin(w, obj);
+    TObjRecHead::Begin(w, obj, fontAsIs);
     // The head keeps the font as it was; the name stored is the one after the check.
-    TFontNameCheck::Apply(obj);
+    if (!fontAsIs)
+        TFontNameCheck::Apply(obj);
 }
 
-int TTextRecWriter::WriteStTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
+int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec)
 {
     auto* o = ObjAs<TStTxt>(&obj);
     if (!o)
         return 0;
     TByteWriter w(rec);
-    BeginWide(w, *o);
+    BeginWide(w, *o, owner.StoresFontAsIs());
     w.U8(o->ObjFrame);
     w.U8(o->TxtDir);
     w.U8(o->TxtHPos);

@@ -24,7 +24,7 @@ public:
 
     // The head of a record whose texts are written wide: marks the object's texts wide,
     // writes the head with the font as it was, then checks the font's name.
-    static void BeginWide(TByteWriter& w, TKivObj& obj);
+    static void BeginWide(TByteWriter& w, TKivObj& obj, bool fontAsIs = false);
 
     // The device the object reads its value from.
     template <class T>

@@ -347,9 +347,29 @@ public:
     void FormKeyDown(QKeyEvent* event);
 
     // ---- Tools, zoom and tool bars of the window being edited ----------------------------
-    // The page window the commands act on: the active page in edit mode 3; none in the
-    // other modes, whose windows are not edited here.
+    // The page window the commands act on: the active page in edit mode 3, the start-up
+    // page window in mode 1, the user-menu page window activated last in mode 2.
     THmPage* EditedPage() const;
+
+    // ---- Start-up and user-menu pages (TVhmImagePages.cpp) -------------------------------
+    // A window for every user-menu page of UserMenuPgDataList.
+    void OpenUserMenuPages();
+    int UserMenuWindowIndex(const TImagePage* page) const;
+    // Frees the user-menu windows and the start-up page window.
+    void FreeImagePages();
+    // Stores the start-up page window (edit mode 1 for the call); false, after its message,
+    // when it could not be stored. True without a window.
+    bool CompileStartPage();
+    // Stores every user-menu window in order; false at the first that could not be stored.
+    bool CompileUserMenuPages();
+    // The stored data an image page window compiles into: the start-up page (mode 1) or
+    // user-menu page index (mode 2).
+    PgDataStr* ImagePageEntry(int mode, int index);
+    void ImagePageCommandState(TImagePage& page);
+    void ImageEditMenuRefresh(TImagePage& page);
+    void ImageObjToolSet(TImagePage& page, TKivObj* obj);
+    // The zoom items and buttons for an image page at zoom.
+    void ImageZoomItems(int zoom);
     // Stores the Tag of Sender as the tool of the window being edited.
     void SelectTool(QObject* Sender);
     void ObjToolBarEnable(bool enable);
@@ -457,6 +477,8 @@ public:
     // size, and their size; nothing beyond limit bytes is produced.
     qsizetype PackedPagesSize(TLinkJob job) const;
     QByteArray PackImagePages(TLinkJob job, qsizetype limit) const;
+    // The same from the stored page data, decoded in a hidden page host (no window open).
+    QByteArray PackStoredImagePages(TLinkJob job, qsizetype limit) const;
     // Rebuilds the project from an uploaded image; false (after a message, the project as
     // it was) when the upload does not hold together.
     bool RebuildPrj(const TUpload& up);

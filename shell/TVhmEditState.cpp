@@ -6,6 +6,7 @@
 
 #include "KivObj/KivObj.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "pages/TInspectorSeam.h"
 #include "shell/TEditRules.h"
 #include "shell/TStatusPanelBar.h"
@@ -29,6 +30,8 @@ bool (*TVhm::ClipboardHolds)(const QString& format) = [](const QString& format) 
 
 void TVhm::PageCommandState(THmPage& page)
 {
+    if (auto* image = qobject_cast<TImagePage*>(&page))
+        return ImagePageCommandState(*image);
     ZoomButtonsFor(page.Zoom);
     for (QAction* act : {MmSave, MmPgDataSave, TbSave, MmPrint, TbPrint, MmSaveAs, MmClosePrj, MmPgRatio, MmPt,
                          MmEdit, MmCompile, MmTranslate, TbTranslate, TbCompAll, MmWin, MmBuzzerSet, MmLedSet})
@@ -64,6 +67,8 @@ void TVhm::StateControlsEnable(bool enable)
 
 void TVhm::EditMenuRefresh(THmPage& page)
 {
+    if (auto* image = qobject_cast<TImagePage*>(&page))
+        return ImageEditMenuRefresh(*image);
     const bool pages = EditMode == 3;
     const bool windows = !PgFormList.isEmpty();
     const bool noPara = Prj.ParaData.Addr == -1;
@@ -187,6 +192,8 @@ void TVhm::PgSetMenuRefresh(THmPage& page)
 
 void TVhm::ObjToolSet(THmPage& page, TKivObj* obj)
 {
+    if (auto* image = qobject_cast<TImagePage*>(&page))
+        return ImageObjToolSet(*image, obj);
     PosToolBarSet(obj);
     if (!obj)
         return;

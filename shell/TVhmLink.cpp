@@ -231,7 +231,7 @@ qsizetype TVhm::PackedPagesSize(TLinkJob job) const
     return 0;
 }
 
-QByteArray TVhm::PackImagePages(TLinkJob job, qsizetype limit) const
+QByteArray TVhm::PackStoredImagePages(TLinkJob job, qsizetype limit) const
 {
     std::vector<const QByteArray*> blocks;
     static const QByteArray empty;

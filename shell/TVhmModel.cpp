@@ -9,6 +9,7 @@
 #include "macros/TMacroDevModel.h"
 #include "macros/TMacroTextDecoder.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
@@ -196,6 +197,7 @@ void TVhm::Kiv311Click(QObject* Sender)
     ImageLen = offset;
     PagesCurrent = true;
     UserMenuFile = rel;
+    OpenUserMenuPages();
     Modified = false;
     setWindowTitle(UserMenuCaption());
     MmClosePrj->setEnabled(true);
@@ -203,6 +205,8 @@ void TVhm::Kiv311Click(QObject* Sender)
 
 int TVhm::SaveUserMenus()
 {
+    if (!CompileUserMenuPages())
+        return 2;
     const qint64 capacity = Capacity(DevInfo.get());
     PgOffsetList.clear();
     ImageLen = 0;

@@ -107,8 +107,6 @@ void TVhm::MmSelAllClick(QObject*)
         page->PopSelAllClick(this);
     ObjControlsOff();
 }
-void TVhm::MmKveClick(QObject*) {}
-void TVhm::MmStartPgClick(QObject*) {}
 void TVhm::TbStepUpClick(QObject*)
 {
     if (THmPage* page = EditedPage())

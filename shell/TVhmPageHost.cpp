@@ -3,6 +3,7 @@
 #include "devices/TDeviceInfo.h"
 #include "link/ui/TComProgBar.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "pages/TPgListFrm.h"
 #include "shell/TVhm.h"
 
@@ -240,6 +241,16 @@ QString TVhmPageHost::PicFolder() const
 void TVhmPageHost::SetPicFolder(const QString& dir)
 {
     FVhm.BmpDlg.InitialDir = dir;
+}
+
+PgDataStr* TVhmPageHost::ImagePageEntry(int mode, int index)
+{
+    return FVhm.ImagePageEntry(mode, index);
+}
+
+void TVhmPageHost::ImagePageClosed(TImagePage& page)
+{
+    FVhm.UserMenuPages.removeAll(&page);
 }
 
 bool TVhmPageHost::TransferRunning() const

@@ -56,6 +56,8 @@ public:
     QString PicFolder() const override;
     void SetPicFolder(const QString& dir) override;
     bool TransferRunning() const override;
+    PgDataStr* ImagePageEntry(int mode, int index) override;
+    void ImagePageClosed(TImagePage& page) override;
 
 private:
     TVhm& FVhm;

@@ -138,7 +138,7 @@ void TVhm::MmPageSaveClick(QObject*)
     THmPage* page = EditedPage();
     if (!page || !page->ObjList)
         return;
-    QByteArray packed;
+    QByteArray packed(page->PackedPageSize(), '\0');
     page->PaintPageData(packed, 0);
     WriteFile(AppFolders::UserFile(QStringLiteral("Page.txt")), TextDump(packed));
 }

@@ -6,6 +6,7 @@
 #include "appui/TRecReader.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "pages/TPrntmp.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
@@ -62,6 +63,10 @@ bool TVhm::MakePagesCurrent()
 bool TVhm::SavePrjFile(const QString& path)
 {
     if (path.isEmpty())
+        return false;
+    // The start-up page window holds what the user sees: stored first, and nothing is
+    // written when it cannot be.
+    if (!CompileStartPage())
         return false;
     if (!MakePagesCurrent())
         return false;

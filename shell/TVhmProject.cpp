@@ -6,6 +6,7 @@
 #include "appui/ShowMsg.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
@@ -87,7 +88,8 @@ bool TVhm::ClosePrj()
     if (EditMode == 2)
         return SaveUserMenus() != 2;
     StopAutoSave();
-    const bool open = !PgDataList.empty() || (StartPgData && !StartPgData->PgData.isEmpty());
+    // A start-up page window open on a project without pages holds edits too.
+    const bool open = !PgDataList.empty() || (StartPgData && !StartPgData->PgData.isEmpty()) || FirstPage;
     if (!open)
         return true;
     if (AutoSave)
@@ -122,7 +124,7 @@ void TVhm::ClearPrj()
     qDeleteAll(windows);
     PgDataList.clear();
     CurPgData = nullptr;
-    UserMenuPages.clear();
+    FreeImagePages();
     UserMenuPgDataList.clear();
     UserMenuOffsetList.clear();
     UserMenuFile.clear();

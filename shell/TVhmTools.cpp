@@ -3,6 +3,7 @@
 
 #include "KivObj/KivObj.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "pages/TInspectorSeam.h"
 #include "pages/TPageCanvas.h"
 #include "platform/ui/Tag.h"
@@ -16,8 +17,11 @@
 
 THmPage* TVhm::EditedPage() const
 {
-    // The start-up and user-menu page windows (edit modes 1 and 2) are not edited here yet.
-    return EditMode == 3 ? HmPage : nullptr;
+    switch (EditMode) {
+    case 1: return FirstPage ? FirstPage : ImagePage;
+    case 2: return ImagePage;
+    default: return HmPage;
+    }
 }
 
 QList<QAction*> TVhm::ObjToolButtons() const
@@ -85,7 +89,7 @@ void TVhm::MmPolyClick(QObject* Sender)
 void TVhm::tbPointToClick(QObject*)
 {
     tbPointTo->setChecked(true);
-    if (THmPage* page = HmPage; page && EditMode == 3) {
+    if (THmPage* page = EditedPage()) {
         page->PolyLineCancel();
         page->PageCursor = Qt::ArrowCursor;
         page->Canvas()->setCursor(Qt::ArrowCursor);

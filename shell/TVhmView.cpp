@@ -6,6 +6,7 @@
 #include "appui/ShowMsg.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "pages/TInspectorSeam.h"
 #include "pages/TPageCanvas.h"
 #include "pages/TPgListFrm.h"
@@ -44,6 +45,11 @@ void TVhm::SetPgZoom(THmPage* page, int zoom)
 {
     if (!page)
         return;
+    if (auto* image = qobject_cast<TImagePage*>(page)) {
+        image->SetPgZoom(zoom);
+        ImageZoomItems(zoom);
+        return;
+    }
     ZoomButtonsFor(zoom);
     page->Zoom = zoom;
     page->FormResize(this);
