@@ -104,6 +104,8 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
 
 THmPage::~THmPage()
 {
+    // The window's own destruction changes its state: no handler may run on it any more.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
     // Only the active window's pointer goes: closing another window leaves the active
     // page active.
     if (HmPage == this)
