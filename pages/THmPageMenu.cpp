@@ -92,6 +92,9 @@ void THmPage::PgPopMmPopup(QObject*)
         QMetaObject::invokeMethod(PgPopMm, &QMenu::close, Qt::QueuedConnection);
         return;
     }
+    // An image page has no page settings: its items are as its edit commands left them.
+    if (IsImagePage())
+        return;
     ChkHideSet->setVisible(FHost->PageHideAllowed());
     PopPgMacroSet->setVisible(ProjectEnv().ModelIndex() >= 7);
     FHost->PgSetMenuRefresh(*this);

@@ -15,7 +15,9 @@
 #include "pages/TScratchFile.h"
 #include "platform/ui/UiSeams.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMdiArea>
 #include <cstring>
 
@@ -43,6 +45,13 @@ int KnownZoom(int z)
 TImagePage::TImagePage(QWidget* owner, TPageHost* host) : THmPage(owner, host)
 {
     setObjectName(QStringLiteral("ImagePage"));
+    // The page holds no settings of its own and is never copied whole.
+    for (QAction* act : {MmCopyAll, MmPasteAll, PopPgJump, PopFunKeySet, PopBuzzerSet, PopLedSet, ChkHideSet,
+                         PopPgPageWriteSet, PopPgMacroSet})
+        act->setVisible(false);
+    for (QAction* act : PgPopMm->actions())
+        if (act->objectName() == QLatin1String("N1"))
+            act->setVisible(false);
     const TPageEnv env = ProjectEnv();
     // The picture's first size: models 7 and above show half the height.
     PageBmp = TMonoBmp::Make(env.PanelWidth(), env.ModelIndex() >= 7 ? env.PanelHeight() / 2 : env.PanelHeight());
@@ -188,6 +197,7 @@ TImagePage* TImagePage::OpenStartPage(QWidget* owner, TPageHost* host, const QSt
     TImagePage* page = FirstPage;
     page->SetPgZoom(page->ProjectEnv().DefaultZoom());
     page->show();
+    page->FitToArea();
     if (QMdiArea* area = page->mdiArea())
         area->setActiveSubWindow(page);
     return page;

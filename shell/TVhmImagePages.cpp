@@ -61,6 +61,7 @@ void TVhm::OpenUserMenuPages()
         if (!page->DataKept())
             entry.PgData = page->ObjListDataChx();
         page->show();
+        page->FitToArea();
     }
 }
 

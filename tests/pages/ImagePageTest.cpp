@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QtTest/QTest>
 
@@ -64,10 +65,16 @@ protected:
         Main().EditMode = 1;
         return page->CompilePage();
     }
+    // Message n was shown, its places filled with anything.
     bool Shown(int n) const
     {
-        return std::any_of(Messages.begin(), Messages.end(), [n](const QString& m) {
-            return m.startsWith(MsgText(n).left(12)) || m.startsWith(TMsgList::Placeholder(n));
+        QStringList parts = MsgText(n).split(QRegularExpression(QStringLiteral("%\\d")));
+        for (QString& part : parts)
+            part = QRegularExpression::escape(part);
+        const QString pattern = parts.join(QStringLiteral(".*"));
+        const QRegularExpression text(QStringLiteral("^") + pattern, QRegularExpression::DotMatchesEverythingOption);
+        return std::any_of(Messages.begin(), Messages.end(), [&](const QString& m) {
+            return text.match(m).hasMatch() || m.startsWith(TMsgList::Placeholder(n));
         });
     }
     // A static text of one line placed at (x, y) page pixels, selected alone.
@@ -490,6 +497,51 @@ TEST_F(ImagePageTest, ModelsSevenAndEightPackOnlyTheTopHalf)
     EXPECT_EQ(page->PaintPageData(buf, 0), buf.size());
     EXPECT_EQ(buf.left(8), Picture(0, 0, 8, 8).right(8));
     EXPECT_EQ(buf.mid(8), QByteArray(buf.size() - 8, '\0'));
+}
+
+}
+
+namespace {
+
+TEST_F(ImagePageTest, ADoubleClickOnAStaticTextOpensTheTextDialogWithThePageAsOwner)
+{
+    TImagePage* page = Start(Picture(30, 2, 8, 8));
+    TKivObj* text = Text(page, 8, 8);
+    QStringList shown;
+    QWidget* owner = nullptr;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        shown << d.objectName();
+        owner = d.parentWidget();
+        return int(QDialog::Rejected);
+    });
+    page->OpenObjDlg(text);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("TxtEdit")});
+    EXPECT_EQ(owner, page);
+    // A static picture runs the picture command instead: the picture chooser.
+    shown.clear();
+    int choosers = 0;
+    UiSeams::SetFileHook([&](const UiSeams::TFileCall&) {
+        ++choosers;
+        return QString();
+    });
+    page->OpenObjDlg(page->ObjList->front().get());
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(choosers, 1);
+}
+
+// The start-up page with a text, a picture and a shape, for a person to look at.
+TEST_F(ImagePageTest, RendersTheStartUpPage)
+{
+    Main().resize(900, 600);
+    Main().show();
+    TImagePage* page = Start(Picture(4, 30, 24, 16) + Shape(2, 2, 120, 60));
+    Text(page, 40, 40, QStringLiteral("Start-up"));
+    page->SelList = {page->ObjList->back().get()};
+    page->SelList.front()->SetSelected(true);
+    page->FormActivate(page);
+    QCoreApplication::processEvents();
+    const QString dir = QCoreApplication::applicationDirPath();
+    EXPECT_TRUE(Main().grab().save(QDir(dir).filePath(QStringLiteral("ImagePage.png"))));
 }
 
 }
