@@ -4,6 +4,7 @@
 #include "link/TLinkSession.h"
 #include "link/TPortList.h"
 #include "link/ui/TComProgBar.h"
+#include "pages/TImagePage.h"
 #include "support/TPlaceholderMsgs.h"
 #include "support/WaitUntil.h"
 #include "support/link/TPtyPeer.h"
@@ -405,6 +406,47 @@ TEST_F(PrjTransfer, StartUpScreenGoesToItsRegionPacked)
     EXPECT_EQ(Region(DevInfo->StartCanvas, packed.size()), packed);
     EXPECT_EQ(packed.left(16), PageBlocks::Picture(0, 0, 16, 8).right(16));
     EXPECT_EQ(Sim.Memory().WrittenIn(DevInfo->ObjDataAddr, DevInfo->ObjDataAddrEnd), 0);
+}
+
+// What the windows show goes to the panel, saved or not: the start-up page moved one panel
+// pixel right in its window, the first of two user-menu pages the same.
+TEST_F(PrjTransfer, UnsavedImagePageEditsReachThePanel)
+{
+    const QByteArray pic = PageBlocks::Picture(0, 0, 16, 8);
+    Main().StartPgData->PgData = pic;
+    Main().MmStartPgClick(nullptr);
+    ASSERT_TRUE(FirstPage);
+    FirstPage->PopSelAllClick(FirstPage);
+    quint16 right = 39;
+    FirstPage->FormKeyDown(right, 0);
+    Main().EditMode = 1;
+    Run(&TVhm::MmUserStartClick);
+    EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(Main().StartPgData->PgData, pic);
+    QByteArray start(128 * 8, '\0');
+    start.replace(1, 16, pic.right(16));
+    EXPECT_EQ(Region(DevInfo->StartCanvas, start.size()), start);
+    Main().FreeImagePages();
+
+    const QByteArray first = PageBlocks::Picture(0, 0, 8, 8), second = PageBlocks::Picture(2, 8, 4, 8);
+    for (const QByteArray& block : {first, second}) {
+        auto e = std::make_unique<PgDataStr>();
+        e->PgData = block;
+        Main().UserMenuPgDataList.push_back(std::move(e));
+    }
+    Main().EditMode = 2;
+    Main().OpenUserMenuPages();
+    ASSERT_EQ(Main().UserMenuPages.size(), 2);
+    TImagePage* page = Main().UserMenuPages.front();
+    page->PopSelAllClick(page);
+    page->FormKeyDown(right, 0);
+    Run(&TVhm::MmUserMenuClick);
+    EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    QByteArray menu(2 * 128 * 8, '\0');
+    menu.replace(1, 8, first.right(8));
+    menu.replace(1024 + 128 + 2, 4, second.right(4));
+    EXPECT_EQ(Region(DevInfo->MainMenuAddr, menu.size()), menu);
+    Main().FreeImagePages();
 }
 
 // Download, upload, save, reopen and download again: the second download sends the very

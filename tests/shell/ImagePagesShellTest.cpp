@@ -1,0 +1,106 @@
+// The main window's start-up and user-menu pages: the user-menu loader opens a window per
+// page, saving stores the windows first, closing the project frees them.
+#include "pages/TImagePage.h"
+#include "pages/TScratchFile.h"
+#include "support/pages/PageFixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class ImagePagesShell : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        // Questions are answered Yes.
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Messages << c.Text;
+            return c.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        Main().FreeImagePages();
+        PageTest::TearDown();
+    }
+};
+
+TEST_F(ImagePagesShell, TheUserMenuOpensAWindowPerPageAndSavesWhatTheyHold)
+{
+    Main().Kiv311Click(nullptr);
+    ASSERT_EQ(Main().EditMode, 2);
+    ASSERT_EQ(Main().UserMenuPages.size(), qsizetype(Main().UserMenuPgDataList.size()));
+    ASSERT_FALSE(Main().UserMenuPages.isEmpty());
+    // A picture placed in the first window only, and a second page: saving the menu
+    // stores the windows first.
+    TImagePage* first = Main().UserMenuPages.front();
+    first->PopSelAllClick(first);
+    first->PopDelClick(first);
+    first->AddObj(5, 0, 0);
+    auto second = std::make_unique<PgDataStr>();
+    second->PgData = PageBlocks::Picture(2, 2, 8, 8);
+    Main().UserMenuPgDataList.push_back(std::move(second));
+    Main().Modified = true;
+    EXPECT_EQ(Main().SaveUserMenus(), 6);
+    EXPECT_EQ(qint16(quint8(Main().UserMenuPgDataList.front()->PgData[1])), 5);
+
+    // Opened again from the user's folder: a window per page, in order.
+    Main().Kiv311Click(nullptr);
+    ASSERT_EQ(Main().UserMenuPages.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TImagePage* page = Main().UserMenuPages[i];
+        EXPECT_EQ(page->UserMenuIndex, i);
+        EXPECT_TRUE(page->windowTitle().endsWith(QStringLiteral(" - ") + QString::number(i)));
+        EXPECT_EQ(page->Zoom, std::max(int(DevInfo->Default_PageSize), 1));
+        ASSERT_EQ(page->ObjCount(), 1);
+        EXPECT_EQ(page->ObjList->front()->ObjType, 5);
+    }
+    EXPECT_EQ(ImagePage, Main().UserMenuPages.back());
+    Main().ClearPrj();
+    QFile::remove(AppFolders::UserFile(QStringLiteral("UserMenu/Kiv-31/UserMenu.Men")));
+}
+
+TEST_F(ImagePagesShell, SavingStoresTheStartUpPageAndAFailedStoreWritesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Main().MmStartPgClick(nullptr);
+    ASSERT_TRUE(FirstPage);
+    FirstPage->AddObj(5, 0, 0);
+    Main().EditMode = 3;
+
+    const QString scratch = TScratchFile::PathFor(Main().PrjName);
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    EXPECT_FALSE(Main().SavePrjFile(dir.filePath("Start")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("Start.kve")));
+    EXPECT_TRUE(Main().StartPgData->PgData.isEmpty());
+    QDir(scratch).removeRecursively();
+
+    ASSERT_TRUE(Main().SavePrjFile(dir.filePath("Start")));
+    EXPECT_EQ(Main().EditMode, 3);
+    EXPECT_FALSE(Main().StartPgData->PgData.isEmpty());
+    EXPECT_EQ(qint16(quint8(Main().StartPgData->PgData[1])), 5);
+}
+
+TEST_F(ImagePagesShell, ClosingTheProjectAsksForAStartUpPageAloneAndFreesTheWindows)
+{
+    Main().MmStartPgClick(nullptr);
+    FirstPage->AddObj(5, 0, 0);
+    Main().Modified = true;
+    Messages.clear();
+    // Saving is declined: the question was asked.
+    UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+        Messages << c.Text;
+        return c.Buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+    });
+    EXPECT_TRUE(Main().ClosePrj());
+    EXPECT_FALSE(Messages.isEmpty());
+    Main().ClearPrj();
+    EXPECT_EQ(FirstPage, nullptr);
+    EXPECT_EQ(ImagePage, nullptr);
+    EXPECT_TRUE(Main().UserMenuPages.isEmpty());
+}
+
+}
