@@ -280,6 +280,9 @@ void THmPage::MmMultiCopyClick(QObject*)
 {
     if (TransferGuard() || SelList.size() != 1)
         return;
+    // The user-menu pages are not edited this way.
+    if (IsImagePage() && H().EditMode() != 1)
+        return;
     TFrmMultiCopy dlg(this);
     UiSeams::ExecDialog(dlg);
 }
