@@ -82,7 +82,11 @@ def ac_groups(prod):
             fields="1", rng=[t("0: Frequency", "0：頻率", "0：频率", "0: Частота"),
                              t("1: Current", "1：電流", "1：电流", "1: Ток"),
                              t("2: Speed", "2：轉速", "2：转速", "2: Скорость"),
-                             t("3: Voltage", "3：電壓", "3：电压", "3: Напряжение")])]
+                             t("3: Voltage", "3：電壓", "3：电压", "3: Напряжение")]),
+          P("0003", N("Direction lock", "方向鎖定", "方向锁定", "Блокировка направления"), "Word", "toggle",
+            "RW", fields="1", rng=[t("0: Both directions", "0：雙向", "0：双向", "0: Оба направления"),
+                                   t("1: Forward only", "1：僅正轉", "1：仅正转", "1: Только вперёд")]),
+          P("0005", N("Firmware version", "韌體版本", "固件版本", "Версия прошивки"), "Text", "", "R")]
     g1 = [P("0100", N("Maximum output frequency", "最高輸出頻率", "最高输出频率", "Макс. частота"), "Word",
             "input", "RW", "Hz", rng=["50.00~600.00"]),
           P("0101", N("Base frequency", "基底頻率", "基底频率", "Базовая частота"), "Word", "input", "RW", "Hz",
@@ -90,10 +94,10 @@ def ac_groups(prod):
     g5 = [P("0500", N("1st step speed", "第一段速", "第一段速", "Скорость 1"), "Word", "input", "RW", "Hz",
             rng=["0.00~600.00"])]
     if prod in ("QMX-K", "QMX-J", "QMX-U"):
-        g5.append(P("0516", N("Output mask", "輸出遮罩", "输出屏蔽", "Маска выходов"), "Word", "toggle",
+        g5.append(P("0516", N("Output mask", "輸出遮罩", "输出屏蔽", "Маска выходов"), "Word", "constant",
                     "RW", fields="1", rng=TOGGLE_16))
     if prod == "QMX-N":
-        g5.append(P("0508", N("Output mask", "輸出遮罩", "输出屏蔽", "Маска выходов"), "Word", "toggle",
+        g5.append(P("0508", N("Output mask", "輸出遮罩", "输出屏蔽", "Маска выходов"), "Word", "constant",
                     "RW", fields="1", rng=TOGGLE_16))
     g9 = []
     if prod in ("QMX-J", "QMX-U"):

@@ -82,6 +82,9 @@ void TQuickKeyLogic::ShowKindPanels()
         Clear(cxComboBox1);
         const QString key = SearchKey(p, prod);
         const QString count = detail.FieldCount;
+        // Only this refill's choices are kept: a flag left from an earlier parameter would
+        // send the next click to another panel's lists.
+        KeepXY = KeepXYZ = KeepXYZW = 0;
         if (detail.SubKind == QLatin1String("constant")) {
             if (count == QLatin1String("2")) {
                 KeptIndexX = cxComboBox9.Index;

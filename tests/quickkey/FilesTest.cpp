@@ -51,7 +51,7 @@ TEST(QkFiles, BundledSetLoadsInEveryLanguage)
         EXPECT_EQ(TDriveFiles::NodeParamNo(tree, toggle + 3, "QMX-K"), "05-16");
         const auto d = TDriveFiles::Detail(files.Lines(F::Details), "QMX-K", "05-16");
         EXPECT_EQ(d.Kind, "Word");
-        EXPECT_EQ(d.SubKind, "toggle");
+        EXPECT_EQ(d.SubKind, "constant");
         const auto servo = TDriveFiles::Detail(files.Lines(F::Details), "HYL-M", "P1-01");
         EXPECT_EQ(servo.SubKind, "constant");
         EXPECT_EQ(servo.FieldCount, "3");
@@ -69,8 +69,9 @@ TEST(QkFiles, BundledSetHoldsTheNamedParameters)
     struct Case { const char* Prod; const char* Param; const char* Kind; const char* Sub; };
     const Case cases[] = {
         {"QMX-K", "20-00", "Word", "constant"}, {"QMX-J", "09-06", "Word", "constant"},
-        {"QMX-U", "09-06", "Word", "constant"}, {"QMX-K", "05-16", "Word", "toggle"},
-        {"QMX-N", "05-08", "Word", "toggle"},   {"QMX-Y", "P157", "Word", "input"},
+        {"QMX-U", "09-06", "Word", "constant"}, {"QMX-K", "05-16", "Word", "constant"},
+        {"QMX-N", "05-08", "Word", "constant"},
+        {"QMX-K", "00-03", "Word", "toggle"},   {"QMX-K", "00-05", "Text", ""},   {"QMX-Y", "P157", "Word", "input"},
         {"HQP", "10-2C", "Word", "constant"},   {"HQS", "08-18", "Bit", ""},
         {"HQR", "08-16", "Bit", ""},            {"HYL-M", "P1-01", "Word", "constant"},
         {"HYL-W", "P1-46", "Word", "constant"}, {"HYL-MX", "P2-10", "Word", "constant"},
