@@ -136,6 +136,8 @@ TQuickKeySet::TQuickKeySet(QWidget* owner) : QDialog(owner), FLogic(MakeEnv(this
     top->addWidget(StatusBar1);
 
     FBinder.Bind(this, FLogic.Controls());
+    // The widgets start as the logic does (read checked, panels hidden).
+    Push();
     connect(Conn_Prod, &QComboBox::activated, this, [this] { Conn_ProdChange(Conn_Prod); });
     connect(CBParamGup, &QComboBox::activated, this, [this] { CBParamGupChange(CBParamGup); });
     connect(QKRead, &QRadioButton::clicked, this, [this] { QKReadClick(QKRead); });
