@@ -249,10 +249,12 @@ void TQuickKeyLogic::TreeView1Change(int node)
     const bool top = Tree[size_t(node)].Parent < 0;
     Addr_Txt.Text = TDriveFiles::NodeParamNo(Tree, node, Prod());
     Address_Txt.Text = ParamNoToAddr(Addr_Txt.Text).value_or(QString());
-    SetAccessChoice();
+    // One reading of the detail file serves the access and the panels.
+    const auto detail = TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text);
+    SetAccessChoice(detail);
     if (NewLink && top)
         CB_QKBit_BtnType.Index = -1;
-    ShowKindPanels();
+    ShowKindPanels(&detail);
     if (!top)
         PickRangeLine(node);
 }
@@ -337,9 +339,14 @@ TQuickKeyRefusal TQuickKeyLogic::CheckChoice()
 
 void TQuickKeyLogic::SetAccessChoice()
 {
+    if (NewLink)
+        SetAccessChoice(TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text));
+}
+
+void TQuickKeyLogic::SetAccessChoice(const TDriveFiles::TDetail& d)
+{
     if (!NewLink)
         return;
-    const auto d = TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text);
     if (d.Access == QLatin1String("R")) {
         QKWrite.Enable(false);
         QKRead.Enable(true);

@@ -145,10 +145,12 @@ public:
     void StoreChoices(TQuickKeyResult* r, const QString& kind);
 
     // Panels and the edit-link tree.
-    void ShowKindPanels();
+    // The parameter's detail may be passed when the caller has just read it.
+    void ShowKindPanels(const TDriveFiles::TDetail* detail = nullptr);
     void PickRangeLine(int node);
     void ShowBitCells();
     void SetAccessChoice();
+    void SetAccessChoice(const TDriveFiles::TDetail& detail);
     void FillLinkedParamTree();
     void RestoreLinkChoice();
 

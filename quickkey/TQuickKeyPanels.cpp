@@ -27,11 +27,11 @@ void Pick(TCtlState& c, int i)
 }
 }
 
-void TQuickKeyLogic::ShowKindPanels()
+void TQuickKeyLogic::ShowKindPanels(const TDriveFiles::TDetail* known)
 {
     const QString prod = Prod();
     const QString p = Addr_Txt.Text;
-    const auto detail = TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), prod, p);
+    const auto detail = known ? *known : TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), prod, p);
     const QString kind = detail.Kind;
     const QString subKind = detail.SubKind;
     const bool temp = IsTempName(prod);
