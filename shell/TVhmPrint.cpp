@@ -3,6 +3,7 @@
 
 #include "pages/PgDataStr.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "pages/TPrntmp.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
@@ -20,6 +21,8 @@ void TVhm::MmPrintmmPgClick(QObject*)
             HmPage->CompilePage();
     } else if (EditMode == 1) {
         TbPrint->setToolTip(MmPrintStartPg->text().remove(QLatin1Char('&')));
+        if (!CompileStartPage())
+            return;
     }
     if (PrnSetMaker)
         PrnSetMaker(*this, EditMode == 1 ? 1 : 3);
@@ -27,20 +30,24 @@ void TVhm::MmPrintmmPgClick(QObject*)
 
 void TVhm::MmPrintStartPgClick(QObject*)
 {
+    // The start-up page window holds what is printed.
+    if (!CompileStartPage())
+        return;
     if (PrnSetMaker)
         PrnSetMaker(*this, 1);
 }
 
 void TVhm::MmFullScreenClick(QObject* Sender)
 {
-    // Only the normal page being edited is shown here; the start-up and user-menu pages
-    // have their own windows.
+    // The page being edited, stored first: a normal page or the start-up page.
     THmPage* page = EditedPage();
     if (!page || !page->ObjList)
         return;
-    if (page->CompilePage() < 0)
+    const bool start = EditMode == 1 && page == FirstPage;
+    if (start ? !CompileStartPage() : page->CompilePage() < 0)
         return;
-    const PgDataStr* entry = page->PageNo >= 0 && size_t(page->PageNo) < PgDataList.size()
+    const PgDataStr* entry = start ? StartPgData.get()
+                             : page->PageNo >= 0 && size_t(page->PageNo) < PgDataList.size()
                                  ? PgDataList[size_t(page->PageNo)].get()
                                  : nullptr;
     if (!entry)

@@ -545,3 +545,52 @@ TEST_F(ImagePageTest, RendersTheStartUpPage)
 }
 
 }
+
+namespace {
+
+// The edit commands by mode: the start-up page edits with its selection; the user-menu
+// pages are looked at and deleted from only by key.
+TEST_F(ImagePageTest, EditCommandsFollowTheModeAndTheSelection)
+{
+    const auto holds = TVhm::ClipboardHolds;
+    TVhm::ClipboardHolds = [](const QString& f) { return f == QLatin1String("CF_MYFORMAT"); };
+    TVhm& v = Main();
+    TImagePage* page = Start(Picture(2, 2, 8, 8) + Picture(20, 2, 8, 8));
+    page->FormActivate(page);
+    page->EditMenuRefresh();
+    EXPECT_FALSE(v.MmCopyAll->isVisible());
+    EXPECT_FALSE(v.TbDel->isEnabled());
+    EXPECT_TRUE(v.TbPaste->isEnabled());
+    EXPECT_TRUE(page->PopSelAll->isEnabled());
+    EXPECT_FALSE(v.MmAddPg->isEnabled());
+    EXPECT_TRUE(v.TbStTxt->isEnabled());
+    EXPECT_FALSE(v.TbVal->isEnabled());
+
+    page->SelList = {page->ObjList->front().get()};
+    page->EditMenuRefresh();
+    EXPECT_TRUE(v.TbDel->isEnabled());
+    EXPECT_TRUE(v.MmMovTop->isEnabled());
+    EXPECT_FALSE(v.TbSideUp->isEnabled());
+    page->PopSelAllClick(page);
+    EXPECT_TRUE(v.TbSideUp->isEnabled());
+    EXPECT_FALSE(v.MmMovTop->isEnabled());
+    EXPECT_EQ(page->CurObj, nullptr);
+
+    // A user-menu page: nothing of the selection is offered, and no paste anywhere.
+    Main().FreeImagePages();
+    v.EditMode = 2;
+    auto e = std::make_unique<PgDataStr>();
+    e->PgData = Picture(2, 2, 8, 8);
+    v.UserMenuPgDataList.push_back(std::move(e));
+    v.OpenUserMenuPages();
+    TImagePage* menu = v.UserMenuPages.front();
+    menu->FormActivate(menu);
+    menu->SelList = {menu->ObjList->front().get()};
+    menu->EditMenuRefresh();
+    for (QAction* act : {v.TbDel, v.TbCut, v.TbCopy, v.TbPaste, v.TbUndo, v.TbStepUp, v.MmMovTop, menu->PopSelAll})
+        EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
+    EXPECT_FALSE(v.MmView->isEnabled());
+    TVhm::ClipboardHolds = holds;
+}
+
+}
