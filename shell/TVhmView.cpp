@@ -230,6 +230,20 @@ int TVhm::PageWindowIndex(const THmPage* page) const
 
 void TVhm::StepPage(int step)
 {
+    if (EditMode == 2) {
+        // The user-menu pages in their order; the buttons follow the position.
+        int i = UserMenuWindowIndex(ImagePage);
+        if (i + step >= 0 && i + step < UserMenuPages.size()) {
+            i += step;
+            TImagePage* next = UserMenuPages[i];
+            ImagePage = next;
+            next->showNormal();
+            MdiArea->setActiveSubWindow(next);
+        }
+        TbPrePg->setEnabled(i > 0 && i < UserMenuPages.size());
+        TbNextPg->setEnabled(i < UserMenuPages.size() - 1);
+        return;
+    }
     if (EditMode != 3)
         return;
     const int i = PageWindowIndex(HmPage) + step;

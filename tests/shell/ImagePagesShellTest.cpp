@@ -104,3 +104,29 @@ TEST_F(ImagePagesShell, ClosingTheProjectAsksForAStartUpPageAloneAndFreesTheWind
 }
 
 }
+
+namespace {
+
+TEST_F(ImagePagesShell, ThePageButtonsStepThroughTheUserMenuPages)
+{
+    Main().EditMode = 2;
+    for (int i = 0; i < 3; ++i)
+        Main().UserMenuPgDataList.push_back(std::make_unique<PgDataStr>());
+    Main().OpenUserMenuPages();
+    TImagePage* first = Main().UserMenuPages.front();
+    first->FormActivate(first);
+    ASSERT_EQ(ImagePage, first);
+    Main().TbNextPgClick(nullptr);
+    EXPECT_EQ(ImagePage, Main().UserMenuPages[1]);
+    Main().TbNextPgClick(nullptr);
+    Main().TbNextPgClick(nullptr);
+    EXPECT_EQ(ImagePage, Main().UserMenuPages[2]);
+    EXPECT_FALSE(Main().TbNextPg->isEnabled());
+    EXPECT_TRUE(Main().TbPrePg->isEnabled());
+    Main().TbPrePgClick(nullptr);
+    Main().TbPrePgClick(nullptr);
+    EXPECT_EQ(ImagePage, first);
+    EXPECT_FALSE(Main().TbPrePg->isEnabled());
+}
+
+}
