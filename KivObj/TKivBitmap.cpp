@@ -18,13 +18,22 @@ TKivBitmap::TKivBitmap(const QImage& picture)
     SetSize(FWidth, FHeight);
 }
 
+QImage& TKivBitmap::Made() const
+{
+    if (FImage.isNull() && !Empty())
+        FImage = TMonoBmp::Make(FWidth, FHeight);
+    return FImage;
+}
+
 void TKivBitmap::SetSize(int w, int h)
 {
     w = std::clamp(w, 0, MaxSide);
     h = std::clamp(h, 0, MaxSide);
     FWidth = w;
     FHeight = h;
-    TMonoBmp::SetSize(FImage, w, h);
+    // Still all white: it stays so at any size.
+    if (!FImage.isNull())
+        TMonoBmp::SetSize(FImage, w, h);
 }
 
 void TKivBitmap::Renew(int w, int h)
@@ -41,12 +50,15 @@ bool TKivBitmap::Black(int x, int y) const
 
 void TKivBitmap::SetPixel(int x, int y, bool black)
 {
-    TMonoBmp::SetPixel(FImage, x, y, black);
+    if (black || !FImage.isNull())
+        TMonoBmp::SetPixel(Made(), x, y, black);
 }
 
 void TKivBitmap::Fill(bool black)
 {
-    TMonoBmp::Fill(FImage, black);
+    // A picture already made is filled where it stands: callers may hold it.
+    if (black || !FImage.isNull())
+        TMonoBmp::Fill(Made(), black);
 }
 
 void TKivBitmap::ToDots(int w, int h, int dotW, int dotH)
@@ -54,14 +66,15 @@ void TKivBitmap::ToDots(int w, int h, int dotW, int dotH)
     dotW = std::max(dotW, 1);
     dotH = std::max(dotH, 1);
     const int dw = std::clamp(w * dotW, 0, MaxSide), dh = std::clamp(h * dotH, 0, MaxSide);
-    FImage = TMonoBmp::Stretch(FImage, w, h, dw, dh);
+    if (!FImage.isNull())
+        FImage = TMonoBmp::Stretch(FImage, w, h, dw, dh);
     FWidth = dw;
     FHeight = dh;
 }
 
 void TKivBitmap::StretchPanel(int w, int h)
 {
-    if (!Empty())
+    if (!Empty() && !FImage.isNull())
         FImage = TMonoBmp::Stretch(FImage, w, h, FWidth, FHeight);
 }
 

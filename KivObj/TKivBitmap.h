@@ -26,8 +26,8 @@ public:
 
     // The picture itself, null while the bitmap is empty. Draw on it freely; change its
     // size only through SetSize.
-    const QImage& Image() const { return FImage; }
-    QImage& Image() { return FImage; }
+    const QImage& Image() const { return Made(); }
+    QImage& Image() { return Made(); }
 
     bool Black(int x, int y) const;
     void SetPixel(int x, int y, bool black);
@@ -42,7 +42,11 @@ public:
     void ToPanel(int dotW, int dotH);
 
 private:
+    // An all-white bitmap holds no picture until one is asked for: objects are sized
+    // several times while they are made and read, and only then drawn on.
+    QImage& Made() const;
+
     int FWidth = 0;
     int FHeight = 0;
-    QImage FImage;
+    mutable QImage FImage;  // null while all white (or empty)
 };
