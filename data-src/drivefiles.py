@@ -113,7 +113,7 @@ def ac_groups(prod):
                   t("2: Analog input", "2：類比輸入", "2：模拟输入", "2: Аналоговый вход")]),
            P("1005", N("Proportional gain", "比例增益", "比例增益", "Коэфф. усиления"), "Word", "input", "RW",
              rng=["0.0~10.0"])]
-    g20 = [P("2000", N("Control command", "控制命令", "控制命令", "Команда управления"), "Word", "constant", "W",
+    g20 = [P("2000", N("Control command", "控制命令", "控制命令", "Команда управления"), "Word", "constant", "RW",
              fields="1", rng=BIT_PAIR_20),
            P("2001", N("Frequency command", "頻率命令", "频率命令", "Задание частоты"), "Word", "input", "W",
              "Hz", rng=["0.00~600.00"]),
@@ -132,28 +132,49 @@ def ac_groups(prod):
            P("2201", N("DC bus voltage", "直流電壓", "直流电压", "Напряжение шины"), "Word", "input", "R", "V"),
            P("2202", N("Output status", "輸出狀態", "输出状态", "Состояние выходов"), "Bit", "", "R",
              rng=bits(4, OUT))]
-    return [G(0, t("System", "系統參數", "系统参数", "Система"), g0),
-            G(1, t("Basic", "基本參數", "基本参数", "Основные"), g1),
-            G(5, t("Multi-step speed", "多段速", "多段速", "Многоскоростной"), g5),
-            G(9, t("Communication settings", "通訊設定", "通讯设定", "Настройка связи"), g9),
-            G(10, t("PID control", "PID 控制", "PID 控制", "ПИД-регулятор"), g10),
-            G(20, t("Communication", "通訊位址", "通讯地址", "Регистры связи"), g20)]
+    # The communication registers come first; groups 00 to 10 follow in order, so a
+    # stored parameter's group item is its group number + 1.
+    spare = [(2, t("Acceleration", "加減速", "加减速", "Разгон")), (3, t("Digital inputs", "數位輸入", "数字输入", "Цифровые входы")),
+             (4, t("Digital outputs", "數位輸出", "数字输出", "Цифровые выходы")),
+             (6, t("Protection", "保護", "保护", "Защита")), (7, t("Special", "特殊", "特殊", "Особые")),
+             (8, t("High function", "高機能", "高功能", "Доп. функции"))]
+    fill = {n: G(n, name, [P("%02d00" % n, N("Setting %02d-00" % n, "設定 %02d-00" % n, "设定 %02d-00" % n,
+                                                "Параметр %02d-00" % n), "Word", "input", "RW", rng=["0~65535"])])
+            for n, name in spare}
+    named = {0: G(0, t("System", "系統參數", "系统参数", "Система"), g0),
+             1: G(1, t("Basic", "基本參數", "基本参数", "Основные"), g1),
+             5: G(5, t("Multi-step speed", "多段速", "多段速", "Многоскоростной"), g5),
+             9: G(9, t("Communication settings", "通訊設定", "通讯设定", "Настройка связи"), g9),
+             10: G(10, t("PID control", "PID 控制", "PID 控制", "ПИД-регулятор"), g10)}
+    named.update(fill)
+    return [G(20, t("Communication", "通訊位址", "通讯地址", "Регистры связи"), g20)] + [named[n] for n in range(11)]
 
 
 def qmx_y_groups():
-    gb = [P("P000", N("Acceleration time", "加速時間", "加速时间", "Время разгона"), "Word", "input", "RW", "s",
-            rng=["0.1~600.0"]),
-          P("P010", N("Stop method", "停止方式", "停止方式", "Способ останова"), "Word", "constant", "RW",
-            fields="1", rng=[t("0: Ramp", "0：減速停止", "0：减速停止", "0: Замедление"),
-                             t("1: Coast", "1：自由停止", "1：自由停止", "1: Выбег")])]
-    gc = [P("P157", N("Communication address", "通訊位址", "通讯地址", "Адрес связи"), "Word", "input", "RW",
-            rng=["1~254"])]
-    gd = [P("P180", N("Display scale", "顯示倍率", "显示倍率", "Масштаб индикации"), "Word", "input", "RW",
-            rng=["0.1~160.0"])]
-    acs = ac_groups("QMX-Y")
-    return [G(1, t("Basic", "基本參數", "基本参数", "Основные"), gb),
-            G(7, t("Communication settings", "通訊設定", "通讯设定", "Настройка связи"), gc),
-            G(12, t("Display", "顯示", "显示", "Индикация"), gd), acs[-1]]
+    # Group item k (1-6) holds the parameters P(26k-26) to P(26k-1); the registers first.
+    names = [t("Basic", "基本參數", "基本参数", "Основные"), t("Operation", "運轉", "运转", "Работа"),
+             t("Inputs", "輸入", "输入", "Входы"), t("Outputs", "輸出", "输出", "Выходы"),
+             t("Protection", "保護", "保护", "Защита"), t("Advanced", "進階", "进阶", "Расширенные")]
+    groups = [ac_groups("QMX-Y")[0]]
+    for k in range(1, 7):
+        first = 26 * (k - 1)
+        ps = [P("P%d" % first, N("Setting P%d" % first, "設定 P%d" % first, "设定 P%d" % first,
+                                   "Параметр P%d" % first), "Word", "input", "RW", rng=["0~9999"])]
+        if k == 1:
+            ps += [P("P10", N("Stop method", "停止方式", "停止方式", "Способ останова"), "Word", "constant", "RW",
+                     fields="1", rng=[t("0: Ramp", "0：減速停止", "0：减速停止", "0: Замедление"),
+                                      t("1: Coast", "1：自由停止", "1：自由停止", "1: Выбег")])]
+        if k == 2:
+            ps += [P("P30", N("Acceleration time", "加速時間", "加速时间", "Время разгона"), "Word", "input", "RW",
+                     "s", rng=["0.1~600.0"])]
+        groups.append(G(k, names[k - 1], ps))
+    groups.append(G(7, t("Communication settings", "通訊設定", "通讯设定", "Настройка связи"),
+                    [P("P157", N("Communication address", "通訊位址", "通讯地址", "Адрес связи"), "Word", "input",
+                       "RW", rng=["1~254"])]))
+    groups.append(G(12, t("Display", "顯示", "显示", "Индикация"),
+                    [P("P180", N("Display scale", "顯示倍率", "显示倍率", "Масштаб индикации"), "Word", "input",
+                       "RW", rng=["0.1~160.0"])]))
+    return groups
 
 
 def servo_groups():
@@ -203,7 +224,10 @@ def servo_groups():
              rng=["(X):", "00: Both off", "01: Bit0 on", "10: Bit1 on", "11: Both on",
                   "(Y):", "0000: None", "0001: Bit 2", "0110: Bits 3 and 4", "1111: Bits 2 to 5",
                   "(Z):", "0: Bit 6 off", "1: Bit 6 on", "(W):", "0: Bit 10 off", "1: Bit 10 on"])]
-    return [G(0, t("Monitor", "監視", "监视", "Мониторинг"), g0),
+    # Item 0 gathers the most used settings; group P<n> is item n + 1.
+    quick = [g1[0], g2[-3]]
+    return [G(10, t("Quick settings", "快速設定", "快速设定", "Быстрая настройка"), quick),
+            G(0, t("Monitor", "監視", "监视", "Мониторинг"), g0),
             G(1, t("Basic", "基本參數", "基本参数", "Основные"), g1),
             G(2, t("Extended", "擴充參數", "扩充参数", "Расширенные"), g2)]
 
@@ -229,7 +253,8 @@ def temp_groups(prod):
              fields="1", rng=[t("0: None", "0：無", "0：无", "0: Нет"),
                               t("1: Upper limit", "1：上限", "1：上限", "1: Верхний предел"),
                               t("2: Lower limit", "2：下限", "2：下限", "2: Нижний предел")])]
-    return [G(0, t("Monitor", "監視", "监视", "Мониторинг"), g0),
+    # A stored register always reopens in the first group, which holds them all.
+    return [G(0, t("All registers", "全部暫存器", "全部寄存器", "Все регистры"), g0 + g1 + g12),
             G(1, t("Status", "狀態", "状态", "Состояние"), g1),
             G(12, t("Alarm settings", "警報設定", "报警设定", "Настройка аварий"), g12)]
 

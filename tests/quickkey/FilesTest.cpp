@@ -1,5 +1,7 @@
 // The drive parameter files: the bundled set in every language and hand-made edge files.
+#include "objdialogs/TQKLink.h"
 #include "quickkey/TDriveFiles.h"
+#include "quickkey/TQuickKeyConv.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -34,14 +36,15 @@ TEST(QkFiles, BundledSetLoadsInEveryLanguage)
         // Russian has no group language code: its groups carry an empty one.
         const QStringList groups =
             TDriveFiles::GroupItems(files.Lines(F::GroupList), "QMX-K", TDriveFiles::LangCode(lang));
-        ASSERT_EQ(groups.size(), 6);
-        EXPECT_TRUE(groups[2].startsWith("05 - "));
-        EXPECT_TRUE(groups[4].startsWith("10 - "));
+        ASSERT_EQ(groups.size(), 12);
+        EXPECT_TRUE(groups[6].startsWith("05 - "));
+        EXPECT_TRUE(groups[11].startsWith("10 - "));
+        EXPECT_TRUE(groups[0].startsWith("20 - "));
         EXPECT_FALSE(groups.join("").contains(QChar(0xFFFD)));
         if (lang != 2) {
             EXPECT_GT(groups[0].back().unicode(), 0x7F) << groups[0].toStdString();
         }
-        const auto tree = TDriveFiles::ParamTree(files.Lines(F::Params), "QMX-K", groups[2]);
+        const auto tree = TDriveFiles::ParamTree(files.Lines(F::Params), "QMX-K", groups[6]);
         ASSERT_FALSE(tree.empty());
         int toggle = -1;
         for (int i = 0; i < int(tree.size()); ++i)
@@ -180,4 +183,43 @@ TEST(QkFiles, BitListByExactKey)
     EXPECT_EQ(TDriveFiles::BitList(params, "HQN", "47-01").size(), 3);
     EXPECT_EQ(TDriveFiles::BitList(params, "HQN", "47-10").size(), 4);
     EXPECT_EQ(TDriveFiles::BitList(params, "HYL-M", "P0-46").size(), 5);
+}
+
+// Every bundled parameter reopens in the group its stored register names: a linked object's
+// dialog derives the group item from the register alone, and the edit-link tree of that
+// group must hold the parameter.
+TEST(QkFiles, StoredRegistersReopenInTheirGroup)
+{
+    const TDriveFiles files(TestEnv::AppDir(), 2);
+    const QStringList prodLines = files.Lines(F::ProdList), groupLines = files.Lines(F::GroupList);
+    const QStringList params = files.Lines(F::Params), merge = files.Lines(F::Merge);
+    const QStringList prods = TDriveFiles::ProductItems(prodLines);
+    int checked = 0;
+    for (int pos = 0; pos < 20; ++pos) {
+        const QString prod = prods[pos];
+        const QStringList groups = TDriveFiles::GroupItems(groupLines, prod, "ENG");
+        for (const QString& g : groups) {
+            const auto tree = TDriveFiles::ParamTree(params, prod, g);
+            for (int n = 0; n < int(tree.size()); ++n) {
+                if (tree[size_t(n)].Parent >= 0)
+                    continue;
+                const QString shown = TDriveFiles::NodeParamNo(tree, n, prod);
+                const auto addr = TQuickKeyConv::ParamNoToAddr(shown, pos);
+                ASSERT_TRUE(addr) << prod.toStdString() << " " << shown.toStdString();
+                QString stored = TQuickKeyConv::AddrToParamNo(addr->mid(1), pos).value_or(QString());
+                if (pos != 4)
+                    stored = stored.rightJustified(4, u'0');
+                const int item = QKLink::ParamGroup(stored, pos, -1);
+                if (item < 0)
+                    continue;  // a QMX-Y number past the six numbered groups keeps its group
+                ASSERT_LT(item, groups.size()) << prod.toStdString() << " " << stored.toStdString();
+                int nodeNo = -1;
+                TDriveFiles::LinkedParamTree(merge, prod, groups[item], stored, nodeNo);
+                EXPECT_GT(nodeNo, 0) << prod.toStdString() << " " << stored.toStdString() << " in "
+                                     << groups[item].toStdString();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
 }

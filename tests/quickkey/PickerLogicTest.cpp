@@ -11,9 +11,9 @@ TEST(QkPicker, NewLinkOpening)
     EXPECT_EQ(q.Conn_Prod.Count, 20);
     EXPECT_EQ(q.Conn_Prod.Index, 0);
     EXPECT_TRUE(q.GroupBox1.Enabled);
-    EXPECT_EQ(q.CBParamGup.Count, 6);
+    EXPECT_EQ(q.CBParamGup.Count, 12);
     EXPECT_EQ(q.CBParamGup.Index, 0);
-    EXPECT_EQ(q.Tree.size(), 14u);  // the system group's parameters and ranges
+    EXPECT_EQ(q.Tree.size(), 33u);  // the communication registers and their ranges
     EXPECT_EQ(q.ComboBoxHMICom.Index, 0);
     EXPECT_EQ(q.ComAddr_Txt.Text, "1");
     EXPECT_TRUE(q.QKRead.Checked);
@@ -70,11 +70,10 @@ TEST(QkPicker, AccessOfTheParameterSetsReadAndWrite)
     u.Param("QMX-K", "20", "(21-01)");
     EXPECT_TRUE(u.Q.QKRead.Checked);
     EXPECT_FALSE(u.Q.QKWrite.Enabled);
-    u.Node("(20-00)");
+    u.Node("(20-01)");
     EXPECT_TRUE(u.Q.QKWrite.Checked);
     EXPECT_FALSE(u.Q.QKRead.Enabled);
     EXPECT_FALSE(u.Q.QKRead.Checked);
-    u.Node("(20-01)");  // W again
     u.Group("00");
     u.Node("(00-04)");  // read and write: both open, the choice stays
     EXPECT_TRUE(u.Q.QKRead.Enabled);
@@ -153,11 +152,9 @@ TEST(QkPicker, WordReadShowsTheValuePanel)
     TQkUser u;
     u.Q.FormShow();
     u.Param("QMX-K", "20", "(20-00)");
-    u.Q.QKRead.Enable(true);
     u.Q.QKReadClick();
     EXPECT_TRUE(u.Q.gb_Valset.Visible);
     u.Param("QMX-N", "20", "(20-00)");
-    u.Q.QKRead.Enable(true);
     u.Q.QKReadClick();
     EXPECT_FALSE(u.Q.gb_Valset.Visible);
     u.Node("(22-00)");

@@ -92,7 +92,7 @@ TEST(QkOk, NewLinkResults)
     EXPECT_EQ(r.ToolName, "TbBit");
     EXPECT_EQ(r.ProdName, "QMX-K");
     EXPECT_EQ(r.ProdIndex, 1);
-    EXPECT_EQ(r.GroupIndex, 5);
+    EXPECT_EQ(r.GroupIndex, 0);
     EXPECT_EQ(r.ParamText, "2101");
     EXPECT_EQ(r.AddrText, "2101");
     EXPECT_EQ(r.ReadMode, 1);
@@ -176,7 +176,7 @@ TEST(QkOk, EditLinkLampOnADriveStatusBit)
     q.HmiPort = 1;
     q.Station = 7;
     q.ProdIndex = 1;
-    q.GroupIndex = 5;
+    q.GroupIndex = 0;
     q.ParamText = "2101";
     q.ObjAddrText = "$2101";
     q.ReadBitIndex = 2;
@@ -207,7 +207,7 @@ TEST(QkOk, EditLinkLampOnADriveStatusBit)
     EXPECT_EQ(q.Station, 9);
     EXPECT_EQ(q.HmiPort, 1);
     EXPECT_EQ(q.ProdIndex, 1);
-    EXPECT_EQ(q.GroupIndex, 5);
+    EXPECT_EQ(q.GroupIndex, 0);
     EXPECT_EQ(out.Station, 9);
 }
 
@@ -218,7 +218,7 @@ TEST(QkOk, EditLinkRestoresStoredChoices)
         TQkUser u(2, false);
         auto& q = u.Q;
         q.ProdIndex = 1;
-        q.GroupIndex = 0;
+        q.GroupIndex = 1;
         q.ParamText = "0004";
         q.ObjAddrText = "$0004";
         q.OptionIndex = 2;
@@ -233,7 +233,7 @@ TEST(QkOk, EditLinkRestoresStoredChoices)
         TQkUser u(2, false);
         auto& q = u.Q;
         q.ProdIndex = 2;
-        q.GroupIndex = 5;
+        q.GroupIndex = 0;
         q.ParamText = "2000";
         q.ObjAddrText = "$2000";
         q.Choice1 = 3;
@@ -252,7 +252,7 @@ TEST(QkOk, EditLinkRestoresStoredChoices)
         TQkUser u(2, false);
         auto& q = u.Q;
         q.ProdIndex = 10;
-        q.GroupIndex = 2;
+        q.GroupIndex = 6;
         q.ParamText = "0516";
         q.ObjAddrText = "$510";
         q.HexValueText = "H8009";
@@ -267,7 +267,7 @@ TEST(QkOk, EditLinkRestoresStoredChoices)
         TQkUser u(2, false);
         auto& q = u.Q;
         q.ProdIndex = 11;
-        q.GroupIndex = 1;
+        q.GroupIndex = 2;
         q.ParamText = "P1-46";
         q.ObjAddrText = "$12E";
         q.Choice1 = 20;
@@ -286,7 +286,7 @@ TEST(QkOk, EditLinkRestoresStoredChoices)
         auto& q = u.Q;
         q.ReadMode = 1;
         q.ProdIndex = 16;
-        q.GroupIndex = 1;
+        q.GroupIndex = 0;
         q.ParamText = "0812";
         q.ObjAddrText = "$812";
         q.ReadBitIndex = 1;

@@ -92,8 +92,8 @@ TEST_F(PickerView, NewLinkOpensWithTheFirstProduct)
     p.show();
     EXPECT_EQ(p.Conn_Prod->count(), 20);
     EXPECT_EQ(p.Conn_Prod->currentText(), "QMX-WZ");
-    EXPECT_EQ(p.CBParamGup->currentText(), "00 - System");
-    EXPECT_EQ(p.TreeView1->topLevelItemCount(), 5);
+    EXPECT_EQ(p.CBParamGup->currentText(), "20 - Communication");
+    EXPECT_EQ(p.TreeView1->topLevelItemCount(), 9);
     EXPECT_EQ(p.ComAddr_Txt->text(), "1");
     EXPECT_EQ(p.ComboBoxHMICom->currentText(), "COM1");
     EXPECT_TRUE(p.QKRead->isChecked());
@@ -194,7 +194,7 @@ TEST_F(PickerView, EditLinkThroughTheDialogRoutines)
     EXPECT_EQ(r.ParamHint("05-16", "QMX-K"), "Output mask");
     TQKPick pick;
     pick.ProdIndex = 1;
-    pick.GroupIndex = 0;
+    pick.GroupIndex = 1;
     pick.ParamText = "0004";
     pick.ObjAddrText = "$0004";
     pick.OptionIndex = 1;
