@@ -2,6 +2,7 @@
 #include "shell/TVhmFunKeys.h"
 #include "shell/TVhmPgJump.h"
 #include "shell/TVhmParaRcp.h"
+#include "shell/TVhmPrintCmds.h"
 #include "shell/TVhmSettings.h"
 
 #include "inspector/TDlgProp.h"
@@ -506,6 +507,7 @@ TVhm::TVhm(QWidget* owner)
     RegisterPgJumpMaker(*this);
     RegisterSettingsMakers(*this);
     RegisterParaRcpMakers(*this);
+    RegisterPrintMakers(*this);
     MakeObjInspector = [](TVhm* v) -> QDockWidget* {
         auto* d = new TDlgProp(v, v->EditedPage());
         // Closed by its own button: turned off as by the menu item, once the close is over.

@@ -1,4 +1,4 @@
-// The print commands and the full-screen view of the page being edited.
+// The full-screen view of the page being edited.
 #include "shell/TVhm.h"
 
 #include "pages/PgDataStr.h"
@@ -12,30 +12,6 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
-
-void TVhm::MmPrintmmPgClick(QObject*)
-{
-    if (EditMode == 3) {
-        TbPrint->setToolTip(MmPrintmmPg->text().remove(QLatin1Char('&')));
-        if (HmPage && Modified)
-            HmPage->CompilePage();
-    } else if (EditMode == 1) {
-        TbPrint->setToolTip(MmPrintStartPg->text().remove(QLatin1Char('&')));
-        if (!CompileStartPage())
-            return;
-    }
-    if (PrnSetMaker)
-        PrnSetMaker(*this, EditMode == 1 ? 1 : 3);
-}
-
-void TVhm::MmPrintStartPgClick(QObject*)
-{
-    // The start-up page window holds what is printed.
-    if (!CompileStartPage())
-        return;
-    if (PrnSetMaker)
-        PrnSetMaker(*this, 1);
-}
 
 void TVhm::MmFullScreenClick(QObject* Sender)
 {

@@ -1,0 +1,58 @@
+// The print commands: the page data brought up to date, then the print settings dialog.
+#include "shell/TVhmPrintCmds.h"
+
+#include "appui/ShowMsg.h"
+#include "pages/THmPage.h"
+#include "pages/TPageHost.h"
+#include "platform/ui/UiSeams.h"
+#include "print/TPrnSet.h"
+#include "shell/TVhm.h"
+
+#include <QAction>
+
+TPrintEnv PrintEnvOf(TVhm& vhm)
+{
+    TPrintEnv env;
+    env.Page = TPageEnv::FromProject();
+    env.Pages = &vhm.PgDataList;
+    env.StartPg = vhm.StartPgData.get();
+    env.PrjName = vhm.PrjName;
+    env.PgJumpCaption = vhm.MmPgJump->text().remove(QLatin1Char('&'));
+    env.StartPgCaption = vhm.MmStartPg->text().remove(QLatin1Char('&'));
+    env.Msg = [](int n) { return MsgText(n); };
+    return env;
+}
+
+void RegisterPrintMakers(TVhm&)
+{
+    if (TVhm::PrnSetMaker)
+        return;
+    TVhm::PrnSetMaker = [](TVhm& owner, int scope) {
+        TPrnSet dlg(&owner, PrintEnvOf(owner), scope);
+        UiSeams::ExecDialog(dlg);
+    };
+}
+
+void TVhm::MmPrintmmPgClick(QObject*)
+{
+    if (EditMode == 3) {
+        TbPrint->setToolTip(MmPrintmmPg->text().remove(QLatin1Char('&')));
+        if (HmPage && Modified)
+            HmPage->CompilePage();
+    } else if (EditMode == 1) {
+        TbPrint->setToolTip(MmPrintStartPg->text().remove(QLatin1Char('&')));
+        if (!CompileStartPage())
+            return;
+    }
+    if (PrnSetMaker)
+        PrnSetMaker(*this, EditMode == 1 ? 1 : 3);
+}
+
+void TVhm::MmPrintStartPgClick(QObject*)
+{
+    // The start-up page window holds what is printed.
+    if (!CompileStartPage())
+        return;
+    if (PrnSetMaker)
+        PrnSetMaker(*this, 1);
+}

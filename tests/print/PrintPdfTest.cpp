@@ -1,0 +1,101 @@
+// Projects printed to PDF and read back: the texts with pdftotext, the page picture with
+// pdftoppm, at the places the sheet geometry gives.
+#include "print/PrnFixture.h"
+
+#include <QSet>
+
+namespace {
+
+QStringList Simplified(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& l : lines)
+        out << l.simplified();
+    return out;
+}
+
+}
+
+TEST_F(PrnTest, PdfTextHoldsEveryPartAndEveryListedLineOnce)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    AddPage(PageBlocks::FullPage() + PrnPages::BitJump(true, 3) + PrnPages::ValueJump(-5, 4)
+                + PrnPages::Text({QStringLiteral("Alpha"), QStringLiteral("Beta")}, 10, 20),
+            QStringLiteral("First"));
+    AddPage(PrnPages::Lamps(60), QStringLiteral("Second"));
+    TPrnViewLogic v = View({});
+    const QString pdf = PrintPdf(v);
+    const QStringList pages = PdfText(pdf);
+    ASSERT_EQ(pages.size(), v.PageCount);
+    if (qEnvironmentVariableIsSet("KIV_PRINT_DUMP"))
+        qInfo("%s", qPrintable(pages.join(u"\n=====\n")));
+    ASSERT_GT(v.PageCount, 4);
+
+    const QString first = pages[0];
+    EXPECT_TRUE(first.contains(MsgText(32))) << qPrintable(first);
+    EXPECT_TRUE(first.contains(MsgText(73) + QStringLiteral("PageTest.kve")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Page: 1/%1").arg(v.PageCount)));
+    EXPECT_TRUE(first.contains(QStringLiteral("Display--0  Title:First").simplified())
+                || first.simplified().contains(QStringLiteral("Display--0 Title:First")));
+    EXPECT_TRUE(first.contains(QStringLiteral("X20 == ON Jump To Page:3")));
+    EXPECT_TRUE(first.contains(QStringLiteral("D10 == -5 Jump To Page:4")));
+    EXPECT_TRUE(first.contains(Main().MmPgJump->text().remove(u'&')));
+    EXPECT_TRUE(pages[1].contains(MsgText(74)));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Page: %1/%1").arg(v.PageCount)));
+
+    // The listed lines of both pages, in order, each exactly once.
+    QStringList expected;
+    for (int p = 0; p < 2; ++p) {
+        const auto host = v.LoadPage(p);
+        for (const auto& o : *host->ObjList)
+            expected << v.ObjInfoLines(*o);
+    }
+    expected = Simplified(expected);
+    const QSet<QString> wanted(expected.begin(), expected.end());
+    QStringList printed;
+    for (const QString& page : pages)
+        for (const QString& line : Simplified(page.split(u'\n')))
+            if (wanted.contains(line))
+                printed << line;
+    EXPECT_EQ(printed, expected);
+}
+
+TEST_F(PrnTest, PdfPictureShowsFrameAndObjectsWhereTheGeometryPutsThem)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    AddPage(PrnPages::Block(10, 5, 29, 14));
+    for (int n : {1, 4}) {
+        SCOPED_TRACE(n);
+        TPrnViewLogic v = View(Only(true, false, false), 0, n);
+        const QImage img = PdfPicture(PrintPdf(v, QStringLiteral("pic%1.pdf").arg(n)), 1);
+        ASSERT_FALSE(img.isNull());
+        // Heading (one line step down, two more), the page label (two, then one), the title.
+        const int L = v.LineStep;
+        const double s = double(v.ScaleNum) / v.ScaleDen;
+        const double x0 = v.OffsetX + v.LeftMargin * s, y0 = v.OffsetY + 7 * L * s;
+        const double w = 256 * v.PicScale, h = 128 * v.PicScale, dot = 2 * v.PicScale;
+        auto dark = [&](double x, double y) {
+            int darkest = 255;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    darkest = std::min(darkest, qGray(img.pixel(int(x) + dx, int(y) + dy)));
+            return darkest < 100;
+        };
+        auto white = [&](double x, double y) { return qGray(img.pixel(int(x), int(y))) > 200; };
+        // The outline.
+        EXPECT_TRUE(dark(x0, y0 + h / 2));
+        EXPECT_TRUE(dark(x0 + w, y0 + h / 2));
+        EXPECT_TRUE(dark(x0 + w / 2, y0));
+        EXPECT_TRUE(dark(x0 + w / 2, y0 + h));
+        EXPECT_TRUE(white(x0 + w / 2, y0 + h / 2 + 10 * dot));
+        // The filled rectangle over panel pixels 10-29 by 5-14.
+        EXPECT_TRUE(dark(x0 + 20 * dot, y0 + 10 * dot));
+        EXPECT_TRUE(white(x0 + 9 * dot, y0 + 10 * dot));
+        EXPECT_TRUE(white(x0 + 31 * dot, y0 + 10 * dot));
+        EXPECT_TRUE(white(x0 + 20 * dot, y0 + 4 * dot));
+        EXPECT_TRUE(white(x0 + 20 * dot, y0 + 16 * dot));
+        EXPECT_FALSE(dark(x0 + 20 * dot, y0 + 16 * dot));
+    }
+}
