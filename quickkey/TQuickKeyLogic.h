@@ -155,6 +155,8 @@ public:
     void RestoreLinkChoice();
 
     const TQuickKeyEnv& Env() const { return FEnv; }
+    // The language may change between showings of one picker.
+    void SetLangIndex(int langIndex) { FEnv.LangIndex = langIndex; }
     TDriveFiles Files() const { return TDriveFiles(FEnv.AppDir, FEnv.LangIndex); }
 
 private:

@@ -311,6 +311,7 @@ void TQuickKeySet::Run(const std::function<void()>& handler)
 void TQuickKeySet::FormShow(QObject*)
 {
     ApplyLanguageFile(this, TLangHost::LangIndex());
+    FLogic.SetLangIndex(TLangHost::LangIndex());
     FLogic.NewLink = QKFromToolBtn == 1;
     Run([this] { FLogic.FormShow(); });
     TreeView1->setFocus();

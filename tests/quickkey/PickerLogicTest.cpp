@@ -302,3 +302,24 @@ TEST(QkPicker, RussianListsItsOwnGroups)
     EXPECT_TRUE(u.Q.Tree[0].Text.contains(QChar(0x0421)) || u.Q.Tree[0].Text.at(0).unicode() > 0x400)
         << u.Q.Tree[0].Text.toStdString();
 }
+
+// The kind of a linked object's register: the address padded, the number by its family.
+TEST(QkPicker, KindOfALinkedRegister)
+{
+    struct Case { const char* Prod; const char* Addr; const char* Kind; const char* Padded; };
+    const Case cases[] = {
+        {"HYL-M", "$230", "word_constant", "0230"}, {"QMX-K", "$2101", "Bit", "2101"},
+        {"QMX-K", "$510", "word_constant", "0510"}, {"QMX-K", "$2001", "word_input", "2001"},
+        {"QMX-K", "$3", "word_toggle", "0003"},     {"HQS", "$812", "Bit", "0812"},
+        {"QMX-Y", "$9D", "word_input", "009D"},     {"QMX-K", "$7777", "", "7777"},
+    };
+    for (const Case& c : cases) {
+        TQkUser u;
+        u.Q.FormShow();
+        u.Product(QLatin1String(c.Prod));
+        u.Q.ProdIndex = u.Q.Conn_Prod.Index;
+        u.Q.ObjAddrText = QLatin1String(c.Addr);
+        EXPECT_EQ(u.Q.AddrToParamKind(), QLatin1String(c.Kind)) << c.Prod << " " << c.Addr;
+        EXPECT_EQ(u.Q.ObjAddrText, QLatin1String(c.Padded)) << c.Prod << " " << c.Addr;
+    }
+}
