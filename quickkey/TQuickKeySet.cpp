@@ -91,6 +91,7 @@ TQuickKeySet::TQuickKeySet(QWidget* owner) : QDialog(owner), FLogic(MakeEnv(this
     rw->addWidget(QKWrite);
     cxGroupBox5 = Group(this, "cxGroupBox5");
     CBParamGup = Combo(cxGroupBox5, "CBParamGup");
+    CBParamGup->setMinimumWidth(240);
     (new QVBoxLayout(cxGroupBox5))->addWidget(CBParamGup);
     cxGroupBox2 = Group(this, "cxGroupBox2");
     Addr_Txt = Named<QLabel>(cxGroupBox2, "Addr_Txt");

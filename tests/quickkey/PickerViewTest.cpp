@@ -1,5 +1,7 @@
 // The picker as a dialog: real widgets found by name, driven offscreen, its message and
 // modal seams answered; each value-kind panel rendered to build/tests/quickkey/*.png.
+#include "appui/TLangHost.h"
+#include "appui/TMsgList.h"
 #include "objdialogs/TQKLink.h"
 #include "platform/ui/UiSeams.h"
 #include "quickkey/QKFlags.h"
@@ -68,7 +70,7 @@ struct PickerView : ::testing::Test {
     {
         Choose(p, p.Conn_Prod, QLatin1String(prod));
         if (write)
-            QTest::mouseClick(p.QKWrite, Qt::LeftButton);
+            QTest::mouseClick(p.QKWrite, Qt::LeftButton, {}, QPoint(6, p.QKWrite->height() / 2));  // on its circle
         Choose(p, p.CBParamGup, QLatin1String(group));
         QTreeWidgetItem* it = Item(p, QLatin1String(node), child);
         ASSERT_TRUE(it) << node;
@@ -253,5 +255,29 @@ TEST_F(PickerView, PanelsRendered)
         ASSERT_TRUE(panel);
         EXPECT_TRUE(panel->isVisible());
         Render(p, QLatin1String(c.Name));
+    }
+}
+
+// In every language the picker shows its own files' texts, read in their code pages.
+TEST_F(PickerView, EveryLanguageShowsItsOwnTexts)
+{
+    const char* const names[] = {"cht", "chs", "eng", "rus"};
+    const char* const group[] = {"05 - \u591a\u6bb5\u901f", "05 - \u591a\u6bb5\u901f", "05 - Multi-step speed",
+                                 "05 - \u041c\u043d\u043e\u0433\u043e\u0441\u043a\u043e\u0440\u043e\u0441\u0442\u043d\u043e\u0439"};
+    for (int lang = 0; lang < 4; ++lang) {
+        QWidget main;
+        int index = lang;
+        TMsgList msgs;
+        TLangHost::Set(&main, &index, &msgs);
+        {
+            TQuickKeySet p;
+            p.show();
+            Pick(p, "QMX-K", "05", "(05-16)", 0, true);
+            EXPECT_EQ(p.CBParamGup->currentText(), QString::fromUtf8(group[lang])) << names[lang];
+            EXPECT_EQ(p.Addr_Txt->text(), "05-16");
+            EXPECT_FALSE(p.TreeView1->topLevelItem(0)->text(0).contains(QChar(0xFFFD)));
+            Render(p, QStringLiteral("gbValueSet-") + QLatin1String(names[lang]));
+        }
+        TLangHost::Clear(&main);
     }
 }
