@@ -197,22 +197,21 @@ void TPrnViewLogic::DrawLogicalPage(QPainter& p, int d)
         for (int j = first; j < last; ++j) {
             if (j > first)
                 CurY += LineStep;
-            const auto host = LoadPage(j);
             PicturePart = true;
-            DrawPageCell(p, *host, j == first);
+            DrawPageCell(p, DrawnPage(j), j == first);
         }
         return;
     }
     if (at.Page < 0)
         return;
-    const auto host = LoadPage(at.Page);
+    TPrntmp& host = DrawnPage(at.Page);
     PicturePart = at.Picture;
     if (at.Picture) {
-        DrawPageCell(p, *host, true);
+        DrawPageCell(p, host, true);
         return;
     }
     StartBreak = at.Break;
-    DrawObjData(p, *host, at.Break);
+    DrawObjData(p, host, at.Break);
 }
 
 // ---- Text on the target -------------------------------------------------------------------

@@ -14,6 +14,7 @@
 TPrnViewLogic::TPrnViewLogic(TPrintEnv env, TPrnSettings set) : FEnv(std::move(env)), FSet(set) {}
 
 TPrnViewLogic::~TPrnViewLogic() = default;
+TPrnViewLogic::TPrnViewLogic(TPrnViewLogic&&) noexcept = default;
 
 namespace {
 // The page picture's factor by model: the wide model 7 prints at half the others' scale.
@@ -130,6 +131,20 @@ int TPrnViewLogic::SheetCount() const
 void TPrnViewLogic::FreePageData()
 {
     PageDataList.reset();
+    FDrawn.reset();
+    FDrawnIndex = -1;
+}
+
+TPrntmp& TPrnViewLogic::DrawnPage(int index)
+{
+    if (!FDrawn || FDrawnIndex != index) {
+        FDrawn.reset();
+        // Objects are painted when the picture needs them; the listing only reads them.
+        FDrawn = LoadPage(index, false);
+        FDrawnIndex = index;
+    }
+    Prntmp = FDrawn.get();
+    return *FDrawn;
 }
 
 std::unique_ptr<TPrntmp> TPrnViewLogic::LoadPage(int index, bool paint) const
@@ -155,6 +170,7 @@ std::unique_ptr<TPrntmp> TPrnViewLogic::LoadPage(int index, bool paint) const
 int TPrnViewLogic::CountPages()
 {
     TotalHeight = 0;
+    FreePageData();
     PageDataList.emplace();
     const int pages = PagesToPrint();
     if (PrnMode == 0) {

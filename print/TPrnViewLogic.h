@@ -41,6 +41,7 @@ class TPrnViewLogic final {
 public:
     TPrnViewLogic(TPrintEnv env, TPrnSettings set);
     ~TPrnViewLogic();
+    TPrnViewLogic(TPrnViewLogic&&) noexcept;
 
     int PrnMode = 0;          // 0 by page, 1 by kind
     int PagesPerSheet = 1;    // 1, 2, 4 or 8
@@ -114,6 +115,9 @@ public:
 
     // The hosted page index (the start-up page is 0), decoded at panel size.
     std::unique_ptr<TPrntmp> LoadPage(int index, bool paint = true) const;
+    // The same page for drawing: the logical pages of one page follow one another, so the
+    // page last decoded is kept until another one is needed or the page data is freed.
+    TPrntmp& DrawnPage(int index);
 
     // ---- Listed lines ---------------------------------------------------------------------
     // The lines an object lists: its header, then its type's lines.
@@ -158,5 +162,7 @@ private:
 
     TPrintEnv FEnv;
     TPrnSettings FSet;
+    std::unique_ptr<TPrntmp> FDrawn;
+    int FDrawnIndex = -1;
     QSize FPrinterPage;  // the printer page the geometry was set for (none: the preview)
 };

@@ -2,6 +2,8 @@
 // pdftoppm, at the places the sheet geometry gives.
 #include "print/PrnFixture.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSet>
 
 namespace {
@@ -28,8 +30,10 @@ TEST_F(PrnTest, PdfTextHoldsEveryPartAndEveryListedLineOnce)
     const QString pdf = PrintPdf(v);
     const QStringList pages = PdfText(pdf);
     ASSERT_EQ(pages.size(), v.PageCount);
-    if (qEnvironmentVariableIsSet("KIV_PRINT_DUMP"))
-        qInfo("%s", qPrintable(pages.join(u"\n=====\n")));
+    // Kept beside the test program to be looked at.
+    const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/Printout.pdf");
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
     ASSERT_GT(v.PageCount, 4);
 
     const QString first = pages[0];
