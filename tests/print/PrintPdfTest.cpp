@@ -103,3 +103,60 @@ TEST_F(PrnTest, PdfPictureShowsFrameAndObjectsWhereTheGeometryPutsThem)
         EXPECT_FALSE(dark(x0 + 20 * dot, y0 + 16 * dot));
     }
 }
+
+// What the check boxes and the two modes put on the first logical pages, read back from PDF.
+TEST_F(PrnTest, PdfTextFollowsTheSettings)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    AddPage(PrnPages::BitJump(true, 3) + PrnPages::Lamps(2), QStringLiteral("Alpha"));
+    AddPage(PrnPages::Lamps(1), QStringLiteral("Beta"));
+    Main().StartPgData = std::make_unique<PgDataStr>();
+    Main().StartPgData->PgData = PrnPages::Lamps(1);
+    const QString start = Main().MmStartPg->text().remove(u'&');
+    const QString file = MsgText(73) + QStringLiteral("PageTest.kve");
+    struct TCase {
+        const char* Name;
+        TPrnSettings Set;
+        int Mode;
+        QStringList Has;     // on the first PDF page, whitespace simplified
+        QStringList HasNot;
+    };
+    TPrnSettings noFile, noTitle, pgChxOnly = Only(false, true, false), dispOnly = Only(true, false, false), scope1;
+    noFile.FileName = false;
+    noTitle.Title = false;
+    scope1.PgScope = 1;
+    const TCase cases[] = {
+        {"no file name", noFile, 0, {MsgText(32), QStringLiteral("Display--0 Title:Alpha")}, {file}},
+        {"no title", noTitle, 0, {file, QStringLiteral("Display--0")}, {QStringLiteral("Title:")}},
+        {"conditions only", pgChxOnly, 0, {QStringLiteral("Page: 1/2"), QStringLiteral("X20 == ON Jump To Page:3")},
+         {QStringLiteral("Display--")}},
+        {"pictures by kind", dispOnly, 1,
+         {QStringLiteral("Page: 1/1"), QStringLiteral("Display--0 Title:Alpha"), QStringLiteral("Display--1 Title:Beta")}, {}},
+        {"start-up page", scope1, 0, {QStringLiteral("Display-- 0 Title:") + start}, {QStringLiteral("Alpha")}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPrnViewLogic v = View(c.Set, c.Mode);
+        const QStringList pages = PdfText(PrintPdf(v));
+        ASSERT_FALSE(pages.isEmpty());
+        const QString first = pages[0].simplified();
+        for (const QString& s : c.Has)
+            EXPECT_TRUE(first.contains(s.simplified())) << qPrintable(s) << "\n" << qPrintable(pages[0]);
+        for (const QString& s : c.HasNot)
+            EXPECT_FALSE(first.contains(s)) << qPrintable(s);
+    }
+
+    // By kind with everything: the data part's own title line, the conditions with the page
+    // label on their heading's line, then the object data.
+    TPrnViewLogic v = View({}, 1);
+    const QStringList pages = PdfText(PrintPdf(v));
+    ASSERT_EQ(pages.size(), 3);
+    const QStringList lines = Simplified(pages[1].split(u'\n'));
+    const qsizetype title = lines.indexOf(QStringLiteral("Display - 0 Title:Alpha"));
+    ASSERT_GE(title, 0) << qPrintable(pages[1]);
+    EXPECT_TRUE(lines[title + 1].contains(QStringLiteral("Page: 2/3")));
+    EXPECT_TRUE(lines[title + 1].contains(Main().MmPgJump->text().remove(u'&')));
+    EXPECT_EQ(lines[title + 2], QStringLiteral("X20 == ON Jump To Page:3"));
+    EXPECT_TRUE(pages[1].contains(MsgText(74)));
+}
