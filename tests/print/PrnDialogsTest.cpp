@@ -188,3 +188,20 @@ TEST_F(PrnDialogs, MenuCommandsOpenTheDialogWithTheirScope)
     EXPECT_EQ(scopes, (QList<int>{3, 1}));
     EXPECT_EQ(PrnSet, nullptr);
 }
+
+TEST_F(PrnDialogs, PagesASheetByChoice)
+{
+    auto dlg = Settings(false);
+    const int perSheet[] = {1, 1, 2, 4, 8};  // Bypass, 1 up, 2 up, 4 up, 8 up
+    EXPECT_EQ(dlg->PagesPerSheet(), 1);
+    for (int i = 0; i < 5; ++i) {
+        dlg->SetPagesPerSheet(i);
+        EXPECT_EQ(dlg->PagesPerSheet(), perSheet[i]) << i;
+    }
+    EXPECT_EQ(dlg->PrnMode(), 0);
+    dlg->SetPrnMode(1);
+    EXPECT_EQ(dlg->PrnMode(), 1);
+    const TPrnSettings s = dlg->Settings();
+    EXPECT_TRUE(s.FileName && s.Disp && s.Title && s.PgChx && s.ObjInf);
+    EXPECT_EQ(s.PgScope, 3);
+}
