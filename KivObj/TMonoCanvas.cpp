@@ -173,6 +173,27 @@ void TMonoCanvas::Line(int x0, int y0, int x1, int y1, bool withEnd)
 {
     if (PenStyle == TPenStyle::Clear)
         return;
+    // A level or upright line of a solid pen with a square tip is the run of its tips: one
+    // rectangle. Dashed pens count their steps, and round tips leave round ends, so those go
+    // point by point.
+    const int dash = int(PenStyle) - int(TPenStyle::Dash);
+    const bool solid = Wide() || dash < 0 || dash >= int(std::size(DashPatterns));
+    if (solid && PenWidth < 4 && (x0 == x1 || y0 == y1) && (x0 != x1 || y0 != y1)) {
+        const int lo = Wide() ? -(PenWidth / 2) : 0, hi = Wide() ? (PenWidth - 1) / 2 : 0;
+        // The points stamped run from the start up to the end, the end itself only withEnd.
+        auto span = [withEnd](int a, int b, int& from, int& to) {
+            const int last = withEnd ? b : (b > a ? b - 1 : b + 1);
+            from = std::min(a, last);
+            to = std::max(a, last);
+        };
+        int xa = x0, xb = x0, ya = y0, yb = y0;
+        if (y0 == y1)
+            span(x0, x1, xa, xb);
+        else
+            span(y0, y1, ya, yb);
+        TMonoBmp::FillRect(FImg, xa + lo, ya + lo, xb - xa + 1 + hi - lo, yb - ya + 1 + hi - lo, PenBlack);
+        return;
+    }
     TMonoPixels px(FImg);
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;

@@ -1,27 +1,42 @@
 #include "devices/TByteWriter.h"
 
+namespace {
+// Room for n more bytes at the end. Resize grows the array in steps as append does, but
+// without the general insert an append of a few bytes goes through.
+char* Grow(QByteArray& buf, qsizetype n)
+{
+    const qsizetype at = buf.size();
+    buf.resize(at + n);
+    return buf.data() + at;
+}
+}
+
 void TByteWriter::U16BE(quint16 v)
 {
-    const char b[2] = {char(v >> 8), char(v)};  // high byte first
-    FBuf->append(b, 2);
+    char* d = Grow(*FBuf, 2);  // high byte first
+    d[0] = char(v >> 8);
+    d[1] = char(v);
 }
 
 void TByteWriter::U32BE(quint32 v)
 {
-    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    FBuf->append(b, 4);
+    char* d = Grow(*FBuf, 4);
+    for (int i = 0; i < 4; ++i)
+        d[i] = char(v >> (24 - 8 * i));
 }
 
 void TByteWriter::U16LE(quint16 v)
 {
-    const char b[2] = {char(v), char(v >> 8)};  // low byte first
-    FBuf->append(b, 2);
+    char* d = Grow(*FBuf, 2);  // low byte first
+    d[0] = char(v);
+    d[1] = char(v >> 8);
 }
 
 void TByteWriter::U32LE(quint32 v)
 {
-    const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    FBuf->append(b, 4);
+    char* d = Grow(*FBuf, 4);
+    for (int i = 0; i < 4; ++i)
+        d[i] = char(v >> (8 * i));
 }
 
 void TByteWriter::Bytes(const void* data, qsizetype n)
