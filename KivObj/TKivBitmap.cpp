@@ -4,6 +4,28 @@
 
 #include <algorithm>
 
+namespace {
+// A one-to-one stretch of a whole one-bit picture gives the picture back with the bits
+// past each row's pixels white; those are cleared where they stand instead.
+void ClearPastRows(QImage& img)
+{
+    const int w = img.width(), used = (w + 7) / 8;
+    const qsizetype bpl = img.bytesPerLine();
+    const uchar keep = w % 8 ? uchar(0xFF << (8 - w % 8)) : uchar(0xFF);
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar* row = img.constScanLine(y);
+        bool dirty = (row[used - 1] & ~keep) != 0;
+        for (qsizetype i = used; i < bpl && !dirty; ++i)
+            dirty = row[i] != 0;
+        if (!dirty)
+            continue;
+        uchar* out = img.scanLine(y);
+        out[used - 1] &= keep;
+        std::fill(out + used, out + bpl, uchar(0));
+    }
+}
+}
+
 TKivBitmap::TKivBitmap(int w, int h)
 {
     SetSize(w, h);
@@ -66,7 +88,10 @@ void TKivBitmap::ToDots(int w, int h, int dotW, int dotH)
     dotW = std::max(dotW, 1);
     dotH = std::max(dotH, 1);
     const int dw = std::clamp(w * dotW, 0, MaxSide), dh = std::clamp(h * dotH, 0, MaxSide);
-    if (!FImage.isNull())
+    if (!FImage.isNull() && dw == FImage.width() && dh == FImage.height() && w == dw && h == dh
+        && TMonoBmp::IsMono(FImage))
+        ClearPastRows(FImage);
+    else if (!FImage.isNull())
         FImage = TMonoBmp::Stretch(FImage, w, h, dw, dh);
     FWidth = dw;
     FHeight = dh;
@@ -74,7 +99,11 @@ void TKivBitmap::ToDots(int w, int h, int dotW, int dotH)
 
 void TKivBitmap::StretchPanel(int w, int h)
 {
-    if (!Empty() && !FImage.isNull())
+    if (Empty() || FImage.isNull())
+        return;
+    if (w == FWidth && h == FHeight && FImage.width() == w && FImage.height() == h && TMonoBmp::IsMono(FImage))
+        ClearPastRows(FImage);
+    else
         FImage = TMonoBmp::Stretch(FImage, w, h, FWidth, FHeight);
 }
 
