@@ -12,7 +12,16 @@ TScale::TScale()
     PaintMode = false;
     BmpFollowSize = true;
     FontSet(0);
+    // Every new scale starts with the same picture in the same font: drawn once, then shared.
+    thread_local QFont madeFont;
+    thread_local TKivBitmap made;
+    if (!made.Empty() && ObjFont == madeFont) {
+        ObjBmp = made;
+        return;
+    }
     BmpRePaint();
+    made = ObjBmp;
+    madeFont = ObjFont;
 }
 
 QString TScale::TickLabel(int i) const
