@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -264,10 +265,9 @@ void TQuickKeySet::BuildPanels(QWidget* host)
 
 void TQuickKeySet::showEvent(QShowEvent* event)
 {
-    if (!FShown) {
-        FShown = true;
+    // Every showing prepares the picker afresh, as a new picker would be.
+    if (!event->spontaneous())
         FormShow(this);
-    }
     QDialog::showEvent(event);
 }
 

@@ -81,7 +81,6 @@ private:
     TQuickKeyLogic FLogic;
     TCtlBinder FBinder;
     int FTreeShown = -1;
-    bool FShown = false;
 };
 
 extern TQuickKeySet* QuickKeySet;

@@ -281,3 +281,17 @@ TEST_F(PickerView, EveryLanguageShowsItsOwnTexts)
         TLangHost::Clear(&main);
     }
 }
+
+// A picker shown again starts as a new one: the first product, its groups and tree.
+TEST_F(PickerView, ShownAgainStartsAfresh)
+{
+    TQuickKeySet p;
+    p.show();
+    Pick(p, "HYL-M", "02", "(P2-48)", 0, true);
+    p.hide();
+    p.show();
+    EXPECT_EQ(p.Conn_Prod->count(), 20);
+    EXPECT_EQ(p.Conn_Prod->currentText(), "QMX-WZ");
+    EXPECT_EQ(p.CBParamGup->currentText(), "20 - Communication");
+    EXPECT_EQ(p.Addr_Txt->text(), "");
+}
