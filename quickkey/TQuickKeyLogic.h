@@ -28,6 +28,10 @@ struct TQuickKeyResult {
     int GroupIndex = 0;       // QKGroupIndex
     QString ParamNo;          // Addr_Txt as shown: "05-16", "P2-48", "102C"
     QString ParamText;        // QKParamText: lamp and button "0516", display "P248"
+    // The detail-file key ("0810" for a controller's 08-10, "P2-48", "0516"): what the
+    // page's factory compares with a controller's registers 0810-0818, since a
+    // controller's ParamText keeps the dash the tree shows.
+    QString ParamKey;
     QString AddrText;         // the address edit: DevRefTxt, or DevWritTxt of a button
     QString Kind, SubKind;    // "Bit"/"Word", "constant"/"input"/...
     quint8 ReadMode = 1;      // QKReadMode: 1 read, 0 write

@@ -160,6 +160,7 @@ TQuickKeyLogic::TOkOutcome TQuickKeyLogic::OkBtnClick()
     r.GroupIndex = CBParamGup.Index;
     r.ProdName = GetProdName(r.ProdIndex);
     r.ParamNo = p;
+    r.ParamKey = SearchKey(p, prod);
     r.Kind = kind;
     r.SubKind = subKind;
     r.Port = out.Port;

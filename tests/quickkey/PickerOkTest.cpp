@@ -143,6 +143,7 @@ TEST(QkOk, NewLinkResults)
     EXPECT_EQ(r.ConstCode, 111);
     EXPECT_EQ(r.Const, 111u);
     EXPECT_EQ(r.AddrText, "10-2C");
+    EXPECT_EQ(r.ParamKey, "102C");
     u.Product("QMX-U");
     u.Q.QKWriteClick();
     u.Group("05");
