@@ -502,6 +502,8 @@ TVhm::TVhm(QWidget* owner)
     TLangHost::Set(this, &LangIndex, &MsgList);
     RegisterNumericDlgMakers();
     RegisterFormDlgMakers();
+    if (!ShowStartPageWindow)
+        ShowStartPageWindow = [](TVhm& v) { v.ShowStartPageFromManager(); };
     RegisterFunKeySetMaker(*this);
     RegisterBtnDlgMakers();
     RegisterPgJumpMaker(*this);

@@ -354,6 +354,8 @@ public:
     // ---- Start-up and user-menu pages (TVhmImagePages.cpp) -------------------------------
     // A window for every user-menu page of UserMenuPgDataList.
     void OpenUserMenuPages();
+    // The page manager's start-up page choice.
+    void ShowStartPageFromManager();
     int UserMenuWindowIndex(const TImagePage* page) const;
     // Frees the user-menu windows and the start-up page window.
     void FreeImagePages();

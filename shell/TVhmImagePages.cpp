@@ -28,7 +28,18 @@
 void TVhm::MmStartPgClick(QObject*)
 {
     EditMode = 1;
+    // The page manager's own choice opens it while the manager is shown.
+    if (PgListFrm && PgListFrm->isVisible()) {
+        PgListFrm->SetPageKind(1);
+        return;
+    }
     TImagePage::OpenStartPage(MdiArea, FPageHost.get(), MsgText(270));
+}
+
+void TVhm::ShowStartPageFromManager()
+{
+    // An MDI child like every page window, captioned as the manager's command names it.
+    TImagePage::OpenStartPage(MdiArea, FPageHost.get(), MmStartPg->text().remove(QLatin1Char('&')));
 }
 
 void TVhm::MmKveClick(QObject*)
@@ -38,6 +49,11 @@ void TVhm::MmKveClick(QObject*)
         EditMode = 3;
         page->show();
         MdiArea->setActiveSubWindow(page);
+        return;
+    }
+    if (!PgDataList.empty() && PgListFrm) {
+        EditMode = 3;
+        PgListFrm->ShowPage(0);
         return;
     }
     MmViewPgClick(this);

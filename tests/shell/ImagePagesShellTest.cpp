@@ -1,6 +1,7 @@
 // The main window's start-up and user-menu pages: the user-menu loader opens a window per
 // page, saving stores the windows first, closing the project frees them.
 #include "pages/TImagePage.h"
+#include "pages/TPgListFrm.h"
 #include "pages/TScratchFile.h"
 #include "support/pages/PageFixture.h"
 
@@ -127,6 +128,32 @@ TEST_F(ImagePagesShell, ThePageButtonsStepThroughTheUserMenuPages)
     Main().TbPrePgClick(nullptr);
     EXPECT_EQ(ImagePage, first);
     EXPECT_FALSE(Main().TbPrePg->isEnabled());
+}
+
+}
+
+namespace {
+
+TEST_F(ImagePagesShell, TheStartUpCommandGoesThroughAShownPageManagerAndNormalPagesOpenPageZero)
+{
+    TPgListFrm manager(nullptr, &Main().PgListHost());
+    PgListFrm = &manager;
+    Main().StartPgData->PgData = PageBlocks::Picture(2, 2, 8, 8);
+    PgListFrm->show();
+    Main().MmStartPgClick(nullptr);
+    ASSERT_TRUE(FirstPage);
+    EXPECT_EQ(Main().EditMode, 1);
+    EXPECT_EQ(FirstPage->windowTitle(), Main().MmStartPg->text().remove(QLatin1Char('&')));
+    EXPECT_EQ(FirstPage->ObjCount(), 1);
+    PgListFrm->SetPageKind(0);
+    PgListFrm->hide();
+
+    AddPage(QByteArray(), QStringLiteral("zero"));
+    Main().MmKveClick(nullptr);
+    EXPECT_EQ(Main().EditMode, 3);
+    ASSERT_EQ(Main().PgFormList.size(), 1);
+    EXPECT_EQ(Main().PgFormList.front()->PageNo, 0);
+    PgListFrm = nullptr;
 }
 
 }
