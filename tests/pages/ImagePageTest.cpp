@@ -12,6 +12,7 @@
 #include "pages/TScratchFile.h"
 #include "support/TestEnv.h"
 #include "support/pages/PageFixture.h"
+#include "support/pages/TFakePageHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -591,6 +592,39 @@ TEST_F(ImagePageTest, EditCommandsFollowTheModeAndTheSelection)
         EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
     EXPECT_FALSE(v.MmView->isEnabled());
     TVhm::ClipboardHolds = holds;
+}
+
+}
+
+namespace {
+
+// While a transfer runs the window takes nothing: no activation, close, key or mouse.
+TEST_F(ImagePageTest, ATransferHoldsTheWindow)
+{
+    TImagePage* page = Start(Picture(2, 2, 8, 8));
+    TFakePageHost fake(*TPageHost::Current());
+    page->SetHost(&fake);
+    fake.Transfer = true;
+    ImagePage = nullptr;
+    Main().EditMode = 3;
+    page->FormActivate(page);
+    EXPECT_EQ(ImagePage, nullptr);
+    EXPECT_EQ(Main().EditMode, 3);
+    Main().Modified = true;
+    EXPECT_FALSE(page->FormClose(page));
+    EXPECT_EQ(FirstPage, page);
+    TKivObj* o = page->ObjList->front().get();
+    page->SelList = {o};
+    const int left = o->Left;
+    quint16 right = 39;
+    page->FormKeyDown(right, 0);
+    EXPECT_EQ(o->Left, left);
+    page->Tool = 5;
+    page->FormMouseDown(Qt::LeftButton, ssLeft, 60, 60);
+    page->FormMouseUp(Qt::LeftButton, 0, 60, 60);
+    EXPECT_EQ(page->ObjCount(), 1);
+    EXPECT_FALSE(page->PopAutoPopup);
+    page->SetHost(TPageHost::Current());
 }
 
 }
