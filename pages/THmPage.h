@@ -242,7 +242,7 @@ protected:
     virtual bool IsImagePage() const { return false; }
     // The window's objects are live and take the mouse: a page window only while active.
     virtual bool IsLive() const { return HmPage == this; }
-    // The edit mode in which the window places objects, draws polylines and takes keys.
+    // The window places objects and draws polylines in the current edit mode.
     virtual bool PlacesObjects() const;
     // Objects may be dragged and resized with the mouse.
     virtual bool DragsObjects() const;
