@@ -4,6 +4,7 @@
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "pages/TInspectorSeam.h"
 #include "pages/TPageLabel.h"
 #include "pages/TPgListFrm.h"
@@ -302,8 +303,8 @@ void TFrameTreeView::MmOpenAllClick(QObject*)
 void TFrameTreeView::FormActivate(QObject*)
 {
     FVhm.tbPointToClick(FVhm.tbPointTo);
-    if (FVhm.EditMode == 3 && HmPage)
-        HmPage->IgnoreMouse = 0;
+    if (THmPage* page = EditedWindow())
+        page->IgnoreMouse = 0;
 }
 
 bool TFrameTreeView::eventFilter(QObject* watched, QEvent* event)
@@ -323,6 +324,13 @@ bool TFrameTreeView::eventFilter(QObject* watched, QEvent* event)
     return QDockWidget::eventFilter(watched, event);
 }
 
+THmPage* TFrameTreeView::EditedWindow() const
+{
+    if (FVhm.EditMode == 1)
+        return FirstPage;
+    return FVhm.EditMode == 3 ? HmPage : nullptr;
+}
+
 void TFrameTreeView::DockRight()
 {
     QList<QDockWidget*> docked;
@@ -338,8 +346,8 @@ void TFrameTreeView::DockRight()
         FVhm.splitDockWidget(this, other, Qt::Vertical);
     show();
     // The release of the press that maximised the window is not the page's.
-    if (FVhm.EditMode == 3 && HmPage)
-        HmPage->IgnoreMouse = 1;
+    if (THmPage* page = EditedWindow())
+        page->IgnoreMouse = 1;
 }
 
 void TFrameTreeView::changeEvent(QEvent* event)

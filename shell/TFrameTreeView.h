@@ -5,6 +5,7 @@ class QAction;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
+class THmPage;
 class TVhm;
 
 // The page tree: a dockable tool window with a pages root holding one node per normal
@@ -58,6 +59,8 @@ private:
     void InspectorCommit();
     void ShowPopup(const QPoint& pos);
     bool AtLimit() const;
+    // The page window whose ignored mouse docking sets: the start-up page's or the active page's.
+    THmPage* EditedWindow() const;
 
     TVhm& FVhm;
     bool FRebuilding = false;

@@ -147,8 +147,8 @@ void TVhmPageHost::PageCreated(THmPage&)
 void TVhmPageHost::PageActivated(THmPage& page)
 {
     FVhm.PageCommandState(page);
-    // Back to the normal pages in the page manager.
-    if (PgListFrm && PgListFrm->isVisible() && PgListFrm->PageKind() != 0)
+    // A normal page brings the page manager back to the normal pages.
+    if (!dynamic_cast<TImagePage*>(&page) && PgListFrm && PgListFrm->isVisible() && PgListFrm->PageKind() != 0)
         PgListFrm->SetPageKind(0);
 }
 

@@ -3,6 +3,7 @@
 // Rendered to PageManager.png beside the test program.
 #include "appui/ShowMsg.h"
 #include "macros/TMacroTextStore.h"
+#include "pages/TImagePage.h"
 #include "pages/TPageLabel.h"
 #include "pages/TPgListFrm.h"
 #include "pages/TPgListHost.h"
@@ -464,12 +465,16 @@ TEST_F(PageManager, StartUpChoiceLocksTheListUntilNormalPagesReturn)
 {
     MakePages(2);
     OpenWindows({1});
+    Main().StartPgData = std::make_unique<PgDataStr>();
+    Main().StartPgData->PgData = PageBlocks::Shape(10, 10, 40, 20);
     Frm->show();
-    int shown = 0;
-    TVhm::ShowStartPageWindow = [&](TVhm&) { ++shown; };
-    Frm->SetPageKind(1);
-    EXPECT_EQ(shown, 1);
+    // The start-up screen command, while the manager is on screen, goes through its choice.
+    Main().MmStartPgClick(Main().MmStartPg);
+    EXPECT_EQ(Frm->PageKind(), 1);
     EXPECT_EQ(Main().EditMode, 1);
+    ASSERT_NE(FirstPage, nullptr);
+    EXPECT_EQ(FirstPage->windowTitle(), Main().MmStartPg->text().remove('&'));
+    EXPECT_EQ(FirstPage->ObjCount(), 1);
     for (QWidget* c : std::initializer_list<QWidget*>{Frm->PgListBx, Frm->DelBtn, Frm->AddBtn, Frm->InsBtn, Frm->PgOK,
                                                       Frm->PgBxClose, Frm->AllOpenBtn, Frm->PgTitleTxt})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
@@ -479,5 +484,4 @@ TEST_F(PageManager, StartUpChoiceLocksTheListUntilNormalPagesReturn)
     EXPECT_TRUE(Frm->PgListBx->isEnabled());
     EXPECT_EQ(Main().EditMode, 3);
     EXPECT_EQ(Frm->PgListBx->currentRow(), 1);
-    TVhm::ShowStartPageWindow = {};
 }

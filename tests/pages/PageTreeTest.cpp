@@ -2,6 +2,7 @@
 // commands through the page manager, the title dialog, docking and closing. Rendered to
 // PageTree.png beside the test program.
 #include "appui/ShowMsg.h"
+#include "pages/TImagePage.h"
 #include "pages/TPgListFrm.h"
 #include "platform/IniFile.h"
 #include "shell/TFrameTreeView.h"
@@ -120,6 +121,14 @@ TEST_F(PageTree, ChoosingANodeOpensItsPage)
     Click(Tree->StartRoot());
     EXPECT_TRUE(Tree->StartRoot()->isSelected());
     EXPECT_EQ(Main().EditMode, 1);
+    ASSERT_NE(FirstPage, nullptr);
+    EXPECT_TRUE(FirstPage->isVisible());
+
+    // Docking by the maximise command: the start-up page ignores the release that follows.
+    Tree->setFloating(true);
+    Tree->setWindowState(Qt::WindowMaximized);
+    EXPECT_FALSE(Tree->isFloating());
+    EXPECT_EQ(FirstPage->IgnoreMouse, 1);
 }
 
 TEST_F(PageTree, PopUpOpensTheRightClickedPageAndSetsItsItems)
