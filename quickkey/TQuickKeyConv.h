@@ -59,7 +59,7 @@ struct TLinkAddr {
 };
 std::optional<TLinkAddr> QKParamToAddr(const QString& text, const QString& prodName, int prodIndex);
 
-// The stored parameter texts of a link (rules A, B, C of the picker's OK).
+// The stored parameter texts of a new link, by what the picker's OK makes.
 QString LinkText(const QString& paramNo, const QString& prodName);      // lamp, button link
 QString DisplayText(const QString& paramNo, const QString& prodName);   // numeric display
 QString WriteEditText(const QString& paramNo, const QString& prodName); // button write edit
@@ -108,8 +108,8 @@ qint64 P265Code(const QStringList& texts);
 std::optional<qint64> GetConstValue(const TValueChoices& c);
 // The option code of a temperature controller's item (0, 1, 11, 111; -1 without one).
 int TempOptionCode(int item);
-// The stored value-choice code of a servo constant (rule 6 of the stored choices), by the
-// shown panel; nothing when no panel is shown or the number does not convert.
+// The stored value-choice code of a servo constant, by the shown panel; nothing when no
+// panel is shown or the number does not convert.
 std::optional<qint64> ServoChoiceCode(const TValueChoices& c);
 
 // "B" + 16 binary digits and "H" + at least two hexadecimal digits of a 16-bit value.

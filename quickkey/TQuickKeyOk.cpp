@@ -31,7 +31,8 @@ TQuickKeyRefusal Numbered(int n)
 }
 }
 
-// The stored value choices by rule; new links fill the result, edited links the fields.
+// The stored value choices by parameter and panel; new links fill the result, edited links
+// the fields.
 void TQuickKeyLogic::StoreChoices(TQuickKeyResult* r, const QString& kind)
 {
     const QString prod = Prod();
