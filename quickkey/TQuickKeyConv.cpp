@@ -396,8 +396,7 @@ std::optional<qint64> ServoChoiceCode(const TValueChoices& c)
 
 std::optional<qint64> GetConstValue(const TValueChoices& c)
 {
-    if (c.ParamNo == QLatin1String("20-00") ||
-        (c.ParamNo == QLatin1String("09-06") && (c.Prod == QLatin1String("QMX-J") || c.Prod == QLatin1String("QMX-U"))))
+    if (IsBitPairParam(c.ParamNo, c.Prod))
         return qint64(16) * c.Combo2 + c.Combo1;
     if (IsBitToggleParam(c.ParamNo, c.Prod, c.ProdIndex)) {
         const auto v = Hex(c.HexValue.mid(1));

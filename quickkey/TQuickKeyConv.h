@@ -92,10 +92,11 @@ struct TValueChoices {
     QStringList Texts1;  // the chosen texts of cxComboBox2..5 (X, Y, Z, W)
 };
 
-// Bit-pair parameters: "20-00" of any product, "09-06" of QMX-J and QMX-U.
+// Bit-pair parameters: "20-00" of any product, "09-06" of QMX-J and QMX-U. The product
+// counts by its name or its position; an empty name or -1 leaves that way out.
 bool IsBitPairParam(const QString& paramNo, const QString& prod, int prodIndex = -1);
 // Bit-toggle parameters: "05-16" of QMX-K, -J, -U, "05-08" of QMX-N (by name or position).
-bool IsBitToggleParam(const QString& paramNo, const QString& prod, int prodIndex);
+bool IsBitToggleParam(const QString& paramNo, const QString& prod, int prodIndex = -1);
 // The servo code of the X and Y number panel and of the X, Y, Z panel: one formula for new
 // and edited links and for the constant a button writes.
 qint64 ServoNumberCode(const QString& paramNo, qint64 number, int numberDigits, int option);

@@ -10,7 +10,6 @@ bool In(const QString& s, std::initializer_list<const char*> l)
             return true;
     return false;
 }
-bool JU(const QString& prod) { return In(prod, {"QMX-J", "QMX-U"}); }
 QString ItemText(const TCtlState& c) { return c.Index >= 0 && c.Index < c.Items.size() ? c.Items[c.Index] : QString(); }
 }
 
@@ -165,8 +164,7 @@ void TQuickKeyLogic::FormShow()
     ShowKindPanels();
     RestoreLinkChoice();
     const QString p = Addr_Txt.Text;
-    if (p == QLatin1String("20-00") ||
-        (p == QLatin1String("09-06") && (JU(Prod()) || ProdIndex == PosQmxJ || ProdIndex == PosQmxU))) {
+    if (IsBitPairParam(p, Prod(), ProdIndex)) {
         ComboBox1.Select(Choice1);
         ComboBox2.Select(Choice2);
     } else if (cxGroupBox10.Visible) {

@@ -46,8 +46,7 @@ void TQuickKeyLogic::StoreChoices(TQuickKeyResult* r, const QString& kind)
         else
             r->ConstCode = v;
     };
-    if (p == QLatin1String("20-00") ||
-        (p == QLatin1String("09-06") && (prod == QLatin1String("QMX-J") || prod == QLatin1String("QMX-U")))) {
+    if (IsBitPairParam(p, prod)) {
         *c[0] = ComboBox1.Index;
         *c[1] = ComboBox2.Index;
     } else if (kind == QLatin1String("Bit") && QKWrite.Checked) {

@@ -9,11 +9,6 @@ bool IsKJU(const QString& prod)
     return prod == QLatin1String("QMX-K") || prod == QLatin1String("QMX-J") || prod == QLatin1String("QMX-U");
 }
 bool IsJU(const QString& prod) { return prod == QLatin1String("QMX-J") || prod == QLatin1String("QMX-U"); }
-// The bit-toggle parameters by the product's name only, as the panels are laid out.
-bool ToggleByName(const QString& p, const QString& prod)
-{
-    return (p == QLatin1String("05-16") && IsKJU(prod)) || (p == QLatin1String("05-08") && prod == QLatin1String("QMX-N"));
-}
 void Clear(TCtlState& c)
 {
     c.Index = -1;
@@ -50,8 +45,9 @@ void TQuickKeyLogic::ShowKindPanels(const TDriveFiles::TDetail* known)
     }
 
     // Two-bit fields.
-    GroupBox4.Visible = IsBitPairParam(p, prod);
-    if (GroupBox4.Visible) {
+    const bool bitPair = IsBitPairParam(p, prod);
+    GroupBox4.Visible = bitPair;
+    if (bitPair) {
         if (ComboBox1.Index < 0)
             ComboBox1.Index = 0;
         if (ComboBox2.Index < 0)
@@ -71,10 +67,12 @@ void TQuickKeyLogic::ShowKindPanels(const TDriveFiles::TDetail* known)
         GroupBox5.Visible = false;
     }
 
-    gbValueSet.Visible = QKWrite.Checked && ToggleByName(p, prod);
+    // The bit-toggle parameters by the product's name only, as the panels are laid out.
+    const bool toggle = IsBitToggleParam(p, prod);
+    gbValueSet.Visible = QKWrite.Checked && toggle;
 
     // Option panels.
-    if (p == QLatin1String("20-00") || ToggleByName(p, prod) || (p == QLatin1String("09-06") && IsJU(prod))) {
+    if (bitPair || toggle) {
         cxGroupBox3.Visible = false;
     } else if (QKWrite.Checked && subKind == QLatin1String("constant")) {
         for (TCtlState* g : {&cxGroupBox3, &cxGroupBox1, &cxGroupBox6, &cxGroupBox9, &cxGroupBox10})
@@ -272,13 +270,9 @@ void TQuickKeyLogic::RestoreLinkChoice()
     const auto detail = TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), p);
     const bool word = detail.Kind == QLatin1String("Word");
     const bool bit = detail.Kind == QLatin1String("Bit");
-    const bool bitPair = p == QLatin1String("20-00") ||
-                         (p == QLatin1String("09-06") && (ProdIndex == PosQmxJ || ProdIndex == PosQmxU));
-    const bool toggle = (p == QLatin1String("05-16") &&
-                         (ProdIndex == PosQmxK || ProdIndex == PosQmxJ || ProdIndex == PosQmxU)) ||
-                        (p == QLatin1String("05-08") && ProdIndex == PosQmxN);
-    if (bitPair || toggle || cxGroupBox1.Visible || cxGroupBox6.Visible || cxGroupBox9.Visible ||
-        cxGroupBox10.Visible) {
+    // The stored link knows its product by position.
+    if (IsBitPairParam(p, QString(), ProdIndex) || IsBitToggleParam(p, QString(), ProdIndex) ||
+        cxGroupBox1.Visible || cxGroupBox6.Visible || cxGroupBox9.Visible || cxGroupBox10.Visible) {
         SelectNode(param);
     } else if (QKWrite.Checked && word && detail.SubKind == QLatin1String("constant")) {
         SelectNode(ParamNodeNo + int(OptionIndex));
