@@ -21,9 +21,4 @@ const QList<QImage>& LampImages()
     return images;
 }
 
-qint32 TypeLimit(int valType, int valLen, int which)
-{
-    return qint32(TxtToNum(PropFill::LimitTxt(valType, valLen, which), valType));
-}
-
 }

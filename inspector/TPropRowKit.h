@@ -11,11 +11,13 @@
 #include <QImage>
 
 // What the per-type row routines share: rows by position, the project they are filled for,
-// the lamp pictures and the number-as-text limits of a value type.
+// the lamp pictures and number-as-text rows bounded by their neighbours.
 namespace PropRowKit {
 
 using PropDevRows::RowAt;
 using PropDevRows::RowIndex;
+using PropDevRows::SetNumTextRow;
+using PropDevRows::TypeLimit;
 using PropFill::MaxDecDigits;
 using PropFill::MaxIntDigits;
 using PropFill::NumToTxt;
@@ -43,10 +45,6 @@ QByteArray RowFileName(const QString& file);
 // The inspector's 18 lamp pictures of 16 x 16 pixels, black and white: the pictures of the
 // lamp rows' choice lists.
 const QList<QImage>& LampImages();
-
-// The limit (which 1 the maximum, else the minimum) of a value type and length as a row
-// value.
-qint32 TypeLimit(int valType, int valLen, int which);
 
 // A number-as-text row for entry p of a list of values kept largest first: bounded by its
 // neighbours, the ends by the value type's own limits (also with fewer than two entries).

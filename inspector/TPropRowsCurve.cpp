@@ -23,12 +23,8 @@ TDevFields CurveFields(TKivCurve& o)
 // A pair of 0-65535 limits, each clamped by the other.
 void RangeToGrid(TPropGrid& g, size_t maxRow, qint32 max, qint32 min)
 {
-    SetTextValRow(RowAt<TPropTextVal>(g, maxRow), 65535, min, 0, 0, max);
-    SetTextValRow(RowAt<TPropTextVal>(g, maxRow + 1), max, 0, 0, 0, min);
-    for (size_t r : {maxRow, maxRow + 1}) {
-        auto& row = RowAt<TPropTextVal>(g, r);
-        row.SetText(QString::fromLatin1(NumToTxt(quint32(row.GetValue()), 0, 0)));
-    }
+    SetNumTextRow(g, maxRow, 65535, min, 0, 0, max);
+    SetNumTextRow(g, maxRow + 1, max, 0, 0, 0, min);
 }
 
 // Trend and X-Y curve: a word device and the vertical (and horizontal) range.

@@ -13,12 +13,6 @@ namespace {
 
 using namespace PropRowKit;
 
-void SetLimitRow(TPropTextVal& row, qint32 max, qint32 min, int valType, int valLen, qint32 value)
-{
-    SetTextValRow(row, max, min, valType, valLen, value);
-    row.SetText(QString::fromLatin1(NumToTxt(quint32(row.GetValue()), valType, valLen)));
-}
-
 // Scale: direction and side of the marks, font, divisions and a signed range.
 void ScaleToGrid(TPropGrid& g, TScale& o, const TEnv& env)
 {
@@ -28,8 +22,8 @@ void ScaleToGrid(TPropGrid& g, TScale& o, const TEnv& env)
     SetValRow(RowAt<TPropVal>(g, 8), 32, 2, o.MainTicks);
     SetValRow(RowAt<TPropVal>(g, 9), 30, 0, o.SubTicks);
     SetComboTxtRow(RowAt<TPropComboTxt>(g, 10), o.ValLen, 169, 2, env.Msg);
-    SetLimitRow(RowAt<TPropTextVal>(g, 11), TypeLimit(1, o.ValLen, 1), o.ScaleMin, 1, o.ValLen, o.ScaleMax);
-    SetLimitRow(RowAt<TPropTextVal>(g, 12), o.ScaleMax, TypeLimit(1, o.ValLen, 0), 1, o.ValLen, o.ScaleMin);
+    SetNumTextRow(g, 11, TypeLimit(1, o.ValLen, 1), o.ScaleMin, 1, o.ValLen, o.ScaleMax);
+    SetNumTextRow(g, 12, o.ScaleMax, TypeLimit(1, o.ValLen, 0), 1, o.ValLen, o.ScaleMin);
 }
 
 void GridToScale(TPropGrid& g, TScale& o)
@@ -58,8 +52,8 @@ void ProgBarToGrid(TPropGrid& g, TProgBar& o, const TEnv& env, bool formatChange
         o.MaxVal = typeMax;
         o.MinVal = typeMin;
     }
-    SetLimitRow(RowAt<TPropTextVal>(g, 12), typeMax, o.MinVal, o.ValType, o.ValLen, o.MaxVal);
-    SetLimitRow(RowAt<TPropTextVal>(g, 13), o.MaxVal, typeMin, o.ValType, o.ValLen, o.MinVal);
+    SetNumTextRow(g, 12, typeMax, o.MinVal, o.ValType, o.ValLen, o.MaxVal);
+    SetNumTextRow(g, 13, o.MaxVal, typeMin, o.ValType, o.ValLen, o.MinVal);
 }
 
 void GridToProgBar(TPropGrid& g, TProgBar& o, const TEnv& env)
@@ -110,8 +104,8 @@ void MeterToGrid(TPropGrid& g, TCirMeter& o, const TEnv& env, bool formatChanged
     }
     // Both limits in the rows' form, so that each clamps against the other's true value.
     const qint32 max = MeterToRow(qint32(o.MaxVal), o.ValType), min = MeterToRow(o.MinVal, o.ValType);
-    SetLimitRow(RowAt<TPropTextVal>(g, 16), typeMax, min, o.ValType, 0, max);
-    SetLimitRow(RowAt<TPropTextVal>(g, 17), max, typeMin, o.ValType, 0, min);
+    SetNumTextRow(g, 16, typeMax, min, o.ValType, 0, max);
+    SetNumTextRow(g, 17, max, typeMin, o.ValType, 0, min);
 }
 
 void GridToMeter(TPropGrid& g, TCirMeter& o, const TEnv& env)
