@@ -12,6 +12,7 @@
 #include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropTxtMultiLine.h"
 #include "KivObj/TPropVal.h"
+#include "devices/NumTxt.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -140,66 +141,32 @@ int MaxDecDigits(int valType, int valLen, int intDigits)
     }
 }
 
+// Types 4 and 7 are signed 32-bit numbers whatever their length; the others are the value
+// types every dialog writes.
+namespace {
+bool Signed32(int valType) { return valType == 4 || valType == 7; }
+}
+
 QByteArray NumToTxt(quint32 value, int valType, int valLen)
 {
-    switch (valType) {
-    case 0: return QByteArray::number(value);
-    case 4: case 7: return QByteArray::number(qint32(value));
-    case 1: return valLen == 0 ? QByteArray::number(qint16(value)) : QByteArray::number(qint32(value));
-    case 2: case 3: {
-        QByteArray hex = QByteArray::number(value, 16).toUpper();
-        return valLen == 0 && hex.size() > 4 ? hex.right(4) : hex;
-    }
-    case 6: return QByteArray::number(value, 8);
-    default: return {};
-    }
+    if (Signed32(valType))
+        return QByteArray::number(qint32(value));
+    return ValToTxt(value, valType, valLen).toLatin1();
 }
 
 quint32 TxtToNum(const QByteArray& text, int valType)
 {
-    QByteArray t = text.trimmed();
-    if (t.isEmpty())
-        t = "0";
-    bool ok = false;
-    switch (valType) {
-    case 0: {
-        const qint64 v = t.toLongLong(&ok);
-        if (!ok)
-            throw std::invalid_argument("not a number");
-        return quint32(v);
-    }
-    case 1: case 4: case 7: {
-        const qint32 v = t.toInt(&ok);
-        if (!ok)
-            throw std::invalid_argument("not a number");
-        return quint32(v);
-    }
-    case 2: case 3: {
-        // Digit for digit into nibbles, up to the first other character.
-        quint32 v = 0;
-        for (char c : t) {
-            const int d = QByteArray("0123456789ABCDEF").indexOf(char(std::toupper(uchar(c))));
-            if (d < 0)
-                break;
-            v = (v << 4) | quint32(d);
-        }
-        return v;
-    }
-    default: return 0;
-    }
+    const int type = Signed32(valType) ? 1 : valType;
+    bool ok = true;
+    const quint32 v = TxtToVal(QString::fromLatin1(text), type, &ok);
+    if (!ok && (type == 0 || type == 1))
+        throw std::invalid_argument("not a number");
+    return v;
 }
 
 QByteArray LimitTxt(int valType, int valLen, int which)
 {
-    const bool wide = valLen == 1, max = which == 1;
-    switch (valType) {
-    case 0: return max ? (wide ? "4294967295" : "65535") : "0";
-    case 1: case 4: case 7:
-        return max ? (wide ? "2147483647" : "32767") : (wide ? "-2147483648" : "-32768");
-    case 2: return max ? (wide ? "FFFFFFFF" : "FFFF") : "0";
-    case 3: return max ? (wide ? "99999999" : "9999") : "0";
-    default: return {};
-    }
+    return ValLimitTxt(Signed32(valType) ? 1 : valType, valLen, which).toLatin1();
 }
 
 namespace {

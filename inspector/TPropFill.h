@@ -49,6 +49,8 @@ QByteArray ByteToAnsiStr(quint8 b);
 int MaxIntDigits(int valType, int valLen);
 int MaxDecDigits(int valType, int valLen, int intDigits);
 
+// The number texts of the devices' ValToTxt, TxtToVal and ValLimitTxt, with types 4 and 7
+// read and written as signed 32-bit numbers.
 QByteArray NumToTxt(quint32 value, int valType, int valLen);
 // Reads a number text of the value type; throws std::invalid_argument for a text that is
 // no number (decimal types only: hexadecimal reads up to the first other character).
