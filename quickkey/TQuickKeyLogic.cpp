@@ -161,8 +161,10 @@ void TQuickKeyLogic::FormShow()
     Conn_ProdChange();
     Addr_Txt.Text = ShownParamNo(ParamText, Prod(), ProdIndex);
     Address_Txt.Text = ParamNoToAddr(Addr_Txt.Text).value_or(QString());
-    ShowKindPanels();
-    RestoreLinkChoice();
+    // One reading of the detail file serves the panels and the restored choice.
+    const auto detail = TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text);
+    ShowKindPanels(&detail);
+    RestoreLinkChoice(detail);
     const QString p = Addr_Txt.Text;
     if (IsBitPairParam(p, Prod(), ProdIndex)) {
         ComboBox1.Select(Choice1);

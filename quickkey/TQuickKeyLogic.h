@@ -156,7 +156,8 @@ public:
     void SetAccessChoice();
     void SetAccessChoice(const TDriveFiles::TDetail& detail);
     void FillLinkedParamTree();
-    void RestoreLinkChoice();
+    // Selects the stored choice's node; detail is the stored parameter's.
+    void RestoreLinkChoice(const TDriveFiles::TDetail& detail);
 
     const TQuickKeyEnv& Env() const { return FEnv; }
     // The language may change between showings of one picker.

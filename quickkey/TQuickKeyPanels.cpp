@@ -262,12 +262,11 @@ void TQuickKeyLogic::SelectNode(int node)
         TreeView1Change(node);
 }
 
-void TQuickKeyLogic::RestoreLinkChoice()
+void TQuickKeyLogic::RestoreLinkChoice(const TDriveFiles::TDetail& detail)
 {
     const QString p = Addr_Txt.Text;
     const int param = ParamNodeNo - 1;
     const bool temp = IsTempPos(ProdIndex);
-    const auto detail = TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), p);
     const bool word = detail.Kind == QLatin1String("Word");
     const bool bit = detail.Kind == QLatin1String("Bit");
     // The stored link knows its product by position.
