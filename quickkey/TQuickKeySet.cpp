@@ -283,22 +283,19 @@ void TQuickKeySet::Push()
     if (FTreeShown != FLogic.TreeVersion) {
         FTreeShown = FLogic.TreeVersion;
         TreeView1->clear();
-        QList<QTreeWidgetItem*> items;
+        FTreeItems.clear();
         for (size_t i = 0; i < FLogic.Tree.size(); ++i) {
             const auto& node = FLogic.Tree[i];
             QTreeWidgetItem* item = node.Parent < 0 ? new QTreeWidgetItem(TreeView1)
-                                                    : new QTreeWidgetItem(items[node.Parent]);
+                                                    : new QTreeWidgetItem(FTreeItems[node.Parent]);
             item->setText(0, node.Text);
             item->setData(0, Qt::UserRole, int(i));
-            items.append(item);
+            FTreeItems.append(item);
         }
         TreeView1->expandAll();
     }
-    QTreeWidgetItem* sel = nullptr;
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == FLogic.TreeSel)
-            sel = *it;
-    TreeView1->setCurrentItem(sel);
+    // Every handler ends here: the chosen node's item by its index, not by a walk of the tree.
+    TreeView1->setCurrentItem(FTreeItems.value(FLogic.TreeSel));
 }
 
 void TQuickKeySet::Run(const std::function<void()>& handler)

@@ -16,6 +16,7 @@ class QRadioButton;
 class QStatusBar;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TUpDown;
 
 // The drive parameter picker: links a panel object to a parameter of a drive, servo drive
@@ -81,6 +82,7 @@ private:
     TQuickKeyLogic FLogic;
     TCtlBinder FBinder;
     int FTreeShown = -1;
+    QList<QTreeWidgetItem*> FTreeItems;  // by node index
 };
 
 extern TQuickKeySet* QuickKeySet;
