@@ -6,6 +6,7 @@
 #include "KivObj/TPropFontDlg.h"
 #include "KivObj/TPropGrid.h"
 #include "KivObj/TPropTxtMultiLine.h"
+#include "inspector/TPropDevRows.h"
 #include "inspector/TPropRows.h"
 #include "inspector/TPropRowsBtn.h"
 #include "inspector/TPropRowsCurve.h"
@@ -23,38 +24,30 @@ namespace TPropTypeRows {
 namespace {
 
 using namespace PropFill;
-
-template <typename T> T& At(TPropGrid& grid, size_t i)
-{
-    return static_cast<T&>(*grid.Items.at(i));
-}
-
-int Index(TPropGrid& grid, size_t i)
-{
-    return At<TPropComboTxt>(grid, i).ItemIndex;
-}
+using PropDevRows::RowAt;
+using PropDevRows::RowIndex;
 
 // Static text: frame, text direction, alignments, font and the text lines.
 void StTxtToGrid(TPropGrid& g, TStTxt& t, const TEnv& env)
 {
-    SetComboTxtRow(At<TPropComboTxt>(g, 5), t.ObjFrame, 153, 6, env.Msg);
-    SetComboTxtRow(At<TPropComboTxt>(g, 6), t.TxtDir, 159, 4, env.Msg);
-    SetComboTxtRow(At<TPropComboTxt>(g, 7), t.TxtHPos, 163, 3, env.Msg);
-    SetComboTxtRow(At<TPropComboTxt>(g, 8), t.TxtVPos, 166, 3, env.Msg);
-    SetFontRow(At<TPropFontDlg>(g, 9), t.ObjFont);
-    auto& lines = At<TPropTxtMultiLine>(g, 10);
+    SetComboTxtRow(RowAt<TPropComboTxt>(g, 5), t.ObjFrame, 153, 6, env.Msg);
+    SetComboTxtRow(RowAt<TPropComboTxt>(g, 6), t.TxtDir, 159, 4, env.Msg);
+    SetComboTxtRow(RowAt<TPropComboTxt>(g, 7), t.TxtHPos, 163, 3, env.Msg);
+    SetComboTxtRow(RowAt<TPropComboTxt>(g, 8), t.TxtVPos, 166, 3, env.Msg);
+    SetFontRow(RowAt<TPropFontDlg>(g, 9), t.ObjFont);
+    auto& lines = RowAt<TPropTxtMultiLine>(g, 10);
     if (lines.GetVisible())
         SetMultiLineRow(lines, &t.Lines);
 }
 
 void GridToStTxt(TPropGrid& g, TStTxt& t)
 {
-    t.SetObjFrame(quint8(Index(g, 5)));
-    t.SetDirect(quint8(Index(g, 6)));
-    t.SetHPos(quint8(Index(g, 7)));
-    t.SetVPos(quint8(Index(g, 8)));
-    t.ObjFont = At<TPropFontDlg>(g, 9).Font;
-    auto& lines = At<TPropTxtMultiLine>(g, 10);
+    t.SetObjFrame(quint8(RowIndex(g, 5)));
+    t.SetDirect(quint8(RowIndex(g, 6)));
+    t.SetHPos(quint8(RowIndex(g, 7)));
+    t.SetVPos(quint8(RowIndex(g, 8)));
+    t.ObjFont = RowAt<TPropFontDlg>(g, 9).Font;
+    auto& lines = RowAt<TPropTxtMultiLine>(g, 10);
     if (lines.GetVisible())
         StoreTxtLine(lines);
 }
@@ -69,9 +62,9 @@ constexpr TUnitFamily UnitFamilies[] = {{"SLENGTH_", 7}, {"SSQUARE_", 6}, {"SCUB
 
 void MetrolToGrid(TPropGrid& g, TMetrol& m, const TEnv& env)
 {
-    SetComboTxtRow(At<TPropComboTxt>(g, 5), m.MetrolType, 215, 7, env.Msg);
+    SetComboTxtRow(RowAt<TPropComboTxt>(g, 5), m.MetrolType, 215, 7, env.Msg);
     const TUnitFamily& f = UnitFamilies[m.MetrolType >= 0 && m.MetrolType <= 6 ? m.MetrolType : 0];
-    auto& sym = At<TPropComboBmp>(g, 6);
+    auto& sym = RowAt<TPropComboBmp>(g, 6);
     sym.ResStem = QLatin1String(f.Prefix);
     sym.BmpCount = f.Count;
     sym.Images = nullptr;
@@ -80,9 +73,9 @@ void MetrolToGrid(TPropGrid& g, TMetrol& m, const TEnv& env)
 
 void GridToMetrol(TPropGrid& g, TMetrol& m)
 {
-    const int family = Index(g, 5);
+    const int family = RowIndex(g, 5);
     if (family == m.MetrolType) {
-        m.MetrolIndexSet(At<TPropComboBmp>(g, 6).BmpIndex);
+        m.MetrolIndexSet(RowAt<TPropComboBmp>(g, 6).BmpIndex);
     } else {
         // Another family starts at its first symbol.
         m.MetrolTypeSet(family);
@@ -103,7 +96,8 @@ void Retype(TKivObj& obj, const TEnv& env)
 
 bool HasRows(const TPropGrid& grid, const TKivObj& obj)
 {
-    return !PropRows::Kinds(obj.ObjType).empty() && grid.Items.size() == PropRows::Kinds(obj.ObjType).size();
+    const size_t rows = PropRows::Kinds(obj.ObjType).size();
+    return rows > 0 && grid.Items.size() == rows;
 }
 
 }
