@@ -36,10 +36,6 @@ TDevFields WrFields(TKivBtnBase& b)
 {
     return {b.WrAddr, b.WrAddrTxt, b.WrNameFlag, b.WrBit, b.WrPort, b.WrMemFlag, b.WrStation};
 }
-TDevFields RdFields(TKivBtnBase& b)
-{
-    return {b.RdAddr, b.RdAddrTxt, b.RdNameFlag, b.RdBit, b.RdPort, b.RdMemFlag, b.RdStation};
-}
 TDevFields CallFields(TKivBtnBase& b)
 {
     return {b.CallAddr, b.CallAddrTxt, b.CallNameFlag, b.CallBit, b.CallPort, b.CallMemFlag, b.CallStation};
