@@ -255,7 +255,7 @@ void TGeom::Paint(QPainter& p)
         // Black pixels darken what lies beneath, white ones leave it.
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         if (!PaintMode)
-            p.drawImage(QRect(0, 0, Width, Height), img);
+            DrawShown(p, QRect(0, 0, Width, Height));  // the kept screen copy, and-ed the same way
         else if (ObjSize != 1.0f)
             p.drawImage(QRect(0, 0, int(img.width() * ObjSize * DotWidth), int(img.height() * ObjSize * DotHeight)),
                         img);

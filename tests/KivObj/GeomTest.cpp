@@ -1,6 +1,7 @@
 #include "KivObj/TGeom.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <gtest/gtest.h>
 #include "support/KivObj/ObjTestData.h"
 
@@ -335,4 +336,47 @@ TEST(Geom, PaintDataDarkensOnlyUnderBlackPixels)
             const bool outline = x >= 2 && x < 8 && y >= 1 && y < 5 && (x == 2 || x == 7 || y == 1 || y == 4);
             EXPECT_EQ(back.Black(x, y), outline || (x == 4 && y == 2) || (x == 12 && y == 6)) << x << "," << y;
         }
+}
+
+// A shape darkens what lies beneath it from its kept screen copy exactly as the painter
+// does from the bitmap itself: whole and in-between zooms, whole and fractional offsets.
+TEST(Geom, ScreenCopyDarkensLikeTheBitmap)
+{
+    struct {
+        TGeomType kind;
+        float zoom;
+        int extraW, extraH;  // a control a little wider or higher than zoom times the bitmap
+        QPointF at;
+    } cases[] = {
+        {3, 1, 0, 0, {3, 2}},   {5, 2, 0, 0, {7, 5}},   {2, 3, 0, 0, {0, 0}},  {5, 4, 0, 0, {1, 9}},
+        {3, 2, 3, 1, {2, 2}},   {5, 1, 7, 5, {4, 3}},   {2, 3, 0, 2, {5, 1}},  {5, 2, 0, 0, {2.5, 1.25}},
+    };
+    for (const auto& c : cases) {
+        TGeom g;
+        g.SetObjSize(c.zoom);
+        Drag(g, c.kind, int(4 * c.zoom), int(4 * c.zoom), int(30 * c.zoom), int(20 * c.zoom));
+        g.Selected = false;
+        g.Width += c.extraW;
+        g.Height += c.extraH;
+        // A striped ground, so that both black and white pixels of the shape show.
+        QImage ground(140, 110, QImage::Format_RGB32);
+        for (int y = 0; y < ground.height(); ++y)
+            for (int x = 0; x < ground.width(); ++x)
+                ground.setPixel(x, y, (x / 3 + y / 2) % 2 ? 0xFF808080u : 0xFFF0E0D0u);
+        QImage shown = ground, direct = ground;
+        for (int pass = 0; pass < 2; ++pass) {  // the second pass draws from the kept copy
+            shown = ground;
+            QPainter p(&shown);
+            p.translate(c.at);
+            g.Paint(p);
+        }
+        {
+            QPainter p(&direct);
+            p.translate(c.at);
+            p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            p.drawImage(QRect(0, 0, g.Width, g.Height), g.ObjBmp.Image());
+        }
+        EXPECT_NE(shown, ground) << int(c.kind) << " zoom " << c.zoom;  // the shape shows
+        EXPECT_EQ(shown, direct) << int(c.kind) << " zoom " << c.zoom << " +" << c.extraW << "x" << c.extraH;
+    }
 }
