@@ -1,37 +1,26 @@
 #pragma once
+#include "devices/TByteReader.h"
+#include "devices/TDevRef.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
 #include <functional>
 
-// The page block as the PLC type change reads it: a sequence of records {16-bit code,
-// 16-bit length, body}, big-endian, and the nine-byte device references inside them
-// (address, flag byte with the device-name flag low and the panel-memory flag high,
-// station, port, link, bit).
+// The page block's records as the settings commands and conversions walk them: a sequence
+// of records {16-bit code, 16-bit length counting the whole record, body}, big-endian, and
+// the device references (TDevRef) inside them.
 namespace PlcBlockRecs {
 
-constexpr int TRefSize = 9;
-
-struct TBlkRef {
-    qint32 Addr = -1;
-    quint8 Flags = 0;
-    quint8 Bit = 0;
-    quint8 Mem() const { return (Flags & 0xF0) ? 1 : 0; }
-    quint8 Name() const { return (Flags & 0x0F) ? 1 : 0; }
-};
-
-inline TBlkRef ReadRef(const char* p)
+// The reference stored at p, TDevRef::Size bytes.
+inline TDevRef ReadRef(const char* p)
 {
-    const auto* u = reinterpret_cast<const quint8*>(p);
-    TBlkRef r;
-    r.Addr = qint32(quint32(u[0]) << 24 | quint32(u[1]) << 16 | quint32(u[2]) << 8 | u[3]);
-    r.Flags = u[4];
-    r.Bit = u[8];
-    return r;
+    TByteReader r(p, TDevRef::Size);
+    return TDevRef::Read(r);
 }
 
-// Only the address and the bit are written back.
-inline void WriteRef(char* p, const TBlkRef& r)
+// Only the address and the bit are written back: the flag byte keeps its stored form.
+inline void WriteRef(char* p, const TDevRef& r)
 {
     const auto a = quint32(r.Addr);
     p[0] = char(a >> 24);

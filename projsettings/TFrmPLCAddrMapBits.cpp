@@ -27,12 +27,12 @@ bool TFrmPLCAddrMapLogic::RecUsesBits(const char* rec, int len, bool* onlyNotify
     const int code = u[0] << 8 | u[1];
     *onlyNotify = false;
     auto at = [&](int off) { return off < len ? u[off] : 0; };
-    auto set = [&](int off) { return off + TRefSize <= len && ReadRef(rec + off).Addr != -1; };
+    auto set = [&](int off) { return off + TDevRef::Size <= len && ReadRef(rec + off).Addr != -1; };
     auto noWordText = [&](int off) {
-        if (off + TRefSize > len || !FSrc)
+        if (off + TDevRef::Size > len || !FSrc)
             return false;
-        const TBlkRef r = ReadRef(rec + off);
-        return FSrc->AddrToDevTxt(r.Addr, 1, r.Mem(), r.Name(), r.Bit, 0).isEmpty();
+        const TDevRef r = ReadRef(rec + off);
+        return FSrc->AddrToDevTxt(r.Addr, 1, r.MemFlag, r.NameFlag, r.Bit, 0).isEmpty();
     };
     switch (code) {
     case 3:
@@ -110,7 +110,7 @@ QByteArray TFrmPLCAddrMapLogic::RemoveBitRecs(const QByteArray& block) const
                 return;
             const int code = quint8(rec[0]) << 8 | quint8(rec[1]);
             const int off = code == 1001 ? KeyRec.Ref[2] : BtnRec.Ref[2];  // 13, 20 and 23 alike
-            TBlkRef r = ReadRef(rec.constData() + off);
+            TDevRef r = ReadRef(rec.constData() + off);
             r.Addr = -1;
             WriteRef(rec.data() + off, r);
         }

@@ -238,13 +238,13 @@ bool TFrmPLCAddrMapLogic::ConvertBlock(QByteArray& block, bool& damaged) const
     // One reference at offset off of the record: converted, written back. pageRec: the
     // record's whole flag byte is its device-name flag.
     auto ref = [&](char* rec, int len, int off, int kind, int dwLen, bool pageRec = false) -> bool {
-        if (off + TRefSize > len)
+        if (off + TDevRef::Size > len)
             return true;
-        TBlkRef r = ReadRef(rec + off);
+        TDevRef r = ReadRef(rec + off);
         if (r.Addr == -1)
             return true;
-        quint8 name = pageRec ? quint8(r.Flags != 0) : quint8(r.Flags & 0x0F ? 1 : 0);
-        const bool fit = ConvertAddr(r.Addr, kind, dwLen, r.Bit, name, r.Mem());
+        const quint8 name = pageRec ? quint8(r.NameFlag || r.MemFlag) : r.NameFlag;
+        const bool fit = ConvertAddr(r.Addr, kind, dwLen, r.Bit, name, r.MemFlag);
         WriteRef(rec + off, r);
         return fit;
     };
@@ -268,10 +268,10 @@ bool TFrmPLCAddrMapLogic::ConvertBlock(QByteArray& block, bool& damaged) const
             const TBtnOffsets o = code == 13 ? BtnRec : KeyRec;
             if (len <= o.Kind)
                 break;
-            const TBlkRef first = ReadRef(rec + o.Ref[0]);
+            const TDevRef first = ReadRef(rec + o.Ref[0]);
             const TRefKind rk = KeyRefKind(u[o.Type], u[o.Kind], u[o.LenByte], len > o.LenNibble ? u[o.LenNibble] : 0,
                                            [&] {
-                                               return FSrc ? FSrc->AddrToDevTxt(first.Addr, 0, first.Mem(), true,
+                                               return FSrc ? FSrc->AddrToDevTxt(first.Addr, 0, first.MemFlag, true,
                                                                                 first.Bit, 0)
                                                                  .isEmpty()
                                                            : true;
@@ -298,11 +298,11 @@ bool TFrmPLCAddrMapLogic::ConvertBlock(QByteArray& block, bool& damaged) const
             if (len <= kb)
                 break;
             const int kind = std::min(u[kb] >> 4, 2);
-            const TBlkRef before = ReadRef(rec + 4);
+            const TDevRef before = ReadRef(rec + 4);
             ok &= ref(rec, len, 4, kind, u[kb] & 0x0F, true);
             // A condition or alarm on a kind the target lacks has no device left.
-            if (!before.Mem() && before.Addr != -1 && !TargetHasKind(kind == 0 ? 0x00 : 0x10)) {
-                TBlkRef r = ReadRef(rec + 4);
+            if (!before.MemFlag && before.Addr != -1 && !TargetHasKind(kind == 0 ? 0x00 : 0x10)) {
+                TDevRef r = ReadRef(rec + 4);
                 r.Addr = -1;
                 WriteRef(rec + 4, r);
             }
