@@ -60,6 +60,30 @@ inline TBlockWalk WalkBlock(const QByteArray& block, const std::function<void(in
     return w;
 }
 
+// The block rebuilt from the records keep() agrees to; keep may change the record. What
+// follows a damaged length stays as it was.
+inline QByteArray RewriteBlock(const QByteArray& block, const std::function<bool(QByteArray& rec)>& keep)
+{
+    QByteArray out;
+    out.reserve(block.size());
+    const TBlockWalk w = WalkBlock(block, [&](int at, int, int len) {
+        QByteArray rec = block.mid(at, len);
+        if (keep(rec))
+            out += rec;
+    });
+    out += block.mid(w.End);
+    return out;
+}
+
+inline int RecCode(const QByteArray& rec) { return quint8(rec[0]) << 8 | quint8(rec[1]); }
+
+// Function-key records, and the key a button or numeric input is bound to.
+constexpr int KeyRecCode = 1001;
+constexpr int KeyPosByte = 33;    // the key a key record belongs to
+constexpr int BoundKeyByte = 43;  // in records 13, 20 and 23
+constexpr quint8 NoKey = 255;
+constexpr bool HasKeyBinding(int code) { return code == 13 || code == 20 || code == 23; }
+
 // Where buttons (record 13) and function keys (record 1001) keep their references and
 // the bytes that give the references' kind.
 struct TBtnOffsets {

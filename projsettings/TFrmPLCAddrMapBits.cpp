@@ -100,24 +100,18 @@ bool TFrmPLCAddrMapLogic::UsesBitDevices() const
 
 QByteArray TFrmPLCAddrMapLogic::RemoveBitRecs(const QByteArray& block) const
 {
-    QByteArray out;
-    out.reserve(block.size());
-    const TBlockWalk w = WalkBlock(block, [&](int at, int, int len) {
+    return RewriteBlock(block, [&](QByteArray& rec) {
         bool onlyNotify = false;
-        QByteArray rec = block.mid(at, len);
-        if (RecUsesBits(rec.constData(), len, &onlyNotify)) {
-            if (!onlyNotify)
-                return;
-            const int code = quint8(rec[0]) << 8 | quint8(rec[1]);
-            const int off = code == 1001 ? KeyRec.Ref[2] : BtnRec.Ref[2];  // 13, 20 and 23 alike
-            TDevRef r = ReadRef(rec.constData() + off);
-            r.Addr = -1;
-            WriteRef(rec.data() + off, r);
-        }
-        out += rec;
+        if (!RecUsesBits(rec.constData(), int(rec.size()), &onlyNotify))
+            return true;
+        if (!onlyNotify)
+            return false;
+        const int off = RecCode(rec) == KeyRecCode ? KeyRec.Ref[2] : BtnRec.Ref[2];  // 13, 20 and 23 alike
+        TDevRef r = ReadRef(rec.constData() + off);
+        r.Addr = -1;
+        WriteRef(rec.data() + off, r);
+        return true;
     });
-    out += block.mid(w.End);  // what follows a damaged length stays as it was
-    return out;
 }
 
 void TFrmPLCAddrMapLogic::RemoveBitSettings()

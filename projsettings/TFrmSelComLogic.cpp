@@ -3,6 +3,7 @@
 #include "pages/TObjRefs.h"
 #include "pages/TPageData.h"
 #include "project/TPrjData.h"
+#include "projsettings/PlcBlockRecs.h"
 
 #include <array>
 #include <span>
@@ -141,25 +142,18 @@ TPortStation TFrmSelComLogic::BtnOKClick()
 
 void TFrmSelComLogic::PatchBlock(QByteArray& block, const TPortStation& c)
 {
-    const qsizetype size = block.size();
     auto* b = reinterpret_cast<quint8*>(block.data());
-    qsizetype pos = 0;
-    while (pos + 4 <= size) {
-        const int code = qint16(b[pos] << 8 | b[pos + 1]);
-        const int len = b[pos + 2] << 8 | b[pos + 3];
-        if (len < 4 || pos + len > size)
-            break;
+    PlcBlockRecs::WalkBlock(block, [&](int pos, int code, int len) {
         const TRefBytes at = BytesOf(code);
-        if (at.Count > 0 && at.Port[size_t(at.Count - 1)] < len) {
-            for (int i = 0; i < at.Count; ++i) {
-                if (c.SetPort)
-                    b[pos + at.Port[size_t(i)]] = c.Port;
-                if (c.SetStation)
-                    b[pos + at.Station[size_t(i)]] = c.Station;
-            }
+        if (at.Count == 0 || at.Port[size_t(at.Count - 1)] >= len)
+            return;
+        for (int i = 0; i < at.Count; ++i) {
+            if (c.SetPort)
+                b[pos + at.Port[size_t(i)]] = c.Port;
+            if (c.SetStation)
+                b[pos + at.Station[size_t(i)]] = c.Station;
         }
-        pos += len;
-    }
+    });
 }
 
 void TFrmSelComLogic::PatchPrj(TPrjData& prj, bool hasRecipe, bool hasClock, const TPortStation& c)

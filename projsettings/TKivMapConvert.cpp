@@ -28,11 +28,6 @@ void PutBe16(QByteArray& b, int at, int v)
 }
 
 bool IsObjRec(int code) { return code >= 1 && code <= 25; }
-bool HasKeyBinding(int code) { return code == 13 || code == 20 || code == 23; }
-constexpr int KeyRecCode = 1001;
-constexpr int KeyPosByte = 33;
-constexpr int BoundKeyByte = 43;
-constexpr quint8 NoKey = 255;
 }
 
 int SourceKeyCount(int panelModel)
@@ -128,6 +123,7 @@ void RemapKeyTable(std::span<TFunKeyRec> keys, std::span<quint8> used, const TPl
 
 void RemapObjKeys(const std::vector<quint8*>& objKeys, std::array<quint8, 256>& keyObjUsed, const TPlan& plan)
 {
+    using namespace PlcBlockRecs;
     // Every old mark goes before any new one is set: an object moving onto a key another
     // object leaves must keep its mark.
     for (quint8* k : objKeys)
@@ -145,13 +141,14 @@ void RemapObjKeys(const std::vector<quint8*>& objKeys, std::array<quint8, 256>& 
 
 std::optional<QByteArray> RemapBlock(const QByteArray& block, const TPlan& plan)
 {
+    using namespace PlcBlockRecs;
     // Key records are read in key order: the converted ones are stored sorted by their
     // new position where the first key record stood.
     std::map<int, QByteArray> keyRecs;
     int keyRunAt = -1;
     QByteArray out;
     out.reserve(block.size());
-    const PlcBlockRecs::TBlockWalk walk = PlcBlockRecs::WalkBlock(block, [&](int at, int code, int len) {
+    const TBlockWalk walk = WalkBlock(block, [&](int at, int code, int len) {
         QByteArray rec = block.mid(at, len);
         if (code == KeyRecCode) {
             if (keyRunAt < 0)

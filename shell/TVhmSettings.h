@@ -18,12 +18,9 @@ class QWidget;
 // The default PLC port and station dialog over the open project; its modal result.
 int ExecSelCom(TVhm& vhm, QWidget* owner);
 
-// The page block walks of the settings commands. Each record is a 16-bit tag and a 16-bit
-// length counting the whole record, high bytes first; a walk ends at a length under 4 or
-// one past the block's end, and what it could not read stays as it was.
+// The page block rewrites of the settings commands, over PlcBlockRecs' walk: what a damaged
+// length leaves unread stays as it was.
 namespace SettingsBlocks {
-// The block rebuilt from the records keep() agrees to; keep may change the record.
-QByteArray Rewrite(const QByteArray& block, const std::function<bool(QByteArray& rec)>& keep);
 // Without page-change conditions (tag 1000).
 QByteArray WithoutPgJumps(const QByteArray& block);
 // The first data byte of every hide-flag record (tag 1003) cleared.

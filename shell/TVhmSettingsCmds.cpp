@@ -10,6 +10,7 @@
 #include "pages/THmPage.h"
 #include "pages/TInspectorSeam.h"
 #include "platform/ui/UiSeams.h"
+#include "projsettings/PlcBlockRecs.h"
 #include "shell/TVhm.h"
 
 #include <QAction>
@@ -18,31 +19,7 @@
 #include <QProcess>
 
 namespace {
-int Be16(const QByteArray& b, qsizetype pos)
-{
-    return quint8(b[pos]) << 8 | quint8(b[pos + 1]);
-}
-
 bool PairKey(int key, std::pair<int, int> pair) { return key == pair.first || key == pair.second; }
-}
-
-QByteArray SettingsBlocks::Rewrite(const QByteArray& block, const std::function<bool(QByteArray&)>& keep)
-{
-    QByteArray out;
-    out.reserve(block.size());
-    qsizetype pos = 0;
-    while (pos + 4 <= block.size()) {
-        const int len = Be16(block, pos + 2);
-        if (len < 4 || pos + len > block.size())
-            break;
-        QByteArray rec = block.mid(pos, len);
-        if (keep(rec))
-            out += rec;
-        pos += len;
-    }
-    // What the walk could not read stays as it was.
-    out += block.mid(pos);
-    return out;
 }
 
 std::pair<int, int> SettingsBlocks::UpDownKeys(int panelModel)
@@ -57,13 +34,15 @@ std::pair<int, int> SettingsBlocks::UpDownKeys(int panelModel)
 
 QByteArray SettingsBlocks::WithoutPgJumps(const QByteArray& block)
 {
-    return Rewrite(block, [](QByteArray& rec) { return Be16(rec, 0) != 1000; });
+    using namespace PlcBlockRecs;
+    return RewriteBlock(block, [](QByteArray& rec) { return RecCode(rec) != 1000; });
 }
 
 QByteArray SettingsBlocks::ClearHideFlags(const QByteArray& block)
 {
-    return Rewrite(block, [](QByteArray& rec) {
-        if (Be16(rec, 0) == 1003 && rec.size() > 4)
+    using namespace PlcBlockRecs;
+    return RewriteBlock(block, [](QByteArray& rec) {
+        if (RecCode(rec) == 1003 && rec.size() > 4)
             rec[4] = 0;
         return true;
     });
@@ -71,12 +50,13 @@ QByteArray SettingsBlocks::ClearHideFlags(const QByteArray& block)
 
 QByteArray SettingsBlocks::WithoutUpDownKeys(const QByteArray& block, std::pair<int, int> keys)
 {
-    return Rewrite(block, [keys](QByteArray& rec) {
-        const int code = Be16(rec, 0);
-        if (code == 1001 && rec.size() > 33 && PairKey(quint8(rec[33]), keys))
+    using namespace PlcBlockRecs;
+    return RewriteBlock(block, [keys](QByteArray& rec) {
+        const int code = RecCode(rec);
+        if (code == KeyRecCode && rec.size() > KeyPosByte && PairKey(quint8(rec[KeyPosByte]), keys))
             return false;
-        if ((code == 13 || code == 20 || code == 23) && rec.size() > 43 && PairKey(quint8(rec[43]), keys))
-            rec[43] = char(0xFF);
+        if (HasKeyBinding(code) && rec.size() > BoundKeyByte && PairKey(quint8(rec[BoundKeyByte]), keys))
+            rec[BoundKeyByte] = char(NoKey);
         return true;
     });
 }
