@@ -4,8 +4,6 @@
 // on disk ends the editor, which starts again with the new file.
 #include "shell/TVhmSettings.h"
 
-#include "KivObj/TKivBtnBase.h"
-#include "KivObj/TKivGetValBase.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "appui/TSetDlgMakers.h"
@@ -114,15 +112,7 @@ private:
 void KivMapPageKeys(THmPage& page, const KivMapConvert::TPlan& plan, const TPrjData& prj)
 {
     KivMapConvert::RemapKeyTable(page.PgFunKey, page.PgFunKeyUsed, plan, [&prj](TFunKeyRec& k) { prj.FunKeyReset(k); });
-    std::vector<quint8*> keys;
-    if (page.ObjList)
-        for (const auto& o : *page.ObjList) {
-            if (auto* b = dynamic_cast<TKivBtnBase*>(o.get()); b && o->ObjType == 13)
-                keys.push_back(&b->FunKey);
-            else if (auto* in = dynamic_cast<TKivGetValBase*>(o.get()); in && (o->ObjType == 20 || o->ObjType == 23))
-                keys.push_back(&in->FunKey);
-        }
-    KivMapConvert::RemapObjKeys(keys, page.PgBtnKeyUsed, plan);
+    KivMapConvert::RemapObjKeys(PageBoundKeys(page), page.PgBtnKeyUsed, plan);
 }
 
 // The file the converted project goes to, without ".kve": beside the project, or where the

@@ -11,18 +11,11 @@
 #include "projsettings/TFrmParaSet.h"
 #include "projsettings/TFrmRcp.h"
 #include "shell/TVhm.h"
+#include "shell/TVhmSettings.h"
 
 #include <QFileInfo>
 
 namespace {
-std::function<void()> ParaRcpPageCheck()
-{
-    if (!HmPage)
-        return {};
-    THmPage* page = HmPage;
-    return [page] { page->ObjNumberCheck(page); };
-}
-
 std::unique_ptr<QDialog> MakeParaSet(TVhm& vhm, QWidget* owner)
 {
     TParaSetEnv env;
@@ -37,7 +30,7 @@ std::unique_ptr<QDialog> MakeParaSet(TVhm& vhm, QWidget* owner)
     };
     env.RemovePageJmpSetting = [&vhm] { vhm.RemovePageJmpSetting(); };
     env.MarkModified = [&vhm] { vhm.MarkModified(); };
-    env.ObjNumberCheck = ParaRcpPageCheck();
+    env.ObjNumberCheck = ActivePageObjCheck();
     return std::make_unique<TFrmParaSet>(owner, std::move(env));
 }
 
@@ -62,7 +55,7 @@ std::unique_ptr<QDialog> MakeRcp(TVhm& vhm, QWidget* owner)
     };
     env.SaveRcpFile = [&vhm](const QString& path) { return vhm.SaveRcpFile(path); };
     env.MarkModified = [&vhm] { vhm.MarkModified(); };
-    env.ObjNumberCheck = ParaRcpPageCheck();
+    env.ObjNumberCheck = ActivePageObjCheck();
     return std::make_unique<TFrmRcp>(owner, std::move(env));
 }
 }

@@ -18,8 +18,7 @@
 
 #include <QAction>
 
-namespace {
-std::function<void()> PageCheck()
+std::function<void()> ActivePageObjCheck()
 {
     if (!HmPage)
         return {};
@@ -27,6 +26,7 @@ std::function<void()> PageCheck()
     return [page] { page->ObjNumberCheck(page); };
 }
 
+namespace {
 std::unique_ptr<QDialog> MakeSysSet(TVhm& vhm, QWidget* owner, const TSetDlgArgs& args)
 {
     TSysSetEnv env;
@@ -47,7 +47,7 @@ std::unique_ptr<QDialog> MakeSysSet(TVhm& vhm, QWidget* owner, const TSetDlgArgs
         env.Resp = &page->PgAlarm[item];
     else
         return nullptr;  // a page alarm without a page window: nothing to edit
-    env.ObjNumberCheck = PageCheck();
+    env.ObjNumberCheck = ActivePageObjCheck();
     env.Msg = [](int n) { return TLangHost::Msg(n); };
     env.MarkModified = [&vhm] { vhm.MarkModified(); };
     return std::make_unique<TSysSet>(owner, std::move(env));
@@ -70,7 +70,7 @@ std::unique_ptr<QDialog> MakePLCValAddrSet(TVhm& vhm, QWidget* owner, const TSet
         env.MenuCaption = vhm.MmPgPageWriteSet->text();
     }
     env.MenuCaption.remove(QLatin1Char('&'));
-    env.ObjNumberCheck = PageCheck();
+    env.ObjNumberCheck = ActivePageObjCheck();
     env.Msg = [](int n) { return TLangHost::Msg(n); };
     env.MarkModified = [&vhm] { vhm.MarkModified(); };
     return std::make_unique<TFrmPLCValAddrSet>(owner, std::move(env));

@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QtGlobal>
 #include <functional>
 #include <utility>
+#include <vector>
 
 class TVhm;
 
@@ -13,6 +15,14 @@ class QAction;
 // A settings item shows whether its setting is there: checked and without its picture, or
 // unchecked with it.
 void ShowPresent(QAction* item, bool present);
+
+// What a settings dialog runs after a change for the active page's object limit; nothing
+// without an active page.
+std::function<void()> ActivePageObjCheck();
+
+class THmPage;
+// The keys the page's buttons (13) and numeric inputs (20, 23) are bound to (255: none).
+std::vector<quint8*> PageBoundKeys(THmPage& page);
 
 class QWidget;
 // The default PLC port and station dialog over the open project; its modal result.

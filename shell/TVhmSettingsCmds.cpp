@@ -61,6 +61,19 @@ QByteArray SettingsBlocks::WithoutUpDownKeys(const QByteArray& block, std::pair<
     });
 }
 
+std::vector<quint8*> PageBoundKeys(THmPage& page)
+{
+    std::vector<quint8*> keys;
+    if (page.ObjList)
+        for (const auto& o : *page.ObjList) {
+            if (auto* b = dynamic_cast<TKivBtnBase*>(o.get()); b && o->ObjType == 13)
+                keys.push_back(&b->FunKey);
+            else if (auto* in = dynamic_cast<TKivGetValBase*>(o.get()); in && (o->ObjType == 20 || o->ObjType == 23))
+                keys.push_back(&in->FunKey);
+        }
+    return keys;
+}
+
 // ---- Page-change conditions ---------------------------------------------------------------
 
 void TVhm::RemovePageJmpSetting()
@@ -117,19 +130,12 @@ void TVhm::MmEnableUDClick(QObject*)
                 HmPage->PgFunKeyUsed[i] = 0;
             }
         }
-        if (HmPage && HmPage->ObjList)
-            for (const auto& o : *HmPage->ObjList) {
-                quint8* key = nullptr;
-                if (auto* b = dynamic_cast<TKivBtnBase*>(o.get()); b && o->ObjType == 13)
-                    key = &b->FunKey;
-                else if (auto* in = dynamic_cast<TKivGetValBase*>(o.get());
-                         in && (o->ObjType == 20 || o->ObjType == 23))
-                    key = &in->FunKey;
-                if (key && PairKey(*key, keys)) {
+        if (HmPage)
+            for (quint8* key : PageBoundKeys(*HmPage))
+                if (PairKey(*key, keys)) {
                     HmPage->PgBtnKeyUsed[*key] = 0;
                     *key = 255;
                 }
-            }
         for (const auto& page : PgDataList)
             if (page)
                 page->PgData = SettingsBlocks::WithoutUpDownKeys(page->PgData, keys);
