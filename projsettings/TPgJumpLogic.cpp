@@ -6,8 +6,6 @@
 #include "devices/ui/TDevRefLogic.h"
 
 namespace {
-const QStringList CmpTexts{QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
-                           QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("!=")};
 // The list text's wrapper of the compared value by value type.
 const char* const ValWraps[] = {"UnInt(", "Int(", "HEX(", "BCD("};
 }
@@ -22,7 +20,7 @@ TPgJumpLogic::TPgJumpLogic(TPgJumpEnv env) : FEnv(std::move(env))
     ValLen_Box.Count = 2;
     ValType_Box.Count = 4;
     DevCondGp.Count = 2;
-    Cmp_Box.SetItems(CmpTexts);
+    Cmp_Box.SetItems(CmpTexts());
     Comp_Txt.Text = QStringLiteral("0");
     PgChgList.OwnItems = true;
 }
@@ -50,6 +48,13 @@ void TPgJumpLogic::Modified()
 {
     if (FEnv.MarkModified)
         FEnv.MarkModified();
+}
+
+const QStringList& TPgJumpLogic::CmpTexts()
+{
+    static const QStringList texts{QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral("<"),
+                                   QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("!=")};
+    return texts;
 }
 
 QString TPgJumpLogic::StripAccel(const QString& caption)
@@ -93,7 +98,7 @@ QString TPgJumpLogic::PgJmpToText(const TPgJumpRec& r) const
     if (r.Kind == 0) {
         t += r.OnOff ? QStringLiteral(" == ON") : QStringLiteral(" == OFF");
     } else {
-        t += u' ' + CmpTexts.value(r.CmpOp) + u' ';
+        t += u' ' + CmpTexts().value(r.CmpOp) + u' ';
         const int type = r.ValType & 0x0F;
         if (type < 4)
             t += QLatin1String(ValWraps[type]) + ValToTxt(quint32(r.CmpVal), type, r.ValLen & 0x0F) + u')';

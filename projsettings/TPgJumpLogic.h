@@ -91,6 +91,8 @@ public:
     const TPgJumpEnv& Env() const { return FEnv; }
 
     static QString StripAccel(const QString& caption);
+    // The comparisons a condition offers, in the order of their stored numbers (CmpOp).
+    static const QStringList& CmpTexts();
 
 private:
     QString M(int n) const;

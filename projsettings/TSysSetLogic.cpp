@@ -9,11 +9,6 @@
 
 #include <exception>
 
-namespace {
-const QStringList CmpTexts{QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
-                           QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("!=")};
-}
-
 TSysSetLogic::TSysSetLogic(TSysSetEnv env) : FEnv(std::move(env))
 {
     Ref.Port = FEnv.DefPlcPort;
@@ -25,7 +20,7 @@ TSysSetLogic::TSysSetLogic(TSysSetEnv env) : FEnv(std::move(env))
     CB_TimeSet.Index = 0;
     ValType_Box.Count = 4;
     ValLen_Box.Count = 2;
-    Comp_Box.SetItems(CmpTexts);
+    Comp_Box.SetItems(TPgJumpLogic::CmpTexts());
     GB_TimeSet.Visible = PowerOnMode();
 }
 
