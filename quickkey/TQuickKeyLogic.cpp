@@ -69,21 +69,10 @@ void TQuickKeyLogic::Status(const QString& text)
 
 QString TQuickKeyLogic::Prod() const { return ItemText(Conn_Prod); }
 QString TQuickKeyLogic::GroupText() const { return ItemText(CBParamGup); }
-QString TQuickKeyLogic::MenuLangCode() const { return TDriveFiles::MenuLangCode(FEnv.LangIndex); }
 
 QString TQuickKeyLogic::GetProdName(int pos) const
 {
     return TDriveFiles::ProdName(Files().Lines(TDriveFiles::TFile::ProdList), pos);
-}
-
-QString TQuickKeyLogic::GetParamKind() const
-{
-    return TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text).Kind;
-}
-
-QString TQuickKeyLogic::GetParamSubKind() const
-{
-    return TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text).SubKind;
 }
 
 QString TQuickKeyLogic::AddrToParamKind()
@@ -101,11 +90,6 @@ QString TQuickKeyLogic::AddrToParamKind()
 std::optional<QString> TQuickKeyLogic::ParamNoToAddr(const QString& paramNo) const
 {
     return TQuickKeyConv::ParamNoToAddr(paramNo, Conn_Prod.Index);
-}
-
-std::optional<QString> TQuickKeyLogic::AddrToParamNo(const QString& addr, int pos)
-{
-    return TQuickKeyConv::AddrToParamNo(addr, pos);
 }
 
 TValueChoices TQuickKeyLogic::Choices() const
@@ -335,12 +319,6 @@ TQuickKeyRefusal TQuickKeyLogic::CheckChoice()
     if (gbValueSet.Visible && Bin_Value.Text.isEmpty() && Hex_Value.Text.isEmpty())
         return refuse(416);
     return {};
-}
-
-void TQuickKeyLogic::SetAccessChoice()
-{
-    if (NewLink)
-        SetAccessChoice(TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text));
 }
 
 void TQuickKeyLogic::SetAccessChoice(const TDriveFiles::TDetail& d)

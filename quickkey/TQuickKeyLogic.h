@@ -133,13 +133,9 @@ public:
     TOkOutcome OkBtnClick();
 
     // Lookups and conversions.
-    QString GetParamKind() const;
-    QString GetParamSubKind() const;
     QString AddrToParamKind();
     QString GetProdName(int pos) const;
-    QString MenuLangCode() const;
     std::optional<QString> ParamNoToAddr(const QString& paramNo) const;
-    static std::optional<QString> AddrToParamNo(const QString& addr, int pos);
     // The constant a linked write sends for the current choices (0 when the number panel
     // holds no number).
     qint64 GetConstValue() const;
@@ -153,7 +149,6 @@ public:
     void ShowKindPanels(const TDriveFiles::TDetail* detail = nullptr);
     void PickRangeLine(int node);
     void ShowBitCells();
-    void SetAccessChoice();
     void SetAccessChoice(const TDriveFiles::TDetail& detail);
     void FillLinkedParamTree();
     // Selects the stored choice's node; detail is the stored parameter's.
