@@ -202,13 +202,16 @@ void TDlgProp::FormShow(THmPage* page)
     SyncScroll();
 }
 
+TPropTypeRows::TEnv TDlgProp::RowsEnv() const
+{
+    return TPropTypeRows::MakeEnv(FPage ? FPage->Host() : nullptr, FPage.data(), [this](int n) { return Msg(n); });
+}
+
 void TDlgProp::ObjToGrid()
 {
     if (!ShownObj)
         return;
-    const TPropTypeRows::TEnv env = TPropTypeRows::MakeEnv(FPage ? FPage->Host() : nullptr, FPage.data(),
-                                                           [this](int n) { return Msg(n); });
-    TPropTypeRows::Fill(FGrid, *ShownObj, PageSize, env, FormatChanged);
+    TPropTypeRows::Fill(FGrid, *ShownObj, PageSize, RowsEnv(), FormatChanged);
     FormatChanged = false;
 }
 
@@ -216,9 +219,7 @@ void TDlgProp::GridToObj()
 {
     if (!ShownObj)
         return;
-    const TPropTypeRows::TEnv env = TPropTypeRows::MakeEnv(FPage ? FPage->Host() : nullptr, FPage.data(),
-                                                           [this](int n) { return Msg(n); });
-    TPropTypeRows::Apply(FGrid, *ShownObj, env);
+    TPropTypeRows::Apply(FGrid, *ShownObj, RowsEnv());
     ShownObj->RecordSelRgn();
     ShownObj->BmpRePaint();
     ShownObj->Invalidate();

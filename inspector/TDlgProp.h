@@ -1,6 +1,7 @@
 #pragma once
 #include "KivObj/TPropGrid.h"
 #include "inspector/TPropFill.h"
+#include "inspector/TPropTypeRows.h"
 
 #include <QDockWidget>
 #include <QPointer>
@@ -73,6 +74,8 @@ private:
     void HideEditors();
     void SyncScroll();
     QString Msg(int n) const;
+    // What the rows read of the page and its project, as they are now.
+    TPropTypeRows::TEnv RowsEnv() const;
 
     TPropGrid FGrid;
     QPointer<THmPage> FPage;
