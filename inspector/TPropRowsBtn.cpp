@@ -8,6 +8,7 @@
 #include "KivObj/TPropVal.h"
 #include "devices/TDeviceInfo.h"
 #include "inspector/TPropDevRows.h"
+#include "inspector/TPropRowKit.h"
 #include "inspector/TPropRowsNum.h"
 #include "objdialogs/BtnModels.h"
 #include "objdialogs/TPicPreview.h"
@@ -179,8 +180,7 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     const int s = b.CurPt;
     RowAt<TPropText>(g, RStateTxt).SetTextEx(s < b.StateTxts.size() ? b.StateTxts[s].WideText : QString(), 0);
     const QString file = s < b.StateFiles.size() ? b.StateFiles[s] : QString();
-    SetBmpFileRow(RowAt<TPropBmpDlg>(g, RStatePic), file.isEmpty() ? QByteArray() : WideToAnsiNew(file), b.BmpHeight(),
-                  b.BmpWidth());
+    SetBmpFileRow(RowAt<TPropBmpDlg>(g, RStatePic), PropRowKit::RowFileName(file), b.BmpHeight(), b.BmpWidth());
     const bool statePic = !(k == 7 && b.RdOn);
     SetComboRow(g, RTxtV, b.TxtVPos, 166, 3, env);
     SetComboRow(g, RTxtH, b.TxtHPos, 163, 3, env);
@@ -284,15 +284,9 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         if (mode != b.MultiMode) {
             b.MultiMode = mode;
             b.RdBit = 0;
-            b.WrBit = 0;
-            SetDefaultAddr(wr, word(), env);
-            wr.HmiComPort = env.DefPlcPort;
-            wr.StationNo = env.DefPlcStation;
-            if (b.RdOn) {
-                SetDefaultAddr(rd, word(), env);
-                rd.HmiComPort = env.DefPlcPort;
-                rd.StationNo = env.DefPlcStation;
-            }
+            ResetRef(wr, true, word(), env);
+            if (b.RdOn)
+                ResetRef(rd, true, word(), env);
         }
     } else {
         b.MultiMode = k <= 5 ? 0 : 16;
