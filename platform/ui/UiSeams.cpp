@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 
 namespace UiSeams {
 namespace {
@@ -21,17 +22,24 @@ TFileHook& FileHook()
     static TFileHook hook;
     return hook;
 }
+TFontHook& FontHook()
+{
+    static TFontHook hook;
+    return hook;
+}
 }
 
 void SetMsgBoxHook(TMsgBoxHook hook) { MsgHook() = std::move(hook); }
 void SetExecHook(TExecHook hook) { ExecHook() = std::move(hook); }
 void SetFileHook(TFileHook hook) { FileHook() = std::move(hook); }
+void SetFontHook(TFontHook hook) { FontHook() = std::move(hook); }
 
 void ResetHooks()
 {
     MsgHook() = nullptr;
     ExecHook() = nullptr;
     FileHook() = nullptr;
+    FontHook() = nullptr;
 }
 
 QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::StandardButtons buttons,
@@ -64,6 +72,15 @@ QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& 
     if (FileHook())
         return FileHook()({true, caption, dir, filter});
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+std::optional<QFont> GetFont(QWidget* parent, const QFont& initial)
+{
+    if (FontHook())
+        return FontHook()(initial);
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    return ok ? std::optional<QFont>(font) : std::nullopt;
 }
 
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -46,6 +48,12 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
                         const QString& filter);
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                         const QString& filter);
+
+// Font choosers: the hook gets the font the dialog starts with and returns the chosen one,
+// or none for "cancel".
+using TFontHook = std::function<std::optional<QFont>(const QFont& initial)>;
+void SetFontHook(TFontHook hook);
+std::optional<QFont> GetFont(QWidget* parent, const QFont& initial);
 
 // Clears every hook (test fixtures).
 void ResetHooks();
