@@ -18,15 +18,19 @@ namespace {
 // limit must not cut what was typed under the old one.
 class TLabLengthLimit final : public QValidator {
 public:
-    TLabLengthLimit(QLineEdit* field, int max) : QValidator(field), Max(max), FField(field) {}
+    TLabLengthLimit(QLineEdit* field, int max) : QValidator(field), Max(max)
+    {
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { FAccepted = text; });
+    }
+    // The field already holds the candidate while it is checked: compare with the last text.
     State validate(QString& input, int&) const override
     {
-        return input.size() > Max && input.size() > FField->text().size() ? Invalid : Acceptable;
+        return input.size() > Max && input.size() > FAccepted.size() ? Invalid : Acceptable;
     }
     int Max;
 
 private:
-    QLineEdit* FField;
+    QString FAccepted;
 };
 
 TLabLengthLimit* LabLimitOf(const QLineEdit* field)

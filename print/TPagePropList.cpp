@@ -9,11 +9,11 @@
 #include "pages/TObjRefs.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPrntmp.h"
+#include "print/TPrintPage.h"
 #include "project/TPrjData.h"
 
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 // Object types whose one device is listed as the first device.
@@ -300,9 +300,9 @@ void TPagePropList::AddPage(int n)
 void TPagePropList::AddStartScreen()
 {
     const TStartScreen start = FEnv.StartScreen ? FEnv.StartScreen() : TStartScreen{};
-    if (!start.Objs)
+    if (!start.Page || !start.Page->ObjList)
         return;
-    for (const auto& o : *start.Objs)
+    for (const auto& o : *start.Page->ObjList)
         FNext = AddItemRow(Item(*o), FNext, PageCount() + 1, o->ObjType);
 }
 
@@ -336,7 +336,20 @@ QSize TPagePropList::ScreenAt(double s) const
 {
     TPageEnv env;
     env.Dev = FEnv.Dev;
-    return {int(env.PanelWidth() * env.GridW() * s), int(env.PanelHeight() * env.GridH() * s)};
+    const QSize dots = TPrintPage::Dots(env);
+    return {int(dots.width() * s), int(dots.height() * s)};
+}
+
+// The picture at panel dots stretched over the whole bitmap.
+static QImage PagePropStretched(const QImage& dots, const QSize& size)
+{
+    QImage bmp(size, QImage::Format_RGB32);
+    bmp.fill(Qt::white);
+    if (!dots.isNull()) {
+        QPainter p(&bmp);
+        p.drawImage(QRect(QPoint(0, 0), size), dots);
+    }
+    return bmp;
 }
 
 QImage TPagePropList::DrawPageThumb(int page, double s) const
@@ -344,41 +357,21 @@ QImage TPagePropList::DrawPageThumb(int page, double s) const
     const QSize size = ScreenAt(s);
     if (size.isEmpty())
         return {};
-    QImage bmp(size, QImage::Format_RGB32);
-    bmp.fill(Qt::white);
     auto host = Decode(page, float(s));
     if (!host)
-        return bmp;
+        return PagePropStretched(QImage(), size);
     if (FEnv.SetCurPgData)
         FEnv.SetCurPgData(page);
-    host->DrawPageBmp();
-    if (!host->PageBmp.isNull()) {
-        QPainter p(&bmp);
-        p.drawImage(QRect(QPoint(0, 0), size), host->PageBmp);
-    }
-    return bmp;
+    return PagePropStretched(TPrintPage::Compose(*host), size);
 }
 
 QImage TPagePropList::StartPicture(double s) const
 {
     const TStartScreen start = FEnv.StartScreen ? FEnv.StartScreen() : TStartScreen{};
     const QSize size = ScreenAt(s);
-    if (!start.Objs || size.isEmpty())
+    if (!start.Page || size.isEmpty())
         return {};
-    QImage bmp(size, QImage::Format_RGB32);
-    bmp.fill(Qt::white);
-    QPainter p(&bmp);
-    const double z = std::max(start.Zoom, 1);
-    for (const auto& o : *start.Objs) {
-        const QImage& pic = o->ObjBmp.Image();
-        if (pic.isNull())
-            continue;
-        const QRect r(int(o->Left * s / z), int(o->Top * s / z), int(std::ceil(o->Width * s / z)),
-                      int(std::ceil(o->Height * s / z)));
-        // A shape only blackens what lies beneath it.
-        p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
-                                              : QPainter::CompositionMode_SourceOver);
-        p.drawImage(r, pic.convertToFormat(QImage::Format_RGB32));
-    }
-    return bmp;
+    TPageEnv env;
+    env.Dev = FEnv.Dev;
+    return PagePropStretched(TPrintPage::Compose(start.Page, env), size);
 }

@@ -14,10 +14,9 @@ class TPrjData;
 class TPrntmp;
 struct PgDataStr;
 
-// The start-up screen window's live objects and its zoom; no objects while it does not exist.
+// The start-up screen window with its live objects; none while it does not exist.
 struct TStartScreen {
-    const TObjList* Objs = nullptr;
-    int Zoom = 1;
+    const TPageData* Page = nullptr;
 };
 
 // What the page property listing reads of the open project. Nothing here is changed but

@@ -34,8 +34,10 @@ TSaveAsDlg::TSaveAsDlg(QWidget* owner, const TPagePropList& list) : QDialog(owne
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
+    for (QPushButton* b : {OKBtn, CancelBtn}) {
+        b->setMinimumWidth(80);
+        buttons->addWidget(b);
+    }
     top->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(OKBtn); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });

@@ -91,18 +91,20 @@ TShowPagePropDlg::TShowPagePropDlg(QWidget* owner, TPagePropEnv env) : QDialog(o
     RG_SetDisp = new QGroupBox(TabSheetPage);
     RG_SetDisp->setObjectName(QStringLiteral("RG_SetDisp"));
     RG_SetDisp->setProperty("RadioGroup", true);
-    RG_SetDisp->setGeometry(437, 2, 201, 56);
-    auto* disp = new QHBoxLayout(RG_SetDisp);
+    RG_SetDisp->setGeometry(437, 2, 201, 66);
+    auto* disp = new QVBoxLayout(RG_SetDisp);
+    disp->setContentsMargins(8, 2, 8, 2);
+    disp->setSpacing(0);
     for (QRadioButton*& item : DispItems) {
         item = new QRadioButton(RG_SetDisp);
         disp->addWidget(item);
     }
     GB_PageSelect = new QGroupBox(TabSheetPage);
     GB_PageSelect->setObjectName(QStringLiteral("GB_PageSelect"));
-    GB_PageSelect->setGeometry(437, 60, 201, 120);
+    GB_PageSelect->setGeometry(437, 70, 201, 110);
     LsbPageSelect = new QListWidget(GB_PageSelect);
     LsbPageSelect->setObjectName(QStringLiteral("LsbPageSelect"));
-    LsbPageSelect->setGeometry(8, 18, 185, 96);
+    LsbPageSelect->setGeometry(8, 18, 185, 86);
     PgCtrlDB->addTab(TabSheetPage, QString());
 
     TabSheetStartPage = new QWidget;
@@ -126,6 +128,7 @@ TShowPagePropDlg::TShowPagePropDlg(QWidget* owner, TPagePropEnv env) : QDialog(o
     StrGridNormal->setModel(FModel);
     StrGridNormal->verticalHeader()->hide();
     StrGridNormal->verticalHeader()->setDefaultSectionSize(20);
+    StrGridNormal->horizontalHeader()->setMinimumSectionSize(7);
     StrGridNormal->horizontalHeader()->setDefaultSectionSize(120);
     StrGridNormal->setSelectionBehavior(QAbstractItemView::SelectRows);
     StrGridNormal->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -3,6 +3,7 @@
 #include "appui/TLangHost.h"
 #include "appui/TSetDlgMakers.h"
 #include "devices/TDeviceInfo.h"
+#include "pages/TImagePage.h"
 #include "print/TBtnLab.h"
 #include "print/TShowPagePropDlg.h"
 #include "shell/TDocOpener.h"
@@ -28,6 +29,7 @@ TPagePropEnv PagePropEnv(TVhm& vhm)
         if (page >= 0 && page < int(vhm.PgDataList.size()))
             vhm.CurPgData = vhm.PgDataList[size_t(page)].get();
     };
+    env.StartScreen = [] { return TStartScreen{FirstPage}; };
     env.OpenDoc = [](const QString& path) { return TDocOpener::Open(QUrl::fromLocalFile(path)); };
     return env;
 }

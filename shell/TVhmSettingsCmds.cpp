@@ -187,9 +187,11 @@ void TVhm::MmKivMenuSetClick(QObject*) { TSetDlgMakers::Exec(TSetDlg::KivSet, th
 
 void TVhm::MmPgDataSaveClick(QObject*)
 {
-    // The page shown in the dialog is the one stored last.
+    // The listing reads the stored pages: the page being edited is stored first.
     if (Modified && EditMode == 3 && HmPage)
         HmPage->CompilePage();
+    else if (Modified && EditMode == 1)
+        CompileStartPage();
     TSetDlgMakers::Exec(TSetDlg::ShowPagePropDlg, this, {});
 }
 

@@ -92,7 +92,7 @@ TEST_F(PagePropDlgTest, TabsChoicesAndPagesRefillTheGrid)
         dlg->PgCtrlDB->setCurrentIndex(TShowPagePropDlg::StartTab);
         EXPECT_EQ(dlg->StrGridNormal->model()->rowCount(), 5);
         EXPECT_EQ(Cell(dlg->StrGridNormal, 1, 5), MsgText(128));
-        EXPECT_FALSE(dlg->ImgStartPage->pixmap().isNull());
+        EXPECT_TRUE(dlg->ImgStartPage->pixmap().isNull());   // no start-up window open
         dlg->DispItems[0]->setChecked(true);
         EXPECT_EQ(dlg->StrGridNormal->model()->rowCount(), 1);
 

@@ -31,14 +31,14 @@ protected:
     }
     void TearDown() override
     {
-        StartObjs.clear();
+        StartHost.reset();
         ObjRecTest::TearDown();
     }
 
     TPagePropEnv Env()
     {
         TPagePropEnv env = PagePropEnv(Main());
-        env.StartScreen = [this] { return WithStart ? TStartScreen{&StartObjs, 2} : TStartScreen{}; };
+        env.StartScreen = [this] { return WithStart ? TStartScreen{StartHost.get()} : TStartScreen{}; };
         return env;
     }
 
@@ -116,13 +116,15 @@ protected:
             many += Lamp(quint16(i % 100), quint16(i / 100 * 10), 0x800 + i);   // M0-M519
         AddPage(many, QStringLiteral("Lamps"));
 
+        StartHost = std::make_unique<TPrntmp>();
         auto text = Make<TStTxt>(1);
         Size(*text, 30, 8);
-        StartObjs.push_back(std::move(text));
+        StartHost->ObjList->push_back(std::move(text));
         auto lamp = Make<TKivDevBmp>(3);
         lamp->RdAddr = 0x11;
         Size(*lamp, 16, 16);
-        StartObjs.push_back(std::move(lamp));
+        lamp->Left = 40 * 8;
+        StartHost->ObjList->push_back(std::move(lamp));
     }
 
     // The expected rows of the fill cases in the data file, by case name: columns 1-15.
@@ -147,6 +149,6 @@ protected:
         return out;
     }
 
-    TObjList StartObjs;
+    std::unique_ptr<TPrntmp> StartHost;  // the start-up screen window's objects
     bool WithStart = true;
 };
