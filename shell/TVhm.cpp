@@ -2,11 +2,8 @@
 #include "shell/TVhmFunKeys.h"
 #include "shell/TVhmPgJump.h"
 #include "shell/TVhmParaRcp.h"
-<<<<<<< HEAD
 #include "shell/TVhmPrintCmds.h"
-=======
 #include "shell/TVhmListings.h"
->>>>>>> 44e8e85 (Page property listing: the row builder over project records, pages decoded one at a time and the start-up screen, its dialog with the page and start-up pictures, the text and workbook export written beside the target and opened only when written, the button label window with its F1 limit and the strip printed at printer resolution; opened from the File and Settings menus)
 #include "shell/TVhmSettings.h"
 
 #include "inspector/TDlgProp.h"
@@ -513,11 +510,8 @@ TVhm::TVhm(QWidget* owner)
     RegisterPgJumpMaker(*this);
     RegisterSettingsMakers(*this);
     RegisterParaRcpMakers(*this);
-<<<<<<< HEAD
     RegisterPrintMakers(*this);
-=======
     RegisterListingMakers(*this);
->>>>>>> 44e8e85 (Page property listing: the row builder over project records, pages decoded one at a time and the start-up screen, its dialog with the page and start-up pictures, the text and workbook export written beside the target and opened only when written, the button label window with its F1 limit and the strip printed at printer resolution; opened from the File and Settings menus)
     MakeObjInspector = [](TVhm* v) -> QDockWidget* {
         auto* d = new TDlgProp(v, v->EditedPage());
         // Closed by its own button: turned off as by the menu item, once the close is over.

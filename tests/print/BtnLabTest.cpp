@@ -156,8 +156,8 @@ TEST_F(BtnLabTest, StripOnPdf)
     EXPECT_GT(xMin, 35.72);
     EXPECT_LT(xMin, 35.72 + 13.23);
 
-    // A printer that cannot start: message 830, nothing printed.
+    // A printer that cannot start: message 820, nothing printed.
     printer.setOutputFileName(tmp.filePath(QStringLiteral("no/such/folder/strip.pdf")));
     QTest::mouseClick(dlg.BtnPrinter, Qt::LeftButton);
-    EXPECT_EQ(Messages, QStringList{MsgText(830)});
+    EXPECT_EQ(Messages, QStringList{MsgText(820)});
 }
