@@ -38,32 +38,6 @@ namespace {
 
 constexpr int ButtonWidth = 18;
 
-// The number a text row of kind 9 accepts: a number of its value type that fits its length.
-bool ValRangeTest(const QByteArray& text, int valType, int valLen)
-{
-    const QByteArray t = text.trimmed();
-    if (t.isEmpty() || t.size() > 20)
-        return false;
-    bool ok = false;
-    switch (valType) {
-    case 0: {
-        const qulonglong v = t.toULongLong(&ok);
-        return ok && v <= (valLen == 1 ? 0xFFFFFFFFull : 0xFFFFull);
-    }
-    case 1: case 4: case 7: {
-        const qlonglong v = t.toLongLong(&ok);
-        return ok && (valLen == 1 ? v >= INT32_MIN && v <= INT32_MAX : v >= -32768 && v <= 32767);
-    }
-    case 2: case 3: {
-        const qulonglong v = t.toULongLong(&ok, 16);
-        if (!ok || v > (valLen == 1 ? 0xFFFFFFFFull : 0xFFFFull))
-            return false;
-        return valType == 2 || std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-    }
-    default: return false;
-    }
-}
-
 }
 
 TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
@@ -587,7 +561,7 @@ void TDlgProp::EdtTxtEnter()
         case TPropBase::pkTextVal: {
             auto* t = static_cast<TPropTextVal*>(item);
             const QByteArray a = text.toLatin1();
-            if (!ValRangeTest(a, t->ValType, t->ValLen))
+            if (!PropFill::NumTxtOk(a, t->ValType, t->ValLen))
                 return;  // the typed text stays for mending
             t->SetValue(qint32(PropFill::TxtToNum(a, t->ValType)));
             t->SetText(QString::fromLatin1(PropFill::NumToTxt(quint32(t->GetValue()), t->ValType, t->ValLen)));

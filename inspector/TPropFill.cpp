@@ -12,6 +12,7 @@
 #include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropTxtMultiLine.h"
 #include "KivObj/TPropVal.h"
+#include "devices/Limitcheck.h"
 #include "devices/NumTxt.h"
 
 #include <cmath>
@@ -162,6 +163,11 @@ quint32 TxtToNum(const QByteArray& text, int valType)
     if (!ok && (type == 0 || type == 1))
         throw std::invalid_argument("not a number");
     return v;
+}
+
+bool NumTxtOk(const QByteArray& text, int valType, int valLen)
+{
+    return ValRangeTest(QString::fromLatin1(text), Signed32(valType) ? 1 : valType, valLen);
 }
 
 QByteArray LimitTxt(int valType, int valLen, int which)

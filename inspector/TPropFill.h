@@ -55,6 +55,9 @@ QByteArray NumToTxt(quint32 value, int valType, int valLen);
 // Reads a number text of the value type; throws std::invalid_argument for a text that is
 // no number (decimal types only: hexadecimal reads up to the first other character).
 quint32 TxtToNum(const QByteArray& text, int valType);
+// Whether a typed text is a number of the value type that fits the length, as the object
+// dialogs judge it (a "0x" prefix or a letter in a decimal text is refused).
+bool NumTxtOk(const QByteArray& text, int valType, int valLen);
 // The maximum (which 1) or minimum (any other which) of the value type and length.
 QByteArray LimitTxt(int valType, int valLen, int which);
 

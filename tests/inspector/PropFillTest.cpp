@@ -68,6 +68,26 @@ TEST(PropFill, NumberTextsBothWays)
     EXPECT_EQ(TxtToNum(LimitTxt(2, 1, 1), 2), 0xFFFFFFFFu);
 }
 
+// What a number-as-text row accepts when typed.
+TEST(PropFill, TypedNumberTexts)
+{
+    struct Case {
+        const char* text;
+        int type, len;
+        bool ok;
+    } const cases[] = {
+        {"65535", 0, 0, true},      {"65536", 0, 0, false},   {"-1", 0, 1, false},
+        {"1F", 2, 0, true},         {"0x1F", 2, 0, false},    // read as 0: refused
+        {"FFFF", 2, 0, true},       {"10000", 2, 0, false},   {"FFFFFFFF", 2, 1, true},
+        {"9999", 3, 0, true},       {"1A", 3, 0, false},      {"-32768", 1, 0, true},
+        {"-32769", 1, 0, false},    {"-32769", 7, 1, true},   {"2147483648", 4, 1, false},
+        {" 12 ", 0, 0, true},       {"", 0, 0, false},        {"12abc", 1, 0, false},
+        {"5", 5, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumTxtOk(c.text, c.type, c.len), c.ok) << c.text << " " << c.type << " " << c.len;
+}
+
 TEST(PropFill, RowPrimitives)
 {
     TPropVal v;
