@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -155,6 +156,16 @@ TEST_F(BtnLabTest, StripOnPdf)
     const double xMin = word.mid(xMinAt + 6).section(QLatin1Char('"'), 0, 0).toDouble() * 25.4 / 72.0;
     EXPECT_GT(xMin, 35.72);
     EXPECT_LT(xMin, 35.72 + 13.23);
+
+    // The strip as the printer gets it, at twice the form's size: build/tests/print/BtnLabPrint.png
+    QImage strip(TBtnLabPrint::StripWidth * 2, TBtnLabPrint::StripHeight * 2, QImage::Format_RGB32);
+    {
+        QPainter p(&strip);
+        Print.PaintStrip(p, 2.0);
+    }
+    const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/print");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(strip.save(shots + QStringLiteral("/BtnLabPrint.png")));
 
     // A printer that cannot start: message 820, nothing printed.
     printer.setOutputFileName(tmp.filePath(QStringLiteral("no/such/folder/strip.pdf")));

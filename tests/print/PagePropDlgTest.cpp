@@ -1,5 +1,6 @@
 #include "PagePropFixture.h"
 
+#include "pages/TImagePage.h"
 #include "print/TListExport.h"
 #include "print/TSaveAsDlg.h"
 #include "print/TShowPagePropDlg.h"
@@ -232,4 +233,37 @@ for r in ws.iter_rows(min_row=1, max_row=3, max_col=16):
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("|str:H15")));
     EXPECT_EQ(lines[1], QStringLiteral("str:1|str:換頁條件|||str:1000|||||||||||"));
     EXPECT_EQ(lines[2], QStringLiteral("str:2|||||||||||||||"));
+}
+
+// With the start-up window open and edited, the command stores it first; the start-up tab
+// shows its picture and the whole listing ends with its objects on the start-up page.
+TEST_F(PagePropDlgTest, StartUpWindowIsStoredPicturedAndListed)
+{
+    Main().MmStartPgClick(nullptr);
+    ASSERT_TRUE(FirstPage);
+    FirstPage->AddObj(1, 40, 40);
+    FirstPage->AddObj(5, 0, 0);
+    Main().EditMode = 1;
+    Main().Modified = true;
+    bool ran = false;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* dlg = qobject_cast<TShowPagePropDlg*>(&d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        ran = true;
+        dlg->show();
+        dlg->PgCtrlDB->setCurrentIndex(TShowPagePropDlg::StartTab);
+        EXPECT_FALSE(dlg->ImgStartPage->pixmap().isNull());
+        SaveShot(*dlg, "ShowPagePropDlg-start.png");
+        TPagePropList all(dlg->List().Env());
+        all.FillAll();
+        EXPECT_EQ(all.Rows.back()[5], MsgText(270));
+        EXPECT_EQ(all.Rows.back()[4], QStringLiteral("5"));
+        return int(QDialog::Accepted);
+    });
+    Main().MmPgDataSaveClick(nullptr);
+    EXPECT_TRUE(ran);
+    ASSERT_TRUE(Main().StartPgData);
+    EXPECT_FALSE(Main().StartPgData->PgData.isEmpty());
+    Main().ClearPrj();
 }
