@@ -1,6 +1,7 @@
 #include "projsettings/TKivMapConvert.h"
 
 #include "projsettings/PlcBlockRecs.h"
+#include "projsettings/TFunKeySetLogic.h"
 #include "project/TPrjData.h"
 
 #include <algorithm>
@@ -32,16 +33,7 @@ bool IsObjRec(int code) { return code >= 1 && code <= 25; }
 
 int SourceKeyCount(int panelModel)
 {
-    const int m = panelModel & 0x0F;
-    if (m >= 7)
-        return 23;
-    if (m == 2 || m == 3)
-        return 9;
-    if (m == 4 || m == 5)
-        return 16;
-    if (m == 6)
-        return 15;
-    return 14;
+    return TFunKeyModel::Of(panelModel).Copied;
 }
 
 int StoredKeyCount(int panelModel)

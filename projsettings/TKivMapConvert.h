@@ -19,7 +19,7 @@ constexpr int MaxFunKeys = 46;
 using TKeyTable = std::array<TFunKeyRec, MaxFunKeys>;
 using TKeyUsed = std::array<quint8, MaxFunKeys>;
 
-// Function keys a panel model's key grid has (its source rows).
+// Function keys a panel model has: the keys its function key dialog edits (the source rows).
 int SourceKeyCount(int panelModel);
 // Key records a project of the model stores.
 int StoredKeyCount(int panelModel);
