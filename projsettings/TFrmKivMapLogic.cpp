@@ -3,6 +3,7 @@
 #include "KivObj/TPropComboTxt.h"
 #include "devices/TDeviceInfo.h"
 #include "projsettings/MachineKey.h"
+#include "projsettings/TFunKeySetLogic.h"
 
 namespace {
 const QString KivMapNull = QStringLiteral("NULL");
@@ -37,16 +38,6 @@ void TFrmKivMapLogic::Box(const QString& text, int msgNo)
     Notices << msgNo;
     if (FEnv.ShowText)
         FEnv.ShowText(text);
-}
-
-std::pair<int, int> TFrmKivMapLogic::UpDownKeys(int panelModel)
-{
-    const int m = panelModel & 0x0F;
-    if (m == 2 || m == 3)
-        return {5, 6};
-    if (m >= 7 || m < 0)
-        return {16, 17};
-    return {10, 11};
 }
 
 bool TFrmKivMapLogic::DriverIn(const char* list) const
@@ -223,14 +214,14 @@ void TFrmKivMapLogic::CheckKeyRules()
     if (FEnv.EnableUD)
         return;
     // The source's up/down keys stay where they are.
-    const auto [su, sd] = UpDownKeys(FEnv.PanelModel);
+    const auto [su, sd] = TFunKeyModel::UpDownKeys(FEnv.PanelModel);
     if (Choice(su) != su || Choice(sd) != sd) {
         Box(M(MsgUpDown), MsgUpDown);
         SetRow(su, su);
         SetRow(sd, sd);
     }
     // No other key moves onto the target's up/down keys.
-    const auto [tu, td] = UpDownKeys(TargetModel());
+    const auto [tu, td] = TFunKeyModel::UpDownKeys(TargetModel());
     for (int i = 0; i < RowCount(); ++i) {
         const int c = Choice(i);
         if ((c == tu || c == td) && c != i) {
@@ -263,8 +254,8 @@ bool TFrmKivMapLogic::BtnOKClick()
     if (!FEnv.EnableUD) {
         // A key left on a position that is the target's up or down key would be lost to
         // the panel's own use of it; the source's up/down keys may stay there.
-        const auto src = UpDownKeys(FEnv.PanelModel);
-        const auto [tu, td] = UpDownKeys(TargetModel());
+        const auto src = TFunKeyModel::UpDownKeys(FEnv.PanelModel);
+        const auto [tu, td] = TFunKeyModel::UpDownKeys(TargetModel());
         const QStringList list = ChoiceList();
         QStringList taken;
         for (int u : {tu, td})

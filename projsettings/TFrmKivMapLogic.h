@@ -61,7 +61,6 @@ public:
     QStringList ChoiceList() const;
     // The key names of a target, without the "NULL" entries.
     int NameCount() const;
-    static std::pair<int, int> UpDownKeys(int panelModel);
 
     static constexpr int MsgUpDown = 122;
     static constexpr int MsgNoTarget = 792;

@@ -52,6 +52,16 @@ TFunKeyModel TFunKeyModel::Of(int panelModel)
     return m;
 }
 
+std::pair<int, int> TFunKeyModel::UpDownKeys(int panelModel)
+{
+    const int m = panelModel & 0x0F;
+    if (m >= 7)
+        return {16, 17};
+    if (m == 2 || m == 3)
+        return {5, 6};
+    return {10, 11};
+}
+
 TFunKeySetLogic::TFunKeySetLogic(TFunKeyEnv env) : Rules(TFunKeyModel::Of(env.PanelModel)), FEnv(std::move(env))
 {
     for (TAddrComp* c : {&Wr, &Rd, &Call}) {

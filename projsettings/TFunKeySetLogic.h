@@ -4,6 +4,7 @@
 #include "projsettings/TFunKeyEnv.h"
 
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 class TDevRefLogic;
@@ -20,6 +21,8 @@ struct TFunKeyModel {
     std::vector<int> GridUD, ChoiceUD, SetUD;
 
     static TFunKeyModel Of(int panelModel);
+    // The panel's up/down key pair, the keys that become redefinable or stay reserved.
+    static std::pair<int, int> UpDownKeys(int panelModel);
 };
 
 // The function key dialog's logic: a working copy of one key set (the project's or the

@@ -38,8 +38,6 @@ QByteArray ClearHideFlags(const QByteArray& block);
 // Function keys of the pair dropped (tag 1001, key at byte 33); buttons and numeric
 // inputs (13, 20, 23) bound to one of them unbound (key byte 43 set to 255).
 QByteArray WithoutUpDownKeys(const QByteArray& block, std::pair<int, int> keys);
-// The up/down key pair of a panel model.
-std::pair<int, int> UpDownKeys(int panelModel);
 }
 
 namespace KivMapConvert {

@@ -11,6 +11,7 @@
 #include "pages/TInspectorSeam.h"
 #include "platform/ui/UiSeams.h"
 #include "projsettings/PlcBlockRecs.h"
+#include "projsettings/TFunKeySetLogic.h"
 #include "shell/TVhm.h"
 
 #include <QAction>
@@ -20,16 +21,6 @@
 
 namespace {
 bool PairKey(int key, std::pair<int, int> pair) { return key == pair.first || key == pair.second; }
-}
-
-std::pair<int, int> SettingsBlocks::UpDownKeys(int panelModel)
-{
-    const int m = panelModel & 0x0F;
-    if (m >= 7)
-        return {16, 17};
-    if (m == 2 || m == 3)
-        return {5, 6};
-    return {10, 11};
 }
 
 QByteArray SettingsBlocks::WithoutPgJumps(const QByteArray& block)
@@ -104,7 +95,7 @@ void TVhm::MmHideClick(QObject*)
 
 void TVhm::MmEnableUDClick(QObject*)
 {
-    const std::pair<int, int> keys = SettingsBlocks::UpDownKeys(PanelModel);
+    const std::pair<int, int> keys = TFunKeyModel::UpDownKeys(PanelModel);
     if (!MmEnableUD->isChecked()) {
         // The keys become redefinable: the pages' hide flags go.
         const QString ask = MsgText(123) + QStringLiteral("\n\n") + MsgText(134) + u'?';
