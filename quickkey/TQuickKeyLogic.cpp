@@ -45,12 +45,8 @@ TCtlList TQuickKeyLogic::Controls()
                {"cxGroupBox9", &cxGroupBox9},   {"cxComboBox9", &cxComboBox9},   {"cxComboBox10", &cxComboBox10},
                {"cxGroupBox10", &cxGroupBox10}, {"cxTextEdit1", &cxTextEdit1},   {"cxComboBox11", &cxComboBox11},
                {"TreeView1", &TreeView1}};
-    static const char* const cells[16] = {"TntShape0",  "TntShape1",  "TntShape2",  "TntShape3",
-                                          "TntShape4",  "TntShape5",  "TntShape6",  "TntShape7",
-                                          "TntShape8",  "TntShape9",  "TntShape10", "TntShape11",
-                                          "TntShape12", "TntShape13", "TntShape14", "TntShape15"};
     for (int k = 0; k < 16; ++k)
-        l.emplace_back(cells[k], &TntShape[size_t(k)]);
+        l.emplace_back(CellNames[k], &TntShape[size_t(k)]);
     return l;
 }
 

@@ -94,6 +94,10 @@ public:
     TCtlState Bit_BtnType, CB_QKBit_BtnType, Label11, ComboBox4; // button kind, write bit
     TCtlState gbValueSet, Bin_Value, Hex_Value;                 // bit toggles
     std::array<TCtlState, 16> TntShape;                         // bit k's cell; Checked = red
+    static constexpr const char* CellNames[16] = {"TntShape0",  "TntShape1",  "TntShape2",  "TntShape3",
+                                                  "TntShape4",  "TntShape5",  "TntShape6",  "TntShape7",
+                                                  "TntShape8",  "TntShape9",  "TntShape10", "TntShape11",
+                                                  "TntShape12", "TntShape13", "TntShape14", "TntShape15"};
     TCtlState cxGroupBox3, cxComboBox1;
     TCtlState gb_Input, gb_Valset;
     TCtlState cxGroupBox1, cxComboBox2, cxComboBox3, cxComboBox4, cxComboBox5;

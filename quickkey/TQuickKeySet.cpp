@@ -191,12 +191,9 @@ void TQuickKeySet::BuildPanels(QWidget* host)
 
     gbValueSet = Group(host, "gbValueSet");
     auto* grid = new QGridLayout(gbValueSet);
-    const char* const cellNames[16] = {"TntShape0", "TntShape1", "TntShape2", "TntShape3", "TntShape4", "TntShape5",
-                                       "TntShape6", "TntShape7", "TntShape8", "TntShape9", "TntShape10", "TntShape11",
-                                       "TntShape12", "TntShape13", "TntShape14", "TntShape15"};
     // Bit 15 stands left, bit 0 right; a set bit shows red.
     for (int k = 15; k >= 0; --k) {
-        auto* cell = Named<QToolButton>(gbValueSet, cellNames[k]);
+        auto* cell = Named<QToolButton>(gbValueSet, TQuickKeyLogic::CellNames[k]);
         cell->setCheckable(true);
         cell->setFixedSize(16, 16);
         cell->setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid black; }"
