@@ -5,7 +5,6 @@
 #include "platform/ui/UiSeams.h"
 #include "print/TBtnLabPrint.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,14 +36,6 @@ TLabLengthLimit* LabLimitOf(const QLineEdit* field)
 {
     return field ? dynamic_cast<TLabLengthLimit*>(const_cast<QValidator*>(field->validator())) : nullptr;
 }
-
-// The design's "MS Sans Serif" 8 pt: the system's sans font at that size.
-QFont LabDefaultFont()
-{
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSize(8);
-    return f;
-}
 }
 
 TBtnLab::TBtnLab(QWidget* owner)
@@ -53,7 +44,7 @@ TBtnLab::TBtnLab(QWidget* owner)
     setObjectName(QStringLiteral("BtnLab"));
     setWindowFlag(Qt::Tool);
     setFixedSize(385, 228);
-    FontDialog1 = LabDefaultFont();
+    FontDialog1 = TBtnLabPrint::FormFont();
     setFont(FontDialog1);
 
     struct TSpot {
@@ -84,6 +75,7 @@ TBtnLab::TBtnLab(QWidget* owner)
         e->setObjectName(QLatin1String(s.FieldName));
         e->setGeometry(s.FieldLeft, 64, 50, 33);
         e->setAlignment(Qt::AlignCenter);
+        e->setFont(FontDialog1);   // the labels' font, whatever the form's font becomes
         e->setValidator(new TLabLengthLimit(e, 6));
         *s.Field = e;
     }

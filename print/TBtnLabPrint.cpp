@@ -1,5 +1,6 @@
 #include "print/TBtnLabPrint.h"
 
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
@@ -12,6 +13,7 @@ TBtnLabPrint::TBtnLabPrint(QWidget* owner)
 {
     setObjectName(QStringLiteral("BtnLabPrint"));
     setFixedSize(StripWidth, StripHeight);
+    setFont(FormFont());
     const char* names[] = {"cxTextEdit1", "cxTextEdit2", "cxTextEdit4", "cxTextEdit3", "cxTextEdit5"};
     QLineEdit** fields[] = {&cxTextEdit1, &cxTextEdit2, &cxTextEdit4, &cxTextEdit3, &cxTextEdit5};
     for (size_t k = 0; k < 5; ++k) {
@@ -20,6 +22,7 @@ TBtnLabPrint::TBtnLabPrint(QWidget* owner)
         e->setGeometry(FieldLeft[k], 0, FieldWidth, FieldHeight);
         e->setAlignment(Qt::AlignCenter);
         e->setMaxLength(6);
+        e->setFont(FormFont());
         *fields[k] = e;
     }
 }
@@ -59,4 +62,11 @@ QPrinter& TBtnLabPrint::Printer()
 {
     static QPrinter printer(QPrinter::HighResolution);
     return printer;
+}
+
+QFont TBtnLabPrint::FormFont()
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSize(8);
+    return f;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QFont>
 #include <array>
 
 class QLineEdit;
@@ -34,6 +35,8 @@ public:
 
     // The printer the strip goes to: the program's current printer.
     static QPrinter& Printer();
+    // The forms' font before one is chosen: the system's sans font at 8 points.
+    static QFont FormFont();
 };
 
 extern TBtnLabPrint* BtnLabPrint;
