@@ -154,7 +154,8 @@ TShowPagePropDlg::TShowPagePropDlg(QWidget* owner, TPagePropEnv env) : QDialog(o
             if (on)
                 RG_SetDispClick(RG_SetDisp);
         });
-    connect(LsbPageSelect, &QListWidget::itemClicked, this, [this] { RG_SetDispClick(LsbPageSelect); });
+    // A click or an arrow key that changes the selected page.
+    connect(LsbPageSelect, &QListWidget::currentRowChanged, this, [this] { RG_SetDispClick(LsbPageSelect); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(OKBtn); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
     connect(BtnSaveAs, &QPushButton::clicked, this, [this] { BtnSaveAsClick(BtnSaveAs); });

@@ -79,11 +79,12 @@ TEST_F(PagePropDlgTest, TabsChoicesAndPagesRefillTheGrid)
         SaveShot(*dlg, "ShowPagePropDlg.png");
 
         // The second page: one blank row.
-        dlg->LsbPageSelect->setCurrentRow(1);
         QTest::mouseClick(dlg->LsbPageSelect->viewport(), Qt::LeftButton, {},
                           dlg->LsbPageSelect->visualItemRect(dlg->LsbPageSelect->item(1)).center());
         EXPECT_EQ(dlg->StrGridNormal->model()->rowCount(), 1);
         EXPECT_EQ(Cell(dlg->StrGridNormal, 1, 4), QString());
+        QTest::keyClick(dlg->LsbPageSelect, Qt::Key_Down);
+        EXPECT_EQ(dlg->StrGridNormal->model()->rowCount(), 520);
 
         // Global display: the page list is off, the picture empty; the page tab still lists the page.
         dlg->DispItems[1]->setChecked(true);
