@@ -5,8 +5,6 @@
 
 #include "projsettings/FunKeyHelp.h"
 
-#include "projsettings/FunKeyHelp.h"
-
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
 #include "devices/ui/DlgNames.h"

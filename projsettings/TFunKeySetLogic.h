@@ -123,7 +123,6 @@ private:
     TDlgMsg Refuse(int n) const;
     void Notify(int n);
     void LimitEdit(TCtlState& edit);
-    void NoDeviceLayout();
     void ClearFormat();
     void LoadRefText(TCtlState& edit, qint32 addr, int kind, const TAddrComp& c, int bit, int len);
     void ResetKey(TFunKeyRec& k) const;
