@@ -3,6 +3,7 @@
 #include "devices/TDeviceInfo.h"
 #include "pages/TPageHost.h"
 #include "project/TPrjData.h"
+#include "quickkey/QKFlags.h"
 
 #include <algorithm>
 
@@ -64,5 +65,13 @@ TPageEnv TPageEnv::FromProject()
         return host->Env();
     TPageEnv env;
     env.Dev = DevInfo.get();
+    env.TakeQuickKey();
     return env;
+}
+
+void TPageEnv::TakeQuickKey()
+{
+    QuickKey = QKNewLink != 0;
+    QuickKeyProduct = QuickKey ? QKNewLinkProd : QString();
+    QuickKeyParam = QuickKey ? QKNewLinkParam : QString();
 }

@@ -44,4 +44,6 @@ struct TPageEnv {
 
     // The open project as the current page host holds it (with DevInfo).
     static TPageEnv FromProject();
+    // The QuickKey fields from the drive parameter picker's new link, if one is pending.
+    void TakeQuickKey();
 };

@@ -21,6 +21,7 @@ TPageEnv TVhmPageHost::Env() const
     env.DefPlcStation = FVhm.DefPlcStation;
     env.PagesCurrent = FVhm.PagesCurrent;
     env.MainFont = FVhm.font();
+    env.TakeQuickKey();
     return env;
 }
 
