@@ -142,6 +142,9 @@ void ReadLink(TQKLink& l, qint32 addr, int prodIndex, quint8 readMode)
         p = p.rightJustified(4, u'0');
     l.QKParamText = p;
     l.QKGroupIndex = ParamGroup(p, prodIndex, l.QKGroupIndex);
+    if (r.GroupOf)
+        if (const auto g = r.GroupOf(prodIndex, p))
+            l.QKGroupIndex = *g;
 }
 
 void DecodeBtnValue(TQKLink& l, int kind, qint32 value, quint8 wrBit)

@@ -60,6 +60,9 @@ struct TQKRoutines {
     std::function<std::optional<quint32>(const QString& text, const QString& prodName, int prodIndex)> ParamToReg;
     // The parameter's name as the parameter file gives it; empty when not found.
     std::function<QString(const QString& paramNo, const QString& prodName)> ParamHint;
+    // The group item of the product's group list whose parameters hold the stored number;
+    // none when the files do not list it.
+    std::function<std::optional<int>(int prodIndex, const QString& paramText)> GroupOf;
     // The picker shown in edit-link mode; true after its OK, its answers in the pick.
     std::function<bool(TQKPick& pick)> EditLink;
 };
@@ -79,7 +82,8 @@ bool IsServo(const QString& name, int index);
 bool IsTemp(const QString& name, int index);
 
 // A linked object opened by a double click: product name, stored parameter number and group
-// from its register and product position.
+// from its register and product position. The group is the one the files list the number
+// under, by the fixed rule where they do not.
 void ReadLink(TQKLink& l, qint32 addr, int prodIndex, quint8 readMode);
 
 // The parameter group item of a stored parameter number; old where the rule leaves it.

@@ -92,6 +92,7 @@ void RegisterSettingsMakers(TVhm& vhm)
         return MakePLCValAddrSet(vhm, owner, args);
     });
     RegisterKivMapMaker(vhm);
+    RegisterQuickKeyMakers(vhm);
 }
 
 // ---- Openers of the page and project records -------------------------------------------

@@ -10,6 +10,9 @@ class TVhm;
 // The makers of the project settings dialogs that open on the main window's records or
 // the active page's: system responses and power-on setting, write devices.
 void RegisterSettingsMakers(TVhm& vhm);
+// The drive parameter picker of the QuickKey tool button, and what a new link's OK does on
+// the active page; the project's default port and station follow the picker's OK.
+void RegisterQuickKeyMakers(TVhm& vhm);
 
 class QAction;
 // A settings item shows whether its setting is there: checked and without its picture, or
