@@ -16,6 +16,8 @@
 #include "support/pages/PageFixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +122,14 @@ protected:
         EXPECT_TRUE(Page->ObjList && !Page->ObjList->empty());
         return Page->ObjList && !Page->ObjList->empty() ? dynamic_cast<O*>(Page->ObjList->back().get()) : nullptr;
     }
+    // The dialog as shown, to build/tests/shell/QuickKey-<name>.png.
+    static void Render(QDialog& d, const QString& name)
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/shell");
+        QDir().mkpath(dir);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d.grab().save(dir + QStringLiteral("/QuickKey-") + name + QStringLiteral(".png")));
+    }
     QString Hint(const char* tool) { return Main().findChild<QAction*>(QLatin1String(tool))->toolTip(); }
 
     THmPage* Page = nullptr;
@@ -140,6 +150,7 @@ TEST_F(QuickKey, LampNewLinkAndEditLink)
         EXPECT_EQ(l.ProdName->text(), "QMX-K");
         EXPECT_EQ(l.QK_StaBitTxt->text(), "2");
         EXPECT_TRUE(l.QK_StaBitTxt->isVisible());
+        Render(l, "DevStaSet");
         l.DevStOK->click();
         return l.result();
     });
@@ -247,6 +258,7 @@ TEST_F(QuickKey, ButtonNewLinkAndEditLink)
         EXPECT_EQ(b.ProdName->text(), "QMX-K");
         EXPECT_EQ(b.BtnType_Box->currentIndex(), 4);
         EXPECT_FALSE(b.BtnType_Box->isEnabled());
+        Render(b, "BtnSet");
         b.OkBtn->click();
         return b.result();
     });
