@@ -7,9 +7,24 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 const QString FileNameKey = QStringLiteral("FileName");
+
+struct TFileStamp {
+    qint64 Size = -1, Node = -1, MTimeNs = -1;  // all -1 for a missing file
+};
+
+// Size, inode and nanosecond mtime: a write through a renamed temporary file changes the
+// inode, an in-place write the mtime or size.
+TFileStamp Stamp(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
 }
 
 TFileMacroTextStore::TFileMacroTextStore(QString folder)
@@ -70,6 +85,36 @@ bool TFileMacroTextStore::WriteLines(const QString& path, const QStringList& lin
     return TSafeFile::Write(path, bytes);
 }
 
+IniFile& TFileMacroTextStore::Ini(const QString& name, TIniCache& cache) const
+{
+    const TFileStamp now = Stamp(Path(name));
+    if (!cache.Ini || now.Size != cache.Size || now.Node != cache.Node || now.MTimeNs != cache.MTimeNs) {
+        cache.Ini.emplace(Path(name));
+        cache.OnDisk = cache.Ini->Loaded();
+        // Stamped before the parse: a write in between costs one more parse, never a stale one.
+        cache.Size = now.Size;
+        cache.Node = now.Node;
+        cache.MTimeNs = now.MTimeNs;
+    }
+    return *cache.Ini;
+}
+
+bool TFileMacroTextStore::Written(TIniCache& cache, bool ok) const
+{
+    if (!ok) {
+        cache.Ini.reset();
+        return false;
+    }
+    // Kept as a read of the written file gives it (the blanks around values dropped).
+    cache.Ini->SetText(cache.Ini->Text());
+    const TFileStamp now = Stamp(cache.Ini->FileName());
+    cache.OnDisk = true;
+    cache.Size = now.Size;
+    cache.Node = now.Node;
+    cache.MTimeNs = now.MTimeNs;
+    return true;
+}
+
 QStringList TFileMacroTextStore::SysText() const
 {
     return ReadLines(Path(SysFile));
@@ -82,7 +127,7 @@ bool TFileMacroTextStore::SetSysText(const QStringList& lines)
 
 QStringList TFileMacroTextStore::PageText(int pageNo) const
 {
-    const IniFile ini(Path(PageFile));
+    const IniFile& ini = Ini(PageFile, FPageIni);
     const QString section = QString::number(pageNo);
     QStringList lines;
     for (int i = 0; i < MacroLines; ++i)
@@ -92,7 +137,7 @@ QStringList TFileMacroTextStore::PageText(int pageNo) const
 
 bool TFileMacroTextStore::SetPageText(int pageNo, const QStringList& lines)
 {
-    IniFile ini(Path(PageFile));
+    IniFile& ini = Ini(PageFile, FPageIni);
     const QString section = QString::number(pageNo);
     const QStringList kept = MacroTextTrimmed(lines);
     QStringList values;
@@ -100,47 +145,48 @@ bool TFileMacroTextStore::SetPageText(int pageNo, const QStringList& lines)
         for (int i = 0; i < MacroLines; ++i)
             values << QString::number(i) + QLatin1Char('=') + (i < kept.size() ? kept[i] : QString());
     // Every decode of a page stores its text again: a file that already holds it is left alone.
-    if (ini.Loaded() && ini.SectionExists(section) == !values.isEmpty() && ini.ReadSectionValues(section) == values)
+    if (FPageIni.OnDisk && ini.SectionExists(section) == !values.isEmpty() && ini.ReadSectionValues(section) == values)
         return true;
     ini.EraseSection(section);
     if (!kept.isEmpty())
         for (int i = 0; i < MacroLines; ++i)
             ini.WriteString(section, QString::number(i), i < kept.size() ? kept[i] : QString());
-    return ini.UpdateFile();
+    return Written(FPageIni, ini.UpdateFile());
 }
 
 QString TFileMacroTextStore::PageFileName(int pageNo) const
 {
-    return IniFile(Path(NameFile)).ReadString(QString::number(pageNo), FileNameKey, QString());
+    return Ini(NameFile, FNameIni).ReadString(QString::number(pageNo), FileNameKey, QString());
 }
 
 bool TFileMacroTextStore::SetPageFileName(int pageNo, const QString& title)
 {
-    IniFile ini(Path(NameFile));
+    IniFile& ini = Ini(NameFile, FNameIni);
     const QString section = QString::number(pageNo);
     if (title.trimmed().isEmpty())
         ini.EraseSection(section);
     else
         ini.WriteString(section, FileNameKey, title);
-    return ini.UpdateFile();
+    return Written(FNameIni, ini.UpdateFile());
 }
 
 void TFileMacroTextStore::Clear()
 {
     for (const QString& name : {SysFile, PageFile, NameFile})
         TSafeFile::Write(Path(name), {});
+    FPageIni.Ini.reset();
+    FNameIni.Ini.reset();
     Problems.clear();
 }
 
 QList<int> TFileMacroTextStore::PagesWithText() const
 {
     QList<int> pages;
-    for (const QString& name : {PageFile, NameFile})
-        for (const QString& s : IniFile(Path(name)).ReadSections()) {
-            bool ok = false;
-            const int no = s.toInt(&ok);
-            if (ok && !pages.contains(no))
-                pages.append(no);
-        }
+    for (const QString& s : Ini(PageFile, FPageIni).ReadSections() + Ini(NameFile, FNameIni).ReadSections()) {
+        bool ok = false;
+        const int no = s.toInt(&ok);
+        if (ok && !pages.contains(no))
+            pages.append(no);
+    }
     return pages;
 }

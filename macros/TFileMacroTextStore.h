@@ -1,8 +1,11 @@
 #pragma once
 #include "macros/TMacroTextStore.h"
 
+#include "platform/IniFile.h"
+
 #include <QLockFile>
 #include <memory>
+#include <optional>
 
 // The macro text in its exchange files: "systemp.mrc" (the system macro, one line each,
 // CR LF, legacy code page), "temp.ini" (a section per page number, keys "0".."49") and
@@ -42,6 +45,18 @@ protected:
     QList<int> PagesWithText() const override;
 
 private:
+    // An ini file of the set as last parsed: every page decode reads it, so it is parsed
+    // again only when the file on disk is no longer the one parsed (someone else wrote it).
+    struct TIniCache {
+        std::optional<IniFile> Ini;
+        bool OnDisk = false;  // the file existed when parsed, or has been written since
+        qint64 Size = -1, Node = -1, MTimeNs = -1;
+    };
+    IniFile& Ini(const QString& name, TIniCache& cache) const;
+    // After writing cache's ini: the written form stays parsed, or is dropped on failure.
+    bool Written(TIniCache& cache, bool ok) const;
+
     QString FFolder;
     std::unique_ptr<QLockFile> FLock;
+    mutable TIniCache FPageIni, FNameIni;
 };

@@ -76,6 +76,42 @@ TEST(MacroTextFiles, PageTextIsASectionOfFiftyKeys)
     EXPECT_EQ(store.PageFileName(3), "- name.mrc");
 }
 
+TEST(MacroTextFiles, AStoreNeverReadsAStaleFile)
+{
+    QTemporaryDir dir;
+    TFileMacroTextStore store(dir.path());
+    ASSERT_TRUE(store.SetPageText(1, {" A "}));
+    ASSERT_TRUE(store.SetPageFileName(1, " - a.mrc"));
+    EXPECT_EQ(store.PageText(1), QStringList{"A"}) << "read back as the file gives it";
+    EXPECT_EQ(store.PageFileName(1), "- a.mrc");
+    // Written through the store: read back through it and through a fresh one.
+    ASSERT_TRUE(store.SetPageText(1, {"B"}));
+    ASSERT_TRUE(store.SetPageText(2, {"C"}));
+    ASSERT_TRUE(store.SetPageFileName(1, "- b.mrc"));
+    TFileMacroTextStore fresh(dir.path());
+    for (const TFileMacroTextStore* s : {&store, &fresh}) {
+        EXPECT_EQ(s->PageText(1), QStringList{"B"});
+        EXPECT_EQ(s->PageText(2), QStringList{"C"});
+        EXPECT_EQ(s->PageFileName(1), "- b.mrc");
+    }
+    // Written by someone else, in place and at once, with the same size as before.
+    const QByteArray before = MacroFileBytes(store.Path("temp.ini"));
+    QByteArray other = before;
+    other.replace("0=B", "0=X");
+    ASSERT_EQ(other.size(), before.size());
+    {
+        QFile f(store.Path("temp.ini"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(other);
+    }
+    EXPECT_EQ(store.PageText(1), QStringList{"X"});
+    ASSERT_TRUE(fresh.SetPageText(2, {"D"}));
+    EXPECT_EQ(store.PageText(2), QStringList{"D"}) << "another store's write is seen";
+    EXPECT_EQ(store.PageText(1), QStringList{"X"});
+    QFile::remove(store.Path("MarcoFileName.ini"));
+    EXPECT_TRUE(store.PageFileName(1).isEmpty()) << "a removed file is an empty one";
+}
+
 TEST(MacroTextFiles, ClearEmptiesEachFileAndMakesTheMissingOnes)
 {
     QTemporaryDir dir;
