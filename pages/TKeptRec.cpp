@@ -1,5 +1,6 @@
 #include "pages/TKeptRec.h"
 
+#include "KivObj/TKivObj.h"
 #include "pages/TObjRecHead.h"
 
 #include <cstring>
@@ -31,7 +32,8 @@ void TKeptRec::KeepFont(const TKivObj& o, QByteArray& rec) const
 {
     if (FRec.size() < TObjRecHead::Size || rec.size() < TObjRecHead::Size)
         return;
-    const QByteArray now = TObjRecHead::Tail(o);
-    if (std::memcmp(now.constData() + 8, FHeadAtRead.constData() + 8, 2) == 0)
+    // Only the font bytes of the head matter here: no need to build the whole head again.
+    if (quint8(FHeadAtRead[8]) == TObjRecHead::FontStyle(o.ObjFont) &&
+        quint8(FHeadAtRead[9]) == TObjRecHead::FontSize(o.ObjFont))
         std::memcpy(rec.data() + 12, FRec.constData() + 12, 2);
 }

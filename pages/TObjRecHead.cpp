@@ -31,16 +31,21 @@ quint8 TObjRecHead::FontSize(const QFont& f, bool asIs)
     return size <= 0 ? (asIs ? 0 : 8) : quint8(std::min(size, 255));
 }
 
-QByteArray TObjRecHead::Tail(const TKivObj& o, bool fontAsIs)
+void TObjRecHead::PutTail(TByteWriter& w, const TKivObj& o, bool fontAsIs)
 {
     const TEdges e = Edges(o);
-    TByteWriter w;
     w.U16BE(e.Left);
     w.U16BE(e.Top);
     w.U16BE(e.Right);
     w.U16BE(e.Bottom);
     w.U8(FontStyle(o.ObjFont));
     w.U8(FontSize(o.ObjFont, fontAsIs));
+}
+
+QByteArray TObjRecHead::Tail(const TKivObj& o, bool fontAsIs)
+{
+    TByteWriter w;
+    PutTail(w, o, fontAsIs);
     return w.Data();
 }
 
@@ -48,7 +53,7 @@ void TObjRecHead::Begin(TByteWriter& w, const TKivObj& o, bool fontAsIs)
 {
     w.S16BE(o.ObjType);
     w.U16BE(0);
-    w.Bytes(Tail(o, fontAsIs));
+    PutTail(w, o, fontAsIs);
 }
 
 int TObjRecHead::End(QByteArray& rec)

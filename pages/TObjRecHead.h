@@ -33,4 +33,7 @@ public:
     static int End(QByteArray& rec);
     // Bytes 4-13 of the head of o.
     static QByteArray Tail(const TKivObj& o, bool fontAsIs = false);
+
+private:
+    static void PutTail(TByteWriter& w, const TKivObj& o, bool fontAsIs);
 };
