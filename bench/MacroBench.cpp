@@ -1,10 +1,12 @@
 // The largest macro the panel takes, checked and compiled: 50 lines whose every operand
 // is a device of the driver's table (with its port and station) where the instruction
-// allows one; and the decode of 255 pages of 50 macro lines each into macro text.
+// allows one; the decode of 255 pages of 50 macro lines each into macro text; and the
+// macro exchange files of 255 such pages, each page's text stored again and read back.
 #include "bench/BenchMain.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
 #include "macros/TMacroDevModel.h"
+#include "macros/TFileMacroTextStore.h"
 #include "macros/TMacroTextDecoder.h"
 #include "macros/TMacroTextStore.h"
 #include "macros/TMarcoTextObj.h"
@@ -12,6 +14,7 @@
 #include "project/TPrjData.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -109,6 +112,25 @@ void BM_DecodePages(benchmark::State& state)
     state.counters["text lines"] = double(store.PageText(Pages - 1).size());
 }
 BENCHMARK(BM_DecodePages)->Unit(benchmark::kMillisecond);
+
+// What every page decode asks of the files when the text is already there.
+void BM_PageTextFiles(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TFileMacroTextStore store(dir.path());
+    const QStringList text = LargestMacro();
+    for (int p = 0; p < Pages; ++p)
+        store.SetPageText(p, text);
+    qsizetype lines = 0;
+    for (auto _ : state)
+        for (int p = 0; p < Pages; ++p) {
+            store.SetPageText(p, text);
+            lines += store.PageText(p).size();
+        }
+    benchmark::DoNotOptimize(lines);
+    state.counters["pages"] = Pages;
+}
+BENCHMARK(BM_PageTextFiles)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)
