@@ -78,7 +78,7 @@ int TActBmp::ActBmpSizeGet(const TKivBitmap& picture)
 
 void TActBmp::ActBmpDataGet(QByteArray& buf, const TKivBitmap& picture)
 {
-    buf.append(TPanelImage::Pack(picture.Image()));
+    TPanelImage::PackTo(buf, picture.Image());
 }
 
 void TActBmp::ActBmpDataSet(QByteArrayView data, int, TKivBitmap& picture)

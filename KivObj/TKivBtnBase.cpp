@@ -123,7 +123,7 @@ int TKivBtnBase::BtnBmpSizeGet(const TKivBitmap& picture)
 
 void TKivBtnBase::BtnBmpDataGet(QByteArray& buf, const TKivBitmap& picture)
 {
-    buf.append(TPanelImage::Pack(picture.Image()));
+    TPanelImage::PackTo(buf, picture.Image());
 }
 
 void TKivBtnBase::BtnBmpDataSet(QByteArrayView data, int n, TKivBitmap& picture)
@@ -167,7 +167,7 @@ void TKivBtnBase::TxtBmpDataGet(QByteArray& buf, int i) const
 {
     QImage work = TMonoBmp::Make(TxtWidth(i), TxtHeight(i));
     TPixelText::Draw(work, ObjFont, 0, 0, StateText(i));
-    buf.append(TPanelImage::Pack(work));
+    TPanelImage::PackTo(buf, work);
 }
 
 void TKivBtnBase::BmpRePaint()

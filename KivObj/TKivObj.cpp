@@ -129,7 +129,7 @@ void TKivObj::BmpCopyIn(const QImage&, int) {}
 
 void TKivObj::BmpDataGet(QByteArray& buf)
 {
-    buf.append(TPanelImage::Pack(ObjBmp.Image(), DotWidth, DotHeight));
+    TPanelImage::PackTo(buf, ObjBmp.Image(), DotWidth, DotHeight);
 }
 
 void TKivObj::SetObjFrame(quint8 v)

@@ -119,7 +119,7 @@ int TLight::ActBmpSizeGet(const TKivBitmap& picture)
 
 void TLight::ActBmpDataGet(QByteArray& buf, const TKivBitmap& picture)
 {
-    buf.append(TPanelImage::Pack(picture.Image()));
+    TPanelImage::PackTo(buf, picture.Image());
 }
 
 void TLight::ActBmpDataSet(QByteArrayView data, int, TKivBitmap& picture)
@@ -160,7 +160,7 @@ void TLight::TxtBmpDataGet(QByteArray& buf, int i) const
     const QString text = StateText(i);
     QImage work = TMonoBmp::Make(GetWideTextWidth(text), GetWideTextHeight(text));
     TPixelText::Draw(work, ObjFont, 0, 0, text);
-    buf.append(TPanelImage::Pack(work));
+    TPanelImage::PackTo(buf, work);
 }
 
 void TLight::BmpRePaint()

@@ -72,7 +72,7 @@ void TMsgTxt::MsgBmpDataGet(QByteArray& buf, int i) const
     const QString text = StateText(i);
     QImage work = TMonoBmp::Make(GetWideTextWidth(text), GetWideTextHeight(text));
     TPixelText::Draw(work, ObjFont, 0, 0, text);
-    buf.append(TPanelImage::Pack(work));
+    TPanelImage::PackTo(buf, work);
 }
 
 // A text too long for the panel is cut at the object's edge here; it is reported where it

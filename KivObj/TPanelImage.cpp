@@ -77,13 +77,21 @@ void TPanelImage::UnpackBands(QImage& img, const char* data, qsizetype size, int
 
 QByteArray TPanelImage::Pack(const QImage& img, int dotW, int dotH)
 {
+    QByteArray out;
+    PackTo(out, img, dotW, dotH);
+    return out;
+}
+
+void TPanelImage::PackTo(QByteArray& out, const QImage& img, int dotW, int dotH)
+{
     const QImage mono = TMonoBmp::FromImage(img);
     const QImage panel = dotW <= 1 && dotH <= 1 ? mono : TMonoBmp::SampleCells(mono, dotW, dotH);
     const int w = panel.width(), h = panel.height();
-    QByteArray out(PackedSize(w, h), Qt::Uninitialized);
-    if (!out.isEmpty())
-        PackBands(panel, out.data(), (h + 7) / 8);
-    return out;
+    const qsizetype at = out.size(), n = PackedSize(w, h);
+    if (n <= 0)
+        return;
+    out.resize(at + n);
+    PackBands(panel, out.data() + at, (h + 7) / 8);
 }
 
 qsizetype TPanelImage::Unpack(QImage& img, QByteArrayView data)

@@ -15,6 +15,8 @@ public:
     // Packs a picture, one pixel per dot cell of dotW x dotH (its top-left pixel); a pixel
     // is black only when it is exactly black.
     static QByteArray Pack(const QImage& img, int dotW = 1, int dotH = 1);
+    // The same appended to out, packed in place (a record writer's buffer grows no copy).
+    static void PackTo(QByteArray& out, const QImage& img, int dotW = 1, int dotH = 1);
     // Unpacks over the whole of a one-bit picture of panel size. Only the bytes given are
     // used: pixels beyond them turn white. Returns the number of bytes used.
     static qsizetype Unpack(QImage& img, QByteArrayView data);

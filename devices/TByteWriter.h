@@ -31,6 +31,8 @@ public:
 
     qsizetype Pos() const { return FBuf->size(); }  // offset of the next field
     const QByteArray& Data() const { return *FBuf; }
+    // The array written to, for code that appends to it in place.
+    QByteArray& Target() { return *FBuf; }
 
 private:
     bool Fits(qsizetype pos, qsizetype n) const { return pos >= 0 && n <= FBuf->size() - pos; }

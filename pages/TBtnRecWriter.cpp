@@ -19,7 +19,7 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel)
     if (!o)
         return 0;
     o->WideForm = true;
-    rec.clear();
+    rec.resize(0);
     TByteWriter w(rec);
     TObjRecHead::Begin(w, *o);
     TDevRef{o->WrAddr, o->WrNameFlag, o->WrMemFlag, o->WrStation, o->WrPort, o->WrLink, o->WrBit}.Write(w, TDevRef::FlagBits);

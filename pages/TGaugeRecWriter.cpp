@@ -14,10 +14,11 @@ namespace {
 // The picture block: its packed size, then the packed panel pixels.
 void Picture(TByteWriter& w, TKivObj& o)
 {
-    QByteArray bytes;
-    o.BmpDataGet(bytes);
-    w.U16BE(quint16(bytes.size()));
-    w.Bytes(bytes);
+    // Packed straight into the record behind its size field.
+    const qsizetype at = w.Pos();
+    w.U16BE(0);
+    o.BmpDataGet(w.Target());
+    w.PatchU16BE(at, quint16(w.Pos() - at - 2));
 }
 
 template <class T>
@@ -100,7 +101,7 @@ bool As(TKivObj& obj, TByteWriter& w, F&& body)
 int TGaugeRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
 {
     Q_UNUSED(owner);
-    rec.clear();
+    rec.resize(0);
     TByteWriter w(rec);
     bool done = false;
     switch (obj.ObjType) {

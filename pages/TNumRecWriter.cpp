@@ -92,7 +92,7 @@ int Input(TKivGetValBase& o, QByteArray& rec)
 int TNumRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
 {
     Q_UNUSED(owner);
-    rec.clear();
+    rec.resize(0);
     switch (obj.ObjType) {
     case 2:
     case 22:

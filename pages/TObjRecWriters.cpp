@@ -43,7 +43,7 @@ TObjRecWriters::TWriter TObjRecWriters::Writer(TKivObjType t)
 
 int TObjRecWriters::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
 {
-    rec.clear();
+    rec.resize(0);  // keeps the buffer of the object before
     const TKivObjType t = obj.ObjType;
     if (!HasRecord(t))
         return 0;
