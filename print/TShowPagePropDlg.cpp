@@ -166,6 +166,9 @@ TShowPagePropDlg::TShowPagePropDlg(QWidget* owner, TPagePropEnv env) : QDialog(o
 
 TShowPagePropDlg::~TShowPagePropDlg()
 {
+    // Hidden while the listing still lives: hiding lays the grid out again, and its model
+    // reads the listing's headers (the base class would hide it after FList is gone).
+    hide();
     // FormDestroy
     ResetGrid();
     if (ShowPagePropDlg == this)

@@ -53,8 +53,13 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
 
 int ExecDialog(QDialog& dialog)
 {
-    if (ExecHook())
-        return ExecHook()(dialog);
+    if (ExecHook()) {
+        // Ends hidden, as exec() leaves it: a dialog destroyed while shown lays itself out
+        // again half torn down.
+        const int result = ExecHook()(dialog);
+        dialog.hide();
+        return result;
+    }
     return dialog.exec();
 }
 
