@@ -258,6 +258,26 @@ inline QMessageBox::StandardButton QuietMessages(const UiSeams::TMsgBoxCall& c)
     return QMessageBox::Ok;
 }
 
+// The main window of a project of the largest model whose pages all hold the mixed page,
+// made once per benchmark program; messages go to the log.
+inline TVhm& MixedProject(const QString& prjName, int pages)
+{
+    if (!Vhm) {
+        UiSeams::SetMsgBoxHook(QuietMessages);
+        auto* vhm = new TVhm;
+        vhm->PrjName = prjName;
+        UseModel(LargeModel);
+        const QByteArray page = MixedPage();
+        for (int i = 0; i < pages; ++i) {
+            auto entry = std::make_unique<PgDataStr>();
+            entry->Title = QStringLiteral("Page %1").arg(i);
+            entry->PgData = page;
+            vhm->PgDataList.push_back(std::move(entry));
+        }
+    }
+    return *Vhm;
+}
+
 // Peak resident memory of the process so far, in MiB.
 inline double PeakRssMiB()
 {

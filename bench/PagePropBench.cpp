@@ -17,20 +17,7 @@ constexpr int Pages = 255;
 
 TVhm& Setup()
 {
-    if (!Vhm) {
-        UiSeams::SetMsgBoxHook(BenchPages::QuietMessages);
-        auto* vhm = new TVhm;
-        vhm->PrjName = QStringLiteral("PagePropBench");
-        BenchPages::UseModel(BenchPages::LargeModel);
-        const QByteArray page = BenchPages::MixedPage();
-        for (int i = 0; i < Pages; ++i) {
-            auto entry = std::make_unique<PgDataStr>();
-            entry->Title = QStringLiteral("Page %1").arg(i);
-            entry->PgData = page;
-            vhm->PgDataList.push_back(std::move(entry));
-        }
-    }
-    return *Vhm;
+    return BenchPages::MixedProject(QStringLiteral("PagePropBench"), Pages);
 }
 
 void BM_AllDataListing(benchmark::State& state)

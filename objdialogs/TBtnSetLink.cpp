@@ -140,13 +140,8 @@ void TBtnSetLogic::QKTake(const TQKPick& p)
 
 bool TBtnSetLogic::RefWBtnLinked()
 {
-    const TQKRoutines& r = QKLink::Routines();
-    if (!r.EditLink)
-        return false;
-    QKFromToolBtn = 0;
-    QKFromObjDlg = 1;
     TQKPick p = QKPreset();
-    if (!r.EditLink(p))
+    if (!QKLink::EditFromDialog(p))
         return false;
     QKTake(p);
     return true;

@@ -119,13 +119,8 @@ TDlgMsg TDevStaSetLogic::QKTake(const TQKPick& p)
 
 TDlgMsg TDevStaSetLogic::RefBtnLinked()
 {
-    const TQKRoutines& r = QKLink::Routines();
-    if (!r.EditLink)
-        return {};
-    QKFromToolBtn = 0;
-    QKFromObjDlg = 1;
     TQKPick p = QKPreset();
-    if (!r.EditLink(p))
+    if (!QKLink::EditFromDialog(p))
         return {};
     return QKTake(p);
 }

@@ -1,5 +1,7 @@
 #include "objdialogs/TQKLink.h"
 
+#include "quickkey/QKFlags.h"
+
 #include <QStringList>
 
 namespace QKLink {
@@ -92,6 +94,16 @@ TQKRoutines& Routines()
 {
     static TQKRoutines r;
     return r;
+}
+
+bool EditFromDialog(TQKPick& pick)
+{
+    const TQKRoutines& r = Routines();
+    if (!r.EditLink)
+        return false;
+    QKFromToolBtn = 0;
+    QKFromObjDlg = 1;
+    return r.EditLink(pick);
 }
 
 bool Is(TFamily f, const QString& name, int index)

@@ -73,6 +73,9 @@ struct TQKRoutines {
 namespace QKLink {
 
 TQKRoutines& Routines();
+// Edit-link from a dialog's reference button: runs the picker on the preset pick and leaves
+// its choice in it; false when no picker is installed or it was cancelled.
+bool EditFromDialog(TQKPick& pick);
 
 enum TFamily { Other, DriveK, DriveJ, DriveY, DriveN, DriveU, Servo, TempCtl };
 

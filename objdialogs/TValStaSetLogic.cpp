@@ -368,13 +368,8 @@ TDlgMsg TValStaSetLogic::QKTake(const TQKPick& p)
 
 TDlgMsg TValStaSetLogic::RefBtnLinked()
 {
-    const TQKRoutines& r = QKLink::Routines();
-    if (!r.EditLink)
-        return {};
-    QKFromToolBtn = 0;
-    QKFromObjDlg = 1;
     TQKPick p = QKPreset();
-    if (!r.EditLink(p))
+    if (!QKLink::EditFromDialog(p))
         return {};
     return QKTake(p);
 }
