@@ -18,6 +18,7 @@
 #include "KivObj/TPropVal.h"
 #include "support/TestEnv.h"
 #include "support/pages/ObjRecFixture.h"
+#include "support/CaseFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,41 +32,11 @@
 
 namespace {
 
-struct TCase {
-    QString Where;
-    QStringList Col;
-};
+using TCase = TCaseLine;
 
 std::vector<TCase> LoadCases()
 {
-    QStringList files;
-    auto add = [&](const QString& dir) {
-        for (const QString& name : QDir(dir).entryList({"*.cases"}, QDir::Files, QDir::Name))
-            files << QDir(dir).filePath(name);
-    };
-    add(TestEnv::DataDir() + "/inspector");
-    if (const QString corpus = TestEnv::CorpusDir(); !corpus.isEmpty()) {
-        add(corpus);
-        add(corpus + "/inspector");
-    }
-    std::vector<TCase> cases;
-    for (const QString& path : files) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
-        QTextStream in(&f);
-        int n = 0;
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            ++n;
-            if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#'))
-                continue;
-            TCase c{QStringLiteral("%1:%2").arg(QFileInfo(path).fileName()).arg(n), {}};
-            for (const QString& cell : line.split(QRegularExpression(QStringLiteral("\\s*\\|\\s*"))))
-                c.Col << cell.trimmed();
-            cases.push_back(c);
-        }
-    }
-    return cases;
+    return LoadCaseLines(QStringLiteral("inspector"), QStringLiteral("*.cases"), QRegularExpression(QStringLiteral("\\s*\\|\\s*")));
 }
 
 // Panel pixels of a screen extent.

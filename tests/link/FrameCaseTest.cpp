@@ -2,6 +2,7 @@
 #include "link/TPanelFrame.h"
 
 #include "support/TestEnv.h"
+#include "support/CaseFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,41 +33,11 @@ QByteArray FrameText(QString s)
 
 QByteArray HexBytes(const QString& s) { return QByteArray::fromHex(FrameText(s)); }
 
-struct TCase {
-    QString Where;
-    QStringList Col;
-};
+using TCase = TCaseLine;
 
 std::vector<TCase> LoadCases()
 {
-    QStringList files;
-    auto add = [&](const QString& dir) {
-        for (const QString& name : QDir(dir).entryList({"*.frames"}, QDir::Files, QDir::Name))
-            files << QDir(dir).filePath(name);
-    };
-    add(TestEnv::DataDir() + "/link");
-    if (const QString corpus = TestEnv::CorpusDir(); !corpus.isEmpty()) {
-        add(corpus);
-        add(corpus + "/link");
-    }
-    std::vector<TCase> cases;
-    for (const QString& path : files) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
-        QTextStream in(&f);
-        int n = 0;
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            ++n;
-            if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#'))
-                continue;
-            TCase c{QStringLiteral("%1:%2").arg(QFileInfo(path).fileName()).arg(n), {}};
-            for (const QString& cell : line.split(u'|'))
-                c.Col << cell.trimmed();
-            cases.push_back(c);
-        }
-    }
-    return cases;
+    return LoadCaseLines(QStringLiteral("link"), QStringLiteral("*.frames"), QRegularExpression(QStringLiteral("\\|")));
 }
 
 TError ParseResult(const QString& s, bool* pending)

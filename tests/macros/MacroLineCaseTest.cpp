@@ -12,6 +12,7 @@
 #include "appui/TRecReader.h"
 
 #include "support/TestEnv.h"
+#include "support/CaseFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,43 +24,12 @@
 
 namespace {
 
-struct TLineCase {
-    QString Where;
-    QStringList Col;
-};
+using TLineCase = TCaseLine;
 
 std::vector<TLineCase> LoadCases()
 {
-    QStringList files;
-    auto add = [&](const QString& dir) {
-        // The instruction dialog's forms have a table of their own.
-        for (const QString& name : QDir(dir).entryList({"*.cases"}, QDir::Files, QDir::Name))
-            if (name != QLatin1String("instforms.cases"))
-                files << QDir(dir).filePath(name);
-    };
-    add(TestEnv::DataDir() + "/macros");
-    if (const QString corpus = TestEnv::CorpusDir(); !corpus.isEmpty()) {
-        add(corpus);
-        add(corpus + "/macros");
-    }
-    std::vector<TLineCase> cases;
-    for (const QString& path : files) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
-        QTextStream in(&f);
-        int n = 0;
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            ++n;
-            if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#'))
-                continue;
-            TLineCase c{QStringLiteral("%1:%2").arg(QFileInfo(path).fileName()).arg(n), {}};
-            for (const QString& cell : line.split(QStringLiteral(" | ")))
-                c.Col << cell.trimmed();
-            cases.push_back(c);
-        }
-    }
-    return cases;
+    // The instruction dialog's forms have a table of their own.
+    return LoadCaseLines(QStringLiteral("macros"), QStringLiteral("*.cases"), QRegularExpression(QStringLiteral(" \\| ")), {QStringLiteral("instforms.cases")});
 }
 
 // Device models by driver and panel model; a driver with a fixture file under
