@@ -205,9 +205,9 @@ void TGeom::DrawPieF()
     });
 }
 
-void TGeom::DrawPoly()
+void TGeom::FitPolyPts()
 {
-    // Vertices follow the shape's size: laid out for PolyRef, redrawn for the current size.
+    // Vertices follow the shape's size: laid out for PolyRef, moved to the current size.
     const int n = std::clamp(PolyPtNum, 0, MaxPoints);
     if (PolyRefWidth > 0 && PolyRefHeight > 0)
         for (int i = 0; i < n; ++i) {
@@ -217,6 +217,12 @@ void TGeom::DrawPoly()
         }
     PolyRefWidth = PanelW();
     PolyRefHeight = PanelH();
+}
+
+void TGeom::DrawPoly()
+{
+    FitPolyPts();
+    const int n = std::clamp(PolyPtNum, 0, MaxPoints);
     DrawPanel([&](TMonoCanvas& c, int, int) {
         for (int i = 0; i + 1 < n; ++i) {
             c.MoveTo(PolyPt[size_t(i)].x(), PolyPt[size_t(i)].y());
@@ -227,6 +233,12 @@ void TGeom::DrawPoly()
 
 void TGeom::BmpRePaint()
 {
+    if (PaintHeld) {
+        // The vertices still follow the size, as drawing them would have left them.
+        if (GeomType == 11)
+            FitPolyPts();
+        return;
+    }
     if (!ObjBmp.Empty())
         ObjBmp.Fill(false);
     switch (GeomType) {

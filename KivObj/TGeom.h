@@ -62,6 +62,8 @@ public:
 private:
     int PanelW() const { return ObjBmp.Width() / std::max(DotWidth, 1); }
     int PanelH() const { return ObjBmp.Height() / std::max(DotHeight, 1); }
+    // Moves the vertices from the size they were laid out for to the present one.
+    void FitPolyPts();
     // Draws within the top-left panel-sized region of the bitmap, clipped to it.
     template <typename F> void DrawPanel(F draw);
     QByteArray Body();  // the record after its head

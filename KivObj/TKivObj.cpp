@@ -303,7 +303,7 @@ void TKivObj::RecordSelRgn()
 
 void TKivObj::ObjFramePaint()
 {
-    if (ObjBmp.Empty())
+    if (PaintHeld || ObjBmp.Empty())
         return;
     const int w = ObjBmp.Width(), h = ObjBmp.Height();
     const bool button = ObjType == 13;

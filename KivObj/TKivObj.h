@@ -24,6 +24,10 @@ enum TShiftElem : quint8 {
 };
 using TShiftState = quint8;
 
+// Tag of the constructors that leave out an object's starting picture: for objects that
+// are read from a record or placed on a page, which paint them once they take them.
+struct TUnpainted {};
+
 // Base of every panel object: a model that the page shows as a control. It keeps its
 // picture, the object bitmap ObjBmp, at zoom 1 with every panel pixel a block of
 // DotWidth x DotHeight pixels; the control (Left, Top, Width, Height, screen pixels of the
@@ -60,6 +64,10 @@ public:
     TKivBitmap ObjBmp;
     QFont ObjFont;               // the object font, in which ObjBmp's texts are drawn
     bool PaintMode = false;
+    // Set while the object is read from its stored record: repaints the reader's setters
+    // ask for draw nothing (what they compute besides the picture is still kept), since the
+    // page or host that takes the object paints it once it is read.
+    bool PaintHeld = false;
     QString InfoTxt;             // type name for listings, set by the page
     qint32 fontsize = 0;         // panel font of the last FontSet
     quint8 CellWidth = 0;

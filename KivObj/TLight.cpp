@@ -165,6 +165,8 @@ void TLight::TxtBmpDataGet(QByteArray& buf, int i) const
 
 void TLight::BmpRePaint()
 {
+    if (PaintHeld)
+        return;  // nothing but the picture changes here
     ObjBmp.Fill(false);
     ObjBmp.ToPanel(DotWidth, DotHeight);
     const int w = ObjBmp.Width(), h = ObjBmp.Height();

@@ -3,7 +3,12 @@
 #include "KivObj/TMonoCanvas.h"
 #include "KivObj/TRefDevLine.h"
 
-TProgBar::TProgBar()
+TProgBar::TProgBar() : TProgBar(TUnpainted{})
+{
+    BmpRePaint();
+}
+
+TProgBar::TProgBar(TUnpainted)
 {
     ObjBmp.SetSize(10, 20);
     SetObjType(8);
@@ -11,7 +16,6 @@ TProgBar::TProgBar()
     SetWidth(int(10 * ObjSize));
     SetHeight(int(20 * ObjSize));
     PaintMode = false;
-    BmpRePaint();
 }
 
 void TProgBar::BmpRePaint()

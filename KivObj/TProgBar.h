@@ -6,6 +6,7 @@
 class TProgBar : public TKivObj {
 public:
     TProgBar();
+    explicit TProgBar(TUnpainted);
 
     qint32 RdAddr = 4096;
     QString RdAddrTxt;

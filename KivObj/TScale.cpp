@@ -5,13 +5,17 @@
 
 #include <cstdlib>
 
-TScale::TScale()
+TScale::TScale(TUnpainted)
 {
     ObjBmp.SetSize(30, 10);
     SetObjType(7);
     PaintMode = false;
     BmpFollowSize = true;
     FontSet(0);
+}
+
+TScale::TScale() : TScale(TUnpainted{})
+{
     // Every new scale starts with the same picture in the same font: drawn once, then shared.
     thread_local QFont madeFont;
     thread_local TKivBitmap made;

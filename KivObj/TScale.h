@@ -7,6 +7,7 @@
 class TScale : public TKivObj {
 public:
     TScale();
+    explicit TScale(TUnpainted);
 
     // Low nibble: 0 top, 1 bottom, 2 left, 3 right; high nibble 1: counts down from the
     // maximum (any value above 15 does).

@@ -5,11 +5,16 @@
 
 #include <algorithm>
 
-TStTxt::TStTxt()
+TStTxt::TStTxt() : TStTxt(TUnpainted{})
+{
+    ObjFramePaint();
+}
+
+TStTxt::TStTxt(TUnpainted)
 {
     SetObjType(1);
     ObjBmp.SetSize(32, 16);
-    SetObjFrame(1);
+    ObjFrame = 1;
     BmpFollowSize = true;
     PaintMode = false;
 }

@@ -10,6 +10,7 @@
 class TStTxt : public TKivObj {
 public:
     TStTxt();
+    explicit TStTxt(TUnpainted);
 
     quint8 TxtDir = 3;        // 0 bottom to top, 1 top to bottom, 2 right to left, 3 left to right
     QStringList AnsiLines;    // drawn only while Lines is empty

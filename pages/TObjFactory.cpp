@@ -9,14 +9,20 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 using TOpts = TObjFactory::TOpts;
 
+// Every object made here is painted by the page or host that takes it: a type's starting
+// picture is left out where the type can leave it out.
 template <class T>
 std::unique_ptr<TKivObj> Make()
 {
-    return std::make_unique<TRecKeeper<T>>();
+    if constexpr (std::is_constructible_v<T, TUnpainted>)
+        return std::make_unique<TRecKeeper<T>>(TUnpainted{});
+    else
+        return std::make_unique<TRecKeeper<T>>();
 }
 
 // Each panel pixel of the bitmap becomes one dot; a lamp's picture is stretched over it.

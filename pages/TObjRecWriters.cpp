@@ -15,8 +15,8 @@ bool TObjRecWriters::HasRecord(TKivObjType t)
 
 bool TObjRecWriters::HoldsPicture(TKivObjType t)
 {
-    // A shape's record holds its geometry and pen only.
-    return t == 1 || t == 5 || t == 7 || t == 9 || t == 19 || (!Writer(t) && t != 17);
+    // A shape's record holds its picture behind its geometry and pen.
+    return t == 1 || t == 5 || t == 7 || t == 9 || t == 17 || t == 19 || !Writer(t);
 }
 
 TObjRecWriters::TWriter TObjRecWriters::Writer(TKivObjType t)

@@ -138,6 +138,9 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
     if (!o)
         return Store(page, walk, len);
     const TKivObjType made = o->ObjType;
+    // The repaints the reader's setters ask for wait: the page paints the object once it
+    // takes it.
+    o->PaintHeld = true;
     if (e.DatatoObjInfo(o.get(), walk.Data(), walk.RelPos(), env.ModelIndex()) < 0)
         return Store(page, walk, len);
     // The head read back names the record's own code; the object stays what it was made.
@@ -146,6 +149,7 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
     if (auto* kept = ObjAs<TKeptRec>(o.get()))
         kept->Keep(walk.View(len), *o);
     page.FixLoadedObj(*o);
+    o->PaintHeld = false;
     page.AttachObj(std::move(o));
 }
 }

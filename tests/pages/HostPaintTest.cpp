@@ -21,3 +21,33 @@ TEST_F(PageTest, StoringWithoutPaintingEveryObjectKeepsEveryByte)
         EXPECT_EQ(lazy.PageBmp, painted.PageBmp) << model;
     }
 }
+
+// A shape's record holds its picture: a compile that only stores pages paints shapes as a
+// host that paints everything does, polylines and shapes whose stored picture size differs
+// from their rectangle included.
+TEST_F(PageTest, StoringWithoutPaintingEveryObjectDrawsEveryShape)
+{
+    const int grid = 2;
+    auto shape = [grid](TGeomType kind, const QList<QPoint>& pts, int l, int t, int r, int b) {
+        TGeom g;
+        g.DotWidth = g.DotHeight = grid;
+        g.ObjGeomSet(kind, pts, int(pts.size()), l * grid, t * grid, (r + 1) * grid, (b + 1) * grid);
+        g.BmpRePaint();
+        QByteArray rec;
+        g.ObjDataChx(rec, 0);
+        return rec;
+    };
+    const QByteArray poly = shape(11, {{4, 4}, {40, 10}, {20, 30}, {60, 50}}, 0, 0, 0, 0);
+    QByteArray wider = shape(5, {}, 10, 10, 40, 30);
+    // The stored picture one panel pixel narrower than the rectangle (offset 20: no points).
+    wider[20] = 0;
+    wider[21] = char(quint8(wider[21]) - 1);
+    for (const QByteArray& block : {poly, wider, poly + wider + PageBlocks::Shape(3, 40, 60, 60)}) {
+        TPrntmp painted, lazy;
+        lazy.PaintOnAttach = false;
+        ASSERT_TRUE(painted.DataToPage(block, 0, int(block.size())));
+        ASSERT_TRUE(lazy.DataToPage(block, 0, int(block.size())));
+        ASSERT_GT(painted.ObjCount(), 0);
+        EXPECT_EQ(lazy.PageBlock(lazy), painted.PageBlock(painted));
+    }
+}
