@@ -51,3 +51,34 @@ TEST_F(PageTest, StoringWithoutPaintingEveryObjectDrawsEveryShape)
         EXPECT_EQ(lazy.PageBlock(lazy), painted.PageBlock(painted));
     }
 }
+
+// A page paints each object once it takes it: read with the page or placed with a tool,
+// every object shows what a repaint shows (none is left blank or half drawn).
+TEST_F(PageTest, ObjectsAPageTakesShowTheirFinishedPictures)
+{
+    auto finished = [](TKivObj& o) {
+        const QImage shown = o.ObjBmp.Image().copy();
+        o.BmpRePaint();
+        return shown == o.ObjBmp.Image();
+    };
+    for (int model : {BenchPages::SmallModel, BenchPages::LargeModel}) {
+        BenchPages::UseModel(model);
+        const int n = AddPage(BenchPages::MixedPage());
+        THmPage* page = OpenPage(n);
+        page->FormActivate(page);
+        ASSERT_EQ(page->ObjCount(), DevInfo->ObjNumber) << model;
+        for (const auto& o : *page->ObjList)
+            EXPECT_TRUE(finished(*o)) << model << " read, type " << o->ObjType;
+        THmPage* empty = OpenPage(AddPage({}));
+        empty->FormActivate(empty);
+        for (TKivObjType t : BenchPages::Types) {
+            TKivObj* o = empty->AddObj(t, 0, 0);
+            ASSERT_NE(o, nullptr) << t;
+            EXPECT_TRUE(finished(*o)) << model << " placed, type " << t;
+        }
+        // Those that start with a picture of their own show it.
+        for (const auto& o : *empty->ObjList)
+            if (o->ObjType == 1 || o->ObjType == 7 || o->ObjType == 8)
+                EXPECT_NE(o->ObjBmp.Image(), TMonoBmp::Make(o->ObjBmp.Width(), o->ObjBmp.Height())) << o->ObjType;
+    }
+}
