@@ -396,16 +396,13 @@ int TKivObj::GetWideTextWidth(const QString& text) const { return WideTextWidth(
 
 int TKivObj::WideTextWidth(const QFont& font, const QString& text)
 {
-    if (text.isEmpty())
-        return 0;
     // The layout takes "&" for a mnemonic mark; each one is given back its width.
-    return TPixelText::MeasureMnemonic(font, text).width()
-           + int(text.count(QLatin1Char('&'))) * TPixelText::Width(font, QStringLiteral("&"));
+    return TPixelText::WideWidth(font, text);
 }
 
 int TKivObj::GetWideTextHeight(const QString& text) const
 {
-    return TPixelText::MeasureMnemonic(ObjFont, text).height();
+    return TPixelText::WideHeight(ObjFont, text);
 }
 
 void TKivObj::TextOutBmp(QImage& bmp, float x, float y, const QString& text) const

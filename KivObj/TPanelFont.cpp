@@ -1,5 +1,7 @@
 #include "KivObj/TPanelFont.h"
 
+#include <QMutex>
+#include <QString>
 #include <QtGlobal>
 #include <array>
 
@@ -8,10 +10,11 @@
 namespace {
 struct TFace {
     const char* Family;
+    qsizetype Length;
     int PointSize;
 };
 const TFace Faces[TPanelFont::Count] = {
-    {"Small Fonts", 6}, {"Small Fonts", 7}, {"MS Sans Serif", 8}, {"MS Sans Serif", 10}};
+    {"Small Fonts", 11, 6}, {"Small Fonts", 11, 7}, {"MS Sans Serif", 13, 8}, {"MS Sans Serif", 13, 10}};
 
 // The tables hold 0x20-0x7E, then 0xA0-0xFF.
 int TableIndex(char32_t c)
@@ -32,28 +35,51 @@ const TPanelFont* TPanelFont::Get(int n)
     return n >= 0 && n < Count ? &fonts[n] : nullptr;
 }
 
+namespace {
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
+}
+
+// Case-insensitive match of a face name with an ASCII one, as QString::compare matches: ASCII
+// names are compared here, others go through Qt's case folding (which matches the Kelvin
+// sign with "k", for one).
+bool IsFace(QStringView family, QLatin1String name)
+{
+    if (family.size() != name.size())
+        return false;  // case folding keeps the length
+    for (const QChar c : family)
+        if (c.unicode() >= 0x80)
+            return family.compare(name, Qt::CaseInsensitive) == 0;
+    for (qsizetype i = 0; i < family.size(); ++i)
+        if (AsciiLower(family[i].unicode()) != AsciiLower(char16_t(uchar(name.data()[i]))))
+            return false;
+    return true;
+}
+
+// 0 or 2 (the first font of a face), -1 for any other face.
+int FaceOf(const QString& family)
+{
+    if (IsFace(family, QLatin1String(Faces[0].Family, Faces[0].Length)))
+        return 0;
+    if (IsFace(family, QLatin1String(Faces[2].Family, Faces[2].Length)))
+        return 2;
+    return -1;
+}
+}
+
 const TPanelFont* TPanelFont::Of(const QFont& font)
 {
     const int pt = font.pointSize();
     if (pt <= 0 || pt > 10)
         return nullptr;
-    // Objects ask for the same family again and again: the face of the last one asked
-    // for is kept (0 or 2, -1 for none).
-    thread_local QString lastFamily;
-    thread_local int lastFace = -1;
-    const QString family = font.family();
-    if (family != lastFamily || lastFamily.isNull()) {
-        lastFace = family.compare(QLatin1String(Faces[0].Family), Qt::CaseInsensitive) == 0   ? 0
-                   : family.compare(QLatin1String(Faces[2].Family), Qt::CaseInsensitive) == 0 ? 2
-                                                                                               : -1;
-        lastFamily = family;
-    }
-    if (lastFace == 0) {
+    const int face = FaceOf(font.family());
+    if (face == 0) {
         if (pt <= 6)
             return Get(0);
         if (pt == 7)
             return Get(1);
-    } else if (lastFace == 2) {
+    } else if (face == 2) {
         if (pt <= 8)
             return Get(2);
         return Get(3);
@@ -66,10 +92,12 @@ QFont TPanelFont::Font(int n)
     if (n < 0 || n >= Count)
         return QFont();
     // Made once for the application font of the time: a font costs more to make than to copy.
-    thread_local QFont base;
-    thread_local std::array<QFont, Count> fonts;
-    thread_local bool made = false;
+    static QMutex lock;
+    static QFont base;
+    static std::array<QFont, Count> fonts;
+    static bool made = false;
     const QFont app;
+    const QMutexLocker hold(&lock);
     if (!made || app != base) {
         base = app;
         for (int i = 0; i < Count; ++i) {

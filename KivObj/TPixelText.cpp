@@ -5,8 +5,8 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
-#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 
@@ -25,12 +25,14 @@ int Cells(const TPanelFont& pf, char32_t c)
     return pf.Glyph(c) || !IsWide(c) ? 1 : 2;
 }
 
-// Text through a desktop font, rendered once: shaping and rendering cost far more than
-// the texts of a project vary. Both caches are emptied when they grow large.
+// Desktop-font metrics and renderings, kept per object font: shaping and rendering cost far
+// more than the texts of a project vary. One store for every thread, behind a lock; it is
+// emptied when it grows large. A font's entry lives as long as the store keeps the font, so
+// nothing in it can outlive a change of font: another font is another entry.
 constexpr int CacheLimit = 4096;
 
+// A text rendered through a desktop font: its place in the rendering and its black pixels.
 struct TRasterKey {
-    QFont Font;
     QString Text;
     int W, H, Baseline;
     bool Centred;
@@ -38,33 +40,52 @@ struct TRasterKey {
 };
 size_t qHash(const TRasterKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.Font, k.Text, k.W, k.H, k.Baseline, k.Centred);
+    return qHashMulti(seed, k.Text, k.W, k.H, k.Baseline, k.Centred);
 }
 
 struct TFontInfo {
     QFont Raster;  // the font the text is drawn in
     QFontMetrics Metrics;
-    QHash<QString, int> Widths;
+    int Height;    // of a line, with the metrics' ascent
+    int Ascent;
+    int AmpWidth;  // of "&"
+    QHash<QString, int> Widths;          // one line's advance
+    QHash<QString, int> MnemonicWidths;  // a whole text's, as MeasureMnemonic measures
+    QHash<TRasterKey, QImage> Rasters;
 };
 
-// Keyed by the object font as given.
-TFontInfo& Info(const QFont& font)
-{
-    thread_local QHash<QFont, std::shared_ptr<TFontInfo>> fonts;
+struct TFontStore {
+    QMutex Lock;
+    QHash<QFont, std::shared_ptr<TFontInfo>> Fonts;
+    qsizetype RasterCount = 0;  // over every font
     // Objects measure in the same font many times in a row: the last one is kept at hand.
-    thread_local QFont lastFont;
-    thread_local std::shared_ptr<TFontInfo> last;
-    if (last && font == lastFont)
-        return *last;
-    auto it = fonts.find(font);
-    if (it == fonts.end()) {
-        if (fonts.size() >= CacheLimit)
-            fonts.clear();
+    QFont LastFont;
+    TFontInfo* Last = nullptr;
+};
+TFontStore& Store()
+{
+    static TFontStore store;
+    return store;
+}
+
+// Keyed by the object font as given. With the store's lock held.
+TFontInfo& Info(TFontStore& st, const QFont& font)
+{
+    if (st.Last && font == st.LastFont)
+        return *st.Last;
+    auto it = st.Fonts.find(font);
+    if (it == st.Fonts.end()) {
+        if (st.Fonts.size() >= CacheLimit) {
+            st.Fonts.clear();
+            st.RasterCount = 0;
+        }
         const QFont rf = TPixelText::RasterFont(font);
-        it = fonts.insert(font, std::make_shared<TFontInfo>(TFontInfo{rf, QFontMetrics(rf), {}}));
+        const QFontMetrics fm(rf);
+        it = st.Fonts.insert(font, std::make_shared<TFontInfo>(TFontInfo{
+            rf, fm, fm.height(), fm.ascent(), fm.horizontalAdvance(QStringLiteral("&")), {}, {}, {}}));
     }
-    lastFont = font;
-    last = *it;
+    st.LastFont = font;
+    st.Last = it->get();
     return **it;
 }
 
@@ -80,7 +101,7 @@ int Advance(TFontInfo& info, const QString& line)
 }
 
 // The black pixels of the text rendered without smoothing on a white w x h picture.
-QImage Rendered(const TRasterKey& k)
+QImage Rendered(const QFont& font, const TRasterKey& k)
 {
     QImage tmp(k.W, k.H, QImage::Format_RGB32);
     tmp.fill(Qt::white);
@@ -88,7 +109,7 @@ QImage Rendered(const TRasterKey& k)
         QPainter p(&tmp);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setFont(k.Font);
+        p.setFont(font);
         p.setPen(Qt::black);
         if (k.Centred)
             p.drawText(QRect(0, 0, k.W, k.H), Qt::AlignCenter, k.Text);
@@ -106,21 +127,143 @@ QImage Rendered(const TRasterKey& k)
     return mono;
 }
 
+// The rendering of a text through a desktop font, made once. With the store's lock held.
+QImage Raster(TFontStore& st, TFontInfo& info, const QFont& font, const TRasterKey& key)
+{
+    auto it = info.Rasters.find(key);
+    if (it != info.Rasters.end())
+        return *it;
+    if (st.RasterCount >= CacheLimit) {
+        for (const auto& f : std::as_const(st.Fonts))
+            f->Rasters.clear();
+        st.RasterCount = 0;
+    }
+    ++st.RasterCount;
+    return *info.Rasters.insert(key, Rendered(font, key));
+}
+
 // Renders text through a desktop font into a white picture and copies its black pixels.
-void DrawRaster(QImage& img, int x, int y, int w, int h, const QFont& font, const QString& text,
-                int baseline, bool centred)
+void DrawRaster(QImage& img, int x, int y, const QFont& objFont, const QFont& font, const QString& text,
+                int w, int h, int baseline, bool centred)
 {
     if (w <= 0 || h <= 0)
         return;
-    thread_local QHash<TRasterKey, QImage> cache;
-    TRasterKey key{font, text, w, h, baseline, centred};
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() >= CacheLimit)
-            cache.clear();
-        it = cache.insert(key, Rendered(key));
+    QImage mono;
+    {
+        TFontStore& st = Store();
+        const QMutexLocker hold(&st.Lock);
+        mono = Raster(st, Info(st, objFont), font, TRasterKey{text, w, h, baseline, centred});
     }
-    TMonoBmp::DrawAnd(img, x, y, *it, w, h);
+    TMonoBmp::DrawAnd(img, x, y, mono, w, h);
+}
+
+// Walks a text as the desktop's layout shows it: "\r\n", "\r" and "\n" end lines, "&" marks a
+// mnemonic and is not shown ("&&" shows one "&", a last "&" nothing). unit(c) is called for
+// each UTF-16 unit shown, endLine() after each line.
+// A text that is not valid UTF-16 is not split (the layout's pattern matching refuses it):
+// it is one line, its breaks shown as characters.
+bool ValidUtf16(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if ((u & 0xF800) != 0xD800)
+            continue;
+        if (!QChar::isHighSurrogate(u) || i + 1 >= text.size() || !QChar::isLowSurrogate(text[i + 1].unicode()))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+template <class TUnit, class TEnd>
+void ShownUnits(QStringView text, TUnit&& unit, TEnd&& endLine)
+{
+    const qsizetype n = text.size();
+    const bool split = ValidUtf16(text);
+    qsizetype i = 0;
+    for (;;) {
+        qsizetype e = i;
+        while (e < n && (!split || (text[e] != u'\n' && text[e] != u'\r')))
+            ++e;
+        for (qsizetype k = i; k < e; ++k) {
+            if (text[k] == u'&' && ++k >= e)
+                break;
+            unit(text[k].unicode());
+        }
+        endLine();
+        if (e >= n)
+            return;
+        i = e + (text[e] == u'\r' && e + 1 < n && text[e + 1] == u'\n' ? 2 : 1);
+    }
+}
+
+struct TShown {
+    int Lines = 0;
+    int WidestCells = 0;  // in a pixel font
+};
+
+// Lines and the cells of the widest one, characters taken as QString::toUcs4 takes them
+// (a surrogate without its pair is one replacement character).
+TShown ShownCells(const TPanelFont& pf, QStringView text)
+{
+    TShown r;
+    int cells = 0;
+    char16_t high = 0;
+    ShownUnits(
+        text,
+        [&](char16_t u) {
+            if (high) {
+                const char16_t h = high;
+                high = 0;
+                if (QChar::isLowSurrogate(u)) {
+                    cells += Cells(pf, QChar::surrogateToUcs4(h, u));
+                    return;
+                }
+                ++cells;
+            }
+            if (QChar::isHighSurrogate(u))
+                high = u;
+            else
+                cells += Cells(pf, u);
+        },
+        [&] {
+            if (high) {
+                ++cells;
+                high = 0;
+            }
+            ++r.Lines;
+            r.WidestCells = std::max(r.WidestCells, cells);
+            cells = 0;
+        });
+    return r;
+}
+
+int CountLines(QStringView text)
+{
+    int lines = 0;
+    ShownUnits(text, [](char16_t) {}, [&] { ++lines; });
+    return lines;
+}
+
+// The widest line of a text in a desktop font, as MeasureMnemonic measures it. With the
+// store's lock held.
+int MnemonicWidth(TFontInfo& info, const QString& text)
+{
+    auto it = info.MnemonicWidths.find(text);
+    if (it != info.MnemonicWidths.end())
+        return *it;
+    int w = 0;
+    QString shown;
+    ShownUnits(
+        text, [&](char16_t u) { shown += QChar(u); },
+        [&] {
+            w = std::max(w, Advance(info, shown));
+            shown.clear();
+        });
+    if (info.MnemonicWidths.size() >= CacheLimit)
+        info.MnemonicWidths.clear();
+    info.MnemonicWidths.insert(text, w);
+    return w;
 }
 
 QFont FallbackFont(const TPanelFont& pf)
@@ -151,7 +294,8 @@ void DrawPixel(QImage& img, const TPanelFont& pf, const QFont& font, int x, int 
                     TMonoBmp::OrBits(bits + (y + j) * bpl, w, x, mask, cw + 1);
             }
         } else if (c > 0x20) {
-            DrawRaster(img, x, y, cells * cw, ch, FallbackFont(pf), QString::fromUcs4(&c, 1), 0, true);
+            const QFont fallback = FallbackFont(pf);
+            DrawRaster(img, x, y, fallback, fallback, QString::fromUcs4(&c, 1), cells * cw, ch, 0, true);
         }
         if (underline)
             TMonoBmp::FillRect(img, x, y + ch - 1, cells * cw, 1, true);
@@ -176,7 +320,9 @@ int TPixelText::LineHeight(const QFont& font)
 {
     if (const TPanelFont* pf = TPanelFont::Of(font))
         return pf->CellHeight();
-    return Info(font).Metrics.height();
+    TFontStore& st = Store();
+    const QMutexLocker hold(&st.Lock);
+    return Info(st, font).Height;
 }
 
 int TPixelText::Width(const QFont& font, const QString& line)
@@ -187,7 +333,9 @@ int TPixelText::Width(const QFont& font, const QString& line)
             cells += Cells(*pf, c);
         return cells * pf->CellWidth();
     }
-    return Advance(Info(font), line);
+    TFontStore& st = Store();
+    const QMutexLocker hold(&st.Lock);
+    return Advance(Info(st, font), line);
 }
 
 void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QString& line)
@@ -198,12 +346,20 @@ void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QStrin
         DrawPixel(img, *pf, font, x, y, line);
         return;
     }
-    TFontInfo& info = Info(font);
-    const QFont& rf = info.Raster;
-    const QFontMetrics& fm = info.Metrics;
-    // Room for the overhang of italic and bold glyphs.
-    const int w = Advance(info, line) + fm.height() / 2 + 2;
-    DrawRaster(img, x, y, w, fm.height(), rf, line, fm.ascent(), false);
+    QImage mono;
+    int w, h;
+    {
+        TFontStore& st = Store();
+        const QMutexLocker hold(&st.Lock);
+        TFontInfo& info = Info(st, font);
+        // Room for the overhang of italic and bold glyphs.
+        w = Advance(info, line) + info.Height / 2 + 2;
+        h = info.Height;
+        if (w <= 0 || h <= 0)
+            return;
+        mono = Raster(st, info, info.Raster, TRasterKey{line, w, h, info.Ascent, false});
+    }
+    TMonoBmp::DrawAnd(img, x, y, mono, w, h);
 }
 
 QSize TPixelText::FullWidthChar(const QFont& font)
@@ -216,24 +372,32 @@ QSize TPixelText::MeasureMnemonic(const QFont& font, const QString& text)
 {
     if (text.isEmpty())
         return {0, 0};
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
-    const QStringList lines = oneLine ? QStringList{text} : text.split(breaks);
-    int w = 0;
-    for (const QString& line : lines) {
-        if (!line.contains(QLatin1Char('&'))) {
-            w = std::max(w, Width(font, line));
-            continue;
-        }
-        QString shown;
-        for (int i = 0; i < line.size(); ++i) {
-            if (line[i] == QLatin1Char('&')) {
-                if (++i >= line.size())
-                    break;
-            }
-            shown += line[i];
-        }
-        w = std::max(w, Width(font, shown));
+    if (const TPanelFont* pf = TPanelFont::Of(font)) {
+        const TShown r = ShownCells(*pf, text);
+        return {r.WidestCells * pf->CellWidth(), r.Lines * pf->CellHeight()};
     }
-    return {w, int(lines.size()) * LineHeight(font)};
+    TFontStore& st = Store();
+    const QMutexLocker hold(&st.Lock);
+    TFontInfo& info = Info(st, font);
+    return {MnemonicWidth(info, text), CountLines(text) * info.Height};
+}
+
+int TPixelText::WideWidth(const QFont& font, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    const int amps = int(text.count(QLatin1Char('&')));
+    if (const TPanelFont* pf = TPanelFont::Of(font))
+        return (ShownCells(*pf, text).WidestCells + amps) * pf->CellWidth();
+    TFontStore& st = Store();
+    const QMutexLocker hold(&st.Lock);
+    TFontInfo& info = Info(st, font);
+    return MnemonicWidth(info, text) + amps * info.AmpWidth;
+}
+
+int TPixelText::WideHeight(const QFont& font, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    return CountLines(text) * LineHeight(font);
 }

@@ -20,6 +20,10 @@ public:
     // Measured as the desktop's text layout measures: "&" marks a mnemonic ("&&" is one "&"),
     // line breaks start new lines; width of the widest line, height of all lines.
     static QSize MeasureMnemonic(const QFont& font, const QString& text);
+    // As the objects size their texts: MeasureMnemonic's width with each "&" given back the
+    // width of one "&", and its height.
+    static int WideWidth(const QFont& font, const QString& text);
+    static int WideHeight(const QFont& font, const QString& text);
 
     // The font with which a desktop font is drawn: no smoothing, size in pixels at 96 dpi.
     static QFont RasterFont(const QFont& font);
