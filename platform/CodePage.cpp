@@ -1,17 +1,71 @@
 #include "platform/CodePage.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QMutex>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 #include <iconv.h>
 
 namespace {
+// iconv converters are kept open: opening one costs far more than most conversions. A
+// converter holds the state of one conversion, so each is lent to one conversion at a time:
+// taken from the pool under the lock and given back, in its initial state, afterwards.
+struct TConverter {
+    QByteArray To, From;
+    iconv_t Cd;
+};
+
+struct TPool {
+    QMutex Lock;
+    std::vector<TConverter> Idle;
+    // Code pages that hold ASCII as ASCII, in each direction, once tried.
+    QHash<QByteArray, bool> AsciiTo, AsciiFrom;
+};
+TPool& Pool()
+{
+    static TPool pool;
+    return pool;
+}
+constexpr size_t IdleLimit = 16;
+
+iconv_t Take(const QByteArray& to, const QByteArray& from)
+{
+    TPool& p = Pool();
+    {
+        const QMutexLocker hold(&p.Lock);
+        for (auto it = p.Idle.rbegin(); it != p.Idle.rend(); ++it)
+            if (it->To == to && it->From == from) {
+                const iconv_t cd = it->Cd;
+                p.Idle.erase(std::next(it).base());
+                return cd;
+            }
+    }
+    return iconv_open(to.constData(), from.constData());
+}
+
+void GiveBack(const QByteArray& to, const QByteArray& from, iconv_t cd)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    TPool& p = Pool();
+    {
+        const QMutexLocker hold(&p.Lock);
+        if (p.Idle.size() < IdleLimit) {
+            p.Idle.push_back({to, from, cd});
+            return;
+        }
+    }
+    iconv_close(cd);
+}
+
 // One iconv conversion; on an invalid or unconvertible sequence it writes `bad` and
 // skips one input unit, so the result is always complete.
-QByteArray Convert(const QByteArray& in, const char* to, const char* from, const QByteArray& bad,
+QByteArray Convert(const QByteArray& in, const QByteArray& to, const QByteArray& from, const QByteArray& bad,
                    int unitSize)
 {
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = Take(to, from);
     if (cd == iconv_t(-1))
         return {};
     QByteArray out;
@@ -35,8 +89,54 @@ QByteArray Convert(const QByteArray& in, const char* to, const char* from, const
     size_t dstLeft = sizeof buf;
     iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.append(buf, int(dst - buf));
-    iconv_close(cd);
+    GiveBack(to, from, cd);
     return out;
+}
+
+QByteArray Utf32(const QString& text)
+{
+    const QList<uint> ucs4 = text.toUcs4();
+    return QByteArray(reinterpret_cast<const char*>(ucs4.constData()), ucs4.size() * 4);
+}
+
+const QByteArray Ucs4Name = QByteArrayLiteral("UCS-4LE");
+const QByteArray Utf8Name = QByteArrayLiteral("UTF-8");
+
+// Whether the code page turns every ASCII character into the same byte, and back (most do;
+// a forced name may be any iconv encoding). Tried once per code page and direction.
+bool AsciiAsIs(const QByteArray& codePage, bool to)
+{
+    TPool& p = Pool();
+    {
+        const QMutexLocker hold(&p.Lock);
+        const QHash<QByteArray, bool>& known = to ? p.AsciiTo : p.AsciiFrom;
+        if (const auto it = known.constFind(codePage); it != known.cend())
+            return *it;
+    }
+    QByteArray ascii(128, Qt::Uninitialized);
+    for (int c = 0; c < 128; ++c)
+        ascii[c] = char(c);
+    const bool asIs = to ? Convert(Utf32(QString::fromLatin1(ascii)), codePage, Ucs4Name, "?", 4) == ascii
+                         : Convert(ascii, Utf8Name, codePage, "\xEF\xBF\xBD", 1) == ascii;
+    const QMutexLocker hold(&p.Lock);
+    (to ? p.AsciiTo : p.AsciiFrom).insert(codePage, asIs);
+    return asIs;
+}
+
+bool IsAscii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool IsAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
 }
 }
 
@@ -72,15 +172,19 @@ QString LegacyName()
 
 QByteArray ToCodePage(const QString& text, const QString& codePage)
 {
-    const QByteArray utf32 = QByteArray(reinterpret_cast<const char*>(text.toUcs4().constData()),
-                                        text.toUcs4().size() * 4);
-    return Convert(utf32, codePage.toLatin1().constData(), "UCS-4LE", QByteArray("?"), 4);
+    const QByteArray cp = codePage.toLatin1();
+    // ASCII text in a code page that keeps ASCII needs no converter.
+    if (!text.isEmpty() && IsAscii(text) && AsciiAsIs(cp, true))
+        return text.toLatin1();
+    return Convert(Utf32(text), cp, Ucs4Name, QByteArray("?"), 4);
 }
 
 QString FromCodePage(const QByteArray& bytes, const QString& codePage)
 {
-    const QByteArray utf8 = Convert(bytes, "UTF-8", codePage.toLatin1().constData(),
-                                    QByteArray("\xEF\xBF\xBD"), 1);
+    const QByteArray cp = codePage.toLatin1();
+    if (!bytes.isEmpty() && IsAscii(bytes) && AsciiAsIs(cp, false))
+        return QString::fromLatin1(bytes);
+    const QByteArray utf8 = Convert(bytes, Utf8Name, cp, QByteArray("\xEF\xBF\xBD"), 1);
     return QString::fromUtf8(utf8);
 }
 
