@@ -2,11 +2,15 @@
 
 #include "KivObj/TKivObj.h"
 #include "pages/TPageHost.h"
+#include "platform/FontDb.h"
 
 #include <QFontDatabase>
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 
-bool TFontNameCheck::Installed(const QString& name)
+namespace {
+bool Search(const QString& name)
 {
     const QStringList faces = QFontDatabase::families();
     for (qsizetype len = name.size(); len > 0; --len) {
@@ -16,6 +20,44 @@ bool TFontNameCheck::Installed(const QString& name)
                 return true;
     }
     return false;
+}
+
+// The answers for the names asked about, until the font database changes. Every record with
+// a text asks, and a project uses few names.
+struct TAnswers {
+    QMutex Lock;
+    quint64 Generation = 0;
+    QHash<QString, bool> Installed;
+};
+TAnswers& Answers()
+{
+    static TAnswers answers;
+    return answers;
+}
+constexpr qsizetype AnswerLimit = 1024;
+}
+
+bool TFontNameCheck::Installed(const QString& name)
+{
+    TAnswers& a = Answers();
+    const quint64 gen = FontDb::Generation();
+    {
+        const QMutexLocker hold(&a.Lock);
+        if (a.Generation != gen) {
+            a.Installed.clear();
+            a.Generation = gen;
+        }
+        if (const auto it = a.Installed.constFind(name); it != a.Installed.cend())
+            return *it;
+    }
+    const bool yes = Search(name);
+    const QMutexLocker hold(&a.Lock);
+    if (a.Generation == gen) {
+        if (a.Installed.size() >= AnswerLimit)
+            a.Installed.clear();
+        a.Installed.insert(name, yes);
+    }
+    return yes;
 }
 
 bool TFontNameCheck::Apply(TKivObj& obj, int prjVersion, const QFont& mainFont)
