@@ -41,19 +41,20 @@ char16_t AsciiLower(char16_t c)
     return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
 }
 
-// Case-insensitive match of a face name with an ASCII one, as QString::compare matches: ASCII
-// names are compared here, others go through Qt's case folding (which matches the Kelvin
-// sign with "k", for one).
+// Case-insensitive match of a face name with an ASCII one, as QString::compare matches. Two
+// ASCII characters match only as ASCII letters do, whatever else the name holds; at the first
+// other character Qt's case folding takes over (it matches the long s with "s", for one).
 bool IsFace(QStringView family, QLatin1String name)
 {
     if (family.size() != name.size())
         return false;  // case folding keeps the length
-    for (const QChar c : family)
-        if (c.unicode() >= 0x80)
+    for (qsizetype i = 0; i < family.size(); ++i) {
+        const char16_t c = family[i].unicode();
+        if (c >= 0x80)
             return family.compare(name, Qt::CaseInsensitive) == 0;
-    for (qsizetype i = 0; i < family.size(); ++i)
-        if (AsciiLower(family[i].unicode()) != AsciiLower(char16_t(uchar(name.data()[i]))))
+        if (AsciiLower(c) != AsciiLower(char16_t(uchar(name.data()[i]))))
             return false;
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "KivObj/TMonoBmp.h"
 #include "KivObj/TPanelFont.h"
+#include "platform/FontDb.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -25,10 +26,29 @@ int Cells(const TPanelFont& pf, char32_t c)
     return pf.Glyph(c) || !IsWide(c) ? 1 : 2;
 }
 
+// The characters of a text as QString::toUcs4 gives them (a surrogate without its pair is a
+// replacement character), without making the list.
+template <class F>
+void ForEachChar(QStringView text, F&& f)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if ((u & 0xF800) != 0xD800) {
+            f(char32_t(u));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            f(QChar::surrogateToUcs4(u, text[i + 1].unicode()));
+            ++i;
+        } else {
+            f(char32_t(QChar::ReplacementCharacter));
+        }
+    }
+}
+
 // Desktop-font metrics and renderings, kept per object font: shaping and rendering cost far
 // more than the texts of a project vary. One store for every thread, behind a lock; it is
-// emptied when it grows large. A font's entry lives as long as the store keeps the font, so
-// nothing in it can outlive a change of font: another font is another entry.
+// emptied when it grows large or the desktop's fonts change. Another font is another entry, so
+// nothing kept for one font answers for a changed one.
 constexpr int CacheLimit = 4096;
 
 // A text rendered through a desktop font: its place in the rendering and its black pixels.
@@ -61,6 +81,7 @@ struct TFontStore {
     // Objects measure in the same font many times in a row: the last one is kept at hand.
     QFont LastFont;
     TFontInfo* Last = nullptr;
+    quint64 FontDbGeneration = 0;  // what the desktop's fonts were when these were measured
 };
 TFontStore& Store()
 {
@@ -71,6 +92,12 @@ TFontStore& Store()
 // Keyed by the object font as given. With the store's lock held.
 TFontInfo& Info(TFontStore& st, const QFont& font)
 {
+    if (const quint64 gen = FontDb::Generation(); gen != st.FontDbGeneration) {
+        st.Fonts.clear();
+        st.RasterCount = 0;
+        st.Last = nullptr;
+        st.FontDbGeneration = gen;
+    }
     if (st.Last && font == st.LastFont)
         return *st.Last;
     auto it = st.Fonts.find(font);
@@ -279,13 +306,13 @@ void DrawPixel(QImage& img, const TPanelFont& pf, const QFont& font, int x, int 
     const int cw = pf.CellWidth(), ch = pf.CellHeight();
     const bool bold = font.bold(), underline = font.underline(), strikeOut = font.strikeOut();
     const int w = img.width(), h = img.height();
-    for (char32_t c : line.toUcs4()) {
+    uchar* const bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    const quint32 cols = quint32(0xFF00u >> cw) & 0xFFu;
+    ForEachChar(line, [&](char32_t c) {
         const int cells = Cells(pf, c);
         if (const quint8* rows = pf.Glyph(c)) {
             // Each glyph row is a byte mask; bold ones are widened by a column to the right.
-            const quint32 cols = quint32(0xFF00u >> cw) & 0xFFu;
-            uchar* bits = img.bits();
-            const qsizetype bpl = img.bytesPerLine();
             for (int j = std::max(0, -y); j < ch && y + j < h; ++j) {
                 quint32 mask = quint32(rows[j] & cols) << 24;
                 if (bold)
@@ -302,7 +329,7 @@ void DrawPixel(QImage& img, const TPanelFont& pf, const QFont& font, int x, int 
         if (strikeOut)
             TMonoBmp::FillRect(img, x, y + ch / 2, cells * cw, 1, true);
         x += cells * cw;
-    }
+    });
 }
 
 } // namespace
@@ -329,8 +356,7 @@ int TPixelText::Width(const QFont& font, const QString& line)
 {
     if (const TPanelFont* pf = TPanelFont::Of(font)) {
         int cells = 0;
-        for (char32_t c : line.toUcs4())
-            cells += Cells(*pf, c);
+        ForEachChar(line, [&](char32_t c) { cells += Cells(*pf, c); });
         return cells * pf->CellWidth();
     }
     TFontStore& st = Store();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 #include <iconv.h>
 
@@ -164,10 +165,24 @@ QString LegacyNameForLocale(const QString& localeName)
 
 QString LegacyName()
 {
-    const QString forced = qEnvironmentVariable("KIVEDIT_CODEPAGE");
-    if (!forced.isEmpty())
-        return forced;
-    return LegacyNameForLocale(QLocale::system().name());
+    // Read at each call: the name may be forced at any time. (getenv without Qt's lock:
+    // conversions read it often, and nothing sets it while they run.)
+    if (const char* forced = std::getenv("KIVEDIT_CODEPAGE"); forced && *forced)
+        return QString::fromLocal8Bit(forced);
+    // The system locale's name is mapped once per name.
+    static QMutex lock;
+    static QString lastLocale, lastName;
+    const QString locale = QLocale::system().name();
+    {
+        const QMutexLocker hold(&lock);
+        if (!lastName.isEmpty() && locale == lastLocale)
+            return lastName;
+    }
+    const QString name = LegacyNameForLocale(locale);
+    const QMutexLocker hold(&lock);
+    lastLocale = locale;
+    lastName = name;
+    return name;
 }
 
 QByteArray ToCodePage(const QString& text, const QString& codePage)
