@@ -2,6 +2,7 @@
 
 #include "appui/TLangTable.h"
 #include "platform/AppFolders.h"
+#include "platform/CodePage.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QAbstractItemModel>
@@ -11,12 +12,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMutex>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
@@ -98,7 +102,49 @@ void ForEachComponent(QObject* parent, F&& f)
 }
 }
 
-TLangFile::TLangFile(const QString& fileName) : FIni(fileName) {}
+namespace {
+// Forms apply their language file each time they show, and a file seldom changes: a parsed
+// file is kept by path while its size and times stay as they were, and so does the code page
+// that a file not in UTF-8 is read in.
+struct TParsed {
+    qint64 Size;
+    qint64 Modified, Changed;  // ms since the epoch
+    QString CodePage;
+    std::shared_ptr<const IniFile> Ini;
+};
+struct TParsedFiles {
+    QMutex Lock;
+    QHash<QString, TParsed> Files;
+};
+constexpr qsizetype ParsedLimit = 16;
+
+std::shared_ptr<const IniFile> Parsed(const QString& fileName)
+{
+    const QFileInfo fi(fileName);
+    if (!fi.isFile())
+        return std::make_shared<const IniFile>(fileName);
+    const TParsed stamp{fi.size(), fi.lastModified().toMSecsSinceEpoch(),
+                        fi.metadataChangeTime().toMSecsSinceEpoch(), CodePage::LegacyName(), nullptr};
+    static TParsedFiles store;
+    {
+        const QMutexLocker hold(&store.Lock);
+        const auto it = store.Files.constFind(fileName);
+        if (it != store.Files.cend() && it->Size == stamp.Size && it->Modified == stamp.Modified
+            && it->Changed == stamp.Changed && it->CodePage == stamp.CodePage)
+            return it->Ini;
+    }
+    auto ini = std::make_shared<const IniFile>(fileName);
+    const QMutexLocker hold(&store.Lock);
+    if (store.Files.size() >= ParsedLimit)
+        store.Files.clear();
+    TParsed entry = stamp;
+    entry.Ini = ini;
+    store.Files.insert(fileName, entry);
+    return ini;
+}
+}
+
+TLangFile::TLangFile(const QString& fileName) : FIni(Parsed(fileName)) {}
 
 TLangFile TLangFile::ForIndex(int langIndex)
 {
@@ -107,16 +153,16 @@ TLangFile TLangFile::ForIndex(int langIndex)
 
 QString TLangFile::Text(const QString& section, const QString& key) const
 {
-    return FIni.ReadString(section, key, QString());
+    return FIni->ReadString(section, key, QString());
 }
 
 QFont TLangFile::NativeFont(const QFont& base) const
 {
     QFont font = base;
-    font.setFamily(FIni.ReadString(Native, QStringLiteral("FontName"), QStringLiteral("Times New Roman")));
+    font.setFamily(FIni->ReadString(Native, QStringLiteral("FontName"), QStringLiteral("Times New Roman")));
     // A size that is not a whole number falls back to the default rather than failing the form.
     bool ok = false;
-    int size = FIni.ReadString(Native, QStringLiteral("FontSize"), QStringLiteral("10")).toInt(&ok);
+    int size = FIni->ReadString(Native, QStringLiteral("FontSize"), QStringLiteral("10")).toInt(&ok);
     if (!ok || size < 1 || size > 72)
         size = 10;
     font.setPointSize(size);
@@ -125,7 +171,7 @@ QFont TLangFile::NativeFont(const QFont& base) const
 
 QString TLangFile::EngName() const
 {
-    return FIni.ReadString(Native, QStringLiteral("EngName"), QStringLiteral("English"));
+    return FIni->ReadString(Native, QStringLiteral("EngName"), QStringLiteral("English"));
 }
 
 QString TLangFile::SectionName(const QWidget* form)

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QObject;
 class QWidget;
@@ -17,8 +18,8 @@ public:
     explicit TLangFile(const QString& fileName);
     static TLangFile ForIndex(int langIndex);  // the installed file of a language index
 
-    bool Exists() const { return FIni.Loaded(); }
-    const QString& FileName() const { return FIni.FileName(); }
+    bool Exists() const { return FIni->Loaded(); }
+    const QString& FileName() const { return FIni->FileName(); }
     QFont NativeFont(const QFont& base) const;  // [Native] FontName and FontSize
     QString EngName() const;                    // caption of the language's menu item
 
@@ -40,5 +41,5 @@ public:
 private:
     QString Text(const QString& section, const QString& key) const;
     void ApplyToComponent(QObject* obj, const QString& section) const;
-    IniFile FIni;
+    std::shared_ptr<const IniFile> FIni;  // shared with the store of parsed files
 };
