@@ -63,7 +63,18 @@ size_t qHash(const TRasterKey& k, size_t seed = 0)
     return qHashMulti(seed, k.Text, k.W, k.H, k.Baseline, k.Centred);
 }
 
+// The black pixels of a rendering, at (X, Y) of it; none when Pixels is null.
+struct TInk {
+    QImage Pixels;
+    int X = 0, Y = 0;
+};
+
 struct TFontInfo {
+    explicit TFontInfo(const QFont& raster)
+        : Raster(raster), Metrics(raster), Height(Metrics.height()), Ascent(Metrics.ascent()),
+          AmpWidth(Metrics.horizontalAdvance(QStringLiteral("&")))
+    {
+    }
     QFont Raster;  // the font the text is drawn in
     QFontMetrics Metrics;
     int Height;    // of a line, with the metrics' ascent
@@ -71,7 +82,10 @@ struct TFontInfo {
     int AmpWidth;  // of "&"
     QHash<QString, int> Widths;          // one line's advance
     QHash<QString, int> MnemonicWidths;  // a whole text's, as MeasureMnemonic measures
-    QHash<TRasterKey, QImage> Rasters;
+    // An object measures its text several times in a row, the same string each time.
+    QString LastText;
+    int LastWidth = 0;
+    QHash<TRasterKey, TInk> Rasters;
 };
 
 struct TFontStore {
@@ -106,10 +120,7 @@ TFontInfo& Info(TFontStore& st, const QFont& font)
             st.Fonts.clear();
             st.RasterCount = 0;
         }
-        const QFont rf = TPixelText::RasterFont(font);
-        const QFontMetrics fm(rf);
-        it = st.Fonts.insert(font, std::make_shared<TFontInfo>(TFontInfo{
-            rf, fm, fm.height(), fm.ascent(), fm.horizontalAdvance(QStringLiteral("&")), {}, {}, {}}));
+        it = st.Fonts.insert(font, std::make_shared<TFontInfo>(TPixelText::RasterFont(font)));
     }
     st.LastFont = font;
     st.Last = it->get();
@@ -127,8 +138,10 @@ int Advance(TFontInfo& info, const QString& line)
     return *it;
 }
 
-// The black pixels of the text rendered without smoothing on a white w x h picture.
-QImage Rendered(const QFont& font, const TRasterKey& k)
+// The black pixels of the text rendered without smoothing on a white w x h picture: the
+// smallest picture holding them all, and where it lies in the rendering. Only black pixels
+// are drawn, so the white around them need not be.
+TInk Rendered(const QFont& font, const TRasterKey& k)
 {
     QImage tmp(k.W, k.H, QImage::Format_RGB32);
     tmp.fill(Qt::white);
@@ -143,19 +156,32 @@ QImage Rendered(const QFont& font, const TRasterKey& k)
         else
             p.drawText(0, k.Baseline, k.Text);
     }
-    QImage mono = TMonoBmp::Make(k.W, k.H);
-    TMonoPixels px(mono);
-    for (int j = 0; j < k.H; ++j) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(j));
-        for (int i = 0; i < k.W; ++i)
-            if (qGray(line[i]) < 128)
-                px.Set(i, j, true);
-    }
-    return mono;
+    auto black = [&](int i, int j) { return qGray(reinterpret_cast<const QRgb*>(tmp.constScanLine(j))[i]) < 128; };
+    int x0 = k.W, y0 = k.H, x1 = -1, y1 = -1;
+    for (int j = 0; j < tmp.height(); ++j)
+        for (int i = 0; i < tmp.width(); ++i)
+            if (black(i, j)) {
+                x0 = std::min(x0, i);
+                x1 = std::max(x1, i);
+                y0 = std::min(y0, j);
+                y1 = std::max(y1, j);
+            }
+    TInk ink;
+    if (x1 < 0)
+        return ink;
+    ink.X = x0;
+    ink.Y = y0;
+    ink.Pixels = TMonoBmp::Make(x1 - x0 + 1, y1 - y0 + 1);
+    TMonoPixels px(ink.Pixels);
+    for (int j = y0; j <= y1; ++j)
+        for (int i = x0; i <= x1; ++i)
+            if (black(i, j))
+                px.Set(i - x0, j - y0, true);
+    return ink;
 }
 
 // The rendering of a text through a desktop font, made once. With the store's lock held.
-QImage Raster(TFontStore& st, TFontInfo& info, const QFont& font, const TRasterKey& key)
+TInk Raster(TFontStore& st, TFontInfo& info, const QFont& font, const TRasterKey& key)
 {
     auto it = info.Rasters.find(key);
     if (it != info.Rasters.end())
@@ -169,19 +195,25 @@ QImage Raster(TFontStore& st, TFontInfo& info, const QFont& font, const TRasterK
     return *info.Rasters.insert(key, Rendered(font, key));
 }
 
+void DrawInk(QImage& img, int x, int y, const TInk& ink)
+{
+    if (!ink.Pixels.isNull())
+        TMonoBmp::DrawAnd(img, x + ink.X, y + ink.Y, ink.Pixels, ink.Pixels.width(), ink.Pixels.height());
+}
+
 // Renders text through a desktop font into a white picture and copies its black pixels.
 void DrawRaster(QImage& img, int x, int y, const QFont& objFont, const QFont& font, const QString& text,
                 int w, int h, int baseline, bool centred)
 {
     if (w <= 0 || h <= 0)
         return;
-    QImage mono;
+    TInk ink;
     {
         TFontStore& st = Store();
         const QMutexLocker hold(&st.Lock);
-        mono = Raster(st, Info(st, objFont), font, TRasterKey{text, w, h, baseline, centred});
+        ink = Raster(st, Info(st, objFont), font, TRasterKey{text, w, h, baseline, centred});
     }
-    TMonoBmp::DrawAnd(img, x, y, mono, w, h);
+    DrawInk(img, x, y, ink);
 }
 
 // Walks a text as the desktop's layout shows it: "\r\n", "\r" and "\n" end lines, "&" marks a
@@ -276,9 +308,16 @@ int CountLines(QStringView text)
 // store's lock held.
 int MnemonicWidth(TFontInfo& info, const QString& text)
 {
+    // The same string data, kept alive (and so unchanged) by LastText.
+    if (text.isSharedWith(info.LastText) && text.constData() == info.LastText.constData()
+        && text.size() == info.LastText.size())
+        return info.LastWidth;
     auto it = info.MnemonicWidths.find(text);
-    if (it != info.MnemonicWidths.end())
+    if (it != info.MnemonicWidths.end()) {
+        info.LastText = text;
+        info.LastWidth = *it;
         return *it;
+    }
     int w = 0;
     QString shown;
     ShownUnits(
@@ -290,6 +329,8 @@ int MnemonicWidth(TFontInfo& info, const QString& text)
     if (info.MnemonicWidths.size() >= CacheLimit)
         info.MnemonicWidths.clear();
     info.MnemonicWidths.insert(text, w);
+    info.LastText = text;
+    info.LastWidth = w;
     return w;
 }
 
@@ -372,20 +413,18 @@ void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QStrin
         DrawPixel(img, *pf, font, x, y, line);
         return;
     }
-    QImage mono;
-    int w, h;
+    TInk ink;
     {
         TFontStore& st = Store();
         const QMutexLocker hold(&st.Lock);
         TFontInfo& info = Info(st, font);
         // Room for the overhang of italic and bold glyphs.
-        w = Advance(info, line) + info.Height / 2 + 2;
-        h = info.Height;
+        const int w = Advance(info, line) + info.Height / 2 + 2, h = info.Height;
         if (w <= 0 || h <= 0)
             return;
-        mono = Raster(st, info, info.Raster, TRasterKey{line, w, h, info.Ascent, false});
+        ink = Raster(st, info, info.Raster, TRasterKey{line, w, h, info.Ascent, false});
     }
-    TMonoBmp::DrawAnd(img, x, y, mono, w, h);
+    DrawInk(img, x, y, ink);
 }
 
 QSize TPixelText::FullWidthChar(const QFont& font)

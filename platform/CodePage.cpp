@@ -100,6 +100,10 @@ QByteArray Utf32(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(ucs4.constData()), ucs4.size() * 4);
 }
 
+// The code pages the locales map to.
+enum TLocalePage { Cp950, Cp936, Cp1251, Cp932, Cp949, Cp1252, LocalePageCount };
+const char* const LocalePages[LocalePageCount] = {"CP950", "CP936", "CP1251", "CP932", "CP949", "CP1252"};
+
 const QByteArray Ucs4Name = QByteArrayLiteral("UCS-4LE");
 const QByteArray Utf8Name = QByteArrayLiteral("UTF-8");
 
@@ -146,21 +150,28 @@ namespace CodePage {
 QString LegacyNameForLocale(const QString& localeName)
 {
     const QLocale loc(localeName);
+    TLocalePage page = Cp1252;
     switch (loc.language()) {
     case QLocale::Chinese:
         if (loc.script() == QLocale::TraditionalChineseScript || loc.territory() == QLocale::Taiwan
             || loc.territory() == QLocale::HongKong || loc.territory() == QLocale::Macao)
-            return QStringLiteral("CP950");
-        return QStringLiteral("CP936");
+            page = Cp950;
+        else
+            page = Cp936;
+        break;
     case QLocale::Russian:
-        return QStringLiteral("CP1251");
+        page = Cp1251;
+        break;
     case QLocale::Japanese:
-        return QStringLiteral("CP932");
+        page = Cp932;
+        break;
     case QLocale::Korean:
-        return QStringLiteral("CP949");
+        page = Cp949;
+        break;
     default:
-        return QStringLiteral("CP1252");
+        break;
     }
+    return QString::fromLatin1(LocalePages[page]);
 }
 
 QString LegacyName()
@@ -203,7 +214,34 @@ QString FromCodePage(const QByteArray& bytes, const QString& codePage)
     return QString::fromUtf8(utf8);
 }
 
-QByteArray ToLegacy(const QString& text) { return ToCodePage(text, LegacyName()); }
-QString FromLegacy(const QByteArray& bytes) { return FromCodePage(bytes, LegacyName()); }
+namespace {
+// ASCII converts as it stands in the legacy code page, without working out which it is: none
+// is forced and every code page a locale maps to keeps ASCII (tried once).
+bool LegacyKeepsAscii()
+{
+    if (const char* forced = std::getenv("KIVEDIT_CODEPAGE"); forced && *forced) {
+        const QByteArray cp = QString::fromLocal8Bit(forced).toLatin1();
+        return AsciiAsIs(cp, true) && AsciiAsIs(cp, false);
+    }
+    static const bool all = std::all_of(std::begin(LocalePages), std::end(LocalePages), [](const char* cp) {
+        return AsciiAsIs(cp, true) && AsciiAsIs(cp, false);
+    });
+    return all;
+}
+}
+
+QByteArray ToLegacy(const QString& text)
+{
+    if (!text.isEmpty() && IsAscii(text) && LegacyKeepsAscii())
+        return text.toLatin1();
+    return ToCodePage(text, LegacyName());
+}
+
+QString FromLegacy(const QByteArray& bytes)
+{
+    if (!bytes.isEmpty() && IsAscii(bytes) && LegacyKeepsAscii())
+        return QString::fromLatin1(bytes);
+    return FromCodePage(bytes, LegacyName());
+}
 
 }

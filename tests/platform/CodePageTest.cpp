@@ -20,7 +20,13 @@ TEST(CodePageConverters, EachConversionInItsOwnCodePage)
     qputenv("KIVEDIT_CODEPAGE", "CP1252");
     EXPECT_EQ(CodePage::ToLegacy(text), QByteArray("??? 25\xB0"));
     EXPECT_EQ(CodePage::FromLegacy("\xC6"), QStringLiteral("Æ"));
+    // ASCII too is converted when the code page does not keep it.
+    qputenv("KIVEDIT_CODEPAGE", "UTF-16LE");
+    EXPECT_EQ(CodePage::ToLegacy(QStringLiteral("AB")), QByteArray("A\0B\0", 4));
+    EXPECT_EQ(CodePage::FromLegacy(QByteArray("A\0", 2)), QStringLiteral("A"));
     qunsetenv("KIVEDIT_CODEPAGE");
+    EXPECT_EQ(CodePage::ToLegacy(QStringLiteral("AB")), QByteArray("AB"));
+    EXPECT_EQ(CodePage::FromLegacy(QByteArray("AB")), QStringLiteral("AB"));
 
     // ASCII passes unchanged only through code pages that keep it; a half-converted state
     // (a cut character, a shift) does not carry over into the next conversion.
