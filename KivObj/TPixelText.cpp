@@ -63,10 +63,10 @@ size_t qHash(const TRasterKey& k, size_t seed = 0)
     return qHashMulti(seed, k.Text, k.W, k.H, k.Baseline, k.Centred);
 }
 
-// The black pixels of a rendering, at (X, Y) of it; none when Pixels is null.
+// The black pixels of a rendering, from its row Y on; none when Pixels is null.
 struct TInk {
     QImage Pixels;
-    int X = 0, Y = 0;
+    int Y = 0;
 };
 
 struct TFontInfo {
@@ -138,9 +138,9 @@ int Advance(TFontInfo& info, const QString& line)
     return *it;
 }
 
-// The black pixels of the text rendered without smoothing on a white w x h picture: the
-// smallest picture holding them all, and where it lies in the rendering. Only black pixels
-// are drawn, so the white around them need not be.
+// The black pixels of the text rendered without smoothing on a white w x h picture: the rows
+// and the columns up to the last that hold any, and where they lie in the rendering. Only
+// black pixels are drawn, so the white around them need not be.
 TInk Rendered(const QFont& font, const TRasterKey& k)
 {
     QImage tmp(k.W, k.H, QImage::Format_RGB32);
@@ -157,11 +157,10 @@ TInk Rendered(const QFont& font, const TRasterKey& k)
             p.drawText(0, k.Baseline, k.Text);
     }
     auto black = [&](int i, int j) { return qGray(reinterpret_cast<const QRgb*>(tmp.constScanLine(j))[i]) < 128; };
-    int x0 = k.W, y0 = k.H, x1 = -1, y1 = -1;
+    int y0 = k.H, x1 = -1, y1 = -1;
     for (int j = 0; j < tmp.height(); ++j)
         for (int i = 0; i < tmp.width(); ++i)
             if (black(i, j)) {
-                x0 = std::min(x0, i);
                 x1 = std::max(x1, i);
                 y0 = std::min(y0, j);
                 y1 = std::max(y1, j);
@@ -169,14 +168,14 @@ TInk Rendered(const QFont& font, const TRasterKey& k)
     TInk ink;
     if (x1 < 0)
         return ink;
-    ink.X = x0;
+    // Rows start where the rendering's do, which keeps them aligned as the caller's are.
     ink.Y = y0;
-    ink.Pixels = TMonoBmp::Make(x1 - x0 + 1, y1 - y0 + 1);
+    ink.Pixels = TMonoBmp::Make(x1 + 1, y1 - y0 + 1);
     TMonoPixels px(ink.Pixels);
     for (int j = y0; j <= y1; ++j)
-        for (int i = x0; i <= x1; ++i)
+        for (int i = 0; i <= x1; ++i)
             if (black(i, j))
-                px.Set(i - x0, j - y0, true);
+                px.Set(i, j - y0, true);
     return ink;
 }
 
@@ -198,7 +197,7 @@ TInk Raster(TFontStore& st, TFontInfo& info, const QFont& font, const TRasterKey
 void DrawInk(QImage& img, int x, int y, const TInk& ink)
 {
     if (!ink.Pixels.isNull())
-        TMonoBmp::DrawAnd(img, x + ink.X, y + ink.Y, ink.Pixels, ink.Pixels.width(), ink.Pixels.height());
+        TMonoBmp::DrawAnd(img, x, y + ink.Y, ink.Pixels, ink.Pixels.width(), ink.Pixels.height());
 }
 
 // Renders text through a desktop font into a white picture and copies its black pixels.
