@@ -3,19 +3,25 @@
 #include "KivObj/TLampRes.h"
 #include "KivObj/TRefDevLine.h"
 
-TKivDevBmp::TKivDevBmp()
+TKivDevBmp::TKivDevBmp() : TKivDevBmp(TUnpainted{})
+{
+    ShowPlaceholder();  // until the first repaint
+}
+
+TKivDevBmp::TKivDevBmp(TUnpainted)
 {
     ObjBmp.SetSize(16, 16);
     SetWidth(int(16 * ObjSize));
     SetHeight(int(16 * ObjSize));
-    SetCurPt(0);
+    CurPt = 0;
     RdMemFlag = 0;
     PaintMode = false;
     BmpFollowSize = false;
     SetObjType(3);
     RdAddr = 2048;
     RdStation = 1;
-    ShowPlaceholder();  // until the first repaint
+    const TKivBitmap placeholder = TLampRes::Placeholder(QStringLiteral("BIT-0"));
+    ObjBmp = TKivBitmap(placeholder.Width(), placeholder.Height());
     OnBmp = 0;
     OffBmp = 0;
     RdNameFlag = 1;

@@ -6,6 +6,8 @@
 class TKivDevBmp : public TKivObj {
 public:
     TKivDevBmp();
+    // Sized as its starting picture, which is left out.
+    explicit TKivDevBmp(TUnpainted);
 
     quint8 OnBmp = 0;   // picture number 0-17, 255 none; written through SetOnBmp
     quint8 OffBmp = 0;  // written through SetOffBmp

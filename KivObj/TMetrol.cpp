@@ -8,7 +8,12 @@ namespace {
 const char* const Families[] = {"SLENGTH", "SSQUARE", "SCUBIC", "SWEIGHT", "SSPD", "STIME", "STEMP"};
 }
 
-TMetrol::TMetrol()
+TMetrol::TMetrol() : TMetrol(TUnpainted{})
+{
+    ObjBmp = TKivBitmap(TKivRes::Bitmap(ResName));
+}
+
+TMetrol::TMetrol(TUnpainted)
 {
     IndexSuffix = QStringLiteral("_1");
     FamilyName = QStringLiteral("SLENGTH");
@@ -17,7 +22,8 @@ TMetrol::TMetrol()
     PaintMode = false;
     BmpFollowSize = false;
     SetObjType(19);
-    ObjBmp = TKivBitmap(TKivRes::Bitmap(ResName));
+    const QSize size = TKivRes::Bitmap(ResName).size();
+    ObjBmp = TKivBitmap(size.width(), size.height());
 }
 
 void TMetrol::MetrolTypeSet(int n)

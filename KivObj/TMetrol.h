@@ -6,6 +6,8 @@
 class TMetrol : public TKivObj {
 public:
     TMetrol();
+    // Sized as its starting picture, which is left out.
+    explicit TMetrol(TUnpainted);
 
     qint32 MetrolIndex = 0;  // the unit within the kind, from 0
     qint32 MetrolType = 0;   // the kind 0-6

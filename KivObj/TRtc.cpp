@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-TRtc::TRtc()
+TRtc::TRtc() : TRtc(TUnpainted{})
+{
+    ObjBmp = TKivBitmap(TKivRes::Bitmap(ResName));
+}
+
+TRtc::TRtc(TUnpainted)
 {
     RdNameFlag = 1;
     ObjBmp.SetSize(20, 10);
@@ -25,7 +30,8 @@ TRtc::TRtc()
     CellSuffix = QStringLiteral("_805");
     FmtName = QStringLiteral("HHMMSS");
     ResName = QStringLiteral("HHMMSS_805");
-    ObjBmp = TKivBitmap(TKivRes::Bitmap(ResName));
+    const QSize size = TKivRes::Bitmap(ResName).size();
+    ObjBmp = TKivBitmap(size.width(), size.height());
 }
 
 void TRtc::BmpRePaint()

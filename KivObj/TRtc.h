@@ -7,6 +7,8 @@
 class TRtc : public TKivObj {
 public:
     TRtc();
+    // Sized as its starting picture, which is left out.
+    explicit TRtc(TUnpainted);
 
     qint32 RdAddr = 4096;     // -1: the panel clock without a device
     QString RdAddrTxt;

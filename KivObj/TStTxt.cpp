@@ -37,10 +37,10 @@ void TStTxt::BmpRePaint()
     const int w = ObjBmp.Width(), h = ObjBmp.Height();
     ObjBmp.Fill(false);
 
-    // Columns of the vertical directions are one full-width character wide; every direction
-    // steps lines by that character's height.
-    const QSize full = TPixelText::FullWidthChar(ObjFont);
-    const int cw = full.width(), lh = full.height();
+    // Columns of the vertical directions are one full-width character wide (measured only
+    // for them); every direction steps lines by that character's height, the line height.
+    const int lh = TPixelText::LineHeight(ObjFont);
+    const int cw = TxtDir == 0 || TxtDir == 1 ? TPixelText::FullWidthChar(ObjFont).width() : 0;
     const TInner r = FrameInner(w, h, 3);
     const int iw = r.Right - r.Left, ih = r.Bottom - r.Top;
     QImage t = TMonoBmp::Make(iw, ih);

@@ -3,7 +3,12 @@
 #include "KivObj/TLampRes.h"
 #include "KivObj/TRefDevLine.h"
 
-TVrgBmp::TVrgBmp()
+TVrgBmp::TVrgBmp() : TVrgBmp(TUnpainted{})
+{
+    ObjBmp = TLampRes::Placeholder(QStringLiteral("VBIT-0"));
+}
+
+TVrgBmp::TVrgBmp(TUnpainted)
 {
     ObjBmp.SetSize(16, 16);
     SetWidth(int(16 * ObjSize * DotWidth));
@@ -11,7 +16,8 @@ TVrgBmp::TVrgBmp()
     PaintMode = false;
     BmpFollowSize = false;
     SetObjType(4);
-    ObjBmp = TLampRes::Placeholder(QStringLiteral("VBIT-0"));
+    const TKivBitmap placeholder = TLampRes::Placeholder(QStringLiteral("VBIT-0"));
+    ObjBmp = TKivBitmap(placeholder.Width(), placeholder.Height());
 }
 
 int TVrgBmp::RangeOf(quint32 v) const

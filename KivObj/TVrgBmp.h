@@ -8,6 +8,8 @@
 class TVrgBmp : public TKivObj {
 public:
     TVrgBmp();
+    // Sized as its starting picture, which is left out.
+    explicit TVrgBmp(TUnpainted);
 
     static constexpr int Ranges = 5;
 

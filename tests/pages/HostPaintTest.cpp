@@ -77,8 +77,11 @@ TEST_F(PageTest, ObjectsAPageTakesShowTheirFinishedPictures)
             EXPECT_TRUE(finished(*o)) << model << " placed, type " << t;
         }
         // Those that start with a picture of their own show it.
-        for (const auto& o : *empty->ObjList)
-            if (o->ObjType == 1 || o->ObjType == 7 || o->ObjType == 8)
+        for (const auto& o : *empty->ObjList) {
+            static const QList<TKivObjType> drawn = {1, 3, 4, 7, 8, 16, 19};
+            if (drawn.contains(o->ObjType)) {
                 EXPECT_NE(o->ObjBmp.Image(), TMonoBmp::Make(o->ObjBmp.Width(), o->ObjBmp.Height())) << o->ObjType;
+            }
+        }
     }
 }
