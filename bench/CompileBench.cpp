@@ -1,7 +1,9 @@
 // Compile All on the largest project: 255 pages, each holding as many objects as the panel
 // model allows (a mix of every type), every page decoded in the hidden host, stored back
 // and laid into the image; on model 0 and on the largest model. The heap the run takes
-// beyond what the project already holds is counted by the allocator below.
+// beyond what the project already holds is counted by the allocator below (operator new);
+// every allocation of the process, the toolkit's own included, is tallied at the C
+// library's entry points ("allocs/page": a run's allocations over its pages).
 #include "bench/BenchPages.h"
 #include "devices/TDeviceInfo.h"
 #include "bench/BenchMain.h"
@@ -12,13 +14,22 @@
 #include <QApplication>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cerrno>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
 
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+}
+
 namespace {
 std::atomic<qint64> HeapNow{0};
 std::atomic<qint64> HeapPeak{0};
+std::atomic<qint64> Allocs{0};
 
 void* Counted(std::size_t n)
 {
@@ -38,6 +49,30 @@ void Uncounted(void* p)
         return;
     HeapNow -= qint64(malloc_usable_size(p));
     std::free(p);
+}
+
+void* Tallied(void* p)
+{
+    if (p)
+        Allocs.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+}
+
+// The C library's allocation entry points, tallied and passed on.
+extern "C" {
+void* malloc(std::size_t n) { return Tallied(__libc_malloc(n)); }
+void* calloc(std::size_t n, std::size_t size) { return Tallied(__libc_calloc(n, size)); }
+void* realloc(void* p, std::size_t n) { return Tallied(__libc_realloc(p, n)); }
+void* memalign(std::size_t align, std::size_t n) { return Tallied(__libc_memalign(align, n)); }
+void* aligned_alloc(std::size_t align, std::size_t n) { return Tallied(__libc_memalign(align, n)); }
+int posix_memalign(void** out, std::size_t align, std::size_t n)
+{
+    void* p = Tallied(__libc_memalign(align, n));
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
 }
 }
 
@@ -77,12 +112,13 @@ TVhm& Setup(int model)
 void BM_CompileAll(benchmark::State& state)
 {
     TVhm& v = Setup(int(state.range(0)));
-    qint64 stored = 0, peak = 0;
+    qint64 stored = 0, peak = 0, allocs = 0;
     for (auto _ : state) {
-        const qint64 before = HeapNow.load();
+        const qint64 before = HeapNow.load(), allocsBefore = Allocs.load();
         HeapPeak = before;
         v.CompileAll();
         peak = std::max(peak, HeapPeak.load() - before);
+        allocs = Allocs.load() - allocsBefore;
         stored = 0;
         for (const auto& page : v.PgDataList)
             stored += page->PgData.size();
@@ -92,6 +128,7 @@ void BM_CompileAll(benchmark::State& state)
     state.counters["stored bytes"] = double(stored);
     state.counters["capacity"] = double(v.ImageCapacity());
     state.counters["peak heap KiB"] = double(peak) / 1024.0;
+    state.counters["allocs/page"] = double(allocs) / double(std::max<size_t>(v.PgDataList.size(), 1));
     state.counters["peak RSS MiB"] = BenchPages::PeakRssMiB();
 }
 BENCHMARK(BM_CompileAll)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
