@@ -165,9 +165,13 @@ int TKivBtnBase::TxtBmpSizeGet(int i) const
 
 void TKivBtnBase::TxtBmpDataGet(QByteArray& buf, int i) const
 {
-    QImage work = TMonoBmp::Make(TxtWidth(i), TxtHeight(i));
-    TPixelText::Draw(work, ObjFont, 0, 0, StateText(i));
-    TPanelImage::PackTo(buf, work);
+    QImage scratch;
+    TxtBmpDataGet(buf, i, TxtWidth(i), TxtHeight(i), scratch);
+}
+
+void TKivBtnBase::TxtBmpDataGet(QByteArray& buf, int i, int w, int h, QImage& scratch) const
+{
+    TPanelImage::PackTextTo(buf, ObjFont, StateText(i), w, h, scratch);
 }
 
 void TKivBtnBase::BmpRePaint()

@@ -93,6 +93,9 @@ public:
     int TxtHeight(int i) const;
     int TxtBmpSizeGet(int i) const;
     void TxtBmpDataGet(QByteArray& buf, int i) const;
+    // The same with the size the caller measured (TxtWidth and TxtHeight of i), drawn in a
+    // scratch picture it keeps from call to call.
+    void TxtBmpDataGet(QByteArray& buf, int i, int w, int h, QImage& scratch) const;
 
     // The text of state i as drawn: at most Length characters; empty outside the list.
     QString StateText(int i) const;

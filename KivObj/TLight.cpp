@@ -158,9 +158,13 @@ int TLight::TxtBmpSizeGet(int i)
 void TLight::TxtBmpDataGet(QByteArray& buf, int i) const
 {
     const QString text = StateText(i);
-    QImage work = TMonoBmp::Make(GetWideTextWidth(text), GetWideTextHeight(text));
-    TPixelText::Draw(work, ObjFont, 0, 0, text);
-    TPanelImage::PackTo(buf, work);
+    QImage scratch;
+    TPanelImage::PackTextTo(buf, ObjFont, text, GetWideTextWidth(text), GetWideTextHeight(text), scratch);
+}
+
+void TLight::TxtBmpDataGet(QByteArray& buf, int i, int w, int h, QImage& scratch) const
+{
+    TPanelImage::PackTextTo(buf, ObjFont, StateText(i), w, h, scratch);
 }
 
 void TLight::BmpRePaint()

@@ -58,6 +58,9 @@ public:
     int TxtHeight() const;
     int TxtBmpSizeGet(int i);
     void TxtBmpDataGet(QByteArray& buf, int i) const;
+    // The same with the size the caller measured (LastTxtW and LastTxtH after
+    // TxtBmpSizeGet(i)), drawn in a scratch picture it keeps from call to call.
+    void TxtBmpDataGet(QByteArray& buf, int i, int w, int h, QImage& scratch) const;
     int GetMaxWideWidth() const;
     int GetMaxWideHeight() const;
 

@@ -395,3 +395,20 @@ void TMonoBmp::RowToRgb(QRgb* out, const uchar* row, int w, int k)
     for (int x = whole * 8; x < w; ++x)
         out = std::fill_n(out, k, (row[x >> 3] & (0x80 >> (x & 7))) ? Black : White);
 }
+
+void TMonoBmp::Scratch(QImage& img, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    if (img.width() < w || img.height() < h || !IsMono(img)) {
+        // Grown in steps, so that a run of slightly larger pictures does not make it anew
+        // each time.
+        img = Make(std::max({w, img.width(), 64}), std::max({h, img.height(), 16}));
+        return;
+    }
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    const size_t rowBytes = size_t((w + 7) / 8);
+    for (int j = 0; j < h; ++j)
+        std::memset(bits + j * bpl, 0, rowBytes);
+}

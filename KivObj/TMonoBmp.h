@@ -46,6 +46,12 @@ public:
     // The first w pixels of a one-bit row as screen colours (white or black), each k times.
     static void RowToRgb(QRgb* out, const uchar* row, int w, int k);
 
+    // A scratch picture reused for pictures made one after another: img becomes at least
+    // w x h (made again only when it is too small) with its top-left w x h white; pixels
+    // beyond that area keep whatever they held. Drawing clipped to the picture then gives
+    // the same pixels inside the area as on a fresh w x h picture.
+    static void Scratch(QImage& img, int w, int h);
+
     // Any picture as a one-bit picture: a pixel is black only when its colour is exactly black.
     static QImage FromImage(const QImage& img);
     // Whether img is a picture of this kind (one bit, white 0 and black 1).

@@ -70,9 +70,13 @@ int TMsgTxt::TxtHeight(int i) const
 void TMsgTxt::MsgBmpDataGet(QByteArray& buf, int i) const
 {
     const QString text = StateText(i);
-    QImage work = TMonoBmp::Make(GetWideTextWidth(text), GetWideTextHeight(text));
-    TPixelText::Draw(work, ObjFont, 0, 0, text);
-    TPanelImage::PackTo(buf, work);
+    QImage scratch;
+    TPanelImage::PackTextTo(buf, ObjFont, text, GetWideTextWidth(text), GetWideTextHeight(text), scratch);
+}
+
+void TMsgTxt::MsgBmpDataGet(QByteArray& buf, int i, int w, int h, QImage& scratch) const
+{
+    TPanelImage::PackTextTo(buf, ObjFont, StateText(i), w, h, scratch);
 }
 
 // A text too long for the panel is cut at the object's edge here; it is reported where it

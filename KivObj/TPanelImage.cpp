@@ -1,8 +1,11 @@
 #include "KivObj/TPanelImage.h"
 
 #include "KivObj/TMonoBmp.h"
+#include "KivObj/TPixelText.h"
 
+#include <QtEndian>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // Transposes the 8 x 8 bit matrix whose rows are the bytes of x, the first row in the
@@ -17,6 +20,41 @@ quint64 Transpose8(quint64 x)
     x ^= t ^ (t << 28);
     return x;
 }
+
+// The first bands bands of the top-left w x h pixels of one-bit rows (bits, bpl apart);
+// rows below h are 0. Bits beyond w in a row's last byte are never looked at.
+void PackRows(const uchar* bits, qsizetype bpl, int w, int h, char* out, int bands)
+{
+    const int xbs = (w + 7) / 8;
+    for (int band = 0; band < bands; ++band) {
+        char* dst = out + qsizetype(band) * w;
+        const int n = std::min(8, h - band * 8);
+        if (n <= 0) {
+            std::memset(dst, 0, size_t(w));
+            continue;
+        }
+        const uchar* rows = bits + qsizetype(band) * 8 * bpl;
+        for (int xb = 0; xb < xbs; ++xb) {
+            // One source byte of each row gives eight columns of the band: row k of the
+            // band becomes bit k of each column.
+            quint64 m = 0;
+            if (n == 8) {
+                for (int k = 0; k < 8; ++k)
+                    m |= quint64(rows[k * bpl + xb]) << (8 * k);
+            } else {
+                for (int k = 0; k < n; ++k)
+                    m |= quint64(rows[k * bpl + xb]) << (8 * k);
+            }
+            m = Transpose8(m);
+            if (xb * 8 + 8 <= w) {
+                qToBigEndian(m, dst + xb * 8);  // column 0 in the highest byte
+            } else {
+                for (int c = 0; c < w - xb * 8; ++c)
+                    dst[xb * 8 + c] = char(uchar(m >> (8 * (7 - c))));
+            }
+        }
+    }
+}
 }
 
 qsizetype TPanelImage::PackedSize(int w, int h)
@@ -28,25 +66,7 @@ qsizetype TPanelImage::PackedSize(int w, int h)
 
 void TPanelImage::PackBands(const QImage& panel, char* out, int bands)
 {
-    const int w = panel.width(), h = panel.height();
-    const uchar* rows[8];
-    for (int band = 0; band < bands; ++band) {
-        const int n = std::min(8, h - band * 8);
-        for (int k = 0; k < n; ++k)
-            rows[k] = panel.constScanLine(band * 8 + k);
-        char* dst = out + qsizetype(band) * w;
-        for (int xb = 0; xb * 8 < w; ++xb) {
-            // One source byte of each row gives eight columns of the band: row k of the
-            // band becomes bit k of each column.
-            quint64 m = 0;
-            for (int k = 0; k < n; ++k)
-                m |= quint64(rows[k][xb]) << (8 * k);
-            m = Transpose8(m);
-            const int cols = std::min(8, w - xb * 8);
-            for (int c = 0; c < cols; ++c)
-                dst[xb * 8 + c] = char(uchar(m >> (8 * (7 - c))));
-        }
-    }
+    PackRows(panel.constBits(), panel.bytesPerLine(), panel.width(), panel.height(), out, bands);
 }
 
 void TPanelImage::UnpackBands(QImage& img, const char* data, qsizetype size, int bands)
@@ -92,6 +112,27 @@ void TPanelImage::PackTo(QByteArray& out, const QImage& img, int dotW, int dotH)
         return;
     out.resize(at + n);
     PackBands(panel, out.data() + at, (h + 7) / 8);
+}
+
+void TPanelImage::PackAreaTo(QByteArray& out, const QImage& img, int w, int h)
+{
+    w = std::min(w, img.width());
+    h = std::min(h, img.height());
+    const qsizetype at = out.size(), n = PackedSize(w, h);
+    if (n <= 0)
+        return;
+    const QImage mono = TMonoBmp::FromImage(img);
+    out.resize(at + n);
+    PackRows(mono.constBits(), mono.bytesPerLine(), w, h, out.data() + at, (h + 7) / 8);
+}
+
+void TPanelImage::PackTextTo(QByteArray& out, const QFont& font, const QString& text, int w, int h, QImage& scratch)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    TMonoBmp::Scratch(scratch, w, h);
+    TPixelText::Draw(scratch, font, 0, 0, text);
+    PackAreaTo(out, scratch, w, h);
 }
 
 qsizetype TPanelImage::Unpack(QImage& img, QByteArrayView data)

@@ -3,6 +3,9 @@
 #include <QByteArrayView>
 #include <QImage>
 
+class QFont;
+class QString;
+
 // The packed panel image, the panel's own picture format: bands of eight pixel rows from
 // the top, one byte per column from the left, bit k of a byte the pixel in row k of its
 // band, 1 black. ceil(height / 8) x width bytes, nothing else; the missing rows of a last
@@ -17,6 +20,13 @@ public:
     static QByteArray Pack(const QImage& img, int dotW = 1, int dotH = 1);
     // The same appended to out, packed in place (a record writer's buffer grows no copy).
     static void PackTo(QByteArray& out, const QImage& img, int dotW = 1, int dotH = 1);
+    // The top-left w x h pixels of a one-bit picture at least that large, packed onto out
+    // as a w x h picture would be.
+    static void PackAreaTo(QByteArray& out, const QImage& img, int w, int h);
+    // A line of text drawn at the top left of a white w x h picture, packed onto out (the
+    // stored picture of a text). scratch is drawn in and kept by the caller for the next
+    // call (see TMonoBmp::Scratch).
+    static void PackTextTo(QByteArray& out, const QFont& font, const QString& text, int w, int h, QImage& scratch);
     // Unpacks over the whole of a one-bit picture of panel size. Only the bytes given are
     // used: pixels beyond them turn white. Returns the number of bytes used.
     static qsizetype Unpack(QImage& img, QByteArrayView data);

@@ -1,40 +1,24 @@
 #include "devices/TByteWriter.h"
 
-namespace {
-// Room for n more bytes at the end. Resize grows the array in steps as append does, but
-// without the general insert an append of a few bytes goes through.
-char* Grow(QByteArray& buf, qsizetype n)
+char* TByteWriter::Grow(qsizetype n)
 {
-    const qsizetype at = buf.size();
-    buf.resize(at + n);
-    return buf.data() + at;
-}
-}
-
-void TByteWriter::U16BE(quint16 v)
-{
-    char* d = Grow(*FBuf, 2);  // high byte first
-    d[0] = char(v >> 8);
-    d[1] = char(v);
-}
-
-void TByteWriter::U32BE(quint32 v)
-{
-    char* d = Grow(*FBuf, 4);
-    for (int i = 0; i < 4; ++i)
-        d[i] = char(v >> (24 - 8 * i));
+    // Resize grows the array in steps as append does, but without the general insert an
+    // append of a few bytes goes through.
+    const qsizetype at = FBuf->size();
+    FBuf->resize(at + n);
+    return FBuf->data() + at;
 }
 
 void TByteWriter::U16LE(quint16 v)
 {
-    char* d = Grow(*FBuf, 2);  // low byte first
+    char* d = Room(2);  // low byte first
     d[0] = char(v);
     d[1] = char(v >> 8);
 }
 
 void TByteWriter::U32LE(quint32 v)
 {
-    char* d = Grow(*FBuf, 4);
+    char* d = Room(4);
     for (int i = 0; i < 4; ++i)
         d[i] = char(v >> (8 * i));
 }

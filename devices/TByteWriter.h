@@ -14,9 +14,21 @@ public:
     TByteWriter(const TByteWriter&) = delete;
     TByteWriter& operator=(const TByteWriter&) = delete;
 
-    void U8(quint8 v) { FBuf->append(char(v)); }
-    void U16BE(quint16 v);
-    void U32BE(quint32 v);
+    void U8(quint8 v) { *Room(1) = char(v); }
+    void U16BE(quint16 v)
+    {
+        char* d = Room(2);  // high byte first
+        d[0] = char(v >> 8);
+        d[1] = char(v);
+    }
+    void U32BE(quint32 v)
+    {
+        char* d = Room(4);
+        d[0] = char(v >> 24);
+        d[1] = char(v >> 16);
+        d[2] = char(v >> 8);
+        d[3] = char(v);
+    }
     void S16BE(qint16 v) { U16BE(quint16(v)); }
     void S32BE(qint32 v) { U32BE(quint32(v)); }
     void U16LE(quint16 v);
@@ -24,6 +36,21 @@ public:
     void Bytes(const QByteArray& bytes) { FBuf->append(bytes); }
     void Bytes(const void* data, qsizetype n);
     void Fill(quint8 v, qsizetype n);  // n copies of v (nothing for n <= 0)
+    // Room for n more bytes at the end (n > 0), for the caller to fill before the next
+    // write: fields that go together take one step instead of one per field.
+    char* Room(qsizetype n)
+    {
+        // Records are written a few bytes at a time into a buffer reused from record to
+        // record: while the array's own block has room (the terminating zero included) it
+        // only grows its size; otherwise resize grows the block in steps.
+        QByteArray::DataPointer& d = FBuf->data_ptr();
+        if (d.needsDetach() || d.freeSpaceAtEnd() <= n)
+            return Grow(n);
+        char* at = d.data() + d.size;
+        d.size += n;
+        at[n] = '\0';
+        return at;
+    }
 
     bool PatchU8(qsizetype pos, quint8 v);
     bool PatchU16BE(qsizetype pos, quint16 v);
@@ -35,6 +62,7 @@ public:
     QByteArray& Target() { return *FBuf; }
 
 private:
+    char* Grow(qsizetype n);
     bool Fits(qsizetype pos, qsizetype n) const { return pos >= 0 && n <= FBuf->size() - pos; }
 
     QByteArray FOwn;

@@ -2,18 +2,25 @@
 
 #include "KivObj/ObjAs.h"
 #include "KivObj/TKivBtn.h"
+#include "KivObj/TPanelImage.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDevRef.h"
 #include "pages/TObjRecHead.h"
 #include "pages/TPageEnv.h"
 #include "pages/TTextRecWriter.h"
 
-int TBtnRecWriter::WriteBtn(const TPageData&, TKivObj& obj, QByteArray& rec)
+int TBtnRecWriter::WriteBtn(const TPageData&, TKivObj& obj, QByteArray& rec, QImage& pic)
 {
-    return WriteBtn(obj, rec, TPageEnv::FromProject().PanelModel);
+    return WriteBtn(obj, rec, TPageEnv::FromProject().PanelModel, pic);
 }
 
 int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel)
+{
+    QImage pic;
+    return WriteBtn(obj, rec, panelModel, pic);
+}
+
+int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, QImage& textPic)
 {
     auto* o = ObjAs<TKivBtn>(&obj);
     if (!o)
@@ -90,10 +97,12 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel)
         w.U16BE(quint16(TKivBtnBase::BtnBmpSizeGet(pic)));
         TKivBtnBase::BtnBmpDataGet(rec, pic);
         TTextRecWriter::Line(w, o->StateText(i));
-        w.U16BE(quint16(o->TxtWidth(i)));
-        w.U16BE(quint16(o->TxtHeight(i)));
-        w.U16BE(quint16(o->TxtBmpSizeGet(i)));
-        o->TxtBmpDataGet(rec, i);
+        // Measured once for the fields and the picture (TxtBmpSizeGet measures the same).
+        const int tw = o->TxtWidth(i), th = o->TxtHeight(i);
+        w.U16BE(quint16(tw));
+        w.U16BE(quint16(th));
+        w.U16BE(quint16(TPanelImage::PackedSize(tw, th)));
+        o->TxtBmpDataGet(rec, i, tw, th, textPic);
     }
     TObjRecHead::End(rec);
     return int(rec.size());

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QImage>
 
 class TKivObj;
 class TPageData;
@@ -10,6 +11,8 @@ class TBtnRecWriter final {
 public:
     TBtnRecWriter() = delete;
 
-    static int WriteBtn(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    static int WriteBtn(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
     static int WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel);
+    // pic: a picture kept by the caller to draw the state texts in (TMonoBmp::Scratch).
+    static int WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, QImage& pic);
 };

@@ -98,7 +98,7 @@ bool As(TKivObj& obj, TByteWriter& w, F&& body)
 }
 }
 
-int TGaugeRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
+int TGaugeRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage&)
 {
     Q_UNUSED(owner);
     rec.resize(0);

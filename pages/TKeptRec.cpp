@@ -10,7 +10,7 @@ TKeptRec::~TKeptRec() = default;
 void TKeptRec::Keep(QByteArrayView rec, const TKivObj& o)
 {
     FRec = rec.toByteArray();
-    FHeadAtRead = TObjRecHead::Tail(o);
+    FHeadAtRead = TObjRecHead::TailBytes(o);
 }
 
 QByteArray TKeptRec::Record(const TKivObj& o) const
@@ -18,13 +18,13 @@ QByteArray TKeptRec::Record(const TKivObj& o) const
     if (FRec.size() < TObjRecHead::Size)
         return FRec;
     QByteArray rec = FRec;
-    const QByteArray now = TObjRecHead::Tail(o);
+    const TObjRecHead::TTail now = TObjRecHead::TailBytes(o);
     // The rectangle (8 bytes) and the font (2 bytes) are brought up to date separately,
     // so an object that was only moved keeps the font bytes it was stored with.
-    if (std::memcmp(now.constData(), FHeadAtRead.constData(), 8) != 0)
-        std::memcpy(rec.data() + 4, now.constData(), 8);
-    if (std::memcmp(now.constData() + 8, FHeadAtRead.constData() + 8, 2) != 0)
-        std::memcpy(rec.data() + 12, now.constData() + 8, 2);
+    if (std::memcmp(now.data(), FHeadAtRead.data(), 8) != 0)
+        std::memcpy(rec.data() + 4, now.data(), 8);
+    if (std::memcmp(now.data() + 8, FHeadAtRead.data() + 8, 2) != 0)
+        std::memcpy(rec.data() + 12, now.data() + 8, 2);
     return rec;
 }
 

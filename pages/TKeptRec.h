@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include "pages/TObjRecHead.h"
+
 class TKivObj;
 
 // The stored record of an object, kept as it was read, for the object types whose own
@@ -26,5 +28,5 @@ public:
 
 private:
     QByteArray FRec;
-    QByteArray FHeadAtRead;  // bytes 4-13 as the writer would have made them after reading
+    TObjRecHead::TTail FHeadAtRead{};  // bytes 4-13 as the writer would have made them after reading
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QImage>
 
 class TKivObj;
 class TPageData;
@@ -10,10 +11,10 @@ class TLampRecWriter final {
 public:
     TLampRecWriter() = delete;
 
-    static int WriteDevBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec);
-    static int WriteVrgBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec);
-    static int WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec);
-    static int WriteActBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec);
-    static int WriteLight(const TPageData& owner, TKivObj& obj, QByteArray& rec);
-    static int WriteMetrol(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    static int WriteDevBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    static int WriteVrgBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    static int WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    static int WriteActBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    static int WriteLight(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    static int WriteMetrol(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
 };

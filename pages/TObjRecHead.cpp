@@ -31,29 +31,39 @@ quint8 TObjRecHead::FontSize(const QFont& f, bool asIs)
     return size <= 0 ? (asIs ? 0 : 8) : quint8(std::min(size, 255));
 }
 
-void TObjRecHead::PutTail(TByteWriter& w, const TKivObj& o, bool fontAsIs)
+void TObjRecHead::PutTail(char* d, const TKivObj& o, bool fontAsIs)
 {
     const TEdges e = Edges(o);
-    w.U16BE(e.Left);
-    w.U16BE(e.Top);
-    w.U16BE(e.Right);
-    w.U16BE(e.Bottom);
-    w.U8(FontStyle(o.ObjFont));
-    w.U8(FontSize(o.ObjFont, fontAsIs));
+    const quint16 edges[] = {e.Left, e.Top, e.Right, e.Bottom};
+    for (quint16 v : edges) {
+        *d++ = char(v >> 8);  // high byte first
+        *d++ = char(v);
+    }
+    d[0] = char(FontStyle(o.ObjFont));
+    d[1] = char(FontSize(o.ObjFont, fontAsIs));
 }
 
 QByteArray TObjRecHead::Tail(const TKivObj& o, bool fontAsIs)
 {
-    TByteWriter w;
-    PutTail(w, o, fontAsIs);
-    return w.Data();
+    const TTail t = TailBytes(o, fontAsIs);
+    return QByteArray(t.data(), TailSize);
+}
+
+TObjRecHead::TTail TObjRecHead::TailBytes(const TKivObj& o, bool fontAsIs)
+{
+    TTail t;
+    PutTail(t.data(), o, fontAsIs);
+    return t;
 }
 
 void TObjRecHead::Begin(TByteWriter& w, const TKivObj& o, bool fontAsIs)
 {
-    w.S16BE(o.ObjType);
-    w.U16BE(0);
-    PutTail(w, o, fontAsIs);
+    // The whole head in one step; the length stays 0 until End.
+    char* d = w.Room(Size);
+    d[0] = char(quint16(o.ObjType) >> 8);
+    d[1] = char(o.ObjType);
+    d[2] = d[3] = 0;
+    PutTail(d + 4, o, fontAsIs);
 }
 
 int TObjRecHead::End(QByteArray& rec)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QtGlobal>
+#include <array>
 
 class QFont;
 class TByteWriter;
@@ -14,6 +15,7 @@ public:
     TObjRecHead() = delete;
 
     static constexpr int Size = 14;
+    static constexpr int TailSize = 10;  // bytes 4-13: rectangle and font
     static constexpr int MaxRecLen = 0xFFFF;  // the length field is 16 bits wide
 
     struct TEdges {
@@ -33,7 +35,10 @@ public:
     static int End(QByteArray& rec);
     // Bytes 4-13 of the head of o.
     static QByteArray Tail(const TKivObj& o, bool fontAsIs = false);
+    // The same without an array of its own.
+    using TTail = std::array<char, TailSize>;
+    static TTail TailBytes(const TKivObj& o, bool fontAsIs = false);
 
 private:
-    static void PutTail(TByteWriter& w, const TKivObj& o, bool fontAsIs);
+    static void PutTail(char* d, const TKivObj& o, bool fontAsIs);
 };

@@ -2,6 +2,7 @@
 #include "KivObj/TKivObj.h"
 
 #include <QByteArray>
+#include <QImage>
 
 class TPageData;
 
@@ -14,7 +15,9 @@ class TObjRecWriters final {
 public:
     TObjRecWriters() = delete;
 
-    using TWriter = int (*)(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    // pic: a picture kept by the caller, which the writers of texts draw in before packing
+    // (TMonoBmp::Scratch), so that a run of records makes no picture of its own.
+    using TWriter = int (*)(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
 
     // The types the page block stores: 1-9, 12-20, 22 and 23. Objects of other types
     // (square meter, page number, parameter write, the second button kind) are never
@@ -26,6 +29,8 @@ public:
     // record to write. The length may exceed what the record's length field holds: the
     // caller refuses such a record.
     static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    // The same drawing texts in pic (see TWriter).
+    static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
     // Whether the record of type t holds the object's own picture (so the object must be
     // painted before it is written); the other records hold only properties, state
     // pictures and texts.

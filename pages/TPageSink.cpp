@@ -3,7 +3,7 @@
 #include <QIODevice>
 #include <cstring>
 
-TPageSink::TPageSink(QIODevice& file) : FFile(&file) {}
+TPageSink::TPageSink(QIODevice& file, TRecBufs* bufs) : FFile(&file), FBufs(bufs) {}
 
 TPageSink::TPageSink(QByteArray& buf, qint64 limit) : FBuf(&buf), FLimit(limit) {}
 

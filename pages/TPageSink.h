@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 
 class QIODevice;
+struct TRecBufs;
 
 // Where the page writer places its records: an open file (the compile through the scratch
 // file), where every record goes to its absolute position, or a byte array in memory
@@ -12,17 +13,21 @@ class TPageSink final {
 public:
     enum TMode { FileMode = 1, MemoryMode = 2 };
 
-    explicit TPageSink(QIODevice& file);
+    // bufs: buffers the writer may reuse, kept by the caller beyond this sink (none: the
+    // writer makes its own).
+    explicit TPageSink(QIODevice& file, TRecBufs* bufs = nullptr);
     // limit: the most bytes the array may hold, -1 for no limit.
     explicit TPageSink(QByteArray& buf, qint64 limit = -1);
 
     TMode Mode() const { return FFile ? FileMode : MemoryMode; }
     bool Put(qint64 pos, QByteArrayView bytes);
     bool Ok() const { return FOk; }
+    TRecBufs* Bufs() const { return FBufs; }
 
 private:
     QIODevice* FFile = nullptr;
     QByteArray* FBuf = nullptr;
+    TRecBufs* FBufs = nullptr;
     qint64 FLimit = -1;
     bool FOk = true;
 };

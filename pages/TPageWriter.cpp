@@ -6,6 +6,7 @@
 #include "pages/TPageData.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageSink.h"
+#include "pages/TRecBufs.h"
 #include "project/TMacLineCodec.h"
 #include "project/TSysBlockWriter.h"
 
@@ -72,16 +73,33 @@ TPageWriter::TResult TPageWriter::PageObjsChx(const TPageData& owner, TPageSink&
 {
     TResult r;
     qint64 p = base;
+    // One record buffer and one text picture serve every record of the page, and the
+    // pages of a run when the sink lends its own.
+    TRecBufs own;
+    TRecBufs& bufs = out.Bufs() ? *out.Bufs() : own;
+    QByteArray& rec = bufs.Rec;
+    // Into a file the page goes in one write, gathered first: the file's own buffering
+    // would take a call and a copy per record.
+    const bool gather = out.Mode() == TPageSink::FileMode;
+    QByteArray& block = bufs.Block;
+    block.resize(0);
+    const auto put = [&](QByteArrayView bytes) {
+        if (gather)
+            block.append(bytes);
+        else
+            out.Put(p, bytes);
+        p += bytes.size();
+    };
     if (pageRecs) {
-        TByteWriter w;
+        rec.resize(0);
+        TByteWriter w(rec);
         PgMacroRecs(w, owner);
         PgWriteDevRec(w, owner);
         PgHideRec(w, owner);
         PgAlarmRecs(w, owner);
         PgFunKeyRecs(w, owner, panelModel);
         PgJmpRecs(w, owner);
-        out.Put(p, w.Data());
-        p += w.Pos();
+        put(rec);
     }
     // The records no object holds go with the whole page only, each after the object it
     // followed; those whose object is gone follow the last one.
@@ -91,8 +109,7 @@ TPageWriter::TResult TPageWriter::PageObjsChx(const TPageData& owner, TPageSink&
     auto putStored = [&](auto&& pick) {
         for (size_t i = 0; i < stored.size(); ++i)
             if (!written[i] && pick(stored[i])) {
-                out.Put(p, stored[i].Rec);
-                p += stored[i].Rec.size();
+                put(stored[i].Rec);
                 written[i] = true;
             }
     };
@@ -100,25 +117,25 @@ TPageWriter::TResult TPageWriter::PageObjsChx(const TPageData& owner, TPageSink&
     if (list) {
         // Each record is built whole, then placed: the length field is known before the
         // record lands, and a record too long for it never reaches the block.
-        QByteArray rec;
         for (TKivObj* o : *list) {
             if (!o)
                 continue;
-            const int len = TObjRecWriters::Write(owner, *o, rec);
+            const int len = TObjRecWriters::Write(owner, *o, rec, bufs.Pic);
             if (len <= 0) {
                 if (TObjRecWriters::HasRecord(o->ObjType))
                     r.NoRecord.push_back(o);
             } else if (len > TObjRecHead::MaxRecLen) {
                 r.Refused.push_back(o);
             } else {
-                out.Put(p, rec);
-                p += len;
+                put(rec);
             }
             if (!stored.empty())
                 putStored([o](const TPageData::TStoredRec& s) { return s.After == o; });
         }
     }
     putStored([](const TPageData::TStoredRec&) { return true; });
+    if (gather)
+        out.Put(base, block);
     r.Ok = out.Ok();
     r.End = int(p);
     return r;

@@ -14,7 +14,7 @@ QString TScratchFile::PathFor(const QString& prjName)
     return AppFolders::UserFile(name + QStringLiteral(".tmp"));
 }
 
-std::optional<QByteArray> TScratchFile::Compile(const QString& path, const std::function<bool(TPageSink&)>& write)
+std::optional<QByteArray> TScratchFile::Compile(const QString& path, TSinkWrite write)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -44,14 +44,14 @@ TScratchRun::~TScratchRun()
     QFile::remove(FFile.fileName());
 }
 
-std::optional<QByteArray> TScratchRun::Compile(const std::function<bool(TPageSink&)>& write)
+std::optional<QByteArray> TScratchRun::Compile(TSinkWrite write)
 {
     if (!FFile.isOpen())
         return std::nullopt;
     FFile.unsetError();
     if (!FFile.resize(0) || !FFile.seek(0))
         return std::nullopt;
-    TPageSink out(FFile);
+    TPageSink out(FFile, &FBufs);
     if (!write(out) || !out.Ok() || !FFile.flush() || !FFile.seek(0))
         return std::nullopt;
     QByteArray bytes = FFile.readAll();

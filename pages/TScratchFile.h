@@ -1,11 +1,32 @@
 #pragma once
+#include "pages/TRecBufs.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 class TPageSink;
+
+// The caller's writing, called through a reference to it: unlike a std::function, passing
+// it copies and allocates nothing. Valid while the function it was made from lives.
+class TSinkWrite final {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, TSinkWrite> && std::is_invocable_r_v<bool, F&, TPageSink&>)
+    TSinkWrite(F&& f)
+        : FFn(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          FCall([](void* fn, TPageSink& out) { return bool((*static_cast<std::remove_reference_t<F>*>(fn))(out)); })
+    {
+    }
+    bool operator()(TPageSink& out) const { return FCall(FFn, out); }
+
+private:
+    void* FFn;
+    bool (*FCall)(void*, TPageSink&);
+};
 
 // The scratch file through which pages are compiled: the project's name with ".tmp" in
 // the user folder. A compile writes the block into it, reads it back and deletes it.
@@ -19,12 +40,13 @@ public:
     // Runs write on the freshly created file and returns the file's contents read back;
     // none when the file cannot be created, written or read, or write answers false. The
     // file is gone afterwards in every case.
-    static std::optional<QByteArray> Compile(const QString& path, const std::function<bool(TPageSink&)>& write);
+    static std::optional<QByteArray> Compile(const QString& path, TSinkWrite write);
 };
 
 // The scratch file kept open for a run of compiles (Compile All), so that the file is not
 // created and removed again for every page: each compile empties it, writes it and reads
-// it back as TScratchFile::Compile does; the file is removed when the run ends.
+// it back as TScratchFile::Compile does; the file is removed when the run ends. The run
+// also lends the writer its record buffers, so pages after the first allocate none.
 class TScratchRun final {
 public:
     explicit TScratchRun(const QString& path);
@@ -33,8 +55,9 @@ public:
     TScratchRun& operator=(const TScratchRun&) = delete;
 
     QString Path() const { return FFile.fileName(); }
-    std::optional<QByteArray> Compile(const std::function<bool(TPageSink&)>& write);
+    std::optional<QByteArray> Compile(TSinkWrite write);
 
 private:
     QFile FFile;
+    TRecBufs FBufs;
 };

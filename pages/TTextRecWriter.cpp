@@ -15,9 +15,14 @@
 
 void TTextRecWriter::Line(TByteWriter& w, const QString& text)
 {
-    const QByteArray data = WideStrToData(text);
-    w.U16BE(quint16(data.size()));
-    w.Bytes(data);
+    // As WideStrToData stores it (up to the first zero character), straight into the record.
+    qsizetype n = text.indexOf(QChar(0));
+    if (n < 0)
+        n = text.size();
+    char* d = w.Room(2 + 2 * n);
+    d[0] = char(quint16(2 * n) >> 8);
+    d[1] = char(2 * n);
+    WideStrToData(reinterpret_cast<const char16_t*>(text.utf16()), reinterpret_cast<uchar*>(d + 2));
 }
 
 QByteArray TTextRecWriter::FontName(const TKivObj& obj)
@@ -36,7 +41,7 @@ void TTextRecWriter::BeginWide(TByteWriter& w, TKivObj& obj, bool fontAsIs)
         TFontNameCheck::Apply(obj);
 }
 
-int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec)
+int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage&)
 {
     auto* o = ObjAs<TStTxt>(&obj);
     if (!o)
@@ -59,7 +64,7 @@ int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray&
     return int(rec.size());
 }
 
-int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
+int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec, QImage& pic)
 {
     auto* o = ObjAs<TMsgTxt>(&obj);
     if (!o)
@@ -82,7 +87,7 @@ int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec)
         w.U16BE(quint16(tw));
         w.U16BE(quint16(th));
         w.U16BE(quint16(TPanelImage::PackedSize(tw, th)));
-        o->MsgBmpDataGet(rec, i);
+        o->MsgBmpDataGet(rec, i, tw, th, pic);
     }
     TObjRecHead::End(rec);
     return int(rec.size());

@@ -3,6 +3,7 @@
 #include "devices/TDevRef.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 class TKivObj;
@@ -14,8 +15,8 @@ class TTextRecWriter final {
 public:
     TTextRecWriter() = delete;
 
-    static int WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec);
-    static int WriteMsgTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec);
+    static int WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    static int WriteMsgTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
 
     // A text line: its byte count, then its characters high byte first.
     static void Line(TByteWriter& w, const QString& text);

@@ -1,6 +1,8 @@
 #include "KivObj/TKivObj.h"
 #include "KivObj/TMonoBmp.h"
+#include "KivObj/TPanelFont.h"
 #include "KivObj/TPanelImage.h"
+#include "KivObj/TPixelText.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -26,6 +28,15 @@ bool SameBits(const QImage& a, const QImage& b)
             if (TMonoBmp::Black(a, x, y) != TMonoBmp::Black(b, x, y))
                 return false;
     return true;
+}
+
+QImage Noise(int w, int h, QRandomGenerator& rnd)
+{
+    QImage img = TMonoBmp::Make(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            TMonoBmp::SetPixel(img, x, y, rnd.bounded(2) == 1);
+    return img;
 }
 
 } // namespace
@@ -183,4 +194,74 @@ TEST(PanelImage, MirrorsInPlace)
     TKivObj::BmpTopToBottom(b);
     EXPECT_TRUE(b.Black(2, 1));
     EXPECT_TRUE(b.Black(1, 0));
+}
+
+// A record writer packs pictures out of the corner of a larger scratch picture: whatever
+// lies beyond the corner must not reach the packed bytes.
+TEST(PanelImage, CornerOfALargerPicturePacksAsThePictureAlone)
+{
+    QRandomGenerator rnd(11);
+    const QImage big = Noise(40, 27, rnd);
+    for (int w = 1; w <= 17; ++w)
+        for (int h : {1, 2, 7, 8, 9, 15, 16, 17, 27}) {
+            QByteArray area("head");
+            TPanelImage::PackAreaTo(area, big, w, h);
+            EXPECT_EQ(area, "head" + TPanelImage::Pack(big.copy(0, 0, w, h))) << w << "x" << h;
+        }
+    QByteArray none;
+    TPanelImage::PackAreaTo(none, big, 0, 5);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(PanelImage, ScratchWhitensItsCornerAndGrowsOnlyWhenTooSmall)
+{
+    QRandomGenerator rnd(5);
+    QImage scratch = Noise(70, 20, rnd);
+    const QImage before = scratch;
+    TMonoBmp::Scratch(scratch, 13, 9);
+    EXPECT_EQ(scratch.size(), QSize(70, 20));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 70; ++x) {
+            if (x < 13 && y < 9) {
+                ASSERT_FALSE(TMonoBmp::Black(scratch, x, y)) << x << "," << y;
+            } else if (x >= 16 || y >= 9) {  // the rest of the corner's last byte may be whitened too
+                ASSERT_EQ(TMonoBmp::Black(scratch, x, y), TMonoBmp::Black(before, x, y)) << x << "," << y;
+            }
+        }
+    TMonoBmp::Scratch(scratch, 90, 12);
+    EXPECT_GE(scratch.width(), 90);
+    EXPECT_GE(scratch.height(), 20);
+    EXPECT_TRUE(TMonoBmp::IsMono(scratch));
+}
+
+// Texts packed one after another through one scratch picture (large before small, tall
+// fonts before short ones, desktop fonts) give the bytes of a fresh picture each.
+TEST(PanelImage, TextsPackedThroughOneScratchMatchFreshPictures)
+{
+    QFont desk(QStringLiteral("DejaVu Sans"));
+    desk.setPointSize(9);
+    QFont bold = TPanelFont::Font(3);
+    bold.setBold(true);
+    bold.setUnderline(true);
+    const struct {
+        QFont Font;
+        QString Text;
+    } cases[] = {
+        {TPanelFont::Font(3), QStringLiteral("WWWWWWWWWWWW")}, {TPanelFont::Font(0), QStringLiteral("ab")},
+        {bold, QStringLiteral("Pump 2 on")},                    {TPanelFont::Font(1), QStringLiteral("%")},
+        {desk, QStringLiteral("Level high")},                  {TPanelFont::Font(2), QStringLiteral("x")},
+        {TPanelFont::Font(0), QString()},                      {desk, QStringLiteral("ok")},
+    };
+    QImage scratch;
+    for (const auto& c : cases) {
+        const int w = TPixelText::Width(c.Font, c.Text), h = TPixelText::LineHeight(c.Font);
+        // Also cut narrower than the text, as a button's inner width cuts its label.
+        for (const int cut : {w, w / 2}) {
+            QImage fresh = TMonoBmp::Make(cut, h);
+            TPixelText::Draw(fresh, c.Font, 0, 0, c.Text);
+            QByteArray reused;
+            TPanelImage::PackTextTo(reused, c.Font, c.Text, cut, h, scratch);
+            EXPECT_EQ(reused, TPanelImage::Pack(fresh)) << c.Text.toStdString() << " " << cut;
+        }
+    }
 }
