@@ -187,9 +187,7 @@ void TKivObj::FontSet(int n)
         return;  // only the numeric objects, scale, meters and clock use the panel fonts
     }
     if (const TPanelFont* pf = TPanelFont::Get(n)) {
-        const QFont f = TPanelFont::Font(n);
-        ObjFont.setFamily(f.family());
-        ObjFont.setPointSize(f.pointSize());
+        TPanelFont::SetFace(ObjFont, n);
         CellWidth = quint8(pf->CellWidth());
         CellHeight = quint8(pf->CellHeight());
     }

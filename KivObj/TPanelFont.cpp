@@ -88,28 +88,66 @@ const TPanelFont* TPanelFont::Of(const QFont& font)
     return nullptr;
 }
 
+namespace {
+// The panel fonts made for the application font of the time: a font costs more to make than
+// to copy. Made again when the application font changes.
+struct TMadeFonts {
+    QMutex Lock;
+    QFont Base;
+    std::array<QFont, TPanelFont::Count> Fonts;
+    bool Made = false;
+};
+
+// With the lock held.
+const std::array<QFont, TPanelFont::Count>& MadeFonts(TMadeFonts& m)
+{
+    const QFont app;
+    if (!m.Made || app != m.Base) {
+        m.Base = app;
+        for (int i = 0; i < TPanelFont::Count; ++i) {
+            QFont f;
+            f.setFamily(QString::fromLatin1(Faces[i].Family));
+            f.setPointSize(Faces[i].PointSize);
+            m.Fonts[size_t(i)] = f;
+        }
+        m.Made = true;
+    }
+    return m.Fonts;
+}
+
+TMadeFonts& Made()
+{
+    static TMadeFonts made;
+    return made;
+}
+}
+
 QFont TPanelFont::Font(int n)
 {
     if (n < 0 || n >= Count)
         return QFont();
-    // Made once for the application font of the time: a font costs more to make than to copy.
-    static QMutex lock;
-    static QFont base;
-    static std::array<QFont, Count> fonts;
-    static bool made = false;
-    const QFont app;
-    const QMutexLocker hold(&lock);
-    if (!made || app != base) {
-        base = app;
-        for (int i = 0; i < Count; ++i) {
-            QFont f;
-            f.setFamily(QString::fromLatin1(Faces[i].Family));
-            f.setPointSize(Faces[i].PointSize);
-            fonts[size_t(i)] = f;
+    TMadeFonts& m = Made();
+    const QMutexLocker hold(&m.Lock);
+    return MadeFonts(m)[size_t(n)];
+}
+
+void TPanelFont::SetFace(QFont& font, int n)
+{
+    if (n < 0 || n >= Count)
+        return;
+    TMadeFonts& m = Made();
+    const QMutexLocker hold(&m.Lock);
+    const auto& fonts = MadeFonts(m);
+    const QFont& f = fonts[size_t(n)];
+    // A font still a copy of a panel font (as objects start out) becomes a copy of font n:
+    // what setting font n's face and size on it gives, without a font of its own.
+    for (const QFont& made : fonts)
+        if (font.isCopyOf(made) && font.resolveMask() == made.resolveMask()) {
+            font = f;
+            return;
         }
-        made = true;
-    }
-    return fonts[size_t(n)];
+    font.setFamily(f.family());
+    font.setPointSize(f.pointSize());
 }
 
 const quint8* TPanelFont::Glyph(char32_t c) const

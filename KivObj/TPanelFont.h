@@ -11,6 +11,8 @@ public:
     static const TPanelFont* Get(int n);             // fonts 0-3, else null
     static const TPanelFont* Of(const QFont& font);  // the pixel font an object font uses, or null
     static QFont Font(int n);                        // face and point size of font n (0-3)
+    // Sets the face and point size of font n (0-3) on font, keeping its other properties.
+    static void SetFace(QFont& font, int n);
 
     int Number() const { return FNumber; }
     int CellWidth() const { return FCellWidth; }

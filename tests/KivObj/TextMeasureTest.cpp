@@ -1,5 +1,6 @@
 #include "KivObj/KivObj.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -122,4 +123,53 @@ TEST(TextMeasure, AChangedFontIsMeasuredAndDrawnAfresh)
     kelvin.setFamily(QStringLiteral("Small Fonts").replace(QLatin1Char('S'), QChar(0x017F)));
     EXPECT_EQ(TPanelFont::Of(kelvin) != nullptr,
               kelvin.family().compare(QLatin1String("Small Fonts"), Qt::CaseInsensitive) == 0);
+}
+
+// Setting a panel font's face on an object font gives what setting its family and point size
+// gives, whatever the font was a copy of and whatever the application font is.
+TEST(PanelFontFace, SameAsSettingFamilyAndSize)
+{
+    auto check = [](const QFont& start, const char* what) {
+        for (int n = 0; n < TPanelFont::Count; ++n) {
+            QFont plain = start;
+            const QFont f = TPanelFont::Font(n);
+            plain.setFamily(f.family());
+            plain.setPointSize(f.pointSize());
+            QFont fast = start;
+            TPanelFont::SetFace(fast, n);
+            EXPECT_EQ(fast, plain) << what << " " << n;
+            EXPECT_EQ(fast.key(), plain.key()) << what << " " << n;
+            EXPECT_EQ(fast.resolveMask(), plain.resolveMask()) << what << " " << n;
+            EXPECT_EQ(TPanelFont::Of(fast), TPanelFont::Get(n)) << what << " " << n;
+        }
+    };
+    const QFont oldApp = QGuiApplication::font();
+    for (int round = 0; round < 2; ++round) {
+        for (int m = 0; m < TPanelFont::Count; ++m) {
+            check(TPanelFont::Font(m), "panel font");
+            QFont bold = TPanelFont::Font(m);
+            bold.setBold(true);
+            check(bold, "bold panel font");
+            for (const uint mask : {0u, uint(QFont::AllPropertiesResolved)}) {
+                QFont masked = TPanelFont::Font(m);
+                masked.setResolveMask(mask);
+                check(masked, "copy resolved otherwise");
+            }
+        }
+        QFont sans(QStringLiteral("DejaVu Sans"));
+        sans.setPixelSize(13);
+        sans.setItalic(true);
+        check(sans, "desktop font");
+        const QFont before = TPanelFont::Font(1);
+        // A changed application font makes the panel fonts afresh; copies made before stay
+        // as they were and take the face as any font does.
+        QFont app = oldApp;
+        app.setWeight(QFont::DemiBold);
+        app.setStretch(QFont::Condensed);
+        QGuiApplication::setFont(app);
+        EXPECT_EQ(TPanelFont::Font(1).weight(), QFont::DemiBold);
+        check(before, "copy from before");
+    }
+    QGuiApplication::setFont(oldApp);
+    EXPECT_NE(TPanelFont::Font(1).weight(), QFont::DemiBold);
 }
