@@ -88,14 +88,33 @@ struct TFontInfo {
     QHash<TRasterKey, TInk> Rasters;
 };
 
+// What a font measures and draws with: a panel pixel font, or a desktop font's entry in the
+// store (which stays valid while the store's lock is held).
+struct TFace {
+    const TPanelFont* Panel = nullptr;
+    TFontInfo* Info = nullptr;
+};
+
 struct TFontStore {
     QMutex Lock;
     QHash<QFont, std::shared_ptr<TFontInfo>> Fonts;
     qsizetype RasterCount = 0;  // over every font
-    // Objects measure in the same font many times in a row: the last one is kept at hand.
+    // Objects measure and draw in their own font several times in a row: the last font's
+    // face is kept at hand, and so is the last desktop font's entry.
     QFont LastFont;
-    TFontInfo* Last = nullptr;
+    TFace LastFace;
+    bool HasLast = false;
+    QFont LastInfoFont;
+    TFontInfo* LastInfo = nullptr;
     quint64 FontDbGeneration = 0;  // what the desktop's fonts were when these were measured
+
+    void Clear()
+    {
+        Fonts.clear();
+        RasterCount = 0;
+        HasLast = false;
+        LastInfo = nullptr;
+    }
 };
 TFontStore& Store()
 {
@@ -107,24 +126,40 @@ TFontStore& Store()
 TFontInfo& Info(TFontStore& st, const QFont& font)
 {
     if (const quint64 gen = FontDb::Generation(); gen != st.FontDbGeneration) {
-        st.Fonts.clear();
-        st.RasterCount = 0;
-        st.Last = nullptr;
+        st.Clear();
         st.FontDbGeneration = gen;
     }
-    if (st.Last && font == st.LastFont)
-        return *st.Last;
+    if (st.LastInfo && font == st.LastInfoFont)
+        return *st.LastInfo;
     auto it = st.Fonts.find(font);
     if (it == st.Fonts.end()) {
-        if (st.Fonts.size() >= CacheLimit) {
-            st.Fonts.clear();
-            st.RasterCount = 0;
-        }
+        if (st.Fonts.size() >= CacheLimit)
+            st.Clear();
         it = st.Fonts.insert(font, std::make_shared<TFontInfo>(TPixelText::RasterFont(font)));
     }
-    st.LastFont = font;
-    st.Last = it->get();
+    st.LastInfoFont = font;
+    st.LastInfo = it->get();
     return **it;
+}
+
+// With the store's lock held.
+TFace Face(TFontStore& st, const QFont& font)
+{
+    if (const quint64 gen = FontDb::Generation(); gen != st.FontDbGeneration) {
+        st.Clear();
+        st.FontDbGeneration = gen;
+    }
+    // The same font data as last time: LastFont keeps it alive, and so unchanged (a font
+    // that shares its data copies it before it changes).
+    if (st.HasLast && font.isCopyOf(st.LastFont))
+        return st.LastFace;
+    TFace face{TPanelFont::Of(font), nullptr};
+    if (!face.Panel)
+        face.Info = &Info(st, font);
+    st.LastFont = font;
+    st.LastFace = face;
+    st.HasLast = true;
+    return face;
 }
 
 int Advance(TFontInfo& info, const QString& line)
@@ -353,12 +388,23 @@ void DrawPixel(QImage& img, const TPanelFont& pf, const QFont& font, int x, int 
         const int cells = Cells(pf, c);
         if (const quint8* rows = pf.Glyph(c)) {
             // Each glyph row is a byte mask; bold ones are widened by a column to the right.
+            // Inside the picture's width the (up to 9) columns reach two bytes at most.
+            const bool inside = x >= 0 && x + cw + 1 <= w;
             for (int j = std::max(0, -y); j < ch && y + j < h; ++j) {
                 quint32 mask = quint32(rows[j] & cols) << 24;
                 if (bold)
                     mask |= mask >> 1;
-                if (mask)
-                    TMonoBmp::OrBits(bits + (y + j) * bpl, w, x, mask, cw + 1);
+                if (!mask)
+                    continue;
+                uchar* row = bits + (y + j) * bpl;
+                if (inside) {
+                    const quint32 v = mask >> (x & 7);
+                    row[x >> 3] |= uchar(v >> 24);
+                    if (const uchar next = uchar(v >> 16))
+                        row[(x >> 3) + 1] |= next;
+                } else {
+                    TMonoBmp::OrBits(row, w, x, mask, cw + 1);
+                }
             }
         } else if (c > 0x20) {
             const QFont fallback = FallbackFont(pf);
@@ -385,38 +431,40 @@ QFont TPixelText::RasterFont(const QFont& font)
 
 int TPixelText::LineHeight(const QFont& font)
 {
-    if (const TPanelFont* pf = TPanelFont::Of(font))
-        return pf->CellHeight();
     TFontStore& st = Store();
     const QMutexLocker hold(&st.Lock);
-    return Info(st, font).Height;
+    const TFace face = Face(st, font);
+    return face.Panel ? face.Panel->CellHeight() : face.Info->Height;
 }
 
 int TPixelText::Width(const QFont& font, const QString& line)
 {
-    if (const TPanelFont* pf = TPanelFont::Of(font)) {
-        int cells = 0;
-        ForEachChar(line, [&](char32_t c) { cells += Cells(*pf, c); });
-        return cells * pf->CellWidth();
-    }
     TFontStore& st = Store();
-    const QMutexLocker hold(&st.Lock);
-    return Advance(Info(st, font), line);
+    QMutexLocker hold(&st.Lock);
+    const TFace face = Face(st, font);
+    if (face.Info)
+        return Advance(*face.Info, line);
+    hold.unlock();
+    int cells = 0;
+    ForEachChar(line, [&](char32_t c) { cells += Cells(*face.Panel, c); });
+    return cells * face.Panel->CellWidth();
 }
 
 void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QString& line)
 {
     if (line.isEmpty() || TMonoBmp::IsEmpty(img))
         return;
-    if (const TPanelFont* pf = TPanelFont::Of(font)) {
-        DrawPixel(img, *pf, font, x, y, line);
-        return;
-    }
     TInk ink;
     {
         TFontStore& st = Store();
-        const QMutexLocker hold(&st.Lock);
-        TFontInfo& info = Info(st, font);
+        QMutexLocker hold(&st.Lock);
+        const TFace face = Face(st, font);
+        if (face.Panel) {
+            hold.unlock();
+            DrawPixel(img, *face.Panel, font, x, y, line);
+            return;
+        }
+        TFontInfo& info = *face.Info;
         // Room for the overhang of italic and bold glyphs.
         const int w = Advance(info, line) + info.Height / 2 + 2, h = info.Height;
         if (w <= 0 || h <= 0)
@@ -436,14 +484,14 @@ QSize TPixelText::MeasureMnemonic(const QFont& font, const QString& text)
 {
     if (text.isEmpty())
         return {0, 0};
-    if (const TPanelFont* pf = TPanelFont::Of(font)) {
-        const TShown r = ShownCells(*pf, text);
-        return {r.WidestCells * pf->CellWidth(), r.Lines * pf->CellHeight()};
-    }
     TFontStore& st = Store();
-    const QMutexLocker hold(&st.Lock);
-    TFontInfo& info = Info(st, font);
-    return {MnemonicWidth(info, text), CountLines(text) * info.Height};
+    QMutexLocker hold(&st.Lock);
+    const TFace face = Face(st, font);
+    if (face.Info)
+        return {MnemonicWidth(*face.Info, text), CountLines(text) * face.Info->Height};
+    hold.unlock();
+    const TShown r = ShownCells(*face.Panel, text);
+    return {r.WidestCells * face.Panel->CellWidth(), r.Lines * face.Panel->CellHeight()};
 }
 
 int TPixelText::WideWidth(const QFont& font, const QString& text)
@@ -451,12 +499,13 @@ int TPixelText::WideWidth(const QFont& font, const QString& text)
     if (text.isEmpty())
         return 0;
     const int amps = int(text.count(QLatin1Char('&')));
-    if (const TPanelFont* pf = TPanelFont::Of(font))
-        return (ShownCells(*pf, text).WidestCells + amps) * pf->CellWidth();
     TFontStore& st = Store();
-    const QMutexLocker hold(&st.Lock);
-    TFontInfo& info = Info(st, font);
-    return MnemonicWidth(info, text) + amps * info.AmpWidth;
+    QMutexLocker hold(&st.Lock);
+    const TFace face = Face(st, font);
+    if (face.Info)
+        return MnemonicWidth(*face.Info, text) + amps * face.Info->AmpWidth;
+    hold.unlock();
+    return (ShownCells(*face.Panel, text).WidestCells + amps) * face.Panel->CellWidth();
 }
 
 int TPixelText::WideHeight(const QFont& font, const QString& text)

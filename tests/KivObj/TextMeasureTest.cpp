@@ -173,3 +173,26 @@ TEST(PanelFontFace, SameAsSettingFamilyAndSize)
     QGuiApplication::setFont(oldApp);
     EXPECT_NE(TPanelFont::Font(1).weight(), QFont::DemiBold);
 }
+
+// The same font object changed between measures (an object's font set anew) is measured as
+// it is now, panel font or not.
+TEST(TextMeasure, AFontChangedInPlaceIsMeasuredAsItIsNow)
+{
+    const QString text = QStringLiteral("AB");
+    QFont f = TPanelFont::Font(3);
+    EXPECT_EQ(TPixelText::WideWidth(f, text), 16);
+    EXPECT_EQ(TPixelText::LineHeight(f), 16);
+    TPanelFont::SetFace(f, 0);
+    EXPECT_EQ(TPixelText::WideWidth(f, text), 10);
+    EXPECT_EQ(TPixelText::LineHeight(f), 8);
+    f.setFamily(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(12);
+    const int desk = TPixelText::WideWidth(f, text);
+    EXPECT_EQ(desk, TPixelText::Width(f, text));
+    f.setPointSize(24);
+    EXPECT_GT(TPixelText::WideWidth(f, text), desk);
+    EXPECT_GT(TPixelText::WideHeight(f, text), 16);
+    f.setFamily(QStringLiteral("Small Fonts"));
+    f.setPointSize(7);
+    EXPECT_EQ(TPixelText::MeasureMnemonic(f, text), QSize(16, 8));
+}
