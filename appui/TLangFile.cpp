@@ -12,7 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QGroupBox>
 #include <QLabel>
@@ -104,11 +104,11 @@ void ForEachComponent(QObject* parent, F&& f)
 
 namespace {
 // Forms apply their language file each time they show, and a file seldom changes: a parsed
-// file is kept by path while its size and times stay as they were, and so does the code page
-// that a file not in UTF-8 is read in.
+// file is kept by path, and used again while the file holds the same bytes (reading them
+// costs little beside parsing) and the legacy code page a file not in UTF-8 is read in is the
+// same.
 struct TParsed {
-    qint64 Size;
-    qint64 Modified, Changed;  // ms since the epoch
+    QByteArray Bytes;
     QString CodePage;
     std::shared_ptr<const IniFile> Ini;
 };
@@ -120,26 +120,23 @@ constexpr qsizetype ParsedLimit = 16;
 
 std::shared_ptr<const IniFile> Parsed(const QString& fileName)
 {
-    const QFileInfo fi(fileName);
-    if (!fi.isFile())
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
         return std::make_shared<const IniFile>(fileName);
-    const TParsed stamp{fi.size(), fi.lastModified().toMSecsSinceEpoch(),
-                        fi.metadataChangeTime().toMSecsSinceEpoch(), CodePage::LegacyName(), nullptr};
+    const QByteArray bytes = f.readAll();
+    const QString codePage = CodePage::LegacyName();
     static TParsedFiles store;
     {
         const QMutexLocker hold(&store.Lock);
         const auto it = store.Files.constFind(fileName);
-        if (it != store.Files.cend() && it->Size == stamp.Size && it->Modified == stamp.Modified
-            && it->Changed == stamp.Changed && it->CodePage == stamp.CodePage)
+        if (it != store.Files.cend() && it->Bytes == bytes && it->CodePage == codePage)
             return it->Ini;
     }
-    auto ini = std::make_shared<const IniFile>(fileName);
+    auto ini = std::make_shared<const IniFile>(fileName, bytes);
     const QMutexLocker hold(&store.Lock);
     if (store.Files.size() >= ParsedLimit)
         store.Files.clear();
-    TParsed entry = stamp;
-    entry.Ini = ini;
-    store.Files.insert(fileName, entry);
+    store.Files.insert(fileName, TParsed{bytes, codePage, ini});
     return ini;
 }
 }

@@ -18,7 +18,16 @@ IniFile::IniFile(QString fileName) : FFileName(std::move(fileName))
     QFile f(FFileName);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = f.readAll();
+    Load(f.readAll());
+}
+
+IniFile::IniFile(QString fileName, const QByteArray& contents) : FFileName(std::move(fileName))
+{
+    Load(contents);
+}
+
+void IniFile::Load(const QByteArray& bytes)
+{
     FLoaded = true;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);

@@ -10,6 +10,8 @@
 class IniFile final {
 public:
     explicit IniFile(QString fileName);
+    // A file's contents read already: as if read from fileName.
+    IniFile(QString fileName, const QByteArray& contents);
 
     const QString& FileName() const { return FFileName; }
     bool Loaded() const { return FLoaded; }  // the file existed and was read
@@ -49,6 +51,7 @@ private:
     const TSection* FindSection(const QString& name) const;
     TSection* FindSection(const QString& name);
     const TEntry* FindEntry(const QString& section, const QString& key) const;
+    void Load(const QByteArray& bytes);
 
     QString FFileName;
     bool FLoaded = false;
