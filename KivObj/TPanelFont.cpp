@@ -146,7 +146,8 @@ void TPanelFont::SetFace(QFont& font, int n)
             font = f;
             return;
         }
-    font.setFamily(f.family());
+    // The panel font's own family list: what setFamily would make, without making it.
+    font.setFamilies(f.families());
     font.setPointSize(f.pointSize());
 }
 
