@@ -197,6 +197,11 @@ void TMonoBmp::FillRect(QImage& img, int x, int y, int w, int h, bool black)
         RowFill(bits + j * bpl, x0, x1, black);
 }
 
+void TMonoBmp::FillRow(uchar* row, int x0, int x1, bool black)
+{
+    RowFill(row, x0, x1, black);
+}
+
 void TMonoBmp::OrBits(QImage& img, int x, int y, quint32 bits, int n)
 {
     if (y < 0 || y >= img.height() || n <= 0)

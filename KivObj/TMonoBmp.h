@@ -17,6 +17,9 @@ public:
     static void SetPixel(QImage& img, int x, int y, bool black);  // clipped
     static void Fill(QImage& img, bool black);
     static void FillRect(QImage& img, int x, int y, int w, int h, bool black);  // clipped
+    // Sets pixels x0..x1-1 of one row, for loops that fetch the picture's rows themselves;
+    // the caller clips.
+    static void FillRow(uchar* row, int x0, int x1, bool black);
     // Blackens the n leftmost bits of bits (bit 31 the leftmost, n at most 24) along row y
     // from column x; white bits leave the picture as it is. Clipped.
     static void OrBits(QImage& img, int x, int y, quint32 bits, int n);

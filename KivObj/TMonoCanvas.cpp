@@ -255,11 +255,13 @@ void TMonoCanvas::Ellipse(int l, int t, int r, int b)
     const int x0 = std::max(l, 0), x1 = std::min(r, FImg.width()), y0 = std::max(t, 0), y1 = std::min(b, FImg.height());
     if (x1 <= x0 || y1 <= y0)
         return;
+    uchar* bits = FImg.bits();
+    const qsizetype bpl = FImg.bytesPerLine();
     auto run = [&](int y, int lo, int hi, bool black) {  // columns lo..hi, clipped
         lo = std::max(lo, x0);
         hi = std::min(hi, x1 - 1);
         if (lo <= hi)
-            TMonoBmp::FillRect(FImg, lo, y, hi - lo + 1, 1, black);
+            TMonoBmp::FillRow(bits + y * bpl, lo, hi + 1, black);
     };
     const bool pen = PenStyle != TPenStyle::Clear;
     TSpan up = RowSpan(e, y0 - 1), row = RowSpan(e, y0);

@@ -249,3 +249,30 @@ TEST_F(PageTest, EveryTypesReferencesAreTheFieldsItsRecordStores)
     }
     EXPECT_GE(checked, 15);
 }
+
+// The type code only tells which class to ask first: an object whose code names another
+// class gets the same references, kind and value length.
+TEST_F(PageTest, ReferencesFollowTheObjectsClassWhateverItsTypeCode)
+{
+    TPrntmp maker;
+    for (int t = 1; t <= 25; ++t) {
+        auto o = maker.CreateObj(TKivObjType(t));
+        if (!o)
+            continue;
+        const TKivObjType made = o->ObjType;
+        for (TKivObjType code : {made, TKivObjType(0), TKivObjType(1), TKivObjType(13), TKivObjType(14)}) {
+            o->ObjType = made;
+            const std::array<TObjRefs::TRef, 3> refs = TObjRefs::Of(*o);
+            const int kind = TObjRefs::FirstKind(*o), len = TObjRefs::ValLen(*o);
+            o->ObjType = code;
+            const std::array<TObjRefs::TRef, 3> asked = TObjRefs::Of(*o);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(asked[size_t(i)].Addr, refs[size_t(i)].Addr) << t << " as " << code;
+                EXPECT_EQ(asked[size_t(i)].Mem, refs[size_t(i)].Mem) << t << " as " << code;
+                EXPECT_EQ(asked[size_t(i)].Used, refs[size_t(i)].Used) << t << " as " << code;
+            }
+            EXPECT_EQ(TObjRefs::FirstKind(*o), kind) << t << " as " << code;
+            EXPECT_EQ(TObjRefs::ValLen(*o), len) << t << " as " << code;
+        }
+    }
+}
