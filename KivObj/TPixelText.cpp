@@ -85,7 +85,8 @@ struct TFontInfo {
     // An object measures its text several times in a row, the same string each time.
     QString LastText;
     int LastWidth = 0;
-    QHash<TRasterKey, TInk> Rasters;
+    QHash<TRasterKey, TInk> Rasters;  // drawn in another font (a panel font's fallback)
+    QHash<QString, TInk> Drawn;        // a line as Draw draws it in this font
 };
 
 // What a font measures and draws with: a panel pixel font, or a desktop font's entry in the
@@ -214,18 +215,26 @@ TInk Rendered(const QFont& font, const TRasterKey& k)
     return ink;
 }
 
+// Room for one more rendering. With the store's lock held.
+void RoomForRendering(TFontStore& st)
+{
+    if (st.RasterCount >= CacheLimit) {
+        for (const auto& f : std::as_const(st.Fonts)) {
+            f->Rasters.clear();
+            f->Drawn.clear();
+        }
+        st.RasterCount = 0;
+    }
+    ++st.RasterCount;
+}
+
 // The rendering of a text through a desktop font, made once. With the store's lock held.
 TInk Raster(TFontStore& st, TFontInfo& info, const QFont& font, const TRasterKey& key)
 {
     auto it = info.Rasters.find(key);
     if (it != info.Rasters.end())
         return *it;
-    if (st.RasterCount >= CacheLimit) {
-        for (const auto& f : std::as_const(st.Fonts))
-            f->Rasters.clear();
-        st.RasterCount = 0;
-    }
-    ++st.RasterCount;
+    RoomForRendering(st);
     return *info.Rasters.insert(key, Rendered(font, key));
 }
 
@@ -376,6 +385,34 @@ QFont FallbackFont(const TPanelFont& pf)
     return f;
 }
 
+// The rows of one glyph or-ed into the picture's rows (bit 7 of a glyph row is its leftmost
+// column). Everything comes in by value, so the compiler keeps it in registers while it
+// writes the picture's bytes.
+void OrGlyph(uchar* bits, qsizetype bpl, int w, int h, int x, int y, const quint8* rows, int cw, int ch, bool bold)
+{
+    const quint32 cols = quint32(0xFF00u >> cw) & 0xFFu;
+    // Inside the picture's width the (up to 9) columns reach two bytes at most.
+    const bool inside = x >= 0 && x + cw + 1 <= w;
+    const int byte = x >> 3, shift = x & 7;
+    for (int j = std::max(0, -y); j < ch && y + j < h; ++j) {
+        quint32 mask = quint32(rows[j] & cols) << 24;
+        // Bold glyphs are widened by a column to the right.
+        if (bold)
+            mask |= mask >> 1;
+        if (!mask)
+            continue;
+        uchar* row = bits + (y + j) * bpl;
+        if (inside) {
+            const quint32 v = mask >> shift;
+            row[byte] |= uchar(v >> 24);
+            if (const uchar next = uchar(v >> 16))
+                row[byte + 1] |= next;
+        } else {
+            TMonoBmp::OrBits(row, w, x, mask, cw + 1);
+        }
+    }
+}
+
 void DrawPixel(QImage& img, const TPanelFont& pf, const QFont& font, int x, int y, const QString& line)
 {
     const int cw = pf.CellWidth(), ch = pf.CellHeight();
@@ -383,29 +420,10 @@ void DrawPixel(QImage& img, const TPanelFont& pf, const QFont& font, int x, int 
     const int w = img.width(), h = img.height();
     uchar* const bits = img.bits();
     const qsizetype bpl = img.bytesPerLine();
-    const quint32 cols = quint32(0xFF00u >> cw) & 0xFFu;
     ForEachChar(line, [&](char32_t c) {
         const int cells = Cells(pf, c);
         if (const quint8* rows = pf.Glyph(c)) {
-            // Each glyph row is a byte mask; bold ones are widened by a column to the right.
-            // Inside the picture's width the (up to 9) columns reach two bytes at most.
-            const bool inside = x >= 0 && x + cw + 1 <= w;
-            for (int j = std::max(0, -y); j < ch && y + j < h; ++j) {
-                quint32 mask = quint32(rows[j] & cols) << 24;
-                if (bold)
-                    mask |= mask >> 1;
-                if (!mask)
-                    continue;
-                uchar* row = bits + (y + j) * bpl;
-                if (inside) {
-                    const quint32 v = mask >> (x & 7);
-                    row[x >> 3] |= uchar(v >> 24);
-                    if (const uchar next = uchar(v >> 16))
-                        row[(x >> 3) + 1] |= next;
-                } else {
-                    TMonoBmp::OrBits(row, w, x, mask, cw + 1);
-                }
-            }
+            OrGlyph(bits, bpl, w, h, x, y, rows, cw, ch, bold);
         } else if (c > 0x20) {
             const QFont fallback = FallbackFont(pf);
             DrawRaster(img, x, y, fallback, fallback, QString::fromUcs4(&c, 1), cells * cw, ch, 0, true);
@@ -465,11 +483,17 @@ void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QStrin
             return;
         }
         TFontInfo& info = *face.Info;
-        // Room for the overhang of italic and bold glyphs.
-        const int w = Advance(info, line) + info.Height / 2 + 2, h = info.Height;
-        if (w <= 0 || h <= 0)
-            return;
-        ink = Raster(st, info, info.Raster, TRasterKey{line, w, h, info.Ascent, false});
+        if (const auto it = info.Drawn.constFind(line); it != info.Drawn.cend()) {
+            ink = *it;
+        } else {
+            // Room for the overhang of italic and bold glyphs.
+            const int w = Advance(info, line) + info.Height / 2 + 2, h = info.Height;
+            if (w <= 0 || h <= 0)
+                return;
+            ink = Rendered(info.Raster, TRasterKey{line, w, h, info.Ascent, false});
+            RoomForRendering(st);
+            info.Drawn.insert(line, ink);
+        }
     }
     DrawInk(img, x, y, ink);
 }
