@@ -137,18 +137,20 @@ void TPanelFont::SetFace(QFont& font, int n)
         return;
     TMadeFonts& m = Made();
     const QMutexLocker hold(&m.Lock);
-    const auto& fonts = MadeFonts(m);
-    const QFont& f = fonts[size_t(n)];
-    // A font still a copy of a panel font (as objects start out) becomes a copy of font n:
-    // what setting font n's face and size on it gives, without a font of its own.
-    for (const QFont& made : fonts)
+    if (!m.Made)
+        MadeFonts(m);
+    // A font still a copy of a panel font (as objects start out) becomes a copy of font n
+    // made alongside it: what setting font n's face and size on it gives, without a font of
+    // its own. The fonts made are compared as they are, for whichever application font they
+    // were made: a copy of one made for another is the font that one was.
+    for (const QFont& made : m.Fonts)
         if (font.isCopyOf(made) && font.resolveMask() == made.resolveMask()) {
-            font = f;
+            font = m.Fonts[size_t(n)];
             return;
         }
-    // The panel font's own family list: what setFamily would make, without making it.
-    font.setFamilies(f.families());
-    font.setPointSize(f.pointSize());
+    // Font n's own family list: what setFamily would make, without making it.
+    font.setFamilies(m.Fonts[size_t(n)].families());
+    font.setPointSize(Faces[n].PointSize);
 }
 
 const quint8* TPanelFont::Glyph(char32_t c) const

@@ -196,3 +196,25 @@ TEST(TextMeasure, AFontChangedInPlaceIsMeasuredAsItIsNow)
     f.setPointSize(7);
     EXPECT_EQ(TPixelText::MeasureMnemonic(f, text), QSize(16, 8));
 }
+
+// A copy of a panel font made before the application font changed takes a face as that font
+// would, also when no panel font has been asked for since the change.
+TEST(PanelFontFace, ACopyFromBeforeAnApplicationFontChangeKeepsItsOwnProperties)
+{
+    const QFont oldApp = QGuiApplication::font();
+    const QFont before = TPanelFont::Font(2);
+    QFont app = oldApp;
+    app.setWeight(QFont::DemiBold);
+    QGuiApplication::setFont(app);
+    QFont fast = before;
+    TPanelFont::SetFace(fast, 0);
+    QFont plain = before;
+    plain.setFamily(QStringLiteral("Small Fonts"));
+    plain.setPointSize(6);
+    EXPECT_EQ(fast, plain);
+    EXPECT_EQ(fast.key(), plain.key());
+    EXPECT_EQ(fast.resolveMask(), plain.resolveMask());
+    EXPECT_NE(fast.weight(), QFont::DemiBold);
+    EXPECT_EQ(TPanelFont::Font(0).weight(), QFont::DemiBold);
+    QGuiApplication::setFont(oldApp);
+}
