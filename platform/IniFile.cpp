@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -11,6 +12,28 @@ bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// An ASCII name in lower case, or a null string for any other name. Two ASCII names are the
+// same name exactly when these are equal.
+QString AsciiFolded(const QString& name)
+{
+    QString out(name.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return {};
+        *to++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u);
+    }
+    return out;
+}
+
+// The keys a section has been given while a file is parsed, for finding duplicates without
+// comparing each new key with every key before it.
+struct TKeysSeen {
+    QSet<QString> Ascii;            // folded
+    std::vector<qsizetype> Others;  // entries whose keys are not ASCII
+};
 }
 
 IniFile::IniFile(QString fileName) : FFileName(std::move(fileName))
@@ -40,6 +63,7 @@ void IniFile::SetText(const QString& text)
 {
     FSections.clear();
     TSection* cur = nullptr;
+    std::vector<TKeysSeen> seen;  // by section
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
         if (line.startsWith(QChar(0xFEFF)))
@@ -53,6 +77,7 @@ void IniFile::SetText(const QString& text)
             cur = FindSection(name);
             if (!cur) {
                 FSections.push_back({name, {}});
+                seen.emplace_back();
                 cur = &FSections.back();
             }
             continue;
@@ -62,11 +87,25 @@ void IniFile::SetText(const QString& text)
         const int eq = line.indexOf(QLatin1Char('='));
         const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
         const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+        // The first of duplicate keys wins.
+        TKeysSeen& keys = seen[size_t(cur - FSections.data())];
+        const QString folded = AsciiFolded(key);
         bool dup = false;
-        for (const TEntry& e : cur->Entries)
-            dup = dup || SameName(e.Key, key);
-        if (!dup)
-            cur->Entries.push_back({key, value});
+        if (!folded.isNull()) {
+            dup = keys.Ascii.contains(folded);
+            for (qsizetype i = 0; !dup && i < qsizetype(keys.Others.size()); ++i)
+                dup = SameName(cur->Entries[size_t(keys.Others[size_t(i)])].Key, key);
+        } else {
+            for (const TEntry& e : cur->Entries)
+                dup = dup || SameName(e.Key, key);
+        }
+        if (dup)
+            continue;
+        if (!folded.isNull())
+            keys.Ascii.insert(folded);
+        else
+            keys.Others.push_back(qsizetype(cur->Entries.size()));
+        cur->Entries.push_back({key, value});
     }
 }
 
