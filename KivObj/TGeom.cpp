@@ -295,8 +295,14 @@ void TGeom::PaintData(int w, int h, QByteArray& data)
 // whatever the dot size.
 QByteArray TGeom::Body()
 {
-    const int n = std::clamp(PolyPtNum, 0, MaxPoints);
     TByteWriter w;
+    PutBody(w);
+    return w.Data();
+}
+
+void TGeom::PutBody(TByteWriter& w)
+{
+    const int n = std::clamp(PolyPtNum, 0, MaxPoints);
     w.U8(GeomType);
     w.U8(quint8(PenStyle));
     w.U8(quint8(PenWidth));
@@ -310,9 +316,7 @@ QByteArray TGeom::Body()
     w.U16BE(quint16(PanelW()));
     w.U16BE(quint16(PanelH()));
     w.U16BE(quint16(BmpSizeGet()));
-    QByteArray bytes = w.Data();
-    BmpDataGet(bytes);
-    return bytes;
+    BmpDataGet(w.Target());
 }
 
 int TGeom::ObjTempChx(QIODevice& file, quint32 offset)
@@ -330,12 +334,21 @@ int TGeom::ObjTempChx(QIODevice& file, quint32 offset)
 int TGeom::ObjDataChx(QByteArray& buf, quint32 offset)
 {
     BaseObjDataChx(buf, offset);
-    const QByteArray body = Body();
     const qsizetype at = qsizetype(offset) + 14;
-    if (buf.size() < at + body.size())
-        buf.resize(at + body.size(), '\0');
-    std::memcpy(buf.data() + at, body.constData(), size_t(body.size()));
-    const int length = 14 + int(body.size());
+    qsizetype bodySize = 0;
+    if (buf.size() == at) {
+        // The head ends the buffer (a record writer's): the body goes straight behind it.
+        TByteWriter w(buf);
+        PutBody(w);
+        bodySize = buf.size() - at;
+    } else {
+        const QByteArray body = Body();
+        if (buf.size() < at + body.size())
+            buf.resize(at + body.size(), '\0');
+        std::memcpy(buf.data() + at, body.constData(), size_t(body.size()));
+        bodySize = body.size();
+    }
+    const int length = 14 + int(bodySize);
     buf[qsizetype(offset) + 2] = char(length >> 8);
     buf[qsizetype(offset) + 3] = char(length & 0xFF);
     return length;

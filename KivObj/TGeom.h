@@ -5,6 +5,8 @@
 #include <QList>
 #include <array>
 
+class TByteWriter;
+
 // Shape kind 1-11; the geometry tools carry the same numbers.
 using TGeomType = quint8;
 
@@ -67,4 +69,5 @@ private:
     // Draws within the top-left panel-sized region of the bitmap, clipped to it.
     template <typename F> void DrawPanel(F draw);
     QByteArray Body();  // the record after its head
+    void PutBody(TByteWriter& w);  // the same appended
 };

@@ -26,14 +26,6 @@ QString FloatText(double v)
     return QString::number(v, 'g', 15);
 }
 
-// Writes bytes at pos of buf, growing it with zeros when needed.
-void Place(QByteArray& buf, qsizetype pos, const QByteArray& bytes)
-{
-    if (buf.size() < pos + bytes.size())
-        buf.resize(pos + bytes.size(), '\0');
-    std::memcpy(buf.data() + pos, bytes.constData(), size_t(bytes.size()));
-}
-
 QByteArray U16Bytes(quint16 v)
 {
     TByteWriter w;
@@ -493,17 +485,23 @@ int TKivObj::BaseObjTempChx(QIODevice& file, quint32 offset)
 
 int TKivObj::BaseObjDataChx(QByteArray& buf, quint32 offset)
 {
+    // In place, without arrays of its own: the length (bytes 2-3) and the font style (byte
+    // 12) keep what the buffer holds there, 0 where it did not reach.
+    const qsizetype at = qsizetype(offset);
+    if (buf.size() < at + 14)
+        buf.resize(at + 14, '\0');
     const THead e = HeadEdges();
-    TByteWriter edges;
-    edges.U16BE(e.Left);
-    edges.U16BE(e.Top);
-    edges.U16BE(e.Right);
-    edges.U16BE(e.Bottom);
-    Place(buf, offset, U16Bytes(quint16(ObjType)));
-    Place(buf, qsizetype(offset) + 4, edges.Data());
-    Place(buf, qsizetype(offset) + 13, QByteArray(1, char(HeadFontSize())));
-    if (buf.size() < qsizetype(offset) + 14)
-        buf.resize(qsizetype(offset) + 14, '\0');
+    char* d = buf.data() + at;
+    const auto put = [](char* p, quint16 v) {
+        p[0] = char(v >> 8);
+        p[1] = char(v);
+    };
+    put(d, quint16(ObjType));
+    put(d + 4, e.Left);
+    put(d + 6, e.Top);
+    put(d + 8, e.Right);
+    put(d + 10, e.Bottom);
+    d[13] = char(HeadFontSize());
     return 14;
 }
 

@@ -6,6 +6,9 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // Transposes the 8 x 8 bit matrix whose rows are the bytes of x, the first row in the
@@ -21,6 +24,34 @@ quint64 Transpose8(quint64 x)
     return x;
 }
 
+#if defined(__SSE2__)
+// The cols (at most 64) columns of a band whose pixels are the eight bytes from byte xb of
+// its first n rows. The row bytes are interleaved into eight-byte columns of bytes, row k
+// in byte k; shifting one left by c brings the pixels of column c to the bytes' top bits,
+// which the sign mask gathers: bit k for row k, as the band's byte wants it.
+void PackChunk(const uchar* rows, qsizetype bpl, int n, int xb, char* dst, int cols)
+{
+    __m128i r[8];
+    for (int k = 0; k < 8; ++k)
+        r[k] = k < n ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows + k * bpl + xb)) : _mm_setzero_si128();
+    const __m128i a01 = _mm_unpacklo_epi8(r[0], r[1]), a23 = _mm_unpacklo_epi8(r[2], r[3]);
+    const __m128i a45 = _mm_unpacklo_epi8(r[4], r[5]), a67 = _mm_unpacklo_epi8(r[6], r[7]);
+    const __m128i q0 = _mm_unpacklo_epi16(a01, a23), q1 = _mm_unpackhi_epi16(a01, a23);
+    const __m128i q2 = _mm_unpacklo_epi16(a45, a67), q3 = _mm_unpackhi_epi16(a45, a67);
+    // Byte columns 2t and 2t + 1, rows 0-7 each.
+    const __m128i v[4] = {_mm_unpacklo_epi32(q0, q2), _mm_unpackhi_epi32(q0, q2), _mm_unpacklo_epi32(q1, q3),
+                          _mm_unpackhi_epi32(q1, q3)};
+    uchar packed[64];
+    for (int t = 0; t < 4 && t * 16 < cols; ++t)
+        for (int c = 0; c < 8; ++c) {
+            const int m = _mm_movemask_epi8(_mm_slli_epi64(v[t], c));
+            packed[t * 16 + c] = uchar(m);
+            packed[t * 16 + 8 + c] = uchar(m >> 8);
+        }
+    std::memcpy(dst, packed, size_t(cols));
+}
+#endif
+
 // The first bands bands of the top-left w x h pixels of one-bit rows (bits, bpl apart);
 // rows below h are 0. Bits beyond w in a row's last byte are never looked at.
 void PackRows(const uchar* bits, qsizetype bpl, int w, int h, char* out, int bands)
@@ -34,7 +65,13 @@ void PackRows(const uchar* bits, qsizetype bpl, int w, int h, char* out, int ban
             continue;
         }
         const uchar* rows = bits + qsizetype(band) * 8 * bpl;
-        for (int xb = 0; xb < xbs; ++xb) {
+        int xb = 0;
+#if defined(__SSE2__)
+        // Sixty-four columns at a time while eight whole bytes of each row can be read.
+        for (; xb + 8 <= bpl && xb < xbs; xb += 8)
+            PackChunk(rows, bpl, n, xb, dst + xb * 8, std::min(64, w - xb * 8));
+#endif
+        for (; xb < xbs; ++xb) {
             // One source byte of each row gives eight columns of the band: row k of the
             // band becomes bit k of each column.
             quint64 m = 0;

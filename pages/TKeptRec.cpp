@@ -2,6 +2,7 @@
 
 #include "KivObj/TKivObj.h"
 #include "pages/TObjRecHead.h"
+#include "pages/TObjRecWriters.h"
 
 #include <cstring>
 
@@ -9,7 +10,13 @@ TKeptRec::~TKeptRec() = default;
 
 void TKeptRec::Keep(QByteArrayView rec, const TKivObj& o)
 {
-    FRec = rec.toByteArray();
+    FSize = rec.size();
+    if (TObjRecWriters::FromKept(o.ObjType))
+        FRec = rec.toByteArray();
+    else
+        FRec.clear();
+    if (FSize >= TObjRecHead::Size)
+        std::memcpy(FStoredFont, rec.data() + 12, 2);
     FHeadAtRead = TObjRecHead::TailBytes(o);
 }
 
@@ -30,10 +37,10 @@ QByteArray TKeptRec::Record(const TKivObj& o) const
 
 void TKeptRec::KeepFont(const TKivObj& o, QByteArray& rec) const
 {
-    if (FRec.size() < TObjRecHead::Size || rec.size() < TObjRecHead::Size)
+    if (FSize < TObjRecHead::Size || rec.size() < TObjRecHead::Size)
         return;
     // Only the font bytes of the head matter here: no need to build the whole head again.
     if (quint8(FHeadAtRead[8]) == TObjRecHead::FontStyle(o.ObjFont) &&
         quint8(FHeadAtRead[9]) == TObjRecHead::FontSize(o.ObjFont))
-        std::memcpy(rec.data() + 12, FRec.constData() + 12, 2);
+        std::memcpy(rec.data() + 12, FStoredFont, 2);
 }

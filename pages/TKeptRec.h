@@ -10,16 +10,22 @@ class TKivObj;
 // record writer is not there yet: the page writes such an object back from this record,
 // so nothing of it is lost. Only the rectangle and the font of the head follow the
 // object when they were changed after reading; the rest stays as stored, the type code
-// included (an older numeric form is written back in its own layout).
+// included (an older numeric form is written back in its own layout). Of the other types
+// only the stored font bytes are kept (see KeepFont), so that reading a page copies no
+// record its writer rebuilds.
 class TKeptRec {
 public:
     virtual ~TKeptRec();
 
-    bool Kept() const { return !FRec.isEmpty(); }
+    // Whether a record was read into the object.
+    bool Kept() const { return FSize > 0; }
+    // The whole record, for the types written back from it (TObjRecWriters::FromKept);
+    // empty for the others.
     const QByteArray& Rec() const { return FRec; }
-    // Remembers the record and the head the object has right after reading it.
+    // Remembers the record (or only its font bytes) and the head the object has right
+    // after reading it.
     void Keep(QByteArrayView rec, const TKivObj& o);
-    // The record to store for o; empty when nothing was kept.
+    // The record to store for o; empty when nothing was kept whole.
     QByteArray Record(const TKivObj& o) const;
     // A record a writer built for o gets the stored font bytes back while the font is as
     // it was read: a reader that maps a stored size onto a drawing size (a button's size
@@ -28,5 +34,7 @@ public:
 
 private:
     QByteArray FRec;
+    qsizetype FSize = 0;                // the length of the record read
+    char FStoredFont[2] = {0, 0};      // its bytes 12-13
     TObjRecHead::TTail FHeadAtRead{};  // bytes 4-13 as the writer would have made them after reading
 };

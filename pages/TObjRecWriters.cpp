@@ -19,6 +19,12 @@ bool TObjRecWriters::HoldsPicture(TKivObjType t)
     return t == 1 || t == 5 || t == 7 || t == 9 || t == 17 || t == 19 || !Writer(t);
 }
 
+bool TObjRecWriters::FromKept(TKivObjType t)
+{
+    // The shape writes itself.
+    return HasRecord(t) && t != 17 && (!Writer(t) || t == 20);
+}
+
 TObjRecWriters::TWriter TObjRecWriters::Writer(TKivObjType t)
 {
     // One case per type as its writer arrives; until then the kept record is written.

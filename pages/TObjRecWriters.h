@@ -35,4 +35,8 @@ public:
     // painted before it is written); the other records hold only properties, state
     // pictures and texts.
     static bool HoldsPicture(TKivObjType t);
+    // Whether an object of type t is written back from the whole record it was read from
+    // (TKeptRec): a type without a writer yet, and the older numeric input, whose fields
+    // behind its fixed part go back as read. Of the others only the font bytes are kept.
+    static bool FromKept(TKivObjType t);
 };

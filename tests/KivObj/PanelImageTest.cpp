@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include "support/KivObj/ObjTestData.h"
+#include "support/KivObj/TMonoRef.h"
 
 namespace {
 using ObjTestData::Bytes;
@@ -201,12 +202,19 @@ TEST(PanelImage, MirrorsInPlace)
 TEST(PanelImage, CornerOfALargerPicturePacksAsThePictureAlone)
 {
     QRandomGenerator rnd(11);
-    const QImage big = Noise(40, 27, rnd);
+    const QImage big = Noise(270, 27, rnd);
+    std::vector<int> widths;
     for (int w = 1; w <= 17; ++w)
+        widths.push_back(w);
+    // Rows of eight bytes and more are packed sixty-four columns at a time.
+    widths.insert(widths.end(), {31, 32, 33, 63, 64, 65, 71, 100, 127, 128, 129, 191, 200, 256, 270});
+    for (int w : widths)
         for (int h : {1, 2, 7, 8, 9, 15, 16, 17, 27}) {
             QByteArray area("head");
             TPanelImage::PackAreaTo(area, big, w, h);
-            EXPECT_EQ(area, "head" + TPanelImage::Pack(big.copy(0, 0, w, h))) << w << "x" << h;
+            const QImage alone = big.copy(0, 0, w, h);
+            EXPECT_EQ(area, "head" + TMonoRef::Pack(alone, 1, 1)) << w << "x" << h;
+            EXPECT_EQ(TPanelImage::Pack(alone), TMonoRef::Pack(alone, 1, 1)) << w << "x" << h;
         }
     QByteArray none;
     TPanelImage::PackAreaTo(none, big, 0, 5);
