@@ -146,7 +146,11 @@ QImage Draw(const TPicture& p)
 
 QImage TKivRes::Bitmap(const QString& name)
 {
+    // Kept by the picture's own name and by each name it was asked for (clocks and units
+    // ask for the same few names as they are made and painted), all sharing one picture.
     static QHash<QString, QImage> cache;
+    if (const auto asked = cache.constFind(name); asked != cache.cend())
+        return *asked;
     const TPicture* p = Find(name);
     if (!p)
         return {};
@@ -154,7 +158,9 @@ QImage TKivRes::Bitmap(const QString& name)
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.insert(key, Draw(*p));
-    return *it;
+    const QImage img = *it;
+    cache.insert(name, img);
+    return img;
 }
 
 bool TKivRes::Exists(const QString& name)
