@@ -1,13 +1,19 @@
 #include "pages/TPrntmp.h"
 
+#include "KivObj/ObjAs.h"
+#include "KivObj/TCirMeter.h"
 #include "appui/TRecReader.h"
+#include "devices/TByteWriter.h"
 #include "pages/PgDataStr.h"
+#include "pages/TKeptRec.h"
 #include "pages/TObjFactory.h"
 #include "pages/TObjRecWriters.h"
 #include "pages/TPageHost.h"
 #include "pages/TPageMacroText.h"
 #include "pages/TPageWriter.h"
 #include "pages/TScratchFile.h"
+
+#include <bit>
 
 TPrntmp* Prntmp = nullptr;
 
@@ -33,16 +39,64 @@ void TPrntmp::Empty(const TPageEnv& env)
     ResetPageRecs(env);
     FResult = {};
     FUnpainted.clear();
+    TByteWriter key;
+    key.S32BE(env.PrjVersion);
+    key.S32BE(env.PanelModel);
+    key.S32BE(env.PlcType);
+    key.U8(env.DefPlcPort);
+    key.U8(env.DefPlcStation);
+    key.U8(env.PagesCurrent ? 1 : 0);
+    key.S32BE(env.GridW());
+    key.S32BE(env.GridH());
+    FEnvKey = key.Data() + env.MainFont.toString().toUtf8() + '\0';
 }
 
 void TPrntmp::PaintPending(bool (*need)(TKivObjType)) const
 {
-    std::erase_if(FUnpainted, [need](TKivObj* o) {
+    std::erase_if(FUnpainted, [this, need](TKivObj* o) {
         if (need && !need(o->ObjType))
             return false;
-        o->BmpRePaint();
+        Paint(*o);
         return true;
     });
+}
+
+void TPrntmp::Paint(TKivObj& o) const
+{
+    const TKivObjType t = o.ObjType;
+    const TKeptRec* kept = Scratch && (t == 1 || t == 7 || t == 9) ? ObjAs<TKeptRec>(&o) : nullptr;
+    if (!kept || kept->Rec().size() < 14 || o.ObjBmp.Empty()) {
+        o.BmpRePaint();
+        return;
+    }
+    if (FSharedRun != Scratch || FShared.size() > 4096) {
+        FShared.clear();
+        FSharedRun = Scratch;
+    }
+    TByteWriter head;
+    head.S16BE(t);
+    head.U32BE(std::bit_cast<quint32>(Scale));
+    head.S32BE(o.Width);
+    head.S32BE(o.Height);
+    head.S32BE(o.ObjBmp.Width());
+    head.S32BE(o.ObjBmp.Height());
+    QByteArray key = FEnvKey;
+    key += head.Data();
+    key.append(QByteArrayView(kept->Rec()).sliced(12));
+    if (const auto it = FShared.constFind(key); it != FShared.cend()) {
+        // What the paint does besides drawing, then its picture.
+        if (t != 1)
+            o.FontSet(o.fontsize);
+        o.ObjBmp = it->Bmp;
+        if (auto* meter = ObjAs<TCirMeter>(&o)) {
+            meter->Radius = it->Radius;
+            o.Invalidate();
+        }
+        return;
+    }
+    o.BmpRePaint();
+    const auto* meter = ObjAs<TCirMeter>(&o);
+    FShared.insert(key, {o.ObjBmp, meter ? meter->Radius : 0});
 }
 
 bool TPrntmp::DataToPage(const QByteArray& data, int start, int end)

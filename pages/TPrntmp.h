@@ -4,6 +4,7 @@
 #include "pages/TPageEnv.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 
 class TRecReader;
@@ -56,8 +57,26 @@ private:
     void Empty(const TPageEnv& env);
     // Paints the objects not painted yet that pass the filter.
     void PaintPending(bool (*need)(TKivObjType)) const;
+    // Paints o, or, in a run of compiles, gives it the picture of an object read before
+    // from the same record at the same size (see TShared).
+    void Paint(TKivObj& o) const;
 
     mutable std::vector<TKivObj*> FUnpainted;
+
+    // In a run of compiles (Scratch set) static texts, scales and circular meters read from
+    // the same record at the same size, in the same project and host, paint the same: the
+    // first one's finished picture (and the meter's radius, which its paint works out) is
+    // given to the others. The key holds everything such an object is made and read from
+    // (the page's form and project, the host's zoom, the type, sizes and the record past its
+    // rectangle); the store holds for one run only, as the legacy code page and fonts may
+    // change between runs.
+    struct TShared {
+        TKivBitmap Bmp;
+        int Radius = 0;
+    };
+    mutable QHash<QByteArray, TShared> FShared;
+    mutable const TScratchRun* FSharedRun = nullptr;
+    QByteArray FEnvKey;
 
     TPageEnv FEnv;
     TPageDecoder::TResult FResult;

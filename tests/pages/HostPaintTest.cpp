@@ -1,6 +1,10 @@
 #include "support/pages/PageFixture.h"
 
 #include "bench/BenchPages.h"
+#include "pages/TScratchFile.h"
+
+#include <QDir>
+#include <functional>
 
 // A compile that only stores pages leaves unpainted the objects whose records do not hold
 // their picture; what it stores is byte for byte what a host that paints everything stores.
@@ -82,6 +86,48 @@ TEST_F(PageTest, ObjectsAPageTakesShowTheirFinishedPictures)
             if (drawn.contains(o->ObjType)) {
                 EXPECT_NE(o->ObjBmp.Image(), TMonoBmp::Make(o->ObjBmp.Width(), o->ObjBmp.Height())) << o->ObjType;
             }
+        }
+    }
+}
+
+// In a run of compiles, objects read from the same record at the same size share one
+// painted picture: what the run stores, page after page, is what a host painting every
+// object stores; objects that differ in any property, size or font keep pictures of their own.
+TEST_F(PageTest, ARunOfCompilesStoresWhatPaintingEveryObjectStores)
+{
+    auto object = [](TPrntmp& maker, TKivObjType t, int l, int w, const std::function<void(TKivObj&)>& set) {
+        std::unique_ptr<TKivObj> o = maker.CreateObj(t);
+        BenchPages::Place(*o, l, 2, QSize(w, 30));
+        set(*o);
+        o->BmpRePaint();
+        QByteArray rec;
+        TObjRecWriters::Write(maker, *o, rec);
+        return rec;
+    };
+    for (int model : {BenchPages::SmallModel, BenchPages::LargeModel}) {
+        BenchPages::UseModel(model);
+        TPrntmp maker;
+        auto scale = [](qint32 max) { return [max](TKivObj& o) { dynamic_cast<TScale&>(o).ScaleMax = max; }; };
+        auto meter = [](quint8 ticks) { return [ticks](TKivObj& o) { dynamic_cast<TCirMeter&>(o).MainScale = ticks; }; };
+        auto text = [](const QString& s) {
+            return [s](TKivObj& o) { dynamic_cast<TStTxt&>(o).SetStatic_Txt({s}, TPanelFont::Font(1)); };
+        };
+        const QByteArray block = object(maker, 7, 0, 40, scale(100)) + object(maker, 7, 40, 40, scale(100))
+                                 + object(maker, 7, 80, 40, scale(900)) + object(maker, 7, 0, 44, scale(100))
+                                 + object(maker, 9, 0, 30, meter(5)) + object(maker, 9, 30, 30, meter(4))
+                                 + object(maker, 9, 60, 30, meter(5)) + object(maker, 1, 0, 40, text("ON"))
+                                 + object(maker, 1, 40, 40, text("OFF")) + object(maker, 1, 80, 40, text("ON"))
+                                 + BenchPages::MixedPage();
+        TPrntmp painted;
+        ASSERT_TRUE(painted.DataToPage(block, 0, int(block.size())));
+        const QByteArray expected = painted.PageBlock(painted);
+        TScratchRun run(QDir(QDir::tempPath()).filePath(QStringLiteral("HostPaintTest.tmp")));
+        TPrntmp host;
+        host.PaintOnAttach = false;
+        host.Scratch = &run;
+        for (int page = 0; page < 3; ++page) {
+            ASSERT_TRUE(host.DataToPage(block, 0, int(block.size())));
+            EXPECT_EQ(host.PageBlock(host), expected) << model << " page " << page;
         }
     }
 }
