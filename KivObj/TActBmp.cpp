@@ -95,10 +95,16 @@ void TActBmp::BmpRePaint()
     if (TotalState > 0 && s >= 0 && s < StateBmps.size()) {
         const TKivBitmap& pic = StateBmps[s];
         const int w = pic.Width(), h = pic.Height();
-        ObjBmp.SetSize(w, h);
+        // Held: only the size the picture gives the object (its paint comes later).
+        if (PaintHeld)
+            ObjBmp = TKivBitmap(w, h);
+        else
+            ObjBmp.SetSize(w, h);
         if (w > 0 && h > 0) {
-            ObjBmp.Fill(false);
-            TMonoBmp::Draw(ObjBmp.Image(), 0, 0, pic.Image());
+            if (!PaintHeld) {
+                ObjBmp.Fill(false);
+                TMonoBmp::Draw(ObjBmp.Image(), 0, 0, pic.Image());
+            }
             ObjBmp.ToDots(w, h, DotWidth, DotHeight);
             SetWidth(int(ObjBmp.Width() * ObjSize));
             SetHeight(int(ObjBmp.Height() * ObjSize));
