@@ -32,8 +32,14 @@ quint64 Transpose8(quint64 x)
 void PackChunk(const uchar* rows, qsizetype bpl, int n, int xb, char* dst, int cols)
 {
     __m128i r[8];
-    for (int k = 0; k < 8; ++k)
-        r[k] = k < n ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows + k * bpl + xb)) : _mm_setzero_si128();
+    const auto load = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows + k * bpl + xb)); };
+    if (n == 8) {
+        for (int k = 0; k < 8; ++k)
+            r[k] = load(k);
+    } else {
+        for (int k = 0; k < 8; ++k)
+            r[k] = k < n ? load(k) : _mm_setzero_si128();
+    }
     const __m128i a01 = _mm_unpacklo_epi8(r[0], r[1]), a23 = _mm_unpacklo_epi8(r[2], r[3]);
     const __m128i a45 = _mm_unpacklo_epi8(r[4], r[5]), a67 = _mm_unpacklo_epi8(r[6], r[7]);
     const __m128i q0 = _mm_unpacklo_epi16(a01, a23), q1 = _mm_unpackhi_epi16(a01, a23);
@@ -67,7 +73,8 @@ void PackRows(const uchar* bits, qsizetype bpl, int w, int h, char* out, int ban
         const uchar* rows = bits + qsizetype(band) * 8 * bpl;
         int xb = 0;
 #if defined(__SSE2__)
-        // Sixty-four columns at a time while eight whole bytes of each row can be read.
+        // Sixty-four columns at a time while eight whole bytes of each row can be read
+        // (narrower pictures go faster byte by byte).
         for (; xb + 8 <= bpl && xb < xbs; xb += 8)
             PackChunk(rows, bpl, n, xb, dst + xb * 8, std::min(64, w - xb * 8));
 #endif
@@ -116,13 +123,21 @@ void TPanelImage::UnpackBands(QImage& img, const char* data, qsizetype size, int
         const qsizetype at = qsizetype(band) * w;
         for (int xb = 0; xb * 8 < w; ++xb) {
             const int cols = std::min(8, w - xb * 8);
+            const qsizetype from = at + xb * 8;
             quint64 m = 0;
-            for (int c = 0; c < cols; ++c) {
-                const qsizetype i = at + xb * 8 + c;
-                if (i < size)
-                    m |= quint64(uchar(data[i])) << (8 * (7 - c));
+            if (cols == 8 && from + 8 <= size) {
+                m = qFromBigEndian<quint64>(data + from);  // column 0 in the highest byte
+            } else {
+                for (int c = 0; c < cols; ++c)
+                    if (from + c < size)
+                        m |= quint64(uchar(data[from + c])) << (8 * (7 - c));
             }
             m = Transpose8(m);  // bit k of each column becomes row k of the band
+            if (cols == 8) {
+                for (int k = 0; k < n; ++k)
+                    bits[(band * 8 + k) * bpl + xb] = uchar(m >> (8 * k));
+                continue;
+            }
             const uchar keep = uchar(0xFF >> cols);  // bits beyond the width stay as they are
             for (int k = 0; k < n; ++k) {
                 uchar& b = bits[(band * 8 + k) * bpl + xb];
