@@ -139,13 +139,16 @@ void TPanelFont::SetFace(QFont& font, int n)
     const QMutexLocker hold(&m.Lock);
     if (!m.Made)
         MadeFonts(m);
-    // A font still a copy of a panel font (as objects start out) becomes a copy of font n
-    // made alongside it: what setting font n's face and size on it gives, without a font of
-    // its own. The fonts made are compared as they are, for whichever application font they
-    // were made: a copy of one made for another is the font that one was.
+    // A font still a copy of a panel font (as objects start out, perhaps with properties
+    // marked as set) becomes a copy of font n made alongside it, with those marks and the face
+    // and size marked: what setting font n's face and size on it gives, without a font of its
+    // own. The fonts made are compared as they are, for whichever application font they were
+    // made: a copy of one made for another is the font that one was.
     for (const QFont& made : m.Fonts)
-        if (font.isCopyOf(made) && font.resolveMask() == made.resolveMask()) {
+        if (font.isCopyOf(made)) {
+            const uint marks = font.resolveMask() | QFont::FamiliesResolved | QFont::SizeResolved;
             font = m.Fonts[size_t(n)];
+            font.setResolveMask(marks);
             return;
         }
     // Font n's own family list: what setFamily would make, without making it.

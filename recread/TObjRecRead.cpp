@@ -2,6 +2,7 @@
 
 #include "KivObj/TActBmp.h"
 #include "KivObj/TCirMeter.h"
+#include "KivObj/TFontProps.h"
 #include "KivObj/TKivAdvDevBmp.h"
 #include "KivObj/TKivBtn.h"
 #include "KivObj/TKivGetValBase.h"
@@ -74,12 +75,12 @@ int TObjRecRead::ReadBaseObj(TKivObj& o, QByteArrayView rec)
         o.ObjBmp.SetSize(bw, bh);
     }
     // The style byte is the bit sum the page writer stores; higher bits mean nothing.
-    o.ObjFont.setBold(style & 1);
-    o.ObjFont.setItalic(style & 2);
-    o.ObjFont.setUnderline(style & 4);
-    o.ObjFont.setStrikeOut(style & 8);
+    TFontProps::SetBold(o.ObjFont, style & 1);
+    TFontProps::SetItalic(o.ObjFont, style & 2);
+    TFontProps::SetUnderline(o.ObjFont, style & 4);
+    TFontProps::SetStrikeOut(o.ObjFont, style & 8);
     if (size > 0)
-        o.ObjFont.setPointSize(size);
+        TFontProps::SetPointSize(o.ObjFont, size);
     return 14;
 }
 

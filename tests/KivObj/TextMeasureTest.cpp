@@ -1,4 +1,5 @@
 #include "KivObj/KivObj.h"
+#include "KivObj/TFontProps.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -217,4 +218,61 @@ TEST(PanelFontFace, ACopyFromBeforeAnApplicationFontChangeKeepsItsOwnProperties)
     EXPECT_NE(fast.weight(), QFont::DemiBold);
     EXPECT_EQ(TPanelFont::Font(0).weight(), QFont::DemiBold);
     QGuiApplication::setFont(oldApp);
+}
+
+// Font properties set through TFontProps end as QFont's own setters leave them: the same
+// font, the same properties marked as set.
+TEST(FontProps, SameAsQFontsSetters)
+{
+    QList<QFont> starts;
+    for (int n = 0; n < TPanelFont::Count; ++n)
+        starts << TPanelFont::Font(n);
+    QFont bold = TPanelFont::Font(2);
+    bold.setBold(true);
+    bold.setUnderline(true);
+    starts << bold;
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(11);
+    pixels.setItalic(true);
+    starts << pixels;
+    QFont fractional = TPanelFont::Font(2);
+    fractional.setPointSizeF(8.5);
+    fractional.setStrikeOut(true);
+    starts << fractional;
+    QFont oblique = TPanelFont::Font(1);
+    oblique.setStyle(QFont::StyleOblique);
+    oblique.setWeight(QFont::DemiBold);
+    starts << oblique;
+
+    using TFast = void (*)(QFont&, int);
+    using TPlain = void (*)(QFont&, int);
+    struct TOp {
+        const char* Name;
+        TFast Fast;
+        TPlain Plain;
+        int Values[3];
+    };
+    const TOp ops[] = {
+        {"bold", [](QFont& f, int v) { TFontProps::SetBold(f, v); }, [](QFont& f, int v) { f.setBold(v); }, {0, 1, 0}},
+        {"italic", [](QFont& f, int v) { TFontProps::SetItalic(f, v); }, [](QFont& f, int v) { f.setItalic(v); }, {0, 1, 0}},
+        {"underline", [](QFont& f, int v) { TFontProps::SetUnderline(f, v); }, [](QFont& f, int v) { f.setUnderline(v); }, {0, 1, 0}},
+        {"strike out", [](QFont& f, int v) { TFontProps::SetStrikeOut(f, v); }, [](QFont& f, int v) { f.setStrikeOut(v); }, {0, 1, 0}},
+        {"point size", [](QFont& f, int v) { TFontProps::SetPointSize(f, v); }, [](QFont& f, int v) { f.setPointSize(v); }, {8, 10, 6}},
+    };
+    for (int s = 0; s < starts.size(); ++s)
+        for (const TOp& op : ops)
+            for (const int v : op.Values) {
+                QFont fast = starts[s], plain = starts[s];
+                op.Fast(fast, v);
+                op.Plain(plain, v);
+                EXPECT_EQ(fast, plain) << s << " " << op.Name << " " << v;
+                EXPECT_EQ(fast.toString(), plain.toString()) << s << " " << op.Name << " " << v;
+                EXPECT_EQ(fast.resolveMask(), plain.resolveMask()) << s << " " << op.Name << " " << v;
+                // A panel face set afterwards still gives what the setters give.
+                TPanelFont::SetFace(fast, 3);
+                plain.setFamily(TPanelFont::Font(3).family());
+                plain.setPointSize(TPanelFont::Font(3).pointSize());
+                EXPECT_EQ(fast.toString(), plain.toString()) << s << " " << op.Name << " " << v;
+                EXPECT_EQ(fast.resolveMask(), plain.resolveMask()) << s << " " << op.Name << " " << v;
+            }
 }

@@ -1,0 +1,17 @@
+#pragma once
+#include <QFont>
+
+// Font properties set as QFont's own setters set them, but without giving the font a copy of
+// its data when the property already has the value: the setter's only other effect, marking
+// the property as set, is made directly. Objects start out sharing a panel font, and the
+// records read into them mostly repeat its properties.
+class TFontProps final {
+public:
+    TFontProps() = delete;
+
+    static void SetBold(QFont& font, bool on);
+    static void SetItalic(QFont& font, bool on);
+    static void SetUnderline(QFont& font, bool on);
+    static void SetStrikeOut(QFont& font, bool on);
+    static void SetPointSize(QFont& font, int size);
+};
