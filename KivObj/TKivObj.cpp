@@ -61,10 +61,8 @@ QImage StretchedCopy(const QImage& img, const QSize& size)
 
 } // namespace
 
-TKivObj::TKivObj()
-{
-    ObjFont = TPanelFont::Font(2);  // the canvas default, "MS Sans Serif" 8
-}
+// The canvas default, "MS Sans Serif" 8 (made in place: a default font costs as much again).
+TKivObj::TKivObj() : ObjFont(TPanelFont::Font(2)) {}
 
 TKivObj::~TKivObj() = default;
 

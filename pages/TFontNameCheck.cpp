@@ -77,6 +77,10 @@ bool TFontNameCheck::Apply(TKivObj& obj)
     const TPageHost* host = TPageHost::Current();
     if (!host)
         return false;
+    // An installed face is kept whatever the project: the project's settings are gathered
+    // only for a face that may be replaced.
+    if (Installed(obj.ObjFont.family()))
+        return false;
     const TPageEnv env = host->Env();
     return Apply(obj, env.PrjVersion, env.MainFont);
 }
