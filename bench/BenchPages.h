@@ -220,8 +220,9 @@ inline void Fill(TKivObj& o, int i)
 }
 
 // A page of the loaded model: as many objects as it allows, every recorded type in turn,
-// laid out in rows over the screen (later rows overlap earlier ones).
-inline QByteArray MixedPage()
+// laid out in rows over the screen (later rows overlap earlier ones). Pages made with
+// different `first` numbers differ in every text, font, picture and shape kind.
+inline QByteArray MixedPage(int first = 0)
 {
     const int objects = DevInfo->ObjNumber, pw = DevInfo->Width, ph = DevInfo->Height;
     TPrntmp gen;
@@ -238,7 +239,7 @@ inline QByteArray MixedPage()
         }
         Place(*o, x, std::min(y, ph - size.height()), size);
         x += size.width();
-        Fill(*o, i);
+        Fill(*o, first + i);
         o->BmpRePaint();
         QByteArray rec;
         TObjRecWriters::Write(gen, *o, rec);

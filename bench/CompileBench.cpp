@@ -86,32 +86,36 @@ void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 namespace {
 constexpr int Pages = 255;
 
-TVhm& Setup(int model)
+// Identical pages, or pages that differ from each other in every text, font and picture
+// (so that nothing one page's compile keeps can serve the next page whole).
+TVhm& Setup(int model, bool varied)
 {
     static int loaded = -1;
+    static bool loadedVaried = false;
     if (!Vhm) {
         UiSeams::SetMsgBoxHook(BenchPages::QuietMessages);
         auto* vhm = new TVhm;
         vhm->PrjName = QStringLiteral("CompileBench");
     }
-    if (loaded == model)
+    if (loaded == model && loadedVaried == varied)
         return *Vhm;
     BenchPages::UseModel(model);
-    const QByteArray page = BenchPages::MixedPage();
+    const QByteArray same = varied ? QByteArray() : BenchPages::MixedPage();
     Vhm->PgDataList.clear();
     for (int i = 0; i < Pages; ++i) {
         auto entry = std::make_unique<PgDataStr>();
-        entry->PgData = page;
+        entry->PgData = varied ? BenchPages::MixedPage(i * DevInfo->ObjNumber) : same;
         Vhm->PgDataList.push_back(std::move(entry));
     }
     Vhm->ImageBufAlloc();
     loaded = model;
+    loadedVaried = varied;
     return *Vhm;
 }
 
-void BM_CompileAll(benchmark::State& state)
+void RunCompileAll(benchmark::State& state, bool varied)
 {
-    TVhm& v = Setup(int(state.range(0)));
+    TVhm& v = Setup(int(state.range(0)), varied);
     qint64 stored = 0, peak = 0, allocs = 0;
     for (auto _ : state) {
         const qint64 before = HeapNow.load(), allocsBefore = Allocs.load();
@@ -131,7 +135,13 @@ void BM_CompileAll(benchmark::State& state)
     state.counters["allocs/page"] = double(allocs) / double(std::max<size_t>(v.PgDataList.size(), 1));
     state.counters["peak RSS MiB"] = BenchPages::PeakRssMiB();
 }
+
+void BM_CompileAll(benchmark::State& state) { RunCompileAll(state, false); }
 BENCHMARK(BM_CompileAll)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same on pages that all differ: the figure for a project users build.
+void BM_CompileAllVaried(benchmark::State& state) { RunCompileAll(state, true); }
+BENCHMARK(BM_CompileAllVaried)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 int main(int argc, char** argv)
