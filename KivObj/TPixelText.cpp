@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -67,6 +68,10 @@ size_t qHash(const TRasterKey& k, size_t seed = 0)
 struct TInk {
     QImage Pixels;
     int Y = 0;
+    // The rows shifted right by 0-7 columns into whole bytes, each row's bytes after the
+    // last, made when the ink is first drawn at that shift: or-ed straight into a picture's
+    // bytes where the ink lies wholly inside it.
+    std::array<QByteArray, 8> Shifted;
 };
 
 struct TFontInfo {
@@ -238,10 +243,38 @@ TInk Raster(TFontStore& st, TFontInfo& info, const QFont& font, const TRasterKey
     return *info.Rasters.insert(key, Rendered(font, key));
 }
 
+// The ink's rows shifted right by shift columns.
+QByteArray ShiftedRows(const QImage& pixels, int shift)
+{
+    const int w = pixels.width(), h = pixels.height(), n = (w + shift + 7) / 8;
+    QByteArray out(qsizetype(h) * n, '\0');
+    uchar* to = reinterpret_cast<uchar*>(out.data());
+    for (int j = 0; j < h; ++j, to += n) {
+        const uchar* from = pixels.constScanLine(j);
+        for (int i = 0; i < w; ++i)
+            if (from[i >> 3] & (0x80 >> (i & 7)))
+                to[(i + shift) >> 3] |= uchar(0x80 >> ((i + shift) & 7));
+    }
+    return out;
+}
+
 void DrawInk(QImage& img, int x, int y, const TInk& ink)
 {
-    if (!ink.Pixels.isNull())
-        TMonoBmp::DrawAnd(img, x, y + ink.Y, ink.Pixels, ink.Pixels.width(), ink.Pixels.height());
+    if (ink.Pixels.isNull())
+        return;
+    const int w = ink.Pixels.width(), h = ink.Pixels.height(), top = y + ink.Y;
+    const QByteArray& shifted = ink.Shifted[size_t(x & 7)];
+    if (shifted.isNull() || x < 0 || top < 0 || x + w > img.width() || top + h > img.height()) {
+        TMonoBmp::DrawAnd(img, x, top, ink.Pixels, w, h);
+        return;
+    }
+    const qsizetype n = shifted.size() / h;
+    uchar* bits = img.bits() + qsizetype(top) * img.bytesPerLine() + (x >> 3);
+    const qsizetype bpl = img.bytesPerLine();
+    const uchar* from = reinterpret_cast<const uchar*>(shifted.constData());
+    for (int j = 0; j < h; ++j, bits += bpl, from += n)
+        for (qsizetype k = 0; k < n; ++k)
+            bits[k] |= from[k];
 }
 
 // Renders text through a desktop font into a white picture and copies its black pixels.
@@ -483,17 +516,20 @@ void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QStrin
             return;
         }
         TFontInfo& info = *face.Info;
-        if (const auto it = info.Drawn.constFind(line); it != info.Drawn.cend()) {
-            ink = *it;
-        } else {
+        auto it = info.Drawn.find(line);
+        if (it == info.Drawn.end()) {
             // Room for the overhang of italic and bold glyphs.
             const int w = Advance(info, line) + info.Height / 2 + 2, h = info.Height;
             if (w <= 0 || h <= 0)
                 return;
-            ink = Rendered(info.Raster, TRasterKey{line, w, h, info.Ascent, false});
+            TInk made = Rendered(info.Raster, TRasterKey{line, w, h, info.Ascent, false});
             RoomForRendering(st);
-            info.Drawn.insert(line, ink);
+            it = info.Drawn.insert(line, made);
         }
+        QByteArray& shifted = it->Shifted[size_t(x & 7)];
+        if (shifted.isNull() && !it->Pixels.isNull())
+            shifted = ShiftedRows(it->Pixels, x & 7);
+        ink = *it;
     }
     DrawInk(img, x, y, ink);
 }

@@ -1,7 +1,9 @@
 #include "KivObj/KivObj.h"
 #include "KivObj/TFontProps.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -275,4 +277,46 @@ TEST(FontProps, SameAsQFontsSetters)
                 EXPECT_EQ(fast.toString(), plain.toString()) << s << " " << op.Name << " " << v;
                 EXPECT_EQ(fast.resolveMask(), plain.resolveMask()) << s << " " << op.Name << " " << v;
             }
+}
+
+// Desktop-font text drawn at every bit offset, inside the picture and across each edge, is
+// the text rendered through the desktop font and thresholded, pixel for pixel.
+TEST(TextDraw, DesktopFontTextAtEveryOffsetAndEdge)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    for (const bool bold : {false, true}) {
+        font.setBold(bold);
+        const QString text = bold ? QStringLiteral("Wij 25\u00B0C") : QStringLiteral("Tank &level");
+        // The rendering as the text path makes it, by hand.
+        const QFont rf = TPixelText::RasterFont(font);
+        const QFontMetrics fm(rf);
+        const int w = fm.horizontalAdvance(text) + fm.height() / 2 + 2, h = fm.height();
+        QImage rgb(w, h, QImage::Format_RGB32);
+        rgb.fill(Qt::white);
+        {
+            QPainter p(&rgb);
+            p.setRenderHint(QPainter::TextAntialiasing, false);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setFont(rf);
+            p.setPen(Qt::black);
+            p.drawText(0, fm.ascent(), text);
+        }
+        auto inked = [&](int i, int j) {
+            return i >= 0 && j >= 0 && i < w && j < h && qGray(rgb.pixel(i, j)) < 128;
+        };
+        const QSize sizes[] = {{w + 24, h + 6}, {w / 2, h / 2}};
+        for (const QSize size : sizes)
+            for (int y = -h / 2; y <= 4; y += 2)
+                for (int x = -9; x <= 17; ++x) {
+                    QImage img = TMonoBmp::Make(size.width(), size.height());
+                    TMonoBmp::FillRect(img, 0, 0, 1, 1, true);  // ink already there stays
+                    TPixelText::Draw(img, font, x, y, text);
+                    int wrong = 0;
+                    for (int j = 0; j < size.height(); ++j)
+                        for (int i = 0; i < size.width(); ++i)
+                            wrong += TMonoBmp::Black(img, i, j) != (inked(i - x, j - y) || (i == 0 && j == 0));
+                    EXPECT_EQ(wrong, 0) << bold << " " << size.width() << " " << x << "," << y;
+                }
+    }
 }
