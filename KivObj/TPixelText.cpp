@@ -258,14 +258,14 @@ QByteArray ShiftedRows(const QImage& pixels, int shift)
     return out;
 }
 
-void DrawInk(QImage& img, int x, int y, const TInk& ink)
+// The ink at (x, y + inkY); shifted, when not null, holds its rows shifted for x.
+void DrawInk(QImage& img, int x, int y, const QImage& pixels, int inkY, const QByteArray& shifted = {})
 {
-    if (ink.Pixels.isNull())
+    if (pixels.isNull())
         return;
-    const int w = ink.Pixels.width(), h = ink.Pixels.height(), top = y + ink.Y;
-    const QByteArray& shifted = ink.Shifted[size_t(x & 7)];
+    const int w = pixels.width(), h = pixels.height(), top = y + inkY;
     if (shifted.isNull() || x < 0 || top < 0 || x + w > img.width() || top + h > img.height()) {
-        TMonoBmp::DrawAnd(img, x, top, ink.Pixels, w, h);
+        TMonoBmp::DrawAnd(img, x, top, pixels, w, h);
         return;
     }
     const qsizetype n = shifted.size() / h;
@@ -289,7 +289,7 @@ void DrawRaster(QImage& img, int x, int y, const QFont& objFont, const QFont& fo
         const QMutexLocker hold(&st.Lock);
         ink = Raster(st, Info(st, objFont), font, TRasterKey{text, w, h, baseline, centred});
     }
-    DrawInk(img, x, y, ink);
+    DrawInk(img, x, y, ink.Pixels, ink.Y);
 }
 
 // Walks a text as the desktop's layout shows it: "\r\n", "\r" and "\n" end lines, "&" marks a
@@ -505,7 +505,9 @@ void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QStrin
 {
     if (line.isEmpty() || TMonoBmp::IsEmpty(img))
         return;
-    TInk ink;
+    QImage pixels;
+    int inkY = 0;
+    QByteArray shifted;
     {
         TFontStore& st = Store();
         QMutexLocker hold(&st.Lock);
@@ -526,12 +528,14 @@ void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QStrin
             RoomForRendering(st);
             it = info.Drawn.insert(line, made);
         }
-        QByteArray& shifted = it->Shifted[size_t(x & 7)];
-        if (shifted.isNull() && !it->Pixels.isNull())
-            shifted = ShiftedRows(it->Pixels, x & 7);
-        ink = *it;
+        QByteArray& kept = it->Shifted[size_t(x & 7)];
+        if (kept.isNull() && !it->Pixels.isNull())
+            kept = ShiftedRows(it->Pixels, x & 7);
+        pixels = it->Pixels;
+        inkY = it->Y;
+        shifted = kept;
     }
-    DrawInk(img, x, y, ink);
+    DrawInk(img, x, y, pixels, inkY, shifted);
 }
 
 QSize TPixelText::FullWidthChar(const QFont& font)
