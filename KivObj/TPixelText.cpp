@@ -197,15 +197,24 @@ TInk Rendered(const QFont& font, const TRasterKey& k)
         else
             p.drawText(0, k.Baseline, k.Text);
     }
-    auto black = [&](int i, int j) { return qGray(reinterpret_cast<const QRgb*>(tmp.constScanLine(j))[i]) < 128; };
+    // Rows fetched once each: the scan is most of a rendering's cost after the drawing.
+    const int w = tmp.width(), h = tmp.height();
+    const uchar* bits = tmp.constBits();
+    const qsizetype bpl = tmp.bytesPerLine();
+    auto row = [bits, bpl](int j) { return reinterpret_cast<const QRgb*>(bits + j * bpl); };
+    auto black = [](QRgb c) { return qGray(c) < 128; };
     int y0 = k.H, x1 = -1, y1 = -1;
-    for (int j = 0; j < tmp.height(); ++j)
-        for (int i = 0; i < tmp.width(); ++i)
-            if (black(i, j)) {
-                x1 = std::max(x1, i);
-                y0 = std::min(y0, j);
-                y1 = std::max(y1, j);
-            }
+    for (int j = 0; j < h; ++j) {
+        const QRgb* r = row(j);
+        int last = w - 1;
+        while (last >= 0 && !black(r[last]))
+            --last;
+        if (last < 0)
+            continue;
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, j);
+        y1 = j;
+    }
     TInk ink;
     if (x1 < 0)
         return ink;
@@ -213,10 +222,12 @@ TInk Rendered(const QFont& font, const TRasterKey& k)
     ink.Y = y0;
     ink.Pixels = TMonoBmp::Make(x1 + 1, y1 - y0 + 1);
     TMonoPixels px(ink.Pixels);
-    for (int j = y0; j <= y1; ++j)
+    for (int j = y0; j <= y1; ++j) {
+        const QRgb* r = row(j);
         for (int i = 0; i <= x1; ++i)
-            if (black(i, j))
+            if (black(r[i]))
                 px.Set(i, j - y0, true);
+    }
     return ink;
 }
 
