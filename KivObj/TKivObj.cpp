@@ -11,11 +11,13 @@
 #include "devices/TByteWriter.h"
 
 #include <QIODevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -31,6 +33,106 @@ QByteArray U16Bytes(quint16 v)
     TByteWriter w;
     w.U16BE(v);
     return w.Data();
+}
+
+// A painter that draws on an RGB32 picture of its own and places pictures by whole pixels:
+// a one-bit picture can go straight into the picture's rows, as drawing its screen copy
+// there would put it. Copy: the painter copies pictures (else it ANDs them).
+struct TStraight {
+    QImage* Pic = nullptr;
+    QPoint Shift;
+    bool Copy = true;
+};
+
+std::optional<TStraight> StraightTarget(QPainter& p)
+{
+    QPaintDevice* dev = p.device();
+    const QPaintEngine* engine = p.paintEngine();
+    if (!dev || dev->devType() != QInternal::Image || !engine || engine->paintDevice() != dev
+        || engine->type() != QPaintEngine::Raster || !engine->systemClip().isEmpty())
+        return std::nullopt;
+    auto* pic = static_cast<QImage*>(dev);
+    if (pic->format() != QImage::Format_RGB32 || pic->devicePixelRatio() != 1.0 || p.opacity() != 1.0)
+        return std::nullopt;
+    const QPainter::CompositionMode mode = p.compositionMode();
+    const bool copy = mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source;
+    if (!copy && mode != QPainter::RasterOp_SourceAndDestination)
+        return std::nullopt;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return std::nullopt;
+    return TStraight{pic, QPoint(int(t.dx()), int(t.dy())), copy};
+}
+
+// Puts the one-bit picture img, each pixel a kx x ky block, at r into the target's rows,
+// within the painter's clip: copied (from shown, its screen copy, when given) or, under
+// AND, black where img is black (RGB32 pixels are opaque: white leaves them).
+void DrawStraight(QPainter& p, const TStraight& target, const QRect& r, const QImage& img, int kx, int ky,
+                  const QImage* shown)
+{
+    QImage& pic = *target.Pic;
+    const QRect at = r.translated(target.Shift);
+    // The painter writes into the picture's own rows too: no detach, the same bytes.
+    uchar* bits = const_cast<uchar*>(pic.constBits());
+    const qsizetype bpl = pic.bytesPerLine();
+    const uchar* src = img.constBits();
+    const qsizetype srcBpl = img.bytesPerLine();
+    auto put = [&](const QRect& area) {
+        const QRect part = area & at & pic.rect();
+        if (part.isEmpty())
+            return;
+        const int from = part.left() - at.left(), count = part.width();
+        const size_t rowBytes = size_t(count) * sizeof(QRgb);
+        uchar* first = bits + part.top() * bpl + part.left() * qsizetype(sizeof(QRgb));
+        if (shown) {
+            const qsizetype shownBpl = shown->bytesPerLine();
+            const uchar* copy = shown->constBits() + (part.top() - at.top()) * shownBpl + from * qsizetype(sizeof(QRgb));
+            for (int y = part.top(); y <= part.bottom(); ++y, first += bpl, copy += shownBpl)
+                std::memcpy(first, copy, rowBytes);
+            return;
+        }
+        for (int y = part.top(); y <= part.bottom();) {
+            // The rows that show bitmap row sy: widened once, copied for the rest.
+            const int sy = (y - at.top()) / ky;
+            const int rows = std::min(part.bottom() + 1, at.top() + (sy + 1) * ky) - y;
+            const uchar* line = src + sy * srcBpl;
+            if (target.Copy) {
+                TMonoBmp::RowToRgb(reinterpret_cast<QRgb*>(first), line, from, count, kx);
+                for (int i = 1; i < rows; ++i)
+                    std::memcpy(first + i * bpl, first, rowBytes);
+            } else {
+                for (int i = 0; i < rows; ++i)
+                    TMonoBmp::RowAndRgb(reinterpret_cast<QRgb*>(first + i * bpl), line, from, count, kx);
+            }
+            first += rows * bpl;
+            y += rows;
+        }
+    };
+    if (!p.hasClipping()) {
+        put(pic.rect());
+        return;
+    }
+    for (const QRect& area : p.clipRegion().translated(target.Shift))
+        put(area);
+}
+
+// The screen copy of img with each pixel a kx x ky block.
+QImage WidenedCopy(const QImage& img, int kx, int ky)
+{
+    QImage out(img.width() * kx, img.height() * ky, QImage::Format_RGB32);
+    uchar* bits = out.bits();
+    const qsizetype bpl = out.bytesPerLine();
+    const uchar* src = img.constBits();
+    const qsizetype srcBpl = img.bytesPerLine();
+    const size_t rowBytes = size_t(out.width()) * sizeof(QRgb);
+    for (int y = 0; y < out.height(); ++y) {
+        uchar* row = bits + y * bpl;
+        if (y % ky)
+            std::memcpy(row, row - bpl, rowBytes);
+        else
+            TMonoBmp::RowToRgb(reinterpret_cast<QRgb*>(row), src + (y / ky) * srcBpl, img.width(), kx);
+    }
+    return out;
 }
 
 // A picture drawn stretched over a white size x size screen picture by the painter. Objects
@@ -194,29 +296,32 @@ void TKivObj::DrawShown(QPainter& p, const QRect& r) const
         p.drawImage(r, img);
         return;
     }
+    const int kx = r.width() / img.width(), ky = r.height() / img.height();
+    const bool blocks = kx * img.width() == r.width() && ky * img.height() == r.height() && TMonoBmp::IsMono(img);
+    const qint64 key = img.cacheKey();
+    const bool kept = FShownKey == key && FShownRect == r;
+    if (const std::optional<TStraight> target = blocks ? StraightTarget(p) : std::nullopt) {
+        if (!target->Copy) {
+            DrawStraight(p, *target, r, img, kx, ky, nullptr);
+            return;
+        }
+        // A picture drawn once goes straight from its bitmap; drawn again unchanged, its
+        // screen copy is made and kept, and later paints copy it.
+        if (kept && FShown.isNull())
+            FShown = WidenedCopy(img, kx, ky);
+        if (!kept) {
+            FShown = QImage();
+            FShownKey = key;
+            FShownRect = r;
+        }
+        DrawStraight(p, *target, r, img, kx, ky, FShown.isNull() ? nullptr : &FShown);
+        return;
+    }
     // The copy is drawn as the bitmap itself would be; only its placement differs, by whole
     // pixels, so every pixel comes out the same.
-    if (FShown.isNull() || FShownKey != img.cacheKey() || FShownRect != r) {
-        const int kx = r.width() / img.width(), ky = r.height() / img.height();
-        if (kx * img.width() == r.width() && ky * img.height() == r.height() && TMonoBmp::IsMono(img)) {
-            FShown = QImage(r.size(), QImage::Format_RGB32);
-            // Whole factors: each pixel a kx x ky block, straight from the bitmap's rows.
-            uchar* bits = FShown.bits();
-            const qsizetype bpl = FShown.bytesPerLine();
-            const uchar* src = img.constBits();
-            const qsizetype srcBpl = img.bytesPerLine();
-            const int w = img.width(), rowBytes = r.width() * int(sizeof(QRgb));
-            for (int y = 0; y < r.height(); ++y) {
-                uchar* out = bits + y * bpl;
-                if (y % ky)
-                    std::memcpy(out, out - bpl, size_t(rowBytes));
-                else
-                    TMonoBmp::RowToRgb(reinterpret_cast<QRgb*>(out), src + (y / ky) * srcBpl, w, kx);
-            }
-        } else {
-            FShown = StretchedCopy(img, r.size());
-        }
-        FShownKey = img.cacheKey();
+    if (FShown.isNull() || !kept) {
+        FShown = blocks ? WidenedCopy(img, kx, ky) : StretchedCopy(img, r.size());
+        FShownKey = key;
         FShownRect = r;
     }
     p.drawImage(r.topLeft(), FShown);

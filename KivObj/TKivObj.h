@@ -167,7 +167,9 @@ protected:
     };
     TInner FrameInner(int w, int h, int singleMin) const;
     // Draws the bitmap stretched over r, from a screen-ready copy kept until the bitmap or
-    // r changes, as long as the painter only moves the picture by whole pixels.
+    // r changes, as long as the painter only moves the picture by whole pixels. On a painter
+    // of an RGB32 picture whole factors go straight into its rows, and the copy is made
+    // only when the same picture is drawn a second time.
     void DrawShown(QPainter& p, const QRect& r) const;
 
 private:
@@ -177,7 +179,8 @@ private:
     THead HeadEdges() const;
     quint8 HeadFontSize() const;
 
-    // The bitmap as the page shows it, and what it was made from.
+    // The bitmap as the page shows it, and what it was made from (null while the picture
+    // made from FShownKey has been drawn straight once only).
     mutable QImage FShown;
     mutable qint64 FShownKey = 0;
     mutable QRect FShownRect;

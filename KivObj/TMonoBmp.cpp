@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -372,33 +373,116 @@ QImage TMonoBmp::FromImage(const QImage& img)
     return out;
 }
 
-void TMonoBmp::RowToRgb(QRgb* out, const uchar* row, int w, int k)
+namespace {
+constexpr QRgb ShownWhite = 0xFFFFFFFFu, ShownBlack = 0xFF000000u;
+
+// For each byte value, its eight pixels K times over, made on first use.
+template <int K>
+const QRgb* WideBytes()
 {
-    constexpr QRgb White = 0xFFFFFFFFu, Black = 0xFF000000u;
-    // For each byte value, its eight pixels k times over (k 1-4), made on first use.
-    static const auto colours = [] {
-        std::array<std::vector<QRgb>, 5> t;
-        for (int f = 1; f <= 4; ++f) {
-            t[size_t(f)].resize(size_t(256 * 8 * f));
-            for (int b = 0; b < 256; ++b)
-                for (int c = 0; c < 8 * f; ++c)
-                    t[size_t(f)][size_t(b * 8 * f + c)] = (b & (0x80 >> (c / f))) ? Black : White;
-        }
+    static const auto table = [] {
+        std::vector<QRgb> t(size_t(256 * 8 * K));
+        for (int b = 0; b < 256; ++b)
+            for (int bit = 0; bit < 8; ++bit)
+                std::fill_n(t.begin() + (b * 8 + bit) * K, K, (b & (0x80 >> bit)) ? ShownBlack : ShownWhite);
         return t;
     }();
-    const int whole = w / 8;
-    if (k >= 1 && k <= 4) {
-        const QRgb* table = colours[size_t(k)].data();
-        const size_t run = size_t(8 * k);
-        for (int b = 0; b < whole; ++b, out += run)
-            std::memcpy(out, table + row[b] * run, run * sizeof(QRgb));
-    } else {
-        for (int b = 0; b < whole; ++b)
-            for (int c = 0; c < 8; ++c)
-                out = std::fill_n(out, k, (row[b] & (0x80 >> c)) ? Black : White);
+    return table.data();
+}
+
+// n whole bytes of a row, each 8 * K pixels: a copy of a fixed size the compiler inlines.
+template <int K>
+QRgb* WidenBytes(QRgb* out, const uchar* row, int n)
+{
+    constexpr size_t Run = 8 * K;
+    const QRgb* table = WideBytes<K>();
+    for (int b = 0; b < n; ++b, out += Run)
+        std::memcpy(out, table + row[b] * Run, Run * sizeof(QRgb));
+    return out;
+}
+
+// The same under AND: each pixel of the widened byte and-ed into an opaque one (black
+// makes black, white leaves it); a white byte is passed over.
+template <int K>
+QRgb* AndBytes(QRgb* out, const uchar* row, int n)
+{
+    constexpr size_t Run = 8 * K;
+    const QRgb* table = WideBytes<K>();
+    for (int b = 0; b < n; ++b, out += Run)
+        if (const uchar v = row[b]) {
+            const QRgb* m = table + v * Run;
+            for (size_t i = 0; i < Run; ++i)
+                out[i] &= m[i];
+        }
+    return out;
+}
+
+bool BitSet(const uchar* row, int x)
+{
+    return row[x >> 3] & (0x80 >> (x & 7));
+}
+}
+
+void TMonoBmp::RowToRgb(QRgb* out, const uchar* row, int w, int k)
+{
+    RowToRgb(out, row, 0, w * k, k);
+}
+
+namespace {
+// Calls f with k (1-4) as a constant.
+template <class F>
+QRgb* WithK(int k, F f)
+{
+    switch (k) {
+    case 1: return f(std::integral_constant<int, 1>());
+    case 2: return f(std::integral_constant<int, 2>());
+    case 3: return f(std::integral_constant<int, 3>());
+    default: return f(std::integral_constant<int, 4>());
     }
-    for (int x = whole * 8; x < w; ++x)
-        out = std::fill_n(out, k, (row[x >> 3] & (0x80 >> (x & 7))) ? Black : White);
+}
+
+// Columns from .. from + count - 1 of a row widened k times: pixel by pixel up to a whole
+// byte of the row, then whole bytes, then the rest.
+template <class TPixels, class TBytes>
+void WidenRun(QRgb* out, const uchar* row, int from, int count, int k, TPixels pixels, TBytes bytes)
+{
+    int c = from;
+    const int end = from + count;
+    auto single = [&](int stop) {
+        while (c < stop) {
+            const int x = c / k, next = std::min(stop, (x + 1) * k);
+            out = pixels(out, next - c, BitSet(row, x));
+            c = next;
+        }
+    };
+    if (k < 1 || k > 4)
+        return single(end);
+    const int run = 8 * k;
+    single(std::min(end, (c + run - 1) / run * run));
+    if (const int n = (end - c) / run; n > 0) {
+        out = bytes(out, row + c / run, n);
+        c += n * run;
+    }
+    single(end);
+}
+}
+
+void TMonoBmp::RowToRgb(QRgb* out, const uchar* row, int from, int count, int k)
+{
+    WidenRun(
+        out, row, from, count, k,
+        [](QRgb* o, int n, bool black) { return std::fill_n(o, n, black ? ShownBlack : ShownWhite); },
+        [k](QRgb* o, const uchar* bytes, int n) { return WithK(k, [&](auto K) { return WidenBytes<K>(o, bytes, n); }); });
+}
+
+void TMonoBmp::RowAndRgb(QRgb* out, const uchar* row, int from, int count, int k)
+{
+    // As the painter's AND raster operation on opaque pixels: black ones make black, white
+    // ones leave the pixel.
+    WidenRun(
+        out, row, from, count, k,
+        [](QRgb* o, int n, bool black) { return black ? std::fill_n(o, n, ShownBlack) : o + n; },
+        [k](QRgb* o, const uchar* bytes, int n) { return WithK(k, [&](auto K) { return AndBytes<K>(o, bytes, n); }); });
 }
 
 void TMonoBmp::Scratch(QImage& img, int w, int h)

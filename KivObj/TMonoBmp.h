@@ -48,6 +48,11 @@ public:
 
     // The first w pixels of a one-bit row as screen colours (white or black), each k times.
     static void RowToRgb(QRgb* out, const uchar* row, int w, int k);
+    // Columns from .. from + count - 1 of a one-bit row widened k times, as screen colours.
+    static void RowToRgb(QRgb* out, const uchar* row, int from, int count, int k);
+    // The same columns put on opaque 32-bit pixels (RGB32) as the AND raster operation puts
+    // them: black ones black, white ones leave the pixel.
+    static void RowAndRgb(QRgb* out, const uchar* row, int from, int count, int k);
 
     // A scratch picture reused for pictures made one after another: img becomes at least
     // w x h (made again only when it is too small) with its top-left w x h white; pixels

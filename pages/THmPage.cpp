@@ -26,8 +26,11 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 THmPage* HmPage = nullptr;
 
@@ -242,16 +245,75 @@ void THmPage::PaintPage(QPainter& p)
         p.drawImage(0, 0, Thumbnail);
         return;
     }
+    const std::optional<QRect> composed = ComposedArea(p);
+    if (!composed) {
+        PaintObjs(p);
+        return;
+    }
+    const QRect area = *composed;
+    if (area.isEmpty())
+        return;  // the painter reaches none of the page
+    // The page is put together in one screen picture of the part being painted, where the
+    // objects draw their bitmaps straight into its rows, and that goes on the painter at once.
+    QImage shown(area.size(), QImage::Format_RGB32);
+    {
+        QPainter q(&shown);
+        q.setRenderHints(p.renderHints());
+        q.setPen(p.pen());
+        q.setBrush(p.brush());
+        q.setBrushOrigin(p.brushOrigin());
+        q.setFont(p.font());
+        q.translate(-area.left(), -area.top());
+        PaintObjs(q);
+    }
+    p.drawImage(area.topLeft(), shown);
+}
+
+std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const
+{
+    // A picture put together first comes out the same as drawing each object in turn where
+    // the painter places pictures by whole pixels on an RGB32 picture, and where it cannot
+    // reach beyond the page (the white under the objects ends there).
+    const QPaintEngine* engine = p.paintEngine();
+    const QPaintDevice* dev = engine ? engine->paintDevice() : nullptr;
+    if (!dev || engine->type() != QPaintEngine::Raster || dev->devType() != QInternal::Image)
+        return {};
+    // Only onto RGB32: other formats take the raster operations of shapes their own way.
+    const auto* target = static_cast<const QImage*>(dev);
+    if (target->format() != QImage::Format_RGB32 || target->devicePixelRatio() != 1.0 || p.opacity() != 1.0
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return {};
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return {};
+    const QPoint shift(int(t.dx()), int(t.dy()));
+    // What the painter can reach, in page coordinates.
+    QRect reach = target->rect().translated(-shift);
+    if (const QRegion system = engine->systemClip(); !system.isEmpty())
+        reach &= system.boundingRect().translated(-shift);
+    if (p.hasClipping())
+        reach &= p.clipBoundingRect().toAlignedRect();
+    if (reach.isEmpty())
+        return QRect();
+    if (!FCanvas->rect().contains(reach))
+        return {};
+    return reach;
+}
+
+void THmPage::PaintObjs(QPainter& p)
+{
     p.fillRect(FCanvas->rect(), Qt::white);
     DrawGrid(p, ClientSize());
+    // Each object's Paint leaves the painter's state as it found it (what one changes, it
+    // saves and restores itself): only the placement changes between objects.
+    const QTransform base = p.worldTransform();
     for (const auto& o : *ObjList) {
         if (!o->Visible)
             continue;
-        p.save();
-        p.translate(o->Left, o->Top);
+        p.setWorldTransform(QTransform(base).translate(o->Left, o->Top));
         o->Paint(p);
-        p.restore();
     }
+    p.setWorldTransform(base);
 }
 
 void THmPage::FreePageObjs()

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -264,6 +265,11 @@ protected:
 private:
     void CreatePgPopMm();
     void DrawThumbnail();
+    // The page's part a paint on p covers when the page is put together in one picture
+    // first (empty where p reaches none of it); none where p must draw the objects one by one.
+    std::optional<QRect> ComposedArea(const QPainter& p) const;
+    // White, the grid and the visible objects in order.
+    void PaintObjs(QPainter& p);
 
 protected:
     TPageHost& H() const;

@@ -1,0 +1,132 @@
+// The page window puts the page together in one screen picture, the objects drawing their
+// bitmaps straight into its rows, and draws that once. Every pixel must be what drawing each
+// object in turn onto the painter gives: over every type, at each zoom, with the grid,
+// selection marks, overlaps, odd clip areas and through the window's own paint.
+#include "support/pages/PageFixture.h"
+
+#include "bench/BenchPages.h"
+#include "pages/TPageCanvas.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+
+namespace {
+
+// The page drawn object by object, as the window drew it before: on a pixmap, whose painter
+// does not write into a picture's rows itself, the objects draw their kept screen copies.
+// Within clip only.
+QImage OneByOne(THmPage& page, const QSize& size, bool grid, const QRegion& clip)
+{
+    QPixmap out(size);
+    out.fill(Qt::darkGray);
+    QPainter p(&out);
+    if (!clip.isEmpty())
+        p.setClipRegion(clip);
+    p.fillRect(page.Canvas()->rect(), Qt::white);
+    if (grid && page.Zoom > 1) {
+        const TPageEnv env = TPageEnv::FromProject();
+        QImage tile(page.Zoom * env.GridW(), page.Zoom * env.GridH(), QImage::Format_RGB32);
+        tile.fill(Qt::white);
+        tile.setPixel(0, 0, qRgb(0, 0, 0));
+        p.fillRect(QRect(QPoint(0, 0), page.ClientSize()), QBrush(tile));
+    }
+    for (const auto& o : *page.ObjList) {
+        if (!o->Visible)
+            continue;
+        p.save();
+        p.translate(o->Left, o->Top);
+        o->Paint(p);
+        p.restore();
+    }
+    p.end();
+    return out.toImage();
+}
+
+QImage Composed(THmPage& page, const QSize& size, const QRegion& clip)
+{
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(Qt::darkGray);
+    QPainter p(&out);
+    if (!clip.isEmpty())
+        p.setClipRegion(clip);
+    page.PaintPage(p);
+    return out;
+}
+
+// First differing pixel of two 32-bit pictures (all four bytes), for the message.
+QString FirstDiff(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return QStringLiteral("sizes or formats differ");
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = reinterpret_cast<const QRgb*>(a.constScanLine(y))[x];
+            const QRgb pb = reinterpret_cast<const QRgb*>(b.constScanLine(y))[x];
+            if (pa != pb)
+                return QStringLiteral("(%1, %2): %3 against %4").arg(x).arg(y).arg(pa, 8, 16).arg(pb, 8, 16);
+        }
+    return {};
+}
+}
+
+TEST_F(PageTest, APagePutTogetherFirstShowsEveryPixelAsDrawnObjectByObject)
+{
+    for (int model : {BenchPages::SmallModel, BenchPages::LargeModel})
+        for (int zoom : {1, 2, 4, 8})
+            for (bool grid : {false, true}) {
+                BenchPages::UseModel(model);
+                THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
+                page->Zoom = zoom;
+                page->FormActivate(page);
+                ASSERT_TRUE(page->ObjList);
+                Main().MmPtEnable->setChecked(grid);
+                // Selection marks on a few objects; a hidden one stays off the page.
+                for (size_t i = 0; i < page->ObjList->size(); i += 17)
+                    (*page->ObjList)[i]->Selected = true;
+                (*page->ObjList)[5]->Visible = false;
+
+                const QSize size = page->ClientSize();
+                const QString name = QStringLiteral("model %1, zoom %2, grid %3").arg(model).arg(zoom).arg(grid);
+                const std::vector<QRegion> clips = {
+                    QRegion(),
+                    QRegion(QRect(13, 7, size.width() / 2 + 5, size.height() / 3 + 3)),
+                    QRegion(QRect(1, 1, 37, 29)) + QRegion(QRect(size.width() / 2 - 3, size.height() / 2 + 1, 91, 55)),
+                };
+                // Painted first (straight from the bitmaps), second (copies made) and third
+                // (copies kept), then drawn object by object.
+                std::vector<QImage> got;
+                for (const QRegion& clip : clips)
+                    got.push_back(Composed(*page, size, clip));
+                for (size_t c = 0; c < clips.size(); ++c) {
+                    const QImage want = OneByOne(*page, size, grid, clips[c]);
+                    EXPECT_TRUE(got[c] == want) << qPrintable(name) << ", clip " << c << ": "
+                                                << qPrintable(FirstDiff(got[c], want));
+                }
+                // The window's own paint, through the toolkit's widget painting.
+                const QImage shot = page->Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const QImage want = OneByOne(*page, size, grid, {});
+                EXPECT_TRUE(shot == want) << qPrintable(name) << ", window: " << qPrintable(FirstDiff(shot, want));
+
+                Main().PgFormList.removeAll(page);
+                delete page;
+                Main().PgDataList.clear();
+            }
+}
+
+// Where the painter reaches past the page (a larger picture), the objects are drawn one by
+// one as before: what lies beyond the page's white stays as the objects leave it.
+TEST_F(PageTest, APainterReachingPastThePageDrawsObjectByObject)
+{
+    BenchPages::UseModel(BenchPages::SmallModel);
+    THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
+    page->FormActivate(page);
+    Main().MmPtEnable->setChecked(true);
+    const QSize size = page->ClientSize() + QSize(40, 30);
+    const QRegion clip;
+    const QImage got = Composed(*page, size, clip), want = OneByOne(*page, size, true, clip);
+    EXPECT_TRUE(got == want) << qPrintable(FirstDiff(got, want));
+}
+
+
