@@ -1,7 +1,8 @@
 // The largest macro the panel takes, checked and compiled: 50 lines whose every operand
 // is a device of the driver's table (with its port and station) where the instruction
 // allows one; the decode of 255 pages of 50 macro lines each into macro text; and the
-// macro exchange files of 255 such pages, each page's text stored again and read back.
+// macro exchange files of 255 such pages, each page's text stored again and read back; and
+// the decode of pages whose text differs from what the files hold.
 #include "bench/BenchMain.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
@@ -131,6 +132,45 @@ void BM_PageTextFiles(benchmark::State& state)
     state.counters["pages"] = Pages;
 }
 BENCHMARK(BM_PageTextFiles)->Unit(benchmark::kMillisecond);
+
+// Decoding pages of 50 macro lines whose text differs from the stored one (two texts in
+// turn), into the exchange files of a project of 255 such pages: each page's text is
+// written to the page file.
+void BM_DecodePagesIntoFiles(benchmark::State& state)
+{
+    const TMacroCtx ctx{TMacroDevModel::For(PlcType, 0), PlcType};
+    std::vector<QByteArray> texts[2];
+    const QStringList largest = LargestMacro();
+    for (int t = 0; t < 2; ++t)
+        for (int i = 0; i < largest.size(); ++i) {
+            // The second text: the lines in turn moved by one.
+            const QString& line = largest[(i + t) % largest.size()];
+            TMarcoData m;
+            TPrjData::MarcoDataReset(m);
+            TMarcoLine::LineToData(line, m, ctx);
+            TByteWriter w;
+            TMacLineCodec::WriteRecord(w, m);
+            texts[t].push_back(w.Data());
+        }
+    QTemporaryDir dir;
+    TFileMacroTextStore store(dir.path());
+    for (int p = 0; p < Pages; ++p)
+        store.SetPageText(p, largest);
+    const int decoded = int(state.range(0));
+    int turn = 0;
+    for (auto _ : state) {
+        TMacroTextDecoder decoder(store, ctx);
+        turn ^= 1;
+        for (int p = 0; p < decoded; ++p) {
+            decoder.BeginPage(p);
+            for (const QByteArray& rec : texts[turn])
+                decoder.PageLine(rec);
+        }
+    }
+    state.counters["pages"] = decoded;
+    state.counters["lines/page"] = double(texts[0].size());
+}
+BENCHMARK(BM_DecodePagesIntoFiles)->Arg(8)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)

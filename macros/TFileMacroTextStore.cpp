@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 const QString FileNameKey = QStringLiteral("FileName");
@@ -33,6 +35,11 @@ TFileMacroTextStore::TFileMacroTextStore(QString folder)
     if (!FFolder.endsWith(u'/'))
         FFolder += u'/';
     QDir().mkpath(FFolder);
+}
+
+TFileMacroTextStore::~TFileMacroTextStore()
+{
+    Flush();
 }
 
 std::unique_ptr<TFileMacroTextStore> TFileMacroTextStore::Claim()
@@ -99,15 +106,28 @@ IniFile& TFileMacroTextStore::Ini(const QString& name, TIniCache& cache) const
     return *cache.Ini;
 }
 
-bool TFileMacroTextStore::Written(TIniCache& cache, bool ok) const
+bool TFileMacroTextStore::Written(TIniCache& cache, bool ok, const QString& section) const
 {
     if (!ok) {
         cache.Ini.reset();
         return false;
     }
-    // Kept as a read of the written file gives it (the blanks around values dropped).
-    cache.Ini->SetText(cache.Ini->Text());
-    const TFileStamp now = Stamp(cache.Ini->FileName());
+    // Kept as a read of the written file gives it: the blanks around values dropped. Only
+    // section changed since the file was last read, so only its values need it, unless one
+    // holds a line break (a read splits it): then the whole file is read again.
+    IniFile& ini = *cache.Ini;
+    const QStringList keys = ini.ReadSection(section);
+    QStringList values;
+    for (const QString& key : keys)
+        values << ini.ReadString(section, key, QString());
+    if (std::any_of(values.cbegin(), values.cend(), [](const QString& v) { return v.contains(u'\n'); })) {
+        ini.SetText(ini.Text());
+    } else {
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            if (const QString trimmed = values[i].trimmed(); trimmed.size() != values[i].size())
+                ini.WriteString(section, keys[i], trimmed);
+    }
+    const TFileStamp now = Stamp(ini.FileName());
     cache.OnDisk = true;
     cache.Size = now.Size;
     cache.Node = now.Node;
@@ -117,16 +137,23 @@ bool TFileMacroTextStore::Written(TIniCache& cache, bool ok) const
 
 QStringList TFileMacroTextStore::SysText() const
 {
+    Flush();
     return ReadLines(Path(SysFile));
 }
 
 bool TFileMacroTextStore::SetSysText(const QStringList& lines)
 {
+    if (FBlocks > 0) {
+        FWaitingSys = lines;
+        return true;
+    }
+    Flush();
     return WriteLines(Path(SysFile), lines);
 }
 
 QStringList TFileMacroTextStore::PageText(int pageNo) const
 {
+    Flush();
     const IniFile& ini = Ini(PageFile, FPageIni);
     const QString section = QString::number(pageNo);
     QStringList lines;
@@ -135,43 +162,104 @@ QStringList TFileMacroTextStore::PageText(int pageNo) const
     return MacroTextTrimmed(lines);
 }
 
+namespace {
+// A page's text as the lines of its section: none for no text, else all 50 keys.
+QStringList PageValues(const QStringList& kept)
+{
+    QStringList values;
+    if (!kept.isEmpty())
+        for (int i = 0; i < TMacroTextStore::MacroLines; ++i)
+            values << QString::number(i) + QLatin1Char('=') + (i < kept.size() ? kept[i] : QString());
+    return values;
+}
+}
+
+bool TFileMacroTextStore::PageFileHolds(const QString& section, const QStringList& values) const
+{
+    const IniFile& ini = Ini(PageFile, FPageIni);
+    return FPageIni.OnDisk && ini.SectionExists(section) == !values.isEmpty() && ini.ReadSectionValues(section) == values;
+}
+
 bool TFileMacroTextStore::SetPageText(int pageNo, const QStringList& lines)
+{
+    const QStringList kept = MacroTextTrimmed(lines);
+    if (FBlocks > 0) {
+        // Only the last text of the block is written; whether the file changes at all is
+        // settled as each text would have been stored.
+        if (FWaitingPage && FWaitingPage->PageNo == pageNo) {
+            if (kept != FWaitingPage->Kept) {
+                FWaitingPage->Kept = kept;
+                FWaitingPage->Changed = true;
+            }
+            return true;
+        }
+        const bool ok = Flush();
+        FWaitingPage = TWaitingPage{pageNo, kept, !PageFileHolds(QString::number(pageNo), PageValues(kept))};
+        return ok;
+    }
+    Flush();
+    // Every decode of a page stores its text again: a file that already holds it is left alone.
+    if (PageFileHolds(QString::number(pageNo), PageValues(kept)))
+        return true;
+    return WritePageText(pageNo, kept);
+}
+
+bool TFileMacroTextStore::WritePageText(int pageNo, const QStringList& kept) const
 {
     IniFile& ini = Ini(PageFile, FPageIni);
     const QString section = QString::number(pageNo);
-    const QStringList kept = MacroTextTrimmed(lines);
-    QStringList values;
-    if (!kept.isEmpty())
-        for (int i = 0; i < MacroLines; ++i)
-            values << QString::number(i) + QLatin1Char('=') + (i < kept.size() ? kept[i] : QString());
-    // Every decode of a page stores its text again: a file that already holds it is left alone.
-    if (FPageIni.OnDisk && ini.SectionExists(section) == !values.isEmpty() && ini.ReadSectionValues(section) == values)
-        return true;
     ini.EraseSection(section);
     if (!kept.isEmpty())
         for (int i = 0; i < MacroLines; ++i)
             ini.WriteString(section, QString::number(i), i < kept.size() ? kept[i] : QString());
-    return Written(FPageIni, ini.UpdateFile());
+    return Written(FPageIni, ini.UpdateFile(), section);
+}
+
+void TFileMacroTextStore::BeginBlock()
+{
+    ++FBlocks;
+}
+
+bool TFileMacroTextStore::EndBlock()
+{
+    if (FBlocks > 0 && --FBlocks > 0)
+        return true;
+    return Flush();
+}
+
+bool TFileMacroTextStore::Flush() const
+{
+    bool ok = true;
+    if (const std::optional<TWaitingPage> page = std::exchange(FWaitingPage, std::nullopt); page && page->Changed)
+        ok = WritePageText(page->PageNo, page->Kept);
+    if (const std::optional<QStringList> sys = std::exchange(FWaitingSys, std::nullopt))
+        ok = WriteLines(Path(SysFile), *sys) && ok;
+    return ok;
 }
 
 QString TFileMacroTextStore::PageFileName(int pageNo) const
 {
+    Flush();
     return Ini(NameFile, FNameIni).ReadString(QString::number(pageNo), FileNameKey, QString());
 }
 
 bool TFileMacroTextStore::SetPageFileName(int pageNo, const QString& title)
 {
+    Flush();
     IniFile& ini = Ini(NameFile, FNameIni);
     const QString section = QString::number(pageNo);
     if (title.trimmed().isEmpty())
         ini.EraseSection(section);
     else
         ini.WriteString(section, FileNameKey, title);
-    return Written(FNameIni, ini.UpdateFile());
+    return Written(FNameIni, ini.UpdateFile(), section);
 }
 
 void TFileMacroTextStore::Clear()
 {
+    // What waits would be emptied at once.
+    FWaitingPage.reset();
+    FWaitingSys.reset();
     for (const QString& name : {SysFile, PageFile, NameFile})
         TSafeFile::Write(Path(name), {});
     FPageIni.Ini.reset();
@@ -181,6 +269,7 @@ void TFileMacroTextStore::Clear()
 
 QList<int> TFileMacroTextStore::PagesWithText() const
 {
+    Flush();
     QList<int> pages;
     for (const QString& s : Ini(PageFile, FPageIni).ReadSections() + Ini(NameFile, FNameIni).ReadSections()) {
         bool ok = false;

@@ -17,6 +17,7 @@ class TFileMacroTextStore final : public TMacroTextStore {
 public:
     // The set in folder (ending with '/'), created when missing.
     explicit TFileMacroTextStore(QString folder);
+    ~TFileMacroTextStore() override;
     // A free set below the user folder, held until the store goes.
     static std::unique_ptr<TFileMacroTextStore> Claim();
 
@@ -35,6 +36,10 @@ public:
     bool SetPageFileName(int pageNo, const QString& title) override;
     // Every file of the set written empty, also those that were missing.
     void Clear() override;
+    // Texts set within a block are written at its end, each file once; reading the store
+    // or setting anything else writes what waits first.
+    void BeginBlock() override;
+    bool EndBlock() override;
 
     // Text files of macro lines ("systemp.mrc", sub-macro files): at most 50 lines are
     // read; writing puts every line with CR LF behind it.
@@ -53,10 +58,28 @@ private:
         qint64 Size = -1, Node = -1, MTimeNs = -1;
     };
     IniFile& Ini(const QString& name, TIniCache& cache) const;
-    // After writing cache's ini: the written form stays parsed, or is dropped on failure.
-    bool Written(TIniCache& cache, bool ok) const;
+    // After writing cache's ini, where only section changed since it was parsed: the
+    // written form stays parsed, or is dropped on failure.
+    bool Written(TIniCache& cache, bool ok, const QString& section) const;
+    // The page file already holds these "key=value" lines as a section (none: no section).
+    bool PageFileHolds(const QString& section, const QStringList& values) const;
+    bool WritePageText(int pageNo, const QStringList& kept) const;
+    // Writes the texts that wait for the end of a block.
+    bool Flush() const;
 
     QString FFolder;
     std::unique_ptr<QLockFile> FLock;
     mutable TIniCache FPageIni, FNameIni;
+
+    // Within a block: the last text set of one page, and whether any setting since the
+    // block began differed from what the file held (only then is the section written
+    // again, at the end of the file, as setting it puts it); the last system text.
+    struct TWaitingPage {
+        int PageNo = -1;
+        QStringList Kept;
+        bool Changed = false;
+    };
+    int FBlocks = 0;
+    mutable std::optional<TWaitingPage> FWaitingPage;
+    mutable std::optional<QStringList> FWaitingSys;
 };

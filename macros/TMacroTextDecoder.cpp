@@ -12,6 +12,18 @@ TMacroTextDecoder::TMacroTextDecoder(TMacroTextStore& store, const TMacroCtx& ct
 {
 }
 
+TMacroTextDecoder::~TMacroTextDecoder()
+{
+    End();
+}
+
+bool TMacroTextDecoder::End()
+{
+    if (!std::exchange(FInBlock, false))
+        return true;
+    return FStore.EndBlock();
+}
+
 QString TMacroTextDecoder::Decode(QByteArrayView rec)
 {
     if (std::exchange(::MacroTextRestart, false))
@@ -27,6 +39,9 @@ QString TMacroTextDecoder::Decode(QByteArrayView rec)
 
 void TMacroTextDecoder::BeginSys()
 {
+    End();
+    FStore.BeginBlock();
+    FInBlock = true;
     FPageNo = -1;
     Restart();
     FStore.SetSysText(FText);
@@ -40,6 +55,9 @@ void TMacroTextDecoder::SysLine(QByteArrayView rec)
 
 void TMacroTextDecoder::BeginPage(int pageNo)
 {
+    End();
+    FStore.BeginBlock();
+    FInBlock = true;
     FPageNo = pageNo;
     Restart();
     FStore.SetPageText(FPageNo, FText);

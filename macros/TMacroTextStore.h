@@ -24,6 +24,12 @@ public:
     virtual bool SetPageFileName(int pageNo, const QString& title) = 0;
     // Forgets every macro's text.
     virtual void Clear() = 0;
+    // A decoded block sets its macro's text after every line: from BeginBlock to the
+    // matching EndBlock a store may keep those settings and write only the last. What it
+    // holds after EndBlock is what setting each text in turn gives; false when it could
+    // not be stored.
+    virtual void BeginBlock() {}
+    virtual bool EndBlock() { return true; }
     // A line record that could not be read; its text stands as a placeholder line.
     void Report(const QString& problem) { Problems.append(problem); }
     QStringList Problems;

@@ -13,5 +13,9 @@ TPageDecoder::TResult TPageMacroText::DataToPage(TPageData& page, const TRecEntr
         return TPageDecoder::DataToPage(page, e, block, env);
     TMacroTextDecoder text(*store, host->MacroCtx());
     text.BeginPage(page.PageNo);
-    return TPageDecoder::DataToPage(page, e, block, env, [&](QByteArrayView rec, int) { text.PageLine(rec); });
+    const TPageDecoder::TResult r =
+        TPageDecoder::DataToPage(page, e, block, env, [&](QByteArrayView rec, int) { text.PageLine(rec); });
+    // Stored once, with the lines read so far when the block stopped early.
+    text.End();
+    return r;
 }

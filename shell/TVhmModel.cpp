@@ -287,6 +287,7 @@ bool TVhm::DataToSysBlk(const QByteArray& buf, int start, int end)
                                           text.SysLine(rec);
                                       })
             .Complete;
+    text.End();
     if (unreadable > 0)
         UiSeams::MessageBox(MsgText(560).arg(unreadable));
     return complete;

@@ -2,13 +2,17 @@
 #include "devices/TDeviceInfo.h"
 #include "macros/TFileMacroTextStore.h"
 #include "macros/TMacroDevModel.h"
+#include "macros/TMacroTextDecoder.h"
 #include "macros/TMacroTextRefresh.h"
+#include "devices/TByteWriter.h"
+#include "project/TMacLineCodec.h"
 #include "project/TMarcoData.h"
 #include "project/TPrjData.h"
 #include "support/macros/TFakeMarcoHost.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -160,6 +164,123 @@ TEST(MacroTextFiles, TextStaysWithItsPageWhenPagesMove)
         EXPECT_EQ(s->PageText(2), QStringList{"P0"});
         EXPECT_EQ(s->PageText(3), QStringList{"P2"});
         EXPECT_EQ(s->PageFileName(3), "- two.mrc");
+    }
+}
+
+namespace {
+// A store that writes its files at every text set, as a decode once stored each line.
+class TEveryLineStore final : public TMacroTextStore {
+public:
+    explicit TEveryLineStore(TFileMacroTextStore& files) : F(files) {}
+    QStringList SysText() const override { return F.SysText(); }
+    bool SetSysText(const QStringList& lines) override { return F.SetSysText(lines); }
+    QStringList PageText(int pageNo) const override { return F.PageText(pageNo); }
+    bool SetPageText(int pageNo, const QStringList& lines) override { return F.SetPageText(pageNo, lines); }
+    QString PageFileName(int pageNo) const override { return F.PageFileName(pageNo); }
+    bool SetPageFileName(int pageNo, const QString& title) override { return F.SetPageFileName(pageNo, title); }
+    void Clear() override { F.Clear(); }
+
+protected:
+    QList<int> PagesWithText() const override { return {}; }
+
+private:
+    TFileMacroTextStore& F;
+};
+
+QByteArray LineRec(const QString& line)
+{
+    TMarcoData m;
+    TPrjData::MarcoDataReset(m);
+    TMarcoLine::LineToData(line, m, Ctx());
+    TByteWriter w;
+    TMacLineCodec::WriteRecord(w, m);
+    return w.Data();
+}
+
+// 50 lines, the last one END; decoded lines end in a blank.
+std::vector<QByteArray> ManyLines(int seed)
+{
+    std::vector<QByteArray> recs;
+    for (int i = 0; i < 49; ++i)
+        recs.push_back(LineRec(i % 3 == 0   ? QStringLiteral("MOV %1 @V%2").arg(seed + i).arg(i % 8)
+                               : i % 3 == 1 ? QStringLiteral("ADD @V1 %1 @V2").arg(seed * 7 + i)
+                                            : QStringLiteral("NOP")));
+    recs.push_back(LineRec(QStringLiteral("END")));
+    return recs;
+}
+
+// The page file of a few pages' sections, page 7's holding text the first lines of recs
+// decode to, when given.
+QByteArray PageFile(const std::vector<QByteArray>* recs)
+{
+    TMemMacroTextStore mem;
+    TMacroTextDecoder text(mem, Ctx());
+    QByteArray out;
+    for (int page : {3, 7, 12}) {
+        text.BeginPage(page);
+        if (page != 7 || recs)
+            for (const QByteArray& rec : page == 7 ? *recs : ManyLines(page))
+                text.PageLine(rec);
+        const QStringList lines = mem.PageText(page);
+        if (lines.isEmpty())
+            continue;
+        out += "[" + QByteArray::number(page) + "]\r\n";
+        for (int i = 0; i < lines.size(); ++i)
+            out += QByteArray::number(i) + " = " + lines[i].toUtf8() + "\r\n";
+        out += "; kept as it stands unless written\r\n\r\n";
+    }
+    return out;
+}
+}
+
+// A decoded block writes each file once, at its end, and leaves in them byte for byte what
+// storing the text after every line left; a block that stops early keeps its lines.
+TEST(MacroTextFiles, ABlockWritesItsTextOnceAsEveryLineWouldLeaveIt)
+{
+    const std::vector<QByteArray> recs = ManyLines(100), others = ManyLines(200);
+    const std::vector<QByteArray> none;
+    const std::vector<QByteArray> cut(recs.begin(), recs.begin() + 17);
+    struct TCase {
+        const char* Name;
+        std::optional<QByteArray> Before;   // the page file before; none: missing
+        const std::vector<QByteArray>* Lines;
+    } cases[] = {
+        {"no page file yet", std::nullopt, &recs},
+        {"another text stored", PageFile(&others), &recs},
+        {"the same text stored, not last", PageFile(&recs), &recs},
+        {"no lines, a text stored", PageFile(&others), &none},
+        {"no lines, none stored", PageFile(nullptr), &none},
+        {"a block stopped after 17 lines", PageFile(&others), &cut},
+    };
+    for (const TCase& c : cases) {
+        QTemporaryDir onceDir, everyDir;
+        TFileMacroTextStore once(onceDir.path()), every(everyDir.path());
+        const QByteArray sys = "OLD\r\n";
+        for (const TFileMacroTextStore* s : {&once, &every}) {
+            WriteBytes(s->Path("systemp.mrc"), sys);
+            if (c.Before)
+                WriteBytes(s->Path("temp.ini"), *c.Before);
+        }
+        const QByteArray startPages = MacroFileBytes(once.Path("temp.ini"));
+        TEveryLineStore everyLine(every);
+        TMacroTextDecoder byLine(everyLine, Ctx()), atEnd(once, Ctx());
+        for (TMacroTextDecoder* d : {&byLine, &atEnd}) {
+            d->BeginSys();
+            for (const QByteArray& rec : *c.Lines)
+                d->SysLine(rec);
+            d->BeginPage(7);
+            for (const QByteArray& rec : *c.Lines)
+                d->PageLine(rec);
+        }
+        // The page file not written before the block's end (the next Begin ended the system block).
+        EXPECT_EQ(MacroFileBytes(once.Path("temp.ini")), startPages) << c.Name;
+        EXPECT_TRUE(byLine.End());
+        EXPECT_TRUE(atEnd.End());
+        for (const char* n : {"systemp.mrc", "temp.ini"})
+            EXPECT_EQ(MacroFileBytes(once.Path(QLatin1String(n))), MacroFileBytes(every.Path(QLatin1String(n))))
+                << c.Name << ": " << n;
+        EXPECT_EQ(once.PageText(7).size(), qsizetype(c.Lines->size())) << c.Name;
+        EXPECT_EQ(once.PageText(7), every.PageText(7)) << c.Name;
     }
 }
 
