@@ -11,13 +11,17 @@ TKeptRec::~TKeptRec() = default;
 void TKeptRec::Keep(QByteArrayView rec, const TKivObj& o)
 {
     FSize = rec.size();
-    if (TObjRecWriters::FromKept(o.ObjType))
-        FRec = rec.toByteArray();
-    else
-        FRec.clear();
     if (FSize >= TObjRecHead::Size)
         std::memcpy(FStoredFont, rec.data() + 12, 2);
-    FHeadAtRead = TObjRecHead::TailBytes(o);
+    if (TObjRecWriters::FromKept(o.ObjType)) {
+        FRec = rec.toByteArray();
+        FHeadAtRead = TObjRecHead::TailBytes(o);
+    } else {
+        // Only the font part of the head is ever compared (KeepFont).
+        FRec.clear();
+        FHeadAtRead[8] = char(TObjRecHead::FontStyle(o.ObjFont));
+        FHeadAtRead[9] = char(TObjRecHead::FontSize(o.ObjFont));
+    }
 }
 
 QByteArray TKeptRec::Record(const TKivObj& o) const

@@ -36,5 +36,7 @@ private:
     QByteArray FRec;
     qsizetype FSize = 0;                // the length of the record read
     char FStoredFont[2] = {0, 0};      // its bytes 12-13
-    TObjRecHead::TTail FHeadAtRead{};  // bytes 4-13 as the writer would have made them after reading
+    // Bytes 4-13 as the writer would have made them after reading (of a record not kept
+    // whole only the font bytes, 12-13).
+    TObjRecHead::TTail FHeadAtRead{};
 };
