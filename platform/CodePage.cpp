@@ -24,6 +24,12 @@ struct TPool {
     std::vector<TConverter> Idle;
     // Code pages that hold ASCII as ASCII, in each direction, once tried.
     QHash<QByteArray, bool> AsciiTo, AsciiFrom;
+    // Closed at exit, so that no converter outlives the program's own memory.
+    ~TPool()
+    {
+        for (const TConverter& c : Idle)
+            iconv_close(c.Cd);
+    }
 };
 TPool& Pool()
 {
