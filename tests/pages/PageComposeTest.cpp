@@ -115,6 +115,30 @@ TEST_F(PageTest, APagePutTogetherFirstShowsEveryPixelAsDrawnObjectByObject)
             }
 }
 
+// In the window the canvas lies inside the window's scroll area: painted there, at an offset
+// and cut by the viewport, it shows the page as drawn object by object.
+TEST_F(PageTest, APageInItsWindowShowsEveryPixelAsDrawnObjectByObject)
+{
+    BenchPages::UseModel(BenchPages::LargeModel);
+    THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
+    Main().resize(900, 600);
+    Main().show();
+    page->show();
+    page->FormActivate(page);
+    page->resize(333, 211);
+    Main().MmPtEnable->setChecked(true);
+    TPageCanvas* canvas = page->Canvas();
+    const QImage win = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect seen = canvas->visibleRegion().boundingRect();
+    ASSERT_FALSE(seen.isEmpty());
+    ASSERT_LT(seen.width(), canvas->width()) << "the viewport cuts the page";
+    const QPoint at = canvas->mapTo(page, QPoint(0, 0));
+    ASSERT_NE(at, QPoint(0, 0));
+    const QImage want = OneByOne(*page, page->ClientSize(), true, {}).copy(seen);
+    const QImage got = win.copy(seen.translated(at));
+    EXPECT_TRUE(got == want) << qPrintable(FirstDiff(got, want));
+}
+
 // Where the painter reaches past the page (a larger picture), the objects are drawn one by
 // one as before: what lies beyond the page's white stays as the objects leave it.
 TEST_F(PageTest, APainterReachingPastThePageDrawsObjectByObject)
