@@ -306,6 +306,7 @@ void THmPage::PaintObjs(QPainter& p)
     DrawGrid(p, ClientSize());
     // Each object's Paint leaves the painter's state as it found it (what one changes, it
     // saves and restores itself): only the placement changes between objects.
+    p.save();
     const QTransform base = p.worldTransform();
     for (const auto& o : *ObjList) {
         if (!o->Visible)
@@ -313,7 +314,7 @@ void THmPage::PaintObjs(QPainter& p)
         p.setWorldTransform(QTransform(base).translate(o->Left, o->Top));
         o->Paint(p);
     }
-    p.setWorldTransform(base);
+    p.restore();
 }
 
 void THmPage::FreePageObjs()
