@@ -184,7 +184,11 @@ void TPanelImage::PackTextTo(QByteArray& out, const QFont& font, const QString& 
         return;
     TMonoBmp::Scratch(scratch, w, h);
     TPixelText::Draw(scratch, font, 0, 0, text);
-    PackAreaTo(out, scratch, w, h);
+    // The scratch picture is one-bit already: its rows are packed as they are.
+    const qsizetype at = out.size();
+    out.resize(at + PackedSize(w, h));
+    const QImage& pic = scratch;
+    PackRows(pic.constBits(), pic.bytesPerLine(), w, h, out.data() + at, (h + 7) / 8);
 }
 
 qsizetype TPanelImage::Unpack(QImage& img, QByteArrayView data)
