@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -197,37 +199,39 @@ TInk Rendered(const QFont& font, const TRasterKey& k)
         else
             p.drawText(0, k.Baseline, k.Text);
     }
-    // Rows fetched once each: the scan is most of a rendering's cost after the drawing.
-    const int w = tmp.width(), h = tmp.height();
-    const uchar* bits = tmp.constBits();
-    const qsizetype bpl = tmp.bytesPerLine();
-    auto row = [bits, bpl](int j) { return reinterpret_cast<const QRgb*>(bits + j * bpl); };
-    auto black = [](QRgb c) { return qGray(c) < 128; };
-    int y0 = k.H, x1 = -1, y1 = -1;
+    // Thresholded row by row into packed bits (white, as filled, is the common case).
+    const int w = tmp.width(), h = tmp.height(), rowBytes = (w + 7) / 8;
+    std::vector<uchar> packed(size_t(h) * size_t(rowBytes), 0);
+    int y0 = h, y1 = -1, x1 = -1;
     for (int j = 0; j < h; ++j) {
-        const QRgb* r = row(j);
-        int last = w - 1;
-        while (last >= 0 && !black(r[last]))
-            --last;
-        if (last < 0)
-            continue;
-        x1 = std::max(x1, last);
-        y0 = std::min(y0, j);
-        y1 = j;
+        const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(j));
+        uchar* out = packed.data() + size_t(j) * size_t(rowBytes);
+        int last = -1;
+        for (int i = 0; i < w; ++i) {
+            const QRgb p = line[i];
+            if (p != 0xFFFFFFFFu && qGray(p) < 128) {
+                out[i >> 3] |= uchar(0x80 >> (i & 7));
+                last = i;
+            }
+        }
+        if (last >= 0) {
+            x1 = std::max(x1, last);
+            y0 = std::min(y0, j);
+            y1 = j;
+        }
     }
     TInk ink;
     if (x1 < 0)
         return ink;
-    // Rows start where the rendering's do, which keeps them aligned as the caller's are.
+    // Rows start where the rendering's do, which keeps them aligned as the caller's are; no
+    // bit past the last inked column is set, so whole bytes are copied.
     ink.Y = y0;
     ink.Pixels = TMonoBmp::Make(x1 + 1, y1 - y0 + 1);
-    TMonoPixels px(ink.Pixels);
-    for (int j = y0; j <= y1; ++j) {
-        const QRgb* r = row(j);
-        for (int i = 0; i <= x1; ++i)
-            if (black(r[i]))
-                px.Set(i, j - y0, true);
-    }
+    uchar* bits = ink.Pixels.bits();
+    const qsizetype bpl = ink.Pixels.bytesPerLine();
+    const size_t used = size_t(x1 + 8) / 8;
+    for (int j = y0; j <= y1; ++j)
+        std::memcpy(bits + (j - y0) * bpl, packed.data() + size_t(j) * size_t(rowBytes), used);
     return ink;
 }
 
@@ -260,11 +264,16 @@ QByteArray ShiftedRows(const QImage& pixels, int shift)
     const int w = pixels.width(), h = pixels.height(), n = (w + shift + 7) / 8;
     QByteArray out(qsizetype(h) * n, '\0');
     uchar* to = reinterpret_cast<uchar*>(out.data());
+    // Whole bytes: an ink row has no bit set past its width.
+    const int bytes = (w + 7) / 8;
     for (int j = 0; j < h; ++j, to += n) {
         const uchar* from = pixels.constScanLine(j);
-        for (int i = 0; i < w; ++i)
-            if (from[i >> 3] & (0x80 >> (i & 7)))
-                to[(i + shift) >> 3] |= uchar(0x80 >> ((i + shift) & 7));
+        for (int k = 0; k < bytes; ++k) {
+            const uint b = from[k];
+            to[k] |= uchar(b >> shift);
+            if (shift && k + 1 < n)
+                to[k + 1] |= uchar(b << (8 - shift));
+        }
     }
     return out;
 }
