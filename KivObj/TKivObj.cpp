@@ -72,41 +72,20 @@ void DrawStraight(QPainter& p, const TStraight& target, const QRect& r, const QI
 {
     QImage& pic = *target.Pic;
     const QRect at = r.translated(target.Shift);
-    // The painter writes into the picture's own rows too: no detach, the same bytes.
-    uchar* bits = const_cast<uchar*>(pic.constBits());
-    const qsizetype bpl = pic.bytesPerLine();
-    const uchar* src = img.constBits();
-    const qsizetype srcBpl = img.bytesPerLine();
     auto put = [&](const QRect& area) {
+        if (!shown)
+            return TMonoBmp::DrawWidened(pic, at.x(), at.y(), img, kx, ky, !target.Copy, area);
         const QRect part = area & at & pic.rect();
         if (part.isEmpty())
             return;
-        const int from = part.left() - at.left(), count = part.width();
-        const size_t rowBytes = size_t(count) * sizeof(QRgb);
-        uchar* first = bits + part.top() * bpl + part.left() * qsizetype(sizeof(QRgb));
-        if (shown) {
-            const qsizetype shownBpl = shown->bytesPerLine();
-            const uchar* copy = shown->constBits() + (part.top() - at.top()) * shownBpl + from * qsizetype(sizeof(QRgb));
-            for (int y = part.top(); y <= part.bottom(); ++y, first += bpl, copy += shownBpl)
-                std::memcpy(first, copy, rowBytes);
-            return;
-        }
-        for (int y = part.top(); y <= part.bottom();) {
-            // The rows that show bitmap row sy: widened once, copied for the rest.
-            const int sy = (y - at.top()) / ky;
-            const int rows = std::min(part.bottom() + 1, at.top() + (sy + 1) * ky) - y;
-            const uchar* line = src + sy * srcBpl;
-            if (target.Copy) {
-                TMonoBmp::RowToRgb(reinterpret_cast<QRgb*>(first), line, from, count, kx);
-                for (int i = 1; i < rows; ++i)
-                    std::memcpy(first + i * bpl, first, rowBytes);
-            } else {
-                for (int i = 0; i < rows; ++i)
-                    TMonoBmp::RowAndRgb(reinterpret_cast<QRgb*>(first + i * bpl), line, from, count, kx);
-            }
-            first += rows * bpl;
-            y += rows;
-        }
+        // The painter writes into the picture's own rows too: no detach, the same bytes.
+        const qsizetype bpl = pic.bytesPerLine(), shownBpl = shown->bytesPerLine();
+        uchar* first = const_cast<uchar*>(pic.constBits()) + part.top() * bpl + part.left() * qsizetype(sizeof(QRgb));
+        const uchar* copy = shown->constBits() + (part.top() - at.top()) * shownBpl
+                            + (part.left() - at.left()) * qsizetype(sizeof(QRgb));
+        const size_t rowBytes = size_t(part.width()) * sizeof(QRgb);
+        for (int y = part.top(); y <= part.bottom(); ++y, first += bpl, copy += shownBpl)
+            std::memcpy(first, copy, rowBytes);
     };
     if (!p.hasClipping()) {
         put(pic.rect());
@@ -120,18 +99,7 @@ void DrawStraight(QPainter& p, const TStraight& target, const QRect& r, const QI
 QImage WidenedCopy(const QImage& img, int kx, int ky)
 {
     QImage out(img.width() * kx, img.height() * ky, QImage::Format_RGB32);
-    uchar* bits = out.bits();
-    const qsizetype bpl = out.bytesPerLine();
-    const uchar* src = img.constBits();
-    const qsizetype srcBpl = img.bytesPerLine();
-    const size_t rowBytes = size_t(out.width()) * sizeof(QRgb);
-    for (int y = 0; y < out.height(); ++y) {
-        uchar* row = bits + y * bpl;
-        if (y % ky)
-            std::memcpy(row, row - bpl, rowBytes);
-        else
-            TMonoBmp::RowToRgb(reinterpret_cast<QRgb*>(row), src + (y / ky) * srcBpl, img.width(), kx);
-    }
+    TMonoBmp::DrawWidened(out, 0, 0, img, kx, ky, false, out.rect());
     return out;
 }
 

@@ -501,3 +501,35 @@ void TMonoBmp::Scratch(QImage& img, int w, int h)
     for (int j = 0; j < h; ++j)
         std::memset(bits + j * bpl, 0, rowBytes);
 }
+
+void TMonoBmp::DrawWidened(QImage& dst, int x, int y, const QImage& src, int kx, int ky, bool andMode,
+                           const QRect& clip)
+{
+    const QRect at(x, y, src.width() * kx, src.height() * ky);
+    const QRect part = clip & at & dst.rect();
+    if (part.isEmpty() || kx < 1 || ky < 1)
+        return;
+    uchar* bits = const_cast<uchar*>(dst.constBits());
+    const qsizetype bpl = dst.bytesPerLine();
+    const uchar* rows = src.constBits();
+    const qsizetype srcBpl = src.bytesPerLine();
+    const int from = part.left() - at.left(), count = part.width();
+    const size_t rowBytes = size_t(count) * sizeof(QRgb);
+    uchar* first = bits + part.top() * bpl + part.left() * qsizetype(sizeof(QRgb));
+    for (int j = part.top(); j <= part.bottom();) {
+        // The rows that show row sy of src: widened once, copied for the rest.
+        const int sy = (j - at.top()) / ky;
+        const int n = std::min(part.bottom() + 1, at.top() + (sy + 1) * ky) - j;
+        const uchar* line = rows + sy * srcBpl;
+        if (!andMode) {
+            RowToRgb(reinterpret_cast<QRgb*>(first), line, from, count, kx);
+            for (int i = 1; i < n; ++i)
+                std::memcpy(first + i * bpl, first, rowBytes);
+        } else {
+            for (int i = 0; i < n; ++i)
+                RowAndRgb(reinterpret_cast<QRgb*>(first + i * bpl), line, from, count, kx);
+        }
+        first += n * bpl;
+        j += n;
+    }
+}

@@ -53,6 +53,12 @@ public:
     // The same columns put on opaque 32-bit pixels (RGB32) as the AND raster operation puts
     // them: black ones black, white ones leave the pixel.
     static void RowAndRgb(QRgb* out, const uchar* row, int from, int count, int k);
+    // Puts src on the RGB32 picture dst with each pixel a kx x ky block and its top left at
+    // (x, y), within clip and dst: as black and white, or with andMode as the AND raster
+    // operation. The rows are written in place, without a detach: a painter may be drawing
+    // on dst at the same time.
+    static void DrawWidened(QImage& dst, int x, int y, const QImage& src, int kx, int ky, bool andMode,
+                            const QRect& clip);
 
     // A scratch picture reused for pictures made one after another: img becomes at least
     // w x h (made again only when it is too small) with its top-left w x h white; pixels

@@ -2,6 +2,7 @@
 
 #include "KivObj/KivObj.h"
 #include "KivObj/ObjAs.h"
+#include "KivObj/TMonoBmp.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "appui/TRecReader.h"
@@ -232,9 +233,17 @@ void THmPage::DrawThumbnail()
         if (img.isNull())
             continue;
         // Shapes only blacken what lies beneath them.
-        p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
-                                              : QPainter::CompositionMode_SourceOver);
-        p.drawImage(QRect(o->Left, o->Top, o->OWidth, o->OHeight), img);
+        const bool shape = o->ObjType == 17;
+        const QRect r(o->Left, o->Top, o->OWidth, o->OHeight);
+        const int kx = r.width() / img.width(), ky = r.height() / img.height();
+        if (kx > 0 && ky > 0 && kx * img.width() == r.width() && ky * img.height() == r.height()
+            && TMonoBmp::IsMono(img)) {
+            // Whole factors: each pixel a block, straight into the thumbnail's rows.
+            TMonoBmp::DrawWidened(Thumbnail, r.left(), r.top(), img, kx, ky, shape, Thumbnail.rect());
+            continue;
+        }
+        p.setCompositionMode(shape ? QPainter::RasterOp_SourceAndDestination : QPainter::CompositionMode_SourceOver);
+        p.drawImage(r, img);
     }
 }
 

@@ -153,4 +153,43 @@ TEST_F(PageTest, APainterReachingPastThePageDrawsObjectByObject)
     EXPECT_TRUE(got == want) << qPrintable(FirstDiff(got, want));
 }
 
+// The picture a page window shows while its objects are released: each bitmap stretched over
+// its rectangle by the painter, shapes and-ed, over white and the grid.
+TEST_F(PageTest, APageThumbnailShowsEveryPixelAsThePainterStretchesTheBitmaps)
+{
+    for (int model : {BenchPages::SmallModel, BenchPages::LargeModel})
+        for (int zoom : {1, 2, 4, 8}) {
+            BenchPages::UseModel(model);
+            THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
+            page->Zoom = zoom;
+            page->FormActivate(page);
+            ASSERT_TRUE(page->ObjList);
+            const bool grid = zoom != 2;
+            Main().MmPtEnable->setChecked(grid);
+            QImage want(page->ClientSize(), QImage::Format_RGB32);
+            want.fill(Qt::white);
+            {
+                QPainter p(&want);
+                if (grid && zoom > 1) {
+                    const TPageEnv env = TPageEnv::FromProject();
+                    QImage tile(zoom * env.GridW(), zoom * env.GridH(), QImage::Format_RGB32);
+                    tile.fill(Qt::white);
+                    tile.setPixel(0, 0, qRgb(0, 0, 0));
+                    p.fillRect(want.rect(), QBrush(tile));
+                }
+                for (const auto& o : *page->ObjList) {
+                    p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
+                                                          : QPainter::CompositionMode_SourceOver);
+                    p.drawImage(QRect(o->Left, o->Top, o->OWidth, o->OHeight), o->ObjBmp.Image());
+                }
+            }
+            page->FormDeactivate(nullptr);
+            ASSERT_FALSE(page->ObjList);
+            EXPECT_TRUE(page->Thumbnail == want) << "model " << model << ", zoom " << zoom << ": "
+                                                 << qPrintable(FirstDiff(page->Thumbnail, want));
+            Main().PgFormList.removeAll(page);
+            delete page;
+            Main().PgDataList.clear();
+        }
+}
 
