@@ -263,19 +263,25 @@ void THmPage::PaintPage(QPainter& p)
     if (area.isEmpty())
         return;  // the painter reaches none of the page
     // The page is put together in one screen picture of the part being painted, where the
-    // objects draw their bitmaps straight into its rows, and that goes on the painter at once.
-    QImage shown(area.size(), QImage::Format_RGB32);
-    {
-        QPainter q(&shown);
-        q.setRenderHints(p.renderHints());
-        q.setPen(p.pen());
-        q.setBrush(p.brush());
-        q.setBrushOrigin(p.brushOrigin());
-        q.setFont(p.font());
-        q.translate(-area.left(), -area.top());
-        PaintObjs(q);
+    // objects draw their bitmaps straight into its rows, and that goes on the painter at once;
+    // a large part (a whole page at a high zoom) in bands of rows, to keep the picture small.
+    constexpr int Pixels = 1 << 20;
+    const int band = std::max(1, Pixels / area.width());
+    for (int top = area.top(); top <= area.bottom(); top += band) {
+        const QRect part(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
+        QImage shown(part.size(), QImage::Format_RGB32);
+        {
+            QPainter q(&shown);
+            q.setRenderHints(p.renderHints());
+            q.setPen(p.pen());
+            q.setBrush(p.brush());
+            q.setBrushOrigin(p.brushOrigin());
+            q.setFont(p.font());
+            q.translate(-part.left(), -part.top());
+            PaintObjs(q);
+        }
+        p.drawImage(part.topLeft(), shown);
     }
-    p.drawImage(area.topLeft(), shown);
 }
 
 std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const
