@@ -78,6 +78,12 @@ public:
     virtual void FixLoadedObj(TKivObj& obj) = 0;
     // Takes a decoded object into the page (the list takes ownership).
     virtual void AttachObj(std::unique_ptr<TKivObj> obj) = 0;
+    // The same for an object just read from its record rec.
+    virtual void AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec)
+    {
+        Q_UNUSED(rec);
+        AttachObj(std::move(obj));
+    }
 
     // ---- What the record writers ask of the page -------------------------------------------
     // The page stores its objects' fonts as they are: the face name unchecked and a size

@@ -150,7 +150,7 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
         kept->Keep(walk.View(len), *o);
     page.FixLoadedObj(*o);
     o->PaintHeld = false;
-    page.AttachObj(std::move(o));
+    page.AttachRead(std::move(o), walk.View(len));
 }
 }
 

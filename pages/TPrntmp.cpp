@@ -5,7 +5,6 @@
 #include "appui/TRecReader.h"
 #include "devices/TByteWriter.h"
 #include "pages/PgDataStr.h"
-#include "pages/TKeptRec.h"
 #include "pages/TObjFactory.h"
 #include "pages/TObjRecWriters.h"
 #include "pages/TPageHost.h"
@@ -53,19 +52,19 @@ void TPrntmp::Empty(const TPageEnv& env)
 
 void TPrntmp::PaintPending(bool (*need)(TKivObjType)) const
 {
-    std::erase_if(FUnpainted, [this, need](TKivObj* o) {
-        if (need && !need(o->ObjType))
+    std::erase_if(FUnpainted, [this, need](const TPending& p) {
+        if (need && !need(p.Obj->ObjType))
             return false;
-        Paint(*o);
+        Paint(p);
         return true;
     });
 }
 
-void TPrntmp::Paint(TKivObj& o) const
+void TPrntmp::Paint(const TPending& p) const
 {
+    TKivObj& o = *p.Obj;
     const TKivObjType t = o.ObjType;
-    const TKeptRec* kept = Scratch && (t == 1 || t == 7 || t == 9) ? ObjAs<TKeptRec>(&o) : nullptr;
-    if (!kept || kept->Rec().size() < 14 || o.ObjBmp.Empty()) {
+    if (!Scratch || p.Tail.isEmpty() || o.ObjBmp.Empty()) {
         o.BmpRePaint();
         return;
     }
@@ -82,7 +81,7 @@ void TPrntmp::Paint(TKivObj& o) const
     head.S32BE(o.ObjBmp.Height());
     QByteArray key = FEnvKey;
     key += head.Data();
-    key.append(QByteArrayView(kept->Rec()).sliced(12));
+    key += p.Tail;
     if (const auto it = FShared.constFind(key); it != FShared.cend()) {
         // What the paint does besides drawing, then its picture.
         if (t != 1)
@@ -139,8 +138,16 @@ void TPrntmp::AttachObj(std::unique_ptr<TKivObj> obj)
     if (PaintOnAttach)
         obj->BmpRePaint();
     else
-        FUnpainted.push_back(obj.get());
+        FUnpainted.push_back({obj.get(), {}});
     ObjList->push_back(std::move(obj));
+}
+
+void TPrntmp::AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec)
+{
+    const TKivObjType t = obj->ObjType;
+    AttachObj(std::move(obj));
+    if (!PaintOnAttach && Scratch && (t == 1 || t == 7 || t == 9) && rec.size() > 12)
+        FUnpainted.back().Tail = rec.sliced(12).toByteArray();
 }
 
 void TPrntmp::DrawPageBmp()

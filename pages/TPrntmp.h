@@ -52,16 +52,23 @@ public:
     bool RetypesOlderForms() const override { return false; }
     void FixLoadedObj(TKivObj&) override {}
     void AttachObj(std::unique_ptr<TKivObj> obj) override;
+    void AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec) override;
 
 private:
     void Empty(const TPageEnv& env);
     // Paints the objects not painted yet that pass the filter.
     void PaintPending(bool (*need)(TKivObjType)) const;
-    // Paints o, or, in a run of compiles, gives it the picture of an object read before
-    // from the same record at the same size (see TShared).
-    void Paint(TKivObj& o) const;
+    // An object not painted yet and, where it may share a picture (see TShared), its
+    // record past the rectangle.
+    struct TPending {
+        TKivObj* Obj;
+        QByteArray Tail;
+    };
+    // Paints p's object, or, in a run of compiles, gives it the picture of an object read
+    // before from the same record at the same size (see TShared).
+    void Paint(const TPending& p) const;
 
-    mutable std::vector<TKivObj*> FUnpainted;
+    mutable std::vector<TPending> FUnpainted;
 
     // In a run of compiles (Scratch set) static texts, scales and circular meters read from
     // the same record at the same size, in the same project and host, paint the same: the
