@@ -371,9 +371,11 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     FUnreadable = false;
     FMovedIn = 0;
     FDecoding = true;
+    FShared.Use(FEnv);
     const TPageDecoder::TResult r =
         TPageMacroText::DataToPage(*this, reader->Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
     FDecoding = false;
+    FShared.Clear();
     if (FHost)
         FHost->Prj().PgMacroLineCount += r.MacroLines;
     const bool hidden = HideFlags[0] != 0;
@@ -556,10 +558,20 @@ void THmPage::AttachObj(std::unique_ptr<TKivObj> obj)
     o->OnInvalidate = [canvas = FCanvas](TKivObj* x) { canvas->update(QRect(x->Left, x->Top, x->Width, x->Height)); };
     if (FDecoding)
         o->Selected = false;
-    o->BmpRePaint();
+    if (FDecoding && !FReadTail.isEmpty())
+        FShared.Paint(*o, FReadTail);
+    else
+        o->BmpRePaint();
     ObjList->push_back(std::move(obj));
     if (!FDecoding)
         FCanvas->update(QRect(o->Left, o->Top, o->Width, o->Height));
+}
+
+void THmPage::AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec)
+{
+    FReadTail = rec.size() > 12 ? rec.sliced(12) : QByteArrayView();
+    AttachObj(std::move(obj));
+    FReadTail = {};
 }
 
 void THmPage::AttachPastedObj(std::unique_ptr<TKivObj> obj)

@@ -2,6 +2,7 @@
 #include "pages/TPageData.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageHost.h"
+#include "pages/TSharedPictures.h"
 #include "pages/TPageWriter.h"
 
 #include <QImage>
@@ -103,6 +104,7 @@ public:
     // is full or the type cannot be made.
     TKivObj* AddObj(TKivObjType t, int x, int y);
     void AttachObj(std::unique_ptr<TKivObj> obj) override;
+    void AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec) override;
     void AttachPastedObj(std::unique_ptr<TKivObj> obj);
     void FixLoadedObj(TKivObj& obj) override;
     bool RetypesOlderForms() const override { return true; }
@@ -296,6 +298,8 @@ protected:
     QImage FPageBmp;           // the page at panel-dot size, for packing
     TPageEnv FEnv;             // the project as the running decode sees it
     bool FDecoding = false;
+    TSharedPictures FShared;   // the running decode's pictures, painted once each
+    QByteArrayView FReadTail;  // the record of the object being attached, past its rectangle
     bool FUnreadable = false;
     int FMovedIn = 0;          // objects of the running decode moved onto the page
     std::unique_ptr<TRecReader> FReader;  // kept loaded while the window lives

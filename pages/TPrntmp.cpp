@@ -1,9 +1,6 @@
 #include "pages/TPrntmp.h"
 
-#include "KivObj/ObjAs.h"
-#include "KivObj/TCirMeter.h"
 #include "appui/TRecReader.h"
-#include "devices/TByteWriter.h"
 #include "pages/PgDataStr.h"
 #include "pages/TObjFactory.h"
 #include "pages/TObjRecWriters.h"
@@ -11,8 +8,6 @@
 #include "pages/TPageMacroText.h"
 #include "pages/TPageWriter.h"
 #include "pages/TScratchFile.h"
-
-#include <bit>
 
 TPrntmp* Prntmp = nullptr;
 
@@ -38,16 +33,7 @@ void TPrntmp::Empty(const TPageEnv& env)
     ResetPageRecs(env);
     FResult = {};
     FUnpainted.clear();
-    TByteWriter key;
-    key.S32BE(env.PrjVersion);
-    key.S32BE(env.PanelModel);
-    key.S32BE(env.PlcType);
-    key.U8(env.DefPlcPort);
-    key.U8(env.DefPlcStation);
-    key.U8(env.PagesCurrent ? 1 : 0);
-    key.S32BE(env.GridW());
-    key.S32BE(env.GridH());
-    FEnvKey = key.Data() + env.MainFont.toString().toUtf8() + '\0';
+    FShared.Use(env);
 }
 
 void TPrntmp::PaintPending(bool (*need)(TKivObjType)) const
@@ -62,40 +48,15 @@ void TPrntmp::PaintPending(bool (*need)(TKivObjType)) const
 
 void TPrntmp::Paint(const TPending& p) const
 {
-    TKivObj& o = *p.Obj;
-    const TKivObjType t = o.ObjType;
-    if (!Scratch || p.Tail.isEmpty() || o.ObjBmp.Empty()) {
-        o.BmpRePaint();
+    if (!Scratch || p.Tail.isEmpty()) {
+        p.Obj->BmpRePaint();
         return;
     }
-    if (FSharedRun != Scratch || FShared.size() > 4096) {
-        FShared.clear();
+    if (FSharedRun != Scratch) {
+        FShared.Clear();
         FSharedRun = Scratch;
     }
-    TByteWriter head;
-    head.S16BE(t);
-    head.U32BE(std::bit_cast<quint32>(Scale));
-    head.S32BE(o.Width);
-    head.S32BE(o.Height);
-    head.S32BE(o.ObjBmp.Width());
-    head.S32BE(o.ObjBmp.Height());
-    QByteArray key = FEnvKey;
-    key += head.Data();
-    key += p.Tail;
-    if (const auto it = FShared.constFind(key); it != FShared.cend()) {
-        // What the paint does besides drawing, then its picture.
-        if (t != 1)
-            o.FontSet(o.fontsize);
-        o.ObjBmp = it->Bmp;
-        if (auto* meter = ObjAs<TCirMeter>(&o)) {
-            meter->Radius = it->Radius;
-            o.Invalidate();
-        }
-        return;
-    }
-    o.BmpRePaint();
-    const auto* meter = ObjAs<TCirMeter>(&o);
-    FShared.insert(key, {o.ObjBmp, meter ? meter->Radius : 0});
+    FShared.Paint(*p.Obj, p.Tail);
 }
 
 bool TPrntmp::DataToPage(const QByteArray& data, int start, int end)
@@ -146,7 +107,7 @@ void TPrntmp::AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec)
 {
     const TKivObjType t = obj->ObjType;
     AttachObj(std::move(obj));
-    if (!PaintOnAttach && Scratch && (t == 1 || t == 7 || t == 9) && rec.size() > 12)
+    if (!PaintOnAttach && Scratch && TSharedPictures::Shares(t) && rec.size() > 12)
         FUnpainted.back().Tail = rec.sliced(12).toByteArray();
 }
 

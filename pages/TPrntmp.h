@@ -2,9 +2,9 @@
 #include "pages/TPageData.h"
 #include "pages/TPageDecoder.h"
 #include "pages/TPageEnv.h"
+#include "pages/TSharedPictures.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QImage>
 
 class TRecReader;
@@ -58,32 +58,20 @@ private:
     void Empty(const TPageEnv& env);
     // Paints the objects not painted yet that pass the filter.
     void PaintPending(bool (*need)(TKivObjType)) const;
-    // An object not painted yet and, where it may share a picture (see TShared), its
+    // An object not painted yet and, where it may share a picture (TSharedPictures), its
     // record past the rectangle.
     struct TPending {
         TKivObj* Obj;
         QByteArray Tail;
     };
-    // Paints p's object, or, in a run of compiles, gives it the picture of an object read
-    // before from the same record at the same size (see TShared).
+    // Paints p's object; in a run of compiles, through the shared pictures.
     void Paint(const TPending& p) const;
 
     mutable std::vector<TPending> FUnpainted;
 
-    // In a run of compiles (Scratch set) static texts, scales and circular meters read from
-    // the same record at the same size, in the same project and host, paint the same: the
-    // first one's finished picture (and the meter's radius, which its paint works out) is
-    // given to the others. The key holds everything such an object is made and read from
-    // (the page's form and project, the host's zoom, the type, sizes and the record past its
-    // rectangle); the store holds for one run only, as the legacy code page and fonts may
-    // change between runs.
-    struct TShared {
-        TKivBitmap Bmp;
-        int Radius = 0;
-    };
-    mutable QHash<QByteArray, TShared> FShared;
+    // Pictures shared in a run of compiles (Scratch set), emptied for another run.
+    mutable TSharedPictures FShared;
     mutable const TScratchRun* FSharedRun = nullptr;
-    QByteArray FEnvKey;
 
     TPageEnv FEnv;
     TPageDecoder::TResult FResult;

@@ -73,6 +73,17 @@ TEST_F(PageTest, ObjectsAPageTakesShowTheirFinishedPictures)
         ASSERT_EQ(page->ObjCount(), DevInfo->ObjNumber) << model;
         for (const auto& o : *page->ObjList)
             EXPECT_TRUE(finished(*o)) << model << " read, type " << o->ObjType;
+        // Scales read alike share a picture until one of them changes.
+        std::vector<TScale*> scales;
+        for (const auto& o : *page->ObjList)
+            if (auto* s = dynamic_cast<TScale*>(o.get()))
+                scales.push_back(s);
+        ASSERT_GE(scales.size(), 2u);
+        const QImage second = scales[1]->ObjBmp.Image().copy();
+        scales[0]->ScaleMax = 12345;
+        scales[0]->BmpRePaint();
+        EXPECT_EQ(scales[1]->ObjBmp.Image(), second) << model;
+        EXPECT_TRUE(finished(*scales[1])) << model;
         THmPage* empty = OpenPage(AddPage({}));
         empty->FormActivate(empty);
         for (TKivObjType t : BenchPages::Types) {

@@ -1,0 +1,35 @@
+#pragma once
+#include "KivObj/TKivObj.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+
+struct TPageEnv;
+
+// Static texts, scales and circular meters read from the same record at the same size and
+// zoom, in the same project, paint the same picture: a page or host that reads many of them
+// paints each different one once and gives the others its finished picture (and the
+// meter's radius, which its paint works out). The key holds everything such an object is
+// made and read from: the project's page form, panel model and defaults, the zoom, dot and
+// object sizes, the type and the record past its rectangle. A store is kept no longer than
+// one decode or one run of compiles, as the legacy code page and the fonts its pictures
+// were drawn in may change between them.
+class TSharedPictures final {
+public:
+    static bool Shares(TKivObjType t) { return t == 1 || t == 7 || t == 9; }
+
+    // The project the objects come from; another one empties the store.
+    void Use(const TPageEnv& env);
+    void Clear() { FPics.clear(); }
+    // Paints o, read from a record whose bytes past the rectangle are tail.
+    void Paint(TKivObj& o, QByteArrayView tail);
+
+private:
+    struct TShared {
+        TKivBitmap Bmp;
+        int Radius = 0;
+    };
+    QHash<QByteArray, TShared> FPics;
+    QByteArray FEnvKey;
+};
