@@ -105,9 +105,9 @@ void TPrntmp::AttachObj(std::unique_ptr<TKivObj> obj)
 
 void TPrntmp::AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec)
 {
-    const TKivObjType t = obj->ObjType;
+    const bool shares = TSharedPictures::Shares(*obj);
     AttachObj(std::move(obj));
-    if (!PaintOnAttach && Scratch && TSharedPictures::Shares(t) && rec.size() > 12)
+    if (!PaintOnAttach && Scratch && shares && rec.size() > 12)
         FUnpainted.back().Tail = rec.sliced(12).toByteArray();
 }
 

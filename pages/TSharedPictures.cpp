@@ -2,10 +2,25 @@
 
 #include "KivObj/ObjAs.h"
 #include "KivObj/TCirMeter.h"
+#include "KivObj/TGeom.h"
 #include "devices/TByteWriter.h"
 #include "pages/TPageEnv.h"
 
 #include <bit>
+
+bool TSharedPictures::Shares(const TKivObj& o)
+{
+    switch (o.ObjType) {
+    case 1: case 2: case 7: case 9: case 20: case 22: case 23:
+        return true;
+    case 17: {
+        const auto* g = ObjAs<const TGeom>(&o);
+        return g && g->GeomType != 11;
+    }
+    default:
+        return false;
+    }
+}
 
 void TSharedPictures::Use(const TPageEnv& env)
 {
@@ -29,7 +44,7 @@ void TSharedPictures::Use(const TPageEnv& env)
 void TSharedPictures::Paint(TKivObj& o, QByteArrayView tail)
 {
     const TKivObjType t = o.ObjType;
-    if (!Shares(t) || tail.isEmpty() || o.ObjBmp.Empty()) {
+    if (!Shares(o) || tail.isEmpty() || o.ObjBmp.Empty()) {
         o.BmpRePaint();
         return;
     }
@@ -49,13 +64,15 @@ void TSharedPictures::Paint(TKivObj& o, QByteArrayView tail)
     key.append(tail);
     auto* meter = t == 9 ? ObjAs<TCirMeter>(&o) : nullptr;
     if (const auto it = FPics.constFind(key); it != FPics.cend()) {
-        // What the paint does besides drawing, then its picture.
-        if (t != 1)
+        // What the type's paint does besides drawing, around its picture.
+        if (t != 1 && t != 17)
             o.FontSet(o.fontsize);
         o.ObjBmp = it->Bmp;
         if (meter)
             meter->Radius = it->Radius;
-        if (t == 9)
+        if (t == 20 || t == 23)
+            o.RecordSelRgn();
+        if (t != 1 && t != 7)
             o.Invalidate();
         return;
     }
