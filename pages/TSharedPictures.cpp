@@ -11,7 +11,7 @@
 bool TSharedPictures::Shares(const TKivObj& o)
 {
     switch (o.ObjType) {
-    case 1: case 2: case 7: case 9: case 20: case 22: case 23:
+    case 1: case 2: case 7: case 8: case 9: case 20: case 22: case 23:
         return true;
     case 17: {
         const auto* g = ObjAs<const TGeom>(&o);
@@ -65,7 +65,7 @@ void TSharedPictures::Paint(TKivObj& o, QByteArrayView tail)
     auto* meter = t == 9 ? ObjAs<TCirMeter>(&o) : nullptr;
     if (const auto it = FPics.constFind(key); it != FPics.cend()) {
         // What the type's paint does besides drawing, around its picture.
-        if (t != 1 && t != 17)
+        if (t != 1 && t != 8 && t != 17)
             o.FontSet(o.fontsize);
         o.ObjBmp = it->Bmp;
         if (meter)

@@ -7,16 +7,16 @@
 
 struct TPageEnv;
 
-// Static texts, numeric displays and inputs, scales, circular meters and shapes (not
-// polylines, whose paint moves their vertices) read from the same record at the same size
-// and zoom, in the same project, paint the same picture: a page or host that reads many of
-// them paints each different one once and gives the others its finished picture, doing
+// Static texts, numeric displays and inputs, scales, bar graphs, circular meters and shapes
+// (not polylines, whose paint moves their vertices) read from the same record at the same
+// size and zoom, in the same project, paint the same picture: a page or host that reads many
+// of them paints each different one once and gives the others its finished picture, doing
 // what the paint does besides drawing (the panel font set again, the meter's radius, the
-// selection corners). The key holds everything such an object is
-// made and read from: the project's page form, panel model and defaults, the zoom, dot and
-// object sizes, the type and the record past its rectangle. A store is kept no longer than
-// one decode or one run of compiles, as the legacy code page and the fonts its pictures
-// were drawn in may change between them.
+// selection corners). The key holds everything such an object is made and read from: the
+// project's page form, panel model and defaults, the zoom, dot and object sizes, the type
+// and the record past its rectangle. A store is kept no longer than one decode or one run
+// of compiles, as the legacy code page and the fonts its pictures were drawn in may change
+// between them.
 class TSharedPictures final {
 public:
     static bool Shares(const TKivObj& o);
