@@ -165,13 +165,13 @@ int TKivBtnBase::TxtBmpSizeGet(int i) const
 
 void TKivBtnBase::TxtBmpDataGet(QByteArray& buf, int i) const
 {
-    QImage scratch;
-    TxtBmpDataGet(buf, i, TxtWidth(i), TxtHeight(i), scratch);
+    TTextPacks texts;
+    TxtBmpDataGet(buf, i, TxtWidth(i), TxtHeight(i), texts);
 }
 
-void TKivBtnBase::TxtBmpDataGet(QByteArray& buf, int i, int w, int h, QImage& scratch) const
+void TKivBtnBase::TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TTextPacks& texts) const
 {
-    TPanelImage::PackTextTo(buf, ObjFont, StateText(i), w, h, scratch);
+    texts.PackTo(buf, ObjFont, StateText(i), w, h);
 }
 
 void TKivBtnBase::BmpRePaint()

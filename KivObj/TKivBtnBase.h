@@ -1,5 +1,6 @@
 #pragma once
 #include "KivObj/TKivObj.h"
+#include "KivObj/TPanelImage.h"
 #include "KivObj/TnvLine.h"
 
 #include <QList>
@@ -93,9 +94,9 @@ public:
     int TxtHeight(int i) const;
     int TxtBmpSizeGet(int i) const;
     void TxtBmpDataGet(QByteArray& buf, int i) const;
-    // The same with the size the caller measured (TxtWidth and TxtHeight of i), drawn in a
-    // scratch picture it keeps from call to call.
-    void TxtBmpDataGet(QByteArray& buf, int i, int w, int h, QImage& scratch) const;
+    // The same with the size the caller measured (TxtWidth and TxtHeight of i), through the
+    // text pictures of the caller's run.
+    void TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TTextPacks& texts) const;
 
     // The text of state i as drawn: at most Length characters; empty outside the list.
     QString StateText(int i) const;

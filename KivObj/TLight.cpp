@@ -162,9 +162,9 @@ void TLight::TxtBmpDataGet(QByteArray& buf, int i) const
     TPanelImage::PackTextTo(buf, ObjFont, text, GetWideTextWidth(text), GetWideTextHeight(text), scratch);
 }
 
-void TLight::TxtBmpDataGet(QByteArray& buf, int i, int w, int h, QImage& scratch) const
+void TLight::TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TTextPacks& texts) const
 {
-    TPanelImage::PackTextTo(buf, ObjFont, StateText(i), w, h, scratch);
+    texts.PackTo(buf, ObjFont, StateText(i), w, h);
 }
 
 void TLight::BmpRePaint()

@@ -1,5 +1,6 @@
 #pragma once
 #include "KivObj/TKivObj.h"
+#include "KivObj/TPanelImage.h"
 #include "KivObj/TnvLine.h"
 
 #include <QList>
@@ -59,8 +60,8 @@ public:
     int TxtBmpSizeGet(int i);
     void TxtBmpDataGet(QByteArray& buf, int i) const;
     // The same with the size the caller measured (LastTxtW and LastTxtH after
-    // TxtBmpSizeGet(i)), drawn in a scratch picture it keeps from call to call.
-    void TxtBmpDataGet(QByteArray& buf, int i, int w, int h, QImage& scratch) const;
+    // TxtBmpSizeGet(i)), through the text pictures of the caller's run.
+    void TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TTextPacks& texts) const;
     int GetMaxWideWidth() const;
     int GetMaxWideHeight() const;
 

@@ -199,3 +199,23 @@ qsizetype TPanelImage::Unpack(QImage& img, QByteArrayView data)
     UnpackBands(img, data.data(), data.size(), (h + 7) / 8);
     return std::min(PackedSize(w, h), data.size());
 }
+
+void TTextPacks::PackTo(QByteArray& out, const QFont& font, const QString& text, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    std::vector<TDone>& same = FDone[text];
+    for (const TDone& d : same)
+        if (d.W == w && d.H == h && d.Font == font) {
+            out.append(d.Bytes);
+            return;
+        }
+    if (FCount >= 4096) {
+        FDone.clear();
+        FCount = 0;
+    }
+    const qsizetype at = out.size();
+    TPanelImage::PackTextTo(out, font, text, w, h, FPic);
+    FDone[text].push_back({font, w, h, out.sliced(at)});
+    ++FCount;
+}

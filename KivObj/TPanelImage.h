@@ -1,10 +1,11 @@
 #pragma once
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFont>
+#include <QHash>
 #include <QImage>
-
-class QFont;
-class QString;
+#include <QString>
+#include <vector>
 
 // The packed panel image, the panel's own picture format: bands of eight pixel rows from
 // the top, one byte per column from the left, bit k of a byte the pixel in row k of its
@@ -36,4 +37,27 @@ public:
     static void PackBands(const QImage& panel, char* out, int bands);
     // The first bands bands of data over a one-bit picture; bytes beyond size are 0.
     static void UnpackBands(QImage& img, const char* data, qsizetype size, int bands);
+};
+
+// The text pictures of a run of records (a page, or every page of a Compile All): the
+// picture texts are drawn in, and the packed bytes of each text drawn so far by font, text
+// and size, so that a text repeated over states, objects and pages ("ON", "OFF") is drawn
+// and packed once. Those bytes depend on nothing else; the store lives only as long as
+// the run, too short for the fonts to change under it, and is emptied at 4096 texts.
+class TTextPacks final {
+public:
+    // The same bytes as TPanelImage::PackTextTo, onto out.
+    void PackTo(QByteArray& out, const QFont& font, const QString& text, int w, int h);
+
+private:
+    // Found by text first: hashing a font costs more than comparing copies of one font.
+    struct TDone {
+        QFont Font;
+        int W = 0, H = 0;
+        QByteArray Bytes;
+    };
+
+    QImage FPic;
+    QHash<QString, std::vector<TDone>> FDone;
+    int FCount = 0;
 };

@@ -9,18 +9,18 @@
 #include "pages/TPageEnv.h"
 #include "pages/TTextRecWriter.h"
 
-int TBtnRecWriter::WriteBtn(const TPageData&, TKivObj& obj, QByteArray& rec, QImage& pic)
+int TBtnRecWriter::WriteBtn(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks& texts)
 {
-    return WriteBtn(obj, rec, TPageEnv::FromProject().PanelModel, pic);
+    return WriteBtn(obj, rec, TPageEnv::FromProject().PanelModel, texts);
 }
 
 int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel)
 {
-    QImage pic;
-    return WriteBtn(obj, rec, panelModel, pic);
+    TTextPacks texts;
+    return WriteBtn(obj, rec, panelModel, texts);
 }
 
-int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, QImage& textPic)
+int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TTextPacks& texts)
 {
     auto* o = ObjAs<TKivBtn>(&obj);
     if (!o)
@@ -102,7 +102,7 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, QImag
         w.U16BE(quint16(tw));
         w.U16BE(quint16(th));
         w.U16BE(quint16(TPanelImage::PackedSize(tw, th)));
-        o->TxtBmpDataGet(rec, i, tw, th, textPic);
+        o->TxtBmpDataGet(rec, i, tw, th, texts);
     }
     TObjRecHead::End(rec);
     return int(rec.size());

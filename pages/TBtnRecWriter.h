@@ -1,6 +1,6 @@
 #pragma once
 #include <QByteArray>
-#include <QImage>
+#include "KivObj/TPanelImage.h"
 
 class TKivObj;
 class TPageData;
@@ -11,8 +11,8 @@ class TBtnRecWriter final {
 public:
     TBtnRecWriter() = delete;
 
-    static int WriteBtn(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    static int WriteBtn(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
     static int WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel);
-    // pic: a picture kept by the caller to draw the state texts in (TMonoBmp::Scratch).
-    static int WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, QImage& pic);
+    // texts: the text pictures of the caller's run (TTextPacks).
+    static int WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TTextPacks& texts);
 };

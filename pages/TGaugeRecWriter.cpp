@@ -98,7 +98,7 @@ bool As(TKivObj& obj, TByteWriter& w, F&& body)
 }
 }
 
-int TGaugeRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage&)
+int TGaugeRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks&)
 {
     Q_UNUSED(owner);
     rec.resize(0);

@@ -32,7 +32,7 @@ void StatePicture(TByteWriter& w, QByteArray& rec, const TKivBitmap& pic)
 }
 }
 
-int TLampRecWriter::WriteDevBmp(const TPageData&, TKivObj& obj, QByteArray& rec, QImage&)
+int TLampRecWriter::WriteDevBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks&)
 {
     auto* o = ObjAs<TKivDevBmp>(&obj);
     if (!o)
@@ -46,7 +46,7 @@ int TLampRecWriter::WriteDevBmp(const TPageData&, TKivObj& obj, QByteArray& rec,
     return Done(rec);
 }
 
-int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec, QImage&)
+int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks&)
 {
     auto* o = ObjAs<TVrgBmp>(&obj);
     if (!o)
@@ -64,7 +64,7 @@ int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec,
     return Done(rec);
 }
 
-int TLampRecWriter::WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage&)
+int TLampRecWriter::WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks&)
 {
     auto* o = ObjAs<TStBmp>(&obj);
     if (!o)
@@ -76,7 +76,7 @@ int TLampRecWriter::WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray&
     return Done(rec);
 }
 
-int TLampRecWriter::WriteMetrol(const TPageData&, TKivObj& obj, QByteArray& rec, QImage&)
+int TLampRecWriter::WriteMetrol(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks&)
 {
     auto* o = ObjAs<TMetrol>(&obj);
     if (!o)
@@ -90,7 +90,7 @@ int TLampRecWriter::WriteMetrol(const TPageData&, TKivObj& obj, QByteArray& rec,
     return Done(rec);
 }
 
-int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec, QImage&)
+int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks&)
 {
     auto* o = ObjAs<TActBmp>(&obj);
     if (!o)
@@ -116,7 +116,7 @@ int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec,
     return Done(rec);
 }
 
-int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec, QImage& pic)
+int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks& texts)
 {
     auto* o = ObjAs<TLight>(&obj);
     if (!o)
@@ -143,7 +143,7 @@ int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec, 
         w.U16BE(quint16(o->LastTxtW));
         w.U16BE(quint16(o->LastTxtH));
         w.U16BE(quint16(size));
-        o->TxtBmpDataGet(rec, i, o->LastTxtW, o->LastTxtH, pic);
+        o->TxtBmpDataGet(rec, i, o->LastTxtW, o->LastTxtH, texts);
     }
     return Done(rec);
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include <QByteArray>
-#include <QImage>
+#include "KivObj/TPanelImage.h"
 
 class TKivObj;
 class TPageData;
@@ -11,10 +11,10 @@ class TLampRecWriter final {
 public:
     TLampRecWriter() = delete;
 
-    static int WriteDevBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
-    static int WriteVrgBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
-    static int WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
-    static int WriteActBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
-    static int WriteLight(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
-    static int WriteMetrol(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    static int WriteDevBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int WriteVrgBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int WriteActBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int WriteLight(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int WriteMetrol(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
 };

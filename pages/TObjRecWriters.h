@@ -2,7 +2,7 @@
 #include "KivObj/TKivObj.h"
 
 #include <QByteArray>
-#include <QImage>
+#include "KivObj/TPanelImage.h"
 
 class TPageData;
 
@@ -15,9 +15,9 @@ class TObjRecWriters final {
 public:
     TObjRecWriters() = delete;
 
-    // pic: a picture kept by the caller, which the writers of texts draw in before packing
-    // (TMonoBmp::Scratch), so that a run of records makes no picture of its own.
-    using TWriter = int (*)(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    // texts: the text pictures of the caller's run of records (TTextPacks), so that a run
+    // makes no picture of its own and draws a repeated text once.
+    using TWriter = int (*)(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
 
     // The types the page block stores: 1-9, 12-20, 22 and 23. Objects of other types
     // (square meter, page number, parameter write, the second button kind) are never
@@ -29,8 +29,8 @@ public:
     // record to write. The length may exceed what the record's length field holds: the
     // caller refuses such a record.
     static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec);
-    // The same drawing texts in pic (see TWriter).
-    static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    // The same through the run's text pictures (see TWriter).
+    static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
     // Whether the record of type t holds the object's own picture (so the object must be
     // painted before it is written); the other records hold only properties, state
     // pictures and texts.

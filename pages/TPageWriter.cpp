@@ -73,8 +73,8 @@ TPageWriter::TResult TPageWriter::PageObjsChx(const TPageData& owner, TPageSink&
 {
     TResult r;
     qint64 p = base;
-    // One record buffer and one text picture serve every record of the page, and the
-    // pages of a run when the sink lends its own.
+    // One record buffer and one store of text pictures serve every record of the page,
+    // and the pages of a run when the sink lends its own.
     TRecBufs own;
     TRecBufs& bufs = out.Bufs() ? *out.Bufs() : own;
     QByteArray& rec = bufs.Rec;
@@ -120,7 +120,7 @@ TPageWriter::TResult TPageWriter::PageObjsChx(const TPageData& owner, TPageSink&
         for (TKivObj* o : *list) {
             if (!o)
                 continue;
-            const int len = TObjRecWriters::Write(owner, *o, rec, bufs.Pic);
+            const int len = TObjRecWriters::Write(owner, *o, rec, bufs.Texts);
             if (len <= 0) {
                 if (TObjRecWriters::HasRecord(o->ObjType))
                     r.NoRecord.push_back(o);

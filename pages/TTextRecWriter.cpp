@@ -41,7 +41,7 @@ void TTextRecWriter::BeginWide(TByteWriter& w, TKivObj& obj, bool fontAsIs)
         TFontNameCheck::Apply(obj);
 }
 
-int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage&)
+int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks&)
 {
     auto* o = ObjAs<TStTxt>(&obj);
     if (!o)
@@ -64,7 +64,7 @@ int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray&
     return int(rec.size());
 }
 
-int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec, QImage& pic)
+int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks& texts)
 {
     auto* o = ObjAs<TMsgTxt>(&obj);
     if (!o)
@@ -87,7 +87,7 @@ int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec,
         w.U16BE(quint16(tw));
         w.U16BE(quint16(th));
         w.U16BE(quint16(TPanelImage::PackedSize(tw, th)));
-        o->MsgBmpDataGet(rec, i, tw, th, pic);
+        o->MsgBmpDataGet(rec, i, tw, th, texts);
     }
     TObjRecHead::End(rec);
     return int(rec.size());

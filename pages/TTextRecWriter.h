@@ -3,7 +3,7 @@
 #include "devices/TDevRef.h"
 
 #include <QByteArray>
-#include <QImage>
+#include "KivObj/TPanelImage.h"
 #include <QString>
 
 class TKivObj;
@@ -15,8 +15,8 @@ class TTextRecWriter final {
 public:
     TTextRecWriter() = delete;
 
-    static int WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
-    static int WriteMsgTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, QImage& pic);
+    static int WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int WriteMsgTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
 
     // A text line: its byte count, then its characters high byte first.
     static void Line(TByteWriter& w, const QString& text);

@@ -273,3 +273,34 @@ TEST(PanelImage, TextsPackedThroughOneScratchMatchFreshPictures)
         }
     }
 }
+
+// A run's text pictures hand out a repeated text's bytes without drawing it again; any
+// change of font, style, text or size is a text of its own.
+TEST(PanelImage, RepeatedTextsOfARunMatchFreshPictures)
+{
+    QFont bold = TPanelFont::Font(0);
+    bold.setBold(true);
+    QFont desk(QStringLiteral("DejaVu Sans"));
+    desk.setPointSize(9);
+    const struct {
+        QFont Font;
+        QString Text;
+        int Cut;  // narrower than the text by this much, as a button's inner width cuts it
+    } cases[] = {
+        {TPanelFont::Font(0), QStringLiteral("ON"), 0},  {TPanelFont::Font(3), QStringLiteral("ON"), 0},
+        {bold, QStringLiteral("ON"), 0},                 {TPanelFont::Font(0), QStringLiteral("ON"), 3},
+        {TPanelFont::Font(0), QStringLiteral("OFF"), 0}, {desk, QStringLiteral("ON"), 0},
+        {TPanelFont::Font(0), QStringLiteral("ON"), 0},  {TPanelFont::Font(3), QStringLiteral("ON"), 0},
+        {bold, QStringLiteral("ON"), 0},                 {desk, QStringLiteral("ON"), 0},
+    };
+    TTextPacks texts;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            const int w = TPixelText::Width(c.Font, c.Text) - c.Cut, h = TPixelText::LineHeight(c.Font);
+            QImage fresh = TMonoBmp::Make(w, h);
+            TPixelText::Draw(fresh, c.Font, 0, 0, c.Text);
+            QByteArray run("head");
+            texts.PackTo(run, c.Font, c.Text, w, h);
+            EXPECT_EQ(run, "head" + TPanelImage::Pack(fresh)) << c.Text.toStdString() << " " << round;
+        }
+}
