@@ -154,6 +154,12 @@ public:
     static void BmpLeftToRight(TKivBitmap& bmp);
     static void BmpTopToBottom(TKivBitmap& bmp);
 
+    // Draws the bitmap stretched over r, from a screen-ready copy kept until the bitmap or
+    // r changes, as long as the painter only moves the picture by whole pixels. On a painter
+    // of an RGB32 picture whole factors go straight into its rows, and the copy is made
+    // only when the same picture is drawn a second time.
+    void DrawShown(QPainter& p, const QRect& r) const;
+
 protected:
     // The common PaintData body of the picture-like types: the object's picture replaces
     // its rectangle of a packed page image of w x h panel pixels.
@@ -166,11 +172,6 @@ protected:
         int Left, Top, Right, Bottom, Reserve;
     };
     TInner FrameInner(int w, int h, int singleMin) const;
-    // Draws the bitmap stretched over r, from a screen-ready copy kept until the bitmap or
-    // r changes, as long as the painter only moves the picture by whole pixels. On a painter
-    // of an RGB32 picture whole factors go straight into its rows, and the copy is made
-    // only when the same picture is drawn a second time.
-    void DrawShown(QPainter& p, const QRect& r) const;
 
 private:
     struct THead {

@@ -1,6 +1,7 @@
 // Switching pages: decoding and painting a page that holds as many objects as the panel
-// model allows (a mix of every type), and compiling it back into its block through the
-// scratch file; on model 0 and on the largest model.
+// model allows (a mix of every type), with and without the thumbnail of the page left, and
+// compiling it back into its block through the scratch file; on model 0 and on the largest
+// model.
 #include "bench/BenchPages.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
@@ -65,6 +66,21 @@ void BM_DecodeAndPaint(benchmark::State& state)
     state.counters["bytes"] = double(block.size());
 }
 BENCHMARK(BM_DecodeAndPaint)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
+
+// Leaving the page and coming back as the window does: the page left draws its thumbnail
+// and releases its objects, the page taken decodes its block and is painted.
+void BM_SwitchPage(benchmark::State& state)
+{
+    TBenchPage& b = Setup(int(state.range(0)));
+    for (auto _ : state) {
+        b.Page->FormDeactivate(nullptr);
+        b.Page->FormActivate(b.Page);
+        QPainter p(&b.Canvas);
+        b.Page->PaintPage(p);
+    }
+    state.counters["objects"] = b.Page->ObjCount();
+}
+BENCHMARK(BM_SwitchPage)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 
 // Painting a decoded page again, as the window does when it is uncovered.
 void BM_Repaint(benchmark::State& state)

@@ -2,7 +2,6 @@
 
 #include "KivObj/KivObj.h"
 #include "KivObj/ObjAs.h"
-#include "KivObj/TMonoBmp.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "appui/TRecReader.h"
@@ -229,21 +228,14 @@ void THmPage::DrawThumbnail()
     QPainter p(&Thumbnail);
     DrawGrid(p, size);
     for (const auto& o : *ObjList) {
-        const QImage& img = o->ObjBmp.Image();
-        if (img.isNull())
+        if (o->ObjBmp.Image().isNull())
             continue;
-        // Shapes only blacken what lies beneath them.
-        const bool shape = o->ObjType == 17;
-        const QRect r(o->Left, o->Top, o->OWidth, o->OHeight);
-        const int kx = r.width() / img.width(), ky = r.height() / img.height();
-        if (kx > 0 && ky > 0 && kx * img.width() == r.width() && ky * img.height() == r.height()
-            && TMonoBmp::IsMono(img)) {
-            // Whole factors: each pixel a block, straight into the thumbnail's rows.
-            TMonoBmp::DrawWidened(Thumbnail, r.left(), r.top(), img, kx, ky, shape, Thumbnail.rect());
-            continue;
-        }
-        p.setCompositionMode(shape ? QPainter::RasterOp_SourceAndDestination : QPainter::CompositionMode_SourceOver);
-        p.drawImage(r, img);
+        // Shapes only blacken what lies beneath them. Each bitmap stretched over its
+        // rectangle as the page shows it (straight into the rows, or its screen copy).
+        p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
+                                              : QPainter::CompositionMode_SourceOver);
+        p.setWorldTransform(QTransform::fromTranslate(o->Left, o->Top));
+        o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight));
     }
 }
 
