@@ -165,13 +165,13 @@ int TKivBtnBase::TxtBmpSizeGet(int i) const
 
 void TKivBtnBase::TxtBmpDataGet(QByteArray& buf, int i) const
 {
-    TTextPacks texts;
-    TxtBmpDataGet(buf, i, TxtWidth(i), TxtHeight(i), texts);
+    TRunPacks packs;
+    TxtBmpDataGet(buf, i, TxtWidth(i), TxtHeight(i), packs);
 }
 
-void TKivBtnBase::TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TTextPacks& texts) const
+void TKivBtnBase::TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TRunPacks& packs) const
 {
-    texts.PackTo(buf, ObjFont, StateText(i), w, h);
+    packs.PackText(buf, ObjFont, StateText(i), w, h);
 }
 
 void TKivBtnBase::BmpRePaint()

@@ -96,7 +96,7 @@ public:
     void TxtBmpDataGet(QByteArray& buf, int i) const;
     // The same with the size the caller measured (TxtWidth and TxtHeight of i), through the
     // text pictures of the caller's run.
-    void TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TTextPacks& texts) const;
+    void TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TRunPacks& packs) const;
 
     // The text of state i as drawn: at most Length characters; empty outside the list.
     QString StateText(int i) const;

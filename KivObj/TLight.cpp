@@ -162,9 +162,9 @@ void TLight::TxtBmpDataGet(QByteArray& buf, int i) const
     TPanelImage::PackTextTo(buf, ObjFont, text, GetWideTextWidth(text), GetWideTextHeight(text), scratch);
 }
 
-void TLight::TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TTextPacks& texts) const
+void TLight::TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TRunPacks& packs) const
 {
-    texts.PackTo(buf, ObjFont, StateText(i), w, h);
+    packs.PackText(buf, ObjFont, StateText(i), w, h);
 }
 
 void TLight::BmpRePaint()

@@ -61,7 +61,7 @@ public:
     void TxtBmpDataGet(QByteArray& buf, int i) const;
     // The same with the size the caller measured (LastTxtW and LastTxtH after
     // TxtBmpSizeGet(i)), through the text pictures of the caller's run.
-    void TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TTextPacks& texts) const;
+    void TxtBmpDataGet(QByteArray& buf, int i, int w, int h, TRunPacks& packs) const;
     int GetMaxWideWidth() const;
     int GetMaxWideHeight() const;
 

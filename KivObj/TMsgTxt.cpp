@@ -74,9 +74,9 @@ void TMsgTxt::MsgBmpDataGet(QByteArray& buf, int i) const
     TPanelImage::PackTextTo(buf, ObjFont, text, GetWideTextWidth(text), GetWideTextHeight(text), scratch);
 }
 
-void TMsgTxt::MsgBmpDataGet(QByteArray& buf, int i, int w, int h, TTextPacks& texts) const
+void TMsgTxt::MsgBmpDataGet(QByteArray& buf, int i, int w, int h, TRunPacks& packs) const
 {
-    texts.PackTo(buf, ObjFont, StateText(i), w, h);
+    packs.PackText(buf, ObjFont, StateText(i), w, h);
 }
 
 // A text too long for the panel is cut at the object's edge here; it is reported where it

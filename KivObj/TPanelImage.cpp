@@ -200,22 +200,54 @@ qsizetype TPanelImage::Unpack(QImage& img, QByteArrayView data)
     return std::min(PackedSize(w, h), data.size());
 }
 
-void TTextPacks::PackTo(QByteArray& out, const QFont& font, const QString& text, int w, int h)
+bool TRunPacks::Keep(const QByteArray& out, qsizetype at, TSpan& span)
+{
+    if (FTexts.size() + size_t(FPictures.size()) >= MaxEntries)
+        return false;
+    span = {FBytes.size(), out.size() - at};
+    FBytes.append(out.constData() + at, span.Size);
+    return true;
+}
+
+void TRunPacks::PackText(QByteArray& out, const QFont& font, const QString& text, int w, int h)
 {
     if (w <= 0 || h <= 0)
         return;
-    std::vector<TDone>& same = FDone[text];
-    for (const TDone& d : same)
-        if (d.W == w && d.H == h && d.Font == font) {
-            out.append(d.Bytes);
+    const auto first = FTextFirst.constFind(text);
+    for (int i = first == FTextFirst.constEnd() ? -1 : *first; i >= 0; i = FTexts[size_t(i)].Next) {
+        const TText& t = FTexts[size_t(i)];
+        if (t.W == w && t.H == h && t.Font == font) {
+            out.append(FBytes.constData() + t.At, t.Size);
             return;
         }
-    if (FCount >= 4096) {
-        FDone.clear();
-        FCount = 0;
     }
     const qsizetype at = out.size();
     TPanelImage::PackTextTo(out, font, text, w, h, FPic);
-    FDone[text].push_back({font, w, h, out.sliced(at)});
-    ++FCount;
+    TSpan span;
+    if (!Keep(out, at, span))
+        return;
+    const int next = first == FTextFirst.constEnd() ? -1 : *first;
+    FTexts.push_back({font, w, h, span.At, span.Size, next});
+    FTextFirst.insert(text, int(FTexts.size() - 1));
+}
+
+void TRunPacks::PackPicture(QByteArray& out, const QImage& img, int dotW, int dotH)
+{
+    if (img.isNull())
+        return;
+    // A picture no other object holds is packed as it is.
+    if (!FKeepPictures || img.isDetached()) {
+        TPanelImage::PackTo(out, img, dotW, dotH);
+        return;
+    }
+    const std::pair<qint64, int> key{img.cacheKey(), (dotW << 16) ^ dotH};
+    if (const auto it = FPictures.constFind(key); it != FPictures.constEnd()) {
+        out.append(FBytes.constData() + it->At, it->Size);
+        return;
+    }
+    const qsizetype at = out.size();
+    TPanelImage::PackTo(out, img, dotW, dotH);
+    TSpan span;
+    if (Keep(out, at, span))
+        FPictures.insert(key, span);
 }

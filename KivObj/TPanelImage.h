@@ -39,25 +39,44 @@ public:
     static void UnpackBands(QImage& img, const char* data, qsizetype size, int bands);
 };
 
-// The text pictures of a run of records (a page, or every page of a Compile All): the
-// picture texts are drawn in, and the packed bytes of each text drawn so far by font, text
-// and size, so that a text repeated over states, objects and pages ("ON", "OFF") is drawn
-// and packed once. Those bytes depend on nothing else; the store lives only as long as
-// the run, too short for the fonts to change under it, and is emptied at 4096 texts.
-class TTextPacks final {
+// The packed pictures of a run of records (a page, or every page of a Compile All), so
+// that what repeats over states, objects and pages is drawn and packed once:
+// - texts ("ON", "OFF"), by text, font and size, drawn in one scratch picture; their bytes
+//   depend on nothing else, and the run is too short for the fonts to change under it;
+// - pictures that objects share (a run of compiles shares the pictures of objects read
+//   from the same record), by the picture's cache key and dot size; the key changes
+//   whenever the picture is drawn on, so a changed picture is packed anew. Only while
+//   KeepPictures is set (a run of pages): within one page they seldom repeat.
+// Each store takes no more than 4096 entries.
+class TRunPacks final {
 public:
     // The same bytes as TPanelImage::PackTextTo, onto out.
-    void PackTo(QByteArray& out, const QFont& font, const QString& text, int w, int h);
+    void PackText(QByteArray& out, const QFont& font, const QString& text, int w, int h);
+    // The same bytes as TPanelImage::PackTo, onto out.
+    void PackPicture(QByteArray& out, const QImage& img, int dotW = 1, int dotH = 1);
+    void KeepPictures() { FKeepPictures = true; }
 
 private:
-    // Found by text first: hashing a font costs more than comparing copies of one font.
-    struct TDone {
+    // The bytes of every entry lie in one array, so that a run takes no allocation per
+    // entry; texts are found by text first (hashing a font costs more than comparing
+    // copies of one font), then along the entries of the same text.
+    struct TText {
         QFont Font;
         int W = 0, H = 0;
-        QByteArray Bytes;
+        qsizetype At = 0, Size = 0;
+        int Next = -1;  // the entry of the same text made before
     };
+    struct TSpan {
+        qsizetype At = 0, Size = 0;
+    };
+    static constexpr int MaxEntries = 4096;
+    // Keeps out's bytes from at on in the store; false when the store is full.
+    bool Keep(const QByteArray& out, qsizetype at, TSpan& span);
 
     QImage FPic;
-    QHash<QString, std::vector<TDone>> FDone;
-    int FCount = 0;
+    QByteArray FBytes;
+    QHash<QString, int> FTextFirst;
+    std::vector<TText> FTexts;
+    bool FKeepPictures = false;
+    QHash<std::pair<qint64, int>, TSpan> FPictures;  // by cache key, then dot size
 };

@@ -9,18 +9,18 @@
 #include "pages/TPageEnv.h"
 #include "pages/TTextRecWriter.h"
 
-int TBtnRecWriter::WriteBtn(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks& texts)
+int TBtnRecWriter::WriteBtn(const TPageData&, TKivObj& obj, QByteArray& rec, TRunPacks& packs)
 {
-    return WriteBtn(obj, rec, TPageEnv::FromProject().PanelModel, texts);
+    return WriteBtn(obj, rec, TPageEnv::FromProject().PanelModel, packs);
 }
 
 int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel)
 {
-    TTextPacks texts;
-    return WriteBtn(obj, rec, panelModel, texts);
+    TRunPacks packs;
+    return WriteBtn(obj, rec, panelModel, packs);
 }
 
-int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TTextPacks& texts)
+int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TRunPacks& packs)
 {
     auto* o = ObjAs<TKivBtn>(&obj);
     if (!o)
@@ -102,7 +102,7 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TText
         w.U16BE(quint16(tw));
         w.U16BE(quint16(th));
         w.U16BE(quint16(TPanelImage::PackedSize(tw, th)));
-        o->TxtBmpDataGet(rec, i, tw, th, texts);
+        o->TxtBmpDataGet(rec, i, tw, th, packs);
     }
     TObjRecHead::End(rec);
     return int(rec.size());

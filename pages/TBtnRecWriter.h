@@ -11,8 +11,8 @@ class TBtnRecWriter final {
 public:
     TBtnRecWriter() = delete;
 
-    static int WriteBtn(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int WriteBtn(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
     static int WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel);
-    // texts: the text pictures of the caller's run (TTextPacks).
-    static int WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TTextPacks& texts);
+    // texts: the text pictures of the caller's run (TRunPacks).
+    static int WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TRunPacks& packs);
 };

@@ -12,12 +12,13 @@
 
 namespace {
 // The picture block: its packed size, then the packed panel pixels.
-void Picture(TByteWriter& w, TKivObj& o)
+void Picture(TByteWriter& w, TKivObj& o, TRunPacks& packs)
 {
-    // Packed straight into the record behind its size field.
+    // Packed straight into the record behind its size field, as TKivObj::BmpDataGet packs
+    // it (a picture that objects share is packed once in a run).
     const qsizetype at = w.Pos();
     w.U16BE(0);
-    o.BmpDataGet(w.Target());
+    packs.PackPicture(w.Target(), o.ObjBmp.Image(), o.DotWidth, o.DotHeight);
     w.PatchU16BE(at, quint16(w.Pos() - at - 2));
 }
 
@@ -36,7 +37,7 @@ void Scale(TByteWriter& w, TScale& o)
     w.S32BE(o.ScaleMin);
     w.U8(o.ScaleAux);
     w.U8(o.ValLen);
-    Picture(w, o);
+    // The picture follows (Write).
 }
 
 void Bar(TByteWriter& w, const TProgBar& o)
@@ -60,7 +61,7 @@ void Meter(TByteWriter& w, TCirMeter& o)
     w.U8(o.MeterStyle);
     w.U8(o.IntNum);
     w.U8(o.DecNum);
-    Picture(w, o);
+    // The picture follows (Write).
 }
 
 void Curve(TByteWriter& w, const TKivCurve& o)
@@ -98,7 +99,7 @@ bool As(TKivObj& obj, TByteWriter& w, F&& body)
 }
 }
 
-int TGaugeRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks&)
+int TGaugeRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs)
 {
     Q_UNUSED(owner);
     rec.resize(0);
@@ -107,12 +108,16 @@ int TGaugeRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec
     switch (obj.ObjType) {
     case 7:
         done = As<TScale>(obj, w, Scale);
+        if (done)
+            Picture(w, obj, packs);
         break;
     case 8:
         done = As<TProgBar>(obj, w, Bar);
         break;
     case 9:
         done = As<TCirMeter>(obj, w, Meter);
+        if (done)
+            Picture(w, obj, packs);
         break;
     case 14:
     case 15:

@@ -32,7 +32,7 @@ void StatePicture(TByteWriter& w, QByteArray& rec, const TKivBitmap& pic)
 }
 }
 
-int TLampRecWriter::WriteDevBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks&)
+int TLampRecWriter::WriteDevBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TRunPacks&)
 {
     auto* o = ObjAs<TKivDevBmp>(&obj);
     if (!o)
@@ -46,7 +46,7 @@ int TLampRecWriter::WriteDevBmp(const TPageData&, TKivObj& obj, QByteArray& rec,
     return Done(rec);
 }
 
-int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks&)
+int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TRunPacks&)
 {
     auto* o = ObjAs<TVrgBmp>(&obj);
     if (!o)
@@ -64,7 +64,7 @@ int TLampRecWriter::WriteVrgBmp(const TPageData&, TKivObj& obj, QByteArray& rec,
     return Done(rec);
 }
 
-int TLampRecWriter::WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks&)
+int TLampRecWriter::WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs)
 {
     auto* o = ObjAs<TStBmp>(&obj);
     if (!o)
@@ -72,11 +72,11 @@ int TLampRecWriter::WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray&
     TByteWriter w(rec);
     TObjRecHead::Begin(w, *o, owner.StoresFontAsIs());
     w.U16BE(quint16(o->BmpSizeGet()));
-    o->BmpDataGet(rec);
+    packs.PackPicture(rec, o->ObjBmp.Image(), o->DotWidth, o->DotHeight);  // as BmpDataGet packs it
     return Done(rec);
 }
 
-int TLampRecWriter::WriteMetrol(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks&)
+int TLampRecWriter::WriteMetrol(const TPageData&, TKivObj& obj, QByteArray& rec, TRunPacks& packs)
 {
     auto* o = ObjAs<TMetrol>(&obj);
     if (!o)
@@ -86,11 +86,11 @@ int TLampRecWriter::WriteMetrol(const TPageData&, TKivObj& obj, QByteArray& rec,
     w.U8(quint8(o->MetrolType));
     w.U8(quint8(o->MetrolIndex));
     w.U16BE(quint16(o->BmpSizeGet()));
-    o->BmpDataGet(rec);
+    packs.PackPicture(rec, o->ObjBmp.Image(), o->DotWidth, o->DotHeight);  // as BmpDataGet packs it
     return Done(rec);
 }
 
-int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks&)
+int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TRunPacks&)
 {
     auto* o = ObjAs<TActBmp>(&obj);
     if (!o)
@@ -116,7 +116,7 @@ int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec,
     return Done(rec);
 }
 
-int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks& texts)
+int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec, TRunPacks& packs)
 {
     auto* o = ObjAs<TLight>(&obj);
     if (!o)
@@ -143,7 +143,7 @@ int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec, 
         w.U16BE(quint16(o->LastTxtW));
         w.U16BE(quint16(o->LastTxtH));
         w.U16BE(quint16(size));
-        o->TxtBmpDataGet(rec, i, o->LastTxtW, o->LastTxtH, texts);
+        o->TxtBmpDataGet(rec, i, o->LastTxtW, o->LastTxtH, packs);
     }
     return Done(rec);
 }

@@ -11,10 +11,10 @@ class TLampRecWriter final {
 public:
     TLampRecWriter() = delete;
 
-    static int WriteDevBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
-    static int WriteVrgBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
-    static int WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
-    static int WriteActBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
-    static int WriteLight(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
-    static int WriteMetrol(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int WriteDevBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
+    static int WriteVrgBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
+    static int WriteStBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
+    static int WriteActBmp(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
+    static int WriteLight(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
+    static int WriteMetrol(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
 };

@@ -89,7 +89,7 @@ int Input(TKivGetValBase& o, QByteArray& rec)
 }
 }
 
-int TNumRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks&)
+int TNumRecWriter::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks&)
 {
     Q_UNUSED(owner);
     rec.resize(0);

@@ -19,5 +19,5 @@ public:
 
     // The record of obj into the empty rec; its length, or -1 when obj is not a numeric
     // object of its type or the record is too long for its length field.
-    static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
 };

@@ -49,11 +49,11 @@ TObjRecWriters::TWriter TObjRecWriters::Writer(TKivObjType t)
 
 int TObjRecWriters::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec)
 {
-    TTextPacks texts;
-    return Write(owner, obj, rec, texts);
+    TRunPacks packs;
+    return Write(owner, obj, rec, packs);
 }
 
-int TObjRecWriters::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts)
+int TObjRecWriters::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs)
 {
     rec.resize(0);  // keeps the buffer of the object before
     const TKivObjType t = obj.ObjType;
@@ -62,7 +62,7 @@ int TObjRecWriters::Write(const TPageData& owner, TKivObj& obj, QByteArray& rec,
     if (t == 17)
         return obj.ObjDataChx(rec, 0) > 0 ? int(rec.size()) : 0;
     if (const TWriter w = Writer(t)) {
-        if (w(owner, obj, rec, texts) <= 0)
+        if (w(owner, obj, rec, packs) <= 0)
             return 0;
         if (const auto* kept = ObjAs<const TKeptRec>(&obj); kept && kept->Kept())
             kept->KeepFont(obj, rec);

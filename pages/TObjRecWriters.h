@@ -15,9 +15,9 @@ class TObjRecWriters final {
 public:
     TObjRecWriters() = delete;
 
-    // texts: the text pictures of the caller's run of records (TTextPacks), so that a run
+    // texts: the text pictures of the caller's run of records (TRunPacks), so that a run
     // makes no picture of its own and draws a repeated text once.
-    using TWriter = int (*)(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    using TWriter = int (*)(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
 
     // The types the page block stores: 1-9, 12-20, 22 and 23. Objects of other types
     // (square meter, page number, parameter write, the second button kind) are never
@@ -30,7 +30,7 @@ public:
     // caller refuses such a record.
     static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec);
     // The same through the run's text pictures (see TWriter).
-    static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int Write(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
     // Whether the record of type t holds the object's own picture (so the object must be
     // painted before it is written); the other records hold only properties, state
     // pictures and texts.

@@ -120,7 +120,7 @@ TPageWriter::TResult TPageWriter::PageObjsChx(const TPageData& owner, TPageSink&
         for (TKivObj* o : *list) {
             if (!o)
                 continue;
-            const int len = TObjRecWriters::Write(owner, *o, rec, bufs.Texts);
+            const int len = TObjRecWriters::Write(owner, *o, rec, bufs.Packs);
             if (len <= 0) {
                 if (TObjRecWriters::HasRecord(o->ObjType))
                     r.NoRecord.push_back(o);

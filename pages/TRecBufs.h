@@ -9,6 +9,6 @@
 // them (TScratchRun) from page to page as well, so that a run allocates them once.
 struct TRecBufs {
     QByteArray Rec;
-    TTextPacks Texts;
+    TRunPacks Packs;
     QByteArray Block;
 };

@@ -35,6 +35,7 @@ std::optional<QByteArray> TScratchFile::Compile(const QString& path, TSinkWrite 
 
 TScratchRun::TScratchRun(const QString& path) : FFile(path)
 {
+    FBufs.Packs.KeepPictures();
     FFile.open(QIODevice::ReadWrite | QIODevice::Truncate);
 }
 

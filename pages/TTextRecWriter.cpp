@@ -41,7 +41,7 @@ void TTextRecWriter::BeginWide(TByteWriter& w, TKivObj& obj, bool fontAsIs)
         TFontNameCheck::Apply(obj);
 }
 
-int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks&)
+int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs)
 {
     auto* o = ObjAs<TStTxt>(&obj);
     if (!o)
@@ -59,12 +59,12 @@ int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray&
         Line(w, l.WideText.left(std::clamp<qsizetype>(l.Length, 0, l.WideText.size())));
     w.PatchU16BE(18, quint16(w.Pos() - block));
     w.U16BE(quint16(o->BmpSizeGet()));
-    o->BmpDataGet(rec);
+    packs.PackPicture(rec, o->ObjBmp.Image(), o->DotWidth, o->DotHeight);  // as BmpDataGet packs it
     TObjRecHead::End(rec);
     return int(rec.size());
 }
 
-int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec, TTextPacks& texts)
+int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec, TRunPacks& packs)
 {
     auto* o = ObjAs<TMsgTxt>(&obj);
     if (!o)
@@ -87,7 +87,7 @@ int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec,
         w.U16BE(quint16(tw));
         w.U16BE(quint16(th));
         w.U16BE(quint16(TPanelImage::PackedSize(tw, th)));
-        o->MsgBmpDataGet(rec, i, tw, th, texts);
+        o->MsgBmpDataGet(rec, i, tw, th, packs);
     }
     TObjRecHead::End(rec);
     return int(rec.size());

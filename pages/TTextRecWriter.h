@@ -15,8 +15,8 @@ class TTextRecWriter final {
 public:
     TTextRecWriter() = delete;
 
-    static int WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
-    static int WriteMsgTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, TTextPacks& texts);
+    static int WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
+    static int WriteMsgTxt(const TPageData& owner, TKivObj& obj, QByteArray& rec, TRunPacks& packs);
 
     // A text line: its byte count, then its characters high byte first.
     static void Line(TByteWriter& w, const QString& text);

@@ -293,14 +293,40 @@ TEST(PanelImage, RepeatedTextsOfARunMatchFreshPictures)
         {TPanelFont::Font(0), QStringLiteral("ON"), 0},  {TPanelFont::Font(3), QStringLiteral("ON"), 0},
         {bold, QStringLiteral("ON"), 0},                 {desk, QStringLiteral("ON"), 0},
     };
-    TTextPacks texts;
+    TRunPacks packs;
     for (int round = 0; round < 2; ++round)
         for (const auto& c : cases) {
             const int w = TPixelText::Width(c.Font, c.Text) - c.Cut, h = TPixelText::LineHeight(c.Font);
             QImage fresh = TMonoBmp::Make(w, h);
             TPixelText::Draw(fresh, c.Font, 0, 0, c.Text);
             QByteArray run("head");
-            texts.PackTo(run, c.Font, c.Text, w, h);
+            packs.PackText(run, c.Font, c.Text, w, h);
             EXPECT_EQ(run, "head" + TPanelImage::Pack(fresh)) << c.Text.toStdString() << " " << round;
         }
+}
+
+// A picture that objects share is packed once in a run of pages, and packed anew once it
+// is drawn on, whichever object holds it.
+TEST(PanelImage, SharedPicturesOfARunFollowTheirDrawing)
+{
+    QRandomGenerator rnd(3);
+    QImage shared = Noise(20, 12, rnd);
+    const QImage other = shared;  // a second object's copy
+    TRunPacks packs;
+    packs.KeepPictures();
+    const auto packed = [&](const QImage& img, int dot) {
+        QByteArray out;
+        packs.PackPicture(out, img, dot, dot);
+        return out;
+    };
+    EXPECT_EQ(packed(shared, 1), TMonoRef::Pack(shared, 1, 1));
+    EXPECT_EQ(packed(other, 1), TMonoRef::Pack(shared, 1, 1));
+    EXPECT_EQ(packed(shared, 2), TMonoRef::Pack(shared, 2, 2));
+    TMonoBmp::FillRect(shared, 0, 0, 9, 5, true);
+    EXPECT_EQ(packed(shared, 1), TMonoRef::Pack(shared, 1, 1));
+    EXPECT_EQ(packed(other, 1), TMonoRef::Pack(other, 1, 1));
+    const QImage third = shared;
+    TMonoBmp::SetPixel(shared, 15, 10, !TMonoBmp::Black(shared, 15, 10));  // drawn on again, now alone
+    EXPECT_EQ(packed(third, 1), TMonoRef::Pack(third, 1, 1));
+    EXPECT_EQ(packed(shared, 1), TMonoRef::Pack(shared, 1, 1));
 }
