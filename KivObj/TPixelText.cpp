@@ -5,13 +5,18 @@
 #include "platform/FontDb.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -76,10 +81,45 @@ struct TInk {
     std::array<QByteArray, 8> Shifted;
 };
 
+// One glyph as the painter draws it without smoothing, from a pen position at a column's left
+// edge plus a fraction: its black pixels from (Dx, Dy) off the pen position on the baseline,
+// each row in 32-column words, the leftmost column in the top bit.
+struct TGlyphMask {
+    int Dx = 0, Dy = 0, W = 0, H = 0;
+    std::vector<quint32> Rows;
+    bool Fits = true;  // false when the glyph reached past the picture it was drawn in
+};
+
+// A glyph of a shaped line: its mask and the column of its pen position.
+struct TPlaced {
+    int X;
+    const TGlyphMask* Mask;
+};
+
+// A line shaped once: its advance and, where it can be drawn glyph by glyph, the glyphs
+// placed as the painter places them.
+struct TLine {
+    int Width = 0;
+    bool Composed = false;
+    std::vector<TPlaced> Glyphs;
+};
+
+// A text drawn without smoothing is the union of its glyphs' pixels: every glyph is drawn in
+// plain black at the place its shaped position gives. Kept no larger than this many glyph
+// masks per font.
+constexpr size_t GlyphLimit = 8192;
+
+bool ComposesLines(const QFont& raster)
+{
+    return raster.pixelSize() > 0 && raster.pixelSize() < 64 && !raster.underline() && !raster.overline()
+           && !raster.strikeOut() && raster.letterSpacing() == 0 && raster.wordSpacing() == 0
+           && (raster.stretch() == 0 || raster.stretch() == 100);
+}
+
 struct TFontInfo {
     explicit TFontInfo(const QFont& raster)
         : Raster(raster), Metrics(raster), Height(Metrics.height()), Ascent(Metrics.ascent()),
-          AmpWidth(Metrics.horizontalAdvance(QStringLiteral("&")))
+          AmpWidth(Metrics.horizontalAdvance(QStringLiteral("&"))), Composes(ComposesLines(raster))
     {
     }
     QFont Raster;  // the font the text is drawn in
@@ -87,7 +127,10 @@ struct TFontInfo {
     int Height;    // of a line, with the metrics' ascent
     int Ascent;
     int AmpWidth;  // of "&"
-    QHash<QString, int> Widths;          // one line's advance
+    bool Composes;  // lines in plain scripts are drawn glyph by glyph
+    QHash<QString, TLine> Lines;         // one line's advance and glyphs
+    std::vector<QRawFont> Faces;         // the faces the glyph masks come from
+    std::unordered_map<quint64, TGlyphMask> Masks;  // by face, glyph and fraction
     QHash<QString, int> MnemonicWidths;  // a whole text's, as MeasureMnemonic measures
     // An object measures its text several times in a row, the same string each time.
     QString LastText;
@@ -170,15 +213,205 @@ TFace Face(TFontStore& st, const QFont& font)
     return face;
 }
 
+// Scripts laid out left to right, a glyph after another on one baseline, with nothing the
+// painter's text path treats apart (tabs, controls, soft hyphens, length variants).
+bool PlainLine(QStringView line)
+{
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 0x20 && u <= 0x7E) || (u >= 0xA0 && u <= 0x24F && u != 0xAD)
+                           || (u >= 0x400 && u <= 0x4FF) || (u >= 0x3000 && u <= 0x303F)
+                           || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF01 && u <= 0xFF5E);
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+int FaceIndex(TFontInfo& info, const QRawFont& face)
+{
+    for (size_t i = 0; i < info.Faces.size(); ++i)
+        if (info.Faces[i] == face)
+            return int(i);
+    if (info.Faces.size() >= 0xFF)
+        return -1;
+    info.Faces.push_back(face);
+    return int(info.Faces.size() - 1);
+}
+
+// The glyph drawn once on its own, as the painter draws it inside a text.
+TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
+{
+    const int margin = 2 * px + 16, side = 5 * px + 32;
+    QImage tmp(side, side, QImage::Format_RGB32);
+    tmp.fill(Qt::white);
+    {
+        QPainter p(&tmp);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::black);
+        QGlyphRun run;
+        run.setRawFont(face);
+        run.setGlyphIndexes({glyph});
+        run.setPositions({QPointF(frac / 64.0, 0)});
+        p.drawGlyphRun(QPointF(margin, margin), run);
+    }
+    int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    for (int j = 0; j < side; ++j) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(j));
+        for (int i = 0; i < side; ++i)
+            if (line[i] != 0xFFFFFFFFu && qGray(line[i]) < 128) {
+                x0 = std::min(x0, i);
+                x1 = std::max(x1, i);
+                y0 = std::min(y0, j);
+                y1 = std::max(y1, j);
+            }
+    }
+    TGlyphMask m;
+    if (x1 < 0)
+        return m;
+    m.Fits = x0 > 0 && y0 > 0 && x1 < side - 1 && y1 < side - 1;
+    m.Dx = x0 - margin;
+    m.Dy = y0 - margin;
+    m.W = x1 - x0 + 1;
+    m.H = y1 - y0 + 1;
+    const int words = (m.W + 31) / 32;
+    m.Rows.assign(size_t(words) * size_t(m.H), 0);
+    for (int j = 0; j < m.H; ++j) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(y0 + j));
+        quint32* row = m.Rows.data() + size_t(j) * size_t(words);
+        for (int i = 0; i < m.W; ++i)
+            if (qGray(line[x0 + i]) < 128)
+                row[i / 32] |= 0x80000000u >> (i % 32);
+    }
+    return m;
+}
+
+const TGlyphMask& Mask(TFontInfo& info, int face, quint32 glyph, int frac)
+{
+    const quint64 key = quint64(face) << 40 | quint64(frac) << 32 | glyph;
+    auto it = info.Masks.find(key);
+    if (it == info.Masks.end()) {
+        const QRawFont& f = info.Faces[size_t(face)];
+        const int px = std::max(info.Raster.pixelSize(), int(std::ceil(f.pixelSize())));
+        it = info.Masks.emplace(key, DrawnGlyph(f, glyph, frac, px)).first;
+    }
+    return it->second;
+}
+
+// The line laid out as QPainter::drawText lays it out (left to right, no wrapping, trailing
+// spaces counted as QFontMetrics counts them) and, where every glyph sits on the baseline and
+// fits its mask, its glyphs placed. With the store's lock held.
+TLine Shaped(TFontInfo& info, const QString& line)
+{
+    TLine r;
+    if (!info.Composes || !PlainLine(line)) {
+        r.Width = info.Metrics.horizontalAdvance(line);
+        return r;
+    }
+    QTextLayout layout(line, info.Raster);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);  // the glyphs are read after the layout
+    layout.beginLayout();
+    const QTextLine shaped = layout.createLine();
+    layout.endLayout();
+    r.Width = qRound(shaped.horizontalAdvance());
+    const qreal ascent = shaped.ascent();
+    const QList<QGlyphRun> runs = shaped.glyphRuns();
+    for (const QGlyphRun& run : runs) {
+        const int face = FaceIndex(info, run.rawFont());
+        if (face < 0)
+            return {r.Width, false, {}};
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype k = 0; k < glyphs.size(); ++k) {
+            if (at[k].y() != ascent)
+                return {r.Width, false, {}};
+            // Positions are in 64ths of a pixel, as the painter keeps them; it draws a glyph
+            // from the column a position falls in, as the engine draws it for the fraction.
+            const qreal x = at[k].x();
+            const int col = int(std::floor(x)), frac = int(std::lround((x - col) * 64)) & 63;
+            const TGlyphMask& m = Mask(info, face, glyphs[k], frac);
+            if (!m.Fits)
+                return {r.Width, false, {}};
+            if (m.W > 0)
+                r.Glyphs.push_back({col, &m});
+        }
+    }
+    r.Composed = true;
+    return r;
+}
+
+// With the store's lock held; the line stays valid while it is held.
+const TLine& Line(TFontInfo& info, const QString& line)
+{
+    auto it = info.Lines.find(line);
+    if (it != info.Lines.end())
+        return *it;
+    // Lines point into the masks: both go together.
+    if (info.Masks.size() >= GlyphLimit) {
+        info.Masks.clear();
+        info.Faces.clear();
+        info.Lines.clear();
+    }
+    if (info.Lines.size() >= CacheLimit)
+        info.Lines.clear();
+    return *info.Lines.insert(line, Shaped(info, line));
+}
+
 int Advance(TFontInfo& info, const QString& line)
 {
-    auto it = info.Widths.find(line);
-    if (it == info.Widths.end()) {
-        if (info.Widths.size() >= CacheLimit)
-            info.Widths.clear();
-        it = info.Widths.insert(line, info.Metrics.horizontalAdvance(line));
+    return Line(info, line).Width;
+}
+
+// The glyphs of a line drawn from (x, y), as far as the w x h rendering of the line there
+// reaches.
+void DrawComposed(QImage& img, int x, int y, const TLine& line, int w, int h, int ascent)
+{
+    const int left = std::max(0, x), right = std::min(img.width(), x + w);
+    const int top = std::max(0, y), bottom = std::min(img.height(), y + h);
+    if (left >= right || top >= bottom)
+        return;
+    uchar* const bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    for (const TPlaced& g : line.Glyphs) {
+        const TGlyphMask& m = *g.Mask;
+        const int gx = x + g.X + m.Dx, gy = y + ascent + m.Dy, words = (m.W + 31) / 32;
+        const int j0 = std::max(0, top - gy), j1 = std::min(m.H, bottom - gy);
+        if (j0 >= j1)
+            continue;
+        const quint32* from = m.Rows.data() + size_t(j0) * size_t(words);
+        uchar* row = bits + qsizetype(gy + j0) * bpl;
+        if (words == 1 && gx >= left && gx + m.W <= right) {
+            // The common glyph: one word a row, wholly inside.
+            uchar* at = row + (gx >> 3);
+            const int shift = gx & 7, last = (shift + m.W - 1) >> 3;
+            for (int j = j0; j < j1; ++j, at += bpl, ++from) {
+                const quint64 v = quint64(*from) << (32 - shift);
+                for (int i = 0; i <= last; ++i)
+                    at[i] |= uchar(v >> (56 - 8 * i));
+            }
+            continue;
+        }
+        for (int j = j0; j < j1; ++j, row += bpl, from += words)
+            for (int k = 0; k < words; ++k) {
+                int cx = gx + 32 * k, n = std::min(32, m.W - 32 * k);
+                quint32 b = from[k];
+                if (cx < left) {
+                    const int cut = left - cx;
+                    if (cut >= n)
+                        continue;
+                    b <<= cut;
+                    n -= cut;
+                    cx = left;
+                }
+                TMonoBmp::OrBits(row, right, cx, b, n);
+            }
     }
-    return *it;
 }
 
 // The black pixels of the text rendered without smoothing on a white w x h picture: the rows
@@ -538,12 +771,17 @@ void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QStrin
             return;
         }
         TFontInfo& info = *face.Info;
+        const TLine& shaped = Line(info, line);
+        // Room for the overhang of italic and bold glyphs.
+        const int w = shaped.Width + info.Height / 2 + 2, h = info.Height;
+        if (w <= 0 || h <= 0)
+            return;
+        if (shaped.Composed) {
+            DrawComposed(img, x, y, shaped, w, h, info.Ascent);
+            return;
+        }
         auto it = info.Drawn.find(line);
         if (it == info.Drawn.end()) {
-            // Room for the overhang of italic and bold glyphs.
-            const int w = Advance(info, line) + info.Height / 2 + 2, h = info.Height;
-            if (w <= 0 || h <= 0)
-                return;
             TInk made = Rendered(info.Raster, TRasterKey{line, w, h, info.Ascent, false});
             RoomForRendering(st);
             it = info.Drawn.insert(line, made);

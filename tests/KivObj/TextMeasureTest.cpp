@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -319,4 +320,126 @@ TEST(TextDraw, DesktopFontTextAtEveryOffsetAndEdge)
                     EXPECT_EQ(wrong, 0) << bold << " " << size.width() << " " << x << "," << y;
                 }
     }
+}
+
+namespace {
+
+// A line in a desktop font as the painter draws it on its own: its width by QFontMetrics, and
+// its black pixels in the picture the text path renders it into, by QPainter::drawText.
+struct TPainted {
+    int Width = 0;
+    QImage Rgb;
+    bool Inked(int i, int j) const
+    {
+        return i >= 0 && j >= 0 && i < Rgb.width() && j < Rgb.height() && qGray(Rgb.pixel(i, j)) < 128;
+    }
+};
+
+TPainted Painted(const QFont& font, const QString& text)
+{
+    const QFont rf = TPixelText::RasterFont(font);
+    const QFontMetrics fm(rf);
+    TPainted p;
+    p.Width = fm.horizontalAdvance(text);
+    p.Rgb = QImage(p.Width + fm.height() / 2 + 2, fm.height(), QImage::Format_RGB32);
+    p.Rgb.fill(Qt::white);
+    QPainter painter(&p.Rgb);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(rf);
+    painter.setPen(Qt::black);
+    painter.drawText(0, fm.ascent(), text);
+    return p;
+}
+
+// The pixels TPixelText::Draw sets for the text at (x, y) in a w x h picture that differ from
+// the painter's.
+int WrongPixels(const QFont& font, const QString& text, const TPainted& painted, int x, int y, int w, int h)
+{
+    QImage img = TMonoBmp::Make(w, h);
+    TPixelText::Draw(img, font, x, y, text);
+    int wrong = 0;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            wrong += TMonoBmp::Black(img, i, j) != painted.Inked(i - x, j - y);
+    return wrong;
+}
+
+} // namespace
+
+// Desktop-font lines are drawn glyph by glyph where their script allows: widths and pixels the
+// same as the painter's, over faces, sizes, styles, hinting and texts in every script kept plain
+// (kerned pairs, ligatures, spaces at either end, Cyrillic, CJK through a fallback face) and in
+// some that are not (tabs, right to left, combining marks).
+TEST(TextDraw, DesktopLinesAsThePainterDrawsThem)
+{
+    QStringList texts = {
+        QStringLiteral("Kiv 123"), QStringLiteral("AVATAR To Wa"), QStringLiteral("office fi ffl"),
+        QStringLiteral("  two  spaces  "), QStringLiteral(" "), QStringLiteral("j\u00E6\u00F8\u00E5 \u00C5ngstr\u00F6m"),
+        QStringLiteral("\u041F\u0443\u0441\u043A \u0421\u0442\u043E\u043F"), QStringLiteral("\u555F\u52D5 \u505C\u6B62\u3002"),
+        QStringLiteral("\uFF21\uFF22 ab\u5F35"), QStringLiteral("a\tb"), QStringLiteral("\u05E9\u05DC\u05D5\u05DD ab"),
+        QStringLiteral("e\u0301 n\u0303"), QStringLiteral("\u0644\u0627 12"), QStringLiteral("soft\u00ADhyphen"),
+    };
+    // And texts drawn at random from the plain scripts, from a fixed seed.
+    QString plain;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        plain += QChar(c);
+    for (char16_t c = 0xA0; c < 0x250; ++c)
+        plain += QChar(c);
+    for (char16_t c = 0x410; c < 0x450; ++c)
+        plain += QChar(c);
+    plain += QStringLiteral("\u5F35\u4E2D\u6587\u3001\uFF10");
+    QRandomGenerator rng(19);
+    for (int n = 0; n < 12; ++n) {
+        QString t;
+        for (int k = 1 + int(rng.bounded(14)); k > 0; --k)
+            t += plain[int(rng.bounded(int(plain.size())))];
+        texts << t;
+    }
+    const char* faces[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "WenQuanYi Micro Hei"};
+    const int sizes[] = {6, 7, 9, 11, 13, 17, 24, 40, 63};
+    for (const char* face : faces)
+        for (const int px : sizes)
+            for (int style = 0; style < 5; ++style) {
+                QFont font(QString::fromLatin1(face));
+                font.setPixelSize(px);
+                font.setBold(style & 1);
+                font.setItalic(style & 2);
+                if (style == 4)
+                    font.setHintingPreference(QFont::PreferNoHinting);
+                for (const QString& text : texts) {
+                    const TPainted painted = Painted(font, text);
+                    const auto what = [&] {
+                        return std::string(face) + " " + std::to_string(px) + " " + std::to_string(style) + " "
+                               + text.toStdString();
+                    };
+                    EXPECT_EQ(TPixelText::Width(font, text), painted.Width) << what();
+                    const int w = painted.Rgb.width(), h = painted.Rgb.height();
+                    // Inside the picture at an odd column, and cut by its left and right edges.
+                    EXPECT_EQ(WrongPixels(font, text, painted, 3, 1, w + 8, h + 2), 0) << what();
+                    EXPECT_EQ(WrongPixels(font, text, painted, -5, -2, w / 2 + 1, h), 0) << what();
+                }
+            }
+}
+
+// The glyphs kept for a font are let go together with the lines placed from them: lines drawn
+// after the font has kept more glyphs than it keeps at once still come out right.
+TEST(TextDraw, ManyGlyphsInOneFont)
+{
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(12);
+    QStringList texts;
+    for (char16_t c = 0x4E00; texts.size() < 150; c += 60) {
+        QString t;
+        for (char16_t k = 0; k < 60; ++k)
+            t += QChar(char16_t(c + k));
+        texts << t;
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < texts.size(); i += pass ? 7 : 1) {
+            const TPainted painted = Painted(font, texts[i]);
+            EXPECT_EQ(TPixelText::Width(font, texts[i]), painted.Width) << i;
+            EXPECT_EQ(WrongPixels(font, texts[i], painted, 2, 0, painted.Rgb.width() + 4, painted.Rgb.height()), 0)
+                << i;
+        }
 }
