@@ -647,6 +647,15 @@ int MnemonicWidth(TFontInfo& info, const QString& text)
         info.LastWidth = *it;
         return *it;
     }
+    // A text with no mark and no break shows as it stands: its width is its one line's.
+    const bool asItStands = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'&' || c == u'\n' || c == u'\r';
+    });
+    if (asItStands) {
+        info.LastText = text;
+        info.LastWidth = Advance(info, text);
+        return info.LastWidth;
+    }
     int w = 0;
     QString shown;
     ShownUnits(
