@@ -106,8 +106,8 @@ struct TLine {
 
 // A text drawn without smoothing is the union of its glyphs' pixels: every glyph is drawn in
 // plain black at the place its shaped position gives. Kept no larger than this many glyph
-// masks per font.
-constexpr size_t GlyphLimit = 8192;
+// masks over every font.
+constexpr size_t GlyphLimit = 16384;
 
 bool ComposesLines(const QFont& raster)
 {
@@ -150,6 +150,7 @@ struct TFontStore {
     QMutex Lock;
     QHash<QFont, std::shared_ptr<TFontInfo>> Fonts;
     qsizetype RasterCount = 0;  // over every font
+    size_t GlyphCount = 0;      // glyph masks, over every font
     // Objects measure and draw in their own font several times in a row: the last font's
     // face is kept at hand, and so is the last desktop font's entry.
     QFont LastFont;
@@ -163,6 +164,7 @@ struct TFontStore {
     {
         Fonts.clear();
         RasterCount = 0;
+        GlyphCount = 0;
         HasLast = false;
         LastInfo = nullptr;
     }
@@ -352,15 +354,22 @@ const TLine& Line(TFontInfo& info, const QString& line)
     auto it = info.Lines.find(line);
     if (it != info.Lines.end())
         return *it;
-    // Lines point into the masks: both go together.
-    if (info.Masks.size() >= GlyphLimit) {
-        info.Masks.clear();
-        info.Faces.clear();
-        info.Lines.clear();
+    // Lines point into their font's masks: both go together.
+    TFontStore& st = Store();
+    if (st.GlyphCount >= GlyphLimit) {
+        for (const auto& f : std::as_const(st.Fonts)) {
+            f->Masks.clear();
+            f->Faces.clear();
+            f->Lines.clear();
+        }
+        st.GlyphCount = 0;
     }
     if (info.Lines.size() >= CacheLimit)
         info.Lines.clear();
-    return *info.Lines.insert(line, Shaped(info, line));
+    const size_t masks = info.Masks.size();
+    it = info.Lines.insert(line, Shaped(info, line));
+    st.GlyphCount += info.Masks.size() - masks;
+    return *it;
 }
 
 int Advance(TFontInfo& info, const QString& line)

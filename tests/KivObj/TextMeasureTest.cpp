@@ -422,24 +422,31 @@ TEST(TextDraw, DesktopLinesAsThePainterDrawsThem)
             }
 }
 
-// The glyphs kept for a font are let go together with the lines placed from them: lines drawn
-// after the font has kept more glyphs than it keeps at once still come out right.
-TEST(TextDraw, ManyGlyphsInOneFont)
+// Glyphs are kept up to a bound over every font, and let go together with the lines placed
+// from them: lines drawn after more glyphs than that, in this font and in another, still come
+// out right.
+TEST(TextDraw, MoreGlyphsThanAreKept)
 {
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(12);
+    QFont other(QStringLiteral("DejaVu Sans"));
+    other.setPixelSize(11);
+    const QString otherText = QStringLiteral("Tank 7 \u5F35");
+    auto check = [](const QFont& f, const QString& text) {
+        const TPainted painted = Painted(f, text);
+        EXPECT_EQ(TPixelText::Width(f, text), painted.Width);
+        return WrongPixels(f, text, painted, 2, 0, painted.Rgb.width() + 4, painted.Rgb.height());
+    };
+    EXPECT_EQ(check(other, otherText), 0);
     QStringList texts;
-    for (char16_t c = 0x4E00; texts.size() < 150; c += 60) {
+    for (char16_t c = 0x4E00; texts.size() < 300; c += 60) {
         QString t;
         for (char16_t k = 0; k < 60; ++k)
             t += QChar(char16_t(c + k));
         texts << t;
     }
     for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < texts.size(); i += pass ? 7 : 1) {
-            const TPainted painted = Painted(font, texts[i]);
-            EXPECT_EQ(TPixelText::Width(font, texts[i]), painted.Width) << i;
-            EXPECT_EQ(WrongPixels(font, texts[i], painted, 2, 0, painted.Rgb.width() + 4, painted.Rgb.height()), 0)
-                << i;
-        }
+        for (int i = 0; i < texts.size(); i += pass ? 7 : 1)
+            EXPECT_EQ(check(font, texts[i]), 0) << i;
+    EXPECT_EQ(check(other, otherText), 0);
 }
