@@ -35,10 +35,7 @@ void TActBmp::SetStateNum(quint8 n)
     TotalState = n;
     StateVals.resize(n, 0);
     const bool shrink = n < StateBmps.size();
-    while (StateBmps.size() > n)
-        StateBmps.removeLast();
-    while (StateBmps.size() < n)
-        StateBmps.append(TKivBitmap(NewSide, NewSide));
+    StateBmps.resize(n, TKivBitmap(NewSide, NewSide));
     StateFiles.resize(n);
     if (shrink)
         SetBmpPt(TotalState - 1);

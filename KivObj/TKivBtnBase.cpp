@@ -43,14 +43,6 @@ void PlaceInside(QImage& dst, int w, int h, double b, const QImage& src, int sw,
         TMonoBmp::CopyRect(dst, x, y, src, ex, ey, cw, ch);
 }
 
-template <typename T, typename F> void Fit(QList<T>& list, int n, F make)
-{
-    while (list.size() > n)
-        list.removeLast();
-    while (list.size() < n)
-        list.append(make());
-}
-
 } // namespace
 
 TKivBtnBase::TKivBtnBase(TKivObjType type, int bmpWidth, int bmpHeight)
@@ -82,9 +74,9 @@ void TKivBtnBase::SetStateNum(quint8 n)
     TotalState = n;
     const bool shrink = n < StateBmps.size();
     // Every list is brought to the count, so the three always match whatever was done to them.
-    Fit(StateBmps, n, [] { return TKivBitmap(); });
-    Fit(StateTxts, n, [] { return TnvLine{}; });
-    Fit(StateFiles, n, [] { return QString(); });
+    StateBmps.resize(n);
+    StateTxts.resize(n);
+    StateFiles.resize(n);
     if (shrink)
         SetBtnPt(TotalState - 1);
 }

@@ -20,8 +20,7 @@ TKivDevBmp::TKivDevBmp(TUnpainted)
     SetObjType(3);
     RdAddr = 2048;
     RdStation = 1;
-    const TKivBitmap placeholder = TLampRes::Placeholder(QStringLiteral("BIT-0"));
-    ObjBmp = TKivBitmap(placeholder.Width(), placeholder.Height());
+    ObjBmp = TKivBitmap(TLampRes::Size, TLampRes::Size);  // the placeholder's size
     OnBmp = 0;
     OffBmp = 0;
     RdNameFlag = 1;

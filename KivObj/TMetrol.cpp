@@ -15,10 +15,7 @@ TMetrol::TMetrol() : TMetrol(TUnpainted{})
 
 TMetrol::TMetrol(TUnpainted)
 {
-    IndexSuffix = QStringLiteral("_1");
-    FamilyName = QStringLiteral("SLENGTH");
-    MetrolTypeSet(0);
-    MetrolIndexSet(0);
+    // The members already name kind 0, unit 0 ("SLENGTH_1").
     PaintMode = false;
     BmpFollowSize = false;
     SetObjType(19);

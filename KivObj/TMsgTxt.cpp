@@ -32,13 +32,10 @@ void TMsgTxt::SetStateNum(quint8 n)
 {
     TotalState = n;
     StateVals.resize(n, 0);
-    if (n < StateTxts.size()) {
-        StateTxts.resize(n);
+    const bool shrink = n < StateTxts.size();
+    StateTxts.resize(n);
+    if (shrink)
         SetMsgPt(TotalState - 1);
-    } else {
-        while (StateTxts.size() < n)
-            StateTxts.append(TnvLine{});
-    }
 }
 
 bool TMsgTxt::SetStateTxt(int i, const QString& text)

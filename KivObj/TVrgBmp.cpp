@@ -16,8 +16,7 @@ TVrgBmp::TVrgBmp(TUnpainted)
     PaintMode = false;
     BmpFollowSize = false;
     SetObjType(4);
-    const TKivBitmap placeholder = TLampRes::Placeholder(QStringLiteral("VBIT-0"));
-    ObjBmp = TKivBitmap(placeholder.Width(), placeholder.Height());
+    ObjBmp = TKivBitmap(TLampRes::Size, TLampRes::Size);  // the placeholder's size
 }
 
 int TVrgBmp::RangeOf(quint32 v) const

@@ -1,6 +1,7 @@
 // Panel model set-up, the user-menu pages and the project-level block.
 #include "shell/TVhm.h"
 
+#include "KivObj/ObjAs.h"
 #include "KivObj/TOpList.h"
 #include "appui/ShowMsg.h"
 #include "appui/TRecReader.h"
@@ -350,7 +351,7 @@ void TVhm::SetObjTypeName(TKivObj* obj) const
         msg = 91;
     else if (t == 22 || t == 23) {
         // A numeric object with an operation chain names it.
-        const auto* ops = dynamic_cast<const TOpList*>(obj);
+        const auto* ops = ObjAs<const TOpList>(obj);
         const bool chain = ops && ops->OpCount > 0;
         msg = t == 22 ? (chain ? 197 : 37) : (chain ? 198 : 91);
     }
