@@ -6,7 +6,9 @@
 #include "devices/TByteWriter.h"
 #include "pages/TPageEnv.h"
 
+#include <QtEndian>
 #include <bit>
+#include <cstring>
 
 bool TSharedPictures::Shares(const TKivObj& o)
 {
@@ -50,20 +52,23 @@ void TSharedPictures::Paint(TKivObj& o, QByteArrayView tail)
     }
     if (FPics.size() > 4096)
         FPics.clear();
-    TByteWriter head;
-    head.S16BE(t);
-    head.U32BE(std::bit_cast<quint32>(o.ObjSize));
-    head.S32BE(o.DotWidth);
-    head.S32BE(o.DotHeight);
-    head.S32BE(o.Width);
-    head.S32BE(o.Height);
-    head.S32BE(o.ObjBmp.Width());
-    head.S32BE(o.ObjBmp.Height());
-    QByteArray key = FEnvKey;
-    key += head.Data();
-    key.append(tail);
+    // The project's part of the key is left out: Use empties the store when it changes.
+    // The key is built in one buffer kept between calls, which a miss shares with the
+    // store (the next key then takes a new one).
+    FKey.resize(HeadSize + tail.size());
+    char* d = FKey.data();
+    const auto put32 = [&d](quint32 v) {
+        qToBigEndian(v, d);
+        d += 4;
+    };
+    qToBigEndian(quint16(t), d);
+    d += 2;
+    put32(std::bit_cast<quint32>(o.ObjSize));
+    for (const int v : {o.DotWidth, o.DotHeight, o.Width, o.Height, o.ObjBmp.Width(), o.ObjBmp.Height()})
+        put32(quint32(v));
+    std::memcpy(d, tail.data(), size_t(tail.size()));
     auto* meter = t == 9 ? ObjAs<TCirMeter>(&o) : nullptr;
-    if (const auto it = FPics.constFind(key); it != FPics.cend()) {
+    if (const auto it = FPics.constFind(FKey); it != FPics.cend()) {
         // What the type's paint does besides drawing, around its picture.
         if (t != 1 && t != 8 && t != 17)
             o.FontSet(o.fontsize);
@@ -77,5 +82,5 @@ void TSharedPictures::Paint(TKivObj& o, QByteArrayView tail)
         return;
     }
     o.BmpRePaint();
-    FPics.insert(key, {o.ObjBmp, meter ? meter->Radius : 0});
+    FPics.insert(FKey, {o.ObjBmp, meter ? meter->Radius : 0});
 }

@@ -32,6 +32,8 @@ private:
         TKivBitmap Bmp;
         int Radius = 0;
     };
-    QHash<QByteArray, TShared> FPics;
+    static constexpr int HeadSize = 2 + 4 * 7;  // type, size factor, dot, object and bitmap sizes
+    QHash<QByteArray, TShared> FPics;  // all made under FEnvKey
     QByteArray FEnvKey;
+    QByteArray FKey;
 };

@@ -142,3 +142,36 @@ TEST_F(PageTest, ARunOfCompilesStoresWhatPaintingEveryObjectStores)
         }
     }
 }
+
+// A store of shared pictures serves one project's form: under another one the same
+// record may read into another picture, so nothing painted before is handed out.
+TEST_F(PageTest, SharedPicturesAreForgottenWhenTheProjectChanges)
+{
+    TPrntmp maker;
+    auto text = [&maker](const QString& s) {
+        std::unique_ptr<TKivObj> o = maker.CreateObj(1);
+        BenchPages::Place(*o, 0, 2, QSize(40, 20));
+        dynamic_cast<TStTxt&>(*o).SetStatic_Txt({s}, TPanelFont::Font(1));
+        return o;
+    };
+    auto fresh = [&](const QString& s) {
+        auto o = text(s);
+        o->BmpRePaint();
+        return o->ObjBmp.Image();
+    };
+    ASSERT_NE(fresh("ON"), fresh("OFF"));
+    const QByteArray tail("record past its rectangle");
+    const TPageEnv env = TPageEnv::FromProject();
+    TPageEnv other = env;
+    other.MainFont.setPointSize(env.MainFont.pointSize() + 3);
+    TSharedPictures store;
+    store.Use(env);
+    auto on = text("ON"), off = text("OFF"), later = text("OFF");
+    store.Paint(*on, tail);
+    EXPECT_EQ(on->ObjBmp.Image(), fresh("ON"));
+    store.Paint(*off, tail);  // the same record: its picture is taken as it is
+    EXPECT_EQ(off->ObjBmp.Image(), fresh("ON"));
+    store.Use(other);
+    store.Paint(*later, tail);
+    EXPECT_EQ(later->ObjBmp.Image(), fresh("OFF"));
+}
