@@ -9,21 +9,25 @@ namespace {
 // past each row's pixels white; those are cleared where they stand instead.
 void ClearPastRows(QImage& img)
 {
-    const int w = img.width(), used = (w + 7) / 8;
+    const int w = img.width(), h = img.height(), used = (w + 7) / 8;
     const qsizetype bpl = img.bytesPerLine();
     const uchar keep = w % 8 ? uchar(0xFF << (8 - w % 8)) : uchar(0xFF);
-    const uchar* bits = img.constBits();  // read without detaching; a dirty row detaches
-    for (int y = 0; y < img.height(); ++y) {
+    const uchar* bits = img.constBits();  // read without detaching; the first dirty row detaches
+    uchar* out = nullptr;
+    for (int y = 0; y < h; ++y) {
         const uchar* row = bits + y * bpl;
         bool dirty = (row[used - 1] & ~keep) != 0;
         for (qsizetype i = used; i < bpl && !dirty; ++i)
             dirty = row[i] != 0;
         if (!dirty)
             continue;
-        uchar* out = img.scanLine(y);
-        bits = img.constBits();
-        out[used - 1] &= keep;
-        std::fill(out + used, out + bpl, uchar(0));
+        if (!out) {
+            out = img.bits();
+            bits = out;
+        }
+        uchar* r = out + y * bpl;
+        r[used - 1] &= keep;
+        std::fill(r + used, r + bpl, uchar(0));
     }
 }
 }

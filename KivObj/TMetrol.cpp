@@ -2,6 +2,7 @@
 
 #include "KivObj/TKivRes.h"
 
+#include <charconv>
 #include <iterator>
 
 namespace {
@@ -40,9 +41,17 @@ void TMetrol::MetrolIndexSet(int n)
 
 void TMetrol::BmpRePaint()
 {
-    MetrolTypeSet(MetrolType);
-    MetrolIndexSet(MetrolIndex);
-    ResName = FamilyName + IndexSuffix;
+    // A reader sets the type and index without the setters: the names are brought up to
+    // date here, each rebuilt only where it differs (on most repaints none does).
+    if (MetrolType >= 0 && MetrolType < int(std::size(Families)) && FamilyName != QLatin1String(Families[MetrolType]))
+        FamilyName = QLatin1String(Families[MetrolType]);
+    char suffix[24] = {'_'};
+    const char* end = std::to_chars(suffix + 1, suffix + sizeof suffix, qint64(MetrolIndex) + 1).ptr;
+    if (const QLatin1String now(suffix, end); IndexSuffix != now)
+        IndexSuffix = now;
+    if (ResName.size() != FamilyName.size() + IndexSuffix.size() || !ResName.startsWith(FamilyName)
+        || !ResName.endsWith(IndexSuffix))
+        ResName = FamilyName + IndexSuffix;
     const QImage pic = TKivRes::Bitmap(ResName);
     if (pic.isNull())
         return;

@@ -43,6 +43,9 @@ void TKeptRec::KeepFont(const TKivObj& o, QByteArray& rec) const
 {
     if (FSize < TObjRecHead::Size || rec.size() < TObjRecHead::Size)
         return;
+    // Mostly the writer wrote the stored bytes already: nothing to look up.
+    if (std::memcmp(rec.constData() + 12, FStoredFont, 2) == 0)
+        return;
     // Only the font bytes of the head matter here: no need to build the whole head again.
     if (quint8(FHeadAtRead[8]) == TObjRecHead::FontStyle(o.ObjFont) &&
         quint8(FHeadAtRead[9]) == TObjRecHead::FontSize(o.ObjFont))
