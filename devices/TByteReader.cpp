@@ -9,42 +9,6 @@ TByteReader::TByteReader(const QByteArray& buf, qsizetype pos)
         FFailed = true;
 }
 
-TByteReader::TByteReader(const void* data, qsizetype size)
-    : FData(static_cast<const uchar*>(data)), FSize(data && size > 0 ? size : 0)
-{
-}
-
-bool TByteReader::Take(qsizetype n)
-{
-    if (n < 0 || n > FSize - FPos) {
-        FFailed = true;
-        return false;
-    }
-    FPos += n;
-    return true;
-}
-
-quint8 TByteReader::U8()
-{
-    return Take(1) ? FData[FPos - 1] : 0;
-}
-
-quint16 TByteReader::U16BE()
-{
-    if (!Take(2))
-        return 0;
-    const uchar* p = FData + FPos - 2;
-    return quint16(p[0] << 8 | p[1]);  // high byte first
-}
-
-quint32 TByteReader::U32BE()
-{
-    if (!Take(4))
-        return 0;
-    const uchar* p = FData + FPos - 4;
-    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
-}
-
 quint16 TByteReader::U16LE()
 {
     if (!Take(2))
@@ -82,17 +46,3 @@ bool TByteReader::Bytes(void* dst, qsizetype n)
     return true;
 }
 
-bool TByteReader::Skip(qsizetype n)
-{
-    return Take(n);
-}
-
-bool TByteReader::Seek(qsizetype pos)
-{
-    if (pos < 0 || pos > FSize) {
-        FFailed = true;
-        return false;
-    }
-    FPos = pos;
-    return true;
-}

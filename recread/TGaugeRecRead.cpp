@@ -7,6 +7,7 @@
 #include "KivObj/TScale.h"
 #include "devices/TByteReader.h"
 #include "devices/TDevRef.h"
+#include "recread/RecAs.h"
 #include "recread/TObjRecRead.h"
 
 namespace {
@@ -100,7 +101,7 @@ int TGaugeRecRead::Meter(TCirMeter& o, QByteArrayView rec)
 
 int TGaugeRecRead::Curve(TKivCurve& o, QByteArrayView rec)
 {
-    auto* xy = o.ObjType == 15 ? dynamic_cast<TKivXyCurve*>(&o) : nullptr;
+    auto* xy = o.ObjType == 15 ? RecAs<TKivXyCurve>(o) : nullptr;
     TByteReader r = Fields(rec);
     const TDevRef d = TDevRef::Read(r);
     const quint16 points = r.U16BE();

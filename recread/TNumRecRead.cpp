@@ -4,6 +4,7 @@
 #include "KivObj/TKivValBase.h"
 #include "devices/TByteReader.h"
 #include "devices/TDevRef.h"
+#include "recread/RecAs.h"
 #include "recread/TObjRecRead.h"
 
 #include <bit>
@@ -76,7 +77,7 @@ int TNumRecRead::Display(TKivValBase& o, QByteArrayView rec)
 
 int TNumRecRead::Input(TKivGetValBase& o, QByteArrayView rec)
 {
-    auto* cur = o.ObjType == 23 ? dynamic_cast<TKivGetOPVal*>(&o) : nullptr;
+    auto* cur = o.ObjType == 23 ? RecAs<TKivGetOPVal>(o) : nullptr;
     TByteReader r(rec.data(), rec.size());
     r.Seek(14);
     TInputFields f{};

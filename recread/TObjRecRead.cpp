@@ -19,6 +19,7 @@
 #include "KivObj/TStTxt.h"
 #include "KivObj/TVrgBmp.h"
 #include "devices/TByteReader.h"
+#include "recread/RecAs.h"
 #include "recread/TBtnRecRead.h"
 #include "recread/TGaugeRecRead.h"
 #include "recread/TLampRecRead.h"
@@ -34,7 +35,7 @@ namespace {
 template <class T, class F>
 int As(TKivObj& o, QByteArrayView rec, F&& read)
 {
-    if (auto* t = dynamic_cast<T*>(&o))
+    if (auto* t = RecAs<T>(o))
         return read(*t, rec);
     return TObjRecRead::ReadBaseObj(o, rec) < 0 ? -1 : int(rec.size());
 }

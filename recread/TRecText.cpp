@@ -2,7 +2,19 @@
 
 #include "platform/CodePage.h"
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <cstring>
+
+namespace {
+// Bytes from pos up to the first zero byte or stop.
+qsizetype NarrowLen(QByteArrayView rec, qsizetype pos, qsizetype stop)
+{
+    const void* zero = std::memchr(rec.data() + pos, 0, size_t(stop - pos));
+    return zero ? static_cast<const char*>(zero) - (rec.data() + pos) : stop - pos;
+}
+}
 
 quint16 TRecText::U16(QByteArrayView rec, qsizetype pos)
 {
@@ -18,11 +30,13 @@ QString TRecText::Wide(QByteArrayView rec, qsizetype pos, qsizetype n, int maxCh
         return s;
     const qsizetype chars = std::min<qsizetype>({n / 2, (rec.size() - pos) / 2, qsizetype(maxChars) - 1});
     s.reserve(chars);
-    for (qsizetype i = 0; i < chars; ++i) {
-        const char16_t c = char16_t(quint8(rec[pos + 2 * i]) << 8 | quint8(rec[pos + 2 * i + 1]));
-        if (c == 0)
-            break;
-        s.append(QChar(c));
+    const uchar* p = reinterpret_cast<const uchar*>(rec.data() + pos);
+    qsizetype len = 0;
+    while (len < chars && (p[2 * len] | p[2 * len + 1]) != 0)
+        ++len;
+    if (len > 0) {
+        s.resize(len);
+        qFromBigEndian<char16_t>(p, len, s.data());
     }
     return s;
 }
@@ -32,10 +46,7 @@ QByteArray TRecText::Narrow(QByteArrayView rec, qsizetype pos, qsizetype end)
     const qsizetype stop = end < 0 ? rec.size() : std::min(end, rec.size());
     if (pos < 0 || pos >= stop)
         return {};
-    qsizetype i = pos;
-    while (i < stop && rec[i] != 0)
-        ++i;
-    return rec.sliced(pos, i - pos).toByteArray();
+    return rec.sliced(pos, NarrowLen(rec, pos, stop)).toByteArray();
 }
 
 QString TRecText::FromNarrow(const QByteArray& text)
@@ -45,13 +56,12 @@ QString TRecText::FromNarrow(const QByteArray& text)
 
 TnvLine TRecText::Entry(QByteArrayView rec, qsizetype pos, qsizetype n, int maxChars, bool wideKnown, bool& wide)
 {
-    if (!wideKnown) {
-        const QByteArray narrow = Narrow(rec, pos);
-        if (narrow.size() == n - 1) {
-            wide = false;
-            const QString s = FromNarrow(narrow.left(maxChars - 1));
-            return Line(s.left(maxChars - 1));
-        }
+    // Measured in place: most entries are wide, and their bytes need no copy.
+    const bool inside = pos >= 0 && pos < rec.size();
+    if (!wideKnown && (inside ? NarrowLen(rec, pos, rec.size()) : 0) == n - 1) {
+        wide = false;
+        const QString s = FromNarrow(Narrow(rec, pos).left(maxChars - 1));
+        return Line(s.left(maxChars - 1));
     }
     wide = true;
     return Line(Wide(rec, pos, n, maxChars));

@@ -1,8 +1,14 @@
 #include "KivObj/TGeom.h"
+#include "KivObj/TKivGetVal.h"
+#include "KivObj/TKivOPVal.h"
 #include "KivObj/TKivObj.h"
+#include "KivObj/TKivVal.h"
 #include "appui/TRecReader.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 class ObjRecread : public ::testing::Test {
@@ -116,4 +122,43 @@ TEST_F(ObjRecread, AShapeReadsItsWholeRecordItself)
     bad[3] = 20;                              // the record ends inside its own fields
     EXPECT_EQ(Info(refused, bad), -1);
     EXPECT_EQ(refused.GeomType, 0);
+}
+
+namespace {
+// Classes of display of their own: more classes of one kind than the readers remember.
+template <int N>
+class TOwnVal : public TKivVal {};
+}
+
+// The readers remember which classes of object are of the class a record needs; objects of
+// other classes, read in between, still get the head alone.
+TEST_F(ObjRecread, EachClassOfObjectIsReadAsWhatItIs)
+{
+    struct TCase {
+        const char* Name;
+        std::function<std::unique_ptr<TKivObj>()> Make;
+        bool Display;  // reads the display's own fields
+    };
+    const TCase cases[] = {
+        {"display", [] { return std::make_unique<TKivVal>(); }, true},
+        {"plain object", [] { return std::make_unique<TKivObj>(); }, false},
+        {"display with operations", [] { return std::make_unique<TKivOPVal>(); }, true},
+        {"input", [] { return std::make_unique<TKivGetVal>(); }, false},
+        {"own display 1", [] { return std::make_unique<TOwnVal<1>>(); }, true},
+        {"own display 2", [] { return std::make_unique<TOwnVal<2>>(); }, true},
+        {"own display 3", [] { return std::make_unique<TOwnVal<3>>(); }, true},
+        {"own display 4", [] { return std::make_unique<TOwnVal<4>>(); }, true},
+        {"own display 5", [] { return std::make_unique<TOwnVal<5>>(); }, true},
+    };
+    const QByteArray rec = Record(2, 32, 3, 4, 10, 10, 0, 8);  // every field 0x5A
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const TCase& c : cases) {
+            std::unique_ptr<TKivObj> o = c.Make();
+            o->SetObjType(2);
+            EXPECT_EQ(Info(*o, rec), 32) << c.Name;
+            EXPECT_EQ(o->Left, 3) << c.Name;
+            // The frame is a field of every object, set by the display's reader alone.
+            EXPECT_EQ(o->ObjFrame == 0x5A, c.Display) << c.Name << " pass " << pass;
+        }
+    }
 }
