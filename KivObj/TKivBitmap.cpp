@@ -4,34 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-// A one-to-one stretch of a whole one-bit picture gives the picture back with the bits
-// past each row's pixels white; those are cleared where they stand instead.
-void ClearPastRows(QImage& img)
-{
-    const int w = img.width(), h = img.height(), used = (w + 7) / 8;
-    const qsizetype bpl = img.bytesPerLine();
-    const uchar keep = w % 8 ? uchar(0xFF << (8 - w % 8)) : uchar(0xFF);
-    const uchar* bits = img.constBits();  // read without detaching; the first dirty row detaches
-    uchar* out = nullptr;
-    for (int y = 0; y < h; ++y) {
-        const uchar* row = bits + y * bpl;
-        bool dirty = (row[used - 1] & ~keep) != 0;
-        for (qsizetype i = used; i < bpl && !dirty; ++i)
-            dirty = row[i] != 0;
-        if (!dirty)
-            continue;
-        if (!out) {
-            out = img.bits();
-            bits = out;
-        }
-        uchar* r = out + y * bpl;
-        r[used - 1] &= keep;
-        std::fill(r + used, r + bpl, uchar(0));
-    }
-}
-}
-
 TKivBitmap::TKivBitmap(int w, int h)
 {
     SetSize(w, h);
@@ -96,7 +68,7 @@ void TKivBitmap::ToDots(int w, int h, int dotW, int dotH)
     const int dw = std::clamp(w * dotW, 0, MaxSide), dh = std::clamp(h * dotH, 0, MaxSide);
     if (!FImage.isNull() && dw == FImage.width() && dh == FImage.height() && w == dw && h == dh
         && TMonoBmp::IsMono(FImage))
-        ClearPastRows(FImage);
+        TMonoBmp::ClearPastRows(FImage);
     else if (!FImage.isNull())
         FImage = TMonoBmp::Stretch(FImage, w, h, dw, dh);
     FWidth = dw;
@@ -108,7 +80,7 @@ void TKivBitmap::StretchPanel(int w, int h)
     if (Empty() || FImage.isNull())
         return;
     if (w == FWidth && h == FHeight && FImage.width() == w && FImage.height() == h && TMonoBmp::IsMono(FImage))
-        ClearPastRows(FImage);
+        TMonoBmp::ClearPastRows(FImage);
     else
         FImage = TMonoBmp::Stretch(FImage, w, h, FWidth, FHeight);
 }

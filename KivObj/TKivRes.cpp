@@ -156,8 +156,13 @@ QImage TKivRes::Bitmap(const QString& name)
         return {};
     const QString key = QLatin1String(p->Name);
     auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, Draw(*p));
+    if (it == cache.end()) {
+        // Clean past its rows, so that objects showing it one to one share it as it is
+        // instead of each clearing a copy of its own.
+        QImage img = Draw(*p);
+        TMonoBmp::ClearPastRows(img);
+        it = cache.insert(key, img);
+    }
     const QImage img = *it;
     cache.insert(name, img);
     return img;

@@ -485,6 +485,32 @@ void TMonoBmp::RowAndRgb(QRgb* out, const uchar* row, int from, int count, int k
         [k](QRgb* o, const uchar* bytes, int n) { return WithK(k, [&](auto K) { return AndBytes<K>(o, bytes, n); }); });
 }
 
+void TMonoBmp::ClearPastRows(QImage& img)
+{
+    const int w = img.width(), h = img.height(), used = (w + 7) / 8;
+    if (w <= 0 || h <= 0)
+        return;
+    const qsizetype bpl = img.bytesPerLine();
+    const uchar keep = w % 8 ? uchar(0xFF << (8 - w % 8)) : uchar(0xFF);
+    const uchar* bits = img.constBits();  // read without detaching; the first dirty row detaches
+    uchar* out = nullptr;
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = bits + y * bpl;
+        bool dirty = (row[used - 1] & ~keep) != 0;
+        for (qsizetype i = used; i < bpl && !dirty; ++i)
+            dirty = row[i] != 0;
+        if (!dirty)
+            continue;
+        if (!out) {
+            out = img.bits();
+            bits = out;
+        }
+        uchar* r = out + y * bpl;
+        r[used - 1] &= keep;
+        std::fill(r + used, r + bpl, uchar(0));
+    }
+}
+
 void TMonoBmp::Scratch(QImage& img, int w, int h)
 {
     if (w <= 0 || h <= 0)

@@ -60,6 +60,10 @@ public:
     static void DrawWidened(QImage& dst, int x, int y, const QImage& src, int kx, int ky, bool andMode,
                             const QRect& clip);
 
+    // The bits past each row's pixels of a one-bit picture become white, as a one-to-one
+    // stretch leaves them; the picture is detached only when a row has any set.
+    static void ClearPastRows(QImage& img);
+
     // A scratch picture reused for pictures made one after another: img becomes at least
     // w x h (made again only when it is too small) with its top-left w x h white; pixels
     // beyond that area keep whatever they held. Drawing clipped to the picture then gives
