@@ -43,7 +43,6 @@ void TStTxt::BmpRePaint()
     const int cw = TxtDir == 0 || TxtDir == 1 ? TPixelText::FullWidthChar(ObjFont).width() : 0;
     const TInner r = FrameInner(w, h, 3);
     const int iw = r.Right - r.Left, ih = r.Bottom - r.Top;
-    QImage t = TMonoBmp::Make(iw, ih);
     const int n = int(Lines.size());
     auto blockY = [&](int lines) {
         if (TxtVPos == 2)
@@ -59,23 +58,27 @@ void TStTxt::BmpRePaint()
             return iw - tw;
         return 0;
     };
-    int shiftY = 0;  // right to left moves the whole block instead of its lines
+    // The lines are laid out in the inner area and drawn where it lies in the picture,
+    // which is white; whatever falls outside the area is cleared after.
+    QImage& img = ObjBmp.Image();
+    const int ox = r.Left;
+    const int oy = r.Top + (TxtDir == 2 ? blockY(n) : 0);  // right to left moves the whole block
+    auto draw = [&](int x, int y, const QString& s) { TPixelText::Draw(img, ObjFont, ox + x, oy + y, s); };
     // A line's drawn characters: never more than it holds, whatever its stored length says.
     auto text = [](const TnvLine& l, int limit) { return l.WideText.left(std::max(std::min(l.Length, limit), 0)); };
 
-    switch (TxtDir) {
+    switch (iw > 0 && ih > 0 ? TxtDir : -1) {
     case 3:
         if (!Lines.isEmpty()) {
             const int y0 = blockY(n);
             for (int j = 0; j < n; ++j) {
                 const QString s = text(Lines[j], Lines[j].Length);
-                TPixelText::Draw(t, ObjFont, alignX(GetWideTextWidth(s)), y0 + j * lh, s);
+                draw(alignX(GetWideTextWidth(s)), y0 + j * lh, s);
             }
         } else {
             const int y0 = blockY(int(AnsiLines.size()));
             for (int j = 0; j < AnsiLines.size(); ++j)
-                TPixelText::Draw(t, ObjFont, alignX(TPixelText::Width(ObjFont, AnsiLines[j])), y0 + j * lh,
-                                 AnsiLines[j]);
+                draw(alignX(TPixelText::Width(ObjFont, AnsiLines[j])), y0 + j * lh, AnsiLines[j]);
         }
         break;
     case 2:
@@ -83,9 +86,8 @@ void TStTxt::BmpRePaint()
             std::u32string chars = text(Lines[j], MaxDrawnChars).toStdU32String();
             std::reverse(chars.begin(), chars.end());
             const QString s = QString::fromStdU32String(chars);
-            TPixelText::Draw(t, ObjFont, alignX(GetWideTextWidth(s)), j * lh, s);
+            draw(alignX(GetWideTextWidth(s)), j * lh, s);
         }
-        shiftY = blockY(n);
         break;
     case 1:
     case 0: {
@@ -102,14 +104,13 @@ void TStTxt::BmpRePaint()
                 const int l = Lines[j].Length;
                 const int y0 = TxtVPos == 1 ? ih - l * lh : TxtVPos == 2 ? (ih - l * lh) / 2 : 0;
                 for (int k = 0; k < int(chars.size()); ++k)
-                    TPixelText::Draw(t, ObjFont, x, y0 + k * lh, QString::fromStdU32String(chars.substr(size_t(k), 1)));
+                    draw(x, y0 + k * lh, QString::fromStdU32String(chars.substr(size_t(k), 1)));
             } else {
                 // Upward columns are laid out by the characters drawn; the stored line stays whole.
                 const int l = int(chars.size());
                 const int y0 = TxtVPos == 1 ? 0 : TxtVPos == 2 ? -((ih - l * lh) / 2) : l * lh - ih;
                 for (int k = 0; k < l; ++k)
-                    TPixelText::Draw(t, ObjFont, x, ih + y0 - (k + 1) * lh,
-                                     QString::fromStdU32String(chars.substr(size_t(k), 1)));
+                    draw(x, ih + y0 - (k + 1) * lh, QString::fromStdU32String(chars.substr(size_t(k), 1)));
             }
         }
         break;
@@ -118,7 +119,10 @@ void TStTxt::BmpRePaint()
         break;
     }
 
-    TMonoBmp::Draw(ObjBmp.Image(), r.Left, r.Top + shiftY, t);
+    TMonoBmp::FillRect(img, 0, 0, w, oy, false);
+    TMonoBmp::FillRect(img, 0, oy + ih, w, h - oy - ih, false);
+    TMonoBmp::FillRect(img, 0, oy, ox, ih, false);
+    TMonoBmp::FillRect(img, ox + iw, oy, w - ox - iw, ih, false);
     if (ObjFrame != 0)
         ObjFramePaint();
     ObjBmp.ToDots(w, h, DotWidth, DotHeight);

@@ -211,3 +211,39 @@ TEST(StTxt, DotSizeScalesTheSamePanelPicture)
         for (int x = 0; x < 128; ++x)
             ASSERT_EQ(two.ObjBmp.Black(x, y), two.ObjBmp.Black(x / 2 * 2, y / 3 * 3));
 }
+
+// Lines that do not fit stay inside the frame's inner area, in every direction and
+// placement: outside it the picture is the frame alone.
+TEST(StTxt, TextNeverSpillsPastTheInnerArea)
+{
+    const QStringList lines = {QStringLiteral("WWWWWWWWWWWW"), QStringLiteral("MMMM"), QStringLiteral("WWWWWWWW")};
+    for (quint8 frame : {0, 1, 2, 3, 4, 5})
+        for (quint8 dir : {0, 1, 2, 3})
+            for (quint8 hpos : {0, 1, 2})
+                for (quint8 vpos : {0, 1, 2}) {
+                    if (dir == 2 && vpos != 0)
+                        continue;  // right to left moves the whole block, its area with it
+                    TStTxt t, empty;
+                    for (TStTxt* o : {&t, &empty}) {
+                        Prepare(*o, 30, 22, dir, hpos, vpos, o == &t ? lines : QStringList());
+                        o->SetObjFrame(frame);
+                        o->BmpRePaint();
+                    }
+                    // The inner area's left, top, right and bottom edges in a 30 x 22 box.
+                    const QRect r = frame == 0 ? QRect(QPoint(0, 0), QPoint(29, 21))
+                                    : frame == 2 ? QRect(QPoint(3, 3), QPoint(25, 17))
+                                    : frame == 3 ? QRect(QPoint(2, 2), QPoint(26, 18))
+                                                 : QRect(QPoint(1, 1), QPoint(27, 19));
+                    int inside = 0;
+                    for (int y = 0; y < 22; ++y)
+                        for (int x = 0; x < 30; ++x) {
+                            if (r.contains(x, y))
+                                inside += t.ObjBmp.Black(x, y);
+                            else
+                                ASSERT_EQ(t.ObjBmp.Black(x, y), empty.ObjBmp.Black(x, y))
+                                    << int(frame) << ' ' << int(dir) << ' ' << int(hpos) << ' ' << int(vpos) << " at "
+                                    << x << ',' << y;
+                        }
+                    EXPECT_GT(inside, 0) << int(frame) << ' ' << int(dir) << ' ' << int(hpos) << ' ' << int(vpos);
+                }
+}
