@@ -108,6 +108,18 @@ qsizetype TPanelImage::PackedSize(int w, int h)
     return qsizetype((h + 7) / 8) * w;
 }
 
+namespace {
+// The top-left w x h pixels of a one-bit picture at least that large, packed onto out.
+void PackMono(QByteArray& out, const QImage& mono, int w, int h)
+{
+    const qsizetype at = out.size(), n = TPanelImage::PackedSize(w, h);
+    if (n <= 0)
+        return;
+    out.resize(at + n);
+    PackRows(mono.constBits(), mono.bytesPerLine(), w, h, out.data() + at, (h + 7) / 8);
+}
+}
+
 void TPanelImage::PackBands(const QImage& panel, char* out, int bands)
 {
     PackRows(panel.constBits(), panel.bytesPerLine(), panel.width(), panel.height(), out, bands);
@@ -156,26 +168,22 @@ QByteArray TPanelImage::Pack(const QImage& img, int dotW, int dotH)
 
 void TPanelImage::PackTo(QByteArray& out, const QImage& img, int dotW, int dotH)
 {
+    // Most pictures are one-bit at one pixel a dot already: packed from their own rows.
+    if (dotW <= 1 && dotH <= 1 && TMonoBmp::IsMono(img)) {
+        PackMono(out, img, img.width(), img.height());
+        return;
+    }
     const QImage mono = TMonoBmp::FromImage(img);
     const QImage panel = dotW <= 1 && dotH <= 1 ? mono : TMonoBmp::SampleCells(mono, dotW, dotH);
-    const int w = panel.width(), h = panel.height();
-    const qsizetype at = out.size(), n = PackedSize(w, h);
-    if (n <= 0)
-        return;
-    out.resize(at + n);
-    PackBands(panel, out.data() + at, (h + 7) / 8);
+    PackMono(out, panel, panel.width(), panel.height());
 }
 
 void TPanelImage::PackAreaTo(QByteArray& out, const QImage& img, int w, int h)
 {
     w = std::min(w, img.width());
     h = std::min(h, img.height());
-    const qsizetype at = out.size(), n = PackedSize(w, h);
-    if (n <= 0)
-        return;
-    const QImage mono = TMonoBmp::FromImage(img);
-    out.resize(at + n);
-    PackRows(mono.constBits(), mono.bytesPerLine(), w, h, out.data() + at, (h + 7) / 8);
+    if (PackedSize(w, h) > 0)
+        PackMono(out, TMonoBmp::FromImage(img), w, h);
 }
 
 void TPanelImage::PackTextTo(QByteArray& out, const QFont& font, const QString& text, int w, int h, QImage& scratch)
@@ -184,11 +192,7 @@ void TPanelImage::PackTextTo(QByteArray& out, const QFont& font, const QString& 
         return;
     TMonoBmp::Scratch(scratch, w, h);
     TPixelText::Draw(scratch, font, 0, 0, text);
-    // The scratch picture is one-bit already: its rows are packed as they are.
-    const qsizetype at = out.size();
-    out.resize(at + PackedSize(w, h));
-    const QImage& pic = scratch;
-    PackRows(pic.constBits(), pic.bytesPerLine(), w, h, out.data() + at, (h + 7) / 8);
+    PackMono(out, scratch, w, h);  // one-bit already: its rows are packed as they are
 }
 
 qsizetype TPanelImage::Unpack(QImage& img, QByteArrayView data)
