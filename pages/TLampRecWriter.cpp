@@ -130,9 +130,7 @@ int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec, 
     w.U8(o->BmpHPos);
     w.U8(o->BmpVPos);
     w.U8(o->Reserved);
-    const QByteArray name = TTextRecWriter::FontName(*o);
-    w.U16BE(quint16(name.size()));
-    w.Bytes(name);
+    TTextRecWriter::FontName(w, *o, true);
     for (int i = 0; i < o->StateBmps.size(); ++i) {
         const bool ranged = o->ValKind > 15 && i < o->StateVals.size();
         w.S32BE(ranged ? o->StateVals[i] : 0);

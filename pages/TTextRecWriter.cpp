@@ -25,11 +25,13 @@ void TTextRecWriter::Line(TByteWriter& w, const QString& text)
     WideStrToData(reinterpret_cast<const char16_t*>(text.utf16()), reinterpret_cast<uchar*>(d + 2));
 }
 
-QByteArray TTextRecWriter::FontName(const TKivObj& obj)
+void TTextRecWriter::FontName(TByteWriter& w, const TKivObj& obj, bool counted)
 {
-    QByteArray name = CodePage::ToLegacy(obj.ObjFont.family());
-    name.append('\0');
-    return name;
+    const QByteArray name = CodePage::ToLegacy(obj.ObjFont.family());
+    if (counted)
+        w.U16BE(quint16(name.size() + 1));
+    w.Bytes(name);
+    w.U8(0);
 }
 
 void TTextRecWriter::BeginWide(TByteWriter& w, TKivObj& obj, bool fontAsIs)
@@ -54,7 +56,7 @@ int TTextRecWriter::WriteStTxt(const TPageData& owner, TKivObj& obj, QByteArray&
     w.U8(o->TxtVPos);
     w.U16BE(0);  // the text block's length, known at its end
     const qsizetype block = w.Pos();
-    w.Bytes(FontName(*o));
+    FontName(w, *o, false);
     for (const TnvLine& l : o->Lines)
         Line(w, l.WideText.left(std::clamp<qsizetype>(l.Length, 0, l.WideText.size())));
     w.PatchU16BE(18, quint16(w.Pos() - block));
@@ -75,9 +77,7 @@ int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec,
     StateHead(w, *o);
     w.U8(o->Effect);
     w.U8(o->Interval);
-    const QByteArray name = FontName(*o);
-    w.U16BE(quint16(name.size()));
-    w.Bytes(name);
+    FontName(w, *o, true);
     for (int i = 0; i < o->StateTxts.size(); ++i) {
         // In bit mode the states have no range values.
         const bool ranged = o->ValKind > 15 && i < o->StateVals.size();

@@ -20,8 +20,9 @@ public:
 
     // A text line: its byte count, then its characters high byte first.
     static void Line(TByteWriter& w, const QString& text);
-    // The font's face name in the legacy code page and its zero byte.
-    static QByteArray FontName(const TKivObj& obj);
+    // The font's face name in the legacy code page and its zero byte, after their byte
+    // count where the record has one.
+    static void FontName(TByteWriter& w, const TKivObj& obj, bool counted);
 
     // The head of a record whose texts are written wide: marks the object's texts wide,
     // writes the head with the font as it was, then checks the font's name.
