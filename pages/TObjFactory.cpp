@@ -3,6 +3,7 @@
 #include "KivObj/KivObj.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/TObjRecWriters.h"
+#include "pages/TBlockPool.h"
 #include "pages/TObjRefs.h"
 #include "pages/TPageEnv.h"
 #include "pages/TRecKeeper.h"
@@ -148,12 +149,12 @@ std::unique_ptr<TKivObj> NewObj(TKivObjType t, const TPageEnv& env, const TOpts&
         ScaleBmp(*o, env);
         break;
     case 10:
-        o = std::make_unique<TRectMeter>();
+        o = std::make_unique<TPooled<TRectMeter>>();
         FirstRef(*o, env, WordDev);
         ScaleBmp(*o, env);
         break;
     case 11: {
-        auto page = std::make_unique<TKivPage>();
+        auto page = std::make_unique<TPooled<TKivPage>>();
         page->PageNumber = opts.PageNo;
         o = std::move(page);
         break;
@@ -168,7 +169,7 @@ std::unique_ptr<TKivObj> NewObj(TKivObjType t, const TPageEnv& env, const TOpts&
     case 24:
     case 25: {  // a stored second button kind becomes a button
         if (t == 24)
-            o = std::make_unique<TKivParamSet>();
+            o = std::make_unique<TPooled<TKivParamSet>>();
         else
             o = Make<TKivBtn>();
         auto& b = static_cast<TKivBtnBase&>(*o);
@@ -193,7 +194,7 @@ std::unique_ptr<TKivObj> NewObj(TKivObjType t, const TPageEnv& env, const TOpts&
         break;
     }
     case 17:
-        o = std::make_unique<TGeom>();
+        o = std::make_unique<TPooled<TGeom>>();
         break;
     case 18:
         o = Make<TLight>();
