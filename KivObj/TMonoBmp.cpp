@@ -194,6 +194,13 @@ void TMonoBmp::FillRect(QImage& img, int x, int y, int w, int h, bool black)
         return;
     uchar* bits = img.bits();
     const qsizetype bpl = img.bytesPerLine();
+    if (const int b = x0 >> 3; b == (x1 - 1) >> 3) {
+        // Within one byte of each row (frame sides, vertical lines): one mask for all rows.
+        const uchar m = Mask(x0 & 7, ((x1 - 1) & 7) + 1);
+        for (uchar* p = bits + y0 * bpl + b; p < bits + y1 * bpl; p += bpl)
+            *p = black ? uchar(*p | m) : uchar(*p & ~m);
+        return;
+    }
     for (int j = y0; j < y1; ++j)
         RowFill(bits + j * bpl, x0, x1, black);
 }
