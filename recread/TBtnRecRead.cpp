@@ -6,6 +6,7 @@
 #include "devices/TDevRef.h"
 #include "recread/TObjRecRead.h"
 #include "recread/TRecText.h"
+#include "recread/TStatePics.h"
 
 #include <algorithm>
 
@@ -146,9 +147,8 @@ int TBtnRecRead::ReadBtn(TKivBtn& o, QByteArrayView rec, int panelModel)
         const int w = e.U16BE(), h = e.U16BE(), S = e.U16BE();
         if (!e.Ok() || pos + 6 + S + 8 > len || TPanelImage::PackedSize(w, h) > S)
             break;
-        TKivBitmap& pic = o.StateBmps[i];
-        pic.SetSize(std::min(w, o.Width), std::min(h, o.Height));  // one step: width, then height
-        TKivBtnBase::BtnBmpDataSet(rec.sliced(pos + 6, S), S, pic);
+        TStatePics::Set(o.StateBmps[i], std::min(w, o.Width), std::min(h, o.Height), rec.sliced(pos + 6, S),
+                        &TKivBtnBase::BtnBmpDataSet);
         const qsizetype txt = pos + 6 + S;
         const int n = TRecText::U16(rec, txt);
         if (txt + 8 + n > len)

@@ -11,6 +11,7 @@
 #include "devices/TDevRef.h"
 #include "recread/TObjRecRead.h"
 #include "recread/TRecText.h"
+#include "recread/TStatePics.h"
 
 #include <algorithm>
 
@@ -26,8 +27,7 @@ TByteReader At(QByteArrayView rec, qsizetype pos)
 // One state entry: its value, then its picture's width, height, packed size and data.
 // False, leaving the picture alone, when the entry is cut off or its data is smaller than
 // its picture.
-bool StateEntry(QByteArrayView rec, qsizetype pos, quint32& v, TKivBitmap& pic, int& S,
-                void (*set)(QByteArrayView, int, TKivBitmap&))
+bool StateEntry(QByteArrayView rec, qsizetype pos, quint32& v, TKivBitmap& pic, int& S, TStatePics::TUnpack set)
 {
     TByteReader r = At(rec, pos);
     v = r.U32BE();
@@ -35,8 +35,7 @@ bool StateEntry(QByteArrayView rec, qsizetype pos, quint32& v, TKivBitmap& pic, 
     S = r.U16BE();
     if (!r.Ok() || pos + 10 + S > rec.size() || TPanelImage::PackedSize(w, h) > S)
         return false;
-    pic.SetSize(w, h);  // one step: the same as width, then height
-    set(rec.sliced(pos + 10, S), S, pic);
+    TStatePics::Set(pic, w, h, rec.sliced(pos + 10, S), set);
     return true;
 }
 }

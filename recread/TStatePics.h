@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArrayView>
+
+class TKivBitmap;
+
+// State pictures of lamps, animated pictures and buttons, unpacked once and shared: pages
+// repeat a few such pictures over many objects. A shared picture is copied before anything
+// draws on it (the picture's own sharing), so the objects stay apart. Entries are found by
+// everything a picture is made of (its size, its bytes and the object's unpacking), so
+// nothing makes one stale; the store is bounded and shared by every reader of the process.
+class TStatePics final {
+public:
+    TStatePics() = delete;
+
+    using TUnpack = void (*)(QByteArrayView data, int size, TKivBitmap& pic);
+
+    // pic becomes the w x h picture that unpack makes of data in a white picture; nothing
+    // of what pic held before stays (unpacking sets every pixel).
+    static void Set(TKivBitmap& pic, int w, int h, QByteArrayView data, TUnpack unpack);
+
+    static constexpr int MaxEntries = 512;
+    static constexpr qsizetype MaxBytes = 4096;  // larger pictures are unpacked each time
+};
