@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -153,9 +154,15 @@ QImage TMonoBmp::Make(int w, int h)
 {
     if (w <= 0 || h <= 0)
         return {};
-    QImage img(w, h, QImage::Format_Mono);
+    // Rows laid out as Qt lays out its own one-bit pictures, in a buffer that comes white
+    // (zeroed) and is freed with the picture: a picture Qt allocates is first given a
+    // colour table of its own and then has to be cleared row by row.
+    const qsizetype bpl = (qsizetype(w) + 31) / 32 * 4;
+    void* bits = std::calloc(size_t(bpl) * size_t(h), 1);
+    if (!bits)
+        return {};
+    QImage img(static_cast<uchar*>(bits), w, h, bpl, QImage::Format_Mono, [](void* p) { std::free(p); }, bits);
     img.setColorTable(MonoColours);
-    img.fill(0);
     return img;
 }
 

@@ -7,6 +7,7 @@
 #include "KivObj/TPixelText.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -285,5 +286,27 @@ TEST(MonoDiff, CanvasShapesOnAndOffThePicture)
             }
         }
         ASSERT_TRUE(MonoDiffSame(fast, ref)) << "round " << round;
+    }
+}
+
+// A new picture is laid out as Qt lays out its own, with the colours of a one-bit picture
+// and every bit of every row white, the bytes past its width included; a copy drawn on
+// becomes a picture of its own and outlives the first.
+TEST(MonoDiff, NewPicturesAreWhiteAndCopiedOnWrite)
+{
+    for (const QSize s : {QSize(1, 1), QSize(31, 3), QSize(32, 2), QSize(33, 5), QSize(200, 40)}) {
+        QImage made = TMonoBmp::Make(s.width(), s.height());
+        ASSERT_TRUE(TMonoBmp::IsMono(made)) << s.width();
+        ASSERT_EQ(made.bytesPerLine(), QImage(s, QImage::Format_Mono).bytesPerLine()) << s.width();
+        for (int j = 0; j < s.height(); ++j) {
+            const uchar* row = made.constScanLine(j);
+            EXPECT_TRUE(std::all_of(row, row + made.bytesPerLine(), [](uchar b) { return b == 0; }))
+                << s.width() << " row " << j;
+        }
+        QImage copy = made;
+        TMonoBmp::FillRect(copy, 0, 0, s.width(), s.height(), true);
+        EXPECT_FALSE(TMonoBmp::Black(made, s.width() - 1, s.height() - 1)) << s.width();
+        made = QImage();
+        EXPECT_TRUE(TMonoBmp::Black(copy, s.width() - 1, s.height() - 1)) << s.width();
     }
 }
