@@ -12,6 +12,8 @@
 #include "shell/TVhm.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cerrno>
@@ -113,11 +115,33 @@ TVhm& Setup(int model, bool varied)
     return *Vhm;
 }
 
-void RunCompileAll(benchmark::State& state, bool varied)
+// Text measuring keeps what it measured until the font database changes: a face added and
+// taken out again makes the next run measure every text afresh, as the first Compile All
+// after the project is opened does.
+bool ForgetMeasuredText()
+{
+    static const QByteArray face = [] {
+        QFile f(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const int id = QFontDatabase::addApplicationFontFromData(face);
+    return id >= 0 && QFontDatabase::removeApplicationFont(id);
+}
+
+void RunCompileAll(benchmark::State& state, bool varied, bool cold = false)
 {
     TVhm& v = Setup(int(state.range(0)), varied);
     qint64 stored = 0, peak = 0, allocs = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            const bool forgot = ForgetMeasuredText();
+            state.ResumeTiming();
+            if (!forgot) {
+                state.SkipWithError("no font to add and take out (DejaVu Sans)");
+                return;
+            }
+        }
         const qint64 before = HeapNow.load(), allocsBefore = Allocs.load();
         HeapPeak = before;
         v.CompileAll();
@@ -142,6 +166,10 @@ BENCHMARK(BM_CompileAll)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeMode
 // The same on pages that all differ: the figure for a project users build.
 void BM_CompileAllVaried(benchmark::State& state) { RunCompileAll(state, true); }
 BENCHMARK(BM_CompileAllVaried)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with nothing measured before each run.
+void BM_CompileAllVariedCold(benchmark::State& state) { RunCompileAll(state, true, true); }
+BENCHMARK(BM_CompileAllVariedCold)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 int main(int argc, char** argv)
