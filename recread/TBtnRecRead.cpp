@@ -6,7 +6,7 @@
 #include "devices/TDevRef.h"
 #include "recread/TObjRecRead.h"
 #include "recread/TRecText.h"
-#include "recread/TStatePics.h"
+#include "recread/TRecPics.h"
 
 #include <algorithm>
 
@@ -147,7 +147,7 @@ int TBtnRecRead::ReadBtn(TKivBtn& o, QByteArrayView rec, int panelModel)
         const int w = e.U16BE(), h = e.U16BE(), S = e.U16BE();
         if (!e.Ok() || pos + 6 + S + 8 > len || TPanelImage::PackedSize(w, h) > S)
             break;
-        TStatePics::Set(o.StateBmps[i], std::min(w, o.Width), std::min(h, o.Height), rec.sliced(pos + 6, S),
+        TRecPics::State(o.StateBmps[i], std::min(w, o.Width), std::min(h, o.Height), rec.sliced(pos + 6, S),
                         &TKivBtnBase::BtnBmpDataSet);
         const qsizetype txt = pos + 6 + S;
         const int n = TRecText::U16(rec, txt);

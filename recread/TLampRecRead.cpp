@@ -11,7 +11,7 @@
 #include "devices/TDevRef.h"
 #include "recread/TObjRecRead.h"
 #include "recread/TRecText.h"
-#include "recread/TStatePics.h"
+#include "recread/TRecPics.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ TByteReader At(QByteArrayView rec, qsizetype pos)
 // One state entry: its value, then its picture's width, height, packed size and data.
 // False, leaving the picture alone, when the entry is cut off or its data is smaller than
 // its picture.
-bool StateEntry(QByteArrayView rec, qsizetype pos, quint32& v, TKivBitmap& pic, int& S, TStatePics::TUnpack set)
+bool StateEntry(QByteArrayView rec, qsizetype pos, quint32& v, TKivBitmap& pic, int& S, TRecPics::TUnpack set)
 {
     TByteReader r = At(rec, pos);
     v = r.U32BE();
@@ -35,7 +35,7 @@ bool StateEntry(QByteArrayView rec, qsizetype pos, quint32& v, TKivBitmap& pic, 
     S = r.U16BE();
     if (!r.Ok() || pos + 10 + S > rec.size() || TPanelImage::PackedSize(w, h) > S)
         return false;
-    TStatePics::Set(pic, w, h, rec.sliced(pos + 10, S), set);
+    TRecPics::State(pic, w, h, rec.sliced(pos + 10, S), set);
     return true;
 }
 }
@@ -118,7 +118,7 @@ int TLampRecRead::ReadStBmp(TStBmp& o, QByteArrayView rec)
         return -1;
     const int P = TRecText::U16(rec, 14);
     if (rec.size() > 16)
-        o.BmpDataSet(rec.sliced(16, std::min<qsizetype>(P, rec.size() - 16)), P);
+        TRecPics::ObjBmp(o, rec.sliced(16, std::min<qsizetype>(P, rec.size() - 16)));
     return int(rec.size());
 }
 
