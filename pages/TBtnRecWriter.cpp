@@ -90,12 +90,15 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TRunP
     default:
         break;
     }
+    const TKivBitmap none;
     for (int i = 0; i < o->StateTxts.size(); ++i) {
-        const TKivBitmap pic = i < o->StateBmps.size() ? o->StateBmps[i] : TKivBitmap();
+        // The object's own picture, not a copy: a picture only it holds is packed as it is,
+        // one that objects share once in a run (as BtnBmpDataGet packs it).
+        const TKivBitmap& pic = i < o->StateBmps.size() ? o->StateBmps[i] : none;
         w.U16BE(quint16(pic.Width()));
         w.U16BE(quint16(pic.Height()));
         w.U16BE(quint16(TKivBtnBase::BtnBmpSizeGet(pic)));
-        TKivBtnBase::BtnBmpDataGet(rec, pic);
+        packs.PackPicture(rec, pic.Image());
         TTextRecWriter::Line(w, o->StateText(i));
         // Measured once for the fields and the picture (TxtBmpSizeGet measures the same).
         const int tw = o->TxtWidth(i), th = o->TxtHeight(i);

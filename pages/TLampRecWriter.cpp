@@ -21,14 +21,15 @@ int Done(QByteArray& rec)
     return int(rec.size());
 }
 
-// The stored picture of one state: width, height, packed size and data.
+// The stored picture of one state: width, height, packed size and data, packed as
+// T::ActBmpDataGet packs it (a picture that objects share, once in a run).
 template <class T>
-void StatePicture(TByteWriter& w, QByteArray& rec, const TKivBitmap& pic)
+void StatePicture(TByteWriter& w, QByteArray& rec, const TKivBitmap& pic, TRunPacks& packs)
 {
     w.U16BE(quint16(pic.Width()));
     w.U16BE(quint16(pic.Height()));
     w.U16BE(quint16(T::ActBmpSizeGet(pic)));
-    T::ActBmpDataGet(rec, pic);
+    packs.PackPicture(rec, pic.Image());
 }
 }
 
@@ -90,7 +91,7 @@ int TLampRecWriter::WriteMetrol(const TPageData&, TKivObj& obj, QByteArray& rec,
     return Done(rec);
 }
 
-int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TRunPacks&)
+int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec, TRunPacks& packs)
 {
     auto* o = ObjAs<TActBmp>(&obj);
     if (!o)
@@ -104,7 +105,7 @@ int TLampRecWriter::WriteActBmp(const TPageData&, TKivObj& obj, QByteArray& rec,
         const TKivBitmap& pic = o->StateBmps[i];
         const bool ranged = o->ValKind > 15 && i < o->StateVals.size();
         w.U32BE(ranged ? o->StateVals[i] : 0);
-        StatePicture<TActBmp>(w, rec, pic);
+        StatePicture<TActBmp>(w, rec, pic, packs);
         maxW = std::max(maxW, pic.Width());
         maxH = std::max(maxH, pic.Height());
     }
@@ -134,7 +135,7 @@ int TLampRecWriter::WriteLight(const TPageData&, TKivObj& obj, QByteArray& rec, 
     for (int i = 0; i < o->StateBmps.size(); ++i) {
         const bool ranged = o->ValKind > 15 && i < o->StateVals.size();
         w.S32BE(ranged ? o->StateVals[i] : 0);
-        StatePicture<TLight>(w, rec, o->StateBmps[i]);
+        StatePicture<TLight>(w, rec, o->StateBmps[i], packs);
         TTextRecWriter::Line(w, o->StateText(i));
         // The size is taken first: it measures the text.
         const int size = o->TxtBmpSizeGet(i);
