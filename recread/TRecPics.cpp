@@ -13,7 +13,8 @@ namespace {
 struct TStore {
     QMutex Lock;
     QHash<QByteArray, TKivBitmap> Pics;
-    QByteArray Key;  // the key of the last lookup, kept for its room
+    QByteArray Key;      // the key of the last lookup, kept for its room
+    qsizetype Bytes = 0;  // of the pictures kept, about
 };
 
 TStore& Store()
@@ -47,8 +48,15 @@ void Shared(TKivBitmap& pic, const THead& head, QByteArrayView data, F&& make)
         return;
     }
     make();
-    if (s.Pics.size() >= TRecPics::MaxEntries)
+    // A static picture is kept at its dot size, many times its packed bytes.
+    const qsizetype bytes = qsizetype(pic.Width() + 7) / 8 * pic.Height();
+    if (bytes > TRecPics::MaxKeptBytes / 8)
+        return;
+    if (s.Pics.size() >= TRecPics::MaxEntries || s.Bytes + bytes > TRecPics::MaxKeptBytes) {
         s.Pics.clear();
+        s.Bytes = 0;
+    }
+    s.Bytes += bytes;
     // A key of its own: the lookup key is written over by the next lookup.
     s.Pics.insert(QByteArray(s.Key.constData(), s.Key.size()), pic);
 }

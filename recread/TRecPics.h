@@ -25,4 +25,5 @@ public:
 
     static constexpr int MaxEntries = 512;
     static constexpr qsizetype MaxBytes = 4096;  // larger pictures are unpacked each time
+    static constexpr qsizetype MaxKeptBytes = 8 << 20;  // of all pictures kept; one takes at most an eighth
 };
