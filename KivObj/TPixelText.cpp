@@ -241,6 +241,12 @@ int FaceIndex(TFontInfo& info, const QRawFont& face)
     return int(info.Faces.size() - 1);
 }
 
+// A pixel of a rendering on white that counts as black (white, as filled, is the common case).
+bool Inked(QRgb p)
+{
+    return p != 0xFFFFFFFFu && qGray(p) < 128;
+}
+
 // The glyph drawn once on its own, as the painter draws it inside a text.
 TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
 {
@@ -262,7 +268,7 @@ TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
     for (int j = 0; j < side; ++j) {
         const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(j));
         for (int i = 0; i < side; ++i)
-            if (line[i] != 0xFFFFFFFFu && qGray(line[i]) < 128) {
+            if (Inked(line[i])) {
                 x0 = std::min(x0, i);
                 x1 = std::max(x1, i);
                 y0 = std::min(y0, j);
@@ -283,7 +289,7 @@ TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
         const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(y0 + j));
         quint32* row = m.Rows.data() + size_t(j) * size_t(words);
         for (int i = 0; i < m.W; ++i)
-            if (qGray(line[x0 + i]) < 128)
+            if (Inked(line[x0 + i]))
                 row[i / 32] |= 0x80000000u >> (i % 32);
     }
     return m;
@@ -441,7 +447,7 @@ TInk Rendered(const QFont& font, const TRasterKey& k)
         else
             p.drawText(0, k.Baseline, k.Text);
     }
-    // Thresholded row by row into packed bits (white, as filled, is the common case).
+    // Thresholded row by row into packed bits.
     const int w = tmp.width(), h = tmp.height(), rowBytes = (w + 7) / 8;
     std::vector<uchar> packed(size_t(h) * size_t(rowBytes), 0);
     int y0 = h, y1 = -1, x1 = -1;
@@ -450,8 +456,7 @@ TInk Rendered(const QFont& font, const TRasterKey& k)
         uchar* out = packed.data() + size_t(j) * size_t(rowBytes);
         int last = -1;
         for (int i = 0; i < w; ++i) {
-            const QRgb p = line[i];
-            if (p != 0xFFFFFFFFu && qGray(p) < 128) {
+            if (Inked(line[i])) {
                 out[i >> 3] |= uchar(0x80 >> (i & 7));
                 last = i;
             }
