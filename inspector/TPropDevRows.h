@@ -1,5 +1,5 @@
 #pragma once
-#include "devices/ui/DlgNames.h"
+#include "pickers/DlgNames.h"
 #include "inspector/TPropTypeRows.h"
 
 #include "KivObj/TPropGrid.h"

@@ -1,8 +1,8 @@
 #include "macros/TDlgInst.h"
 
 #include "appui/TLangHost.h"
-#include "devices/ui/TDevRefDlg.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefDlg.h"
+#include "pickers/TDevRefLogic.h"
 #include "macros/TDlgMarcoLogic.h"
 #include "macros/TMarcoLine.h"
 #include "platform/ui/UiSeams.h"

@@ -3,7 +3,7 @@
 #include "KivObj/TLampRes.h"
 #include "appui/TCtlBinder.h"
 #include "appui/TCtlState.h"
-#include "devices/ui/TDevRefDlg.h"
+#include "pickers/TDevRefDlg.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/PickerEnv.h"
 #include "objdialogs/TDlgOper.h"

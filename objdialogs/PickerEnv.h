@@ -1,5 +1,5 @@
 #pragma once
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/TDlgContext.h"
 
 // The address picker's view of the project, taken from a dialog's context.

@@ -4,8 +4,8 @@
 #include "devices/Limitcheck.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/AddrEdit.h"
-#include "devices/ui/DlgNames.h"
+#include "pickers/AddrEdit.h"
+#include "pickers/DlgNames.h"
 #include "objdialogs/TDlgContext.h"
 
 #include <algorithm>

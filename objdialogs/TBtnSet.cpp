@@ -2,7 +2,7 @@
 
 #include "KivObj/TKivBtnBase.h"
 #include "appui/TLangHost.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 #include "platform/ui/UiSeams.h"

@@ -2,7 +2,7 @@
 #include "KivObj/TKivBtnBase.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
+#include "pickers/DlgNames.h"
 #include "objdialogs/BtnModels.h"
 #include "objdialogs/TBtnSetLogic.h"
 #include "objdialogs/TDlgContext.h"

@@ -1,7 +1,7 @@
 #include "objdialogs/TCurveSet.h"
 
 #include "appui/TLangHost.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 
 #include <QComboBox>

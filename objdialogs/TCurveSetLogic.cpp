@@ -4,8 +4,8 @@
 #include "devices/Limitcheck.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/DlgNames.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/TDlgContext.h"
 
 TCurveSetLogic::TCurveSetLogic(TDlgContext& ctx, TKivCurve& obj) : FCtx(ctx), FObj(obj)

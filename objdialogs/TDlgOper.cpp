@@ -1,7 +1,7 @@
 #include "objdialogs/TDlgOper.h"
 
 #include "appui/TLangHost.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/PickerEnv.h"
 #include "objdialogs/TDlgOperLogic.h"

@@ -2,8 +2,8 @@
 
 #include "appui/TEditState.h"
 #include "devices/NumTxt.h"
-#include "devices/ui/DlgNames.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/DlgNames.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/TValStaSetLogic.h"
 

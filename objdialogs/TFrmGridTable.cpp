@@ -1,8 +1,8 @@
 #include "objdialogs/TFrmGridTable.h"
 
 #include "appui/TLangHost.h"
-#include "devices/ui/TFrmRange.h"
-#include "devices/ui/TFrmRangeLogic.h"
+#include "pickers/TFrmRange.h"
+#include "pickers/TFrmRangeLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/TFrmGridTableLogic.h"

@@ -2,7 +2,7 @@
 
 #include "devices/Limitcheck.h"
 #include "devices/NumTxt.h"
-#include "devices/ui/TFrmRangeLogic.h"
+#include "pickers/TFrmRangeLogic.h"
 #include "objdialogs/TDlgContext.h"
 #include "platform/CodePage.h"
 

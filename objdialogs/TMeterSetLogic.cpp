@@ -4,7 +4,7 @@
 #include "KivObj/TRectMeter.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/LimitFields.h"
 #include "objdialogs/TDlgContext.h"
 

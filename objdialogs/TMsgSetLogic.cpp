@@ -4,7 +4,7 @@
 #include "devices/Limitcheck.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
+#include "pickers/DlgNames.h"
 #include "objdialogs/StateRules.h"
 #include "objdialogs/TDlgContext.h"
 

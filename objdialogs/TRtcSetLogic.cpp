@@ -2,8 +2,8 @@
 
 #include "KivObj/TRtc.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/DlgNames.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/TDlgContext.h"
 
 TRtcSetLogic::TRtcSetLogic(TDlgContext& ctx, TRtc& obj) : FCtx(ctx), FObj(obj)

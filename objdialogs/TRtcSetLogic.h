@@ -1,6 +1,6 @@
 #pragma once
 #include "appui/TCtlState.h"
-#include "devices/ui/AddrEdit.h"
+#include "pickers/AddrEdit.h"
 
 class TDevRefLogic;
 class TDlgContext;

@@ -1,7 +1,7 @@
 #include "objdialogs/TStateDlgLogic.h"
 
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 

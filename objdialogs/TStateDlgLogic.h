@@ -1,7 +1,7 @@
 #pragma once
 #include "appui/TCtlState.h"
-#include "devices/ui/AddrEdit.h"
-#include "devices/ui/DlgNames.h"
+#include "pickers/AddrEdit.h"
+#include "pickers/DlgNames.h"
 #include "objdialogs/StateRules.h"
 #include "objdialogs/TStateLists.h"
 

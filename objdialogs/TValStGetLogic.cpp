@@ -3,8 +3,8 @@
 #include "KivObj/TKivGetOPVal.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/DlgNames.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/TDlgOperLogic.h"
 

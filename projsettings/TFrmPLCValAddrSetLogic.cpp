@@ -1,8 +1,8 @@
 #include "projsettings/TFrmPLCValAddrSetLogic.h"
 
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/DlgNames.h"
+#include "pickers/TDevRefLogic.h"
 #include "projsettings/TPgJumpLogic.h"
 
 TFrmPLCValAddrSetLogic::TFrmPLCValAddrSetLogic(TPLCValAddrSetEnv env) : FEnv(std::move(env)) {}

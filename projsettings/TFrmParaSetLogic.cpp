@@ -1,8 +1,8 @@
 #include "projsettings/TFrmParaSetLogic.h"
 
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/DlgNames.h"
+#include "pickers/TDevRefLogic.h"
 #include "project/TPrjData.h"
 
 #include <algorithm>

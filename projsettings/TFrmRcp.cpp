@@ -1,7 +1,7 @@
 #include "projsettings/TFrmRcp.h"
 
 #include "appui/TLangHost.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "platform/ui/TFileDlg.h"
 #include "platform/ui/TUpDown.h"

@@ -1,8 +1,8 @@
 #include "projsettings/TFrmRcpLogic.h"
 
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/DlgNames.h"
+#include "pickers/TDevRefLogic.h"
 #include "platform/TXlsxWriter.h"
 #include "project/TPrjData.h"
 

@@ -7,7 +7,7 @@
 
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
+#include "pickers/DlgNames.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "projsettings/TFunKeySet.h"
 
 #include "appui/TLangHost.h"
-#include "devices/ui/TDevRefDlg.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefDlg.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "platform/ui/TUpDown.h"
 

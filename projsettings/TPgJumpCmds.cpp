@@ -3,7 +3,7 @@
 
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
+#include "pickers/DlgNames.h"
 
 bool TPgJumpLogic::CheckPgJmp(int skip)
 {

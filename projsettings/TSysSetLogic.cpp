@@ -3,8 +3,8 @@
 #include "devices/Limitcheck.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/DlgNames.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/DlgNames.h"
+#include "pickers/TDevRefLogic.h"
 #include "projsettings/TPgJumpLogic.h"
 
 #include <exception>

@@ -2,7 +2,7 @@
 // grid's keys and clicks, and renders of both (build/tests/DlgMarco.png, DlgInst.png).
 #include "appui/TLangHost.h"
 #include "appui/TMsgList.h"
-#include "devices/ui/TDevRefDlg.h"
+#include "pickers/TDevRefDlg.h"
 #include "macros/TDlgInst.h"
 #include "macros/TDlgMarco.h"
 #include "support/macros/TFakeMarcoHost.h"

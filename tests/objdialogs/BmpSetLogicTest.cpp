@@ -2,7 +2,7 @@
 // the ranges, a short LSB object, pictures, the state table, refusals that write nothing.
 #include "KivObj/TActBmp.h"
 #include "KivObj/TLight.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/PickerEnv.h"
 #include "objdialogs/TBmpSetLogic.h"
 #include "objdialogs/TFrmGridTableLogic.h"

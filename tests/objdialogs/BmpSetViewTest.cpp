@@ -3,8 +3,8 @@
 // the state table on a double click, OK.
 #include "KivObj/TActBmp.h"
 #include "KivObj/TLight.h"
-#include "devices/ui/DlgNames.h"
-#include "devices/ui/TDevRefDlg.h"
+#include "pickers/DlgNames.h"
+#include "pickers/TDevRefDlg.h"
 #include "objdialogs/TBmpSet.h"
 #include "objdialogs/TFrmGridTable.h"
 #include "support/objdialogs/RecBytes.h"

@@ -1,7 +1,7 @@
 // The button dialog's logic without widgets: OK's checks in order with the button left
 // untouched by every refusal and by Cancel, the write-back, keys, states and the record.
 #include "KivObj/TKivBtn.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/PickerEnv.h"
 #include "objdialogs/TBtnSetLogic.h"
 #include "objdialogs/TFrmGridTableLogic.h"

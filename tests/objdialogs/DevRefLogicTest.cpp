@@ -1,7 +1,7 @@
 // The address picker's logic, without widgets.
 #include "appui/TEditState.h"
-#include "devices/ui/AddrEdit.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/AddrEdit.h"
+#include "pickers/TDevRefLogic.h"
 #include "support/objdialogs/TFakeDlgContext.h"
 
 #include <gtest/gtest.h>

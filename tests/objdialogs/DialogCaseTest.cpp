@@ -3,8 +3,8 @@
 // columns separated by "|", the first column naming the table (see the files' heads).
 // "" is an empty text; <c x n> stands for n copies of the character c.
 #include "KivObj/TKivGetOPVal.h"
-#include "devices/ui/AddrEdit.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/AddrEdit.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 #include "objdialogs/TValStGetLogic.h"
 #include "support/TestEnv.h"

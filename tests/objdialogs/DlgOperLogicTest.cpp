@@ -1,6 +1,6 @@
 // The operation chain dialog's logic, without widgets.
 #include "appui/TEditState.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/TDlgOperLogic.h"
 #include "objdialogs/TValStaSetLogic.h"
 #include "support/objdialogs/TFakeDlgContext.h"

@@ -11,7 +11,7 @@
 #include "KivObj/TScale.h"
 #include "KivObj/TStTxt.h"
 #include "KivObj/TVrgBmp.h"
-#include "devices/ui/DlgNames.h"
+#include "pickers/DlgNames.h"
 #include "objdialogs/TCurveSetLogic.h"
 #include "objdialogs/TDevStaSetLogic.h"
 #include "objdialogs/TMeterSetLogic.h"

@@ -1,5 +1,5 @@
 // The state table's and the range dialog's logic, without widgets.
-#include "devices/ui/TFrmRangeLogic.h"
+#include "pickers/TFrmRangeLogic.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 #include "support/objdialogs/TFakeDlgContext.h"
 

@@ -1,7 +1,7 @@
 // The numeric display dialog's logic, without widgets.
 #include "KivObj/TKivOPVal.h"
 #include "KivObj/TKivVal.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/TDlgOperLogic.h"
 #include "objdialogs/TValStaSetLogic.h"
 #include "support/objdialogs/TFakeDlgContext.h"

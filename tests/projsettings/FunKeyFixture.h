@@ -6,7 +6,7 @@
 #include "platform/AppFolders.h"
 #include "project/TPrjData.h"
 #include "pages/TPageData.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "projsettings/TFunKeySetLogic.h"
 
 #include <QList>

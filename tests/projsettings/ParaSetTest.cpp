@@ -2,7 +2,7 @@
 // stored before all pass, the page-change question only for a new or changed register,
 // the blocks' second addresses on the panel side or, on model 6, in the PLC.
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "objdialogs/ViewFixture.h"
 #include "platform/AppFolders.h"
 #include "project/TPrjData.h"

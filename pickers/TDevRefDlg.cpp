@@ -1,7 +1,7 @@
-#include "devices/ui/TDevRefDlg.h"
+#include "pickers/TDevRefDlg.h"
 
 #include "appui/TLangHost.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 #include "platform/ui/TUpDown.h"
 #include "platform/ui/UiSeams.h"
 

@@ -1,4 +1,4 @@
-#include "devices/ui/TFrmRangeLogic.h"
+#include "pickers/TFrmRangeLogic.h"
 
 #include "devices/Limitcheck.h"
 #include "devices/NumTxt.h"

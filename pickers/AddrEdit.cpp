@@ -1,7 +1,7 @@
-#include "devices/ui/AddrEdit.h"
+#include "pickers/AddrEdit.h"
 
-#include "devices/ui/DlgNames.h"
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/DlgNames.h"
+#include "pickers/TDevRefLogic.h"
 
 QString LimitAddressText(const QString& text, quint8 fixDigits)
 {

@@ -1,7 +1,7 @@
-#include "devices/ui/TFrmRange.h"
+#include "pickers/TFrmRange.h"
 
 #include "appui/TLangHost.h"
-#include "devices/ui/TFrmRangeLogic.h"
+#include "pickers/TFrmRangeLogic.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "devices/ui/TDevRefLogic.h"
+#include "pickers/TDevRefLogic.h"
 
 #include "appui/TEditState.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
-#include "devices/ui/AddrEdit.h"
-#include "devices/ui/DlgNames.h"
+#include "pickers/AddrEdit.h"
+#include "pickers/DlgNames.h"
 
 bool DevRefConfirmed = false;
 
