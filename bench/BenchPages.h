@@ -8,6 +8,7 @@
 #include "pages/THmPage.h"
 #include "pages/TObjRecWriters.h"
 #include "pages/TPrntmp.h"
+#include "project/TSysBlockWriter.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TVhm.h"
@@ -221,10 +222,13 @@ inline void Fill(TKivObj& o, int i)
 
 // A page of the loaded model: as many objects as it allows, every recorded type in turn,
 // laid out in rows over the screen (later rows overlap earlier ones). Pages made with
-// different `first` numbers differ in every text, font, picture and shape kind.
-inline QByteArray MixedPage(int first = 0)
+// different `first` numbers differ in every text, font, picture and shape kind. `room`
+// panel pixels right of and below the objects stay free, so that they can be dragged.
+inline QByteArray MixedPage(int first = 0, int room = 0, int objects = -1)
 {
-    const int objects = DevInfo->ObjNumber, pw = DevInfo->Width, ph = DevInfo->Height;
+    const int pw = DevInfo->Width - room, ph = DevInfo->Height - room;
+    if (objects < 0)
+        objects = DevInfo->ObjNumber;
     TPrntmp gen;
     gen.Scale = DevInfo->Default_PageSize > 0 ? DevInfo->Default_PageSize : 1.0f;
     QByteArray block;
@@ -246,6 +250,34 @@ inline QByteArray MixedPage(int first = 0)
         block += rec;
     }
     return block;
+}
+
+// The whole object records at the start of block that fit in bytes.
+inline QByteArray Cut(const QByteArray& block, qsizetype bytes)
+{
+    qsizetype at = 0;
+    while (at + 4 <= block.size()) {
+        const int len = quint8(block[at + 2]) << 8 | quint8(block[at + 3]);
+        if (len < 4 || at + len > bytes)
+            break;
+        at += len;
+    }
+    return block.first(at);
+}
+
+// A project of the loaded model whose pages all differ, each holding mixed objects as far
+// as `fill` of the image window (the panel's memory for the project) allows them all.
+inline void FullProject(int pages, double fill)
+{
+    const qint64 free = TPageEnv::FromProject().ImageCapacity() - TSysBlockWriter::SysToImage(Vhm->Prj).size();
+    const qsizetype perPage = qsizetype(double(free) * fill) / pages;
+    Vhm->PgDataList.clear();
+    for (int i = 0; i < pages; ++i) {
+        auto entry = std::make_unique<PgDataStr>();
+        entry->Title = QStringLiteral("Page %1").arg(i);
+        entry->PgData = Cut(MixedPage(i * 64, 0, 64), perPage);
+        Vhm->PgDataList.push_back(std::move(entry));
+    }
 }
 
 // Shows each message text once.
@@ -277,6 +309,51 @@ inline TVhm& MixedProject(const QString& prjName, int pages)
         }
     }
     return *Vhm;
+}
+
+// The shown main window of a benchmark program, made at the first call; messages go to
+// the log.
+inline TVhm& MainWindow(const QString& prjName)
+{
+    if (!Vhm) {
+        UiSeams::SetMsgBoxHook(QuietMessages);
+        auto* vhm = new TVhm;
+        vhm->resize(1200, 800);
+        vhm->show();
+    }
+    Vhm->PrjName = prjName;
+    return *Vhm;
+}
+
+// The project of the loaded model (UseModel) holds one page per block, each in a page
+// window of its own, the first active; the windows open before are closed.
+inline std::vector<THmPage*> OpenPages(const std::vector<QByteArray>& blocks)
+{
+    for (THmPage* p : std::exchange(Vhm->PgFormList, {}))
+        delete p;
+    Vhm->PgDataList.clear();
+    std::vector<THmPage*> pages;
+    for (const QByteArray& block : blocks) {
+        auto entry = std::make_unique<PgDataStr>();
+        entry->PgData = block;
+        Vhm->PgDataList.push_back(std::move(entry));
+        auto* page = new THmPage(Vhm->MdiArea);
+        page->PageNo = int(pages.size());
+        Vhm->PgFormList.append(page);
+        pages.push_back(page);
+    }
+    for (THmPage* page : pages)
+        page->show();
+    if (!pages.empty())
+        pages.front()->FormActivate(pages.front());
+    return pages;
+}
+
+// The full page of the page-editing benchmarks: on model 0 the cheap types in squares of
+// 14 panel pixels, on other models the mixed page with room to drag it.
+inline QByteArray EditPage(int model)
+{
+    return model == SmallModel ? FullPage(DevInfo->ObjNumber, DevInfo->GridWidth, 14) : MixedPage(0, 16);
 }
 
 // Peak resident memory of the process so far, in MiB.

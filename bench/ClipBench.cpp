@@ -1,5 +1,6 @@
-// Undo and redo of a full page (96 objects on model 0), and its 96 objects copied and
-// pasted into an empty page, each with the repaint it brings. A frame (16 ms) is the budget.
+// Undo and redo of a full page, and its objects copied and pasted into an empty page, each
+// with the repaint it brings; on model 0 (96 objects of a few cheap types) and on the
+// largest model (255 objects, a mix of every type). Half a frame (8 ms) is the budget.
 #include "bench/BenchMain.h"
 #include "bench/BenchPages.h"
 #include "pages/PgDataStr.h"
@@ -11,25 +12,23 @@
 namespace {
 
 struct TClipBench {
+    int Model = -1;
     THmPage* Full = nullptr;
     THmPage* Empty = nullptr;
     QImage Frame;
 };
 
-TClipBench& Setup()
+TClipBench& Setup(int model)
 {
     static TClipBench b;
-    if (b.Full)
+    if (b.Model == model)
         return b;
-    b.Full = BenchPages::OpenFullPage(QStringLiteral("ClipBench"));
-    TVhm* vhm = Vhm;
-    vhm->PgDataList.push_back(std::make_unique<PgDataStr>());
-    b.Empty = new THmPage(vhm->MdiArea);
-    b.Empty->PageNo = 1;
-    vhm->PgFormList.append(b.Empty);
-    vhm->resize(1200, 800);
-    vhm->show();
-    b.Full->show();
+    BenchPages::MainWindow(QStringLiteral("ClipBench"));
+    BenchPages::UseModel(model);
+    const std::vector<THmPage*> pages = BenchPages::OpenPages({BenchPages::EditPage(model), QByteArray()});
+    b.Model = model;
+    b.Full = pages[0];
+    b.Empty = pages[1];
     b.Frame = QImage(b.Full->Canvas()->size(), QImage::Format_RGB32);
     return b;
 }
@@ -42,7 +41,7 @@ void Repaint(TClipBench& b, THmPage* page)
 
 void BM_UndoWithRepaint(benchmark::State& state)
 {
-    TClipBench& b = Setup();
+    TClipBench& b = Setup(int(state.range(0)));
     b.Full->FormActivate(b.Full);
     for (auto _ : state) {
         state.PauseTiming();
@@ -54,11 +53,11 @@ void BM_UndoWithRepaint(benchmark::State& state)
     }
     state.counters["objects"] = b.Full->ObjCount();
 }
-BENCHMARK(BM_UndoWithRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoWithRepaint)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 
 void BM_RedoWithRepaint(benchmark::State& state)
 {
-    TClipBench& b = Setup();
+    TClipBench& b = Setup(int(state.range(0)));
     b.Full->FormActivate(b.Full);
     for (auto _ : state) {
         state.PauseTiming();
@@ -71,22 +70,22 @@ void BM_RedoWithRepaint(benchmark::State& state)
     }
     state.counters["objects"] = b.Full->ObjCount();
 }
-BENCHMARK(BM_RedoWithRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoWithRepaint)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 
 void BM_CopyAll(benchmark::State& state)
 {
-    TClipBench& b = Setup();
+    TClipBench& b = Setup(int(state.range(0)));
     b.Full->FormActivate(b.Full);
     b.Full->PopSelAllClick(b.Full);
     for (auto _ : state)
         b.Full->PopCopyClick(b.Full);
     state.counters["objects"] = double(b.Full->SelList.size());
 }
-BENCHMARK(BM_CopyAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyAll)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 
 void BM_PasteIntoEmptyPageWithRepaint(benchmark::State& state)
 {
-    TClipBench& b = Setup();
+    TClipBench& b = Setup(int(state.range(0)));
     b.Full->FormActivate(b.Full);
     b.Full->PopSelAllClick(b.Full);
     b.Full->PopCopyClick(b.Full);
@@ -104,7 +103,7 @@ void BM_PasteIntoEmptyPageWithRepaint(benchmark::State& state)
     }
     state.counters["objects"] = pasted;
 }
-BENCHMARK(BM_PasteIntoEmptyPageWithRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteIntoEmptyPageWithRepaint)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv)

@@ -1,5 +1,5 @@
 // Compile All on the largest project: 255 pages, each holding as many objects as the panel
-// model allows (a mix of every type), every page decoded in the hidden host, stored back
+// model allows (a mix of every type), or as fit the panel's memory, every page decoded in the hidden host, stored back
 // and laid into the image; on model 0 and on the largest model. The heap the run takes
 // beyond what the project already holds is counted by the allocator below (operator new);
 // every allocation of the process, the toolkit's own included, is tallied at the C
@@ -88,30 +88,37 @@ void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 namespace {
 constexpr int Pages = 255;
 
+enum class TPages { Same, Varied, Full };
+
 // Identical pages, or pages that differ from each other in every text, font and picture
-// (so that nothing one page's compile keeps can serve the next page whole).
-TVhm& Setup(int model, bool varied)
+// (so that nothing one page's compile keeps can serve the next page whole), or the
+// largest project that fits the panel: varied pages cut to fill its memory.
+TVhm& Setup(int model, TPages kind)
 {
     static int loaded = -1;
-    static bool loadedVaried = false;
+    static TPages loadedKind = TPages::Same;
     if (!Vhm) {
         UiSeams::SetMsgBoxHook(BenchPages::QuietMessages);
         auto* vhm = new TVhm;
         vhm->PrjName = QStringLiteral("CompileBench");
     }
-    if (loaded == model && loadedVaried == varied)
+    if (loaded == model && loadedKind == kind)
         return *Vhm;
     BenchPages::UseModel(model);
-    const QByteArray same = varied ? QByteArray() : BenchPages::MixedPage();
-    Vhm->PgDataList.clear();
-    for (int i = 0; i < Pages; ++i) {
-        auto entry = std::make_unique<PgDataStr>();
-        entry->PgData = varied ? BenchPages::MixedPage(i * DevInfo->ObjNumber) : same;
-        Vhm->PgDataList.push_back(std::move(entry));
+    if (kind == TPages::Full) {
+        BenchPages::FullProject(Pages, 0.98);
+    } else {
+        const QByteArray same = kind == TPages::Varied ? QByteArray() : BenchPages::MixedPage();
+        Vhm->PgDataList.clear();
+        for (int i = 0; i < Pages; ++i) {
+            auto entry = std::make_unique<PgDataStr>();
+            entry->PgData = kind == TPages::Varied ? BenchPages::MixedPage(i * DevInfo->ObjNumber) : same;
+            Vhm->PgDataList.push_back(std::move(entry));
+        }
     }
     Vhm->ImageBufAlloc();
     loaded = model;
-    loadedVaried = varied;
+    loadedKind = kind;
     return *Vhm;
 }
 
@@ -128,9 +135,9 @@ bool ForgetMeasuredText()
     return id >= 0 && QFontDatabase::removeApplicationFont(id);
 }
 
-void RunCompileAll(benchmark::State& state, bool varied, bool cold = false)
+void RunCompileAll(benchmark::State& state, TPages kind, bool cold = false)
 {
-    TVhm& v = Setup(int(state.range(0)), varied);
+    TVhm& v = Setup(int(state.range(0)), kind);
     qint64 stored = 0, peak = 0, allocs = 0;
     for (auto _ : state) {
         if (cold) {
@@ -160,16 +167,20 @@ void RunCompileAll(benchmark::State& state, bool varied, bool cold = false)
     state.counters["peak RSS MiB"] = BenchPages::PeakRssMiB();
 }
 
-void BM_CompileAll(benchmark::State& state) { RunCompileAll(state, false); }
+void BM_CompileAll(benchmark::State& state) { RunCompileAll(state, TPages::Same); }
 BENCHMARK(BM_CompileAll)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same on pages that all differ: the figure for a project users build.
-void BM_CompileAllVaried(benchmark::State& state) { RunCompileAll(state, true); }
+void BM_CompileAllVaried(benchmark::State& state) { RunCompileAll(state, TPages::Varied); }
 BENCHMARK(BM_CompileAllVaried)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same with nothing measured before each run.
-void BM_CompileAllVariedCold(benchmark::State& state) { RunCompileAll(state, true, true); }
+void BM_CompileAllVariedCold(benchmark::State& state) { RunCompileAll(state, TPages::Varied, true); }
 BENCHMARK(BM_CompileAllVariedCold)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest project the panel takes: 255 varied pages filling its memory.
+void BM_CompileAllFullProject(benchmark::State& state) { RunCompileAll(state, TPages::Full); }
+BENCHMARK(BM_CompileAllFullProject)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 int main(int argc, char** argv)

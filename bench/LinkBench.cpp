@@ -150,54 +150,101 @@ void BM_FrameLoop(benchmark::State& state)
 BENCHMARK(BM_FrameLoop)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The same image as a project download through the link session: handshake, system
-// record, page table, then the image, with every reply checked and every request timed.
+// record, page table, then the image, with every reply checked and every request timed;
+// and the upload that reads it all back. On model 0 and on the largest model.
+struct TSessionRig {
+    TFullImage Image;
+    TSimPanel Sim;
+    TSimIdent Id;
+    QSerialPort Port;
+    TFakeLinkHost Host;
+    std::unique_ptr<TLinkSession> Session;
+    bool Ok = false;
+
+    explicit TSessionRig(int model) : Image(FullImage(model))
+    {
+        Id.SetModel(model);
+        Sim.SetIdent(Id);
+        if (!Sim.Ok() || !OpenLikeEditor(Port, Sim.PortPath(), 9600))
+            return;
+        Host.PanelModel = model;
+        Host.Map = Host.AdoptedMap = Image.Map;
+        Host.Download.Image = Image.Bytes;
+        Host.Download.PgOffsetList = {QStringLiteral("256"), QString::number(Image.Bytes.size())};
+        Host.Download.Driver.Kind = TDrvChoice::TKind::Current;
+        Host.Download.Driver.Stamp = Id.DrvStamp;
+        Session = std::make_unique<TLinkSession>([this](const QByteArray& t) { Port.write(t); },
+                                                 [this](int rate) { Port.setBaudRate(rate); });
+        QObject::connect(&Port, &QSerialPort::readyRead, [this] { Session->Received(Port.readAll()); });
+        Ok = true;
+    }
+
+    // Runs the job to its end; the wall time it took, in nanoseconds.
+    qint64 Run(TLinkJob job)
+    {
+        Sim.Clear();
+        Host.Calls.clear();
+        QEventLoop loop;
+        const auto conn = QObject::connect(Session.get(), &TLinkSession::Finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(GiveUpMs, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        Session->Start(job, Station, 115200, &Host);
+        loop.exec();
+        const qint64 ns = clock.nsecsElapsed();
+        QObject::disconnect(conn);
+        return ns;
+    }
+};
+
 void BM_Download(benchmark::State& state)
 {
-    const TFullImage image = FullImage(int(state.range(0)));
-    TSimPanel sim;
-    TSimIdent id;
-    id.SetModel(int(state.range(0)));
-    sim.SetIdent(id);
-    QSerialPort port;
-    if (!sim.Ok() || !OpenLikeEditor(port, sim.PortPath(), 9600)) {
+    TSessionRig rig(int(state.range(0)));
+    if (!rig.Ok) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    TFakeLinkHost host;
-    host.PanelModel = int(state.range(0));
-    host.Map = host.AdoptedMap = image.Map;
-    host.Download.Image = image.Bytes;
-    host.Download.PgOffsetList = {QStringLiteral("256"), QString::number(image.Bytes.size())};
-    host.Download.Driver.Kind = TDrvChoice::TKind::Current;
-    host.Download.Driver.Stamp = id.DrvStamp;
-    TLinkSession session([&port](const QByteArray& t) { port.write(t); },
-                         [&port](int rate) { port.setBaudRate(rate); });
-    QObject::connect(&port, &QSerialPort::readyRead, [&] { session.Received(port.readAll()); });
-
-    QElapsedTimer clock;
     qint64 elapsedNs = 0;
     qint64 frames = 0;
     for (auto _ : state) {
-        sim.Clear();
-        sim.Memory().Clear();
-        host.Calls.clear();
-        QEventLoop loop;
-        const auto conn = QObject::connect(&session, &TLinkSession::Finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(GiveUpMs, &loop, &QEventLoop::quit);
-        clock.start();
-        session.Start(TLinkJob::Download, Station, 115200, &host);
-        loop.exec();
-        elapsedNs += clock.nsecsElapsed();
-        QObject::disconnect(conn);
-        frames = sim.Requests().size();
-        if (session.Outcome() != TLinkSession::TOutcome::Complete) {
+        rig.Sim.Memory().Clear();
+        elapsedNs += rig.Run(TLinkJob::Download);
+        frames = rig.Sim.Requests().size();
+        if (rig.Session->Outcome() != TLinkSession::TOutcome::Complete) {
             state.SkipWithError("the download did not complete");
             return;
         }
     }
-    Report(state, sim, image, frames, double(elapsedNs) / 1e9 / double(state.iterations()));
+    Report(state, rig.Sim, rig.Image, frames, double(elapsedNs) / 1e9 / double(state.iterations()));
 }
-BENCHMARK(BM_Download)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Download)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_Upload(benchmark::State& state)
+{
+    TSessionRig rig(int(state.range(0)));
+    if (!rig.Ok) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    rig.Run(TLinkJob::Download);
+    if (rig.Session->Outcome() != TLinkSession::TOutcome::Complete) {
+        state.SkipWithError("the download before the upload did not complete");
+        return;
+    }
+    qint64 elapsedNs = 0;
+    qint64 frames = 0;
+    for (auto _ : state) {
+        rig.Host.Uploaded = TUpload();
+        elapsedNs += rig.Run(TLinkJob::Upload);
+        frames = rig.Sim.Requests().size();
+        if (rig.Session->Outcome() != TLinkSession::TOutcome::Complete || rig.Host.Uploaded.Image != rig.Image.Bytes) {
+            state.SkipWithError("the upload did not bring the image back");
+            return;
+        }
+    }
+    Report(state, rig.Sim, rig.Image, frames, double(elapsedNs) / 1e9 / double(state.iterations()));
+}
+BENCHMARK(BM_Upload)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -1,6 +1,6 @@
-// The PLC type change of the largest project: 255 pages, each at the object limit with
-// every kind of device reference, converted from driver 3 to driver 12 with the device
-// map's defaults.
+// The PLC type change of the largest project: 255 pages, each holding 128 objects (the
+// object limit of the models but the largest) or 255 (the largest model's) with every kind
+// of device reference, converted from driver 3 to driver 12 with the device map's defaults.
 #include "bench/BenchMain.h"
 #include "tests/projsettings/PlcMapFixture.h"
 
@@ -9,9 +9,7 @@
 
 namespace {
 constexpr int Pages = 255;
-constexpr int ObjLimit = 128;  // the largest object limit of the panel models
-
-QByteArray FullPage()
+QByteArray FullPage(int objects)
 {
     QByteArray b;
     b += TRecBuild(1006, 13).Ref(4, 16384 + 30);
@@ -20,7 +18,7 @@ QByteArray FullPage()
         b += TRecBuild(1001, 48).Ref(4, 16384 + k).Ref(13, 16400 + k).Ref(22, 256 + k).Byte(38, 8);
     for (int k = 0; k < 5; ++k)
         b += TRecBuild(1000, 22).Ref(4, 2048 + k).Byte(14, 0x00);
-    for (int i = 0; i < ObjLimit; ++i) {
+    for (int i = 0; i < objects; ++i) {
         switch (i % 6) {
         case 0: b += TRecBuild(22, 60).Ref(14, 16384 + i).Byte(24, 1); break;
         case 1: b += TRecBuild(3, 40).Ref(14, i); break;
@@ -35,7 +33,7 @@ QByteArray FullPage()
 
 void BM_ConvertLargestProject(benchmark::State& state)
 {
-    const QByteArray page = FullPage();
+    const QByteArray page = FullPage(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         TPlcMapFake f;
@@ -47,8 +45,9 @@ void BM_ConvertLargestProject(benchmark::State& state)
         benchmark::DoNotOptimize(d->BtnOKClick());
     }
     state.counters["pages"] = Pages;
+    state.counters["objects/page"] = double(state.range(0));
 }
-BENCHMARK(BM_ConvertLargestProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertLargestProject)->Arg(128)->Arg(255)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv) { return BenchMain<QCoreApplication>(argc, argv); }
