@@ -269,7 +269,16 @@ void TKivObj::DrawShown(QPainter& p, const QRect& r) const
     const qint64 key = img.cacheKey();
     const bool kept = FShownKey == key && FShownRect == r;
     if (const std::optional<TStraight> target = blocks ? StraightTarget(p) : std::nullopt) {
+        // A large copy (an object at a high zoom: megabytes, mostly outside the window)
+        // is not kept; the bitmap is widened straight where it shows, as fast.
+        constexpr qint64 KeptPixels = 1 << 16;
         if (!target->Copy) {
+            DrawStraight(p, *target, r, img, kx, ky, nullptr);
+            return;
+        }
+        if (qint64(r.width()) * r.height() > KeptPixels) {
+            FShown = QImage();
+            FShownKey = 0;
             DrawStraight(p, *target, r, img, kx, ky, nullptr);
             return;
         }
