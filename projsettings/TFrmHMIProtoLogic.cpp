@@ -48,6 +48,16 @@ quint8 TFrmHMIProtoLogic::Encode(const std::array<int, 4>& idx, quint8 old)
     return quint8(code * 16 + std::max(0, idx[1]) * 8 + parity * 2 + std::max(0, idx[3]));
 }
 
+std::array<bool, TFrmHMIProtoLogic::Ports> TFrmHMIProtoLogic::PortsOf(int panelModel)
+{
+    const int model = panelModel & 0x0F;
+    if (model == 6)
+        return {false, false, true};
+    if (model == 2 || model == 4 || model == 5)
+        return {true, false, false};
+    return {true, true, false};
+}
+
 std::array<int, 4> TFrmHMIProtoLogic::Shown(int port) const
 {
     const TPortCtls& p = Port[size_t(port)];
@@ -66,13 +76,7 @@ void TFrmHMIProtoLogic::FormShow()
         p.Stop.Select(idx[3]);
         FOpened[size_t(i)] = Shown(i);
     }
-    const int model = FEnv.PanelModel & 0x0F;
-    if (model == 6)
-        PageShown = {false, false, true};
-    else if (model == 2 || model == 4 || model == 5)
-        PageShown = {true, false, false};
-    else
-        PageShown = {true, true, false};
+    PageShown = PortsOf(FEnv.PanelModel);
     for (int i = 0; i < Ports; ++i)
         if (PageShown[size_t(i)])
             ActivePage = i;

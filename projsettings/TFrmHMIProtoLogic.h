@@ -31,6 +31,9 @@ public:
     void FormShow();
     void Ok_BtnClick();
 
+    // The serial ports a panel model has: COM1, COM2, COM3.
+    static std::array<bool, Ports> PortsOf(int panelModel);
+
     // The four list indexes of a line byte, and back; a parity index of -1 keeps old's bits.
     static std::array<int, 4> Decode(quint8 line);
     static quint8 Encode(const std::array<int, 4>& idx, quint8 old);

@@ -66,6 +66,7 @@ TFrmKivMap::TFrmKivMap(QWidget* owner, TKivMapEnv env) : QDialog(owner), FLogic(
     auto* tl = new QVBoxLayout(GB_Transfer);
     CB_KivType = Box(GB_Transfer, "CB_KivType", 0);
     Label1 = Label(GB_Transfer, "Label1");
+    Label1->setWordWrap(true);
     tl->addWidget(CB_KivType);
     tl->addWidget(Label1);
     top->addWidget(GB_Transfer);
@@ -240,7 +241,7 @@ void TFrmKivMap::StrGridKivMapMouseUp(QPoint)
         return;
     }
     FLogic.StrGridKivMap.SetCurrent(FDownCol, FDownRow);
-    FLogic.CheckKeyRules();
+    FBinder.Run([this] { FLogic.CheckKeyRules(); });
     StrGridKivMap->update();
 }
 
@@ -249,9 +250,11 @@ void TFrmKivMap::ListMouseDown(int index)
     FList->hide();
     if (FListRow < 0)
         return;
-    FLogic.SetChoice(FListRow, index);
     // A pick is checked at once, so OK never sees a key on the up/down keys.
-    FLogic.CheckKeyRules();
+    FBinder.Run([this, index] {
+        FLogic.SetChoice(FListRow, index);
+        FLogic.CheckKeyRules();
+    });
     StrGridKivMap->update();
 }
 

@@ -27,9 +27,10 @@ TFrmKivMapLogic::TFrmKivMapLogic(TKivMapEnv env) : FEnv(std::move(env))
 {
     StrGridKivMap.SetDefaultColWidth(133);
     StrGridKivMap.DefaultRowHeight = 18;
+    Label1.OwnItems = true;  // the text is the logic's
 }
 
-TCtlList TFrmKivMapLogic::Controls() { return {{"CB_KivType", &CB_KivType}}; }
+TCtlList TFrmKivMapLogic::Controls() { return {{"CB_KivType", &CB_KivType}, {"Label1", &Label1}}; }
 
 QString TFrmKivMapLogic::M(int n) const { return FEnv.Msg ? FEnv.Msg(n) : QString(); }
 
@@ -178,7 +179,50 @@ void TFrmKivMapLogic::FillKeyGrid()
         item->Parent = nullptr;
         StrGridKivMap.Items.push_back(std::move(item));
     }
+    for (int row : UpDownRows())
+        SetRow(row, NameCount());
     StrGridKivMap.GridInitial();
+    ShowDropped();
+}
+
+QList<int> TFrmKivMapLogic::UpDownRows() const
+{
+    QList<int> rows;
+    if (FEnv.EnableUD)
+        return rows;
+    const auto [su, sd] = TFunKeyModel::UpDownKeys(FEnv.PanelModel);
+    const auto [tu, td] = TFunKeyModel::UpDownKeys(TargetModel());
+    for (int i : {tu, td})
+        if (i != su && i != sd && i < RowCount() && i < NameCount())
+            rows << i;
+    return rows;
+}
+
+void TFrmKivMapLogic::ShowDropped()
+{
+    // The rows of the up/down keys still on "NULL", and what is bound to their keys.
+    const int base = KivMapNameBase(FEnv.PanelModel);
+    QStringList keys, objs;
+    for (int row : UpDownRows()) {
+        if (Choice(row) < NameCount())
+            continue;
+        keys << M(base + row);
+        if (FEnv.BoundTo)
+            objs << FEnv.BoundTo(row);
+    }
+    Label1.Text.clear();
+    if (!keys.isEmpty()) {
+        Label1.Text = M(MsgUpDownDropped).arg(keys.join(QStringLiteral(", ")), CB_KivType.Items.value(CB_KivType.Index));
+        // A long list is cut, so that the grid keeps its room.
+        constexpr int MaxNamed = 8;
+        if (objs.size() > MaxNamed) {
+            objs.resize(MaxNamed);
+            objs << QStringLiteral("…");
+        }
+        if (!objs.isEmpty())
+            Label1.Text += u'\n' + M(MsgBoundDropped).arg(objs.join(QStringLiteral("; ")));
+    }
+    Label1.Visible = !Label1.Text.isEmpty();
 }
 
 TPropComboTxt* TFrmKivMapLogic::RowItem(int row) const
@@ -206,6 +250,7 @@ void TFrmKivMapLogic::SetRow(int row, int pos)
 void TFrmKivMapLogic::SetChoice(int row, int index)
 {
     SetRow(row, index);
+    ShowDropped();
     StrGridKivMap.Invalidate();
 }
 
@@ -229,6 +274,7 @@ void TFrmKivMapLogic::CheckKeyRules()
             SetRow(i, i);
         }
     }
+    ShowDropped();
     StrGridKivMap.Invalidate();
 }
 

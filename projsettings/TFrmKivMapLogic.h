@@ -22,6 +22,8 @@ struct TKivMapEnv {
     // Converts, saves and hands the project on; false when it was refused or failed, and
     // then the project, its windows and its files are as they were.
     std::function<bool(const KivMapConvert::TPlan&)> Convert;
+    // The objects of the project bound to a source key, as the user knows them.
+    std::function<QStringList(int key)> BoundTo;
 };
 
 // The model conversion dialog: the target models the project's driver may go to, and for
@@ -33,6 +35,7 @@ public:
     explicit TFrmKivMapLogic(TKivMapEnv env);
 
     TCtlState CB_KivType;        // Items: the target model names; Index: the chosen one
+    TCtlState Label1;            // Text: the keys the up/down keys of the target drop
     TPropGrid StrGridKivMap;     // one TPropComboTxt per source key
     QList<int> Notices;          // messages shown, in order
     TCtlList Controls();
@@ -61,15 +64,21 @@ public:
     QStringList ChoiceList() const;
     // The key names of a target, without the "NULL" entries.
     int NameCount() const;
+    // Rows whose own position is one of the target's up/down keys (the source's own up/down
+    // keys aside): they start on "NULL", so that the grid as shown converts.
+    QList<int> UpDownRows() const;
 
     static constexpr int MsgUpDown = 122;
     static constexpr int MsgNoTarget = 792;
+    static constexpr int MsgUpDownDropped = 796;
+    static constexpr int MsgBoundDropped = 797;
 
 private:
     QString M(int n) const;
     void Box(const QString& text, int msgNo);
     bool DriverIn(const char* list) const;
     void SetRow(int row, int pos);
+    void ShowDropped();
     QStringList Names(int from, int count, int skip = -1) const;
     TKivMapEnv FEnv;
 };

@@ -29,6 +29,18 @@ void PutBe16(QByteArray& b, int at, int v)
 }
 
 bool IsObjRec(int code) { return code >= 1 && code <= 25; }
+
+// One axis of an object's frame (inclusive panel pixels) brought within 0 .. size - 1 by
+// moving it; false when it needed no move or cannot fit.
+bool MoveOnto(int& lo, int& hi, int size)
+{
+    const int len = hi - lo + 1;
+    if (size <= 0 || len <= 0 || len > size || hi < size)
+        return false;
+    lo = size - len;
+    hi = size - 1;
+    return true;
+}
 }
 
 int SourceKeyCount(int panelModel)
@@ -131,7 +143,7 @@ void RemapObjKeys(const std::vector<quint8*>& objKeys, std::array<quint8, 256>& 
     }
 }
 
-std::optional<QByteArray> RemapBlock(const QByteArray& block, const TPlan& plan)
+std::optional<QByteArray> RemapBlock(const QByteArray& block, const TPlan& plan, TScreen screen, int* movedIn)
 {
     using namespace PlcBlockRecs;
     // Key records are read in key order: the converted ones are stored sorted by their
@@ -161,6 +173,19 @@ std::optional<QByteArray> RemapBlock(const QByteArray& block, const TPlan& plan)
                 PutBe16(rec, at2, std::min(i % 2 == 0 ? v * 3 / 2 : v * 8 / 5, 0xFFFF));
             }
         }
+        if (IsObjRec(code) && len >= 12) {
+            int l = Be16(rec, 4), t = Be16(rec, 6), r = Be16(rec, 8), b = Be16(rec, 10);
+            const bool x = MoveOnto(l, r, screen.Width);
+            const bool y = MoveOnto(t, b, screen.Height);
+            if (x || y) {
+                PutBe16(rec, 4, l);
+                PutBe16(rec, 6, t);
+                PutBe16(rec, 8, r);
+                PutBe16(rec, 10, b);
+                if (movedIn)
+                    ++*movedIn;
+            }
+        }
         if (HasKeyBinding(code) && len > BoundKeyByte && quint8(rec[BoundKeyByte]) != NoKey) {
             const int t = plan.Map(quint8(rec[BoundKeyByte]));
             rec[BoundKeyByte] = char(t < 0 ? NoKey : quint8(t));
@@ -175,6 +200,17 @@ std::optional<QByteArray> RemapBlock(const QByteArray& block, const TPlan& plan)
     if (keyRunAt >= 0)
         out.insert(keyRunAt, keys);
     return out;
+}
+
+std::vector<TBoundObj> BoundObjs(const QByteArray& block)
+{
+    using namespace PlcBlockRecs;
+    std::vector<TBoundObj> objs;
+    WalkBlock(block, [&](int at, int code, int len) {
+        if (HasKeyBinding(code) && len > BoundKeyByte && quint8(block[at + BoundKeyByte]) != NoKey)
+            objs.push_back({code, Be16(block, at + 4), Be16(block, at + 6), quint8(block[at + BoundKeyByte])});
+    });
+    return objs;
 }
 
 }

@@ -56,10 +56,25 @@ void RemapKeyTable(std::span<TFunKeyRec> keys, std::span<quint8> used, const TPl
 // keys bound to an object.
 void RemapObjKeys(const std::vector<quint8*>& objKeys, std::array<quint8, 256>& keyObjUsed, const TPlan& plan);
 
+// The target's screen in panel pixels; 0 leaves the objects where the conversion puts them.
+struct TScreen {
+    int Width = 0, Height = 0;
+};
+
 // A page block converted: every object's bound key (byte 43 of records 13, 20, 23), the
 // page's key records (code 1001, key position at byte 33) moved, dropped and kept in key
 // order, and on the 39S-to-76S conversion every object's frame rescaled (bytes 4-11, x by
-// 3/2 and y by 8/5). None when a record length is damaged.
-std::optional<QByteArray> RemapBlock(const QByteArray& block, const TPlan& plan);
+// 3/2 and y by 8/5). An object beyond an edge of the screen is then moved onto it, whole
+// (records keep their size: a picture's bytes follow it), and counted in movedIn; one
+// larger than the screen is damaged and stays as stored. None when a record length is
+// damaged.
+std::optional<QByteArray> RemapBlock(const QByteArray& block, const TPlan& plan, TScreen screen = {},
+                                     int* movedIn = nullptr);
+
+// A button or numeric input of a page block bound to a function key.
+struct TBoundObj {
+    int Type, Left, Top, Key;
+};
+std::vector<TBoundObj> BoundObjs(const QByteArray& block);
 
 }

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStorageInfo>
+#include <vector>
 
 using namespace TVhmFiles;
 
@@ -90,7 +91,12 @@ QString TVhm::LogDir()
 
 void TVhm::NumericKinds(QByteArray& block, bool current)
 {
-    WalkRecords(block, [&](quint16 tag, qsizetype pos, qsizetype) {
+    // An older display of 32 bytes ends with its product index; the current form has its
+    // operation list there and the index only when linked (byte 21 = 1), so an unlinked
+    // one loses that byte and becomes the 31 bytes of a display without operations.
+    constexpr int OlderDisplayLen = 32, LinkByte = 21;
+    std::vector<qsizetype> cut;
+    WalkRecords(block, [&](quint16 tag, qsizetype pos, qsizetype len) {
         quint16 to = tag;
         if (tag == 20 || tag == 23)
             to = current ? 23 : 20;
@@ -100,7 +106,14 @@ void TVhm::NumericKinds(QByteArray& block, bool current)
             block[pos] = char(to >> 8);
             block[pos + 1] = char(to & 0xFF);
         }
+        if (tag == 2 && to == 22 && len == OlderDisplayLen && quint8(block[pos + LinkByte]) != 1)
+            cut.push_back(pos);
     });
+    for (auto at = cut.rbegin(); at != cut.rend(); ++at) {
+        block.remove(*at + OlderDisplayLen - 1, 1);
+        block[*at + 2] = 0;
+        block[*at + 3] = char(OlderDisplayLen - 1);
+    }
 }
 
 void TVhm::ValToOPValType()

@@ -11,6 +11,7 @@
 #include "pages/THmPage.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"
+#include "projsettings/TFrmHMIProtoLogic.h"
 #include "projsettings/TFrmKivMap.h"
 #include "shell/TVhm.h"
 
@@ -115,6 +116,40 @@ void KivMapPageKeys(THmPage& page, const KivMapConvert::TPlan& plan, const TPrjD
     KivMapConvert::RemapObjKeys(PageBoundKeys(page), page.PgBtnKeyUsed, plan);
 }
 
+// The project's line settings go with it to every port the target has; a port only the
+// target has starts with its driver's setting.
+void KivMapLineBytes(const TDeviceInfo& from, int fromModel, TDeviceInfo& to, int toModel)
+{
+    const auto ports = TFrmHMIProtoLogic::PortsOf(toModel);
+    const std::array<const quint8*, 3> was{&from.ComLine1, &from.ComLine2, &from.ComLine3};
+    const std::array<quint8*, 3> now{&to.ComLine1, &to.ComLine2, &to.ComLine3};
+    for (size_t i = 0; i < ports.size(); ++i)
+        if (ports[i])
+            *now[i] = *was[i];
+    // Only the large models keep a fourth line byte in the project.
+    if ((fromModel & 0x0F) >= 7 && (toModel & 0x0F) >= 7)
+        to.ComLine4 = (to.ComLine4 & ~0xFFu) | (from.ComLine4 & 0xFFu);
+}
+
+// Who the conversion drops with a key: the buttons and numeric inputs bound to it, as
+// "page: kind (x, y)".
+QStringList KivMapBoundTo(const TVhm& v, int key)
+{
+    QStringList objs;
+    for (size_t i = 0; i < v.PgDataList.size(); ++i) {
+        if (!v.PgDataList[i])
+            continue;
+        for (const KivMapConvert::TBoundObj& o : KivMapConvert::BoundObjs(v.PgDataList[i]->PgData))
+            if (o.Key == key)
+                objs << QStringLiteral("%1: %2 (%3, %4)")
+                            .arg(i)
+                            .arg(TLangHost::Msg(o.Type == 13 ? 48 : 91))
+                            .arg(o.Left)
+                            .arg(o.Top);
+    }
+    return objs;
+}
+
 // The file the converted project goes to, without ".kve": beside the project, or where the
 // user chooses for a project that has no file yet. Empty when the user declines.
 QString KivMapTarget(TVhm& v, const QString& newName)
@@ -160,11 +195,15 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
     };
     if (!v.CompileAll())
         return fail();
+    const int newModel = (v.PanelModel & ~0x0F) | (plan.DstModel & 0x0F);
+    std::unique_ptr<TDeviceInfo> newDev = TVhm::MakeDevInfo(v.PlcType, newModel, v.MemOption);
+    const KivMapConvert::TScreen screen{newDev ? newDev->Width : 0, newDev ? newDev->Height : 0};
     // Converted aside: a damaged page refuses the whole conversion.
     std::vector<QByteArray> blocks;
+    int movedIn = 0;
     for (size_t i = 0; i < v.PgDataList.size(); ++i) {
         const QByteArray block = v.PgDataList[i] ? v.PgDataList[i]->PgData : QByteArray();
-        std::optional<QByteArray> done = KivMapConvert::RemapBlock(block, plan);
+        std::optional<QByteArray> done = KivMapConvert::RemapBlock(block, plan, screen, &movedIn);
         if (!done) {
             UiSeams::MessageBox(MsgText(790).arg(i));
             return fail();
@@ -178,9 +217,11 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
     // The page window stays out of every later step: its live objects are neither
     // converted nor rescaled and must not be stored over their converted block.
     HmPage = nullptr;
-    v.PanelModel = (v.PanelModel & ~0x0F) | (plan.DstModel & 0x0F);
+    if (newDev && DevInfo)
+        KivMapLineBytes(*DevInfo, v.PanelModel, *newDev, newModel);
+    v.PanelModel = newModel;
     snap.OldDev = std::move(DevInfo);
-    DevInfo = TVhm::MakeDevInfo(v.PlcType, v.PanelModel, v.MemOption);
+    DevInfo = std::move(newDev);
     v.Prj.SysFunKey = keys;
     v.Prj.SysFunKeyUsed = used;
     for (size_t i = 0; i < v.PgDataList.size(); ++i)
@@ -214,6 +255,8 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
     if (HmPage)
         KivMapPageKeys(*HmPage, plan, v.Prj);
     v.setWindowTitle(v.PrjName + QStringLiteral(" - ") + v.AppTitle);
+    if (movedIn > 0)
+        UiSeams::MessageBox(MsgText(798).arg(movedIn).arg(KivMapConvert::ModelName(newModel)));
     if (!KivMapStartEditor || !KivMapStartEditor(kve))
         UiSeams::MessageBox(MsgText(791).arg(QDir::toNativeSeparators(kve)));
     v.close();
@@ -231,6 +274,7 @@ void RegisterKivMapMaker(TVhm& vhm)
         env.DataFile = [](const QString& rel) { return AppFolders::DataFile(rel); };
         env.ShowText = [](const QString& text) { UiSeams::MessageBox(text); };
         env.Convert = [&vhm](const KivMapConvert::TPlan& plan) { return ConvertPrjModel(vhm, plan); };
+        env.BoundTo = [&vhm](int key) { return KivMapBoundTo(vhm, key); };
         return std::make_unique<TFrmKivMap>(owner, std::move(env));
     });
 }

@@ -154,13 +154,13 @@ bool TVhm::WriteImagePages()
     PgOffsetList.clear();
     ImageLen = SysBlockLen;
     for (const auto& page : PgDataList) {
-        const qsizetype len = page->PgData.size();
-        if (ImageLen < 0 || qint64(ImageLen) + len > ImageBuf.size())
-            return false;
         // The panel's copy takes the model's numeric kinds; the project keeps its own
         // blocks, so a transfer that stops half-way has changed nothing.
         QByteArray block = page->PgData;
         OPValTypeByModel(block);
+        const qsizetype len = block.size();
+        if (ImageLen < 0 || qint64(ImageLen) + len > ImageBuf.size())
+            return false;
         PgOffsetList << QString::number(ImageLen);
         ImageBuf.replace(ImageLen, len, block);
         ImageLen += int(len);

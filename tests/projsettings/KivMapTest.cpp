@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -161,6 +162,48 @@ TEST(KivMapConvert, BlocksRescaleRebindAndKeepKeyRecordsInKeyOrder)
     EXPECT_FALSE(RemapBlock(Block("damaged"), Identity(7, 8, 23)));
 }
 
+TEST(KivMapConvert, ObjectsBeyondTheTargetScreenAreMovedOntoItWhole)
+{
+    auto obj = [](int l, int t, int r, int b) {
+        QByteArray rec(16, 0);
+        rec[1] = 1;
+        rec[3] = 16;
+        const int v[] = {l, t, r, b};
+        for (int i = 0; i < 4; ++i) {
+            rec[4 + 2 * i] = char(v[i] >> 8);
+            rec[5 + 2 * i] = char(v[i]);
+        }
+        return rec;
+    };
+    auto frame = [](const QByteArray& b, int at) {
+        return std::array<int, 4>{Word(b, at + 4), Word(b, at + 6), Word(b, at + 8), Word(b, at + 10)};
+    };
+    const struct {
+        const char* Name;
+        TPlan Plan;
+        TScreen Screen;
+        std::array<int, 4> From, To;
+        bool Moved;
+    } cases[] = {
+        {"inside the 39S", Identity(7, 8, 23), {240, 128}, {10, 10, 19, 19}, {15, 16, 28, 30}, false},
+        {"the 39S's corner", Identity(7, 8, 23), {240, 128}, {144, 64, 159, 79}, {216, 102, 238, 126}, false},
+        {"beyond the 39S", Identity(7, 8, 23), {240, 128}, {160, 40, 191, 55}, {193, 64, 239, 88}, true},
+        {"across its corner", Identity(7, 8, 23), {240, 128}, {150, 70, 175, 84}, {202, 105, 239, 127}, true},
+        {"larger than the screen", Identity(7, 8, 23), {240, 128}, {0, 0, 200, 10}, {0, 0, 300, 16}, false},
+        {"beyond a small screen", Identity(0, 4, 16), {128, 64}, {130, 70, 139, 79}, {118, 54, 127, 63}, true},
+        {"no screen given", Identity(0, 4, 16), {}, {130, 70, 139, 79}, {130, 70, 139, 79}, false},
+    };
+    for (const auto& c : cases) {
+        int moved = 0;
+        const QByteArray rec = obj(c.From[0], c.From[1], c.From[2], c.From[3]);
+        const auto out = RemapBlock(rec + Block("frame"), c.Plan, c.Screen, &moved);
+        ASSERT_TRUE(out) << c.Name;
+        EXPECT_EQ(frame(*out, 0), c.To) << c.Name;
+        EXPECT_EQ(moved, c.Moved ? 1 : 0) << c.Name;
+        EXPECT_EQ(out->mid(12, 4), rec.mid(12, 4)) << c.Name;
+    }
+}
+
 TEST(KivMapConvert, KeyTablesMoveDropAndLetTheHigherKeyWin)
 {
     auto table = [](int n) {
@@ -245,7 +288,13 @@ struct KivMapDlg : ::testing::Test {
         e.PanelModel = model;
         e.PlcType = plc;
         e.EnableUD = ud;
-        e.Msg = [](int n) { return QStringLiteral("M%1").arg(n); };
+        e.Msg = [](int n) {
+            switch (n) {
+            case TFrmKivMapLogic::MsgUpDownDropped: return QStringLiteral("M796(%1|%2)");
+            case TFrmKivMapLogic::MsgBoundDropped: return QStringLiteral("M797(%1)");
+            default: return QStringLiteral("M%1").arg(n);
+            }
+        };
         e.DataFile = [](const QString& rel) { return AppFolders::FindNoCase(AppFolders::AppDir(), rel); };
         e.ShowText = [this](const QString& t) { Boxes << t; };
         e.Convert = [this](const TPlan& p) {
@@ -296,15 +345,17 @@ TEST_F(KivMapDlg, ChoiceListsByTargetFamily)
         const char* Target;
         int Rows, Names, ListSize;
         const char *Left0, *Entry0, *LastName;
+        QList<int> UpDown;  // rows that would land on the target's up/down keys
     } cases[] = {
-        {0, "Kiv31S-NX", 14, 9, 14, "M271", "M404", "M412"},
-        {0, "Kiv31S-RM", 14, 16, 16, "M271", "M426", "M441"},
-        {0, "Kiv31Q", 14, 15, 15, "M271", "M426", "M441"},  // position 14 named as the 16-key ENT
-        {0, "Kiv39S", 14, 23, 23, "M271", "M304", "M326"},
-        {2, "Kiv31S-RM", 9, 16, 16, "M404", "M426", "M441"},
-        {4, "Kiv31S-NX", 16, 9, 16, "M426", "M404", "M412"},
-        {4, "Kiv31Q", 16, 15, 16, "M426", "M455", "M469"},
-        {7, "Kiv76S", 23, 23, 23, "M304", "M304", "M326"},
+        {0, "Kiv31S-NX", 14, 9, 14, "M271", "M404", "M412", {5, 6}},
+        {0, "Kiv31S-RM", 14, 16, 16, "M271", "M426", "M441", {}},
+        {0, "Kiv31Q", 14, 15, 15, "M271", "M426", "M441", {}},  // position 14 named as the 16-key ENT
+        {0, "Kiv39S", 14, 23, 23, "M271", "M304", "M326", {}},
+        {2, "Kiv31S-RM", 9, 16, 16, "M404", "M426", "M441", {}},
+        {2, "Kiv31S-NX3", 9, 9, 9, "M404", "M404", "M412", {}},  // the source's own up/down keys
+        {4, "Kiv31S-NX", 16, 9, 16, "M426", "M404", "M412", {5, 6}},
+        {4, "Kiv31Q", 16, 15, 16, "M426", "M455", "M469", {}},
+        {7, "Kiv76S", 23, 23, 23, "M304", "M304", "M326", {}},
     };
     for (const auto& c : cases) {
         TFrmKivMapLogic l(Env(c.Model, 4));
@@ -318,14 +369,17 @@ TEST_F(KivMapDlg, ChoiceListsByTargetFamily)
         EXPECT_EQ(row0->List[0], c.Entry0);
         EXPECT_EQ(row0->List[c.Names - 1], c.LastName);
         EXPECT_EQ(l.NameCount(), c.Names);
+        EXPECT_EQ(l.UpDownRows(), c.UpDown) << c.Model << c.Target;
+        // Every row starts on its own position, but a row on the target's up/down keys on "NULL".
         for (int i = 0; i < c.Rows; ++i) {
-            EXPECT_EQ(l.Choice(i), i);
-            EXPECT_EQ(l.RowItem(i)->GetText(), i < c.Names ? l.RowItem(i)->List[i] : QStringLiteral("NULL"));
+            const bool kept = i < c.Names && !c.UpDown.contains(i);
+            EXPECT_EQ(l.Choice(i), c.UpDown.contains(i) ? c.Names : i) << c.Model << c.Target << i;
+            EXPECT_EQ(l.RowItem(i)->GetText(), kept ? l.RowItem(i)->List[i] : QStringLiteral("NULL"));
         }
         // "NULL" rows drop their keys.
         const TPlan p = l.Plan();
         for (int i = 0; i < c.Rows; ++i)
-            EXPECT_EQ(p.Choice[size_t(i)], i < c.Names ? i : -1);
+            EXPECT_EQ(p.Choice[size_t(i)], i < c.Names && !c.UpDown.contains(i) ? i : -1);
     }
 }
 
@@ -359,10 +413,13 @@ TEST_F(KivMapDlg, KeyRulesSendUpDownMovesBack)
 
 TEST_F(KivMapDlg, OkRefusesKeysLeftOnTheTargetsUpDownKeysAndAnEmptyTarget)
 {
-    {  // 14 keys to 9: rows 5 and 6 would land on the panel's own up/down keys
+    {  // 14 keys to 9: rows 5 and 6 start on "NULL", a row put back on the panel's own
+       // up/down keys is refused
         TFrmKivMapLogic l(Env(0, 4));
         l.FormShow();
         Choose(l, QStringLiteral("Kiv31S-NX"));
+        l.SetChoice(5, 5);
+        l.SetChoice(6, 6);
         EXPECT_FALSE(l.BtnOKClick());
         l.SetChoice(5, 0);
         EXPECT_FALSE(l.BtnOKClick());
@@ -375,14 +432,19 @@ TEST_F(KivMapDlg, OkRefusesKeysLeftOnTheTargetsUpDownKeysAndAnEmptyTarget)
         EXPECT_EQ(Converted[0].Choice[12], -1);
     }
     Boxes.clear();
-    {  // the same check for 16 keys to 9
-        TFrmKivMapLogic l(Env(4, 3));
+    Converted.clear();
+    for (int model : {0, 4}) {  // the grid as shown converts: the keys on the up/down keys go
+        TFrmKivMapLogic l(Env(model, 3));
         l.FormShow();
         Choose(l, QStringLiteral("Kiv31S-NX3"));
-        EXPECT_FALSE(l.BtnOKClick());
-        EXPECT_EQ(Boxes, QStringList{"M122(M409、M410)"});
+        EXPECT_TRUE(l.BtnOKClick()) << model;
+        ASSERT_EQ(Converted.size(), 1u);
+        EXPECT_EQ(Converted[0].Choice[5], -1);
+        EXPECT_EQ(Converted[0].Choice[6], -1);
+        EXPECT_EQ(Converted[0].Choice[4], 4);
+        Converted.clear();
     }
-    Boxes.clear();
+    EXPECT_TRUE(Boxes.isEmpty());
     {  // redefinable up/down keys: no refusal
         TFrmKivMapLogic l(Env(0, 4, true));
         l.FormShow();
@@ -406,6 +468,41 @@ TEST_F(KivMapDlg, OkRefusesKeysLeftOnTheTargetsUpDownKeysAndAnEmptyTarget)
         EXPECT_FALSE(l.BtnOKClick());
         EXPECT_EQ(Converted.size(), 1u);
     }
+}
+
+TEST_F(KivMapDlg, RowsOnTheTargetsUpDownKeysStartOnNullAndNameWhatTheyDrop)
+{
+    TKivMapEnv env = Env(4, 3);
+    env.BoundTo = [](int key) { return key == 5 ? QStringList{"0: B (4, 4)", "2: N (8, 0)"} : QStringList{}; };
+    TFrmKivMapLogic l(env);
+    l.FormShow();
+    Choose(l, QStringLiteral("Kiv31S-NX"));
+    EXPECT_EQ(l.Label1.Text, "M796(M431, M432|Kiv31S-NX)\nM797(0: B (4, 4); 2: N (8, 0))");
+    EXPECT_TRUE(l.Label1.Visible);
+    // F6 given a place: only F7 is named, nothing is bound to it.
+    l.SetChoice(5, 0);
+    EXPECT_EQ(l.Label1.Text, "M796(M432|Kiv31S-NX)");
+    Choose(l, QStringLiteral("Kiv31S-RM"));
+    EXPECT_TRUE(l.Label1.Text.isEmpty());
+    EXPECT_FALSE(l.Label1.Visible);
+
+    // Redefinable up/down keys: every row keeps its own position.
+    TFrmKivMapLogic free(Env(4, 3, true));
+    free.FormShow();
+    Choose(free, QStringLiteral("Kiv31S-NX"));
+    EXPECT_EQ(free.Choice(5), 5);
+    EXPECT_TRUE(free.UpDownRows().isEmpty());
+    EXPECT_TRUE(free.Label1.Text.isEmpty());
+
+    // The view shows the note under the target box.
+    TFrmKivMap dlg(nullptr, env);
+    dlg.show();
+    QApplication::processEvents();
+    dlg.CB_KivType->setCurrentIndex(dlg.CB_KivType->findText(QStringLiteral("Kiv31S-NX")));
+    emit dlg.CB_KivType->activated(dlg.CB_KivType->currentIndex());
+    EXPECT_TRUE(dlg.Label1->isVisible());
+    EXPECT_TRUE(dlg.Label1->text().startsWith("M796(M431, M432"));
+    EXPECT_TRUE(dlg.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/FrmKivMap_NX.png")));
 }
 
 TEST_F(KivMapDlg, TheViewPicksFromTheListAndRenders)

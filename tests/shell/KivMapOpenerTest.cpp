@@ -9,7 +9,10 @@
 #include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TSysBlockWriter.h"
+#include "projsettings/TFrmHMIProtoLogic.h"
 #include "projsettings/TFrmKivMap.h"
+#include "projsettings/TFunKeySetLogic.h"
+#include "platform/AppFolders.h"
 #include "shell/TVhm.h"
 #include "shell/TVhmSettings.h"
 #include "support/pages/PageFixture.h"
@@ -19,10 +22,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 using TFiles = std::map<QString, QByteArray>;
@@ -385,4 +391,188 @@ TEST_F(KivMapOpener, AProjectWithoutAFileGoesWhereTheUserChooses)
     EXPECT_TRUE(QFile::exists(P("out/Draft_76S.kve")));
     EXPECT_FALSE(QFile::exists(P("Draft_39S.kve")));
     EXPECT_EQ(proposed, P("Draft_76S"));  // the new name in the project's folder
+}
+
+// Every conversion the dialog offers, with the grid as it shows: a project with a system
+// key, a page key and a button on every key position (the panel's own up/down keys aside),
+// objects at each edge of its screen, one beyond it on a page no window opened, line
+// settings and panel settings.
+TEST_F(KivMapOpener, EveryOfferedConversionConvertsAsShownAndKeepsObjectsAndSettings)
+{
+    struct TPair {
+        int Src, Plc;
+        QString Dst;
+    };
+    std::vector<TPair> pairs;
+    std::set<std::pair<int, QString>> seen;
+    for (int src : {0, 1, 2, 3, 4, 5, 7})
+        for (int plc : {3, 12}) {
+            TKivMapEnv env;
+            env.PanelModel = src;
+            env.PlcType = plc;
+            env.DataFile = [](const QString& rel) { return AppFolders::DataFile(rel); };
+            for (const QString& t : TFrmKivMapLogic(env).TargetList())
+                if (seen.insert({src, t}).second)
+                    pairs.push_back({src, plc, t});
+        }
+    ASSERT_EQ(pairs.size(), 35u);
+
+    const QByteArray line{"\x18\x1B\x2C", 3};  // 19200 8E1, 19200 8O2, 38400 8E1
+    int moves = 0;  // conversions that had to move an object onto the target's screen
+    TPanelSetRec panel;
+    panel.Backlight = 12;
+    panel.Contrast = 8;
+    panel.Buzzer = 1;
+    panel.ComAddr = 5;
+    for (size_t n = 0; n < pairs.size(); ++n) {
+        const TPair& c = pairs[n];
+        const int dst = KivMapConvert::ModelIndex(c.Dst);
+        const QString what = QStringLiteral("%1 to %2").arg(c.Src).arg(c.Dst);
+        SCOPED_TRACE(what.toStdString());
+        Fresh();
+        Boxes.clear();
+        Started.clear();
+        const auto src = TVhm::MakeDevInfo(c.Plc, c.Src, false);
+        const int w = src->Width, h = src->Height;
+        const std::vector<QByteArray> pages{
+            PageBlocks::Lamp(0, 0) + PageBlocks::Lamp(quint16(w - 16), quint16(h - 16))
+                + PageBlocks::Clock(quint16(w - 40), 0) + PageBlocks::Clock(0, quint16(h - 10)),
+            PageBlocks::Lamp(quint16(w), quint16(h / 2))};
+        const QString name = QStringLiteral("Conv%1").arg(n);
+        Make(c.Src, c.Plc, name, pages, false);
+        DevInfo->ComLine1 = quint8(line[0]);
+        DevInfo->ComLine2 = quint8(line[1]);
+        DevInfo->ComLine3 = quint8(line[2]);
+        DevInfo->ComLine4 = (DevInfo->ComLine4 & ~0xFFu) | 0x35;
+        V->Prj.PanelSet = panel;
+        const auto [su, sd] = TFunKeyModel::UpDownKeys(c.Src);
+        V->CreatePageForm(0);
+        ASSERT_TRUE(HmPage);
+        for (int k = 0; k < KivMapConvert::SourceKeyCount(c.Src); ++k) {
+            if (k == su || k == sd)
+                continue;
+            V->Prj.SysFunKey[size_t(k)] = Key(0x100 + k);
+            V->Prj.SysFunKeyUsed[size_t(k)] = 1;
+            HmPage->PgFunKey[size_t(k)] = Key(0x200 + k);
+            HmPage->PgFunKeyUsed[size_t(k)] = 1;
+            auto* btn = dynamic_cast<TKivBtnBase*>(HmPage->AddObj(13, 4 + 8 * (k % 8), 4 + 8 * (k / 8)));
+            ASSERT_NE(btn, nullptr);
+            btn->FunKey = quint8(k);
+            HmPage->PgBtnKeyUsed[size_t(k)] = 1;
+        }
+        V->MarkModified();
+        ASSERT_GE(HmPage->CompilePage(), 0);
+        ASSERT_TRUE(V->BuildImage());
+        ASSERT_TRUE(V->SavePrjFile(P(name)));
+
+        KivMapConvert::TPlan plan;
+        QList<int> nullRows;
+        QString note;
+        Adjust = [&](TFrmKivMap& d) {
+            plan = d.Logic().Plan();
+            nullRows = d.Logic().UpDownRows();
+            note = d.Label1->isVisibleTo(&d) ? d.Label1->text() : QString();
+        };
+        std::vector<QByteArray> converted;
+        KivMapConvert::TKeyTable keys;
+        KivMapConvert::TKeyUsed used;
+        int dw = 0, dh = 0;
+        std::array<quint8, 4> lines{};
+        AtStart = [&] {
+            converted = Blocks();
+            keys = V->Prj.SysFunKey;
+            used = V->Prj.SysFunKeyUsed;
+            dw = DevInfo->Width;
+            dh = DevInfo->Height;
+            lines = {DevInfo->ComLine1, DevInfo->ComLine2, DevInfo->ComLine3, quint8(DevInfo->ComLine4)};
+        };
+        // The texts of the editor that closes with the conversion.
+        const QString button = MsgText(48), movedText = MsgText(798).arg(1).arg(c.Dst);
+        const QString movedOnOpen = MsgText(541).section(u'%', 2).mid(1);
+        ASSERT_EQ(Run(c.Dst), QDialog::Accepted) << Boxes.join(u'|').toStdString();
+        ASSERT_EQ(Started.size(), 1);
+        ASSERT_EQ(plan.DstModel, dst);
+
+        // Rows on the target's up/down keys started on "NULL", named with their buttons.
+        const bool nine = KivMapConvert::StoredKeyCount(dst) == 9;
+        EXPECT_EQ(nullRows, (nine && c.Src != 2 && c.Src != 3 ? QList<int>{5, 6} : QList<int>{}));
+        for (int row : nullRows)
+            EXPECT_EQ(plan.Choice[size_t(row)], -1);
+        EXPECT_EQ(note.count(button), nullRows.size()) << note.toStdString();
+
+        // Keys: each where the grid put it, none on the target's up/down keys.
+        const auto [tu, td] = TFunKeyModel::UpDownKeys(dst);
+        for (int k = 0; k < int(plan.Choice.size()); ++k) {
+            const int to = plan.Map(k);
+            if (to >= 0 && k != su && k != sd) {
+                EXPECT_EQ(keys[size_t(to)].WrAddr, 0x100 + k) << k;
+            }
+        }
+        for (int u : {tu, td}) {
+            EXPECT_EQ(keys[size_t(u)].WrAddr, -1) << u;
+            EXPECT_EQ(used[size_t(u)], 0) << u;
+        }
+        // Objects: all on the target's screen, bindings and page keys off its up/down keys.
+        ASSERT_GT(dw, 0);
+        int buttons = 0;
+        for (const QByteArray& b : converted)
+            for (int p = 0; p + 4 <= b.size();) {
+                const int code = Word(b, p), len = Word(b, p + 2);
+                ASSERT_GE(len, 4);
+                if (code >= 1 && code <= 25) {
+                    EXPECT_LE(Word(b, p + 4), Word(b, p + 8));
+                    EXPECT_LT(Word(b, p + 8), dw) << code;
+                    EXPECT_LE(Word(b, p + 6), Word(b, p + 10));
+                    EXPECT_LT(Word(b, p + 10), dh) << code;
+                }
+                if (code == 13) {
+                    const int k = quint8(b[p + 43]);
+                    EXPECT_TRUE(k == 255 || (k < KivMapConvert::StoredKeyCount(dst) && k != tu && k != td)) << k;
+                    buttons += k != 255;
+                }
+                if (code == 1001) {
+                    EXPECT_NE(int(quint8(b[p + 33])), tu);
+                    EXPECT_NE(int(quint8(b[p + 33])), td);
+                }
+                p += len;
+            }
+        int kept = 0;
+        for (int k = 0; k < int(plan.Choice.size()); ++k)
+            kept += k != su && k != sd && plan.Map(k) >= 0;
+        EXPECT_EQ(buttons, kept);
+        // The object beyond the source's screen came onto the target's, and was counted when
+        // it had to move: the small screens lie within the larger ones.
+        const int right = plan.Rescale() ? (w + 15) * 3 / 2 : w + 15;
+        const int bottom = plan.Rescale() ? (h / 2 + 15) * 8 / 5 : h / 2 + 15;
+        const bool beyond = right >= dw || bottom >= dh;
+        EXPECT_EQ(Boxes.contains(movedText), beyond) << Boxes.join(u'|').toStdString();
+        moves += beyond;
+
+        // Line settings where the target has the port, its driver's elsewhere.
+        const auto fresh = TVhm::MakeDevInfo(c.Plc, dst, false);
+        const auto ports = TFrmHMIProtoLogic::PortsOf(dst);
+        const quint8 defaults[] = {fresh->ComLine1, fresh->ComLine2, fresh->ComLine3};
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(lines[i], ports[i] ? quint8(line[qsizetype(i)]) : defaults[i]) << i;
+        if (dst >= 7) {
+            EXPECT_EQ(lines[3], c.Src >= 7 ? 0x35 : quint8(fresh->ComLine4));
+        }
+
+        // The file reads back with them and the panel settings, and no page needs a move.
+        Boxes.clear();
+        Open(Started[0]);
+        for (int p = 0; p < int(V->PgDataList.size()); ++p)
+            if (std::none_of(V->PgFormList.begin(), V->PgFormList.end(), [p](THmPage* f) { return f->PageNo == p; }))
+                V->CreatePageForm(p);
+        EXPECT_EQ(V->PgFormList.size(), 2);
+        EXPECT_FALSE(Boxes.join(u'|').contains(movedOnOpen)) << Boxes.join(u'|').toStdString();
+        EXPECT_EQ(V->PanelModel & 0x0F, dst);
+        EXPECT_EQ(V->Prj.PanelSet, panel);
+        EXPECT_EQ(DevInfo->ComLine1, lines[0]);
+        EXPECT_EQ(DevInfo->ComLine2, lines[1]);
+        EXPECT_EQ(DevInfo->ComLine3, lines[2]);
+    }
+    // Every conversion onto a 128-pixel-wide panel (21 from the others, 5 from the 17S), and
+    // the 39S's to the 76S.
+    EXPECT_EQ(moves, 27);
 }

@@ -1,3 +1,5 @@
+#include "KivObj/TKivGetValBase.h"
+#include "KivObj/TKivValBase.h"
 #include "KivObj/TLight.h"
 #include "KivObj/TMsgTxt.h"
 #include "KivObj/TStTxt.h"
@@ -19,6 +21,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -756,6 +759,30 @@ TEST_F(ProjectFile, ModelToolsAndFilesFollowTheModelAndDriver)
     EXPECT_EQ(V->ModelBmp.pixelColor(20, 20), QColor(Qt::white));
 }
 
+// Each model's picture is as large as its page window at the model's default zoom (and the
+// 39S's at 400 %), so that its frame lies on the page's edges.
+TEST_F(ProjectFile, ModelPicturesFitTheirPageWindows)
+{
+    int pictures = 0;
+    for (int model = 0; model <= 8; ++model) {
+        const auto dev = TVhm::MakeDevInfo(3, model, false);
+        ASSERT_TRUE(dev);
+        QList<int> zooms{int(dev->Default_PageSize)};
+        if (model == 7)
+            zooms << 4;
+        for (int zoom : zooms) {
+            const QString name = TVhm::ModelBmpFile(model, float(zoom));
+            if (name.isEmpty())
+                continue;
+            const QImage picture(AppFolders::DataFile(name));
+            EXPECT_EQ(picture.size(), QSize(dev->Width * zoom * dev->GridWidth, dev->Height * zoom * dev->GridHeight))
+                << name.toStdString();
+            ++pictures;
+        }
+    }
+    EXPECT_EQ(pictures, 10);
+}
+
 TEST_F(ProjectFile, UserMenuPagesSaveBackToTheFileTheyCameFrom)
 {
     const QString user = AppFolders::UserFile(QStringLiteral("UserMenu"));
@@ -1023,10 +1050,14 @@ TEST_F(ProjectFile, OlderNumericKindsOpenCurrentAndGoToThePanelByModel)
     ASSERT_TRUE(window->ObjList);
     EXPECT_EQ(kinds(*window), (std::vector<int>{16, 22, 23}));
 
-    // Model 0 panels take the older kinds.
+    // Model 0 panels take the older kinds, laid out as the current records are (a display
+    // without link carries no product index).
     ASSERT_TRUE(V->BuildImage());
     ASSERT_TRUE(V->WriteImagePages());
-    EXPECT_EQ(V->ImageBuf.mid(V->SysBlockLen, page.size()), page);
+    QByteArray older = current;
+    TVhm::NumericKinds(older, false);
+    EXPECT_EQ(older.size(), page.size() - 1);
+    EXPECT_EQ(V->ImageBuf.mid(V->SysBlockLen, older.size()), older);
     EXPECT_EQ(V->PgDataList[0]->PgData, current);
 
     SaveAs(P("Again"));
@@ -1035,4 +1066,59 @@ TEST_F(ProjectFile, OlderNumericKindsOpenCurrentAndGoToThePanelByModel)
     EXPECT_EQ(V->PgDataList[0]->PgData, current);
     ASSERT_EQ(V->PgFormList.size(), 1);
     EXPECT_EQ(kinds(*V->PgFormList[0]), (std::vector<int>{16, 22, 23}));
+}
+
+// The older numeric records of a page opened in its window and saved are the records that
+// fresh displays and inputs of the current form write, whether the page was edited or not:
+// an unlinked older display loses its product index, a linked one keeps it last.
+TEST_F(ProjectFile, OlderNumericRecordsSaveAsFreshCurrentOnes)
+{
+    TPrntmp maker;
+    auto fresh = [&maker](int type, quint8 link) {
+        const auto o = maker.CreateObj(type);
+        if (auto* d = dynamic_cast<TKivValBase*>(o.get())) {
+            d->RdAddr = 0x200;
+            d->ValType = 1;
+            d->IntNum = 6;
+            d->DecNum = 1;
+            d->DriveLink = link;
+            d->QKProd = link == 1 ? 9 : 0;
+        }
+        if (auto* i = dynamic_cast<TKivGetValBase*>(o.get())) {
+            i->WrAddr = 0x210;
+            i->FunKey = 3;
+            i->MaxVal = 999;
+        }
+        QByteArray rec;
+        EXPECT_GT(TObjRecWriters::Write(maker, *o, rec), 0);
+        return rec;
+    };
+    auto older = [](QByteArray rec, int type) {
+        rec[1] = char(type);
+        return rec;
+    };
+    const QByteArray display = fresh(22, 0), linked = fresh(22, 1), input = fresh(23, 0);
+    ASSERT_EQ(display.size(), 31);
+    ASSERT_EQ(linked.size(), 32);
+    ASSERT_EQ(input.size(), 63);
+    // The older display ends with the product index whether it is linked or not.
+    const QByteArray display2 = WithLength(older(display, 2) + QByteArray(1, 9), 32);
+    const QByteArray page = PageBlocks::Clock(2, 2) + display2 + older(linked, 2) + older(input, 20);
+    const QByteArray current = PageBlocks::Clock(2, 2) + display + linked + input;
+    Put(P("Older.kve"), OldFile(150, 0, {page}));
+
+    for (bool edited : {false, true}) {
+        FreshMain();
+        Open(P("Older.kve"));
+        ASSERT_TRUE(HmPage && HmPage->ObjList);
+        ASSERT_EQ(HmPage->ObjList->size(), 4u);
+        if (edited) {
+            V->MarkModified();
+            ASSERT_GE(HmPage->CompilePage(), 0);
+        }
+        SaveAs(P("Saved"));
+        FreshMain();
+        Open(P("Saved.kve"));
+        EXPECT_EQ(V->PgDataList[0]->PgData.toHex(' '), current.toHex(' ')) << edited;
+    }
 }
