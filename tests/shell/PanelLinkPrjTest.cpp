@@ -308,15 +308,19 @@ TEST_F(PanelLinkPrj, NumericRecordsTakeTheKindsOfTheModel)
         Main().PgDataList.clear();
         AddPage(page);
         ASSERT_TRUE(Main().WriteImagePages());
-        const QByteArray img = Main().ImageBuf.mid(Main().SysBlockLen, page.size());
         const qsizetype second = PageBlocks::Num22(0, 0).size();
+        // The large models read the current layout: there the unlinked older display loses
+        // the product index that ends it.
+        const QByteArray laid =
+            c.Display == 22 ? page.left(2 * second) + WithLength(PageBlocks::Num2(40, 0).left(31), 31) : page;
+        const QByteArray img = Main().ImageBuf.mid(Main().SysBlockLen, laid.size());
         EXPECT_EQ(Kind(img, 0), c.Display) << c.Model;
         EXPECT_EQ(Kind(img, second), c.Input) << c.Model;
         EXPECT_EQ(Kind(img, 2 * second), c.Display) << c.Model;
         QByteArray rest = img;
         for (qsizetype at : {qsizetype(0), second, 2 * second})
             rest[at + 1] = page[at + 1];
-        EXPECT_EQ(rest, page) << c.Model;  // only the kinds change
+        EXPECT_EQ(rest, laid) << c.Model;  // only the kinds change, and that layout
         EXPECT_EQ(Block(0), page) << c.Model;  // in the panel's copy
     }
 }
