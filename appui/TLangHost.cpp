@@ -1,10 +1,15 @@
 #include "appui/TLangHost.h"
 
 #include "appui/TLangFile.h"
+#include "appui/TLangTable.h"
 #include "appui/TMessageTable.h"
 #include "appui/TMsgList.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
 
 namespace {
 struct THost {
@@ -16,6 +21,32 @@ THost& Host()
 {
     static THost host;
     return host;
+}
+
+// The toolkit's own texts (standard buttons of message boxes, the file, print and page
+// set-up dialogs) in the language of langIndex; English unloads them.
+void ApplyToolkitLanguage(int langIndex)
+{
+    // One translator at a time, kept while its language is in use; a language without the
+    // toolkit's file is tried (and reported) once per switch.
+    static std::unique_ptr<QTranslator> installed;
+    static QString installedLocale;
+    const QString locale = TLangTable::ToolkitLocale(langIndex);
+    if (locale != installedLocale) {
+        if (installed) {
+            QCoreApplication::removeTranslator(installed.get());
+            installed.reset();
+        }
+        installedLocale = locale;
+        auto t = std::make_unique<QTranslator>();
+        const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!locale.isEmpty() && t->load(QStringLiteral("qtbase_") + locale, dir)) {
+            QCoreApplication::installTranslator(t.get());
+            installed = std::move(t);
+        } else if (!locale.isEmpty()) {
+            qWarning().noquote() << "No toolkit texts for" << locale << "in" << dir;
+        }
+    }
 }
 }
 
@@ -64,6 +95,8 @@ void ApplyLanguageFile(QWidget* form, int langIndex)
 
 bool LoadMessageTable()
 {
+    // The toolkit's texts follow the messages' language.
+    ApplyToolkitLanguage(TLangHost::LangIndex());
     TMsgList* list = TLangHost::MsgList();
     if (!list)
         return false;

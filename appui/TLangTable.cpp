@@ -39,6 +39,16 @@ QString TLangTable::WriteLanSuffix(int langIndex)
     }
 }
 
+QString TLangTable::ToolkitLocale(int langIndex)
+{
+    switch (langIndex) {
+    case 0: return QStringLiteral("zh_TW");
+    case 1: return QStringLiteral("zh_CN");
+    case 3: return QStringLiteral("ru");
+    default: return {};
+    }
+}
+
 int TLangTable::FromSystemLangId(int langId, int storedIndex)
 {
     switch (langId) {

@@ -64,14 +64,18 @@ void SetFontRow(TPropFontDlg& row, const QFont& font)
                 + QString::number(font.pointSize()) + QLatin1Char('}'));
 }
 
-void SetBmpFileRow(TPropBmpDlg& row, const QByteArray& fileName, int picHeight, int picWidth)
+void SetBmpFileRow(TPropBmpDlg& row, const QByteArray& fileName, int picHeight, int picWidth, const TMsgFn& msg)
 {
     row.FileName = fileName;
-    if (picHeight > 0 && picWidth > 0)
-        row.SetText(fileName.isEmpty() ? QStringLiteral("[Bitmap]")
-                                       : QLatin1Char('[') + AnsiToWideNew(fileName) + QLatin1Char(']'));
+    auto word = [&msg](int n, const char* english) { return msg ? msg(n) : QString::fromLatin1(english); };
+    QString name;
+    if (picHeight <= 0 || picWidth <= 0)
+        name = word(130, "None");
+    else if (fileName.isEmpty())
+        name = word(853, "Bitmap");
     else
-        row.SetText(QStringLiteral("[None]"));
+        name = AnsiToWideNew(fileName);
+    row.SetText(QLatin1Char('[') + name + QLatin1Char(']'));
 }
 
 void SetMultiLineRow(TPropTxtMultiLine& row, QList<TnvLine>* lines)

@@ -34,7 +34,9 @@ void SetComboValRow(TPropComboVal& row, qint32 index, qint32 first, qint32 count
 void SetComboBmpIndex(TPropComboBmp& row, qint32 index);
 void SetTextValRow(TPropTextVal& row, qint32 max, qint32 min, qint32 valType, qint32 valLen, qint32 value);
 void SetFontRow(TPropFontDlg& row, const QFont& font);
-void SetBmpFileRow(TPropBmpDlg& row, const QByteArray& fileName, int picHeight, int picWidth);
+// The words "Bitmap" and "None" come from msg (messages 853 and 130) when it is given.
+void SetBmpFileRow(TPropBmpDlg& row, const QByteArray& fileName, int picHeight, int picWidth,
+                   const TMsgFn& msg = {});
 // Binds the row to the object's lines and shows the current one; a line index off the
 // list goes back to line 0.
 void SetMultiLineRow(TPropTxtMultiLine& row, QList<TnvLine>* lines);

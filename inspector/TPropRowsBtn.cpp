@@ -180,7 +180,8 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     const int s = b.CurPt;
     RowAt<TPropText>(g, RStateTxt).SetTextEx(s < b.StateTxts.size() ? b.StateTxts[s].WideText : QString(), 0);
     const QString file = s < b.StateFiles.size() ? b.StateFiles[s] : QString();
-    SetBmpFileRow(RowAt<TPropBmpDlg>(g, RStatePic), PropRowKit::RowFileName(file), b.BmpHeight(), b.BmpWidth());
+    SetBmpFileRow(RowAt<TPropBmpDlg>(g, RStatePic), PropRowKit::RowFileName(file), b.BmpHeight(), b.BmpWidth(),
+                  env.Msg);
     const bool statePic = !(k == 7 && b.RdOn);
     SetComboRow(g, RTxtV, b.TxtVPos, 166, 3, env);
     SetComboRow(g, RTxtH, b.TxtHPos, 163, 3, env);

@@ -98,9 +98,9 @@ void GridToVrgBmp(TPropGrid& g, TVrgBmp& o, const TEnv& env)
 
 // Static picture: the picture file. The file is read again only when the row names another
 // one, so edits of the other rows keep the picture and the size rows count.
-void StBmpToGrid(TPropGrid& g, TStBmp& o)
+void StBmpToGrid(TPropGrid& g, TStBmp& o, const TEnv& env)
 {
-    SetBmpFileRow(RowAt<TPropBmpDlg>(g, 5), RowFileName(o.BmpFile), o.BmpHeight(), o.BmpWidth());
+    SetBmpFileRow(RowAt<TPropBmpDlg>(g, 5), RowFileName(o.BmpFile), o.BmpHeight(), o.BmpWidth(), env.Msg);
 }
 
 void GridToStBmp(TPropGrid& g, TStBmp& o, const TEnv& env)
@@ -120,7 +120,7 @@ bool Fill(TPropGrid& grid, TKivObj& obj, const TEnv& env)
     switch (obj.ObjType) {
     case 3: return As<TKivDevBmp>(obj, [&](auto& o) { DevBmpToGrid(grid, o, env); });
     case 4: return As<TVrgBmp>(obj, [&](auto& o) { VrgBmpToGrid(grid, o, env); });
-    case 5: return As<TStBmp>(obj, [&](auto& o) { StBmpToGrid(grid, o); });
+    case 5: return As<TStBmp>(obj, [&](auto& o) { StBmpToGrid(grid, o, env); });
     default: return false;
     }
 }

@@ -110,7 +110,7 @@ template <class T> void StatesToGrid(TPropGrid& g, T& o, const TLayout& r, const
     value.SetVisible(word);
     if constexpr (!IsMsg<T>) {
         const QString file = p >= 0 && p < o.StateFiles.size() ? o.StateFiles[p] : QString();
-        SetBmpFileRow(RowAt<TPropBmpDlg>(g, r.Picture), RowFileName(file), o.BmpHeight(), o.BmpWidth());
+        SetBmpFileRow(RowAt<TPropBmpDlg>(g, r.Picture), RowFileName(file), o.BmpHeight(), o.BmpWidth(), env.Msg);
     }
     if constexpr (!IsAct<T>) {
         auto& text = RowAt<TPropText>(g, r.Text);

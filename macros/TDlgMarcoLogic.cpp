@@ -74,6 +74,7 @@ void TDlgMarcoLogic::Show()
     if (FHost.TakeForgetMacroFiles())
         SubFiles.Clear();
     SetCaption();
+    ShownLines = Lines;
 }
 
 void TDlgMarcoLogic::ApplyPageMode()
@@ -276,7 +277,7 @@ void TDlgMarcoLogic::Open()
     NeedsCheck = true;
     if (!SubSaved && !AllEmpty()) {
         const QString cur = CurSubFile();
-        const int answer = Ask(cur.isEmpty() ? FHost.Msg(387) : FHost.Msg(385) + cur,
+        const int answer = Ask(cur.isEmpty() ? FHost.Msg(387) : FHost.Msg(385) + cur + QLatin1Char('?'),
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return;
@@ -378,7 +379,7 @@ bool TDlgMarcoLogic::Close()
         closes = CheckAndStore();
     } else {
         const QString cur = CurSubFile();
-        const int answer = Ask(cur.isEmpty() ? FHost.Msg(387) : FHost.Msg(385) + cur,
+        const int answer = Ask(cur.isEmpty() ? FHost.Msg(387) : FHost.Msg(385) + cur + QLatin1Char('?'),
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) {
             Save();
@@ -404,7 +405,9 @@ bool TDlgMarcoLogic::CheckAndStore()
         SetCurSubFile(QString());
         return true;
     }
-    if (!RowEmpty(0))
+    // Told only when the close stores something other than what was shown (an edit, a
+    // file read or the completion of the rows).
+    if (!RowEmpty(0) && Lines != ShownLines)
         Ask(FHost.Msg(378), QMessageBox::Yes | QMessageBox::No);
     StoreLines();
     return true;

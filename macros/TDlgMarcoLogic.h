@@ -48,6 +48,7 @@ public:
 
     // ---- state ----------------------------------------------------------------------
     QStringList Lines;          // row n holds line n
+    QStringList ShownLines;     // the rows as shown: closing unchanged asks nothing
     int Row = 0;
     bool NeedsCheck = false;
     bool SubSaved = true;

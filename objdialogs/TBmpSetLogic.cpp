@@ -82,7 +82,7 @@ void TBmpSetLogic::StateSet(int n)
 void TBmpSetLogic::FormShow()
 {
     const bool lamp = IsLamp();
-    Caption = FCtx.ToolHint(ToolButton()) + u' ' + FCtx.Msg(196);
+    Caption = FCtx.ToolHint(ToolButton());
     Val_Rdo.Enable(FCtx.PanelModel() != 9);
     Bit_Rdo.Enable(FCtx.BitDevAllowed());
     for (TCtlState* c : {&Txt_Lab, &BmpTxt, &FontTypeBtn}) {
@@ -125,10 +125,9 @@ void TBmpSetLogic::FormShow()
     Work.LoadBmps(F.StateBmps.mid(first, keep), reverse);
     if (F.StateTxts)
         Work.LoadTxts(F.StateTxts->mid(first, keep), reverse);
-    if (mode != BitMode || !IsLamp()) {
-        ValType_Box.Select(type);
-        ValLen_Box.Select(len);
-    }
+    // Shown in every mode; in the bit mode they are disabled.
+    ValType_Box.Select(type);
+    ValLen_Box.Select(len);
 
     State_Box.Select(std::clamp(F.CurPt, 0, std::max(cnt - 1, 0)));
     State_BoxChange();

@@ -156,6 +156,9 @@ void TBtnSetLogic::KindLayout()
             c->Enable(true);
         ComplexGp.Visible = true;
         CheckRadio(State_Box.Count < 3 ? 0 : 1);
+        // A button made multi-state here steps as the object says (next, unless previous).
+        if (StateToGp.Index < 0)
+            StateToGp.Index = FObj.MultiDir == 1 ? 1 : 0;
     } else if (k == 7) {
         ValInGp.Visible = true;
         CheckRadio(1);

@@ -117,7 +117,8 @@ void TBtnSetLogic::FormShow()
         Label1.Enable(false);
         ComboBox_UserLevel.Index = 0;
     } else if (k == 6) {
-        StateToGp.Select(FObj.MultiDir);
+        // Any stored direction but "previous" steps to the next state, as OK stores it.
+        StateToGp.Index = FObj.MultiDir == 1 ? 1 : 0;
         CheckRadio(DevKind == 16 ? 1 : (DevKind == 32 ? 2 : 0));
         fmtAll(DevKind / 16);
     } else if (k == 7) {

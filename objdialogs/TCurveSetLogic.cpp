@@ -35,7 +35,8 @@ void TCurveSetLogic::FormShow()
     const bool xy = XY();
     for (TCtlState* c : {&HMin_Txt, &HMin_Lab, &HMax_Txt, &HMax_Lab})
         c->Enable(xy);
-    Caption = FCtx.Msg(xy ? 101 : 100);
+    // Captioned like every object dialog: the hint of the tool that places the object.
+    Caption = FCtx.ToolHint(xy ? QStringLiteral("TbXyCurve") : QStringLiteral("TbCurves"));
     if (xy) {
         const auto& x = static_cast<const TKivXyCurve&>(FObj);
         HMin_Txt.Text = QString::number(x.HMin);

@@ -19,7 +19,7 @@ public:
     TCtlList Controls();
 
     TAddrComp Comp;
-    QString Caption;  // message 100 or 101
+    QString Caption;  // the hint of the trend or X-Y curve tool
     // A stored number of points below 2 opens as 2 (it could never be confirmed); the
     // notice the view shows once.
     QString Notice;

@@ -97,8 +97,9 @@ void TMsgSetLogic::FormShow()
                                                             : QStringLiteral("0");
         Work.Txts[i] = stored && e < FObj.StateTxts.size() ? FObj.StateTxts[e] : TnvLine{};
     }
-    ValType_Box.Select(Mode() == BitMode ? -1 : FObj.ValType & 0x0F);
-    ValLen_Box.Select(Mode() == BitMode ? -1 : FObj.ValKind & 0x0F);
+    // Shown in every mode; in the bit mode they are disabled.
+    ValType_Box.Select(FObj.ValType & 0x0F);
+    ValLen_Box.Select(FObj.ValKind & 0x0F);
     Int_Box.Select(FObj.Interval);
     const int effect = FObj.Effect >> 4;
     Static_Rdo.Checked = effect == 0;

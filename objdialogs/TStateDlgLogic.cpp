@@ -59,8 +59,9 @@ void TStateDlgLogic::SetMode(int mode)
 void TStateDlgLogic::Bit_RdoClick()
 {
     SetMode(BitMode);
-    ValType_Box.Index = -1;
-    ValLen_Box.Index = -1;
+    // A bit reads as a 16-bit unsigned word would: shown, disabled.
+    ValType_Box.Index = 0;
+    ValLen_Box.Index = 0;
     Comp_Txt.Text.clear();
     StateSet(2);
     DevRefTxt.Text = StateRules::ModeAddress(FCtx, Comp, DevRefTxt.Text, FDev, FDevMode & 0x0F, 0, 0, false);

@@ -146,6 +146,8 @@ TDevRefDlg::TDevRefDlg(QWidget* owner, TDevRefLogic& logic) : QDialog(owner), FL
     connect(CloseBtn, &QPushButton::clicked, this, [this] { CloseBtnClick(CloseBtn); });
     connect(DelBtn, &QPushButton::clicked, this, [this] { DelBtnClick(DelBtn); });
     connect(DevChk, &QCheckBox::toggled, this, [this] { DevChkClick(DevChk); });
+    // A constant's number label follows the Hexadecimal tick.
+    connect(chkBoxHex, &QCheckBox::toggled, this, [this] { DevChkClick(chkBoxHex); });
     connect(FMemGroup, &QButtonGroup::idClicked, this, [this] { GPMemTypeClick(GPMemType); });
     connect(ComboBoxHMICom, &QComboBox::activated, this, [this] { ComboBoxHMIComChange(ComboBoxHMICom); });
     connect(ComAddr_UD, &TUpDown::Clicked, this, [this] { ComAddr_UDClick(ComAddr_UD); });

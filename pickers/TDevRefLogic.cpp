@@ -102,7 +102,9 @@ void TDevRefLogic::DevChkClick()
             Dev_Box.Enable(false);
             items << QStringLiteral("$");
         }
-        DevNum_Lab.Text = FEnv.Msg(67);
+        // A constant is a number, read as decimal or hexadecimal as chkBoxHex says (this
+        // runs again when it is ticked); a number after "$" is an address.
+        DevNum_Lab.Text = Third() ? FEnv.Msg(chkBoxHex.Checked ? 851 : 850) : FEnv.Msg(67);
     }
     DevNum_Lab.OwnItems = true;
     Dev_Box.SetItems(items);
@@ -238,7 +240,7 @@ void TDevRefLogic::FormShow()
     if (!DevChk.Checked && FEnv.Dev && !FEnv.Dev->DevList.empty() && FEnv.Dev->DevList[0].Name == QLatin1String("$")) {
         Dev_Box.Enable(false);
         DevChk.Enable(false);
-        DevNum_Lab.Text = FEnv.Msg(67);
+        DevNum_Lab.Text = Third() ? FEnv.Msg(chkBoxHex.Checked ? 851 : 850) : FEnv.Msg(67);
     }
 
     DevText = DevText.toUpper();

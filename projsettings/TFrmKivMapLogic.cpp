@@ -300,18 +300,18 @@ bool TFrmKivMapLogic::BtnOKClick()
     if (!FEnv.EnableUD) {
         // A key left on a position that is the target's up or down key would be lost to
         // the panel's own use of it; the source's up/down keys may stay there.
+        // Each such row is named with the position it is on, and the way out is said.
         const auto src = TFunKeyModel::UpDownKeys(FEnv.PanelModel);
         const auto [tu, td] = TFunKeyModel::UpDownKeys(TargetModel());
         const QStringList list = ChoiceList();
-        QStringList taken;
-        for (int u : {tu, td})
-            for (int i = 0; i < RowCount(); ++i)
-                if (Choice(i) == u && i != src.first && i != src.second) {
-                    taken << list.value(u);
-                    break;
-                }
-        if (!taken.isEmpty()) {
-            Box(M(MsgUpDown) + u'(' + taken.join(QStringLiteral("、")) + u')', MsgUpDown);
+        QStringList rows;
+        for (int i = 0; i < RowCount(); ++i) {
+            const int c = Choice(i);
+            if ((c == tu || c == td) && i != src.first && i != src.second)
+                rows << M(MsgUpDownRow).arg(RowItem(i)->WideName, list.value(c));
+        }
+        if (!rows.isEmpty()) {
+            Box(rows.join(u'\n'), MsgUpDownRow);
             return false;
         }
     }

@@ -69,6 +69,8 @@ public:
     QList<int> UpDownRows() const;
 
     static constexpr int MsgUpDown = 122;
+    // OK refused: a row left on the target's up or down key (its key, the position).
+    static constexpr int MsgUpDownRow = 852;
     static constexpr int MsgNoTarget = 792;
     static constexpr int MsgUpDownDropped = 796;
     static constexpr int MsgBoundDropped = 797;

@@ -66,6 +66,11 @@ QString TPgJumpLogic::StripAccel(const QString& caption)
         const bool bare = c.mid(p + 1, 1) != QStringLiteral("&") && c.mid(p + 2, 1) == QStringLiteral(")");
         c.remove(p, bare ? 3 : 4);
     }
+    // The menu's "..." says a window follows; the window's own caption does not repeat it.
+    if (c.endsWith(QStringLiteral("...")))
+        c.chop(3);
+    else if (c.endsWith(QChar(0x2026)))
+        c.chop(1);
     return c;
 }
 

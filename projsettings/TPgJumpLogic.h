@@ -90,6 +90,7 @@ public:
     int Kind() const;  // 0 bit, 16 value, 32 LSB from the radio buttons
     const TPgJumpEnv& Env() const { return FEnv; }
 
+    // A menu item's caption as a window caption: without its accelerator suffix and "...".
     static QString StripAccel(const QString& caption);
     // The comparisons a condition offers, in the order of their stored numbers (CmpOp).
     static const QStringList& CmpTexts();

@@ -3,10 +3,13 @@
 #include "shell/TVhm.h"
 #include "shell/TFrameTreeView.h"
 
+#include "KivObj/ObjAs.h"
+#include "KivObj/TKivBtnBase.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangFile.h"
 #include "appui/TLangHost.h"
 #include "appui/TLangTable.h"
+#include "inspector/TDlgProp.h"
 #include "pages/THmPage.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/Tag.h"
@@ -15,6 +18,7 @@
 #include "shell/TDocOpener.h"
 #include "shell/TFrmMsgShow.h"
 #include "shell/TKveIni.h"
+#include "shell/TStatusPanelBar.h"
 #include "shell/TToolWinPlace.h"
 
 #include <QApplication>
@@ -274,6 +278,26 @@ void TVhm::ShowMsgWindow(const QStringList& findings)
     FrmMsgShow->ShowFindings(MsgText(47), findings, MsgShowFloat);
 }
 
+namespace {
+// The kind names a page's objects carry (status bar, listings) in the language now set; a
+// button's also names its action, as the page names it when it reads the button.
+void RenameObjects(const TVhm& vhm, THmPage& page)
+{
+    if (!page.ObjList)
+        return;
+    for (const auto& o : *page.ObjList) {
+        if (!o)
+            continue;
+        vhm.SetObjTypeName(o.get());
+        if (auto* btn = ObjAs<TKivBtnBase>(o.get()); btn && o->ObjType == 13) {
+            btn->InfoTxt = vhm.MmBtn->text();
+            if (btn->BtnKind != 255)
+                btn->InfoTxt += QLatin1Char('[') + MsgText(332 + btn->BtnKind) + QLatin1Char(']');
+        }
+    }
+}
+}
+
 void TVhm::LanguageItemsChecked(int langIndex)
 {
     const QList<QAction*> items = MmLangSet->menu()->actions();
@@ -349,8 +373,17 @@ void TVhm::MmLangChtClick(QObject* Sender)
         FrmMsgShow->setWindowTitle(MsgText(47));
     if (EditMode == 3 && HmPage)
         TbMemo_Lab->setText(MsgText(TbBmp->isChecked() ? 93 : 92));
-    for (THmPage* page : std::as_const(PgFormList))
+    for (THmPage* page : std::as_const(PgFormList)) {
         ApplyLanguageFile(page, LangIndex);
+        RenameObjects(*this, *page);
+    }
+    // The status bar and the inspector show the selection's texts at once, not when the
+    // next object is chosen.
+    VhmStaBar->SetPanelText(0, QString());
+    if (EditMode == 3 && HmPage && !HmPage->SelList.empty())
+        ShowStatus(1, HmPage->ObjStatusText(*HmPage->SelList.back()));
+    if (auto* inspector = qobject_cast<TDlgProp*>(FObjInspector.data()))
+        inspector->FormShow();
 }
 
 QString TVhm::UserMenuCaption() const

@@ -167,7 +167,7 @@ bool TVhm::CheckPrj()
             continue;
         TFunKeyRec& key = Prj.SysFunKey[size_t(k)];
         if (!UserLevelUsed(key.UserLevel))
-            error(MsgText(108) + QString::number(k) + QStringLiteral(" - ") + MsgText(107));
+            error(MsgText(108) + QLatin1Char(' ') + QString::number(k) + QStringLiteral(" - ") + MsgText(107));
         if (key.BtnType == 11)
             key.WrAddr = key.RdAddr = key.NtAddr = -1;
     }
@@ -185,7 +185,7 @@ bool TVhm::CheckPrj()
                     return;
                 const int keyIndex = U8At(b, at + 33);
                 if (!UserLevelUsed(U8At(b, at + 34)))
-                    error(pageTxt + MsgText(109) + QString::number(keyIndex) + QStringLiteral(" - ") + MsgText(107));
+                    error(pageTxt + MsgText(109) + QLatin1Char(' ') + QString::number(keyIndex) + QStringLiteral(" - ") + MsgText(107));
                 const quint8 type = U8At(b, at + 38);
                 if (type >= 11 && type <= 13)
                     for (int off : {4, 13, 22})

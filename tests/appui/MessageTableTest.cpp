@@ -66,6 +66,39 @@ TEST(MessageTable, InstalledTableHasEveryMessageInEveryLanguage)
     EXPECT_EQ(titles.size(), 4) << "the title must differ per language";
 }
 
+// Refusals say what is allowed and what to do, in every language: the scale counts name
+// their range, a conversion refusal names the key, its position and the way out, and the
+// picker's constant label says decimal or hexadecimal.
+TEST(MessageTable, RefusalsAndLabelsSayWhatTheyMean)
+{
+    struct Case {
+        int No;
+        QStringList Holds;  // in every language
+    };
+    const Case cases[] = {
+        {56, {"2", "255"}},       // main scale marks: 256 and 99999 are refused too
+        {57, {"0", "255"}},       // sub-scale marks
+        {852, {"%1", "%2", "NULL"}},
+        {108, {}},                // captions and prefixes end in no blank
+        {109, {}},
+    };
+    for (int lang = 0; lang < 4; ++lang) {
+        TMsgList list;
+        ASSERT_TRUE(TMessageTable::Load(InstalledDb(), lang, list)) << lang;
+        for (const Case& c : cases) {
+            const QString text = list[c.No];
+            for (const QString& part : c.Holds)
+                EXPECT_TRUE(text.contains(part)) << c.No << " language " << lang << ": " << text.toStdString();
+            EXPECT_EQ(text, text.trimmed()) << c.No << " language " << lang;
+        }
+        EXPECT_EQ(list[852].count(QStringLiteral("%1")), 2) << lang;
+        // The constant's label is neither the address label nor the other base's.
+        EXPECT_NE(list[850], list[67]) << lang;
+        EXPECT_NE(list[851], list[67]) << lang;
+        EXPECT_NE(list[850], list[851]) << lang;
+    }
+}
+
 TEST(MessageTable, ChoosesTheColumnByLanguageIndex)
 {
     QTemporaryDir dir;

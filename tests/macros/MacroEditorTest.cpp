@@ -184,6 +184,40 @@ TEST(MacroEditor, SystemMacroStoreSetsTheProjectsLinesAndText)
     EXPECT_EQ(empty.Host.PrjData.SysMacroUsedLines, 0);
 }
 
+// The store question comes only when the close stores other rows than were shown: an
+// unchanged macro, or one typed in and put back, closes without it.
+TEST(MacroEditor, StoreQuestionOnlyAfterAChange)
+{
+    const QStringList shown = Rows({{0, "MOV 5 @V1"}, {1, "NOP"}, {2, "END"}});
+    struct Case {
+        const char* Name;
+        std::function<void(TDlgMarcoLogic&)> Edit;
+        QStringList Boxes;
+    };
+    const Case cases[] = {
+        {"opened and closed", [](auto&) {}, {}},
+        {"a key pressed, nothing changed", [](auto& l) { l.KeyDown(); }, {"[387]"}},
+        {"row 1 replaced", [](auto& l) { l.SelectRow(1); l.Lines[1] = "MOV 6 @V2"; l.KeyDown(); }, {"[387]", "[378]"}},
+        {"row 1 changed and put back",
+         [](auto& l) {
+             l.SelectRow(1);
+             l.Lines[1] = "MOV 6 @V2";
+             l.KeyDown();
+             l.Lines[1] = "NOP";
+         },
+         {"[387]"}},
+        {"a row deleted", [](auto& l) { l.SelectRow(1); l.Del(); }, {"[387]", "[378]"}},
+    };
+    for (const Case& c : cases) {
+        Editor e(shown);
+        c.Edit(e.Logic);
+        e.Host.Answers = {QMessageBox::No, QMessageBox::Yes};
+        ASSERT_TRUE(e.Logic.Close()) << c.Name;
+        EXPECT_EQ(e.Host.Boxes, c.Boxes) << c.Name;
+        EXPECT_EQ(e.Host.Text.PageText(4), MacroTextTrimmed(e.Logic.Lines)) << c.Name << ": stored either way";
+    }
+}
+
 // The used-line count is kept from the show on: only a store counts it again, so a
 // discarded edit does not drop the macro at the next save.
 TEST(MacroEditor, ErrorsAtCloseDiscardOrStayAndKeepTheCount)
@@ -202,7 +236,7 @@ TEST(MacroEditor, ErrorsAtCloseDiscardOrStayAndKeepTheCount)
     e.Host.Boxes.clear();
     e.Host.Answers = {QMessageBox::No, QMessageBox::Yes};
     EXPECT_TRUE(e.Logic.Close());
-    EXPECT_EQ(e.Host.Boxes, (QStringList{"[385]/x/a.mrc", "[376]"}));
+    EXPECT_EQ(e.Host.Boxes, (QStringList{"[385]/x/a.mrc?", "[376]"}));
     EXPECT_EQ(e.Host.PgMacroLines, 5);
     EXPECT_EQ(e.Host.PrjData.PgMacroUsedLines, 5);
     EXPECT_TRUE(e.Host.Text.PageText(4).isEmpty()) << "nothing stored";

@@ -76,7 +76,7 @@ TEST_F(BmpFixture, ReversedObjectShowsItsEntriesTheOtherWayRoundAndTheOrderMoves
     EXPECT_EQ(d.Work.Vals, QStringList({"10", "20", "30"}));
     EXPECT_EQ(d.Work.Bmps[0].Width(), 3);  // state 0 is the object's entry 2
     EXPECT_EQ(d.Work.Text(0), "2");
-    EXPECT_EQ(d.Caption, "[TbLighter] #196");
+    EXPECT_EQ(d.Caption, "[TbLighter]");
     d.Rg_ValSetWay.Index = 0;
     d.Rg_ValSetWayClick();
     EXPECT_EQ(d.Work.Vals, QStringList({"30", "20", "10"}));
@@ -266,7 +266,7 @@ TEST_F(BmpFixture, ModelAndDriverLimitTheModes)
     EXPECT_FALSE(d.Val_Rdo.Enabled);
     EXPECT_FALSE(d.Bit_Rdo.Enabled);
     EXPECT_FALSE(d.BmpTxt.Visible);
-    EXPECT_EQ(d.Caption, "[TbActBmp] #196");
+    EXPECT_EQ(d.Caption, "[TbActBmp]");
 }
 
 

@@ -7,8 +7,10 @@
 #include "support/recread/TObjFieldDump.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "QtPrint.h"
@@ -95,3 +97,48 @@ TEST_F(BtnOpener, OkReachesTheCompiledPage)
 }
 
 }
+
+// A button made multi-state in the dialog, or opened as one, has its "Step to" chosen: the
+// next state unless the object steps to the previous one.
+TEST_F(BtnOpener, MultiStateOpensWithItsStepDirectionChosen)
+{
+    struct Case {
+        const char* Name;
+        bool MadeHere;    // a set-ON button switched to multi-state in the dialog
+        quint8 MultiDir;  // 1 previous state
+        int Checked;      // the radio of StateToGp that is checked
+    };
+    const Case cases[] = {
+        {"made multi-state here", true, 0, 0},
+        {"opened multi-state, next", false, 0, 0},
+        {"opened multi-state, previous", false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        auto* obj = dynamic_cast<TKivBtn*>(Page->AddObj(13, 40, 40));
+        ASSERT_TRUE(obj);
+        obj->MultiDir = c.MultiDir;
+        if (!c.MadeHere) {
+            obj->BtnKind = 6;
+            obj->MultiMode = 16;
+        }
+        QList<bool> checked;
+        UiSeams::SetExecHook([&](QDialog& d) {
+            auto* dlg = dynamic_cast<TBtnSet*>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d.show();
+            if (c.MadeHere) {
+                dlg->BtnType_Box->setCurrentIndex(6);
+                emit dlg->BtnType_Box->activated(6);
+            }
+            for (QRadioButton* r : dlg->StateToGp->findChildren<QRadioButton*>())
+                checked << r->isChecked();
+            return int(QDialog::Rejected);
+        });
+        Page->OpenObjDlg(obj);
+        ASSERT_EQ(checked.size(), 2) << c.Name;
+        EXPECT_EQ(checked[c.Checked], true) << c.Name;
+        EXPECT_EQ(checked[1 - c.Checked], false) << c.Name;
+    }
+}
+

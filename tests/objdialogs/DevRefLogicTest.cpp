@@ -148,6 +148,42 @@ TEST_F(PickerFixture, CallerOptionsForcePanelMemoryOrConstants)
 
 namespace {
 
+// The number's label says what the number is: a device number, or a constant read as
+// decimal or hexadecimal as the Hexadecimal tick says, never an address while unticked.
+TEST_F(PickerFixture, NumberLabelFollowsTheMemoryAndTheHexadecimalTick)
+{
+    struct Case {
+        const char* Name;
+        bool Constant;
+        int FormatAtOpen;  // 2: hexadecimal
+        int Tick;          // -1 untouched, else the tick the user sets
+        const char* Label;
+    };
+    const Case cases[] = {
+        {"a controller device", false, 0, -1, "#66"},
+        {"a decimal constant", true, 0, -1, "#850"},
+        {"a hexadecimal constant", true, 2, -1, "#851"},
+        {"decimal, then ticked", true, 0, 1, "#851"},
+        {"hexadecimal, then unticked", true, 2, 0, "#850"},
+    };
+    for (const Case& c : cases) {
+        TDevRefLogic p(Env());
+        p.DevText = c.Constant ? "12" : "D100";
+        p.ConstOnly() = c.Constant;
+        p.ConstFormat() = c.FormatAtOpen;
+        p.FormShow();
+        if (c.Tick >= 0) {
+            p.chkBoxHex.Checked = c.Tick == 1;
+            p.DevChkClick();  // what the tick runs
+        }
+        EXPECT_EQ(p.DevNum_Lab.Text, c.Label) << c.Name;
+        if (c.Constant) {
+            EXPECT_TRUE(p.chkBoxHex.Enabled) << c.Name;
+            EXPECT_EQ(p.chkBoxHex.Checked, QString(c.Label) == "#851") << c.Name;
+        }
+    }
+}
+
 TEST_F(PickerFixture, Model6PortListHidesItsEmptyItemWhileOpen)
 {
     Ctx.Load(3, 6);

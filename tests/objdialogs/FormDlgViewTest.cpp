@@ -227,7 +227,7 @@ TEST_F(ViewFixture, CurvesByType)
     trend.MaxPt = 1;
     TCurveSet t(nullptr, Ctx, trend);
     t.show();
-    EXPECT_EQ(t.windowTitle(), Ctx.Msg(100));
+    EXPECT_EQ(t.windowTitle(), Ctx.ToolHint("TbCurves"));
     EXPECT_FALSE(Find<QLineEdit>(&t, "HMax_Txt")->isEnabled());
     EXPECT_FALSE(Find<QLineEdit>(&t, "MaxPt_Txt")->isVisibleTo(&t));
     ASSERT_EQ(Boxes.size(), 1);
@@ -241,7 +241,7 @@ TEST_F(ViewFixture, CurvesByType)
     xy.ObjType = 15;
     TCurveSet x(nullptr, Ctx, xy);
     x.show();
-    EXPECT_EQ(x.windowTitle(), Ctx.Msg(101));
+    EXPECT_EQ(x.windowTitle(), Ctx.ToolHint("TbXyCurve"));
     EXPECT_TRUE(Find<QLineEdit>(&x, "HMax_Txt")->isEnabled());
     RenderDlg(x, "CurveSet-xy");
     Find<QLineEdit>(&x, "HMin_Txt")->setText("2000");

@@ -288,10 +288,12 @@ struct KivMapDlg : ::testing::Test {
         e.PanelModel = model;
         e.PlcType = plc;
         e.EnableUD = ud;
+        // The notices and the refusal of a row on an up/down key show where their names go.
         e.Msg = [](int n) {
             switch (n) {
             case TFrmKivMapLogic::MsgUpDownDropped: return QStringLiteral("M796(%1|%2)");
             case TFrmKivMapLogic::MsgBoundDropped: return QStringLiteral("M797(%1)");
+            case TFrmKivMapLogic::MsgUpDownRow: return QStringLiteral("M852[%1>%2]");
             default: return QStringLiteral("M%1").arg(n);
             }
         };
@@ -423,7 +425,8 @@ TEST_F(KivMapDlg, OkRefusesKeysLeftOnTheTargetsUpDownKeysAndAnEmptyTarget)
         EXPECT_FALSE(l.BtnOKClick());
         l.SetChoice(5, 0);
         EXPECT_FALSE(l.BtnOKClick());
-        EXPECT_EQ(Boxes, (QStringList{"M122(M409、M410)", "M122(M410)"}));
+        const QString r5 = l.RowItem(5)->WideName, r6 = l.RowItem(6)->WideName;
+        EXPECT_EQ(Boxes, (QStringList{"M852[" + r5 + ">M409]\nM852[" + r6 + ">M410]", "M852[" + r6 + ">M410]"}));
         l.SetChoice(6, 1);
         EXPECT_TRUE(l.BtnOKClick());
         ASSERT_EQ(Converted.size(), 1u);

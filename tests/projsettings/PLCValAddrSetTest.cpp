@@ -62,7 +62,7 @@ TEST(PLCValAddrSetLogic, SetChecksTheWordDeviceBeforeWriting)
         TFrmPLCValAddrSetLogic d(f.Env());
         d.FormShow();
         EXPECT_EQ(d.DevRefTxt.Text, f.Dev.DefWordText);
-        EXPECT_EQ(d.Caption, "Clock Data...");
+        EXPECT_EQ(d.Caption, "Clock Data");
         d.DevRefTxt.Text = c.text;
         d.Ref.MemType = c.pickerMem;
         d.Ref.Station = 6;
@@ -113,7 +113,7 @@ TEST_F(PLCValAddrSetView, SetThroughTheButtonsAndCloseStoresNothing)
     env.Msg = [](int n) { return TLangHost::Msg(n); };
     TFrmPLCValAddrSet d(&Main, env);
     d.show();
-    EXPECT_EQ(d.windowTitle(), "Clock Data...");
+    EXPECT_EQ(d.windowTitle(), "Clock Data");
     d.DevRefTxt->setText("M5");
     d.BtnOK->click();
     EXPECT_EQ(Boxes, QStringList{TLangHost::Msg(17)});

@@ -52,7 +52,7 @@ TEST(PgJumpLogic, EmptyListOpensOnBitWithTheDefaultAddressAndZeroBasedTargets)
     EXPECT_EQ(d->DevRefTxt.Text, f.Dev.DefBitText);
     EXPECT_EQ(d->PgChg_Box.Items, QStringList({"0", "1", "2", "3", "4"}));
     EXPECT_EQ(d->PgChg_Box.Index, 0);
-    EXPECT_EQ(d->Caption, QStringLiteral("System Page Change..."));
+    EXPECT_EQ(d->Caption, QStringLiteral("System Page Change"));
     EXPECT_EQ(d->Cur, -1);
     EXPECT_FALSE(d->PgRef_Chk.Visible || d->PgRef_Box.Visible || d->PgRef_Box.Enabled);
     EXPECT_EQ(TPgJumpLogic::StripAccel("Page Change"), "Page Change");

@@ -29,7 +29,7 @@ TEST_F(PgJumpView, AddThroughTheButtonsAndCloseWritesBack)
 {
     TPgJumpFake f;
     auto d = Show(f);
-    EXPECT_EQ(d->windowTitle(), "System Page Change...");
+    EXPECT_EQ(d->windowTitle(), "System Page Change");
     EXPECT_TRUE(d->Bit_Rdo->isChecked());
     EXPECT_FALSE(d->Lsb_Rdo->isVisible());
     EXPECT_EQ(d->DevRefTxt->text(), f.Dev.DefBitText);

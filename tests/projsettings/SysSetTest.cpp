@@ -83,7 +83,7 @@ TEST(SysSetLogic, NeverSetOpensAsABitOnOffWithTheDefaultAddress)
         EXPECT_EQ(d->GB_CondVal.Visible, !powerOn);
         EXPECT_FALSE(d->ValType_Box.Enabled || d->Comp_Box.Enabled);
         EXPECT_EQ(d->ValType_Box.Index, -1);
-        EXPECT_EQ(d->Caption, "Buzzer...");
+        EXPECT_EQ(d->Caption, "Buzzer");
         if (powerOn) {
             EXPECT_EQ(d->EdtVal.Text, "0");
         }
@@ -93,9 +93,9 @@ TEST(SysSetLogic, NeverSetOpensAsABitOnOffWithTheDefaultAddress)
 TEST(SysSetLogic, CaptionLosesItsAcceleratorSuffix)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Buzzer(&B)...", "Buzzer..."},
-        {"Buzzer(B)...", "Buzzer..."},  // the "&" already taken out
-        {"Buzzer...", "Buzzer..."},
+        {"Buzzer(&B)...", "Buzzer"},
+        {"Buzzer(B)...", "Buzzer"},  // the "&" already taken out
+        {"Buzzer...", "Buzzer"},
         {"Lamp(xy)", "Lamp"},
     };
     for (const auto& [in, out] : cases)
@@ -270,7 +270,7 @@ TEST_F(SysSetView, ValueThroughTheWidgetsAndCloseStoresNothing)
 {
     SysSetFake f;
     auto d = Show(f, false);
-    EXPECT_EQ(d->windowTitle(), "Buzzer...");
+    EXPECT_EQ(d->windowTitle(), "Buzzer");
     EXPECT_TRUE(d->Off_Rdo->isChecked());
     EXPECT_FALSE(d->GB_TimeSet->isVisible());
     d->Val_Rdo->click();

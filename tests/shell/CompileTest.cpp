@@ -338,8 +338,8 @@ TEST_F(Compile, TheCheckReportsEachFinding)
     const QString btn = QString(Main().MmBtn->text()).remove('&'), in = QString(Main().MmInputVal->text()).remove('&');
     const QStringList want = {
         TMsgList::Placeholder(118),
-        TMsgList::Placeholder(108) + "1 - " + m107,
-        m142 + "1: " + TMsgList::Placeholder(109) + "2 - " + m107,
+        TMsgList::Placeholder(108) + " 1 - " + m107,
+        m142 + "1: " + TMsgList::Placeholder(109) + " 2 - " + m107,
         m142 + "1: " + btn + " [10,20]" + TMsgList::Placeholder(90),
         m142 + "1: " + btn + " [10,20]" + m107,
         m142 + "1: " + in + " [5,6]" + m107,

@@ -1,6 +1,9 @@
 // The editor as a new user meets it: a first start on a fresh user folder, New, and a
 // project named on the command line. These run offscreen and, for the placement a window
 // system decides, again under a virtual X display (test "shell_on_x11").
+#include "KivObj/TPropBase.h"
+#include "appui/ShowMsg.h"
+#include "inspector/TDlgProp.h"
 #include "pages/PgDataStr.h"
 #include "pages/THmPage.h"
 #include "pages/TPageCanvas.h"
@@ -21,6 +24,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -262,6 +269,95 @@ TEST_F(NewUser, TitleAfterEachLanguageSwitch)
     // No display name of the application that the window system would add to the title.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     EXPECT_EQ(Vhm->UserMenuCaption(), Vhm->AppTitle + QStringLiteral(" - ") + Vhm->MsgList.Text(194));
+}
+
+namespace {
+// Whether a text holds words of another language than langIndex's: Chinese or Cyrillic
+// letters in English; English words (three letters or more, not all capitals, as device
+// and key names are) in Chinese or Russian; Latin-free texts in another script.
+bool Foreign(const QString& text, int langIndex)
+{
+    static const QRegularExpression englishWord(QStringLiteral("[A-Za-z]*[a-z][A-Za-z]*"));
+    static const QStringList names = {"Kiv", "Vornix", "KivEditor", "DejaVu", "Sans", "Micro", "Hei"};
+    bool cjk = false, cyrillic = false;
+    for (QChar c : text) {
+        cjk = cjk || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+        cyrillic = cyrillic || (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF);
+    }
+    bool english = false;
+    for (auto it = englishWord.globalMatch(text); it.hasNext();) {
+        const QString w = it.next().captured();
+        english = english || (w.size() >= 3 && !names.contains(w));
+    }
+    switch (langIndex) {
+    case 0:
+    case 1: return cyrillic || english;
+    case 3: return cjk || english;
+    default: return cjk || cyrillic;
+    }
+}
+
+void MenuTexts(QMenu* menu, QStringList& out)
+{
+    for (QAction* a : menu->actions()) {
+        // The language items name each language in its own words; the recent files are names.
+        if (a->isSeparator() || !a->isVisible() || a->objectName().startsWith(QLatin1String("MmFile"))
+            || a->parent() == Vhm->MmLangSet->menu())
+            continue;
+        out << a->text();
+        if (a->menu())
+            MenuTexts(a->menu(), out);
+    }
+}
+}
+
+// A switch with an object selected re-applies every text at once: the inspector's rows,
+// the status bar, the menus and a question's buttons speak the new language only.
+TEST_F(NewUser, LanguageSwitchLeavesNoTextOfTheOldLanguage)
+{
+    Start();
+    NewProject(4);
+    ASSERT_EQ(Vhm->PgFormList.size(), 1);
+    THmPage* page = Vhm->PgFormList[0];
+    page->AddObj(2, 8, 8);
+    TKivObj* btn = page->AddObj(13, 64, 8);
+    ASSERT_NE(btn, nullptr);
+    page->ObjMouseDown(btn, Qt::LeftButton, ssLeft, 2, 2);
+    page->ObjMouseUp(btn, Qt::LeftButton, {}, 2, 2);
+    Vhm->MmObjInspector->setChecked(true);
+    Vhm->ShowObjInspector();
+    auto* inspector = qobject_cast<TDlgProp*>(Vhm->ObjInspectorWindow());
+    ASSERT_NE(inspector, nullptr);
+    ASSERT_EQ(inspector->ShownObj, btn);
+    Vhm->MmLangSetClick(nullptr);
+    const QList<QAction*> items = Vhm->MmLangSet->menu()->actions();
+    ASSERT_GE(items.size(), 4);
+    // English first, then each language from the one before it, and back to English.
+    for (int lang : {2, 0, 3, 1, 2}) {
+        Vhm->MmLangChtClick(items[lang]);
+        ASSERT_EQ(Vhm->LangIndex, lang);
+        QStringList texts;
+        const QString status = Vhm->VhmStaBar->PanelText(1);
+        EXPECT_TRUE(status.startsWith(btn->InfoTxt)) << status.toStdString();
+        texts << status << Vhm->VhmStaBar->PanelText(0);
+        ASSERT_EQ(inspector->ShownObj, btn);
+        int rows = 0;
+        for (const auto& item : inspector->Grid().Items)
+            if (item->GetVisible()) {
+                texts << item->WideName << item->GetText();
+                ++rows;
+            }
+        EXPECT_GT(rows, 10);
+        for (QAction* a : Vhm->menuBar()->actions())
+            if (a->isVisible() && a->menu())
+                MenuTexts(a->menu(), texts << a->text());
+        QMessageBox box(QMessageBox::Question, MsgText(501), MsgText(378),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        for (QAbstractButton* b : box.buttons())
+            texts << b->text();
+        for (const QString& t : std::as_const(texts))
+            EXPECT_FALSE(Foreign(t, lang)) << "language " << lang << ": " << t.toStdString();
+    }
 }
 
 // A model-1 project named on the command line: the main window stays inside the screen and

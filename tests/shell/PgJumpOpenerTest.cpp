@@ -39,7 +39,7 @@ TEST(PgJumpOpener, SystemPageChangeCommandEditsTheProjectsList)
     vhm->Modified = false;
     vhm->MmSysPgChgSetClick(nullptr);
     EXPECT_EQ(vhm->SysSetScope, 1);
-    EXPECT_EQ(title, vhm->MmSysPgChgSet->text().remove(u'&'));
+    EXPECT_EQ(title, vhm->MmSysPgChgSet->text().remove(u'&').remove(QStringLiteral("...")));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" / ").toStdString();
     ASSERT_EQ(vhm->Prj.SysPgJump.size(), 1u);
     ASSERT_TRUE(DevInfo);

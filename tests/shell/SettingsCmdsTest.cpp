@@ -173,10 +173,10 @@ TEST_F(SettingsCmds, ResponseAndPowerOnOpenersChooseTheirRecords)
     v.MmLedSet->trigger();
     EXPECT_EQ(page->PgAlarm[1].Addr, -1);
     EXPECT_EQ(v.Prj.SysResp[1].Addr, 9);
-    // Power-on: the time group shows, the caption is the item's.
+    // Power-on: the time group shows, the caption is the item's without its "...".
     Expect<TSysSet>([&](TSysSet& d) {
         EXPECT_TRUE(d.GB_TimeSet->isVisible());
-        EXPECT_EQ(d.windowTitle(), v.MmSysPowerOnSet->text().remove(u'&'));
+        EXPECT_EQ(d.windowTitle(), v.MmSysPowerOnSet->text().remove(u'&').remove(QStringLiteral("...")));
         d.Val_Rdo->click();
         d.DevRefTxt->setText("D20");
         d.EdtVal->setText("7");
