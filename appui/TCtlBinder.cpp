@@ -1,5 +1,7 @@
 #include "appui/TCtlBinder.h"
 
+#include "appui/TextFit.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -46,6 +48,7 @@ void TCtlBinder::Push() const
                 if (now != c->Items) {
                     b->clear();
                     b->addItems(c->Items);
+                    TextFit::FitList(b);
                 }
             } else if (c->Count > 0) {
                 while (b->count() > c->Count)

@@ -4,6 +4,7 @@
 #include "appui/TLangTable.h"
 #include "appui/TMessageTable.h"
 #include "appui/TMsgList.h"
+#include "appui/TextFit.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -88,7 +89,9 @@ void ApplyLanguageFile(QWidget* form, int langIndex)
         return;
     form->setProperty("Tag", langIndex);
     const TLangFile file = TLangFile::ForIndex(langIndex);
-    if (!file.ApplyTo(form, TLangHost::MainWindow()))
+    const bool applied = file.ApplyTo(form, TLangHost::MainWindow());
+    TextFit::FitLists(form);
+    if (!applied)
         return;  // without the file the texts stay, and so does the message table
     LoadMessageTable();
 }

@@ -172,6 +172,8 @@ void TDlgProp::FormShow(THmPage* page)
     FGrid.TopRow = 0;
     DownRow = 0;
     FView->setVisible(true);
+    // Room for the longest name and a value beside it.
+    FView->setMinimumWidth(NameColWidth() + 120);
     FormResize();
     SyncScroll();
 }
@@ -212,6 +214,18 @@ void TDlgProp::GridToObj()
     SyncScroll();
 }
 
+int TDlgProp::NameColWidth() const
+{
+    const QFontMetrics fm(FView->font());
+    int most = 0;
+    for (const auto& item : FGrid.Items) {
+        const QString name = item->WideName.isEmpty() ? AnsiToWideNew(item->Name) : item->WideName;
+        const int indent = item->PropType == TPropBase::pkGroup ? 4 * item->Level + 14 : (item->Parent ? 18 : 12);
+        most = std::max(most, indent + fm.horizontalAdvance(name) + 2);
+    }
+    return most;
+}
+
 TPropBase* TDlgProp::CurrentItem() const
 {
     if (FGrid.Row < 0 || FGrid.Row >= int(FGrid.VisItems.size()))
@@ -227,12 +241,18 @@ void TDlgProp::FormResize()
     const bool fits = (FGrid.DefaultRowHeight + 1) * FGrid.RowCount + 1 < h - 2;
     const int reserve = fits ? 7 : 22, half = fits ? 3 : 12;
     int* cw = FGrid.ColWidths;
-    if (cw[0] + cw[1] + reserve == w)
+    const int names = NameColWidth();
+    if (cw[0] + cw[1] + reserve == w && cw[0] >= names)
         return;
     if (cw[0] == cw[1])
         FGrid.SetDefaultColWidth(w / 2 - half);
     else
         cw[1] = w - cw[0] - reserve;
+    // The names show whole; the values take what is left.
+    if (cw[0] < names) {
+        cw[0] = names;
+        cw[1] = std::max(w - names - reserve, 26);
+    }
     if (!FEdtTxt->isHidden()) {
         const TPropBase* item = CurrentItem();
         const bool spin = item && FGrid.Col == 1

@@ -69,6 +69,8 @@ protected:
 
 private:
     TPropBase* CurrentItem() const;
+    // The width of the name column that shows every row's name whole.
+    int NameColWidth() const;
     void PlaceEditor(int kind, const QString& text);
     void OpenChoiceList(TPropBase& item, const QRect& cell);
     void HideEditors();

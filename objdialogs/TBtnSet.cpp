@@ -2,6 +2,7 @@
 
 #include "KivObj/TKivBtnBase.h"
 #include "appui/TLangHost.h"
+#include "appui/TextFit.h"
 #include "pickers/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/TFrmGridTableLogic.h"
@@ -197,8 +198,11 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     CallOrderGp = RadioGroup(CallGp, "CallOrderGp", 2);
     CallStateGp = RadioGroup(CallGp, "CallStateGp", 2);
     auto* call = Rows(CallGp, {{Call_Chk, CallTxt, Call_Btn}});
-    call->addWidget(CallOrderGp, 1, 0, 1, 3);
-    call->addWidget(CallStateGp, 2, 0, 1, 3);
+    // Side by side: the window stays low enough for a laptop screen.
+    auto* callRadios = new QHBoxLayout;
+    callRadios->addWidget(CallOrderGp);
+    callRadios->addWidget(CallStateGp);
+    call->addLayout(callRadios, 1, 0, 1, 3);
     right->addWidget(CallGp);
     GroupBox7 = Group(this, "GroupBox7");
     Label1 = Label(GroupBox7, "Label1");
@@ -300,6 +304,8 @@ void TBtnSet::FormShow(QObject*)
 {
     ApplyLanguageFile(this, TLangHost::LangIndex());
     Run([this] { FLogic.FormShow(); });
+    // Every kind's group is laid out before the kind hides all but its own.
+    TextFit::FitWindow(this, {741, 364});
 }
 
 void TBtnSet::OkBtnClick(QObject*)

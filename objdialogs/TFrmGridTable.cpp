@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace DlgWidgets;
 
@@ -99,6 +100,13 @@ void TFrmGridTable::FormShow(QObject*)
     for (int c = 0; c < heads.size() && c < int(FLogic.Cells.size()); ++c)
         FLogic.Cell(c, 0) = heads[c];
     Push();
+    // The state names show whole; a grid its caller sized grows by what they need more.
+    const int was = StrGridTable->columnWidth(0);
+    StrGridTable->resizeColumnToContents(0);
+    const int names = std::max(was, StrGridTable->columnWidth(0));
+    StrGridTable->setColumnWidth(0, names);
+    if (names > was && StrGridTable->minimumWidth() == StrGridTable->maximumWidth())
+        StrGridTable->setFixedWidth(StrGridTable->width() + names - was);
 }
 
 void TFrmGridTable::Button2Click(QObject*)

@@ -7,6 +7,7 @@
 #include "print/TPrnViewLogic.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPageSetupDialog>
@@ -48,20 +49,19 @@ int PrnItemIndex(QGroupBox* box)
     return -1;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const QString& text, int x, int y)
+QCheckBox* Check(QWidget* parent, const char* name, const QString& text)
 {
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(QLatin1String(name));
     c->setChecked(true);
-    c->setGeometry(x, y, x < 100 ? 140 : 176, 22);
     return c;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x)
+QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, 192, 80, 28);
+    b->setMinimumWidth(80);
     return b;
 }
 }
@@ -76,30 +76,41 @@ TPrnSet::TPrnSet(QWidget* owner, TPrintEnv env, int pgScope)
     FPrinter->setResolution(TPrnViewLogic::Dpi);
     FPrinter->setFullPage(true);
 
+    auto* top = new QVBoxLayout(this);
     RdoGp = RadioGroup(this, "RdoGp", {QStringLiteral("By page"), QStringLiteral("By kind")}, true);
-    RdoGp->setGeometry(8, 2, 344, 56);
     PrnItems(RdoGp)[0]->setChecked(true);
+    top->addWidget(RdoGp);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 60, 344, 126);
-    FileNameChk = Check(GroupBox1, "FileNameChk", QStringLiteral("File name"), 12, 24);
-    DispChk = Check(GroupBox1, "DispChk", QStringLiteral("Page picture"), 12, 52);
-    TitleChk = Check(GroupBox1, "TitleChk", QStringLiteral("Page title"), 12, 80);
-    PgChxChk = Check(GroupBox1, "PgChxChk", QStringLiteral("Page-change conditions"), 160, 24);
-    ObjInfChk = Check(GroupBox1, "ObjInfChk", QStringLiteral("Object data"), 160, 52);
+    auto* checks = new QGridLayout(GroupBox1);
+    FileNameChk = Check(GroupBox1, "FileNameChk", QStringLiteral("File name"));
+    DispChk = Check(GroupBox1, "DispChk", QStringLiteral("Page picture"));
+    TitleChk = Check(GroupBox1, "TitleChk", QStringLiteral("Page title"));
+    PgChxChk = Check(GroupBox1, "PgChxChk", QStringLiteral("Page-change conditions"));
+    ObjInfChk = Check(GroupBox1, "ObjInfChk", QStringLiteral("Object data"));
+    checks->addWidget(FileNameChk, 0, 0);
+    checks->addWidget(DispChk, 1, 0);
+    checks->addWidget(TitleChk, 2, 0);
+    checks->addWidget(PgChxChk, 0, 1);
+    checks->addWidget(ObjInfChk, 1, 1);
+    top->addWidget(GroupBox1, 1);
 
-    // Below the visible client area: one logical page a sheet unless set otherwise.
+    // Never shown: one logical page a sheet unless set otherwise.
     RdoGpSize = RadioGroup(this, "RdoGpSize",
                            {QStringLiteral("Bypass"), QStringLiteral("1 up"), QStringLiteral("2 up"),
                             QStringLiteral("4 up"), QStringLiteral("8 up")}, true);
-    RdoGpSize->setGeometry(8, 240, 344, 48);
+    RdoGpSize->hide();
     PrnItems(RdoGpSize)[1]->setChecked(true);
 
-    PreviewBtn = Button(this, "PreviewBtn", QStringLiteral("Preview"), 8);
-    PrintBtn = Button(this, "PrintBtn", QStringLiteral("Print"), 96);
-    SetupBtn = Button(this, "SetupBtn", QStringLiteral("Setup"), 184);
-    CancelBtn = Button(this, "CancelBtn", QStringLiteral("Cancel"), 272);
+    auto* buttons = new QHBoxLayout;
+    PreviewBtn = Button(this, "PreviewBtn", QStringLiteral("Preview"));
+    PrintBtn = Button(this, "PrintBtn", QStringLiteral("Print"));
+    SetupBtn = Button(this, "SetupBtn", QStringLiteral("Setup"));
+    CancelBtn = Button(this, "CancelBtn", QStringLiteral("Cancel"));
+    for (QPushButton* b : {PreviewBtn, PrintBtn, SetupBtn, CancelBtn})
+        buttons->addWidget(b);
+    top->addLayout(buttons);
     connect(PreviewBtn, &QPushButton::clicked, this, &TPrnSet::PreviewBtnClick);
     connect(PrintBtn, &QPushButton::clicked, this, &TPrnSet::PrintBtnClick);
     connect(SetupBtn, &QPushButton::clicked, this, &TPrnSet::SetupBtnClick);
@@ -122,6 +133,10 @@ void TPrnSet::showEvent(QShowEvent* event)
 void TPrnSet::FormShow()
 {
     ApplyLanguageFile(this, TLangHost::LangIndex());
+    // The dialog keeps its size unless its texts need more.
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(QSize(360, 230).expandedTo(layout()->totalMinimumSize()));
 }
 
 TPrnSettings TPrnSet::Settings() const

@@ -9,10 +9,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace DlgWidgets;
 
@@ -119,6 +121,12 @@ void TFrmPLCAddrMap::FillGrid()
         StrGridPLCMap->setItem(r, 0, name);
         StrGridPLCMap->setItem(r, 1, new QTableWidgetItem(FLogic.Choices(m).value(FLogic.DevMap[size_t(m)])));
     }
+    // The device names show whole; the choices keep the rest of the grid's width.
+    StrGridPLCMap->resizeColumnToContents(0);
+    const int names = std::max(133, StrGridPLCMap->columnWidth(0));
+    StrGridPLCMap->setColumnWidth(0, names);
+    StrGridPLCMap->setMinimumWidth(names + 120 + StrGridPLCMap->verticalScrollBar()->sizeHint().width()
+                                   + 2 * StrGridPLCMap->frameWidth());
 }
 
 void TFrmPLCAddrMap::CB_PLCTypeChange(int)

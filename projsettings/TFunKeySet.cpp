@@ -1,6 +1,7 @@
 #include "projsettings/TFunKeySet.h"
 
 #include "appui/TLangHost.h"
+#include "appui/TextFit.h"
 #include "pickers/TDevRefDlg.h"
 #include "pickers/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
@@ -218,8 +219,8 @@ TFunKeySet::TFunKeySet(QWidget* owner, TFunKeyEnv env) : QDialog(owner), FLogic(
     radios->addWidget(CallOrderGp);
     radios->addWidget(CallStateGp);
     cg->addLayout(radios, 2, 0, 1, 2);
-    right->addStretch(1);
     right->addWidget(CallGp);
+    right->addStretch(1);
     top->addLayout(right);
 
     auto* buttons = new QVBoxLayout;
@@ -301,6 +302,7 @@ void TFunKeySet::FormShow(QObject*)
     udLineCnt->SetRange(1, FLogic.Rules.LineMax);
     setWindowTitle(FLogic.Caption);
     Push();
+    TextFit::FitWindow(this, {872, 360});
 }
 
 // The states, the grid and the two spinners' positions.
@@ -321,8 +323,13 @@ void TFunKeySet::Push()
             }
         if (FLogic.Row() >= 0)
             FunKey_Grid->setCurrentCell(FLogic.Row(), 0);
-        for (int r = 0; r < FLogic.Rules.Rows; ++r)
+        // A long type text (a reserved key's) wraps onto more lines of its row.
+        const int room = FunKey_Grid->columnWidth(1) - 6;
+        for (int r = 0; r < FLogic.Rules.Rows; ++r) {
             FunKey_Grid->setRowHeight(r, 18);
+            if (FunKey_Grid->fontMetrics().horizontalAdvance(FLogic.GridTypes.value(r)) > room)
+                FunKey_Grid->resizeRowToContents(r);
+        }
     }
     {
         const QSignalBlocker b1(StaNum_UD), b2(udLineCnt), b3(StaNum_Txt), b4(edtLineCnt);
@@ -336,6 +343,7 @@ void TFunKeySet::Push()
         BtnType_Box->clear();
         BtnType_Box->addItems(FLogic.BtnType_Box.Items);
         BtnType_Box->setCurrentIndex(FLogic.BtnType_Box.Index);
+        TextFit::FitList(BtnType_Box);
     }
     FPushing = false;
 }

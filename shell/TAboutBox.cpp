@@ -81,6 +81,10 @@ void TAboutBox::FormShow()
     Version->setText(Version->text().arg(AppVersion()));
     const QPixmap icon(AppFolders::DataFile(QStringLiteral("Kiv.ico")));
     Image1->setPixmap(icon);  // a missing icon leaves the picture empty
+    // The box keeps its size unless its texts need more.
+    layout()->invalidate();
+    layout()->activate();
+    setFixedSize(QSize(442, 176).expandedTo(layout()->totalMinimumSize()));
 }
 
 void TAboutBox::showEvent(QShowEvent* event)

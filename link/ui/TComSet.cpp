@@ -1,5 +1,7 @@
 #include "link/ui/TComSet.h"
 
+#include "appui/TextFit.h"
+
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "link/TPortList.h"
@@ -169,6 +171,7 @@ void TComSet::FormShow(QObject*)
     }
     if (ComPort_Box->count() == 0)
         FTarget.ComPortNo = 0;
+    TextFit::FitList(ComPort_Box);
 
     const int rate = IndexOf(Rates, int(port.baudRate()));
     BaudRate_Box->setCurrentIndex(rate < 0 ? 0 : rate);

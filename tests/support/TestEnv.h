@@ -7,4 +7,11 @@ QString AppDir();     // the built program folder (data set laid out beside the 
 QString DataDir();    // tests/data in the source tree
 QString CorpusDir();  // KIV_TEST_CORPUS when set, else empty
 QString UserDir();    // this test process's private user folder (XDG_CONFIG_HOME)
+
+// The size of the offscreen screen, 800 x 600 unless a test program asks for another from
+// a static initializer (the screen is made when the application starts).
+struct TScreenSize {
+    int Width = 0, Height = 0;
+};
+TScreenSize& OffscreenSize();
 }

@@ -1,16 +1,41 @@
+#include "TestEnv.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+// The offscreen platform with one screen of the asked size, described in a file of the
+// user folder.
+QByteArray OffscreenPlatform(const QString& dir)
+{
+    const TestEnv::TScreenSize s = TestEnv::OffscreenSize();
+    if (s.Width <= 0 || s.Height <= 0)
+        return "offscreen";
+    const QString path = dir + QStringLiteral("/offscreen-screen.json");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return "offscreen";
+    f.write(QStringLiteral("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"Screen\", \"x\": 0, "
+                           "\"y\": 0, \"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                           "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                .arg(s.Width)
+                .arg(s.Height)
+                .toUtf8());
+    return "offscreen:configfile=" + path.toLocal8Bit();
+}
+}
 
 // Every test process runs Qt offscreen, reads the built program folder and writes
 // its settings into a private temporary user folder.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("KIVEDIT_HOME"))
         qputenv("KIVEDIT_HOME", KIV_TEST_APPDIR);
     QTemporaryDir userDir;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", OffscreenPlatform(userDir.path()));
     qputenv("XDG_CONFIG_HOME", userDir.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))  // a private 0700 folder quiets Qt's warning
         qputenv("XDG_RUNTIME_DIR", userDir.path().toLocal8Bit());

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSize>
+
+class QComboBox;
+class QWidget;
+
+// Widths that follow a window's texts. The texts of most lists arrive after the window
+// has been laid out (the language file and the dialog logics set them when it shows), and
+// a list remembers the width of the texts it first had: these give each list at least the
+// width of its longest entry again, so the window's layout makes room for it.
+namespace TextFit {
+// The width a list needs to show every entry whole.
+int ListWidth(const QComboBox* box);
+// One list after its entries changed.
+void FitList(QComboBox* box);
+// Every list of a window.
+void FitLists(QWidget* form);
+// A window after its show-time set-up (texts, the groups its state hides): its designed
+// client size, or its content's where that needs more, at most the screen's.
+void FitWindow(QWidget* form, QSize designed);
+}
