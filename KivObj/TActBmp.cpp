@@ -6,6 +6,7 @@
 #include "KivObj/TStateSelect.h"
 
 #include <QImageReader>
+#include <algorithm>
 
 TActBmp::TActBmp()
 {
@@ -41,7 +42,7 @@ void TActBmp::SetStateNum(quint8 n)
         SetBmpPt(TotalState - 1);
 }
 
-bool TActBmp::BmpLoad(const QString& fileName, int, int)
+bool TActBmp::BmpLoad(const QString& fileName, int maxWidth, int maxHeight)
 {
     const int s = ShownState();
     if (s < 0 || s >= StateBmps.size())
@@ -50,6 +51,11 @@ bool TActBmp::BmpLoad(const QString& fileName, int, int)
     QImage img = reader.read();
     if (img.isNull())
         return false;
+    // A limit of 0 or below: none.
+    const int w = std::min({img.width(), maxWidth > 0 ? maxWidth : img.width(), TKivBitmap::MaxSide});
+    const int h = std::min({img.height(), maxHeight > 0 ? maxHeight : img.height(), TKivBitmap::MaxSide});
+    if (w != img.width() || h != img.height())
+        img = img.copy(0, 0, w, h);
     BmpModify(img);
     StateBmps[s] = TKivBitmap(img);
     BmpRePaint();

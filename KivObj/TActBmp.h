@@ -33,8 +33,9 @@ public:
 
     void SetBmpPt(qint32 state);
     void SetStateNum(quint8 n);
-    // The shown state's picture becomes the whole file picture (the two limits are not
-    // applied); false, changing nothing, when the file cannot be read or no state is shown.
+    // The shown state's picture becomes the file's picture, cut to the two limits (the
+    // panel screen); false, changing nothing, when the file cannot be read or no state is
+    // shown.
     bool BmpLoad(const QString& fileName, int maxWidth, int maxHeight);
     void CurRangeSelect(quint32 value);
 

@@ -81,14 +81,19 @@ void TKivBtnBase::SetStateNum(quint8 n)
         SetBtnPt(TotalState - 1);
 }
 
-bool TKivBtnBase::BmpLoad(const QString& fileName)
+bool TKivBtnBase::BmpLoad(const QString& fileName, int maxWidth, int maxHeight)
 {
     if (CurPt < 0 || CurPt >= StateBmps.size())
         return false;
     QImageReader reader(fileName);
-    const QImage img = reader.read();
+    QImage img = reader.read();
     if (img.isNull())
         return false;
+    // A limit of 0 or below: none.
+    const int w = std::min({img.width(), maxWidth > 0 ? maxWidth : img.width(), TKivBitmap::MaxSide});
+    const int h = std::min({img.height(), maxHeight > 0 ? maxHeight : img.height(), TKivBitmap::MaxSide});
+    if (w != img.width() || h != img.height())
+        img = img.copy(0, 0, w, h);
     StateBmps[CurPt] = TKivBitmap(img);
     BmpRePaint();
     return true;

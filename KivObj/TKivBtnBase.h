@@ -77,9 +77,10 @@ public:
 
     void SetBtnPt(qint32 state);
     void SetStateNum(quint8 n);
-    // The picture of state CurPt takes the file's picture; false, changing nothing, when the
-    // file cannot be read or no state is current.
-    bool BmpLoad(const QString& fileName);
+    // The picture of state CurPt takes the file's picture, cut to maxWidth x maxHeight (the
+    // panel screen); false, changing nothing, when the file cannot be read or no state is
+    // current.
+    bool BmpLoad(const QString& fileName, int maxWidth = TKivBitmap::MaxSide, int maxHeight = TKivBitmap::MaxSide);
     void CurRangeSelect(quint32) {}
     QString ValToStr(quint32 value) const;
     int GetMaxWidth() const;

@@ -21,8 +21,25 @@ QList<QRadioButton*> Radios(QWidget* group)
 }
 }
 
+TCtlBinder::~TCtlBinder()
+{
+    for (const QPointer<QWidget>& form : FForms) {
+        if (!form)
+            continue;
+        form->blockSignals(true);
+        const auto children = form->findChildren<QObject*>();
+        for (QObject* child : children) {
+            child->blockSignals(true);
+            // The window's event filters on its widgets are its handlers too.
+            child->removeEventFilter(form);
+        }
+    }
+}
+
 void TCtlBinder::Bind(QWidget* form, const TCtlList& controls)
 {
+    if (!FForms.contains(form))
+        FForms.append(form);
     for (const auto& [name, state] : controls) {
         auto* w = form->findChild<QWidget*>(QLatin1String(name));
         if (w)

@@ -3,14 +3,22 @@
 
 #include <QList>
 #include <QPair>
+#include <QPointer>
 
 class QWidget;
 
 // Copies a dialog logic's control states to the widgets of the same names and back.
 // Pushing blocks the widgets' signals: the logic has already run whatever handlers its own
 // changes start, so nothing runs twice.
+// The binder is a member of its window, so it goes before the window's widgets do: from
+// then on the widgets' signals stay blocked, and no handler runs on a half-destroyed window
+// (a widget's own hooks keep quiet while its signals are blocked, as TPortBox's do).
 class TCtlBinder final {
 public:
+    TCtlBinder() = default;
+    TCtlBinder(const TCtlBinder&) = delete;
+    TCtlBinder& operator=(const TCtlBinder&) = delete;
+    ~TCtlBinder();
     // Binds every listed control to the child of form with its name (missing ones are
     // skipped).
     void Bind(QWidget* form, const TCtlList& controls);
@@ -27,4 +35,5 @@ public:
 
 private:
     QList<QPair<QWidget*, TCtlState*>> FPairs;
+    QList<QPointer<QWidget>> FForms;
 };

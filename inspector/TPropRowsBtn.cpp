@@ -377,7 +377,7 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         TKivBitmap pic;
         // Cut to the panel's screen, as the button dialog reads pictures.
         if (file != b.StateFiles[s] && QFileInfo(file).isFile()
-            && PicMono::Load(file, env.Dev ? env.Dev->Width : 0, env.Dev ? env.Dev->Height : 0, pic)) {
+            && PicMono::Load(file, env.Dev ? env.Dev->Width : 128, env.Dev ? env.Dev->Height : 64, pic)) {
             b.StateFiles[s] = file;
             b.StateBmps[s] = pic;
         }

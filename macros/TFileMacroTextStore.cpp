@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace {
 const QString FileNameKey = QStringLiteral("FileName");
@@ -71,16 +72,41 @@ QStringList TFileMacroTextStore::ReadLines(const QString& path, bool* ok)
     }
     if (ok)
         *ok = true;
-    QString text = CodePage::FromLegacy(f.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(u'\n');
-    if (text.endsWith(u'\n'))
-        lines.removeLast();
-    if (lines.size() > MacroLines)
-        lines.resize(MacroLines);
+    // Lines end at CR LF, CR or LF. Only the first MacroLines count, each cut to
+    // MaxLineBytes: a damaged file with an endless line is never held whole.
+    QList<QByteArray> raw;
+    QByteArray cur;
+    bool open = false;     // a line has begun and not ended
+    bool afterCr = false;  // an LF right after a CR ends nothing more
+    std::vector<char> buf(64 * 1024);
+    while (raw.size() < MacroLines) {
+        const qint64 n = f.read(buf.data(), qint64(buf.size()));
+        if (n <= 0)
+            break;
+        for (qint64 i = 0; i < n && raw.size() < MacroLines; ++i) {
+            const char c = buf[size_t(i)];
+            if (c == '\n' && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = c == '\r';
+            if (c == '\r' || c == '\n') {
+                raw.append(cur);
+                cur.clear();
+                open = false;
+                continue;
+            }
+            open = true;
+            if (cur.size() < MaxLineBytes)
+                cur.append(c);
+        }
+    }
+    if (open && raw.size() < MacroLines)
+        raw.append(cur);
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (const QByteArray& line : raw)
+        lines.append(CodePage::FromLegacy(line));
     return lines;
 }
 

@@ -42,7 +42,10 @@ public:
     bool EndBlock() override;
 
     // Text files of macro lines ("systemp.mrc", sub-macro files): at most 50 lines are
-    // read; writing puts every line with CR LF behind it.
+    // read, each cut to MaxLineBytes; writing puts every line with CR LF behind it.
+    // No macro line comes near the bound: three operands of the longest address with
+    // their prefixes and a condition take well under 200 characters.
+    static constexpr int MaxLineBytes = 1024;
     static QStringList ReadLines(const QString& path, bool* ok = nullptr);
     static bool WriteLines(const QString& path, const QStringList& lines);
 

@@ -20,21 +20,22 @@
 #include <functional>
 
 namespace {
-// The port list tells the picker when it opens and closes.
+// The port list tells the picker when it opens and closes; like a signal, it keeps quiet
+// while its signals are blocked (its window going away).
 class TPortBox final : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> OnDropDown, OnCloseUp;
     void showPopup() override
     {
-        if (OnDropDown)
+        if (OnDropDown && !signalsBlocked())
             OnDropDown();
         QComboBox::showPopup();
     }
     void hidePopup() override
     {
         QComboBox::hidePopup();
-        if (OnCloseUp)
+        if (OnCloseUp && !signalsBlocked())
             OnCloseUp();
     }
 };

@@ -95,8 +95,14 @@ void TKveIni::Parse(const QByteArray& bytes, const QString& appDir, const QStrin
         return v ? LeadingNumber(*v) : std::nullopt;
     };
 
-    Version = number("[Version]=");
-    ComPort = number("[COM]=");
+    // A value outside its setting's range is no value, as a missing line is.
+    auto ranged = [&](const char* key, int lo, int hi) -> std::optional<int> {
+        const auto n = number(key);
+        return n && *n >= lo && *n <= hi ? n : std::nullopt;
+    };
+
+    Version = ranged("[Version]=", 1, MaxVersion);
+    ComPort = ranged("[COM]=", 1, MaxComPort);
     Baud = number("[Baud]=");
     WindowState = number("[WindowState]=");
     Width = number("[Width]=");
@@ -135,8 +141,8 @@ void TKveIni::Parse(const QByteArray& bytes, const QString& appDir, const QStrin
         AutoSave = *a != 0;
     else
         AutoSave.reset();
-    SaveTimeInterval = number("[SaveTimeInterval]=");
-    Language = number("[Language]=");
+    SaveTimeInterval = ranged("[SaveTimeInterval]=", -1, MaxSaveMinutes);
+    Language = ranged("[Language]=", INT_MIN, MaxLanguage);
     LogNum = number("[LogNum]=");
     if (LogNum && (*LogNum < 0 || *LogNum >= LogMax || !LogFolderHasEntries(logDir)))
         LogNum = 0;

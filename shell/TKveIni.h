@@ -11,6 +11,11 @@ class TKveIni final {
 public:
     static constexpr int MaxRecentFiles = 5;
     static constexpr int LogMax = 10;
+    // The ranges of the checked settings; a value outside is not taken.
+    static constexpr int MaxVersion = 150;      // the newest project format
+    static constexpr int MaxComPort = 255;      // a port number is kept in a byte
+    static constexpr int MaxSaveMinutes = 200;  // as the auto-save dialog offers
+    static constexpr int MaxLanguage = 255;     // any negative: the system's language
 
     std::optional<int> Version;
     std::optional<int> ComPort;

@@ -49,10 +49,15 @@ TToolWinPlace TToolWinPlace::Read(const IniFile& ini, const QString& section, co
     TToolWinPlace p;
     p.Visible = ini.ReadBool(section, QStringLiteral("Visible"), true);
     p.Location = ini.ReadBool(section, QStringLiteral("Location"), true);
-    p.Left = ini.ReadInteger(section, QStringLiteral("Left"), 0);
-    p.Top = ini.ReadInteger(section, QStringLiteral("Top"), 0);
-    p.Width = ini.ReadInteger(section, QStringLiteral("Width"), current.width());
-    p.Height = ini.ReadInteger(section, QStringLiteral("Height"), current.height());
+    // No desktop reaches past MaxCoord: a place beyond it is kept just outside every
+    // screen, so sums and differences of places stay within an int.
+    auto coord = [&](const char* key, int def, int lo) {
+        return std::clamp(ini.ReadInteger(section, QLatin1String(key), def), lo, MaxCoord);
+    };
+    p.Left = coord("Left", 0, -MaxCoord);
+    p.Top = coord("Top", 0, -MaxCoord);
+    p.Width = coord("Width", current.width(), -1);
+    p.Height = coord("Height", current.height(), -1);
     p.Saved = ini.ValueExists(section, QStringLiteral("Location"));
     return p;
 }
@@ -106,11 +111,15 @@ TToolWinPlace TToolWinPlace::Of(QMainWindow* mainWindow, QDockWidget* window)
 bool TToolWinPlace::OnScreen() const
 {
     // Enough of it to be seen and dragged back.
-    constexpr int MinW = 32, MinH = 16;
-    const QRect r(Left, Top, qMax(Width, MinW), qMax(Height, MinH));
+    // Worked out in 64 bits: a place may hold any int.
+    constexpr qint64 MinW = 32, MinH = 16;
+    const qint64 left = Left, top = Top;
+    const qint64 right = left + qMax<qint64>(Width, MinW), bottom = top + qMax<qint64>(Height, MinH);
     for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = r & screen->availableGeometry();
-        if (common.width() >= MinW && common.height() >= MinH)
+        const QRect a = screen->availableGeometry();
+        const qint64 w = qMin<qint64>(right, qint64(a.x()) + a.width()) - qMax<qint64>(left, a.x());
+        const qint64 h = qMin<qint64>(bottom, qint64(a.y()) + a.height()) - qMax<qint64>(top, a.y());
+        if (w >= MinW && h >= MinH)
             return true;
     }
     return false;

@@ -22,6 +22,8 @@ public:
     // The section names a place of the user's (its Location key is there). Without one a
     // tool bar takes its designed place.
     bool Saved = false;
+    // Places read are kept within +-MaxCoord (sizes within -1 .. MaxCoord).
+    static constexpr int MaxCoord = 1 << 20;
 
     // Missing keys give the defaults above and the window's current size.
     // "Loc.ini" for reading and writing: the user's copy, else the contents of an installed

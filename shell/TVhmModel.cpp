@@ -169,6 +169,14 @@ void TVhm::Kiv311Click(QObject* Sender)
     // The user-menu file keeps its own model numbering.
     const int model = header->StoredModel;
     std::unique_ptr<TDeviceInfo> dev = MakeDevInfo(header->PlcType, model, model == 1);
+    // A model or controller type without installed tables cannot be edited.
+    const QString plcKey = QStringLiteral("M%1").arg(TDeviceInfo::MapDrvCode(header->PlcType));
+    if (model < 0 || model >= dev->HmiList.size() || !dev->MachineKeys.contains(plcKey)) {
+        ShowRefused(path, QStringLiteral("panel model %1 or controller type %2 not installed")
+                              .arg(model)
+                              .arg(header->PlcType));
+        return;
+    }
     QString why;
     std::optional<TPrjBlocks> blocks = TPrjFile::DecodeBlocks(bytes, header->Version, Capacity(dev.get()), &why);
     if (!blocks) {

@@ -111,7 +111,7 @@ void TVhm::TbBmpReadClick(QObject*)
         if (btn) {
             const int s = btn->TotalState <= 1 ? 0 : state;
             btn->SetBtnPt(s);
-            if (!btn->BmpLoad(file))
+            if (!btn->BmpLoad(file, maxW, maxH))
                 return false;
             // Named only once its picture is in.
             if (s < btn->StateFiles.size())

@@ -275,7 +275,7 @@ TEST(ActBmp, FollowsTheSizeOfThePictureAtEveryZoomAndDotSize)
         TActBmp a;
         a.DotWidth = a.DotHeight = dot;
         a.SetObjSize(2);
-        ASSERT_TRUE(a.BmpLoad(path, 5, 5));  // the limits are not applied
+        ASSERT_TRUE(a.BmpLoad(path, 128, 64));  // the panel screen holds it whole
         EXPECT_EQ(a.BmpWidth(), 40 * dot);
         EXPECT_EQ(a.BmpHeight(), 24 * dot);
         EXPECT_EQ(a.Width, 80 * dot);
@@ -283,6 +283,12 @@ TEST(ActBmp, FollowsTheSizeOfThePictureAtEveryZoomAndDotSize)
         EXPECT_TRUE(a.ObjBmp.Black(40 * dot - 1, 24 * dot - 1));
         EXPECT_EQ(a.ObjBmp.Black(40 * dot - 2, 24 * dot - 2), dot == 2);
     }
+
+    // A picture larger than the limits keeps its top-left part.
+    TActBmp cut;
+    ASSERT_TRUE(cut.BmpLoad(path, 30, 20));
+    EXPECT_EQ(cut.BmpWidth(), 30);
+    EXPECT_EQ(cut.BmpHeight(), 20);
 
     // A picture empty in one direction leaves the bitmap empty and the object's size.
     TActBmp a;

@@ -338,6 +338,47 @@ TEST(MacroEditor, ShortSubMacroFileFillsItsRowsOnly)
     EXPECT_EQ(e.Logic.Caption, "[386] - s.mrc");
 }
 
+// A sub-macro file's lines are cut to what a macro line can hold: a damaged file with an
+// endless line is not read whole, and the lines after it are read as they stand.
+TEST(MacroEditor, OverlongLinesOfASubMacroFileAreCut)
+{
+    QTemporaryDir dir;
+    const int max = TFileMacroTextStore::MaxLineBytes;
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList Lines;  // the rows read, from row 0
+    };
+    const QByteArray huge(64 << 20, 'M');
+    const TCase cases[] = {
+        {"one endless line", huge, {QString(max, u'M')}},
+        {"endless line, then lines", "END\r\n" + huge + "\rNOP\nEND", {"END", QString(max, u'M'), "NOP", "END"}},
+        {"just at the bound", QByteArray(max, 'A') + "\r\n" + QByteArray(max + 1, 'B') + "\r\n",
+         {QString(max, u'A'), QString(max, u'B')}},
+        {"line ends of every kind", "A\r\nB\rC\nD\r\n\r\nE", {"A", "B", "C", "D", "", "E"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath(QStringLiteral("m.mrc"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.Bytes);
+        f.close();
+        Editor e(Full(), true);
+        e.Host.Files = {path};
+        e.Host.Answers = {QMessageBox::No};
+        e.Logic.SubSaved = false;
+        e.Logic.Open();
+        QStringList rows;
+        for (int i = 0; i < c.Lines.size(); ++i)
+            rows << e.Logic.Lines[i];
+        EXPECT_EQ(rows, c.Lines);
+        for (int i = int(c.Lines.size()); i < TDlgMarcoLogic::Rows; ++i)
+            EXPECT_TRUE(e.Logic.Lines[i].isEmpty()) << i;
+        EXPECT_EQ(e.Logic.Caption, "[386] - m.mrc");
+    }
+}
+
 TEST(MacroEditor, NewProjectForgetsTheSubMacroFiles)
 {
     Editor e({}, true);

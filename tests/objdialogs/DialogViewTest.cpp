@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "QtPrint.h"
@@ -132,6 +133,29 @@ TEST_F(ViewFixture, PickerRefusesStation300AndLongText)
     EXPECT_EQ(Boxes[1], Ctx.Msg(17));
     EXPECT_EQ(logic.DevText, "D5");
     EXPECT_EQ(logic.Station, 12);
+}
+
+// A picker destroyed while its port list is dropped down runs no handler on the
+// half-destroyed window: the list's close-up leaves the logic as the drop-down left it.
+TEST_F(ViewFixture, PickerGoneWhileItsPortListIsOpenRunsNoHandler)
+{
+    TDevRefLogic::TEnv env = PickerEnv(Ctx);
+    env.PanelModel = 6;  // the port list shrinks on drop-down and grows on close-up
+    TDevRefLogic logic(env);
+    logic.DevText = "D1";
+    auto dlg = std::make_unique<TDevRefDlg>(nullptr, logic);
+    dlg->show();
+    dlg->ComboBoxHMICom->showPopup();
+    ASSERT_EQ(logic.ComboBoxHMICom.Count, 1);
+    dlg.reset();
+    EXPECT_EQ(logic.ComboBoxHMICom.Count, 1);
+
+    // While the picker stands, closing the list runs its handler.
+    TDevRefDlg shown(nullptr, logic);
+    shown.show();
+    shown.ComboBoxHMICom->showPopup();
+    shown.ComboBoxHMICom->hidePopup();
+    EXPECT_EQ(logic.ComboBoxHMICom.Count, 2);
 }
 
 TEST_F(ViewFixture, LongPasteIsRefusedAndTheObjectUnchanged)

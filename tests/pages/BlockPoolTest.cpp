@@ -59,7 +59,11 @@ TEST_F(ObjRecTest, AnObjectMadeInAFreedBlockIsAFreshObject)
             void* block = k.Soil();
             const std::unique_ptr<TKivObj> made = TObjFactory::CreateObj(k.Type, env, opts);
             ASSERT_TRUE(made) << what;
-            ASSERT_EQ(dynamic_cast<void*>(made.get()), block) << what;
+            // Under the address checker the pool keeps nothing and the allocator chooses the
+            // block; the checker fills every block it hands out with junk bytes, so the object
+            // is made over stale bytes all the same.
+            if (!KIV_ADDRESS_CHECKED)
+                ASSERT_EQ(dynamic_cast<void*>(made.get()), block) << what;
             Main().SetObjTypeName(fresh.get());
             Main().SetObjTypeName(made.get());
             fresh->BmpRePaint();

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
+#include <functional>
 #include <QTemporaryDir>
 
 namespace {
@@ -68,7 +70,7 @@ TEST_F(PagePicture, ColoursTurnBlackOrWhite)
     }
 }
 
-TEST_F(PagePicture, AStaticPictureKeepsThePanelsSizeAnAnimatedPictureAll)
+TEST_F(PagePicture, PicturesReadAreCutToThePanelScreen)
 {
     TVhm& v = Main();
     Chosen = PictureFile(200, 100);
@@ -92,8 +94,55 @@ TEST_F(PagePicture, AStaticPictureKeepsThePanelsSizeAnAnimatedPictureAll)
     v.TbBmpReadClick(v.TbBmpRead);
     auto* a = static_cast<TActBmp*>(act);
     EXPECT_EQ(a->CurPt, 1);
-    EXPECT_EQ(a->ObjBmp.Width(), 200 * 2);
-    EXPECT_EQ(a->ObjBmp.Height(), 100 * 2);
+    EXPECT_EQ(a->ObjBmp.Width(), 128 * 2);
+    EXPECT_EQ(a->ObjBmp.Height(), 64 * 2);
+}
+
+// A damaged picture file, cut short, as every picture object reads it: its top-left part,
+// no larger than the panel screen (128 x 64).
+TEST_F(PagePicture, ATruncatedHugePictureIsCutToThePanelScreen)
+{
+    TVhm& v = Main();
+    QImage big(4000, 4000, QImage::Format_Mono);
+    big.fill(1);
+    big.setPixel(0, 0, 0);
+    const QString whole = Dir.filePath("big.bmp");
+    ASSERT_TRUE(big.save(whole, "BMP"));
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    Chosen = Dir.filePath("cut.bmp");
+    QFile out(Chosen);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(bytes.size() / 3));
+    out.close();
+    ASSERT_FALSE(QImageReader(Chosen).read().isNull()) << "the reader takes a file cut short";
+
+    struct TCase {
+        TKivObjType Type;
+        std::function<QSize(TKivObj&)> Size;  // the loaded picture's size in panel pixels
+    };
+    const TCase cases[] = {
+        {5, [](TKivObj& o) { return QSize(o.ObjBmp.Width() / 2, o.ObjBmp.Height() / 2); }},
+        {6, [](TKivObj& o) { const TKivBitmap& b = static_cast<TActBmp&>(o).StateBmps[0];
+                return QSize(b.Width(), b.Height()); }},
+        {13, [](TKivObj& o) { const TKivBitmap& b = static_cast<TKivBtnBase&>(o).StateBmps[0];
+                return QSize(b.Width(), b.Height()); }},
+        {18, [](TKivObj& o) { const TKivBitmap& b = static_cast<TLight&>(o).StateBmps[0];
+                return QSize(b.Width(), b.Height()); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Type);
+        TKivObj* o = Page->AddObj(c.Type, 0, 0);
+        ASSERT_TRUE(o);
+        Select(o);
+        v.TbState_Box->setCurrentIndex(0);
+        Messages.clear();
+        v.TbBmpReadClick(v.TbBmpRead);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+        EXPECT_EQ(c.Size(*o), QSize(128, 64));
+    }
 }
 
 TEST_F(PagePicture, AnUnreadableFileLeavesTheObject)

@@ -41,20 +41,25 @@ QByteArray Block(const QString& name)
             const QStringList head = tokens.value(0).split(u'/');
             const int code = head.value(0).toInt(), len = head.value(1).toInt();
             QByteArray rec(len, 0);
-            rec[0] = char(code >> 8);
-            rec[1] = char(code);
-            rec[2] = char(len >> 8);
-            rec[3] = char(len);
+            // A short record keeps only the bytes that fit in it.
+            auto put = [&rec](qsizetype at, int v) {
+                if (at >= 0 && at < rec.size())
+                    rec[at] = char(v);
+            };
+            put(0, code >> 8);
+            put(1, code);
+            put(2, len >> 8);
+            put(3, len);
             for (const QString& t : tokens.mid(1)) {
                 const QStringList kv = t.split(u'=');
                 if (kv[0] == u'f') {
                     const QStringList v = kv[1].split(u',');
                     for (int i = 0; i < 4; ++i) {
-                        rec[4 + 2 * i] = char(v[i].toInt() >> 8);
-                        rec[5 + 2 * i] = char(v[i].toInt());
+                        put(4 + 2 * i, v[i].toInt() >> 8);
+                        put(5 + 2 * i, v[i].toInt());
                     }
                 } else {
-                    rec[kv[0].toInt()] = char(kv[1].toInt());
+                    put(kv[0].toInt(), kv[1].toInt());
                 }
             }
             block += rec;

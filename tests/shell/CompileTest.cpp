@@ -27,14 +27,15 @@ void PutU16(QByteArray& b, qsizetype at, quint16 v)
     b[at + 1] = char(v & 0xFF);
 }
 
-// A record of the given tag and length, zero-filled, with an object rectangle at 4 and 6.
+// A record of the given tag and length, zero-filled, with an object rectangle at 4 and 6;
+// a short record keeps only the fields that fit in it.
 QByteArray Rec(quint16 tag, int len, quint16 left = 0, quint16 top = 0)
 {
     QByteArray r(len, '\0');
-    PutU16(r, 0, tag);
-    PutU16(r, 2, quint16(len));
-    PutU16(r, 4, left);
-    PutU16(r, 6, top);
+    const std::pair<qsizetype, quint16> fields[] = {{0, tag}, {2, quint16(len)}, {4, left}, {6, top}};
+    for (const auto& [at, v] : fields)
+        if (at + 2 <= r.size())
+            PutU16(r, at, v);
     return r;
 }
 

@@ -1,11 +1,14 @@
 // The main window's start-up and user-menu pages: the user-menu loader opens a window per
 // page, saving stores the windows first, closing the project frees them.
+#include "appui/ShowMsg.h"
 #include "pages/TImagePage.h"
 #include "pages/TPgListFrm.h"
 #include "pages/TScratchFile.h"
 #include "support/pages/PageFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -61,6 +64,48 @@ TEST_F(ImagePagesShell, TheUserMenuOpensAWindowPerPageAndSavesWhatTheyHold)
     EXPECT_EQ(ImagePage, Main().UserMenuPages.back());
     Main().ClearPrj();
     QFile::remove(AppFolders::UserFile(QStringLiteral("UserMenu/Kiv-31/UserMenu.Men")));
+}
+
+// A user-menu file whose panel model or controller type has no installed tables is refused
+// with a message, as a damaged one is: the editor stays as it was.
+TEST_F(ImagePagesShell, AUserMenuOfAnUnknownModelOrControllerIsRefused)
+{
+    QFile installed(AppFolders::DataFile(QStringLiteral("UserMenu/Kiv-31/UserMenu.Men")));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    const QByteArray good = installed.readAll();
+    const QString user = AppFolders::UserFile(QStringLiteral("UserMenu/Kiv-31/UserMenu.Men"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(user).path()));
+    struct TCase {
+        int At;  // 0 the controller type, 2 the panel model (16-bit little-endian)
+        quint16 Value;
+    };
+    for (const TCase& c : {TCase{2, 32767}, TCase{2, 0xFFFF}, TCase{2, 10}, TCase{0, 32767}, TCase{0, 0xFFFF}}) {
+        SCOPED_TRACE(testing::Message() << "at " << c.At << " value " << c.Value);
+        QByteArray bad = good;
+        bad[c.At] = char(c.Value & 0xFF);
+        bad[c.At + 1] = char(c.Value >> 8);
+        QFile f(user);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bad);
+        f.close();
+        Messages.clear();
+        const int model = Main().PanelModel, plc = Main().PlcType;
+        Main().Kiv311Click(nullptr);
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].startsWith(MsgText(502))) << Messages[0].toStdString();
+        EXPECT_TRUE(Messages[0].contains(QDir::toNativeSeparators(user)));
+        EXPECT_NE(Main().EditMode, 2);
+        EXPECT_TRUE(Main().UserMenuPgDataList.empty());
+        EXPECT_EQ(Main().PanelModel, model);
+        EXPECT_EQ(Main().PlcType, plc);
+    }
+    // The file as installed opens.
+    QFile::remove(user);
+    Messages.clear();
+    Main().Kiv311Click(nullptr);
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(Main().EditMode, 2);
+    Main().ClearPrj();
 }
 
 TEST_F(ImagePagesShell, SavingStoresTheStartUpPageAndAFailedStoreWritesNothing)

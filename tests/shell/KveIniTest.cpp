@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -201,4 +202,43 @@ TEST(KveIni, ReadsLegacyCodePageFile)
     qunsetenv("KIVEDIT_CODEPAGE");
     EXPECT_EQ(k.Path, QStringLiteral("C:\\溫度"));
     EXPECT_EQ(k.Language, 0);
+}
+
+// A value outside its setting's range is read as a missing line: the setting stays unset
+// and the others are read as they stand.
+TEST(KveIni, ValuesOutsideTheirRangesAreNotTaken)
+{
+    struct TCase {
+        const char* Line;
+        std::optional<int> TKveIni::*Field;
+        std::optional<int> Read;
+    };
+    const TCase cases[] = {
+        {"[Version]=-5", &TKveIni::Version, {}},
+        {"[Version]=0", &TKveIni::Version, {}},
+        {"[Version]=151", &TKveIni::Version, {}},
+        {"[Version]=104", &TKveIni::Version, 104},
+        {"[COM]=-7", &TKveIni::ComPort, {}},
+        {"[COM]=0", &TKveIni::ComPort, {}},
+        {"[COM]=256", &TKveIni::ComPort, {}},
+        {"[COM]=255", &TKveIni::ComPort, 255},
+        {"[Language]=2147483647", &TKveIni::Language, {}},
+        {"[Language]=256", &TKveIni::Language, {}},
+        {"[Language]=4", &TKveIni::Language, 4},
+        {"[Language]=-2147483648", &TKveIni::Language, INT_MIN},  // the system's language
+        {"[SaveTimeInterval]=35792", &TKveIni::SaveTimeInterval, {}},
+        {"[SaveTimeInterval]=2147483647", &TKveIni::SaveTimeInterval, {}},
+        {"[SaveTimeInterval]=201", &TKveIni::SaveTimeInterval, {}},
+        {"[SaveTimeInterval]=-2", &TKveIni::SaveTimeInterval, {}},
+        {"[SaveTimeInterval]=200", &TKveIni::SaveTimeInterval, 200},
+        {"[SaveTimeInterval]=-1", &TKveIni::SaveTimeInterval, -1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const TKveIni k = Parsed(QByteArray("[Baud]=19200\r\n[AutoSave]=1\r\n") + c.Line + "\r\n[FontSize]=10\r\n");
+        EXPECT_EQ(k.*c.Field, c.Read);
+        EXPECT_EQ(k.Baud, 19200);
+        EXPECT_EQ(k.AutoSave, true);
+        EXPECT_EQ(k.FontSize, 10);
+    }
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,4 +117,43 @@ TEST(ToolWinPlace, ToolBarsAndToolWindowKeepTheirPlacesAcrossWindows)
     EXPECT_GT(b[3]->x(), b[1]->x());
     EXPECT_FALSE(second.Tool->isFloating());
     EXPECT_EQ(second.dockWidgetArea(second.Tool), Qt::RightDockWidgetArea);
+}
+
+// Places of any int: those read are kept within reach of the screens, and a place off
+// every screen is never taken for one on a screen, whatever its sums would overflow to.
+TEST(ToolWinPlace, ExtremePlacesAreOffScreen)
+{
+    IniFile ini(QString{});
+    ini.WriteInteger("ToolBar1", "Location", 1);
+    ini.WriteInteger("ToolBar1", "Left", INT_MAX);
+    ini.WriteInteger("ToolBar1", "Top", INT_MIN);
+    ini.WriteInteger("ToolBar1", "Width", INT_MAX);
+    ini.WriteInteger("ToolBar1", "Height", INT_MIN);
+    const TToolWinPlace read = TToolWinPlace::Read(ini, "ToolBar1", QSize(120, 30));
+    EXPECT_EQ(read.Left, TToolWinPlace::MaxCoord);
+    EXPECT_EQ(read.Top, -TToolWinPlace::MaxCoord);
+    EXPECT_EQ(read.Width, TToolWinPlace::MaxCoord);
+    EXPECT_EQ(read.Height, -1);
+    EXPECT_FALSE(read.Floats());
+
+    struct TCase {
+        int Left, Top, Width, Height;
+    };
+    for (const TCase& c : {TCase{INT_MAX, INT_MAX, INT_MAX, INT_MAX}, TCase{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                           TCase{INT_MAX - 40, 10, 100, 30}, TCase{INT_MIN, 10, INT_MAX, 30},
+                           TCase{10, INT_MIN, 100, INT_MAX}}) {
+        TToolWinPlace p;
+        p.Saved = true;
+        p.Left = c.Left;
+        p.Top = c.Top;
+        p.Width = c.Width;
+        p.Height = c.Height;
+        EXPECT_FALSE(p.OnScreen()) << c.Left << "," << c.Top << " " << c.Width << "x" << c.Height;
+    }
+    TToolWinPlace near;
+    near.Left = 20;
+    near.Top = 20;
+    near.Width = 100;
+    near.Height = 30;
+    EXPECT_TRUE(near.OnScreen());
 }

@@ -280,6 +280,75 @@ TEST_F(VhmSettings, DamagedSettingsFileStartsWithDefaultsForWhatIsLost)
     Stop(vhm);
 }
 
+// Values outside their ranges start the editor as if their lines were missing: an
+// auto-save interval too long for the timer never reaches it.
+TEST_F(VhmSettings, OutOfRangeSettingsStartAsWithoutThem)
+{
+    struct TSeen {
+        int Version, Com, Lang, Interval;
+        bool Timed;
+        bool operator==(const TSeen&) const = default;
+    };
+    auto seen = [](const QByteArray& line) {
+        WriteKve("[Baud]=19200\r\n[AutoSave]=1\r\n" + line);
+        auto vhm = Start();
+        const TSeen s{vhm->PrjVersion, vhm->ComPortNo, vhm->LangIndex, vhm->SaveTimeInterval,
+                      vhm->AutoSaveInterval()};
+        EXPECT_EQ(vhm->MMICom->baudRate(), 19200);
+        Stop(vhm);
+        return s;
+    };
+    const TSeen without = seen({});
+    for (const char* line : {"[Version]=-5\r\n", "[COM]=-7\r\n", "[Language]=2147483647\r\n",
+                             "[SaveTimeInterval]=35792\r\n", "[SaveTimeInterval]=2147483647\r\n"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(seen(line), without);
+    }
+    const TSeen five = seen("[SaveTimeInterval]=5\r\n");
+    EXPECT_TRUE(five.Timed);
+    EXPECT_EQ(five.Interval, 5);
+}
+
+// A tool bar place in "Loc.ini" beyond every screen, however far, leaves the bar at its
+// designed place; one on a screen floats there.
+TEST_F(VhmSettings, ToolBarPlacesFarOffEveryScreenAreNotFloated)
+{
+    struct TCase {
+        const char* Place;  // Left, Top, Width, Height
+        bool Floats;
+    };
+    const TCase cases[] = {
+        {"2147483647,2147483647,2147483647,2147483647", false},
+        {"-2147483648,-2147483648,2147483647,2147483647", false},
+        {"2147483600,10,100,30", false},
+        {"-2147483648,10,2147483647,30", false},
+        {"10,-2147483648,100,2147483647", false},
+        {"120,90,100,30", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Place);
+        const QStringList v = QString::fromLatin1(c.Place).split(u',');
+        QFile loc(AppFolders::UserFile("Loc.ini"));
+        ASSERT_TRUE(loc.open(QIODevice::WriteOnly));
+        loc.write(QStringLiteral("[ToolBar1]\r\nVisible=1\r\nLocation=1\r\nLeft=%1\r\nTop=%2\r\nWidth=%3\r\n"
+                                 "Height=%4\r\n")
+                      .arg(v[0], v[1], v[2], v[3])
+                      .toLatin1());
+        loc.close();
+        WriteKve("[Language]=2\r\n");
+        auto vhm = Start();
+        EXPECT_EQ(vhm->EditToolBar->isFloating(), c.Floats);
+        EXPECT_FALSE(vhm->EditToolBar->isHidden());
+        if (c.Floats)
+            EXPECT_EQ(vhm->EditToolBar->geometry().topLeft(), QPoint(120, 90));
+        OpenPage(*vhm);
+        vhm->LoadDockLayout();  // a project opens: every bar is laid out again
+        EXPECT_EQ(vhm->EditToolBar->isFloating(), c.Floats);
+        Stop(vhm);
+        QFile::remove(AppFolders::UserFile("Loc.ini"));
+    }
+}
+
 TEST_F(VhmSettings, ToolBarsAndToolWindowsKeepTheirPlacesAcrossRuns)
 {
     TVhm::MakePageTree = [](TVhm* v) { return MakeTool(v, "FrameTreeView"); };

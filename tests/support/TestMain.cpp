@@ -5,6 +5,23 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef KIV_SAN_DIR
+// Options of the sanitized build (KIV_SANITIZE), read by the sanitizer run time at start:
+// the first report ends the program; suppressions name system libraries only.
+extern "C" const char* __asan_default_options()
+{
+    return "halt_on_error=1:detect_stack_use_after_return=0";
+}
+extern "C" const char* __ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1:suppressions=" KIV_SAN_DIR "/ubsan.supp";
+}
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" KIV_SAN_DIR "/lsan.supp:print_suppressions=0";
+}
+#endif
+
 namespace {
 // The offscreen platform with one screen of the asked size, described in a file of the
 // user folder.
