@@ -238,7 +238,10 @@ void BM_Upload(benchmark::State& state)
         elapsedNs += rig.Run(TLinkJob::Upload);
         frames = rig.Sim.Requests().size();
         if (rig.Session->Outcome() != TLinkSession::TOutcome::Complete || rig.Host.Uploaded.Image != rig.Image.Bytes) {
-            state.SkipWithError("the upload did not bring the image back");
+            state.SkipWithError(qPrintable(QStringLiteral("the upload did not bring the image back: outcome %1, %2 of %3 bytes")
+                                               .arg(int(rig.Session->Outcome()))
+                                               .arg(rig.Host.Uploaded.Image.size())
+                                               .arg(rig.Image.Bytes.size())));
             return;
         }
     }
