@@ -58,6 +58,10 @@ void ForEachChar(QStringView text, F&& f)
 // emptied when it grows large or the desktop's fonts change. Another font is another entry, so
 // nothing kept for one font answers for a changed one.
 constexpr int CacheLimit = 4096;
+// Shaped lines kept per font: as many as the texts of the largest project in one font (255
+// pages of 255 objects, about 9,000 distinct lines), so that a Compile All after the first
+// shapes none again. A line with its glyphs' places takes a few hundred bytes.
+constexpr int LineLimit = 16384;
 
 // A text rendered through a desktop font: its place in the rendering and its black pixels.
 struct TRasterKey {
@@ -370,7 +374,7 @@ const TLine& Line(TFontInfo& info, const QString& line)
         }
         st.GlyphCount = 0;
     }
-    if (info.Lines.size() >= CacheLimit)
+    if (info.Lines.size() >= LineLimit)
         info.Lines.clear();
     const size_t masks = info.Masks.size();
     it = info.Lines.insert(line, Shaped(info, line));

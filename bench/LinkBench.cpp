@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QSerialPort>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -231,6 +232,14 @@ void BM_Upload(benchmark::State& state)
         state.SkipWithError("the download before the upload did not complete");
         return;
     }
+    // Panels of model 7 and above keep the page table low byte first, as the upload reads it.
+    if (state.range(0) >= 7) {
+        const quint32 at = rig.Image.Map.ObjPageAddr;
+        QByteArray table = rig.Sim.Memory().Read(at, (rig.Host.Download.PgOffsetList.size() + 1) * 4);
+        for (qsizetype i = 0; i + 4 <= table.size(); i += 4)
+            std::reverse(table.begin() + i, table.begin() + i + 4);
+        rig.Sim.Memory().Write(at, table);
+    }
     qint64 elapsedNs = 0;
     qint64 frames = 0;
     for (auto _ : state) {
@@ -238,7 +247,12 @@ void BM_Upload(benchmark::State& state)
         elapsedNs += rig.Run(TLinkJob::Upload);
         frames = rig.Sim.Requests().size();
         if (rig.Session->Outcome() != TLinkSession::TOutcome::Complete || rig.Host.Uploaded.Image != rig.Image.Bytes) {
-            state.SkipWithError("the upload did not bring the image back");
+            state.SkipWithError(qPrintable(QStringLiteral("the upload did not bring the image back: outcome %1 (%2 %3), %4 of %5 bytes")
+                                               .arg(int(rig.Session->Outcome()))
+                                               .arg(rig.Session->Message())
+                                               .arg(rig.Session->Text())
+                                               .arg(rig.Host.Uploaded.Image.size())
+                                               .arg(rig.Image.Bytes.size())));
             return;
         }
     }

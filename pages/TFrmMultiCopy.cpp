@@ -2,6 +2,7 @@
 
 #include "KivObj/KivObj.h"
 #include "appui/TLangHost.h"
+#include "appui/TRecReader.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
 #include "pages/TObjRefs.h"
@@ -86,11 +87,21 @@ int TMultiCopy::Run(THmPage& page, const TSet& s)
     if (H * V <= 1)
         return 0;
     const TPageEnv env = page.ProjectEnv();
+    // Every paste reads through the record reader: held loaded for the whole run, the
+    // library is not mapped and unmapped again for each copy.
+    TRecReader reader(env.PrjVersion);
+    if (!reader.Load())
+        return 0;  // no paste could read a copy
     page.AppendUndo();
     page.PopCopyClick(&page);
     TKivObj* source = page.CurObj;
     const QSize client = page.ClientSize();
     int made = 0;
+    // Each paste checks that the image has room for it, storing the whole page to measure
+    // it. Where the image has room for every copy twice over, one check stands for them all.
+    TPageHost* host = page.Host();
+    const qint64 room = host ? host->ImageRoom() : -1;
+    page.RoomChecked = room >= 0 && room >= 2 * qint64(page.SelectionRecords().size()) * (H * V - 1);
     page.MultiCopying = true;
     for (int i = 0; i < H; ++i) {
         for (int j = 0; j < V; ++j) {
@@ -117,6 +128,7 @@ int TMultiCopy::Run(THmPage& page, const TSet& s)
         }
     }
     page.MultiCopying = false;
+    page.RoomChecked = false;
     for (TKivObj* o : page.SelList)
         o->SetSelected(false);
     page.CurObj = source;
@@ -125,7 +137,7 @@ int TMultiCopy::Run(THmPage& page, const TSet& s)
     source->Invalidate();
     page.SelList = {source};
     page.Canvas()->update();
-    if (TPageHost* host = page.Host())
+    if (host)
         host->EditMenuRefresh(page);
     return made;
 }

@@ -63,6 +63,7 @@ public:
     quint8 LimitMsgArmed = 1;          // the limit message shows once until re-armed
     quint8 PgMacroCleared = 0;
     bool MultiCopying = false;         // a multiple copy pastes: no snapshot, no offset
+    bool RoomChecked = false;          // the image was found to have room for every paste
     // Mouse editing: what the canvas paints over the page, and the drag in progress.
     bool BandShown = false;            // the rubber band is on the page
     QPoint PolyEnd;                    // the end of the polyline's rubber line

@@ -202,7 +202,7 @@ int THmPage::PasteObjs()
         // A payload shorter than its count says is not read at all. An image page counts
         // no image bytes: it reaches the panel as a picture.
         if (const std::optional<QByteArrayView> recs = TClipPayload::Unwrap(*payload);
-            recs && !recs->isEmpty() && (image || !H().ImageSizeOver(int(recs->size())))) {
+            recs && !recs->isEmpty() && (image || RoomChecked || !H().ImageSizeOver(int(recs->size())))) {
             pasted = PasteData(*payload, 4, 4 + int(recs->size()));
             if (!multi && CurObj && SelList.size() == 1)
                 OffsetPasted(*SelList.front());
@@ -210,7 +210,9 @@ int THmPage::PasteObjs()
     }
     MarkEdited();
     Pasting = 0;
-    H().EditMenuRefresh(*this);
+    // A multiple copy refreshes the commands once, after its last paste.
+    if (!MultiCopying)
+        H().EditMenuRefresh(*this);
     ObjNumberCheck(this);
     return pasted;
 }

@@ -37,6 +37,9 @@ public:
     virtual void MarkModified() = 0;
     // True, after the message, when extra more bytes would no longer fit the panel.
     virtual bool ImageSizeOver(int extra) = 0;
+    // Bytes the panel still has room for, the active page counted as it would be stored
+    // now; -1 when not known. No message.
+    virtual qint64 ImageRoom() { return -1; }
     // Gives a new object its kind name.
     virtual void SetObjTypeName(TKivObj* obj) const = 0;
     // The kind name of buttons, which loaded buttons take with their button kind.

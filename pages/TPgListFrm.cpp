@@ -249,6 +249,11 @@ void TPgListFrm::hideEvent(QHideEvent* event)
 void TPgListFrm::FormShow(QObject*)
 {
     ApplyLanguageFile(this, TLangHost::LangIndex());
+    Relist();
+}
+
+void TPgListFrm::Relist()
+{
     RefillList();
     if (PageCount() == 0 || !FHost) {
         GpView->hide();
@@ -497,7 +502,7 @@ void TPgListFrm::InsBtnClick(QObject*)
     if (TPageHost* host = FHost->PageHost())
         host->MarkModified();
     FHost->RefreshTree();
-    FormShow(this);
+    Relist();
     PgTitleTxt->clear();
 }
 
@@ -534,7 +539,7 @@ void TPgListFrm::DelBtnClick(QObject*)
             host->MarkModified();
 
         HmPage = nullptr;
-        FormShow(this);
+        Relist();
         if (PgListBx->count() > 0) {
             const int row = std::min(n, PgListBx->count() - 1);
             Select(row);

@@ -71,6 +71,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The list filled again, the active page chosen and previewed; the window's texts stay
+    // as the last show left them.
+    void Relist();
     int PageCount() const;
     int Selected() const;
     void Select(int row);

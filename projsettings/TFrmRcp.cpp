@@ -206,14 +206,17 @@ void TFrmRcp::PushGrid()
     for (int r = 0; r < FLogic.RowCount(); ++r)
         for (int c = 0; c < FLogic.ColCount(); ++c) {
             QTableWidgetItem* item = sgRcp->item(r, c);
-            if (!item) {
+            // A new cell is made whole before it joins the grid: one change for the view
+            // instead of three.
+            const bool fresh = !item;
+            if (fresh)
                 item = new QTableWidgetItem;
-                sgRcp->setItem(r, c, item);
-            }
             const bool header = headers && (r == 0 || c == 0);
             item->setText(header ? TFrmRcpLogic::HeaderText(c, r) : FLogic.Cells[size_t(r)][size_t(c)]);
             item->setBackground(header ? QBrush(RcpHeaderColour) : QBrush());
             item->setFlags(header ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (fresh)
+                sgRcp->setItem(r, c, item);
         }
 }
 

@@ -691,6 +691,7 @@ public:
     // True, after message 26, when the project-level block, every page block and extra
     // bytes more no longer fit the panel's memory; a modified active page is stored first.
     bool ImageSizeOver(int extra);
+    qint64 ImageRoom();  // what ImageSizeOver measures against, without a message
     // Gives the object its kind name from the message table.
     void SetObjTypeName(TKivObj* obj) const;
 

@@ -339,6 +339,20 @@ bool TVhm::ImageSizeOver(int extra)
     return false;
 }
 
+qint64 TVhm::ImageRoom()
+{
+    qint64 used = TSysBlockWriter::SysToImage(Prj).size();
+    for (size_t i = 0; i < PgDataList.size(); ++i) {
+        if (Modified && HmPage && HmPage->ObjList && HmPage->PageNo == qsizetype(i)) {
+            const std::vector<TKivObj*> objs = TPageWriter::Ptrs(*HmPage);
+            used += TPageWriter::PageBlock(*HmPage, &objs, true, PanelModel).size();
+        } else {
+            used += PgDataList[i]->PgData.size();
+        }
+    }
+    return TPageEnv::FromProject().ImageCapacity() - used;
+}
+
 void TVhm::SetObjTypeName(TKivObj* obj) const
 {
     if (!obj)

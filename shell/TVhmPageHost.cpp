@@ -77,6 +77,11 @@ bool TVhmPageHost::ImageSizeOver(int extra)
     return FVhm.ImageSizeOver(extra);
 }
 
+qint64 TVhmPageHost::ImageRoom()
+{
+    return FVhm.ImageRoom();
+}
+
 void TVhmPageHost::SetObjTypeName(TKivObj* obj) const
 {
     FVhm.SetObjTypeName(obj);

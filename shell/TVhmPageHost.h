@@ -19,6 +19,7 @@ public:
     bool Modified() const override;
     void MarkModified() override;
     bool ImageSizeOver(int extra) override;
+    qint64 ImageRoom() override;
     void SetObjTypeName(TKivObj* obj) const override;
     QString ButtonTypeName() const override;
     TMacroTextStore* MacroText() override;

@@ -248,3 +248,32 @@ TEST_F(MultiCopy, TheDialogByItsWidgets)
     EXPECT_EQ(Obj(1)->Left, text->Width);
     EXPECT_EQ(Obj(2)->Left, 2 * text->Width);
 }
+
+TEST_F(MultiCopy, CopiesStopWhereTheImageIsFull)
+{
+    TKivObj* lamp = Page->AddObj(3, 0, 0);
+    SelectOnly(lamp);
+    Main().Modified = true;
+    const qint64 rec = Page->SelectionRecords().size();
+    ASSERT_GT(rec, 0);
+    // Another page leaves the image room for three copies and a half.
+    const int other = AddPage(QByteArray(int(Main().ImageRoom() - rec * 7 / 2), '\0'));
+    TMultiCopy::TSet s;
+    s.H = 10;
+    s.V = 1;
+    s.GapH = 0;
+    EXPECT_EQ(TMultiCopy::Run(*Page, s), 3);
+    EXPECT_EQ(Page->ObjCount(), 4);
+    EXPECT_EQ(Messages.count(MsgText(26)), 1);
+
+    // With room for every copy, all are made and nothing is said.
+    Messages.clear();
+    Main().PgDataList[size_t(other)]->PgData.clear();
+    Page->FormCreate(Page);
+    lamp = Page->AddObj(3, 0, 0);
+    SelectOnly(lamp);
+    EXPECT_EQ(TMultiCopy::Run(*Page, s), 9);
+    EXPECT_EQ(Page->ObjCount(), 10);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Page->RoomChecked);
+}
