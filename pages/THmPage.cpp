@@ -102,9 +102,6 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
     // The toolkit activates a window when the user clicks or switches to it; leaving it
     // does nothing by itself, since the window activated next stores and releases it.
     connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
-        // No page switch while a transfer runs: it would bring the held commands back.
-        if (FHost && FHost->TransferRunning())
-            return;
         if (!(was & Qt::WindowActive) && (now & Qt::WindowActive))
             FormActivate(this);
         else if ((was & Qt::WindowActive) && !(now & Qt::WindowActive))
