@@ -16,3 +16,26 @@ add_custom_command(OUTPUT ${KIV_PROP_DBS}
   COMMENT "Building the Object Inspector's row tables")
 add_custom_target(KivShellData DEPENDS ${KIV_APPDIR}/Msg.db ${KIV_PROP_DBS})
 add_dependencies(KivData KivShellData)
+
+# The user guide (HTML, under the names the Help command opens) and the change log, a PDF
+# laid out from its text by Qt's own PDF writer.
+add_executable(KivDocGen ${CMAKE_SOURCE_DIR}/data-src/KivDocGen.cpp)
+target_link_libraries(KivDocGen PRIVATE Qt6::Gui)
+set_target_properties(KivDocGen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set(KIV_DOCS)
+foreach(lang TC SC EN)
+  set(guide ${KIV_APPDIR}/KivEditor160_${lang}.chm)
+  add_custom_command(OUTPUT ${guide}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data-src/help/Guide_${lang}.html ${guide}
+    DEPENDS ${CMAKE_SOURCE_DIR}/data-src/help/Guide_${lang}.html
+    COMMENT "Installing the user guide KivEditor160_${lang}.chm")
+  set(changes ${KIV_APPDIR}/KivEditor160_change_${lang}.pdf)
+  add_custom_command(OUTPUT ${changes}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:KivDocGen>
+            ${CMAKE_SOURCE_DIR}/data-src/help/ChangeLog_${lang}.md ${changes}
+    DEPENDS KivDocGen ${CMAKE_SOURCE_DIR}/data-src/help/ChangeLog_${lang}.md
+    COMMENT "Building the change log KivEditor160_change_${lang}.pdf")
+  list(APPEND KIV_DOCS ${guide} ${changes})
+endforeach()
+add_custom_target(KivDocs DEPENDS ${KIV_DOCS})
+add_dependencies(KivData KivDocs)

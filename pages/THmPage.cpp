@@ -65,12 +65,18 @@ void THmPage::FitToArea()
 {
     QMdiArea* area = mdiArea();
     QScrollArea* scroller = Scroller();
-    if (!area || !scroller)
+    if (!area || !scroller || isMaximized() || isMinimized())
         return;
-    // The window as large as the page and its frame, but never larger than the area.
-    const QSize frame = size() - scroller->viewport()->size();
+    // The window as large as the page and its frame, but never larger than the area; a
+    // side cut by the area brings its scroll bar, which takes room from the other side.
+    const QSize frame = size() - scroller->maximumViewportSize();
     const QSize room = area->viewport()->size();
-    const QSize want = (FCanvas->size() + frame).boundedTo(room);
+    const QSize page = FCanvas->size() + frame;
+    QSize want = page.boundedTo(room);
+    if (want.width() < page.width())
+        want.setHeight(std::min(want.height() + scroller->horizontalScrollBar()->sizeHint().height(), room.height()));
+    if (want.height() < page.height())
+        want.setWidth(std::min(want.width() + scroller->verticalScrollBar()->sizeHint().width(), room.width()));
     resize(want);
     QPoint at = pos();
     at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - want.width())));
@@ -190,8 +196,13 @@ void THmPage::FormActivate(QObject*)
         }
     }
     FCanvas->update();
-    if (FHost)
+    if (FHost) {
         FHost->PageActivated(*this);
+        // The commands, tool bars, status bar and inspector show this page's selection
+        // from now on, not the one of the page active before.
+        FHost->EditMenuRefresh(*this);
+        ShowSelStatus();
+    }
     ObjNumberCheck(this);
 }
 

@@ -284,6 +284,8 @@ protected:
     TKivObj* RetypeOlderInput(TKivObj* old);
     void DeselectAll();
     void ShowObjStatus(const TKivObj& obj);
+    // The status bar's object panel for the selection: the one selected object, else empty.
+    void ShowSelStatus();
     void ShowPointer(int x, int y);
     // Reorders ObjList by a permutation of its indexes.
     void ApplyOrder(const std::vector<int>& order);

@@ -113,6 +113,14 @@ void THmPage::ShowObjStatus(const TKivObj& obj)
     H().ShowStatus(1, ObjStatusText(obj));
 }
 
+void THmPage::ShowSelStatus()
+{
+    if (SelList.size() == 1 && SelList.front())
+        ShowObjStatus(*SelList.front());
+    else
+        H().ShowStatus(1, QString());
+}
+
 void THmPage::ShowPointer(int x, int y)
 {
     const TPageEnv env = ProjectEnv();

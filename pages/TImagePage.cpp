@@ -32,7 +32,7 @@ constexpr int MsgNotStored = 751;    // the scratch file failed; the window stay
 
 bool ImageType(TKivObjType t)
 {
-    return t == 1 || t == 5 || t == 17;
+    return TImagePage::HoldsType(t);
 }
 
 // A zoom the window knows; any other is shown as 4.
@@ -118,7 +118,8 @@ void TImagePage::SetPgZoom(int zoom)
             o->BmpRePaint();
         }
     FormResize(this);
-    adjustSize();
+    if (isVisible())
+        FitToArea();
     FCanvas->update();
 }
 
@@ -150,6 +151,7 @@ void TImagePage::FormActivate(QObject*)
     }
     h.PageActivated(*this);
     EditMenuRefresh();
+    ShowSelStatus();
     FCanvas->update();
 }
 
@@ -235,6 +237,11 @@ void TImagePage::EditMenuRefresh()
 }
 
 // ---- Objects -----------------------------------------------------------------------------
+
+bool TImagePage::HoldsType(TKivObjType t)
+{
+    return t == 1 || t == 5 || t == 17;
+}
 
 std::unique_ptr<TKivObj> TImagePage::CreateObj(TKivObjType t)
 {

@@ -61,6 +61,8 @@ public:
 
     // The start-up page window: shown again when open, else made (owned by owner, captioned
     // caption) and filled from the project's start-up page data. Zoom and size start anew.
+    // The object types such a page holds: static texts, static pictures and shapes.
+    static bool HoldsType(TKivObjType t);
     static TImagePage* OpenStartPage(QWidget* owner, TPageHost* host, const QString& caption);
     // The stored data was damaged or unreadable when the page was opened.
     bool DataKept() const { return FUnreadable || FDamaged; }

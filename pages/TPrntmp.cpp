@@ -83,6 +83,8 @@ void TPrntmp::DataToPage(const TRecEntries& e, QByteArrayView block, const TPage
 
 std::unique_ptr<TKivObj> TPrntmp::CreateObj(TKivObjType t)
 {
+    if (Takes && !Takes(t))
+        return nullptr;
     TObjFactory::TOpts opts;
     opts.Zoom = Scale;
     opts.PageNo = PageNo;

@@ -29,6 +29,9 @@ public:
     bool PaintOnAttach = true;
     // A scratch file kept open for a run of compiles; none: CompilePage makes its own.
     TScratchRun* Scratch = nullptr;
+    // When set, objects of the types it refuses are passed over as a page window that cannot
+    // hold them passes them over (the start-up screen's).
+    bool (*Takes)(TKivObjType) = nullptr;
 
     // Decodes data[start, end) through the record reader of the project's format. False
     // (the host then holds an empty page) when the reader cannot be loaded or the range

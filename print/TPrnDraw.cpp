@@ -116,7 +116,7 @@ QString TPrnViewLogic::PgJumpLine(const TPgJumpRec& rec) const
 TPrnViewLogic::TLogical TPrnViewLogic::Locate(int d) const
 {
     const int pages = PagesToPrint();
-    const bool data = FSet.ObjInf && PageDataList;
+    const bool data = FSet.ObjInf && PageDataList && !PageDataList->empty();
     auto inData = [&](int r, bool withPicture) -> TLogical {
         for (int i = 0; data && i < int(PageDataList->size()); ++i) {
             const int size = (*PageDataList)[size_t(i)].SheetCount + (withPicture ? 1 : 0);

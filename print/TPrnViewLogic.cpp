@@ -3,6 +3,7 @@
 #include "appui/TRecReader.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/PgDataStr.h"
+#include "pages/TImagePage.h"
 #include "pages/TPrntmp.h"
 #include "print/TPrintPage.h"
 
@@ -122,9 +123,17 @@ int TPrnViewLogic::PicturesPerPage() const
 
 int TPrnViewLogic::PagesToPrint() const
 {
+    // The start-up screen is one page: empty, it still prints its frame.
     if (FSet.PgScope == 1)
-        return FEnv.StartPg && !FEnv.StartPg->PgData.isEmpty() ? 1 : 0;
+        return 1;
     return FEnv.Pages ? int(FEnv.Pages->size()) : 0;
+}
+
+int TPrnViewLogic::PagesListed() const
+{
+    if (FSet.PgScope == 1)
+        return FEnv.StartPg && !FEnv.StartPg->PgData.isEmpty() && LoadPage(0, false)->ObjCount() > 0 ? 1 : 0;
+    return PagesToPrint();
 }
 
 int TPrnViewLogic::SheetCount() const
@@ -158,6 +167,9 @@ std::unique_ptr<TPrntmp> TPrnViewLogic::LoadPage(int index, bool paint) const
     host->PaintOnAttach = paint;
     Prntmp = host.get();
     if (FSet.PgScope == 1) {
+        // What the start-up screen shows: objects of other kinds in its block are not part
+        // of it, as its window does not take them.
+        host->Takes = &TImagePage::HoldsType;
         if (FEnv.StartPg)
             host->DataToPage(FEnv.StartPg->PgData, 0, int(FEnv.StartPg->PgData.size()));
         host->PageNo = 0;
@@ -186,7 +198,8 @@ int TPrnViewLogic::CountPages()
     if (FSet.ObjInf) {
         // Only when no picture page comes first does a page's data share the heading's page.
         const bool dataFirst = !FSet.Disp && (PrnMode == 1 || !FSet.PgChx);
-        for (int i = 0; i < pages; ++i) {
+        const int listed = PagesListed();
+        for (int i = 0; i < listed; ++i) {
             const auto host = LoadPage(i, false);
             PrnPageData data;
             const int h = MeasureObjData(*host, data, dataFirst && i == 0);

@@ -95,8 +95,10 @@ public:
     // the data begins on the first logical page of the printout, below the heading.
     int MeasureObjData(TPrntmp& host, PrnPageData& data, bool first) const;
     int SheetCount() const;
-    // The printed pages: the normal pages, or the start-up page when it holds a block.
+    // The printed pages: the normal pages, or the start-up page (one, even when empty).
     int PagesToPrint() const;
+    // The pages whose objects are listed: an empty start-up screen has none to list.
+    int PagesListed() const;
     void FreePageData();
 
     // ---- Navigation -----------------------------------------------------------------------

@@ -27,14 +27,20 @@ bool TDocOpener::Open(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
-bool TDocOpener::OpenInstalled(const QString& fileName)
+QString TDocOpener::FindInstalled(const QString& fileName)
 {
     const QString found = AppFolders::FindNoCase(AppFolders::AppDir(), fileName);
     if (found.isEmpty() || !QFileInfo(found).isFile()) {
         UiSeams::MessageBox(QStringLiteral("File not found!"));
-        return false;
+        return {};
     }
-    return Open(QUrl::fromLocalFile(found));
+    return found;
+}
+
+bool TDocOpener::OpenInstalled(const QString& fileName)
+{
+    const QString found = FindInstalled(fileName);
+    return !found.isEmpty() && Open(QUrl::fromLocalFile(found));
 }
 
 QString TDocOpener::HelpFile(int langIndex)

@@ -13,6 +13,9 @@ public:
 
     // Opens a document of the program folder; shows "File not found!" when it is absent.
     static bool OpenInstalled(const QString& fileName);
+    // The path of a document of the program folder, whatever the case of its name; empty
+    // after "File not found!" when it is absent.
+    static QString FindInstalled(const QString& fileName);
 
     static QString HelpFile(int langIndex);       // "KivEditor160_TC.chm" ...
     static QString ChangeLogFile(int langIndex);  // "KivEditor160_change_TC.pdf" ...

@@ -16,6 +16,7 @@
 #include "platform/ui/UiSeams.h"
 #include "shell/TAboutBox.h"
 #include "shell/TDocOpener.h"
+#include "shell/THelpWnd.h"
 #include "shell/TFrmMsgShow.h"
 #include "shell/TKveIni.h"
 #include "shell/TStatusPanelBar.h"
@@ -406,7 +407,20 @@ void TVhm::MmVersionClick(QObject*)
 void TVhm::KveHelpClick(QObject*)
 {
     HelpFile = AppDir + TDocOpener::HelpFile(LangIndex);
-    TDocOpener::OpenInstalled(TDocOpener::HelpFile(LangIndex));
+    // The guide is HTML; a window of the editor shows it, as no help viewer of the
+    // desktop reads it under its name.
+    const QString path = TDocOpener::FindInstalled(TDocOpener::HelpFile(LangIndex));
+    if (path.isEmpty())
+        return;
+    THelpWnd* wnd = THelpWnd::Open(this);
+    if (!wnd->ShowFile(path)) {
+        wnd->close();
+        UiSeams::MessageBox(QStringLiteral("File not found!"));
+        return;
+    }
+    wnd->show();
+    wnd->raise();
+    wnd->activateWindow();
 }
 
 void TVhm::Change1Click(QObject*)

@@ -383,10 +383,17 @@ TLinkSession& TVhm::LinkSession()
         [this](int rate) { MMICom->setBaudRate(rate); }, LinkTimes, this);
     FLink->setObjectName(QStringLiteral("LinkSession"));
     connect(FLink, &TLinkSession::Finished, this, [this] { LinkFinished(); });
-    connect(FLink, &TLinkSession::Progress, this, [](int position, int maximum, const QString& label) {
+    connect(FLink, &TLinkSession::Progress, this, [this](int position, int maximum, const QString& label) {
         if (!ComProgBar)
             return;
-        ComProgBar->ComBar->setMaximum(std::max(maximum, 1));
+        if (position <= 0 && label.isEmpty()) {
+            // Nothing moved yet: the panel is being reached, which takes the whole time-out
+            // when none answers. A busy bar and the port say so.
+            ComProgBar->ComBar->setRange(0, 0);
+            ComProgBar->Ratio_Lab->setText(MsgText(770).arg(MMICom->portName()));
+            return;
+        }
+        ComProgBar->ComBar->setRange(0, std::max(maximum, 1));
         ComProgBar->ComBar->setValue(std::clamp(position, 0, std::max(maximum, 1)));
         ComProgBar->Ratio_Lab->setText(label);
     });
@@ -410,6 +417,8 @@ bool TVhm::StartLink(TLinkJob job)
     auto* bar = new TComProgBar(this, ProgressHeld());
     ComProgBar = bar;
     bar->show();
+    bar->ComBar->setRange(0, 0);
+    bar->Ratio_Lab->setText(MsgText(770).arg(MMICom->portName()));
     ComJob = int(job);
     ComBaud = int(MMICom->baudRate());
     MMICom->clear();

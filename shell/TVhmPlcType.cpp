@@ -84,6 +84,8 @@ void TVhm::MmPLCSetClick(QObject*)
             page->FreePageObjs();
             page->FormActivate(page);
         }
+        // Tools that depend on the controller (drive parameters, bit devices) follow it now.
+        ShowModelTools();
     }
     ShowPrjStatus();
 }

@@ -152,6 +152,8 @@ void TVhm::ClearPrj()
     Prj.RcpReset();
     if (FrameTreeView)
         FrameTreeView->RefreshTree();
+    // No project is shown any more, whatever comes next: the caption loses its name.
+    setWindowTitle(AppTitle);
     FormActivate(this);
 }
 

@@ -158,14 +158,17 @@ void TVhm::PageToolsReset()
 void TVhm::ObjToolsAllowed(bool pasteForbidden, bool curveOnPage)
 {
     QList<QAction*> tools = ObjToolButtons();
-    tools += {tbPointTo, TbPgNum, TbSLine, TbDLine, TbTLine, TbDot, MmEle, MmPageSet, MmGlobalSet, TbCopy, TbPaste,
-              TbQuickKey};
+    tools += {tbPointTo, TbPgNum, TbSLine, TbDLine, TbTLine, TbDot, MmEle, MmPageSet, MmGlobalSet, TbQuickKey};
     if (pasteForbidden) {
         tbPointTo->setChecked(true);
         tbPointToClick(this);
     }
     for (QAction* act : tools)
         act->setEnabled(!pasteForbidden);
+    // Copy and Paste on the tool bar also need a selection and a clipboard: they follow
+    // their Edit menu items, which the page keeps in line with both.
+    TbCopy->setEnabled(!pasteForbidden && MmCopy->isEnabled());
+    TbPaste->setEnabled(!pasteForbidden && MmPaste->isEnabled());
     CurveOnPage = curveOnPage ? 1 : 0;
     if (CurveOnPage || pasteForbidden) {
         tbPointToClick(this);

@@ -53,7 +53,8 @@ void TVhm::SetPgZoom(THmPage* page, int zoom)
     ZoomButtonsFor(zoom);
     page->Zoom = zoom;
     page->FormResize(this);
-    page->adjustSize();
+    if (page->isVisible())
+        page->FitToArea();
     if (page->ObjList) {
         for (const auto& o : *page->ObjList) {
             o->SetObjSize(float(zoom));
@@ -208,6 +209,8 @@ void TVhm::MmAddPgClick(QObject*)
     CurPgData = PgDataList.back().get();
     page->FormActivate(page);
     page->show();
+    if (isVisible())
+        page->FitToArea();  // else once the main window is on screen
     page->CompilePage();
     MarkModified();
     if (FrameTreeView)

@@ -90,10 +90,29 @@ void TComProgBar::FormShow(QObject*)
     FSaved.clear();
     for (QObject* obj : FHeld) {
         FSaved << (obj && IsEnabled(obj));
-        if (obj)
-            SetEnabled(obj, false);
+        if (!obj)
+            continue;
+        SetEnabled(obj, false);
+        if (auto* a = qobject_cast<QAction*>(obj)) {
+            connect(a, &QAction::changed, this, [this, a] {
+                if (FHolding && a->isEnabled())
+                    a->setEnabled(false);
+            });
+        } else {
+            obj->installEventFilter(this);
+        }
     }
     FHolding = true;
+}
+
+bool TComProgBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FHolding && event->type() == QEvent::EnabledChange) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->isEnabled())
+            w->setEnabled(false);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TComProgBar::FormClose(QObject*)
@@ -105,8 +124,13 @@ void TComProgBar::RestoreMainMenu()
 {
     if (!FHolding)
         return;
-    for (qsizetype i = 0; i < FHeld.size() && i < FSaved.size(); ++i)
-        if (FHeld[i])
-            SetEnabled(FHeld[i], FSaved[i]);
     FHolding = false;
+    for (qsizetype i = 0; i < FHeld.size() && i < FSaved.size(); ++i)
+        if (FHeld[i]) {
+            if (auto* a = qobject_cast<QAction*>(FHeld[i].data()))
+                disconnect(a, &QAction::changed, this, nullptr);
+            else
+                FHeld[i]->removeEventFilter(this);
+            SetEnabled(FHeld[i], FSaved[i]);
+        }
 }

@@ -8,7 +8,9 @@ class QProgressBar;
 
 // The progress of a transfer or of compiling all pages. While it is shown the held
 // controls (the main menu's command menus and the tool bars: actions or widgets) are
-// disabled; closing it puts each back to the state it had before and frees the window.
+// disabled, and stay so whatever enables them meanwhile (the main window's activation, a
+// page rebuilt by an upload); closing it puts each back to the state it had before and
+// frees the window.
 class TComProgBar final : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Escape does not dismiss it: the window closes when its work ends.
     void keyPressEvent(QKeyEvent* event) override;
+    // A held tool bar that something enables while the window is shown goes off again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<QPointer<QObject>> FHeld;

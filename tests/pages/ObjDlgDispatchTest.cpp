@@ -54,6 +54,10 @@ protected:
         Host = std::make_unique<TFakePageHost>(*TPageHost::Current());
         Page->SetHost(Host.get());
         Page->FormActivate(Page);
+        // What the activation refreshed (status bar, inspector) is not under test here.
+        Host->Status.clear();
+        Host->Calls.clear();
+        Inspector.clear();
     }
     void TearDown() override
     {

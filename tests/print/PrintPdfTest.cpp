@@ -160,3 +160,70 @@ TEST_F(PrnTest, PdfTextFollowsTheSettings)
     EXPECT_EQ(lines[title + 2], QStringLiteral("X20 == ON Jump To Page:3"));
     EXPECT_TRUE(pages[1].contains(MsgText(74)));
 }
+
+// The start-up screen prints its own block and nothing of the normal pages: empty, its
+// heading, page label, title and an empty frame; with objects, those pictured and listed.
+// Objects the start-up screen cannot hold (a clock) are not part of it, as in its window.
+TEST_F(PrnTest, StartUpScreenPrintsOnlyItsOwnBlock)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    // Page 0 holds a text over the middle of the panel and a lamp: neither may show.
+    AddPage(PrnPages::Text({QStringLiteral("Alpha")}, 60, 30) + PrnPages::Lamps(1), QStringLiteral("First"));
+    const QString start = Main().MmStartPg->text().remove(u'&');
+    TPrnSettings s;
+    s.PgScope = 1;
+    const QByteArray objects = PrnPages::Block(10, 5, 29, 14) + PrnPages::Text({QStringLiteral("Gamma")}, 40, 40);
+    struct TCase {
+        const char* Name;
+        bool HasEntry;     // the project has a start-up page entry at all
+        QByteArray Block;
+        bool Shown;        // objects of the start-up screen are printed
+    };
+    const TCase cases[] = {
+        {"no entry", false, {}, false},
+        {"empty", true, {}, false},
+        {"clock only", true, PageBlocks::Clock(12, 8), false},
+        {"objects", true, objects, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Main().StartPgData.reset();
+        if (c.HasEntry) {
+            Main().StartPgData = std::make_unique<PgDataStr>();
+            Main().StartPgData->PgData = c.Block;
+        }
+        TPrnViewLogic v = View(s);
+        const QString pdf = PrintPdf(v, QStringLiteral("start-%1.pdf").arg(QString::fromLatin1(c.Name).remove(u' ')));
+        const QStringList pages = PdfText(pdf);
+        ASSERT_EQ(pages.size(), c.Shown ? 2 : 1);
+        const QString all = pages.join(u'\n').simplified();
+        EXPECT_TRUE(all.contains(MsgText(32))) << qPrintable(all);
+        EXPECT_TRUE(all.contains(QStringLiteral("Page: 1/%1").arg(pages.size())));
+        EXPECT_TRUE(all.contains((QStringLiteral("Display-- 0 Title:") + start).simplified()));
+        EXPECT_FALSE(all.contains(QStringLiteral("Alpha")));
+        EXPECT_FALSE(all.contains(QStringLiteral("X20"))) << "page 0's lamp is listed";
+        EXPECT_FALSE(all.contains(QStringLiteral("(X,Y)")) && !c.Shown) << qPrintable(all);
+        EXPECT_EQ(all.contains(MsgText(74)), c.Shown);
+        EXPECT_EQ(all.contains(QStringLiteral("Gamma")), c.Shown);
+
+        // The frame is drawn; page 0's text is not in it; the start-up block is.
+        const QImage img = PdfPicture(pdf, 1);
+        ASSERT_FALSE(img.isNull());
+        const int L = v.LineStep;
+        const double sc = double(v.ScaleNum) / v.ScaleDen;
+        const double x0 = v.OffsetX + v.LeftMargin * sc, y0 = v.OffsetY + 7 * L * sc;
+        const double w = 256 * v.PicScale, h = 128 * v.PicScale, dot = 2 * v.PicScale;
+        auto darkIn = [&](double x, double y, double wide, double high) {
+            for (int yy = int(y); yy < int(y + high); ++yy)
+                for (int xx = int(x); xx < int(x + wide); ++xx)
+                    if (qGray(img.pixel(xx, yy)) < 100)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(darkIn(x0 - 3, y0 + h / 2, 6, 1)) << "left side of the frame";
+        EXPECT_TRUE(darkIn(x0 + w - 3, y0 + h / 2, 6, 1)) << "right side of the frame";
+        EXPECT_FALSE(darkIn(x0 + 60 * dot, y0 + 30 * dot, 30 * dot, 8 * dot)) << "page 0's text";
+        EXPECT_EQ(darkIn(x0 + 15 * dot, y0 + 8 * dot, 4 * dot, 4 * dot), c.Shown) << "the start-up block";
+    }
+}

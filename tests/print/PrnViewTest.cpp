@@ -130,7 +130,7 @@ TEST_F(PrnTest, PageAndSheetCounts)
     }
 }
 
-TEST_F(PrnTest, StartUpPageWithoutItsBlockPrintsNothing)
+TEST_F(PrnTest, StartUpPageWithoutItsBlockPrintsItsEmptyFrame)
 {
     AddPage(PageBlocks::FullPage());
     TPrnSettings s;
@@ -143,9 +143,9 @@ TEST_F(PrnTest, StartUpPageWithoutItsBlockPrintsNothing)
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         Main().StartPgData.reset();
-        EXPECT_EQ(count(mode), 0);
+        EXPECT_EQ(count(mode), 1) << "its picture alone";
         Main().StartPgData = std::make_unique<PgDataStr>();
-        EXPECT_EQ(count(mode), 0) << "an empty block";
+        EXPECT_EQ(count(mode), 1) << "an empty block: its picture alone";
         Main().StartPgData->PgData = PageBlocks::FullPage();
         EXPECT_EQ(count(mode), 2) << "its picture and its data";
     }

@@ -11,6 +11,7 @@
 #include "appui/TMessageTable.h"
 #include "appui/TMsgList.h"
 #include "shell/TToolWinPlace.h"
+#include "shell/THelpWnd.h"
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
 
@@ -451,9 +452,13 @@ TEST_F(VhmSettings, HelpAboutAndLanguageFileCommands)
 {
     auto vhm = Start();
     vhm->LangIndex = 3;
-    vhm->KveHelpClick(vhm->KveHelp);  // Russian reads the English help, which is not installed
-    EXPECT_EQ(Boxes, QStringList{"File not found!"});
+    vhm->KveHelpClick(vhm->KveHelp);  // Russian reads the English guide, in the help window
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
     EXPECT_TRUE(vhm->HelpFile.endsWith("KivEditor160_EN.chm"));
+    auto* help = vhm->findChild<THelpWnd*>();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->ShownFile().endsWith("KivEditor160_EN.chm"));
+    help->close();
     vhm->Change1Click(vhm->Change1);
     EXPECT_TRUE(vhm->HelpFile.endsWith("KivEditor160_change_EN.pdf"));
 

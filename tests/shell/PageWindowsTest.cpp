@@ -1,0 +1,447 @@
+// Page windows as a user meets them through the menus: sized to their page at every zoom,
+// the main window's state following the active page, transfers holding the menus, the
+// help window. These run offscreen and again under a virtual X display of 1366 x 768
+// (test "page_windows_on_x11").
+#include "devices/TDeviceInfo.h"
+#include "inspector/TDlgProp.h"
+#include "KivObj/TKivObj.h"
+#include "link/TLinkSession.h"
+#include "link/TPortList.h"
+#include "link/ui/TComProgBar.h"
+#include "pages/PgDataStr.h"
+#include "pages/THmPage.h"
+#include "pages/TPageCanvas.h"
+#include "platform/AppFolders.h"
+#include "platform/LangId.h"
+#include "platform/ui/UiSeams.h"
+#include "projsettings/TFrmPLCAddrMap.h"
+#include "projsettings/TKivType.h"
+#include "shell/TDocOpener.h"
+#include "shell/TFrameTreeView.h"
+#include "shell/THelpWnd.h"
+#include "shell/TStatusPanelBar.h"
+#include "shell/TVhm.h"
+#include "shell/TVhmKivType.h"
+#include "shell/WinMain.h"
+#include "support/TPtyPair.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Settle(int ms = 80)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QString Shots()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/PageWindows-");
+}
+
+class PageWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"Kve.ini", "Loc.ini"})
+            QFile::remove(AppFolders::UserFile(QLatin1String(name)));
+        TVhm::SystemLangId = [] { return 1033; };
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Boxes << c.Text;
+            return QMessageBox::No;
+        });
+        // Documents the desktop would open are only noted.
+        TDocOpener::SetHook([this](const QUrl& url) {
+            Opened << url.toLocalFile();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        TVhm::SelectModel = nullptr;
+        FreeAutoForms();
+        QCoreApplication::processEvents();
+        UiSeams::ResetHooks();
+        TDocOpener::SetHook(nullptr);
+        TVhm::SystemLangId = &LangId::SystemDefault;
+    }
+    static void Start(const QString& cmdLine = QString())
+    {
+        StartUp(cmdLine, 0);
+        QElapsedTimer t;
+        t.start();
+        while (!(Vhm && Vhm->isVisible()) && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        Settle();
+        ASSERT_TRUE(Vhm && Vhm->isVisible());
+        // As large as the screen lets it be, as a user works on a laptop.
+        Vhm->showMaximized();
+        Settle(200);
+    }
+    // File > New through the new-project dialog, its first choices taken: model KIV-31S.
+    static void NewFromMenu()
+    {
+        TVhm::SelectModel = RunKivType;
+        UiSeams::SetExecHook([](QDialog& d) {
+            auto* dlg = qobject_cast<TKivType*>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d.show();
+            dlg->OkBtn->click();
+            return d.result();
+        });
+        Vhm->MmNew->trigger();
+        Settle();
+    }
+    static void Shot(const char* name)
+    {
+        Vhm->grab().save(Shots() + QLatin1String(name) + QLatin1Char('-') + QGuiApplication::platformName()
+                         + QStringLiteral(".png"));
+    }
+    QStringList Boxes;
+    QStringList Opened;
+};
+
+// The window shows its whole page, with no grey beside it and no scroll bar, or where the
+// area is too small, takes the whole area on that side and scrolls there only.
+void ExpectFitsItsPage(THmPage* page)
+{
+    ASSERT_TRUE(page);
+    QScrollArea* s = page->Scroller();
+    ASSERT_TRUE(s);
+    const QSize canvas = page->Canvas()->size();
+    const QSize view = s->viewport()->size();
+    const QSize room = Vhm->MdiArea->viewport()->size();
+    EXPECT_EQ(canvas, page->ClientSize());
+    const bool hbar = s->horizontalScrollBar()->isVisible(), vbar = s->verticalScrollBar()->isVisible();
+    EXPECT_EQ(hbar, canvas.width() > view.width()) << "zoom " << page->Zoom;
+    EXPECT_EQ(vbar, canvas.height() > view.height()) << "zoom " << page->Zoom;
+    EXPECT_LE(view.width(), canvas.width()) << "grey right of the page at zoom " << page->Zoom;
+    EXPECT_LE(view.height(), canvas.height()) << "grey below the page at zoom " << page->Zoom;
+    if (hbar) {
+        EXPECT_EQ(page->width(), room.width());
+    }
+    if (vbar) {
+        EXPECT_EQ(page->height(), room.height());
+    }
+    EXPECT_TRUE(QRect(QPoint(), room).contains(page->geometry()));
+}
+
+TEST_F(PageWindows, NewAddedAndZoomedPagesFitTheirWindows)
+{
+    Start();
+    NewFromMenu();
+    ASSERT_EQ(Vhm->PgFormList.size(), 1);
+    THmPage* first = Vhm->PgFormList[0];
+    ASSERT_TRUE(DevInfo);
+    EXPECT_EQ(first->Zoom, int(DevInfo->Default_PageSize));
+    {
+        SCOPED_TRACE("new");
+        ExpectFitsItsPage(first);
+        // At the model's zoom the page fits the area whole: no scroll bar at all.
+        EXPECT_FALSE(first->Scroller()->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(first->Scroller()->verticalScrollBar()->isVisible());
+    }
+    Shot("new-page");
+
+    Vhm->MmAddPg->trigger();
+    Settle();
+    ASSERT_EQ(Vhm->PgFormList.size(), 2);
+    THmPage* added = Vhm->PgFormList[1];
+    EXPECT_EQ(HmPage, added);
+    {
+        SCOPED_TRACE("added");
+        ExpectFitsItsPage(added);
+        EXPECT_FALSE(added->Scroller()->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(added->Scroller()->verticalScrollBar()->isVisible());
+    }
+
+    // Out to 1, in to the largest the screen allows, back to the model's zoom.
+    const int start = added->Zoom;
+    while (Vhm->TbZoomOut->isEnabled() && added->Zoom > 1) {
+        Vhm->TbZoomOut->trigger();
+        Settle();
+        SCOPED_TRACE("zoomed out");
+        ExpectFitsItsPage(added);
+    }
+    EXPECT_EQ(added->Zoom, 1);
+    Shot("zoomed-out");
+    while (Vhm->TbZoomIn->isEnabled()) {
+        Vhm->TbZoomIn->trigger();
+        Settle();
+        SCOPED_TRACE("zoomed in");
+        ExpectFitsItsPage(added);
+    }
+    EXPECT_GT(added->Zoom, start);
+    while (added->Zoom > start) {
+        Vhm->TbZoomOut->trigger();
+        Settle();
+    }
+    SCOPED_TRACE("back");
+    ExpectFitsItsPage(added);
+    EXPECT_FALSE(added->Scroller()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(added->Scroller()->verticalScrollBar()->isVisible());
+}
+
+// The demo project: an object of page 0 selected, then page 1 opened from the page tree.
+TEST_F(PageWindows, PageSwitchByTheTreeShowsTheNewPagesState)
+{
+    Start(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"));
+    ASSERT_FALSE(Vhm->PgDataList.empty());
+    ASSERT_GE(Vhm->PgDataList.size(), 2u);
+    if (!Vhm->MmTreeView->isChecked())
+        Vhm->MmTreeView->trigger();
+    if (!Vhm->MmObjInspector->isChecked())
+        Vhm->MmObjInspector->trigger();
+    Settle();
+    ASSERT_TRUE(FrameTreeView);
+    auto* inspector = qobject_cast<TDlgProp*>(Vhm->ObjInspectorWindow());
+    ASSERT_TRUE(inspector);
+
+    THmPage* page0 = HmPage;
+    ASSERT_TRUE(page0 && page0->ObjList);
+    ASSERT_EQ(page0->PageNo, 0);
+    TKivObj* picked = nullptr;
+    for (const auto& o : *page0->ObjList)
+        if (o->InfoTxt.startsWith(QStringLiteral("Numeric display")) && !picked)
+            picked = o.get();
+    ASSERT_TRUE(picked) << "no numeric display on page 0";
+    const QPoint at(picked->Left + picked->Width / 2, picked->Top + picked->Height / 2);
+    QTest::mousePress(page0->Canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(page0->Canvas(), Qt::LeftButton, {}, at);
+    Settle();
+    ASSERT_EQ(page0->SelList.size(), 1u);
+    EXPECT_TRUE(Vhm->TbDel->isEnabled());
+    EXPECT_TRUE(Vhm->VhmStaBar->PanelText(1).startsWith(QStringLiteral("Numeric display")));
+    EXPECT_EQ(inspector->ShownObj, picked);
+    // An edit on page 0, so that its undo list is not empty.
+    QTest::keyClick(page0->Canvas(), Qt::Key_Right);
+    Settle();
+    EXPECT_TRUE(Vhm->MmUndo->isEnabled());
+
+    QTreeWidgetItem* item = nullptr;
+    QTreeWidgetItem* root = FrameTreeView->PagesRoot();
+    ASSERT_TRUE(root);
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->text(0).startsWith(QStringLiteral("1:")))
+            item = root->child(i);
+    ASSERT_TRUE(item);
+    QTreeWidget* tree = FrameTreeView->TreeViewPage;
+    tree->scrollToItem(item);
+    const QPoint on = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, on);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, on);
+    Settle(200);
+
+    ASSERT_TRUE(HmPage);
+    EXPECT_EQ(HmPage->PageNo, 1);
+    EXPECT_TRUE(HmPage->SelList.empty());
+    for (QAction* act : {Vhm->TbDel, Vhm->MmDel, Vhm->TbCut, Vhm->MmCut, Vhm->TbCopy, Vhm->MmCopy, Vhm->MmUndo,
+                         Vhm->TbUndo})
+        EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
+    EXPECT_FALSE(Vhm->TbFont_Box->isEnabled());
+    EXPECT_EQ(Vhm->TbFont_Box->currentIndex(), -1);
+    EXPECT_EQ(Vhm->VhmStaBar->PanelText(1), QString());
+    EXPECT_EQ(inspector->ShownObj, nullptr);
+    Shot("page-switch");
+
+    // Back to page 0 by the tool bar: its own state again, nothing selected after its release.
+    Vhm->TbPrePg->trigger();
+    Settle();
+    EXPECT_EQ(HmPage->PageNo, 0);
+    EXPECT_EQ(Vhm->TbDel->isEnabled(), !HmPage->SelList.empty());
+    EXPECT_EQ(inspector->ShownObj, HmPage->SelList.size() == 1 ? HmPage->SelList.front() : nullptr);
+}
+
+// A transfer holds the command menus and tool bars until it ends, through the main
+// window's activation, and the progress window says what it waits for.
+TEST_F(PageWindows, TransferHoldsTheMenusAndSaysWhatItWaitsFor)
+{
+    Start();
+    NewFromMenu();
+    ASSERT_FALSE(Vhm->PgFormList.isEmpty());
+    const QList<QAction*> menus = {Vhm->Mmfile, Vhm->MmEdit, Vhm->MmView, Vhm->MmCompile, Vhm->MmEle,
+                                   Vhm->MmPageSet, Vhm->MmGlobalSet, Vhm->MmCom, Vhm->MmSetting};
+    auto* bar = new TComProgBar(Vhm, Vhm->ProgressHeld());
+    ComProgBar = bar;
+    bar->show();
+    Settle();
+    auto expectHeld = [&](const char* when) {
+        for (QAction* act : menus)
+            EXPECT_FALSE(act->isEnabled()) << when << ": " << act->objectName().toStdString();
+        for (QToolBar* tb : {Vhm->EditToolBar, Vhm->ObjToolBar, Vhm->GeomToolBar})
+            EXPECT_FALSE(tb->isEnabled()) << when << ": " << tb->objectName().toStdString();
+        EXPECT_TRUE(Vhm->MmReadMe->isEnabled()) << when;
+    };
+    expectHeld("shown");
+    // The main window activated again (the user clicks it) and a page window activated.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(Vhm, &activate);
+    Vhm->FormActivate(Vhm);
+    expectHeld("main window activated");
+    Vhm->PgFormList[0]->FormActivate(Vhm->PgFormList[0]);
+    expectHeld("page activated");
+    bar->close();
+    ComProgBar = nullptr;
+    Settle();
+    Vhm->FormActivate(Vhm);
+    for (QAction* act : menus)
+        EXPECT_TRUE(act->isEnabled()) << "after: " << act->objectName().toStdString();
+}
+
+// An upload that finds no panel: the progress window names what it waits for from the
+// start; the menus stay held until the time-out ends it, and the emptied project leaves
+// the title without a name.
+TEST_F(PageWindows, UploadWaitShowsItsTextAndHoldsTheMenus)
+{
+    TPtyPair pty(true);
+    ASSERT_TRUE(pty.Ok());
+    const QByteArray oldPorts = qgetenv("KIVEDIT_PORTS");
+    qputenv("KIVEDIT_PORTS", pty.SlavePath().toUtf8());
+    const int oldWait = TVhm::ModemWaitMs;
+    TVhm::ModemWaitMs = 20;
+    const TLinkTimes oldTimes = TVhm::LinkTimes;
+    TVhm::LinkTimes = TLinkTimes{400, 0};
+    Start();
+    NewFromMenu();
+    ASSERT_TRUE(Vhm->windowTitle().startsWith(Vhm->PrjName + QStringLiteral(" - ")));
+    Vhm->ComPortNo = TPortList::NumberOf(pty.SlavePath());
+    ASSERT_GT(Vhm->ComPortNo, 0);
+
+    Vhm->MmComRead->trigger();
+    ASSERT_TRUE(ComProgBar);
+    EXPECT_TRUE(ComProgBar->Ratio_Lab->text().contains(pty.SlavePath().section(u'/', -1)))
+        << ComProgBar->Ratio_Lab->text().toStdString();
+    EXPECT_EQ(ComProgBar->ComBar->maximum(), 0) << "a busy bar while nothing moves";
+    ComProgBar->grab().save(Shots() + QStringLiteral("upload-wait-") + QGuiApplication::platformName()
+                            + QStringLiteral(".png"));
+    EXPECT_FALSE(Vhm->Mmfile->isEnabled());
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(Vhm, &activate);
+    EXPECT_FALSE(Vhm->Mmfile->isEnabled());
+    EXPECT_FALSE(Vhm->MmSetting->isEnabled());
+    QElapsedTimer t;
+    t.start();
+    while (ComProgBar && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(ComProgBar);
+    EXPECT_TRUE(Vhm->Mmfile->isEnabled());
+    EXPECT_TRUE(Vhm->PgDataList.empty());
+    EXPECT_EQ(Vhm->windowTitle(), Vhm->AppTitle);
+
+    TVhm::LinkTimes = oldTimes;
+    TVhm::ModemWaitMs = oldWait;
+    qputenv("KIVEDIT_PORTS", oldPorts);
+}
+
+// A recent file that no longer exists empties the project: the title loses its name.
+TEST_F(PageWindows, MissingRecentFileLeavesTheTitleWithoutAProject)
+{
+    Start();
+    NewFromMenu();
+    ASSERT_TRUE(Vhm->windowTitle().startsWith(Vhm->PrjName + QStringLiteral(" - ")));
+    Vhm->AddRecentFile(AppFolders::UserFile(QStringLiteral("gone/Missing.kve")));
+    Vhm->MmFile1->trigger();
+    Settle();
+    EXPECT_TRUE(Vhm->PgDataList.empty());
+    EXPECT_EQ(Vhm->windowTitle(), Vhm->AppTitle);
+}
+
+// Help (F1) shows the guide of the language in the editor's help window; Russian reads English.
+TEST_F(PageWindows, HelpShowsTheGuideOfTheLanguage)
+{
+    Start();
+    EXPECT_EQ(Vhm->KveHelp->shortcut(), QKeySequence(Qt::Key_F1));
+    struct TCase {
+        int Lang;
+        const char* File;
+        const char* Heading;
+    };
+    for (const TCase& c : {TCase{2, "KivEditor160_EN.chm", "KivEditor user guide"},
+                           TCase{0, "KivEditor160_TC.chm", "KivEditor 使用說明"},
+                           TCase{1, "KivEditor160_SC.chm", "KivEditor 使用说明"},
+                           TCase{3, "KivEditor160_EN.chm", "KivEditor user guide"}}) {
+        SCOPED_TRACE(c.Lang);
+        Vhm->LangIndex = c.Lang;
+        Vhm->KveHelp->trigger();
+        Settle();
+        EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+        auto* wnd = Vhm->findChild<THelpWnd*>();
+        ASSERT_TRUE(wnd);
+        EXPECT_TRUE(wnd->isVisible());
+        EXPECT_TRUE(wnd->ShownFile().endsWith(QLatin1String(c.File)));
+        EXPECT_TRUE(wnd->HelpText->toPlainText().contains(QString::fromUtf8(c.Heading)));
+        EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(QRect(QPoint(), wnd->frameGeometry().size())));
+        if (c.Lang == 2) {
+            // Its contents lead to the sections.
+            wnd->HelpText->scrollToAnchor(QStringLiteral("compile"));
+            wnd->grab().save(Shots() + QStringLiteral("help-") + QGuiApplication::platformName()
+                             + QStringLiteral(".png"));
+        }
+        EXPECT_EQ(Vhm->findChildren<THelpWnd*>().size(), 1);
+    }
+    // The change log is a PDF of the program folder, opened by the desktop.
+    Vhm->LangIndex = 2;
+    Vhm->Change1->trigger();
+    ASSERT_EQ(Opened.size(), 1);
+    EXPECT_TRUE(Opened[0].endsWith(QStringLiteral("KivEditor160_change_EN.pdf")));
+    QFile pdf(Opened[0]);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+// The drive-parameter controller brings its tool button at once, and takes it away again.
+TEST_F(PageWindows, DriveParameterButtonFollowsThePlcType)
+{
+    Start();
+    NewFromMenu();
+    ASSERT_TRUE(DevInfo);
+    EXPECT_FALSE(Vhm->TbQuickKey->isVisible());
+    UiSeams::SetMsgBoxHook([](const UiSeams::TMsgBoxCall& c) {
+        return c.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    for (int code : {200, 3}) {
+        SCOPED_TRACE(code);
+        int shown = -1;
+        UiSeams::SetExecHook([&](QDialog& d) {
+            auto* dlg = qobject_cast<TFrmPLCAddrMap*>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d.show();
+            shown = dlg->CB_PLCType->findText(
+                DevInfo->MachineNames.value(DevInfo->MachineKeys.indexOf(QStringLiteral("M%1").arg(code))));
+            dlg->CB_PLCType->setCurrentIndex(shown);
+            dlg->BtnOK->click();
+            return d.result();
+        });
+        Vhm->MmPLCSet->trigger();
+        Settle();
+        ASSERT_GE(shown, 0);
+        EXPECT_EQ(Vhm->PlcType, code);
+        EXPECT_EQ(Vhm->TbQuickKey->isVisible(), code == 200);
+    }
+}
+
+}
