@@ -581,6 +581,14 @@ qint32 TDeviceInfo::TxtToAddr96(const QString& t) const
     return -1;
 }
 
+qint32 TDeviceInfo::RawTxtToAddr(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > MaxAddrText)
+        return -1;
+    return qint32(HexToInt(t.toUpper().mid(1)));
+}
+
 qint32 TDeviceInfo::DevTxtToAddr(const QString& text, int kind, bool panelMem, bool devName, int /*bit*/) const
 {
     if (text.isEmpty() || text.trimmed().size() > MaxAddrText)
@@ -611,7 +619,7 @@ qint32 TDeviceInfo::DevTxtToAddr(const QString& text, int kind, bool panelMem, b
         return w != -1 ? w : panel(0);
     }
     if (!devName)
-        return qint32(HexToInt(t.mid(1)));
+        return RawTxtToAddr(t);
     for (size_t i = 0; i < DevList.size(); ++i) {
         const DevRec& d = DevList[i];
         const QString name = d.Name.toUpper();
@@ -754,6 +762,14 @@ QString TDeviceInfo::AddrToTxt96(quint32 a, int kind, int bit) const
         s += d->Sep3 + (named < d->BitNameCount() ? d->BitNames[named] : QString::number(bit));
     }
     return s;
+}
+
+QString TDeviceInfo::StoredAddrTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const
+{
+    const QString t = AddrToDevTxt(addr, kind, panelMem, devName, bit, valLen);
+    if (!t.isEmpty() || addr == -1)
+        return t;
+    return AddrToDevTxt(addr, kind, panelMem, false, bit, valLen);
 }
 
 QString TDeviceInfo::AddrToDevTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const

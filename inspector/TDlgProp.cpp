@@ -195,6 +195,8 @@ void TDlgProp::GridToObj()
 {
     if (!ShownObj)
         return;
+    // The place the object leaves is painted again too, picture and handles.
+    ShownObj->Invalidate();
     TPropTypeRows::Apply(FGrid, *ShownObj, RowsEnv());
     ShownObj->RecordSelRgn();
     ShownObj->BmpRePaint();

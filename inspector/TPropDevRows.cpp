@@ -19,6 +19,17 @@ int RowValue(const TPropGrid& grid, size_t i)
     return RowAt<TPropVal>(grid, i).GetValue();
 }
 
+int HeldRowValue(const TPropGrid& grid, size_t i, qint32 filledMax, qint32 max, qint32 min)
+{
+    auto& r = RowAt<TPropVal>(grid, i);
+    // A hidden row was not filled from this object: only its limits count.
+    if (max != filledMax || !r.GetVisible()) {
+        r.SetMax(max);
+        r.SetMin(min);
+    }
+    return r.GetValue();
+}
+
 bool RowShown(const TPropGrid& grid, size_t i)
 {
     return grid.Items.at(i)->GetVisible();
@@ -128,7 +139,7 @@ QString AddrText(const TDevFields& f, int kind, int valLen, const TEnv& env)
 {
     if (!env.Dev)
         return f.DevTxt;
-    return DlgDev::AddrToDevTxt(*env.Dev, f.DevAddr, kind, valLen, f.DevBit, f.DevChk, f.MemType);
+    return DlgDev::StoredAddrTxt(*env.Dev, f.DevAddr, kind, valLen, f.DevBit, f.DevChk, f.MemType);
 }
 
 bool TakeAddr(const QString& text, const TDevFields& f, int checkKind, int valLen, const TEnv& env, bool keepTyped)

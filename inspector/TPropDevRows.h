@@ -22,6 +22,11 @@ template <typename T> T& RowAt(const TPropGrid& grid, size_t i)
 int RowIndex(const TPropGrid& grid, size_t i);
 // A number row's clamped value.
 int RowValue(const TPropGrid& grid, size_t i);
+// A number row's value after an edit that may have moved its limits: as the row holds it
+// while its upper limit is still the one it was filled with (filledMax), so that a held
+// value outside the limits stays held; clamped into limits that moved, which the row shows
+// once it is filled again. A hidden row is clamped into the limits.
+int HeldRowValue(const TPropGrid& grid, size_t i, qint32 filledMax, qint32 max, qint32 min);
 bool RowShown(const TPropGrid& grid, size_t i);
 void ShowRow(const TPropGrid& grid, size_t i, bool shown);
 

@@ -15,6 +15,7 @@
 #include "devices/Limitcheck.h"
 #include "devices/NumTxt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -25,6 +26,11 @@ void SetValRow(TPropVal& row, qint32 max, qint32 min, qint32 value)
     row.SetMax(max);
     row.SetMin(min);
     row.SetValue(value);
+}
+
+void SetHeldValRow(TPropVal& row, qint32 max, qint32 min, qint32 value)
+{
+    SetValRow(row, std::max(max, value), std::min(min, value), value);
 }
 
 void SetComboTxtRow(TPropComboTxt& row, qint32 index, qint32 txtBase, qint32 count, const TMsgFn& msg)

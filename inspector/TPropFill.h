@@ -28,6 +28,10 @@ namespace PropFill {
 using TMsgFn = std::function<QString(int)>;
 
 void SetValRow(TPropVal& row, qint32 max, qint32 min, qint32 value);
+// The same for a value a stored record can hold outside the limits the row's rule gives
+// (digit counts): the limits make room for it, so the row shows what the object holds and
+// gives it back unchanged; only an edit moves it.
+void SetHeldValRow(TPropVal& row, qint32 max, qint32 min, qint32 value);
 // Sets the choice and its message run, and shows the chosen message.
 void SetComboTxtRow(TPropComboTxt& row, qint32 index, qint32 txtBase, qint32 count, const TMsgFn& msg);
 void SetComboValRow(TPropComboVal& row, qint32 index, qint32 first, qint32 count);

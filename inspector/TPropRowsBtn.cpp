@@ -161,8 +161,8 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     SetComboRow(g, RValLen, b.ValType == 5 ? 0 : b.ValLen, 169, 2, env);
     ShowRow(g, RValType, valKind);
     ShowRow(g, RValLen, valKind && b.ValType != 5);
-    SetValRow(RowAt<TPropVal>(g, RIntNum), MaxIntDigits(b.ValType, b.ValLen), 1, b.IntNum);
-    SetValRow(RowAt<TPropVal>(g, RDecNum), MaxDecDigits(b.ValType, b.ValLen, b.IntNum), 0, b.DecNum);
+    SetHeldValRow(RowAt<TPropVal>(g, RIntNum), MaxIntDigits(b.ValType, b.ValLen), 1, b.IntNum);
+    SetHeldValRow(RowAt<TPropVal>(g, RDecNum), std::max(0, MaxDecDigits(b.ValType, b.ValLen, b.IntNum)), 0, b.DecNum);
     SetNumTextRow(g, RMin, b.Value1, lower, b.ValType, b.ValLen, b.Value2);
     SetNumTextRow(g, RMax, upper, b.Value2, b.ValType, b.ValLen, b.Value1);
     ShowRow(g, RIntNum, k == 7 && b.ValType != 5);
@@ -317,6 +317,7 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
             b.Value2 = v2;
         }
     }
+    const int oldType = b.ValType, oldLen = b.ValLen, oldInt = b.IntNum;
     const bool valRows = b.MultiMode == 16 && !modeChanged;
     b.ValType = valRows ? quint8(RowIndex(g, RValType)) : 0;
     b.ValLen = valRows ? quint8(RowIndex(g, RValLen)) : 0;
@@ -329,8 +330,10 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
             b.Value2 = 0;
             b.Value1 = 1000;
         } else {
-            b.IntNum = quint8(std::clamp(RowValue(g, RIntNum), 1, MaxIntDigits(b.ValType, b.ValLen)));
-            b.DecNum = quint8(std::clamp(RowValue(g, RDecNum), 0, std::max(0, MaxDecDigits(b.ValType, b.ValLen, b.IntNum))));
+            b.IntNum = quint8(
+                HeldRowValue(g, RIntNum, MaxIntDigits(oldType, oldLen), MaxIntDigits(b.ValType, b.ValLen), 1));
+            b.DecNum = quint8(HeldRowValue(g, RDecNum, std::max(0, MaxDecDigits(oldType, oldLen, oldInt)),
+                                           std::max(0, MaxDecDigits(b.ValType, b.ValLen, b.IntNum)), 0));
             b.Value2 = RowAt<TPropTextVal>(g, RMin).GetValue();
             b.Value1 = RowAt<TPropTextVal>(g, RMax).GetValue();
         }

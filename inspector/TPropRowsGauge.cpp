@@ -90,12 +90,12 @@ void MeterToGrid(TPropGrid& g, TCirMeter& o, const TEnv& env, bool formatChanged
     SetValRow(RowAt<TPropVal>(g, 12), 60, 0, o.SubScale);
     SetComboTxtRow(RowAt<TPropComboTxt>(g, 13), o.ValType, 250, 4, env.Msg);
     auto& ints = RowAt<TPropVal>(g, 14);
-    SetValRow(ints, MaxIntDigits(o.ValType, 0), 1, o.IntNum);
+    PropFill::SetHeldValRow(ints, MaxIntDigits(o.ValType, 0), 1, o.IntNum);
     ints.SetVisible(o.ValType != 5);
     auto& decs = RowAt<TPropVal>(g, 15);
     const bool decimal = o.ValType == 0 || o.ValType == 1;
     if (decimal)
-        SetValRow(decs, MaxDecDigits(o.ValType, 0, o.IntNum), 0, o.DecNum);
+        PropFill::SetHeldValRow(decs, MaxDecDigits(o.ValType, 0, o.IntNum), 0, o.DecNum);
     decs.SetVisible(decimal);
     const qint32 typeMax = TypeLimit(o.ValType, 0, 1), typeMin = TypeLimit(o.ValType, 0, 0);
     if (formatChanged) {
@@ -117,14 +117,12 @@ void GridToMeter(TPropGrid& g, TCirMeter& o, const TEnv& env)
     o.FontSet(RowIndex(g, 10));
     o.MainScale = quint8(RowAt<TPropVal>(g, 11).GetValue());
     o.SubScale = quint8(RowAt<TPropVal>(g, 12).GetValue());
+    const int oldType = o.ValType, oldInt = o.IntNum;
     o.ValType = quint8(RowIndex(g, 13));
     // The digit rows' limits follow the value type just chosen.
-    auto& ints = RowAt<TPropVal>(g, 14);
-    SetValRow(ints, MaxIntDigits(o.ValType, 0), 1, ints.GetValue());
-    o.IntNum = quint8(ints.GetValue());
-    auto& decs = RowAt<TPropVal>(g, 15);
-    SetValRow(decs, MaxDecDigits(o.ValType, 0, o.IntNum), 0, decs.GetValue());
-    o.DecNum = quint8(decs.GetValue());
+    o.IntNum = quint8(PropDevRows::HeldRowValue(g, 14, MaxIntDigits(oldType, 0), MaxIntDigits(o.ValType, 0), 1));
+    o.DecNum = quint8(
+        PropDevRows::HeldRowValue(g, 15, MaxDecDigits(oldType, 0, oldInt), MaxDecDigits(o.ValType, 0, o.IntNum), 0));
     o.MaxVal = quint32(RowToMeter(RowAt<TPropTextVal>(g, 16).GetValue(), o.ValType));
     o.MinVal = RowToMeter(RowAt<TPropTextVal>(g, 17).GetValue(), o.ValType);
 }

@@ -59,13 +59,13 @@ void ValToGrid(const TPropGrid& g, TKivValBase& v, const TEnv& env, bool formatC
         v.IntNum = quint8(DefaultIntDigits(v.ValType, v.ValLen, v.IntNum));
     const bool intShown = older ? !floatOrBin : v.ValType != 5 && !m9;
     if (intShown)
-        SetValRow(RowAt<TPropVal>(g, 15), MaxIntDigits(v.ValType, v.ValLen), 1, v.IntNum);
+        SetHeldValRow(RowAt<TPropVal>(g, 15), MaxIntDigits(v.ValType, v.ValLen), 1, v.IntNum);
     ShowRow(g, 15, intShown);
     // Decimal digits.
     const bool decType = v.ValType == 0 || v.ValType == 1 || (!older && v.ValType == 7);
     const bool decShown = decType && (older || !m9);
     if (decShown)
-        SetValRow(RowAt<TPropVal>(g, 16), MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0, v.DecNum);
+        SetHeldValRow(RowAt<TPropVal>(g, 16), MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0, v.DecNum);
     ShowRow(g, 16, decShown);
 }
 
@@ -190,10 +190,10 @@ void GetValToGrid(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool f
     } else {
         if (formatChanged && !older)
             v.IntNum = quint8(fifth ? 10 : DefaultIntDigits(v.ValType, v.ValLen, v.IntNum));
-        SetValRow(RowAt<TPropVal>(g, 30), MaxIntDigits(v.ValType, v.ValLen), 1, v.IntNum);
+        SetHeldValRow(RowAt<TPropVal>(g, 30), MaxIntDigits(v.ValType, v.ValLen), 1, v.IntNum);
         ShowRow(g, 30, true);
     }
-    SetValRow(RowAt<TPropVal>(g, 31), MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0, v.DecNum);
+    SetHeldValRow(RowAt<TPropVal>(g, 31), MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0, v.DecNum);
     ShowRow(g, 31, v.ValType <= 1 || (!older && fifth));
     // Limits: each within the type's range and the other limit.
     const qint32 upper = TypeLimit(v.ValType, v.ValLen, 1), lower = TypeLimit(v.ValType, v.ValLen, 0);
@@ -246,6 +246,7 @@ void GridToGetVal(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool o
     v.FontSet(RowIndex(g, 25));
     v.HPos = quint8(RowIndex(g, 26));
     v.VPos = quint8(RowIndex(g, 27));
+    const int oldType = v.ValType, oldLen = v.ValLen, oldInt = v.IntNum;
     // The fifth entry keeps a float the dialog stored as 7.
     const int t = RowIndex(g, 28);
     if (!(t == 4 && v.ValType == 7))
@@ -260,14 +261,10 @@ void GridToGetVal(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool o
         GridToDevAddr(g, 15, call, 0, 0, env, true);
     v.CallOn = callNew ? 1 : 0;
     // A hidden digit row was not filled from this object.
-    if (RowShown(g, 30)) {
-        auto& ints = RowAt<TPropVal>(g, 30);
-        SetValRow(ints, MaxIntDigits(v.ValType, v.ValLen), 1, ints.GetValue());
-        v.IntNum = quint8(ints.GetValue());
-    }
-    auto& decs = RowAt<TPropVal>(g, 31);
-    SetValRow(decs, MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0, decs.GetValue());
-    v.DecNum = quint8(decs.GetValue());
+    if (RowShown(g, 30))
+        v.IntNum = quint8(HeldRowValue(g, 30, MaxIntDigits(oldType, oldLen), MaxIntDigits(v.ValType, v.ValLen), 1));
+    v.DecNum = quint8(HeldRowValue(g, 31, MaxDecDigits(oldType, oldLen, oldInt),
+                                   MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0));
     v.MaxVal = quint32(RowAt<TPropTextVal>(g, 32).GetValue());
     v.MinVal = quint32(RowAt<TPropTextVal>(g, 33).GetValue());
 }

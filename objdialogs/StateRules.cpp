@@ -59,9 +59,12 @@ bool StepKey(int key, int& sel, int count)
 }
 
 QString ModeAddress(const TDlgContext& ctx, const TAddrComp& comp, const QString& text, const TDevFields& f,
-                    int objLen, int kind, int len, bool byLen)
+                    int devMode, int kind, int len, bool byLen)
 {
     const TDeviceInfo& dev = ctx.Dev();
+    const int objLen = devMode & 0x0F;
+    if (kind == std::min(devMode >> 4, 2) && f.DevAddr != -1)
+        return DlgDev::StoredAddrTxt(dev, f.DevAddr, kind, objLen, f.DevBit, f.DevChk, f.MemType);
     TAddrComp c = comp;
     UpdateMemFlag(c, text, ctx.PanelModel());
     if (c.MemType && kind != 2) {

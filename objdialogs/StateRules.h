@@ -25,13 +25,14 @@ int Stepped(int mode, int count, int step);
 // down within count; false for any other key.
 bool StepKey(int key, int& sel, int count);
 
-// The address text a mode starts from (kind 0 bit, 1 word, 2 either): with the panel flag
-// (kept on model 9, else as the edit's text gives it) the panel's own first bit or word;
-// else the object's stored address in that kind; else the driver's default, for a word on
-// a driver that tells its ranges apart by length (when byLen) its default word address in
-// the chosen length.
+// The address text a mode starts from (kind 0 bit, 1 word, 2 either): in the mode the
+// object stores (devMode: kind x 16 + length) its stored address, named or raw; in another,
+// with the panel flag (kept on model 9, else as the edit's text gives it) the panel's own
+// first bit or word; else the object's stored address in that kind; else the driver's
+// default, for a word on a driver that tells its ranges apart by length (when byLen) its
+// default word address in the chosen length.
 QString ModeAddress(const TDlgContext& ctx, const TAddrComp& comp, const QString& text, const TDevFields& f,
-                    int objLen, int kind, int len, bool byLen);
+                    int devMode, int kind, int len, bool byLen);
 
 // Every range value valid for its type and length; state k's text is entry n-1-k when
 // reverse. The first failure: message 88, the state, message 5.

@@ -131,9 +131,9 @@ void TBmpSetLogic::FormShow()
 
     State_Box.Select(std::clamp(F.CurPt, 0, std::max(cnt - 1, 0)));
     State_BoxChange();
-    const QString addr = DlgDev::AddrToDevTxt(FCtx.Dev(), F.Dev.DevAddr, mode, len, F.Dev.DevBit, F.Dev.DevChk,
+    const QString addr = DlgDev::StoredAddrTxt(FCtx.Dev(), F.Dev.DevAddr, mode, len, F.Dev.DevBit, F.Dev.DevChk,
                                               F.Dev.MemType);
-    // An address the driver cannot name keeps the one the mode gave.
+    // No stored address keeps the one the mode gave.
     if (!addr.isEmpty())
         DevRefTxt.Text = addr;
     DevRefTxtChange();

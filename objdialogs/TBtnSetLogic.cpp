@@ -109,13 +109,17 @@ QString TBtnSetLogic::FmtAddr(TRef ref, int kind) const
 {
     const TDeviceInfo& d = FCtx.Dev();
     const int len = FObj.ValLen;
+    // In the kind the object stores, its address shows whatever the driver calls it; in
+    // another kind only a name the driver has, else the caller falls back to a default.
+    const bool own = kind == (ref == Notify ? 0 : FObj.MultiMode / 16);
+    const auto fmt = own ? &DlgDev::StoredAddrTxt : &DlgDev::AddrToDevTxt;
     switch (ref) {
     case Read:
-        return DlgDev::AddrToDevTxt(d, FObj.RdAddr, kind, len, FObj.RdBit, FObj.RdNameFlag, FObj.RdMemFlag);
+        return fmt(d, FObj.RdAddr, kind, len, FObj.RdBit, FObj.RdNameFlag, FObj.RdMemFlag);
     case Notify:
-        return DlgDev::AddrToDevTxt(d, FObj.CallAddr, kind, len, FObj.CallBit, FObj.CallNameFlag, FObj.CallMemFlag);
+        return fmt(d, FObj.CallAddr, kind, len, FObj.CallBit, FObj.CallNameFlag, FObj.CallMemFlag);
     default:
-        return DlgDev::AddrToDevTxt(d, FObj.WrAddr, kind, len, FObj.WrBit, FObj.WrNameFlag, FObj.WrMemFlag);
+        return fmt(d, FObj.WrAddr, kind, len, FObj.WrBit, FObj.WrNameFlag, FObj.WrMemFlag);
     }
 }
 
@@ -346,8 +350,7 @@ void TBtnSetLogic::BtnType_BoxChange()
         Link.Layout();
     if (FObj.DriveLink)
         return;  // a linked button keeps its drive address
-    DevWritTxt.Text = DlgDev::AddrToDevTxt(dev, FObj.WrAddr, DevKind / 16, FObj.ValLen, FObj.WrBit, FObj.WrNameFlag,
-                                           FObj.WrMemFlag);
+    DevWritTxt.Text = FmtAddr(Wrt, DevKind / 16);
     if (DevWritTxt.Text.isEmpty())
         DevWritTxt.Text = DevKind == 16 ? dev.DefWordText : dev.DefBitText;
     if (BtnModels::Deviceless(model, k))

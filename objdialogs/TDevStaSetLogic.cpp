@@ -49,7 +49,7 @@ void TDevStaSetLogic::FormShow()
         ProdName.Text = QK.QKProdName;
     }
     const TDeviceInfo& dev = FCtx.Dev();
-    DevRefTxt.Text = DlgDev::AddrToDevTxt(dev, f.DevAddr, 0, 0, f.DevBit, Comp.DevChk, Comp.MemType);
+    DevRefTxt.Text = DlgDev::StoredAddrTxt(dev, f.DevAddr, 0, 0, f.DevBit, Comp.DevChk, Comp.MemType);
     if (DevRefTxt.Text.isEmpty())
         DevRefTxt.Text = dev.DefBitText;
     DevRefTxtChange();

@@ -52,7 +52,7 @@ void TMeterSetLogic::DevRefTxtChange() { DevRefTxt.Text = LimitAddressText(DevRe
 void TMeterSetLogic::FormShow()
 {
     Comp = TAddrComp::Of(F.Dev);
-    DevRefTxt.Text = DlgDev::AddrToDevTxt(FCtx.Dev(), F.Dev.DevAddr, 1, 0, F.Dev.DevBit, F.Dev.DevChk, F.Dev.MemType);
+    DevRefTxt.Text = DlgDev::StoredAddrTxt(FCtx.Dev(), F.Dev.DevAddr, 1, 0, F.Dev.DevBit, F.Dev.DevChk, F.Dev.MemType);
     DevRefTxtChange();
     ValType_Box.Select(F.ValType);
     const int type = ValType_Box.Index;

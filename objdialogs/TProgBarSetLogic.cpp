@@ -31,7 +31,7 @@ void TProgBarSetLogic::FormShow()
     ValLen_Box.SetItems(lens);
     auto f = RdFields(FObj);
     Comp = TAddrComp::Of(f);
-    DevRefTxt.Text = DlgDev::AddrToDevTxt(FCtx.Dev(), f.DevAddr, 1, FObj.ValLen & 0x0F, f.DevBit, f.DevChk, f.MemType);
+    DevRefTxt.Text = DlgDev::StoredAddrTxt(FCtx.Dev(), f.DevAddr, 1, FObj.ValLen & 0x0F, f.DevBit, f.DevChk, f.MemType);
     DevRefTxtChange();
     Pos_Box.Select(FObj.ProgBarDirect);
     ValType_Box.Select(FObj.ValType);

@@ -96,7 +96,7 @@ void TRtcSetLogic::FormShow()
     auto f = RdFields(FObj);
     Comp = TAddrComp::Of(f);
     if (!clearAddr && f.DevAddr != -1)
-        SetDevText(DlgDev::AddrToDevTxt(FCtx.Dev(), f.DevAddr, 1, 0, f.DevBit, f.DevChk, f.MemType));
+        SetDevText(DlgDev::StoredAddrTxt(FCtx.Dev(), f.DevAddr, 1, 0, f.DevBit, f.DevChk, f.MemType));
     else
         DevRefTxt.Text.clear();
     // The panel time without writing shows no address, whatever the object keeps.

@@ -64,7 +64,7 @@ void TStateDlgLogic::Bit_RdoClick()
     ValLen_Box.Index = 0;
     Comp_Txt.Text.clear();
     StateSet(2);
-    DevRefTxt.Text = StateRules::ModeAddress(FCtx, Comp, DevRefTxt.Text, FDev, FDevMode & 0x0F, 0, 0, false);
+    DevRefTxt.Text = StateRules::ModeAddress(FCtx, Comp, DevRefTxt.Text, FDev, FDevMode, 0, 0, false);
     DevRefTxtChange();
 }
 
@@ -75,7 +75,7 @@ void TStateDlgLogic::Val_RdoClick()
     ValLen_Box.Index = 0;
     StateSet(std::clamp(TypedCount(), 1, 255));
     DevRefTxt.Text =
-        StateRules::ModeAddress(FCtx, Comp, DevRefTxt.Text, FDev, FDevMode & 0x0F, 1, Len(), FKind.AddrByLen);
+        StateRules::ModeAddress(FCtx, Comp, DevRefTxt.Text, FDev, FDevMode, 1, Len(), FKind.AddrByLen);
     DevRefTxtChange();
     State_BoxChange();
 }
@@ -89,7 +89,7 @@ void TStateDlgLogic::Lsb_RdoClick()
     StateSet(16);
     if (!FKind.LsbAddr)
         return;
-    DevRefTxt.Text = StateRules::ModeAddress(FCtx, Comp, DevRefTxt.Text, FDev, FDevMode & 0x0F, 2, 0, false);
+    DevRefTxt.Text = StateRules::ModeAddress(FCtx, Comp, DevRefTxt.Text, FDev, FDevMode, 2, 0, false);
     DevRefTxtChange();
 }
 

@@ -133,7 +133,7 @@ void TValStGetLogic::FormShow()
     if (FObj.CallOn) {
         Call_Chk.Checked = true;
         DevCallTxt.Enable(true);
-        n.DevTxt = DlgDev::AddrToDevTxt(dev, n.DevAddr, 0, len, n.DevBit, n.DevChk, n.MemType);
+        n.DevTxt = DlgDev::StoredAddrTxt(dev, n.DevAddr, 0, len, n.DevBit, n.DevChk, n.MemType);
         SetRefText(Notify, n.DevTxt);
         CallOrderGp.Enable(true);
         CallOrderGp.Select(FObj.CallMode & 0x0F);
@@ -155,7 +155,7 @@ void TValStGetLogic::FormShow()
     if (FObj.RdOn) {
         DevRd_Chk.Checked = true;
         DevReadTxt.Enable(true);
-        r.DevTxt = DlgDev::AddrToDevTxt(dev, r.DevAddr, 1, len, r.DevBit, r.DevChk, r.MemType);
+        r.DevTxt = DlgDev::StoredAddrTxt(dev, r.DevAddr, 1, len, r.DevBit, r.DevChk, r.MemType);
         SetRefText(Read, r.DevTxt);
         ReadBtn.Enable(true);
     } else {
@@ -176,7 +176,7 @@ void TValStGetLogic::FormShow()
     }
 
     auto w = WrtFields(FObj);
-    w.DevTxt = DlgDev::AddrToDevTxt(dev, w.DevAddr, 1, len, w.DevBit, w.DevChk, w.MemType);
+    w.DevTxt = DlgDev::StoredAddrTxt(dev, w.DevAddr, 1, len, w.DevBit, w.DevChk, w.MemType);
     SetRefText(Wrt, w.DevTxt);
     Comp[Wrt] = TAddrComp::Of(w);
     Comp[Read] = TAddrComp::Of(r);
@@ -410,12 +410,17 @@ TDlgMsg TValStGetLogic::CheckEntries()
     const int decDigits = Dec_Box.Index < 0 ? 0 : Dec_Box.Index;
     const int sum = intDigits + decDigits;
     bool digitsOk = Int_Box.Index >= 0;
-    if (type == 2 || type == 3)
-        digitsOk = digitsOk && sum <= (is32 ? 8 : 4);
-    else if (type == InFloatIndex)
-        digitsOk = digitsOk && decDigits <= 5;
-    else
-        digitsOk = digitsOk && sum <= (is32 ? 10 : 5);
+    // The digits the object holds pass as they are: OK without a change keeps the record.
+    const bool held = type == (FObj.ValType == 7 ? InFloatIndex : FObj.ValType) && is32 == (FObj.ValLen == 1 ? 1 : 0)
+                      && intDigits == FObj.IntNum && decDigits == FObj.DecNum;
+    if (!held) {
+        if (type == 2 || type == 3)
+            digitsOk = digitsOk && sum <= (is32 ? 8 : 4);
+        else if (type == InFloatIndex)
+            digitsOk = digitsOk && decDigits <= 5;
+        else
+            digitsOk = digitsOk && sum <= (is32 ? 10 : 5);
+    }
     if (!digitsOk)
         return Refuse(87);
 

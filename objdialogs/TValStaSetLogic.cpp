@@ -115,7 +115,7 @@ void TValStaSetLogic::Fill()
 {
     const TDeviceInfo& dev = FCtx.Dev();
     auto f = DevFields(FObj);
-    SetDevText(DlgDev::AddrToDevTxt(dev, f.DevAddr, 1, FObj.ValLen & 0x0F, f.DevBit, f.DevChk, f.MemType));
+    SetDevText(DlgDev::StoredAddrTxt(dev, f.DevAddr, 1, FObj.ValLen & 0x0F, f.DevBit, f.DevChk, f.MemType));
     const bool isFloat = FObj.ValType == 7;
     // A stored type outside the list shows the first one.
     const int type = isFloat ? DispFloatIndex : FObj.ValType;
@@ -218,8 +218,13 @@ TDlgMsg TValStaSetLogic::CheckEntries()
         return Refuse(104);
     const int type = ValType_Box.Index;
     const int sum = IntDigits() + DecDigits();
+    // The digits the object holds pass as they are, even where the type and length cannot
+    // show them all: OK without a change keeps the record.
+    const bool held = type == (FObj.ValType == 7 ? DispFloatIndex : FObj.ValType)
+                      && len == (FObj.ValType == 7 || FObj.ValLen == 1 ? 1 : 0) && IntDigits() == FObj.IntNum
+                      && DecDigits() == FObj.DecNum;
     bool ok = true;
-    if (type == BinaryIndex)
+    if (type == BinaryIndex || held)
         ok = true;
     else if (Int_Box.Index < 0)
         ok = false;

@@ -38,7 +38,7 @@ void TVrgSetLogic::FormShow()
     Bmp_Box.SetItems(QStringList(m9 ? 4 : 18, QString()));
     auto f = RdFields(FObj);
     Comp = TAddrComp::Of(f);
-    DevRefTxt.Text = DlgDev::AddrToDevTxt(FCtx.Dev(), f.DevAddr, 1, FObj.ValLen & 0x0F, f.DevBit, f.DevChk, f.MemType);
+    DevRefTxt.Text = DlgDev::StoredAddrTxt(FCtx.Dev(), f.DevAddr, 1, FObj.ValLen & 0x0F, f.DevBit, f.DevChk, f.MemType);
     DevRefTxtChange();
     ValType_Box.Select(FObj.ValType);
     ValLen_Box.Select(FObj.ValLen);

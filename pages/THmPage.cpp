@@ -629,9 +629,13 @@ void THmPage::FixLoadedObj(TKivObj& o)
 
     if (env.Dev && refs[0].Exists() && t != 24) {
         const int valLen = TObjRefs::ValLen(o);
+        // An address the driver has no name for shows in its raw form; in a paste it is left
+        // empty, for the repair below.
         auto rebuild = [&](const TObjRefs::TRef& r, int kind) {
-            *r.Txt = env.Dev->AddrToDevTxt(*r.Addr, kind, r.Mem && *r.Mem, r.Name && *r.Name, r.Bit ? *r.Bit : 0,
-                                           valLen);
+            const bool mem = r.Mem && *r.Mem, name = r.Name && *r.Name;
+            const int bit = r.Bit ? *r.Bit : 0;
+            *r.Txt = Pasting ? env.Dev->AddrToDevTxt(*r.Addr, kind, mem, name, bit, valLen)
+                             : env.Dev->StoredAddrTxt(*r.Addr, kind, mem, name, bit, valLen);
         };
         rebuild(refs[0], kind0);
         // A pasted object's device the controller does not have becomes a default device.

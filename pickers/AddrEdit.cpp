@@ -23,10 +23,17 @@ void TAddrComp::To(TDevFields& f) const
     f.StationNo = Station;
 }
 
+quint8 MemFlagOf(const QString& text, quint8 held)
+{
+    if (text.contains(u'@'))
+        return 1;
+    return text.trimmed().startsWith(u'$') ? held : 0;
+}
+
 void UpdateMemFlag(TAddrComp& c, const QString& text, int panelModel)
 {
     if (panelModel != 9)
-        c.MemType = text.contains(u'@') ? 1 : 0;
+        c.MemType = MemFlagOf(text, c.MemType);
 }
 
 void PresetPicker(TDevRefLogic& p, const QString& text, const TAddrComp& c, int kind, int valLen)

@@ -23,8 +23,11 @@ struct TAddrComp {
     void To(TDevFields& f) const;
 };
 
+// The panel-memory flag a typed text gives: set by "@", cleared by any other text but a
+// raw "$" one, which says nothing of the memory and keeps the flag held.
+quint8 MemFlagOf(const QString& text, quint8 held);
 // Before an address check: on panel model 9 the flag stays as the object or the picker
-// gave it; on every other model it follows whether the text holds "@".
+// gave it; on every other model it follows the text (MemFlagOf).
 void UpdateMemFlag(TAddrComp& c, const QString& text, int panelModel);
 
 // The reference button: the picker takes the edit's text and companions (kind 1 bit,

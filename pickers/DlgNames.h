@@ -79,27 +79,61 @@ TDevFields RdFields(T& o)
 }
 
 namespace DlgDev {
+// A text beginning with "$" is a raw address, the number itself in hexadecimal, whatever
+// the device-name flag: that is how a stored address no device of the driver names is
+// shown, so it must pass again unchanged. A driver with a device named "$" keeps its own
+// meaning of such texts.
+inline bool RawText(const TDeviceInfo& d, const QString& text)
+{
+    if (!text.trimmed().startsWith(u'$'))
+        return false;
+    for (const DevRec& r : d.DevList)
+        if (r.Name.startsWith(u'$'))
+            return false;
+    return true;
+}
+
 // Check kinds 0 bit, 16 word, 32 either. The length class of the matched range is left in
 // AddrLenClass; a panel address or a refused one leaves 0 there, not the class of an
 // earlier check.
 inline bool DevAddrCheck(TDeviceInfo& d, const QString& text, int kind, int valLen, bool devChk, bool memType)
 {
     d.LastRangeAttr = 0;
+    if (RawText(d, text)) {
+        // A raw controller address is taken as it stands; a raw panel address must lie in
+        // the panel's memory.
+        if (!memType)
+            return text.trimmed().size() <= TDeviceInfo::MaxAddrText;
+        return d.DevAddrCheck(text, kind, true, false, valLen);
+    }
     return d.DevAddrCheck(text, kind, memType, devChk, valLen);
 }
 inline int AddrLenClass(const TDeviceInfo& d) { return d.LastRangeAttr; }
 inline quint8 GetDevBit(const TDeviceInfo& d, const QString& text, bool devChk, bool memType)
 {
+    if (RawText(d, text))
+        return 0;
     return d.GetDevBit(text, devChk, memType);
 }
 // Kinds 0 bit, 16 word.
 inline qint32 DevTxtToAddr(const TDeviceInfo& d, const QString& text, int kind, int bit, bool devChk, bool memType)
 {
+    if (RawText(d, text))
+        return TDeviceInfo::RawTxtToAddr(text);
     return d.DevTxtToAddr(text, kind, memType, devChk, bit);
 }
-// Kinds 0 bit, 1 word, 2 either.
+// Kinds 0 bit, 1 word, 2 either. Empty when the driver has no name for the number in
+// that kind: callers that switch a reference to another kind fall back to a default.
 inline QString AddrToDevTxt(const TDeviceInfo& d, qint32 addr, int kind, int valLen, int bit, bool devChk, bool memType)
 {
     return d.AddrToDevTxt(addr, kind, memType, devChk, bit, valLen);
+}
+// A stored address as a dialog or the inspector shows it: named by the driver where it can
+// be, else in its raw "$" form, so that it shows and passes again unchanged. Empty only
+// for none (-1).
+inline QString StoredAddrTxt(const TDeviceInfo& d, qint32 addr, int kind, int valLen, int bit, bool devChk,
+                             bool memType)
+{
+    return d.StoredAddrTxt(addr, kind, memType, devChk, bit, valLen);
 }
 }

@@ -15,7 +15,7 @@ void TFrmPLCValAddrSetLogic::FormShow()
     DevRefTxt.Text.clear();
     if (const TPlcValSetRec* r = FEnv.Rec) {
         if (FEnv.Dev)
-            DevRefTxt.Text = DlgDev::AddrToDevTxt(*FEnv.Dev, r->Addr, 1, 0, r->Bit, r->NameFlag, r->MemFlag);
+            DevRefTxt.Text = DlgDev::StoredAddrTxt(*FEnv.Dev, r->Addr, 1, 0, r->Bit, r->NameFlag, r->MemFlag);
         Ref = {r->NameFlag, r->MemFlag, r->Port, r->Station};
     }
     if (DevRefTxt.Text.isEmpty() && FEnv.Dev)

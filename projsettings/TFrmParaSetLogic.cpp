@@ -66,7 +66,7 @@ QString TFrmParaSetLogic::Text(qint32 addr, int bit, const TAddrComp& c) const
 {
     QString t;
     if (FEnv.Dev)
-        t = DlgDev::AddrToDevTxt(*FEnv.Dev, addr, 1, 0, bit, c.DevChk, c.MemType);
+        t = DlgDev::StoredAddrTxt(*FEnv.Dev, addr, 1, 0, bit, c.DevChk, c.MemType);
     if (t.isEmpty() && FEnv.Dev)
         t = FEnv.Dev->DefWordText;
     return t;
@@ -273,7 +273,7 @@ TDlgMsg TFrmParaSetLogic::BtnOKClick()
     if (chkBoxPgChg.Checked) {
         const QString text = DevRefTxt.Text.trimmed();
         TAddrComp ref = PgRef;
-        ref.MemType = text.contains(u'@') ? 1 : 0;
+        ref.MemType = MemFlagOf(text, ref.MemType);
         if (!dev || !DlgDev::DevAddrCheck(*dev, text, 16, 0, ref.DevChk, ref.MemType))
             return {17, Msg(17)};
         reg.Station = ref.Station;

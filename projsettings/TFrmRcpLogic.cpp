@@ -95,7 +95,7 @@ void TFrmRcpLogic::FormShow()
     Ref.Station = rec->Station;
     Ref.Port = rec->Port;
     if (FEnv.Dev) {
-        const QString t = DlgDev::AddrToDevTxt(*FEnv.Dev, rec->Addr, 1, 0, rec->Bit, rec->NameFlag, rec->MemFlag);
+        const QString t = DlgDev::StoredAddrTxt(*FEnv.Dev, rec->Addr, 1, 0, rec->Bit, rec->NameFlag, rec->MemFlag);
         if (!t.isEmpty())
             DevRefTxt.Text = t;
     }

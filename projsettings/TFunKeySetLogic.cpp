@@ -183,7 +183,7 @@ void TFunKeySetLogic::LimitEdit(TCtlState& edit)
 
 void TFunKeySetLogic::LoadRefText(TCtlState& edit, qint32 addr, int kind, const TAddrComp& c, int bit, int len)
 {
-    SetText(edit, FEnv.Dev ? DlgDev::AddrToDevTxt(*FEnv.Dev, addr, kind, len, bit, c.DevChk, c.MemType) : QString());
+    SetText(edit, FEnv.Dev ? DlgDev::StoredAddrTxt(*FEnv.Dev, addr, kind, len, bit, c.DevChk, c.MemType) : QString());
 }
 
 void TFunKeySetLogic::ClearFormat()

@@ -94,6 +94,9 @@ QString TPgJumpLogic::AddrText(const TPgJumpRec& r, int kind) const
 {
     if (!FEnv.Dev)
         return {};
+    // In the kind the condition stores, its address shows whatever the driver calls it.
+    if (kind == r.Kind / 16)
+        return DlgDev::StoredAddrTxt(*FEnv.Dev, r.Addr, kind, r.ValLen & 0x0F, r.Bit, r.NameFlag, r.MemFlag);
     return DlgDev::AddrToDevTxt(*FEnv.Dev, r.Addr, kind, r.ValLen & 0x0F, r.Bit, r.NameFlag, r.MemFlag);
 }
 

@@ -75,7 +75,8 @@ void TSysSetLogic::FormShow()
         PWork = *FEnv.PowerOn;
         const TPowerOnRec& p = PWork;
         Ref = {p.NameFlag, p.MemFlag, p.Port, p.Station};
-        DevRefTxt.Text = dev ? DlgDev::AddrToDevTxt(*dev, p.Addr, p.ValKind / 16, p.ValLen, p.Bit, p.NameFlag, p.MemFlag)
+        DevRefTxt.Text = dev ? DlgDev::StoredAddrTxt(*dev, p.Addr, p.ValKind / 16, p.ValLen, p.Bit, p.NameFlag,
+                                                     p.MemFlag)
                              : QString();
         CB_TimeSet.Select(p.Interval);
         // A setting never made opens as a bit state, whatever its kind byte says.
@@ -105,8 +106,8 @@ void TSysSetLogic::FormShow()
             Work = *FEnv.Resp;
         const TSysRespRec& r = Work;
         Ref = {r.NameFlag, r.MemFlag, r.Port, r.Station};
-        DevRefTxt.Text = dev ? DlgDev::AddrToDevTxt(*dev, r.Addr, r.CmpByte >> 4, r.CmpByte & 0x0F, r.Bit,
-                                                    r.NameFlag, r.MemFlag)
+        DevRefTxt.Text = dev ? DlgDev::StoredAddrTxt(*dev, r.Addr, r.CmpByte >> 4, r.CmpByte & 0x0F, r.Bit,
+                                                     r.NameFlag, r.MemFlag)
                              : QString();
         const int kind = r.Addr == -1 ? 0 : r.CmpByte >> 4;
         if (kind == 1) {
@@ -164,7 +165,13 @@ void TSysSetLogic::KindClick(int kind)
     }
     ShowGroups(val);
     TDeviceInfo* dev = FEnv.Dev;
-    if (!PowerOnMode()) {
+    if (!PowerOnMode() && dev && Work.Addr != -1 && (val ? 1 : 0) == Work.CmpByte >> 4) {
+        // The kind the condition stores shows its own address, named or raw.
+        Ref.DevChk = Work.NameFlag;
+        Ref.MemType = Work.MemFlag;
+        DevRefTxt.Text = DlgDev::StoredAddrTxt(*dev, Work.Addr, val ? 1 : 0, Work.CmpByte & 0x0F, Work.Bit,
+                                               Ref.DevChk, Ref.MemType);
+    } else if (!PowerOnMode()) {
         UpdateMemFlag(Ref, DevRefTxt.Text, FEnv.PanelModel);
         if (Ref.MemType) {
             const DevRec& d = TDeviceInfo::InternalDev()[val ? 1 : 0];
