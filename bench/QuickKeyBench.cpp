@@ -1,6 +1,7 @@
 // The drive parameter picker on files of 100000 lines: a product change (group list and
-// tree) and a parameter choice (detail, parameter and merge files read for the panels).
-// Nothing is cached: every step reads its files whole again. Goal: under 50 ms each.
+// tree, the files read and indexed again) and a parameter choice (detail, parameter and
+// merge entries looked up in the tables kept while the product stays chosen). Goal: 3 ms
+// a choice.
 #include "bench/BenchMain.h"
 #include "quickkey/QKFlags.h"
 #include "quickkey/TQuickKeyLogic.h"

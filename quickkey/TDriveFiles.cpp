@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 const QLatin1String TagProd("<prod_name>");
 const QLatin1String TagProdEnd("</prod_name>");
@@ -97,15 +99,6 @@ QString NoFirstDash(QString t)
     return t;
 }
 
-// The first line at or after `from` that begins a product block of `prod`; lines.size()
-// when there is none.
-qsizetype ProductLine(const QStringList& lines, const QString& prod, qsizetype from = 0)
-{
-    for (qsizetype i = from; i < lines.size(); ++i)
-        if (lines[i].startsWith(TagProd) && lines[i].mid(TagProd.size()) == prod)
-            return i;
-    return lines.size();
-}
 }
 
 TDriveFiles::TDriveFiles(QString appDir, int langIndex) : FAppDir(std::move(appDir)), FLangIndex(langIndex) {}
@@ -189,6 +182,39 @@ QStringList TDriveFiles::Lines(TFile f) const
     }
 }
 
+TDriveFiles::TTable TDriveFiles::Index(QStringList lines)
+{
+    TTable t;
+    t.Lines = std::move(lines);
+    for (qsizetype i = 0; i < t.Lines.size(); ++i) {
+        const QString& l = t.Lines[i];
+        if (!l.contains(u'<'))
+            continue;
+        if (l.contains(TagProd))
+            t.ProdTags.push_back(i);
+        if (l.contains(TagProdEnd)) {
+            t.ProdEnds.push_back(i);
+            if (l == TagProdEnd)
+                t.ProdEndLines.push_back(i);
+        }
+        if (l.contains(TagAddr)) {
+            t.ByDetailKey[DetailKey(l)].push_back(i);
+            t.ByParamKey[ParamKey(l)].push_back(i);
+        }
+    }
+    return t;
+}
+
+const TDriveFiles::TTable& TDriveFiles::Table(TFile f) const
+{
+    std::shared_ptr<const TTable>& t = FTables[size_t(f)];
+    if (!t)
+        t = std::make_shared<const TTable>(Index(Lines(f)));
+    return *t;
+}
+
+void TDriveFiles::Forget() { FTables = {}; }
+
 QStringList TDriveFiles::ProductItems(const QStringList& lines)
 {
     QStringList items;
@@ -255,29 +281,53 @@ QStringList TDriveFiles::GroupItems(const QStringList& lines, const QString& pro
 }
 
 namespace {
-// The detail search: the product's line first, then the parameter line with this key,
-// searched on to the end of the file; lines.size() when not found.
-qsizetype DetailLine(const QStringList& lines, const QString& prod, const QString& key)
+// The first position in a list of line positions after `after`; none when there is none.
+qsizetype FirstAfter(const std::vector<qsizetype>* v, qsizetype after, qsizetype none)
 {
-    qsizetype i = 0;
-    QString name;
-    for (; i < lines.size(); ++i) {
-        if (lines[i].contains(TagProd))
-            name = AfterTag(lines[i]);
-        if (name == prod)
-            break;
+    if (!v)
+        return none;
+    const auto it = std::upper_bound(v->begin(), v->end(), after);
+    return it == v->end() ? none : *it;
+}
+
+const std::vector<qsizetype>* Find(const QHash<QString, std::vector<qsizetype>>& index, const QString& key)
+{
+    const auto it = index.constFind(key);
+    return it == index.constEnd() ? nullptr : &*it;
+}
+
+// The detail search: the product's line first (the first line at which the product name
+// last read is prod, none read yet counting as empty), then the parameter line with this
+// key, searched on to the end of the file; lines.size() when not found.
+qsizetype DetailLine(const TDriveFiles::TTable& t, const QString& prod, const QString& key)
+{
+    const qsizetype n = t.Lines.size();
+    qsizetype start = n;
+    if (prod.isEmpty() && (t.ProdTags.empty() || t.ProdTags.front() != 0)) {
+        start = 0;
+    } else {
+        for (qsizetype i : t.ProdTags)
+            if (AfterTag(t.Lines[i]) == prod) {
+                start = i;
+                break;
+            }
     }
-    for (++i; i < lines.size(); ++i)
-        if (lines[i].contains(TagAddr) && DetailKey(lines[i]) == key)
-            return i;
-    return lines.size();
+    if (start >= n)
+        return n;
+    return FirstAfter(Find(t.ByDetailKey, key), start, n);
 }
 }
 
 TDriveFiles::TDetail TDriveFiles::DetailByKey(const QStringList& lines, const QString& prod, const QString& key)
 {
+    return DetailByKey(Index(lines), prod, key);
+}
+
+TDriveFiles::TDetail TDriveFiles::DetailByKey(const TTable& t, const QString& prod, const QString& key)
+{
+    const QStringList& lines = t.Lines;
     TDetail d;
-    const qsizetype i = DetailLine(lines, prod, key);
+    const qsizetype i = DetailLine(t, prod, key);
     if (i >= lines.size())
         return d;
     d.Found = true;
@@ -286,6 +336,11 @@ TDriveFiles::TDetail TDriveFiles::DetailByKey(const QStringList& lines, const QS
     d.Access = TagValue(lines.value(i + 3));
     d.FieldCount = lines.value(i + 5).isEmpty() ? QString() : ColumnValue(lines.value(i + 5), 18);
     return d;
+}
+
+TDriveFiles::TDetail TDriveFiles::Detail(const TTable& table, const QString& prod, const QString& paramNo)
+{
+    return DetailByKey(table, prod, TQuickKeyConv::SearchKey(paramNo, prod));
 }
 
 TDriveFiles::TDetail TDriveFiles::Detail(const QStringList& lines, const QString& prod, const QString& paramNo)
@@ -471,37 +526,57 @@ TDriveFiles::TTree TDriveFiles::LinkedParamTree(const QStringList& lines, const 
 
 QStringList TDriveFiles::BitList(const QStringList& lines, const QString& prod, const QString& paramNo)
 {
-    const QString key = TQuickKeyConv::SearchKey(paramNo, prod);
+    return BitList(Index(lines), prod, paramNo);
+}
+
+QStringList TDriveFiles::BitList(const TTable& t, const QString& prod, const QString& paramNo)
+{
+    const QStringList& lines = t.Lines;
     const qsizetype n = lines.size();
-    for (qsizetype p = ProductLine(lines, prod); p < n; p = ProductLine(lines, prod, p + 1)) {
-        for (qsizetype i = p + 1; i < n && !lines[i].contains(TagProdEnd); ++i) {
-            if (!lines[i].contains(TagAddr))
-                continue;
-            const QString k = ParamKey(lines[i]);
-            if (k != key && k != paramNo)
-                continue;
-            QStringList items;
-            for (qsizetype j = i + 2; j < n; ++j) {
-                const QString& l = lines[j];
-                if (l.contains(TagRange) || l.contains(TagRangeEnd) || l.contains(NullLine) || l.contains(TagAddr))
-                    break;
-                items.append(l.trimmed());
-            }
-            return items;
+    const QString key = TQuickKeyConv::SearchKey(paramNo, prod);
+    const auto* byKey = Find(t.ByParamKey, key);
+    const auto* byNo = Find(t.ByParamKey, paramNo);
+    // The first parameter line of either key inside a block of the product.
+    for (qsizetype p : t.ProdTags) {
+        if (!(lines[p].startsWith(TagProd) && lines[p].mid(TagProd.size()) == prod))
+            continue;
+        const qsizetype end = FirstAfter(&t.ProdEnds, p, n);
+        const qsizetype i = std::min(FirstAfter(byKey, p, n), FirstAfter(byNo, p, n));
+        if (i >= end)
+            continue;
+        QStringList items;
+        for (qsizetype j = i + 2; j < n; ++j) {
+            const QString& l = lines[j];
+            if (l.contains(TagRange) || l.contains(TagRangeEnd) || l.contains(NullLine) || l.contains(TagAddr))
+                break;
+            items.append(l.trimmed());
         }
+        return items;
     }
     return {};
 }
 
 TDriveFiles::TOptions TDriveFiles::MergeOptions(const QStringList& lines, const QString& prod, const QString& key)
 {
-    TOptions o;
+    return MergeOptions(Index(lines), prod, key);
+}
+
+TDriveFiles::TOptions TDriveFiles::MergeOptions(const TTable& t, const QString& prod, const QString& key)
+{
+    const QStringList& lines = t.Lines;
     const qsizetype n = lines.size();
-    for (qsizetype p = 0; p < n; ++p) {
-        if (!(lines[p].contains(TagProd) && lines[p].mid(TagProd.size()) == prod))
+    TOptions o;
+    const auto* byKey = Find(t.ByDetailKey, key);
+    if (!byKey)
+        return o;
+    // The first word parameter of the key inside a block of the product.
+    for (qsizetype p : t.ProdTags) {
+        if (lines[p].mid(TagProd.size()) != prod)
             continue;
-        for (qsizetype i = p + 1; i < n && lines[i] != TagProdEnd; ++i) {
-            if (!lines[i].contains(TagAddr) || DetailKey(lines[i]) != key || !lines.value(i + 1).contains(QLatin1String("Word")))
+        const qsizetype end = FirstAfter(&t.ProdEndLines, p, n);
+        for (auto it = std::upper_bound(byKey->begin(), byKey->end(), p); it != byKey->end() && *it < end; ++it) {
+            const qsizetype i = *it;
+            if (!lines.value(i + 1).contains(QLatin1String("Word")))
                 continue;
             o.Found = true;
             for (qsizetype j = i + 7; j < n; ++j) {
@@ -519,9 +594,14 @@ TDriveFiles::TOptions TDriveFiles::MergeOptions(const QStringList& lines, const 
 
 QString TDriveFiles::ParamDescription(const QStringList& lines, const QString& prod, const QString& paramNo)
 {
-    const qsizetype i = DetailLine(lines, prod, TQuickKeyConv::SearchKey(paramNo, prod));
-    if (i >= lines.size())
+    return ParamDescription(Index(lines), prod, paramNo);
+}
+
+QString TDriveFiles::ParamDescription(const TTable& t, const QString& prod, const QString& paramNo)
+{
+    const qsizetype i = DetailLine(t, prod, TQuickKeyConv::SearchKey(paramNo, prod));
+    if (i >= t.Lines.size())
         return {};
-    const qsizetype d = lines[i].indexOf(QLatin1String(" - "));
-    return d < 0 ? QString() : lines[i].mid(d + 3);
+    const qsizetype d = t.Lines[i].indexOf(QLatin1String(" - "));
+    return d < 0 ? QString() : t.Lines[i].mid(d + 3);
 }

@@ -1,13 +1,17 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 // The five installed drive parameter files and the lookups the picker and the linked
-// object dialogs make in them. Every lookup reads its file afresh: nothing is cached and
-// nothing is written. Lines come back whole (a long line stays one line) without their
-// line end, at most MaxLines of them; a file that does not open gives no lines.
+// object dialogs make in them. Lines reads a file afresh; Table reads it once and keeps
+// it, indexed, until Forget. Nothing is written. Lines come back whole (a long line stays
+// one line) without their line end, at most MaxLines of them; a file that does not open
+// gives no lines.
 class TDriveFiles final {
 public:
     enum class TFile { ProdList, GroupList, Params, Details, Merge };
@@ -33,6 +37,23 @@ public:
     static QStringList ReadLines(const QString& path, const QString& codePage);
     int LangIndex() const { return FLangIndex; }
 
+    // A file's lines with what the parameter lookups search for indexed, so a lookup goes
+    // straight to its parameter's lines instead of over the whole file. Every list holds
+    // line positions in file order.
+    struct TTable {
+        QStringList Lines;
+        std::vector<qsizetype> ProdTags;      // lines holding "<prod_name>"
+        std::vector<qsizetype> ProdEnds;      // lines holding "</prod_name>"
+        std::vector<qsizetype> ProdEndLines;  // lines that are "</prod_name>" and nothing else
+        // "<prod_addr>" lines by their detail key and by their parameter key.
+        QHash<QString, std::vector<qsizetype>> ByDetailKey, ByParamKey;
+    };
+    static TTable Index(QStringList lines);
+    // The file as Lines reads it, read and indexed at the first call and kept until Forget.
+    const TTable& Table(TFile f) const;
+    // Drops the kept tables: the next Table reads its file again.
+    void Forget();
+
     // Product list: the picker's 20 items (the text of each line before its first blank).
     static QStringList ProductItems(const QStringList& lines);
     // The name of the product at a position (its number, the line's last field, is
@@ -54,6 +75,8 @@ public:
     static TDetail Detail(const QStringList& lines, const QString& prod, const QString& paramNo);
     // The same by the detail key itself (no dash handling).
     static TDetail DetailByKey(const QStringList& lines, const QString& prod, const QString& key);
+    static TDetail Detail(const TTable& table, const QString& prod, const QString& paramNo);
+    static TDetail DetailByKey(const TTable& table, const QString& prod, const QString& key);
 
     // A parameter or setting-range line of the tree, in tree order: a top node has Parent
     // -1, a child the index of its top node.
@@ -79,6 +102,7 @@ public:
     // The bit descriptions of a bit parameter: the range lines of the chosen product's
     // parameter with exactly this key, so an item's index is the bit.
     static QStringList BitList(const QStringList& lines, const QString& prod, const QString& paramNo);
+    static QStringList BitList(const TTable& table, const QString& prod, const QString& paramNo);
 
     // The option lines of a word parameter in the merge file; empty when not found.
     struct TOptions {
@@ -86,12 +110,15 @@ public:
         QStringList Lines;
     };
     static TOptions MergeOptions(const QStringList& lines, const QString& prod, const QString& key);
+    static TOptions MergeOptions(const TTable& table, const QString& prod, const QString& key);
 
     // The description of a parameter in the parameter file (what follows " - " on its
     // line); empty when the product or the parameter is not there.
     static QString ParamDescription(const QStringList& lines, const QString& prod, const QString& paramNo);
+    static QString ParamDescription(const TTable& table, const QString& prod, const QString& paramNo);
 
 private:
     QString FAppDir;
     int FLangIndex = 0;
+    mutable std::array<std::shared_ptr<const TTable>, 5> FTables;
 };

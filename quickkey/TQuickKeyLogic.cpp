@@ -13,7 +13,7 @@ bool In(const QString& s, std::initializer_list<const char*> l)
 QString ItemText(const TCtlState& c) { return c.Index >= 0 && c.Index < c.Items.size() ? c.Items[c.Index] : QString(); }
 }
 
-TQuickKeyLogic::TQuickKeyLogic(TQuickKeyEnv env) : FEnv(std::move(env))
+TQuickKeyLogic::TQuickKeyLogic(TQuickKeyEnv env) : FEnv(std::move(env)), FFiles(FEnv.AppDir, FEnv.LangIndex)
 {
     for (TCtlState* c : {&GroupBox5, &GroupBox4, &Bit_BtnType, &gbValueSet, &cxGroupBox3, &gb_Input, &gb_Valset,
                          &cxGroupBox1, &cxGroupBox6, &cxGroupBox9, &cxGroupBox10})
@@ -50,6 +50,12 @@ TCtlList TQuickKeyLogic::Controls()
     return l;
 }
 
+void TQuickKeyLogic::SetLangIndex(int langIndex)
+{
+    FEnv.LangIndex = langIndex;
+    FFiles = TDriveFiles(FEnv.AppDir, langIndex);
+}
+
 void TQuickKeyLogic::SetLangCode()
 {
     if (FEnv.LangIndex >= 0 && FEnv.LangIndex <= 2)
@@ -68,7 +74,7 @@ QString TQuickKeyLogic::GroupText() const { return ItemText(CBParamGup); }
 
 QString TQuickKeyLogic::GetProdName(int pos) const
 {
-    return TDriveFiles::ProdName(Files().Lines(TDriveFiles::TFile::ProdList), pos);
+    return TDriveFiles::ProdName(Files().Table(TDriveFiles::TFile::ProdList).Lines, pos);
 }
 
 QString TQuickKeyLogic::AddrToParamKind()
@@ -77,7 +83,7 @@ QString TQuickKeyLogic::AddrToParamKind()
     if (!key)
         return {};
     ObjAddrText = key->Addr;
-    const auto d = TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), key->ParamNo);
+    const auto d = TDriveFiles::Detail(Files().Table(TDriveFiles::TFile::Details), Prod(), key->ParamNo);
     if (In(d.SubKind, {"input", "constant", "toggle"}))
         return QStringLiteral("word_") + d.SubKind;
     return d.Kind;
@@ -123,7 +129,7 @@ qint64 TQuickKeyLogic::GetConstValue() const { return TQuickKeyConv::GetConstVal
 void TQuickKeyLogic::FormShow()
 {
     SetLangCode();
-    Conn_Prod.SetItems(TDriveFiles::ProductItems(Files().Lines(TDriveFiles::TFile::ProdList)));
+    Conn_Prod.SetItems(TDriveFiles::ProductItems(Files().Table(TDriveFiles::TFile::ProdList).Lines));
     if (ParamText.isEmpty()) {
         Conn_Prod.Select(0);
         Conn_ProdChange();
@@ -142,7 +148,7 @@ void TQuickKeyLogic::FormShow()
     Addr_Txt.Text = ShownParamNo(ParamText, Prod(), ProdIndex);
     Address_Txt.Text = ParamNoToAddr(Addr_Txt.Text).value_or(QString());
     // One reading of the detail file serves the panels and the restored choice.
-    const auto detail = TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text);
+    const auto detail = TDriveFiles::Detail(Files().Table(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text);
     ShowKindPanels(&detail);
     RestoreLinkChoice(detail);
     const QString p = Addr_Txt.Text;
@@ -175,6 +181,8 @@ void TQuickKeyLogic::FormShow()
 
 void TQuickKeyLogic::Conn_ProdChange()
 {
+    // Files installed or changed since are seen from the next product chosen.
+    FFiles.Forget();
     Status(FEnv.Msg ? FEnv.Msg(422) : QString());
     GroupBox1.Enable(Conn_Prod.Index >= 0);
     Addr_Txt.Text.clear();
@@ -182,7 +190,7 @@ void TQuickKeyLogic::Conn_ProdChange()
     SetLangCode();
     const QString prod = Prod();
     if (!prod.isEmpty())
-        CBParamGup.SetItems(TDriveFiles::GroupItems(Files().Lines(TDriveFiles::TFile::GroupList), prod, LangCode));
+        CBParamGup.SetItems(TDriveFiles::GroupItems(Files().Table(TDriveFiles::TFile::GroupList).Lines, prod, LangCode));
     if (IsNamedProduct(prod) && CBParamGup.Index == 0)
         FillParamTree();
     const int before = CBParamGup.Index;
@@ -217,7 +225,7 @@ void TQuickKeyLogic::FillParamTree()
     Addr_Txt.Text.clear();
     Address_Txt.Text.clear();
     SetLangCode();
-    Tree = TDriveFiles::ParamTree(Files().Lines(TDriveFiles::TFile::Params), Prod(), GroupText());
+    Tree = TDriveFiles::ParamTree(Files().Table(TDriveFiles::TFile::Params).Lines, Prod(), GroupText());
     Status(QString());
 }
 
@@ -230,7 +238,7 @@ void TQuickKeyLogic::TreeView1Change(int node)
     Addr_Txt.Text = TDriveFiles::NodeParamNo(Tree, node, Prod());
     Address_Txt.Text = ParamNoToAddr(Addr_Txt.Text).value_or(QString());
     // One reading of the detail file serves the access and the panels.
-    const auto detail = TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text);
+    const auto detail = TDriveFiles::Detail(Files().Table(TDriveFiles::TFile::Details), Prod(), Addr_Txt.Text);
     SetAccessChoice(detail);
     if (NewLink && top)
         CB_QKBit_BtnType.Index = -1;

@@ -160,8 +160,10 @@ public:
 
     const TQuickKeyEnv& Env() const { return FEnv; }
     // The language may change between showings of one picker.
-    void SetLangIndex(int langIndex) { FEnv.LangIndex = langIndex; }
-    TDriveFiles Files() const { return TDriveFiles(FEnv.AppDir, FEnv.LangIndex); }
+    void SetLangIndex(int langIndex);
+    // The drive files of the language, each read and indexed once while a product stays
+    // chosen: a product change reads them again.
+    const TDriveFiles& Files() const { return FFiles; }
 
 private:
     void SetLangCode();
@@ -171,4 +173,5 @@ private:
     void SelectNode(int node);
     void RecomputeBits();
     TQuickKeyEnv FEnv;
+    TDriveFiles FFiles;
 };

@@ -117,7 +117,7 @@ TQuickKeyLogic::TOkOutcome TQuickKeyLogic::OkBtnClick()
             }
         }
     }
-    const auto detail = TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), prod, p);
+    const auto detail = TDriveFiles::Detail(Files().Table(TDriveFiles::TFile::Details), prod, p);
     const QString kind = detail.Kind;
     const QString subKind = detail.SubKind;
     const bool bit = kind == QLatin1String("Bit"), word = kind == QLatin1String("Word");

@@ -26,7 +26,7 @@ void TQuickKeyLogic::ShowKindPanels(const TDriveFiles::TDetail* known)
 {
     const QString prod = Prod();
     const QString p = Addr_Txt.Text;
-    const auto detail = known ? *known : TDriveFiles::Detail(Files().Lines(TDriveFiles::TFile::Details), prod, p);
+    const auto detail = known ? *known : TDriveFiles::Detail(Files().Table(TDriveFiles::TFile::Details), prod, p);
     const QString kind = detail.Kind;
     const QString subKind = detail.SubKind;
     const bool temp = IsTempName(prod);
@@ -35,7 +35,7 @@ void TQuickKeyLogic::ShowKindPanels(const TDriveFiles::TDetail* known)
     if (kind == QLatin1String("Bit") && QKWrite.Checked) {
         ComboBox4.Visible = Label11.Visible = true;
         Clear(ComboBox4);
-        ComboBox4.SetItems(TDriveFiles::BitList(Files().Lines(TDriveFiles::TFile::Params), prod, p));
+        ComboBox4.SetItems(TDriveFiles::BitList(Files().Table(TDriveFiles::TFile::Params), prod, p));
         Bit_BtnType.Visible = true;
         // A temperature controller's register is written whole: no bit to choose.
         if (temp && ComboBox4.Count > 0)
@@ -59,7 +59,7 @@ void TQuickKeyLogic::ShowKindPanels(const TDriveFiles::TDetail* known)
         ComboBox3.Visible = Label9.Visible = true;
         GroupBox5.Visible = false;
         Clear(ComboBox3);
-        ComboBox3.SetItems(TDriveFiles::BitList(Files().Lines(TDriveFiles::TFile::Params), prod, p));
+        ComboBox3.SetItems(TDriveFiles::BitList(Files().Table(TDriveFiles::TFile::Params), prod, p));
         GroupBox5.Visible = ComboBox3.Count > 0;
         if (temp && ComboBox3.Count > 0)
             ComboBox3.Visible = Label9.Visible = false;
@@ -106,7 +106,7 @@ void TQuickKeyLogic::ShowKindPanels(const TDriveFiles::TDetail* known)
         for (TCtlState* l : lists)
             Clear(*l);
         cxTextEdit1.Text.clear();
-        const auto opts = TDriveFiles::MergeOptions(Files().Lines(TDriveFiles::TFile::Merge), prod, key);
+        const auto opts = TDriveFiles::MergeOptions(Files().Table(TDriveFiles::TFile::Merge), prod, key);
         const bool servo = IsServoName(prod);
         // Lines after a field's marker go to that field's list.
         auto distribute = [&](const std::vector<std::pair<const char*, TCtlState*>>& fields) {
@@ -250,7 +250,7 @@ void TQuickKeyLogic::FillLinkedParamTree()
     SetLangCode();
     AddrToParamKind();
     Bit_BtnType.Visible = false;
-    Tree = TDriveFiles::LinkedParamTree(Files().Lines(TDriveFiles::TFile::Merge), Prod(), GroupText(), ParamText,
+    Tree = TDriveFiles::LinkedParamTree(Files().Table(TDriveFiles::TFile::Merge).Lines, Prod(), GroupText(), ParamText,
                                         ParamNodeNo);
     TreeSel = -1;
     ++TreeVersion;

@@ -1,6 +1,10 @@
 // The picker's lists, tree and value-kind panels over the bundled drive files.
 #include "QkFixture.h"
+#include "support/TestEnv.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(QkPicker, NewLinkOpening)
@@ -322,4 +326,51 @@ TEST(QkPicker, KindOfALinkedRegister)
         EXPECT_EQ(u.Q.AddrToParamKind(), QLatin1String(c.Kind)) << c.Prod << " " << c.Addr;
         EXPECT_EQ(u.Q.ObjAddrText, QLatin1String(c.Padded)) << c.Prod << " " << c.Addr;
     }
+}
+
+// The drive files are read once while a product stays chosen: choices look up the kept
+// tables, and a file changed meanwhile is read when a product is chosen again.
+TEST(QkPicker, DriveFilesKeptWhileTheProductStaysChosen)
+{
+    using F = TDriveFiles::TFile;
+    QTemporaryDir dir;
+    const TDriveFiles bundled(TestEnv::AppDir(), 2);
+    for (F f : {F::ProdList, F::GroupList, F::Params, F::Details, F::Merge})
+        ASSERT_TRUE(QFile::copy(bundled.Path(f), dir.filePath(QFileInfo(bundled.Path(f)).fileName())));
+    TQuickKeyEnv env;
+    env.AppDir = dir.path() + u'/';
+    env.LangIndex = 2;
+    TQuickKeyLogic q(env);
+    q.FormShow();
+    q.Conn_Prod.Select(int(q.Conn_Prod.Items.indexOf("QMX-K")));
+    q.Conn_ProdChange();
+    for (int i = 0; i < q.CBParamGup.Count; ++i)
+        if (q.CBParamGup.Items[i].startsWith("05")) {
+            q.CBParamGup.Select(i);
+            q.CBParamGupChange();
+        }
+    int node = -1;
+    for (int i = 0; i < int(q.Tree.size()) && node < 0; ++i)
+        if (q.Tree[size_t(i)].Text.endsWith("(05-16)"))
+            node = i;
+    ASSERT_GE(node, 0);
+    q.TreeView1Change(node);
+    const auto before = TDriveFiles::Detail(q.Files().Table(F::Details), "QMX-K", "05-16");
+    ASSERT_TRUE(before.Found);
+    const bool toggles = q.gbValueSet.Visible, writes = q.QKWrite.Enabled;
+
+    QFile details(q.Files().Path(F::Details));
+    ASSERT_TRUE(details.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    details.close();
+    q.TreeView1Change(node);
+    EXPECT_EQ(q.Addr_Txt.Text, "05-16");
+    EXPECT_EQ(q.gbValueSet.Visible, toggles);
+    EXPECT_EQ(q.QKWrite.Enabled, writes);
+    EXPECT_EQ(TDriveFiles::Detail(q.Files().Table(F::Details), "QMX-K", "05-16").Kind, before.Kind);
+
+    q.Conn_ProdChange();
+    EXPECT_FALSE(TDriveFiles::Detail(q.Files().Table(F::Details), "QMX-K", "05-16").Found);
+    // Another language reads its own files.
+    q.SetLangIndex(0);
+    EXPECT_TRUE(q.Files().Table(F::Details).Lines.isEmpty());
 }
