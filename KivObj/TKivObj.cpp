@@ -25,6 +25,10 @@ namespace {
 // Numbers in listings: an integral value without a decimal point, otherwise its decimals.
 QString FloatText(double v)
 {
+    // Whole numbers (most sizes and places are whole dots) as the integer 'g' writes them,
+    // without its exact decimal conversion.
+    if (v != 0 && std::abs(v) < 1e15 && v == std::trunc(v))
+        return QString::number(qint64(v));
     return QString::number(v, 'g', 15);
 }
 

@@ -24,7 +24,52 @@ std::map<QString, std::unique_ptr<TLoadedLib>>& LoadedLibs()
     static std::map<QString, std::unique_ptr<TLoadedLib>> libs;
     return libs;
 }
+
+// One more use of the file's library, loading it when it is not; null with the loader's
+// reason when it cannot be loaded.
+QLibrary* Acquire(const QString& path, QString* why)
+{
+    std::unique_ptr<TLoadedLib>& lib = LoadedLibs()[path];
+    if (!lib) {
+        auto fresh = std::make_unique<TLoadedLib>();
+        fresh->Lib.setFileName(path);
+        if (!fresh->Lib.load()) {
+            if (why)
+                *why = fresh->Lib.errorString();
+            LoadedLibs().erase(path);
+            return nullptr;
+        }
+        lib = std::move(fresh);
+    }
+    ++lib->Uses;
+    return &lib->Lib;
 }
+
+// One use fewer; the last unloads the library.
+void Release(const QString& path)
+{
+    auto it = LoadedLibs().find(path);
+    if (it != LoadedLibs().end() && --it->second->Uses <= 0) {
+        it->second->Lib.unload();
+        LoadedLibs().erase(it);
+    }
+}
+}
+
+TRecReaderHold::TRecReaderHold(int prjVersion)
+{
+    const QString path = TRecReader::LibPath(prjVersion);
+    if (QFileInfo::exists(path) && Acquire(path, nullptr))
+        FPath = path;
+}
+
+TRecReaderHold::~TRecReaderHold()
+{
+    if (!FPath.isEmpty())
+        Release(FPath);
+}
+
+bool TRecReaderHold::IsLoaded(int prjVersion) { return LoadedLibs().count(TRecReader::LibPath(prjVersion)) > 0; }
 
 TRecReader::TRecReader(int prjVersion) : FVersion(prjVersion) {}
 
@@ -34,11 +79,7 @@ void TRecReader::Unload()
 {
     if (FPath.isEmpty())
         return;
-    auto it = LoadedLibs().find(FPath);
-    if (it != LoadedLibs().end() && --it->second->Uses <= 0) {
-        it->second->Lib.unload();
-        LoadedLibs().erase(it);
-    }
+    Release(FPath);
     FPath.clear();
     FLib = nullptr;
 }
@@ -93,20 +134,10 @@ bool TRecReader::Load()
     if (!QFileInfo::exists(path))
         return Fail(QStringLiteral("The record reader library %1 is missing from the program folder:\n%2")
                         .arg(LibName(FVersion), path));
-    std::unique_ptr<TLoadedLib>& lib = LoadedLibs()[path];
-    if (!lib) {
-        auto fresh = std::make_unique<TLoadedLib>();
-        fresh->Lib.setFileName(path);
-        if (!fresh->Lib.load()) {
-            const QString why = fresh->Lib.errorString();
-            LoadedLibs().erase(path);
-            return Fail(QStringLiteral("The record reader library %1 could not be loaded:\n%2")
-                            .arg(LibName(FVersion), why));
-        }
-        lib = std::move(fresh);
-    }
-    ++lib->Uses;
-    FLib = &lib->Lib;
+    QString why;
+    FLib = Acquire(path, &why);
+    if (!FLib)
+        return Fail(QStringLiteral("The record reader library %1 could not be loaded:\n%2").arg(LibName(FVersion), why));
     FPath = path;
 
     QStringList missing;

@@ -47,3 +47,22 @@ private:
     bool FLoaded = false;
     QString FError;
 };
+
+// Keeps a format's reader library loaded while a command that decodes page after page runs
+// (listings, print page count, printing, compile all, conversions): each page's reader
+// finds it loaded instead of loading and unloading it again, and the library is unloaded
+// when the last of them and the command have ended. A library that cannot be loaded is
+// left to the readers to report.
+class TRecReaderHold final {
+public:
+    explicit TRecReaderHold(int prjVersion);
+    ~TRecReaderHold();
+    TRecReaderHold(const TRecReaderHold&) = delete;
+    TRecReaderHold& operator=(const TRecReaderHold&) = delete;
+
+    // Whether the format's library is loaded now, by a reader or a hold.
+    static bool IsLoaded(int prjVersion);
+
+private:
+    QString FPath;  // the file held; empty when it could not be loaded
+};

@@ -1,6 +1,7 @@
 #include "print/TPagePropList.h"
 
 #include "KivObj/ObjAs.h"
+#include "appui/TRecReader.h"
 #include "KivObj/TKivBtnBase.h"
 #include "KivObj/TKivGetValBase.h"
 #include "KivObj/TRtc.h"
@@ -71,10 +72,12 @@ void TPagePropList::ResetGrid()
     ColCount = 2;
     Rows.assign(2, QStringList{QString(), QString()});
     FNext = 1;
+    FRowPage = -1;
 }
 
 void TPagePropList::BeginFill()
 {
+    FRowPage = -1;
     ColCount = Cols;
     Rows.assign(PresetRows, QStringList());
     for (QStringList& r : Rows)
@@ -222,7 +225,12 @@ int TPagePropList::AddItemRow(const TItem& item, int row, int page, int kind)
     r[1] = obj ? item.ObjName : RecName(kind, page, item.Second);
     r[2] = r[3] = obj ? item.Size : QString();
     r[4] = QString::number(kind);
-    r[5] = PageText(page);
+    // A page's rows follow one another: its text is made once for them.
+    if (page != FRowPage) {
+        FRowPage = page;
+        FRowPageText = PageText(page);
+    }
+    r[5] = FRowPageText;
     for (int g = 0; g < 3; ++g) {
         const QString text = DevText(item.Dev[size_t(g)]);
         const int port = item.Dev[size_t(g)].Port;
@@ -291,10 +299,25 @@ std::unique_ptr<TPrntmp> TPagePropList::Decode(int n, float z) const
     return host;
 }
 
+bool TPagePropList::DecodeItems(TPrntmp& host, int n) const
+{
+    if (n < 0 || n >= PageCount())
+        return false;
+    host.Scale = 1.0f;
+    host.PageNo = n;
+    // The rows read the objects' records, never their pictures.
+    host.PaintOnAttach = false;
+    Prntmp = &host;
+    const QByteArray& block = (*FEnv.Pages)[size_t(n)]->PgData;
+    host.DataToPage(block, 0, int(block.size()));
+    return true;
+}
+
 void TPagePropList::AddPage(int n)
 {
-    if (auto host = Decode(n, 1.0f))
-        AddPageItems(*host, n + 1);
+    TPrntmp host;
+    if (DecodeItems(host, n))
+        AddPageItems(host, n + 1);
 }
 
 void TPagePropList::AddStartScreen()
@@ -308,10 +331,15 @@ void TPagePropList::AddStartScreen()
 
 void TPagePropList::FillAll()
 {
+    // One load of the record reader and one hidden host serve every page: each decode
+    // empties the host first.
+    const TRecReaderHold hold(TPageEnv::FromProject().PrjVersion);
     BeginFill();
     AddSysRecords();
+    TPrntmp host;
     for (int n = 0; n < PageCount(); ++n)
-        AddPage(n);
+        if (DecodeItems(host, n))
+            AddPageItems(host, n + 1);
     AddStartScreen();
     EndFill();
 }

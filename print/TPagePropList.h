@@ -115,6 +115,9 @@ public:
 private:
     // The hidden host with page n's block decoded at zoom z; none when there is no page n.
     std::unique_ptr<TPrntmp> Decode(int n, float z) const;
+    // Page n decoded into host at panel size for its items only (objects not painted);
+    // false when there is no page n.
+    bool DecodeItems(TPrntmp& host, int n) const;
     void AddPageItems(TPageData& page, int pageValue);
     QString RecName(int kind, int page, bool second) const;
     QString DevText(const TDev& d) const;
@@ -122,4 +125,6 @@ private:
 
     TPagePropEnv FEnv;
     int FNext = 1;  // the next free row of a fill
+    int FRowPage = -1;      // the page value FRowPageText was made for in this fill
+    QString FRowPageText;
 };

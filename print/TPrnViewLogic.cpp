@@ -1,5 +1,6 @@
 #include "print/TPrnViewLogic.h"
 
+#include "appui/TRecReader.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/PgDataStr.h"
 #include "pages/TImagePage.h"
@@ -12,7 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
-TPrnViewLogic::TPrnViewLogic(TPrintEnv env, TPrnSettings set) : FEnv(std::move(env)), FSet(set) {}
+TPrnViewLogic::TPrnViewLogic(TPrintEnv env, TPrnSettings set)
+    : FEnv(std::move(env)), FSet(set), FHold(std::make_unique<TRecReaderHold>(TPageEnv::FromProject().PrjVersion))
+{
+}
 
 TPrnViewLogic::~TPrnViewLogic() = default;
 TPrnViewLogic::TPrnViewLogic(TPrnViewLogic&&) noexcept = default;

@@ -14,6 +14,7 @@ class QPagedPaintDevice;
 class TKivObj;
 struct TPgJumpRec;
 class TPrntmp;
+class TRecReaderHold;
 
 // Where one page's object data breaks from one logical page to the next: the object that
 // runs over the end and how many of its lines the earlier logical page holds.
@@ -164,6 +165,8 @@ private:
 
     TPrintEnv FEnv;
     TPrnSettings FSet;
+    // The record reader library stays loaded while the print command lasts.
+    std::unique_ptr<TRecReaderHold> FHold;
     std::unique_ptr<TPrntmp> FDrawn;
     int FDrawnIndex = -1;
     QSize FPrinterPage;  // the printer page the geometry was set for (none: the preview)

@@ -1,6 +1,8 @@
 #include "PagePropFixture.h"
 
+#include "appui/TRecReader.h"
 #include "pages/PgDataStr.h"
+#include "pages/TPageEnv.h"
 
 namespace {
 
@@ -118,4 +120,15 @@ TEST(PagePropScale, ByPanelModel)
         EXPECT_DOUBLE_EQ(list.ThumbScale(), c.Page) << c.Model;
         EXPECT_DOUBLE_EQ(list.StartScale(), c.Start) << c.Model;
     }
+}
+
+// The listing loads the record reader library for its run only.
+TEST_F(PagePropTest, TheReaderLibraryIsLoadedForTheListingOnly)
+{
+    const int version = TPageEnv::FromProject().PrjVersion;
+    ASSERT_FALSE(TRecReaderHold::IsLoaded(version));
+    TPagePropList list(Env());
+    list.FillAll();
+    EXPECT_GT(list.Rows.size(), 2u);
+    EXPECT_FALSE(TRecReaderHold::IsLoaded(version));
 }

@@ -2,6 +2,8 @@
 // listed lines, without drawing.
 #include "print/PrnFixture.h"
 
+#include "appui/TRecReader.h"
+#include "pages/TPageEnv.h"
 #include "pages/TPrntmp.h"
 
 namespace {
@@ -232,4 +234,20 @@ TEST_F(PrnTest, MeasuredBreaksKeepEveryLine)
     PrnPageData data;
     EXPECT_EQ((v.MeasureObjData(*empty, data, false) - v.LineStep) / v.PageHeight + 1, 1);
     EXPECT_TRUE(data.Breaks.empty());
+}
+
+// Printing holds the record reader library while its command lasts, and no longer.
+TEST_F(PrnTest, TheReaderLibraryIsLoadedWhileThePrintCommandLasts)
+{
+    AddPage(PageBlocks::FullPage());
+    const int version = TPageEnv::FromProject().PrjVersion;
+    ASSERT_FALSE(TRecReaderHold::IsLoaded(version));
+    {
+        TPrnViewLogic v = View(Only(false, false, true), 0, 1);
+        v.SetPreviewGeometry();
+        EXPECT_TRUE(TRecReaderHold::IsLoaded(version));
+        EXPECT_EQ(v.CountPages(), 1);
+        EXPECT_TRUE(TRecReaderHold::IsLoaded(version));
+    }
+    EXPECT_FALSE(TRecReaderHold::IsLoaded(version));
 }

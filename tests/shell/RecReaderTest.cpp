@@ -170,3 +170,37 @@ TEST(RecReaderUse, AReaderInUseOutlivesOtherReadersOfTheSameLibrary)
     // The last reader gone, the library is unloaded again.
     EXPECT_EQ(dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD), nullptr);
 }
+
+// A command that decodes page after page holds the library: the readers of its pages find
+// it loaded, and it is unloaded when the command ends.
+TEST(RecReaderUse, ACommandHoldsTheLibraryUntilItEnds)
+{
+    const QByteArray path = TRecReader::LibPath(150).toLocal8Bit();
+    {
+        const TRecReaderHold hold(150);
+        EXPECT_TRUE(TRecReaderHold::IsLoaded(150));
+        for (int i = 0; i < 3; ++i) {
+            TRecReader page(150);
+            ASSERT_TRUE(page.Load());
+        }
+        EXPECT_TRUE(TRecReaderHold::IsLoaded(150));
+        void* probe = dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        ASSERT_NE(probe, nullptr);
+        dlclose(probe);
+    }
+    EXPECT_FALSE(TRecReaderHold::IsLoaded(150));
+    EXPECT_EQ(dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD), nullptr);
+}
+
+// A hold on a library that is not there says nothing: the readers report it.
+TEST_F(RecReaderFolder, AHoldOnAMissingLibraryIsSilent)
+{
+    {
+        const TRecReaderHold hold(150);
+        EXPECT_FALSE(TRecReaderHold::IsLoaded(150));
+    }
+    EXPECT_TRUE(FMessages.isEmpty());
+    TRecReader reader(150);
+    EXPECT_FALSE(reader.Load());
+    EXPECT_EQ(FMessages.size(), 1);
+}
