@@ -87,7 +87,7 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
             FormActivate();
     });
     connect(FScroll, &QScrollBar::valueChanged, this, &TDlgProp::GridScrolled);
-    ApplyLanguageFile(this, TLangHost::LangIndex());
+    ApplyLanguage();
 
     InspectorSeam::SetHook([this](InspectorSeam::TStep step, THmPage& p, TKivObj* obj) {
         switch (step) {
@@ -122,6 +122,17 @@ QString TDlgProp::Msg(int n) const
     return MsgText(n);
 }
 
+void TDlgProp::ApplyLanguage()
+{
+    // Applied when the window is made and again only after the language changed: an
+    // inspector shown for one object after another keeps its texts.
+    const int lang = TLangHost::LangIndex();
+    if (lang == FLangApplied)
+        return;
+    ApplyLanguageFile(this, lang);
+    FLangApplied = lang;
+}
+
 void TDlgProp::HideEditors()
 {
     FChoiceList->hide();
@@ -132,7 +143,7 @@ void TDlgProp::FormShow(THmPage* page)
 {
     if (page)
         FPage = page;
-    ApplyLanguageFile(this, TLangHost::LangIndex());
+    ApplyLanguage();
     HideEditors();
     FGrid.SetPropType(0);
     FGrid.SetVisiblePropType(0);

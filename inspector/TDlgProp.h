@@ -74,6 +74,7 @@ private:
     void PlaceEditor(int kind, const QString& text);
     void OpenChoiceList(TPropBase& item, const QRect& cell);
     void HideEditors();
+    void ApplyLanguage();
     void SyncScroll();
     QString Msg(int n) const;
     // What the rows read of the page and its project, as they are now.
@@ -87,4 +88,5 @@ private:
     QLineEdit* FEdtTxt = nullptr;
     QListWidget* FChoiceList = nullptr;
     bool FSplitCursor = false;
+    int FLangApplied = -1;  // the language whose file the texts came from; -1 none yet
 };

@@ -5,11 +5,14 @@
 #include "inspector/TPropRowsBtn.h"
 #include "inspector/TPropRowsNum.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <map>
 
 namespace PropRows {
 
@@ -125,6 +128,68 @@ std::vector<quint8> Kinds(int objType)
     return kinds;
 }
 
+namespace {
+// A row of a row table as stored.
+struct TStoredRow {
+    QString Name, Text;
+    int Kind = 0, Level = 0;
+    bool Visible = false, HasParent = false;
+};
+
+// Reads a table whole in PropID order; false with the reason when it cannot be read.
+bool ReadTable(const QString& dbPath, const QString& table, std::vector<TStoredRow>& rows, QString& reason)
+{
+    const QString conn = QStringLiteral("objprop-") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(dbPath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            ok = false;
+            reason = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            // The table name is one of ours, never outside text.
+            if (!q.exec(QStringLiteral("SELECT PropName, PropTxt, PropType, level, visible, PropParent FROM %1 "
+                                       "ORDER BY PropID").arg(table))) {
+                ok = false;
+                reason = q.lastError().text();
+            }
+            while (ok && q.next())
+                rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
+                                q.value(4).toInt() != 0, q.value(5).toInt() != 0});
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return ok;
+}
+
+// The rows of a table, read once per file (one file per language) and read again only
+// when the file changes; null with the reason when the table cannot be read.
+const std::vector<TStoredRow>* StoredRows(const QString& dbPath, const QString& table, QString& reason)
+{
+    struct TKept {
+        QDateTime Modified;
+        qint64 Size = 0;
+        std::vector<TStoredRow> Rows;
+    };
+    static std::map<std::pair<QString, QString>, TKept> kept;
+    const QFileInfo file(dbPath);
+    const auto key = std::make_pair(dbPath, table);
+    auto it = kept.find(key);
+    if (it != kept.end() && it->second.Modified == file.lastModified() && it->second.Size == file.size())
+        return &it->second.Rows;
+    if (it != kept.end())
+        kept.erase(it);
+    TKept fresh{file.lastModified(), file.size(), {}};
+    if (!ReadTable(dbPath, table, fresh.Rows, reason))
+        return nullptr;
+    return &kept.emplace(key, std::move(fresh)).first->second.Rows;
+}
+}
+
 bool Load(TPropGrid& grid, const QString& dbPath, int objType, QString* why)
 {
     grid.SetPropType(0);
@@ -141,54 +206,29 @@ bool Load(TPropGrid& grid, const QString& dbPath, int objType, QString* why)
         return fail(QStringLiteral("object type %1 has no rows").arg(objType));
     if (!QFileInfo(dbPath).isFile())
         return fail(QStringLiteral("%1 is missing").arg(dbPath));
-    const QString conn = QStringLiteral("objprop-") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = true;
     QString reason;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(dbPath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            ok = false;
-            reason = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            // The table name is one of ours, never outside text.
-            if (!q.exec(QStringLiteral("SELECT PropName, PropTxt, PropType, level, visible, PropParent FROM %1 "
-                                       "ORDER BY PropID").arg(table))) {
-                ok = false;
-                reason = q.lastError().text();
-            }
-            size_t n = 0;
-            while (ok && n < kinds.size() && q.next()) {
-                const int kind = q.value(2).toInt();
-                if (kind != kinds[n]) {
-                    ok = false;
-                    reason = QStringLiteral("row %1 of %2 is of kind %3, not %4").arg(n).arg(table).arg(kind).arg(kinds[n]);
-                    break;
-                }
-                grid.Items.push_back(CreatePropItem(quint8(kind)));
-                TPropBase* item = grid.Items.back().get();
-                item->WideName = q.value(0).toString();
-                item->Name = WideToAnsiNew(item->WideName);
-                item->SetText(q.value(1).toString());
-                item->Level = q.value(3).toInt();
-                item->SetVisible(q.value(4).toInt() != 0);
-                item->Parent = q.value(5).toInt() != 0 ? grid.FindParent(item) : nullptr;
-                ++n;
-            }
-            // A type without a table of its own takes the first rows of another.
-            if (ok && (n < kinds.size() || (HasOwnTable(objType) && q.next()))) {
-                ok = false;
-                reason = QStringLiteral("%1 does not hold the %2 rows of object type %3")
-                             .arg(table).arg(kinds.size()).arg(objType);
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(conn);
-    if (!ok)
+    const std::vector<TStoredRow>* rows = StoredRows(dbPath, table, reason);
+    if (!rows)
         return fail(QStringLiteral("%1: %2").arg(dbPath, reason));
+    size_t n = 0;
+    for (; n < kinds.size() && n < rows->size(); ++n) {
+        const TStoredRow& row = (*rows)[n];
+        if (row.Kind != kinds[n])
+            return fail(QStringLiteral("%1: %2").arg(
+                dbPath, QStringLiteral("row %1 of %2 is of kind %3, not %4").arg(n).arg(table).arg(row.Kind).arg(kinds[n])));
+        grid.Items.push_back(CreatePropItem(quint8(row.Kind)));
+        TPropBase* item = grid.Items.back().get();
+        item->WideName = row.Name;
+        item->Name = WideToAnsiNew(item->WideName);
+        item->SetText(row.Text);
+        item->Level = row.Level;
+        item->SetVisible(row.Visible);
+        item->Parent = row.HasParent ? grid.FindParent(item) : nullptr;
+    }
+    // A type without a table of its own takes the first rows of another.
+    if (n < kinds.size() || (HasOwnTable(objType) && rows->size() > kinds.size()))
+        return fail(QStringLiteral("%1: %2").arg(dbPath, QStringLiteral("%1 does not hold the %2 rows of object type %3")
+                                                             .arg(table).arg(kinds.size()).arg(objType)));
     grid.TotalPropType = int(grid.Items.size());
     return true;
 }

@@ -219,3 +219,37 @@ TEST_F(DlgPropTest, DockedButtonRowsFollowTheKindAndAValueTypeChoiceResetsDigits
     EXPECT_FALSE(d->FormatChanged);
     EXPECT_EQ(visibleRow(14), -1);
 }
+
+// The language file is applied when the window is made and after the language changed, not
+// at every show: showing one object after another reads no message table again, and a
+// changed language brings its own texts and rows.
+TEST_F(DlgPropTest, TheLanguageIsAppliedWhenItChangesNotAtEveryShow)
+{
+    TKivObj* o = Select(1, 40, 20);
+    const int lang = Main().LangIndex;
+    TDlgProp d(&Main(), Page);
+    d.FormShow(Page);
+    ASSERT_EQ(d.ShownObj, o);
+    auto rowNames = [&d] {
+        QStringList names;
+        for (const auto& item : d.Grid().Items)
+            names << item->WideName;
+        return names;
+    };
+    const QStringList names = rowNames();
+    Main().MsgList.Set(590, QStringLiteral("kept"));
+    for (int i = 0; i < 3; ++i)
+        InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
+    EXPECT_EQ(Main().MsgList.Text(590), QStringLiteral("kept"));
+    EXPECT_EQ(rowNames(), names);
+
+    Main().LangIndex = lang == 0 ? 2 : 0;
+    InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
+    EXPECT_NE(Main().MsgList.Text(590), QStringLiteral("kept"));
+    EXPECT_NE(rowNames(), names);
+    EXPECT_EQ(d.ShownObj, o);
+
+    Main().LangIndex = lang;
+    InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
+    EXPECT_EQ(rowNames(), names);
+}
