@@ -289,8 +289,10 @@ void TPropGrid::DrawName(QPainter& p, const TPropBase& item, const QRect& rect) 
 {
     const TR r = FromQRect(rect);
     const QString name = item.WideName.isEmpty() ? AnsiToWideNew(item.Name) : item.WideName;
+    // The cell is in the button face already: a ground of that colour would change no pixel.
+    const QColor* ground = FixedColor == BtnFace ? nullptr : &FixedColor;
     if (item.PropType != TPropBase::pkGroup) {
-        Text(p, Font, {r.l + (item.Parent ? 18 : 12), r.t, r.r - 1, r.b}, name, &FixedColor);
+        Text(p, Font, {r.l + (item.Parent ? 18 : 12), r.t, r.r - 1, r.b}, name, ground);
         return;
     }
     // The expand box: a minus sign while open, a plus sign while closed.
@@ -301,7 +303,7 @@ void TPropGrid::DrawName(QPainter& p, const TPropBase& item, const QRect& rect) 
     Fill(p, {x + 7, r.t + 8, x + 10, r.t + 9}, Qt::black);
     if (!group || group->Open == 0)
         Fill(p, {x + 8, r.t + 7, x + 9, r.t + 10}, Qt::black);
-    Text(p, Font, {x + 14, r.t, r.r - 1, r.b}, name, &FixedColor);
+    Text(p, Font, {x + 14, r.t, r.r - 1, r.b}, name, ground);
 }
 
 void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect, const QRect& cellRect,

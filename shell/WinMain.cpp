@@ -13,10 +13,13 @@
 #include "shell/TVhm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -112,11 +115,30 @@ void FreeAutoForms()
 
 void StartUp(const QString& cmdLine, int splashMs)
 {
+    // Only the splash is made before it shows; the forms are made while it is up, and its
+    // time on screen counts from when it showed.
+    Logo = new TLogo;
+    const QString splashPath = AppFolders::DataFile(QStringLiteral("LOGO_20120717.jpg"));
+    const bool splash = Logo->LoadPicture(splashPath);
+    QElapsedTimer splashUp;
+    if (splash) {
+        Logo->show();
+        // Painted before the forms are made, so that it is on screen while they are: the
+        // window system's expose is waited for, a fifth of a second at most.
+        QElapsedTimer wait;
+        wait.start();
+        QTimer wake;  // ends each wait for events
+        wake.start(10);
+        while (Logo->windowHandle() && !Logo->windowHandle()->isExposed() && wait.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+        Logo->repaint();
+    }
+    splashUp.start();
+
     CreateAutoForms();
     // No application display name: the toolkit would add it to every window title, in
     // the language of the start, after the title's own program name.
     Vhm->setWindowTitle(Vhm->AppTitle);
-    Logo = new TLogo;
 
     // A missing picture leaves the default one; start-up goes on and says so at the end.
     QStringList missing;
@@ -128,6 +150,8 @@ void StartUp(const QString& cmdLine, int splashMs)
     } else {
         missing << iconPath;
     }
+    if (!splash)
+        missing << splashPath;
 
     const char* help = Vhm->LangIndex == 0   ? "KIVEDIT_HLP_TC.HLP"
                        : Vhm->LangIndex == 1 ? "KIVEDIT_HLP_SC.HLP"
@@ -135,15 +159,8 @@ void StartUp(const QString& cmdLine, int splashMs)
     Vhm->HelpFile = Vhm->AppDir + QString::fromLatin1(help);
 
     // The splash stays up while the message loop runs, so the desktop sees a live program.
-    const QString splashPath = AppFolders::DataFile(QStringLiteral("LOGO_20120717.jpg"));
-    const bool splash = Logo->LoadPicture(splashPath);
-    if (splash) {
-        Logo->show();
-        Logo->repaint();
-    } else {
-        missing << splashPath;
-    }
-    QTimer::singleShot(splash ? splashMs : 0, Vhm, [cmdLine, missing] { FinishStartUp(cmdLine, missing); });
+    const int wait = splash ? int(std::max<qint64>(0, splashMs - splashUp.elapsed())) : 0;
+    QTimer::singleShot(wait, Vhm, [cmdLine, missing] { FinishStartUp(cmdLine, missing); });
 }
 
 int WinMain(const QString& cmdLine)

@@ -20,8 +20,9 @@ QString CmdLineProject(const QString& cmdLine);
 void CreateAutoForms();
 void FreeAutoForms();
 
-// Start-up up to the splash; once the splash has been on screen for splashMs the
-// message loop runs the rest: the command-line project, then the main window.
+// Start-up: the splash first, then the forms while it is up; once the splash has been on
+// screen for splashMs the message loop runs the rest: the command-line project, then the
+// main window.
 void StartUp(const QString& cmdLine, int splashMs = 2000);
 
 // The program: start-up, then the message loop until the main window has closed.
