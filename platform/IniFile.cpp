@@ -28,12 +28,50 @@ QString AsciiFolded(const QString& name)
     return out;
 }
 
-// The keys a section has been given while a file is parsed, for finding duplicates without
-// comparing each new key with every key before it.
-struct TKeysSeen {
-    QSet<QString> Ascii;            // folded
-    std::vector<qsizetype> Others;  // entries whose keys are not ASCII
-};
+}
+
+void IniFile::TIndex::Add(const QString& name, qsizetype pos)
+{
+    const QString folded = AsciiFolded(name);
+    if (folded.isNull())
+        Others.push_back(pos);
+    else
+        Ascii.insert(folded, pos);
+}
+
+template <class T, class TNameFn>
+qsizetype IniFile::TIndex::Find(const std::vector<T>& items, const QString& name, TNameFn nameOf) const
+{
+    // Names are unique by case-insensitive comparison, so one match is the match. A name
+    // that is not ASCII may still match an ASCII one, by its case folding.
+    const QString folded = AsciiFolded(name);
+    if (!folded.isNull()) {
+        const auto it = Ascii.constFind(folded);
+        if (it != Ascii.constEnd())
+            return *it;
+        for (qsizetype i : Others)
+            if (SameName(nameOf(items[size_t(i)]), name))
+                return i;
+        return -1;
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        if (SameName(nameOf(items[i]), name))
+            return qsizetype(i);
+    return -1;
+}
+
+void IniFile::IndexSections()
+{
+    FSectionIndex = {};
+    for (size_t i = 0; i < FSections.size(); ++i)
+        FSectionIndex.Add(FSections[i].Name, qsizetype(i));
+}
+
+void IniFile::IndexEntries(TSection& s)
+{
+    s.Index = {};
+    for (size_t i = 0; i < s.Entries.size(); ++i)
+        s.Index.Add(s.Entries[i].Key, qsizetype(i));
 }
 
 IniFile::IniFile(QString fileName) : FFileName(std::move(fileName))
@@ -62,8 +100,8 @@ void IniFile::Load(const QByteArray& bytes)
 void IniFile::SetText(const QString& text)
 {
     FSections.clear();
+    FSectionIndex = {};
     TSection* cur = nullptr;
-    std::vector<TKeysSeen> seen;  // by section
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (QString line : lines) {
         if (line.startsWith(QChar(0xFEFF)))
@@ -76,8 +114,8 @@ void IniFile::SetText(const QString& text)
             const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
             cur = FindSection(name);
             if (!cur) {
-                FSections.push_back({name, {}});
-                seen.emplace_back();
+                FSections.push_back({name, {}, {}});
+                FSectionIndex.Add(name, qsizetype(FSections.size()) - 1);
                 cur = &FSections.back();
             }
             continue;
@@ -88,23 +126,9 @@ void IniFile::SetText(const QString& text)
         const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
         const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
         // The first of duplicate keys wins.
-        TKeysSeen& keys = seen[size_t(cur - FSections.data())];
-        const QString folded = AsciiFolded(key);
-        bool dup = false;
-        if (!folded.isNull()) {
-            dup = keys.Ascii.contains(folded);
-            for (qsizetype i = 0; !dup && i < qsizetype(keys.Others.size()); ++i)
-                dup = SameName(cur->Entries[size_t(keys.Others[size_t(i)])].Key, key);
-        } else {
-            for (const TEntry& e : cur->Entries)
-                dup = dup || SameName(e.Key, key);
-        }
-        if (dup)
+        if (cur->Index.Find(cur->Entries, key, KeyOf) >= 0)
             continue;
-        if (!folded.isNull())
-            keys.Ascii.insert(folded);
-        else
-            keys.Others.push_back(qsizetype(cur->Entries.size()));
+        cur->Index.Add(key, qsizetype(cur->Entries.size()));
         cur->Entries.push_back({key, value});
     }
 }
@@ -123,10 +147,8 @@ QString IniFile::Text() const
 
 const IniFile::TSection* IniFile::FindSection(const QString& name) const
 {
-    for (const TSection& s : FSections)
-        if (SameName(s.Name, name))
-            return &s;
-    return nullptr;
+    const qsizetype i = FSectionIndex.Find(FSections, name, NameOf);
+    return i < 0 ? nullptr : &FSections[size_t(i)];
 }
 
 IniFile::TSection* IniFile::FindSection(const QString& name)
@@ -139,10 +161,8 @@ const IniFile::TEntry* IniFile::FindEntry(const QString& section, const QString&
     const TSection* s = FindSection(section);
     if (!s)
         return nullptr;
-    for (const TEntry& e : s->Entries)
-        if (SameName(e.Key, key))
-            return &e;
-    return nullptr;
+    const qsizetype i = s->Index.Find(s->Entries, key, KeyOf);
+    return i < 0 ? nullptr : &s->Entries[size_t(i)];
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const
@@ -210,15 +230,15 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 {
     TSection* s = FindSection(section);
     if (!s) {
-        FSections.push_back({section, {}});
+        FSections.push_back({section, {}, {}});
+        FSectionIndex.Add(section, qsizetype(FSections.size()) - 1);
         s = &FSections.back();
     }
-    for (TEntry& e : s->Entries) {
-        if (SameName(e.Key, key)) {
-            e.Value = value;
-            return;
-        }
+    if (const qsizetype i = s->Index.Find(s->Entries, key, KeyOf); i >= 0) {
+        s->Entries[size_t(i)].Value = value;
+        return;
     }
+    s->Index.Add(key, qsizetype(s->Entries.size()));
     s->Entries.push_back({key, value});
 }
 
@@ -235,12 +255,15 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value)
 void IniFile::EraseSection(const QString& section)
 {
     std::erase_if(FSections, [&](const TSection& s) { return SameName(s.Name, section); });
+    IndexSections();
 }
 
 void IniFile::DeleteKey(const QString& section, const QString& key)
 {
-    if (TSection* s = FindSection(section))
+    if (TSection* s = FindSection(section)) {
         std::erase_if(s->Entries, [&](const TEntry& e) { return SameName(e.Key, key); });
+        IndexEntries(*s);
+    }
 }
 
 bool IniFile::UpdateFile() const

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -40,6 +41,16 @@ public:
     QString Text() const;
 
 private:
+    // Positions of names in a list by their folded ASCII form; names that are not ASCII are
+    // compared one by one. Kept up to date with every change of the list.
+    struct TIndex {
+        QHash<QString, qsizetype> Ascii;
+        std::vector<qsizetype> Others;
+        void Add(const QString& name, qsizetype pos);
+        // The position of name in items, -1 when it is not there.
+        template <class T, class TNameFn>
+        qsizetype Find(const std::vector<T>& items, const QString& name, TNameFn nameOf) const;
+    };
     struct TEntry {
         QString Key;
         QString Value;
@@ -47,7 +58,12 @@ private:
     struct TSection {
         QString Name;
         std::vector<TEntry> Entries;
+        TIndex Index;  // of Entries
     };
+    static const QString& KeyOf(const TEntry& e) { return e.Key; }
+    static const QString& NameOf(const TSection& s) { return s.Name; }
+    void IndexSections();
+    static void IndexEntries(TSection& s);
     const TSection* FindSection(const QString& name) const;
     TSection* FindSection(const QString& name);
     const TEntry* FindEntry(const QString& section, const QString& key) const;
@@ -56,4 +72,5 @@ private:
     QString FFileName;
     bool FLoaded = false;
     std::vector<TSection> FSections;
+    TIndex FSectionIndex;  // of FSections
 };

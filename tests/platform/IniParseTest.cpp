@@ -31,3 +31,33 @@ TEST(IniParse, TheFirstOfDuplicateKeysWins)
         EXPECT_EQ(ini.ReadSection(QString::fromUtf8(c.Section)).size(), c.Keys) << c.Text;
     }
 }
+
+// Lookups follow every edit: a key written in another case, a new section and a new key, a
+// section erased (those after it move up), a key deleted and written again, names outside
+// ASCII.
+TEST(IniParse, LookupsFollowEveryEdit)
+{
+    IniFile ini{QString()};
+    ini.SetText(QString::fromUtf8("[A]\nx=1\ny=2\n[B]\nz=3\n[C]\n\u212A=4\nw=5\n"));
+    ini.WriteString("b", "Z", "30");
+    ini.WriteString("D", "new", "6");
+    ini.WriteString("a", "q", "7");
+    EXPECT_EQ(ini.ReadString("B", "z", "-"), "30");
+    EXPECT_EQ(ini.ReadString("d", "NEW", "-"), "6");
+    EXPECT_EQ(ini.ReadString("A", "Q", "-"), "7");
+    EXPECT_EQ(ini.ReadSection("B"), QStringList({"z"}));
+
+    ini.EraseSection("a");
+    EXPECT_FALSE(ini.SectionExists("A"));
+    EXPECT_EQ(ini.ReadString("B", "z", "-"), "30");
+    EXPECT_EQ(ini.ReadString("c", "k", "-"), "4");
+    EXPECT_EQ(ini.ReadString("D", "new", "-"), "6");
+
+    ini.DeleteKey("C", "K");
+    EXPECT_EQ(ini.ReadString("C", "k", "-"), "-");
+    EXPECT_EQ(ini.ReadString("C", "W", "-"), "5");
+    ini.WriteString("C", "k", "8");
+    EXPECT_EQ(ini.ReadSection("C"), QStringList({"w", "k"}));
+    EXPECT_EQ(ini.ReadString("C", QString::fromUtf8("\u212A"), "-"), "8");
+    EXPECT_EQ(ini.ReadSections(), QStringList({"B", "C", "D"}));
+}
