@@ -23,15 +23,15 @@ QList<QRadioButton*> Radios(QWidget* group)
 
 TCtlBinder::~TCtlBinder()
 {
+    // Only the bound widgets: the toolkit's own objects of the window still tell each other
+    // they are going.
     for (const QPointer<QWidget>& form : FForms) {
         if (!form)
             continue;
-        form->blockSignals(true);
-        const auto children = form->findChildren<QObject*>();
-        for (QObject* child : children) {
-            child->blockSignals(true);
+        for (const auto& [w, c] : FPairs) {
+            w->blockSignals(true);
             // The window's event filters on its widgets are its handlers too.
-            child->removeEventFilter(form);
+            w->removeEventFilter(form);
         }
     }
 }
