@@ -98,8 +98,21 @@ TEST_F(PrintView, FullScreenShowsThePageBeingEdited)
         EXPECT_EQ(view.geometry(), v.screen()->geometry());
         EXPECT_EQ(view.Picture.size(), Page->ClientSize());
         EXPECT_EQ(view.Picture.size(), Page->ClientPicture().size());
-        EXPECT_EQ(view.Picture.convertToFormat(QImage::Format_RGB32),
-                  Page->ClientPicture().convertToFormat(QImage::Format_RGB32));
+        // The page shows whole, the unstored edit included; the device texts (the stored
+        // addresses, "$" forms among them) only add ink over it.
+        const QImage shownPic = view.Picture.convertToFormat(QImage::Format_RGB32);
+        const QImage pagePic = Page->ClientPicture().convertToFormat(QImage::Format_RGB32);
+        int pageInk = 0, extraInk = 0;
+        for (int y = 0; y < pagePic.height(); ++y)
+            for (int x = 0; x < pagePic.width(); ++x) {
+                const bool inked = qGray(pagePic.pixel(x, y)) < 128;
+                const bool shownInked = qGray(shownPic.pixel(x, y)) < 128;
+                pageInk += inked && shownInked;
+                extraInk += !inked && shownInked;
+                EXPECT_FALSE(inked && !shownInked) << x << "," << y;
+            }
+        EXPECT_GT(pageInk, 0);
+        EXPECT_GT(extraInk, 0);
         view.show();
         EXPECT_TRUE(view.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("FullScreen.png")));
         // A key closes it.
