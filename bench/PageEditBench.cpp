@@ -215,8 +215,8 @@ void BM_AlignWithRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_AlignWithRepaint)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 
-// Bring to front and send to back of an object in the middle, in turn.
-void BM_ZOrderWithRepaint(benchmark::State& state)
+// Two z-order commands on an object in the middle, in turn, each with its repaint.
+void ZOrderInTurn(benchmark::State& state, void (TVhm::*first)(QObject*), void (TVhm::*second)(QObject*))
 {
     TEditBench& b = Setup(int(state.range(0)));
     SelectNone(b);
@@ -226,36 +226,24 @@ void BM_ZOrderWithRepaint(benchmark::State& state)
     mid->SetSelected(true);
     int turn = 0;
     for (auto _ : state) {
-        if (turn++ % 2)
-            Vhm->MmMovbuttonClick(Vhm);
-        else
-            Vhm->MmMovTopClick(Vhm);
+        (Vhm->*(turn++ % 2 ? second : first))(Vhm);
         Repaint(b);
     }
     Counters(state, b);
     SelectAll(b);
 }
+
+// Bring to front and send to back.
+void BM_ZOrderWithRepaint(benchmark::State& state)
+{
+    ZOrderInTurn(state, &TVhm::MmMovTopClick, &TVhm::MmMovbuttonClick);
+}
 BENCHMARK(BM_ZOrderWithRepaint)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 
-// One step forward and one back among the objects overlapping it, in turn.
+// One step forward and one back among the objects overlapping it.
 void BM_ZOrderStepWithRepaint(benchmark::State& state)
 {
-    TEditBench& b = Setup(int(state.range(0)));
-    SelectNone(b);
-    TKivObj* mid = (*b.Page->ObjList)[b.Page->ObjList->size() / 2].get();
-    b.Page->CurObj = mid;
-    b.Page->SelList.push_back(mid);
-    mid->SetSelected(true);
-    int turn = 0;
-    for (auto _ : state) {
-        if (turn++ % 2)
-            Vhm->MmMovDnClick(Vhm);
-        else
-            Vhm->MmMoveUpClick(Vhm);
-        Repaint(b);
-    }
-    Counters(state, b);
-    SelectAll(b);
+    ZOrderInTurn(state, &TVhm::MmMoveUpClick, &TVhm::MmMovDnClick);
 }
 BENCHMARK(BM_ZOrderStepWithRepaint)->Arg(BenchPages::SmallModel)->Arg(BenchPages::LargeModel)->Unit(benchmark::kMillisecond);
 
