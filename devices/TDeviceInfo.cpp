@@ -589,6 +589,19 @@ qint32 TDeviceInfo::RawTxtToAddr(const QString& text)
     return qint32(HexToInt(t.toUpper().mid(1)));
 }
 
+int TDeviceInfo::RawTxtBit(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype dot = t.indexOf(u'.');
+    if (dot < 0)
+        return 0;
+    const QString digits = t.mid(dot + 1);
+    quint32 bit = 0;
+    if (digits.isEmpty() || digits.size() > 3 || !ParseBase(digits, 2, bit) || bit > 255)
+        return -1;
+    return int(bit);
+}
+
 qint32 TDeviceInfo::DevTxtToAddr(const QString& text, int kind, bool panelMem, bool devName, int /*bit*/) const
 {
     if (text.isEmpty() || text.trimmed().size() > MaxAddrText)
@@ -766,10 +779,20 @@ QString TDeviceInfo::AddrToTxt96(quint32 a, int kind, int bit) const
 
 QString TDeviceInfo::StoredAddrTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const
 {
-    const QString t = AddrToDevTxt(addr, kind, panelMem, devName, bit, valLen);
-    if (!t.isEmpty() || addr == -1)
+    QString t = AddrToDevTxt(addr, kind, panelMem, devName, bit, valLen);
+    // A drive-network name that reads back as another number or bit (a station the text
+    // cannot carry, a bit past the device's) is no name for it.
+    if (Is96() && devName && !panelMem && !t.isEmpty()
+        && (TxtToAddr96(t.toUpper()) != addr || ((kind == 0 || kind == 2) && Bit96(t.toUpper()) != bit)))
+        t.clear();
+    if (addr == -1 || (!t.isEmpty() && devName))
         return t;
-    return AddrToDevTxt(addr, kind, panelMem, false, bit, valLen);
+    if (t.isEmpty())
+        t = AddrToDevTxt(addr, kind, panelMem, false, bit, valLen);
+    // The raw number has no place for a bit; a stored one follows it, or it would be lost.
+    if (bit > 0 && bit <= 255)
+        t += u'.' + QString::number(bit);
+    return t;
 }
 
 QString TDeviceInfo::AddrToDevTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const

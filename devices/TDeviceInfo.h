@@ -65,12 +65,16 @@ public:
     qint32 DevTxtToAddr(const QString& text, int kind, bool panelMem, bool devName, int bit = 0) const;
     // The number of a raw text: the hexadecimal digits after its first character ("$").
     static qint32 RawTxtToAddr(const QString& text);
+    // The bit a raw text carries after a "." ("$200.3"): 0 without one, -1 when what
+    // follows the "." is not a decimal bit number 0-255.
+    static int RawTxtBit(const QString& text);
     // The bit (or packed-bit position) a text names; 0 for panel and raw texts.
     quint8 GetDevBit(const QString& text, bool devName, bool panelMem) const;
     // The text of a number; "" for -1 and for a number no device or internal range holds.
     QString AddrToDevTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const;
     // A stored address as the editor shows it: as AddrToDevTxt names it where it can, else
-    // in its raw "$" form (which checks and converts back to the same number); "" for -1.
+    // in its raw "$" form (which checks and converts back to the same number, and carries a
+    // stored bit after a "."); "" for -1.
     QString StoredAddrTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const;
     // The next address for multiple copies; a bit step updates bit in place.
     qint32 NextDevAddr(qint32 addr, int kind, bool panelMem, bool devName, int& bit, int valLen) const;

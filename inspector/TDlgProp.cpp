@@ -218,6 +218,9 @@ void TDlgProp::GridToObj()
             host->ObjToolSet(*FPage, ShownObj);
         // Inspector edits are not undone by the page's undo: no snapshot is taken.
         host->MarkModified();
+        // The status bar tells the place and size of the one selected object.
+        if (FPage && FPage->SelList.size() == 1 && FPage->SelList.front() == ShownObj)
+            host->ShowStatus(1, FPage->ObjStatusText(*ShownObj));
     }
     ObjToGrid();
     FGrid.GetRowCount();

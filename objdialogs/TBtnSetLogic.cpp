@@ -119,7 +119,8 @@ QString TBtnSetLogic::FmtAddr(TRef ref, int kind) const
     case Notify:
         return fmt(d, FObj.CallAddr, kind, len, FObj.CallBit, FObj.CallNameFlag, FObj.CallMemFlag);
     default:
-        return fmt(d, FObj.WrAddr, kind, len, FObj.WrBit, FObj.WrNameFlag, FObj.WrMemFlag);
+        // A drive link's bit has a field of its own, and its address is never read back.
+        return fmt(d, FObj.WrAddr, kind, len, FObj.DriveLink ? 0 : FObj.WrBit, FObj.WrNameFlag, FObj.WrMemFlag);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "devices/TDeviceInfo.h"
 
 #include <QString>
+#include <algorithm>
 
 // The setting dialogs name object fields, device model members and the address picker's
 // fields as the dialogs were designed; the object library and the device model use their
@@ -79,10 +80,10 @@ TDevFields RdFields(T& o)
 }
 
 namespace DlgDev {
-// A text beginning with "$" is a raw address, the number itself in hexadecimal, whatever
-// the device-name flag: that is how a stored address no device of the driver names is
-// shown, so it must pass again unchanged. A driver with a device named "$" keeps its own
-// meaning of such texts.
+// A text beginning with "$" is a raw address, the number itself in hexadecimal with an
+// optional bit after a ".", whatever the device-name flag: that is how a stored address no
+// device of the driver names is shown, so it must pass again unchanged. A driver with a
+// device named "$" keeps its own meaning of such texts.
 inline bool RawText(const TDeviceInfo& d, const QString& text)
 {
     if (!text.trimmed().startsWith(u'$'))
@@ -102,9 +103,11 @@ inline bool DevAddrCheck(TDeviceInfo& d, const QString& text, int kind, int valL
     if (RawText(d, text)) {
         // A raw controller address is taken as it stands; a raw panel address must lie in
         // the panel's memory.
+        if (TDeviceInfo::RawTxtBit(text) < 0)
+            return false;
         if (!memType)
             return text.trimmed().size() <= TDeviceInfo::MaxAddrText;
-        return d.DevAddrCheck(text, kind, true, false, valLen);
+        return d.DevAddrCheck(text.trimmed().section(u'.', 0, 0), kind, true, false, valLen);
     }
     return d.DevAddrCheck(text, kind, memType, devChk, valLen);
 }
@@ -112,7 +115,7 @@ inline int AddrLenClass(const TDeviceInfo& d) { return d.LastRangeAttr; }
 inline quint8 GetDevBit(const TDeviceInfo& d, const QString& text, bool devChk, bool memType)
 {
     if (RawText(d, text))
-        return 0;
+        return quint8(std::max(0, TDeviceInfo::RawTxtBit(text)));
     return d.GetDevBit(text, devChk, memType);
 }
 // Kinds 0 bit, 16 word.

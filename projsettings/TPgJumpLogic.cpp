@@ -168,10 +168,12 @@ void TPgJumpLogic::FormShow()
     if (Work.empty()) {
         Check(Bit_Rdo);
         Bit_RdoClick();
+        Ref.MemType = FEnv.Dev && FEnv.Dev->AddrMode != 0 ? 1 : 0;
     } else {
+        // The first condition keeps its own memory: a raw panel address or one on the
+        // keypad model would otherwise move to the default memory on its next Update.
         SelectRow(0);
     }
-    Ref.MemType = FEnv.Dev && FEnv.Dev->AddrMode != 0 ? 1 : 0;
 }
 
 void TPgJumpLogic::SelectRow(int row)
@@ -242,11 +244,14 @@ void TPgJumpLogic::KindClick(int kind)
         return;
     }
     UpdateMemFlag(Ref, DevRefTxt.Text, FEnv.PanelModel);
-    if (Ref.MemType) {
+    const TPgJumpRec& r = Work[size_t(Cur)];
+    // The kind and memory the condition stores show its own address; a panel address of
+    // another kind, or one typed over a controller address, starts at the panel's first.
+    if (Ref.MemType && !(r.MemFlag && r.Kind == kind)) {
         const DevRec& d = TDeviceInfo::InternalDev()[val ? 1 : 0];
         DevRefTxt.Text = d.Name + QString::number(d.RangeFrom.empty() ? 0 : d.RangeFrom[0]);
     } else {
-        DevRefTxt.Text = AddrText(Work[size_t(Cur)], val ? 1 : 0);
+        DevRefTxt.Text = AddrText(r, val ? 1 : 0);
     }
     if (DevRefTxt.Text.isEmpty())
         DevRefTxt.Text = DefText(kind);

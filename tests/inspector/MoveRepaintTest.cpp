@@ -4,6 +4,7 @@
 
 #include "pages/TInspectorSeam.h"
 #include "pages/TPageCanvas.h"
+#include "shell/TStatusPanelBar.h"
 #include "support/inspector/InspectorPage.h"
 
 #include <QCoreApplication>
@@ -55,8 +56,14 @@ TEST_F(MoveRepaint, InspectorMoveLeavesNoTraceAtTheOldPlace)
     ASSERT_FALSE(d.EdtTxt()->isHidden());
     ASSERT_EQ(d.EdtTxt()->text(), QStringLiteral("52"));
     d.EdtTxt()->setText(QStringLiteral("60"));
+    // The status bar tells the old place, as a click on the object left it.
+    Main().VhmStaBar->SetPanelText(1, Page->ObjStatusText(*o));
+    ASSERT_TRUE(Main().VhmStaBar->PanelText(1).contains(QStringLiteral("(52, 10)")));
     QTest::keyClick(d.EdtTxt(), Qt::Key_Return);
     ASSERT_EQ(o->Left, 60 * step);
+    // It tells the new place at once, not at the next click on the page.
+    EXPECT_EQ(Main().VhmStaBar->PanelText(1).toStdString(), Page->ObjStatusText(*o).toStdString());
+    EXPECT_TRUE(Main().VhmStaBar->PanelText(1).contains(QStringLiteral("(60, 10)")));
 
     const QImage moved = Shown();
     Page->Canvas()->repaint();

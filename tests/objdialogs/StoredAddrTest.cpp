@@ -5,6 +5,8 @@
 #include "KivObj/TPropGrid.h"
 #include "pages/TInspectorSeam.h"
 #include "pages/TObjRefs.h"
+#include "pickers/DlgNames.h"
+#include "platform/AppFolders.h"
 #include "support/pages/PageFixture.h"
 
 #include <QLineEdit>
@@ -12,29 +14,48 @@
 
 namespace {
 
-// One stored form of the first reference: its number, flags, port and station, and the
-// text dialog and inspector show for it. Bit and word forms differ where the driver's
-// devices do.
+// One stored form of the first reference on one driver: its number, bit, flags, port and
+// station, and the text dialog and inspector show for it. Bit and word forms differ where
+// the driver's devices do. FromText: the number and bit are what the driver makes of the
+// text.
+constexpr qint32 FromText = -2;
 struct TStoredForm {
     const char* Name;
+    int Drv;
     qint32 WordAddr;
     const char* WordText;
     qint32 BitAddr;
     const char* BitText;
+    quint8 Bit;  // of the bit form
     quint8 NameFlag;
     quint8 MemFlag;
     quint8 Port;
     quint8 Station;
 };
 
-// Driver 3 (X, Y octal bits from 0 and 0x100, M bits from 0x800, D words from 0x4000).
 const TStoredForm Forms[] = {
-    {"named", 0x412C, "D300", 0x805, "M5", 1, 0, 0, 1},
-    {"raw, name flag clear", 0x1234, "$1234", 0x1234, "$1234", 0, 0, 0, 1},
+    // Driver 3 (X, Y octal bits from 0 and 0x100, M bits from 0x800, D words from 0x4000).
+    {"named", 3, 0x412C, "D300", 0x805, "M5", 0, 1, 0, 0, 1},
+    {"raw, name flag clear", 3, 0x1234, "$1234", 0x1234, "$1234", 0, 0, 0, 0, 1},
     // A number no device of the driver holds, stored with the name flag.
-    {"raw, no device names it", 0x200, "$200", 0x3000, "$3000", 1, 0, 0, 1},
-    {"panel memory", 0x30005, "@V5", 7, "@B7", 1, 1, 0, 1},
-    {"port and station", 0x412C, "D300", 0x805, "M5", 1, 0, 1, 7},
+    {"raw, no device names it", 3, 0x200, "$200", 0x3000, "$3000", 0, 1, 0, 0, 1},
+    // The raw form has no bit of its own: a stored one follows a ".".
+    {"raw with a bit", 3, 0x200, "$200", 0x3000, "$3000.3", 3, 1, 0, 0, 1},
+    {"raw with a bit, name flag clear", 3, 0x1234, "$1234", 0x1234, "$1234.15", 15, 0, 0, 0, 1},
+    {"panel memory", 3, 0x30005, "@V5", 7, "@B7", 0, 1, 1, 0, 1},
+    {"raw panel memory", 3, 0x30005, "$30005", 7, "$7", 0, 0, 1, 0, 1},
+    {"port and station", 3, 0x412C, "D300", 0x805, "M5", 0, 1, 0, 1, 7},
+    // Driver 12: bits of data words after ".", bits packed sixteen to a word.
+    {"bit of a word", 12, FromText, "DM50", FromText, "D100.3", 0, 1, 0, 0, 1},
+    {"packed bit", 12, FromText, "D7", FromText, "M21", 0, 1, 0, 0, 1},
+    // Driver 96: the station inside the text, implied when it is the device's own; named
+    // bits and sub-fields.
+    {"station prefix", 96, FromText, "P5:10", FromText, "S70:3/RV", 0, 1, 0, 0, 1},
+    {"implied station", 96, FromText, "P:10", FromText, "C:2/HL", 0, 1, 0, 1, 3},
+    {"station and sub-field", 96, FromText, "P64:99.MIN", FromText, "S31:15/7", 0, 1, 0, 0, 1},
+    // Station 0 is no station a text can name: the raw form keeps it.
+    {"station 0", 96, 0x00010A00, "$10A00", 0x00020300, "$20300.1", 1, 1, 0, 0, 1},
+    {"raw on the drive network", 96, 0x01090000, "$1090000", 0x01090000, "$1090000.2", 2, 1, 0, 0, 1},
 };
 
 // The object types with a device reference, and the name of their address edit.
@@ -61,11 +82,15 @@ protected:
     void SetUp() override
     {
         PageTest::SetUp();
-        DevInfo->LoadDevTable(3);
-        Main().PlcType = 3;
         Main().resize(900, 700);
         Page = OpenPage(AddPage({}));
         Page->FormActivate(Page);
+    }
+
+    void UseDriver(int drv)
+    {
+        DevInfo->LoadDevTable(drv);
+        Main().PlcType = drv;
     }
 
     TKivObj* Make(const TTypeRow& t, const TStoredForm& f)
@@ -77,12 +102,15 @@ protected:
         if (!r.Exists())
             return nullptr;
         const bool bit = TObjRefs::FirstKind(*o) == 0;
-        *r.Addr = bit ? f.BitAddr : f.WordAddr;
+        const QString text = QLatin1String(bit ? f.BitText : f.WordText);
+        const qint32 addr = bit ? f.BitAddr : f.WordAddr;
+        *r.Addr = addr != FromText ? addr : DevInfo->DevTxtToAddr(text, bit ? 0 : 16, f.MemFlag, f.NameFlag);
+        EXPECT_NE(*r.Addr, -1) << text.toStdString();
         *r.Name = f.NameFlag;
         if (r.Mem)
             *r.Mem = f.MemFlag;
         if (r.Bit)
-            *r.Bit = 0;
+            *r.Bit = !bit ? 0 : addr != FromText ? f.Bit : DevInfo->GetDevBit(text, f.NameFlag, f.MemFlag);
         if (r.Port)
             *r.Port = f.Port;
         if (r.Station)
@@ -108,6 +136,7 @@ protected:
 TEST_F(StoredAddr, DialogAndInspectorShowItAndOkKeepsTheRecord)
 {
     for (const TStoredForm& f : Forms) {
+        UseDriver(f.Drv);
         for (const TTypeRow& t : Types) {
             SCOPED_TRACE(testing::Message() << f.Name << ", type " << int(t.Type));
             TKivObj* o = Make(t, f);
@@ -150,8 +179,45 @@ TEST_F(StoredAddr, DialogAndInspectorShowItAndOkKeepsTheRecord)
                 d.GridToObj();
                 EXPECT_EQ(Record(*o).toHex(' ').toStdString(), before.toHex(' ').toStdString());
             }
-            Page->SelList.clear();
-            Page->CurObj = nullptr;
+            Page->FreeObjList();  // the page's object limit stays far
+        }
+    }
+}
+
+// A raw text checks and converts to its number and the bit after its "."; anything else
+// after the "." is refused, not read as some other bit.
+TEST(StoredAddrRaw, TheBitAfterTheDotIsKeptOrTheTextRefused)
+{
+    TDeviceInfo dev;
+    dev.LoadHmiModel(AppFolders::FindNoCase(AppFolders::AppDir(), QStringLiteral("HMI/HMI.hmi")), 7, 0);
+    dev.LoadDevTable(3);
+    struct Case {
+        const char* text;
+        bool mem;
+        bool ok;
+        qint32 addr;
+        int bit;
+    };
+    const Case cases[] = {
+        {"$200", false, true, 0x200, 0},      {"$200.3", false, true, 0x200, 3},
+        {" $1a.255 ", false, true, 0x1A, 255}, {"$7.1", true, true, 7, 1},
+        {"$200.", false, false, 0, 0},         // no bit after the dot
+        {"$200.256", false, false, 0, 0},      // more than a byte holds
+        {"$200.X", false, false, 0, 0},        {"$200.3.1", false, false, 0, 0},
+        {"$2000.1", true, false, 0, 0},        // past the panel's bits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString t = QLatin1String(c.text);
+        for (bool name : {false, true}) {
+            ASSERT_EQ(DlgDev::DevAddrCheck(dev, t, 0, 0, name, c.mem), c.ok);
+            if (!c.ok)
+                continue;
+            const quint8 bit = DlgDev::GetDevBit(dev, t, name, c.mem);
+            EXPECT_EQ(bit, c.bit);
+            EXPECT_EQ(DlgDev::DevTxtToAddr(dev, t, 0, bit, name, c.mem), c.addr);
+            if (!name)
+                EXPECT_EQ(DlgDev::StoredAddrTxt(dev, c.addr, 0, 0, bit, name, c.mem), t.trimmed().toUpper());
         }
     }
 }

@@ -250,3 +250,67 @@ TEST(PgJumpLogic, PanelMemoryFollowsTheAtSignExceptOnTheKeypadModel)
         EXPECT_EQ(d->DevRefTxt.Text, model == 9 ? "M1" : "@B0") << model;
     }
 }
+
+// A stored condition shows its own address when it is loaded and when its kind is chosen
+// again, also in panel memory and in the raw form with a bit; an Update that changes only
+// the target keeps every other field, and Close keeps the list as stored.
+TEST(PgJumpLogic, StoredAddressesShowAndSurviveUpdateAndClose)
+{
+    struct Case {
+        const char* text;
+        int kind;
+        qint32 addr;
+        quint8 nameFlag, memFlag, bit;
+    };
+    const Case cases[] = {
+        {"@B5", 0, 5, 1, 1, 0},
+        {"@V7", 16, TDeviceInfo::PanelWordBase + 7, 1, 1, 0},
+        {"$30005", 16, TDeviceInfo::PanelWordBase + 5, 0, 1, 0},  // raw panel word
+        {"$3000.3", 0, 0x3000, 1, 0, 3},                          // no device holds it
+        {"$1234.2", 0, 0x1234, 0, 0, 2},                          // name flag clear
+        {"$1234", 16, 0x1234, 0, 0, 0},
+        {"M5", 0, 0x805, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TPgJumpFake f;
+        TPgJumpRec r = Rec(c.kind, c.addr, 2);
+        r.NameFlag = c.nameFlag;
+        r.MemFlag = c.memFlag;
+        r.Bit = c.bit;
+        r.OnOff = 1;
+        r.CmpVal = 9;
+        f.Stored(r);
+        auto d = f.Open();
+        EXPECT_EQ(d->DevRefTxt.Text, c.text);
+        EXPECT_TRUE(d->PgChgList.Items.value(0).startsWith(QLatin1String(c.text) + u' '))
+            << d->PgChgList.Items.value(0).toStdString();
+
+        // The other kind and back: the stored address again.
+        auto choose = [&](bool val) {
+            d->Bit_Rdo.Checked = !val;
+            d->Val_Rdo.Checked = val;
+            val ? d->Val_RdoClick() : d->Bit_RdoClick();
+        };
+        choose(c.kind != 16);
+        choose(c.kind == 16);
+        EXPECT_EQ(d->DevRefTxt.Text, c.text);
+
+        d->SelectRow(0);
+        d->UpdateBtnClick();  // unchanged: the condition itself is its duplicate
+        EXPECT_EQ(f.Shown, QList<int>{450});
+        f.Shown.clear();
+        d->PgChg_Box.Select(4);
+        d->UpdateBtnClick();
+        EXPECT_TRUE(f.Shown.isEmpty());
+        TPgJumpRec want = r;
+        want.TargetPg = 4;
+        EXPECT_EQ(d->Work[0], want);
+        d->PgChg_Box.Select(2);
+        d->UpdateBtnClick();
+        d->CloseBtnClick();
+        d->FormClose();
+        ASSERT_EQ(f.List.size(), 1u);
+        EXPECT_EQ(*f.List[0], r);
+    }
+}
