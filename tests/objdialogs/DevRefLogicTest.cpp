@@ -202,3 +202,22 @@ TEST_F(PickerFixture, Model6PortListHidesItsEmptyItemWhileOpen)
 }
 
 }
+
+// A raw address, with or without the bit a stored record adds after ".", comes back from
+// the picker as it went in.
+TEST_F(PickerFixture, RawAddressesPassThroughUnchanged)
+{
+    for (const char* text : {"$200", "$3000.3"}) {
+        for (bool name : {false, true}) {
+            SCOPED_TRACE(testing::Message() << text << (name ? " name flag" : ""));
+            TDevRefLogic p(Env());
+            p.DevText = QLatin1String(text);
+            p.DevChk.Checked = name;
+            p.KindSel = 1;
+            p.FormShow();
+            EXPECT_EQ(p.BuiltText(), QLatin1String(text));
+            EXPECT_FALSE(p.OkBtnClick().Failed());
+            EXPECT_EQ(p.DevText, QLatin1String(text));
+        }
+    }
+}
