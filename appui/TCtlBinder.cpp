@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -18,6 +19,18 @@ namespace {
 QList<QRadioButton*> Radios(QWidget* group)
 {
     return group->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Every named widget under parent, each name to the widget a recursive findChild would give
+// (a level's children before their own children): one walk of the tree for all the names.
+void IndexWidgets(const QObject* parent, QHash<QString, QWidget*>& byName)
+{
+    const QObjectList& children = parent->children();
+    for (QObject* child : children)
+        if (child->isWidgetType() && !child->objectName().isEmpty() && !byName.contains(child->objectName()))
+            byName.insert(child->objectName(), static_cast<QWidget*>(child));
+    for (QObject* child : children)
+        IndexWidgets(child, byName);
 }
 }
 
@@ -40,11 +53,11 @@ void TCtlBinder::Bind(QWidget* form, const TCtlList& controls)
 {
     if (!FForms.contains(form))
         FForms.append(form);
-    for (const auto& [name, state] : controls) {
-        auto* w = form->findChild<QWidget*>(QLatin1String(name));
-        if (w)
+    QHash<QString, QWidget*> byName;
+    IndexWidgets(form, byName);
+    for (const auto& [name, state] : controls)
+        if (QWidget* w = byName.value(QLatin1String(name)))
             FPairs.append({w, state});
-    }
 }
 
 void TCtlBinder::Push() const
@@ -52,7 +65,10 @@ void TCtlBinder::Push() const
     for (const auto& [w, c] : FPairs) {
         const QSignalBlocker block(w);
         w->setEnabled(c->Enabled);
-        w->setVisible(c->Visible);
+        // Only a change: showing a widget that already shows with its window would mark it
+        // shown on its own and lay out its contents ahead of the window's own layout.
+        if (w->isHidden() == c->Visible)
+            w->setVisible(c->Visible);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (e->text() != c->Text)
                 e->setText(c->Text);

@@ -7,7 +7,9 @@
 #include "appui/TextFit.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
@@ -48,6 +50,52 @@ void ApplyToolkitLanguage(int langIndex)
             qWarning().noquote() << "No toolkit texts for" << locale << "in" << dir;
         }
     }
+}
+
+// The message table last loaded into the host's list. A window applying its language file
+// reloads the table only when the language, the database file or the list itself changed
+// since: the kept texts share the list's own while nobody edits it.
+struct TLoadedTable {
+    const TMsgList* List = nullptr;
+    QString Path;
+    int Lang = -1;
+    QDateTime Stamp;
+    qint64 Size = -1;
+    QStringList Texts;
+
+    bool Holds(const TMsgList* list, const QString& path, int lang, const QFileInfo& file) const
+    {
+        return list && list == List && lang == Lang && path == Path && !Texts.isEmpty()
+            && list->Texts().isSharedWith(Texts) && file.size() == Size && file.lastModified() == Stamp;
+    }
+};
+TLoadedTable& LoadedTable()
+{
+    static TLoadedTable loaded;
+    return loaded;
+}
+
+bool LoadTable(bool always)
+{
+    // The toolkit's texts follow the messages' language.
+    ApplyToolkitLanguage(TLangHost::LangIndex());
+    TMsgList* list = TLangHost::MsgList();
+    if (!list)
+        return false;
+    const QString path = TMessageTable::DefaultPath();
+    const int lang = TLangHost::LangIndex();
+    const QFileInfo file(path);
+    TLoadedTable& loaded = LoadedTable();
+    if (!always && loaded.Holds(list, path, lang, file))
+        return true;
+    loaded = {};
+    QString error;
+    if (TMessageTable::Load(path, lang, *list, &error)) {
+        loaded = {list, path, lang, file.lastModified(), file.size(), list->Texts()};
+        return true;
+    }
+    qWarning().noquote() << "Message table not loaded:" << error;
+    return false;
 }
 }
 
@@ -93,19 +141,10 @@ void ApplyLanguageFile(QWidget* form, int langIndex)
     TextFit::FitLists(form);
     if (!applied)
         return;  // without the file the texts stay, and so does the message table
-    LoadMessageTable();
+    LoadTable(false);
 }
 
 bool LoadMessageTable()
 {
-    // The toolkit's texts follow the messages' language.
-    ApplyToolkitLanguage(TLangHost::LangIndex());
-    TMsgList* list = TLangHost::MsgList();
-    if (!list)
-        return false;
-    QString error;
-    if (TMessageTable::Load(TMessageTable::DefaultPath(), TLangHost::LangIndex(), *list, &error))
-        return true;
-    qWarning().noquote() << "Message table not loaded:" << error;
-    return false;
+    return LoadTable(true);
 }

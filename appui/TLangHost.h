@@ -19,8 +19,10 @@ public:
 };
 
 // Applies the language file of langIndex to a form (caption, font, component texts) and
-// reloads the message table. Every form calls it from its show event with LangIndex().
+// reloads the message table when its language, its file or the list changed since the last
+// load. Every form calls it as it shows, with LangIndex().
 void ApplyLanguageFile(QWidget* form, int langIndex);
-// Fills the main window's message list from the message database in its current language.
+// Fills the main window's message list from the message database in its current language,
+// always reading the database.
 // An unreadable database leaves the list empty: every message then shows its placeholder.
 bool LoadMessageTable();

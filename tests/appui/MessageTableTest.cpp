@@ -1,6 +1,10 @@
+#include "appui/TLangHost.h"
 #include "appui/TMessageTable.h"
 #include "appui/TMsgList.h"
+#include "platform/AppFolders.h"
 #include "support/TestEnv.h"
+
+#include <QDialog>
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -163,4 +167,43 @@ TEST(MessageTable, UnreadableDatabaseLeavesPlaceholders)
     EXPECT_FALSE(TMessageTable::Load(noColumn, 3, list));
     EXPECT_TRUE(TMessageTable::Load(noColumn, 2, list));
     EXPECT_EQ(list[0], "x");
+}
+
+// A window applying its language file reads the message table again only when it changed:
+// another language, another database, or a list edited since; else the list stays as it is.
+TEST(MessageTable, ApplyingALanguageFileReloadsOnlyAChangedTable)
+{
+    const QString path = AppFolders::UserFile(QStringLiteral("Msg.db"));
+    QFile::remove(path);
+    const QString create =
+        QStringLiteral("CREATE TABLE Message (MsgNo INTEGER PRIMARY KEY, MsgCht TEXT, MsgChs TEXT, MsgEnu TEXT, MsgRus TEXT)");
+    MakeDb(path, create, {"INSERT INTO Message VALUES (0, 'c', 's', 'first', 'r')"});
+    QWidget main;
+    int lang = 2;
+    TMsgList list;
+    TLangHost::Set(&main, &lang, &list);
+    QDialog form;
+    form.setObjectName(QStringLiteral("TstForm"));
+
+    ApplyLanguageFile(&form, lang);
+    EXPECT_EQ(list[0], "first");
+    const QStringList loaded = list.Texts();
+    ApplyLanguageFile(&form, lang);
+    EXPECT_TRUE(list.Texts().isSharedWith(loaded)) << "read again though nothing changed";
+
+    list.Set(0, QStringLiteral("edited"));
+    ApplyLanguageFile(&form, lang);
+    EXPECT_EQ(list[0], "first");
+
+    lang = 3;
+    ApplyLanguageFile(&form, lang);
+    EXPECT_EQ(list[0], "r");
+
+    QFile::remove(path);
+    MakeDb(path, create, {"INSERT INTO Message VALUES (0, 'c', 's', 'first', 'another text')"});
+    ApplyLanguageFile(&form, lang);
+    EXPECT_EQ(list[0], "another text");
+
+    TLangHost::Clear(&main);
+    QFile::remove(path);
 }
