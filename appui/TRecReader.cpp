@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace {
 // One library object per file for the whole process. QLibrary objects that share a file
@@ -17,6 +18,11 @@ namespace {
 struct TLoadedLib {
     QLibrary Lib;
     int Uses = 0;
+    // The entry points, looked up by the first reader: the readers that follow while the
+    // library stays loaded take them as they are.
+    bool Resolved = false;
+    TRecEntries Entries;
+    QStringList Missing;
 };
 
 std::map<QString, std::unique_ptr<TLoadedLib>>& LoadedLibs()
@@ -27,7 +33,7 @@ std::map<QString, std::unique_ptr<TLoadedLib>>& LoadedLibs()
 
 // One more use of the file's library, loading it when it is not; null with the loader's
 // reason when it cannot be loaded.
-QLibrary* Acquire(const QString& path, QString* why)
+TLoadedLib* Acquire(const QString& path, QString* why)
 {
     std::unique_ptr<TLoadedLib>& lib = LoadedLibs()[path];
     if (!lib) {
@@ -42,7 +48,31 @@ QLibrary* Acquire(const QString& path, QString* why)
         lib = std::move(fresh);
     }
     ++lib->Uses;
-    return &lib->Lib;
+    return lib.get();
+}
+
+// Looks the reader's entry points up in a freshly loaded library.
+void ResolveEntries(TLoadedLib& lib)
+{
+    auto need = [&](const char* name, auto& fn) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(lib.Lib.resolve(name));
+        if (!fn)
+            lib.Missing << QLatin1String(name);
+    };
+    TRecEntries& e = lib.Entries;
+    need("_DataToKivObj", e.DataToKivObj);
+    need("_DataToMacPowerOn", e.DataToMacPowerOn);
+    need("_DataToMacData", e.DataToMacData);
+    need("_DataToBlkRW", e.DataToBlkRW);
+    need("_DataToPLCValSet", e.DataToPLCValSet);
+    need("_DataToParaDataSet", e.DataToParaDataSet);
+    need("_DataToKivRcp", e.DataToKivRcp);
+    need("_DataToPgJmp", e.DataToPgJmp);
+    need("_DataToPgHide", e.DataToPgHide);
+    need("_DataToPgFunKey", e.DataToPgFunKey);
+    need("_DataToPgSys", e.DataToPgSys);
+    need("_DatatoObjInfo", e.DatatoObjInfo);
+    lib.Resolved = true;
 }
 
 // One use fewer; the last unloads the library.
@@ -119,48 +149,27 @@ bool TRecReader::Fail(const QString& text)
     return false;
 }
 
-template <class F>
-bool TRecReader::Resolve(const char* name, F& fn)
-{
-    fn = reinterpret_cast<F>(FLib->resolve(name));
-    return fn != nullptr;
-}
-
 bool TRecReader::Load()
 {
     if (FLoaded)
         return true;
     const QString path = LibPath(FVersion);
-    if (!QFileInfo::exists(path))
+    // The file is looked for only to load it: a library already loaded is used as it is.
+    if (LoadedLibs().count(path) == 0 && !QFileInfo::exists(path))
         return Fail(QStringLiteral("The record reader library %1 is missing from the program folder:\n%2")
                         .arg(LibName(FVersion), path));
     QString why;
-    FLib = Acquire(path, &why);
-    if (!FLib)
+    TLoadedLib* lib = Acquire(path, &why);
+    if (!lib)
         return Fail(QStringLiteral("The record reader library %1 could not be loaded:\n%2").arg(LibName(FVersion), why));
+    FLib = &lib->Lib;
     FPath = path;
-
-    QStringList missing;
-    auto need = [&](const char* name, auto& fn) {
-        if (!Resolve(name, fn))
-            missing << QLatin1String(name);
-    };
-    TRecEntries& e = FEntries;
-    need("_DataToKivObj", e.DataToKivObj);
-    need("_DataToMacPowerOn", e.DataToMacPowerOn);
-    need("_DataToMacData", e.DataToMacData);
-    need("_DataToBlkRW", e.DataToBlkRW);
-    need("_DataToPLCValSet", e.DataToPLCValSet);
-    need("_DataToParaDataSet", e.DataToParaDataSet);
-    need("_DataToKivRcp", e.DataToKivRcp);
-    need("_DataToPgJmp", e.DataToPgJmp);
-    need("_DataToPgHide", e.DataToPgHide);
-    need("_DataToPgFunKey", e.DataToPgFunKey);
-    need("_DataToPgSys", e.DataToPgSys);
-    need("_DatatoObjInfo", e.DatatoObjInfo);
-    if (!missing.isEmpty())
+    if (!lib->Resolved)
+        ResolveEntries(*lib);
+    if (!lib->Missing.isEmpty())
         return Fail(QStringLiteral("The record reader library %1 lacks the entry point %2:\n%3")
-                        .arg(LibName(FVersion), missing.join(QStringLiteral(", ")), path));
+                        .arg(LibName(FVersion), lib->Missing.join(QStringLiteral(", ")), path));
+    FEntries = lib->Entries;
     FLoaded = true;
     return true;
 }

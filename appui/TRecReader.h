@@ -35,8 +35,6 @@ public:
     static const TRecReader* Held(std::unique_ptr<TRecReader>& held, int prjVersion);
 
 private:
-    template <class F>
-    bool Resolve(const char* name, F& fn);
     bool Fail(const QString& text);
     void Unload();
 

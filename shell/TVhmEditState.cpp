@@ -79,15 +79,22 @@ void TVhm::EditMenuRefresh(THmPage& page)
     const QList<QAction*> steps = {TbStepUp, TbStepDown, TbStepLeft, TbStepRight};
     const QList<QAction*> sides = {TbSideUp, TbSideDown, TbSideLeft, TbSideRight};
 
-    // Everything off first.
+    const size_t selected = page.SelList.size();
+    const bool edits = pages && selected > 0;
+    // Every action is set once, to the state the selection gives it: one that stays on does
+    // not go off and on again (each change redraws the menus and tool bars that show it).
     page.PopSelAll->setEnabled(page.ObjCount() > 0);
     {
         const QSignalBlocker block(TbState_Box);
         TbState_Box->setCurrentIndex(-1);
     }
     StateControlsEnable(false);
-    for (QAction* act : zOrder + delCutCopy)
-        act->setEnabled(false);
+    for (QAction* act : zOrder)
+        act->setEnabled(pages && selected == 1);
+    for (QAction* act : delCutCopy + steps)
+        act->setEnabled(edits);
+    for (QAction* act : sides)
+        act->setEnabled(selected > 1);
     MmAddPg->setEnabled(true);
     TbAddPg->setEnabled(true);
     if (PanelModel == 9)
@@ -98,49 +105,31 @@ void TVhm::EditMenuRefresh(THmPage& page)
     MmPageSize->setEnabled(true);
     MmCopyAll->setVisible(true);
     MmPasteAll->setVisible(true);
-    page.MmCopyAll->setEnabled(true);
-    MmCopyAll->setEnabled(windows);
-    MmPasteAll->setEnabled(false);
-    page.MmPasteAll->setEnabled(false);
-    for (QAction* act : steps + sides)
-        act->setEnabled(false);
-    TbFont_Lab->setEnabled(false);
+    page.MmCopyAll->setEnabled(selected == 0);
+    MmCopyAll->setEnabled(windows && selected == 0);
+    // One object chosen: its own tools set the font box and the position bar below.
+    if (selected != 1) {
+        TbFont_Lab->setEnabled(false);
+        TbFont_Box->setEnabled(false);
+    }
     {
         const QSignalBlocker block(TbFont_Box);
         TbFont_Box->setCurrentIndex(-1);
     }
-    TbFont_Box->setEnabled(false);
     TbText->setChecked(false);
     TbBmp->setChecked(false);
     SetMemoText(QString());
-    PosToolBarEnable(false);
+    THmPage* edited = EditedPage();
+    if (!(selected == 1 && edited && edited->SelList.size() == 1))
+        PosToolBarEnable(false);
 
     // Then by the selection.
-    const size_t selected = page.SelList.size();
-    if (selected > 0) {
-        MmCopyAll->setEnabled(false);
-        page.MmCopyAll->setEnabled(false);
-        if (pages) {
-            for (QAction* act : delCutCopy + steps)
-                act->setEnabled(true);
-            page.PopPgJump->setEnabled(noPara);
-            PostSetToolBar->setEnabled(true);
-        }
-        if (selected == 1) {
-            if (pages)
-                for (QAction* act : zOrder)
-                    act->setEnabled(true);
-            ObjToolSet(page, page.SelList.front());
-            FontBoxSet(page.SelList.front());
-        } else {
-            for (QAction* act : sides)
-                act->setEnabled(true);
-            TbText->setChecked(false);
-            TbBmp->setChecked(false);
-            SetMemoText(QString());
-            PosToolBarEnable(false);
-        }
-    } else {
+    if (edits)
+        PostSetToolBar->setEnabled(true);
+    if (selected == 1) {
+        ObjToolSet(page, page.SelList.front());
+        FontBoxSet(page.SelList.front());
+    } else if (selected == 0) {
         page.CurObj = nullptr;
     }
 

@@ -204,3 +204,25 @@ TEST_F(RecReaderFolder, AHoldOnAMissingLibraryIsSilent)
     EXPECT_FALSE(reader.Load());
     EXPECT_EQ(FMessages.size(), 1);
 }
+
+// While a command holds the library, the readers of its pages use it as loaded: the file is
+// looked for only to load it.
+TEST_F(RecReaderFolder, AHeldLibraryServesReadersWithoutItsFile)
+{
+    const QString copy = FDir.path() + QStringLiteral("/libRecread105.so");
+    ASSERT_TRUE(QFile::copy(FHome + QStringLiteral("/libRecread105.so"), copy));
+    {
+        const TRecReaderHold hold(150);
+        ASSERT_TRUE(TRecReaderHold::IsLoaded(150));
+        ASSERT_TRUE(QFile::remove(copy));
+        for (int i = 0; i < 2; ++i) {
+            TRecReader page(150);
+            ASSERT_TRUE(page.Load());
+            EXPECT_TRUE(page.Entries().Complete());
+        }
+    }
+    EXPECT_TRUE(FMessages.isEmpty());
+    TRecReader later(150);
+    EXPECT_FALSE(later.Load());
+    EXPECT_EQ(FMessages.size(), 1);
+}
