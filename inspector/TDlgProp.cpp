@@ -232,12 +232,21 @@ void TDlgProp::GridToObj()
 
 int TDlgProp::NameColWidth() const
 {
-    const QFontMetrics fm(FView->font());
+    const QFont& font = FView->font();
+    // A bound keeps names of other languages from gathering without end.
+    if (font != FNameFont || FNameWidths.size() > 4096) {
+        FNameFont = font;
+        FNameWidths.clear();
+    }
+    const QFontMetrics fm(font);
     int most = 0;
     for (const auto& item : FGrid.Items) {
         const QString name = item->WideName.isEmpty() ? AnsiToWideNew(item->Name) : item->WideName;
         const int indent = item->PropType == TPropBase::pkGroup ? 4 * item->Level + 14 : (item->Parent ? 18 : 12);
-        most = std::max(most, indent + fm.horizontalAdvance(name) + 2);
+        auto width = FNameWidths.constFind(name);
+        if (width == FNameWidths.cend())
+            width = FNameWidths.insert(name, fm.horizontalAdvance(name));
+        most = std::max(most, indent + *width + 2);
     }
     return most;
 }

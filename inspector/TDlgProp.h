@@ -4,6 +4,8 @@
 #include "inspector/TPropTypeRows.h"
 
 #include <QDockWidget>
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 
 class QLineEdit;
@@ -89,4 +91,8 @@ private:
     QListWidget* FChoiceList = nullptr;
     bool FSplitCursor = false;
     int FLangApplied = -1;  // the language whose file the texts came from; -1 none yet
+    // Row names measured in FNameFont: the rows of one object after another repeat their
+    // names, and measuring text is most of a show.
+    mutable QFont FNameFont;
+    mutable QHash<QString, int> FNameWidths;
 };

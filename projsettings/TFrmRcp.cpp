@@ -203,21 +203,31 @@ void TFrmRcp::PushGrid()
     sgRcp->setColumnCount(FLogic.ColCount());
     sgRcp->setRowCount(FLogic.RowCount());
     const bool headers = FLogic.cbEnable.Checked;
+    QAbstractItemModel* model = sgRcp->model();
+    bool fresh = false;
     for (int r = 0; r < FLogic.RowCount(); ++r)
         for (int c = 0; c < FLogic.ColCount(); ++c) {
-            QTableWidgetItem* item = sgRcp->item(r, c);
-            // A new cell is made whole before it joins the grid: one change for the view
-            // instead of three.
-            const bool fresh = !item;
-            if (fresh)
-                item = new QTableWidgetItem;
             const bool header = headers && (r == 0 || c == 0);
-            item->setText(header ? TFrmRcpLogic::HeaderText(c, r) : FLogic.Cells[size_t(r)][size_t(c)]);
-            item->setBackground(header ? QBrush(RcpHeaderColour) : QBrush());
+            const QString& text = header ? TFrmRcpLogic::HeaderText(c, r) : FLogic.Cells[size_t(r)][size_t(c)];
+            if (QTableWidgetItem* item = sgRcp->item(r, c)) {
+                item->setText(text);
+                item->setBackground(header ? QBrush(RcpHeaderColour) : QBrush());
+                item->setFlags(header ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                continue;
+            }
+            // A new cell is made whole before it joins the grid, and joins it quietly: the
+            // view hears of all the new cells at once below, not of each (a full table is
+            // thousands).
+            auto* item = new QTableWidgetItem(text);
+            if (header)
+                item->setBackground(RcpHeaderColour);
             item->setFlags(header ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (fresh)
-                sgRcp->setItem(r, c, item);
+            const QSignalBlocker quiet(model);
+            sgRcp->setItem(r, c, item);
+            fresh = true;
         }
+    if (fresh)
+        emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
 }
 
 void TFrmRcp::PlaceCell()

@@ -10,6 +10,21 @@
 #include <algorithm>
 #include <optional>
 
+namespace {
+// A recipe word as the grid shows it: plain decimal digits, written straight (a full table
+// is thousands of them).
+QString RcpWordText(quint16 value)
+{
+    char16_t digits[5];
+    int at = 5;
+    do {
+        digits[--at] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return QString(reinterpret_cast<const QChar*>(digits + at), 5 - at);
+}
+}
+
 TFrmRcpLogic::TFrmRcpLogic(TRcpEnv env) : FEnv(std::move(env))
 {
     edtLength.Text = edtGroup.Text = QStringLiteral("0");
@@ -142,7 +157,7 @@ void TFrmRcpLogic::RcpToGrid()
     for (int g = 0; g < groups; ++g)
         for (int w = 0; w < len; ++w) {
             const size_t i = size_t(g * len + w);
-            Cells[size_t(g + 1)][size_t(w + 1)] = QString::number(i < data.size() ? data[i] : 0);
+            Cells[size_t(g + 1)][size_t(w + 1)] = RcpWordText(i < data.size() ? data[i] : 0);
         }
 }
 

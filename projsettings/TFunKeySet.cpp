@@ -283,13 +283,13 @@ TFunKeySet::~TFunKeySet()
     FLogic.FormDestroy();
 }
 
-void TFunKeySet::showEvent(QShowEvent* event)
+void TFunKeySet::setVisible(bool visible)
 {
-    if (!FShown) {
+    if (visible && !FShown) {
         FShown = true;
         FormShow(this);
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
 }
 
 void TFunKeySet::FormShow(QObject*)

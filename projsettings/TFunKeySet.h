@@ -49,8 +49,11 @@ public:
               *rgRcp = nullptr;
     TUpDown *StaNum_UD = nullptr, *udLineCnt = nullptr;
 
+    // The first show fills the window while it is still hidden: its texts and states then
+    // lay it out once, not again for each change on a shown window.
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;  // the Close button and the close box alike
 
