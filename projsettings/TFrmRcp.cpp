@@ -124,6 +124,7 @@ TFrmRcp::TFrmRcp(QWidget* owner, TRcpEnv env) : QDialog(owner), FLogic(std::move
     edtCell->setFixedSize(70, 21);
     edtCell->hide();
     edtCell->installEventFilter(this);
+    sgRcp->viewport()->installEventFilter(this);
     top->addWidget(gbRcpContent, 1);
     top->addLayout(OkCancelRow(this, BtnOk, "BtnOk", BtnCancel, "BtnCancel"));
 
@@ -167,6 +168,9 @@ void TFrmRcp::showEvent(QShowEvent* event)
 
 bool TFrmRcp::eventFilter(QObject* watched, QEvent* event)
 {
+    // A larger table shows more cells.
+    if (watched == sgRcp->viewport() && event->type() == QEvent::Resize)
+        AddShownCells();
     // Leaving the editor for another control ends the edit; the window losing activation
     // (another program, a message box) does not.
     if (watched == edtCell && event->type() == QEvent::FocusOut && !FPushing) {
@@ -203,31 +207,54 @@ void TFrmRcp::PushGrid()
     sgRcp->setColumnCount(FLogic.ColCount());
     sgRcp->setRowCount(FLogic.RowCount());
     const bool headers = FLogic.cbEnable.Checked;
-    QAbstractItemModel* model = sgRcp->model();
-    bool fresh = false;
     for (int r = 0; r < FLogic.RowCount(); ++r)
-        for (int c = 0; c < FLogic.ColCount(); ++c) {
-            const bool header = headers && (r == 0 || c == 0);
-            const QString& text = header ? TFrmRcpLogic::HeaderText(c, r) : FLogic.Cells[size_t(r)][size_t(c)];
+        for (int c = 0; c < FLogic.ColCount(); ++c)
             if (QTableWidgetItem* item = sgRcp->item(r, c)) {
-                item->setText(text);
+                const bool header = headers && (r == 0 || c == 0);
+                item->setText(header ? TFrmRcpLogic::HeaderText(c, r) : FLogic.Cells[size_t(r)][size_t(c)]);
                 item->setBackground(header ? QBrush(RcpHeaderColour) : QBrush());
                 item->setFlags(header ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                continue;
             }
-            // A new cell is made whole before it joins the grid, and joins it quietly: the
-            // view hears of all the new cells at once below, not of each (a full table is
-            // thousands).
-            auto* item = new QTableWidgetItem(text);
-            if (header)
-                item->setBackground(RcpHeaderColour);
-            item->setFlags(header ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            const QSignalBlocker quiet(model);
-            sgRcp->setItem(r, c, item);
-            fresh = true;
-        }
-    if (fresh)
-        emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+    AddShownCells();
+}
+
+void TFrmRcp::AddShownCells()
+{
+    // A full table is thousands of cells: the headings are made at once, the words as they
+    // come into view (before they paint), each made whole before it joins the grid. The
+    // new cells join quietly and the view hears of them once.
+    const int rows = std::min<int>(FLogic.RowCount(), sgRcp->rowCount());
+    const int cols = std::min<int>(FLogic.ColCount(), sgRcp->columnCount());
+    if (rows <= 0 || cols <= 0)
+        return;
+    const QSize view = sgRcp->viewport()->size();
+    auto last = [](int at, int count) { return at < 0 ? count - 1 : at; };
+    const int top = std::max(sgRcp->rowAt(0), 0), bottom = last(sgRcp->rowAt(view.height() - 1), rows);
+    const int left = std::max(sgRcp->columnAt(0), 0), right = last(sgRcp->columnAt(view.width() - 1), cols);
+    const bool headers = FLogic.cbEnable.Checked;
+    QAbstractItemModel* model = sgRcp->model();
+    bool added = false;
+    auto add = [&](int r, int c) {
+        if (sgRcp->item(r, c))
+            return;
+        const bool header = headers && (r == 0 || c == 0);
+        auto* item = new QTableWidgetItem(header ? TFrmRcpLogic::HeaderText(c, r) : FLogic.Cells[size_t(r)][size_t(c)]);
+        if (header)
+            item->setBackground(RcpHeaderColour);
+        item->setFlags(header ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        const QSignalBlocker quiet(model);
+        sgRcp->setItem(r, c, item);
+        added = true;
+    };
+    for (int c = 0; c < cols; ++c)
+        add(0, c);
+    for (int r = 1; r < rows; ++r)
+        add(r, 0);
+    for (int r = std::max(top, 1); r <= std::min(bottom, rows - 1); ++r)
+        for (int c = std::max(left, 1); c <= std::min(right, cols - 1); ++c)
+            add(r, c);
+    if (added)
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, cols - 1));
 }
 
 void TFrmRcp::PlaceCell()

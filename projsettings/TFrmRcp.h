@@ -52,6 +52,7 @@ private:
     void Pull();
     void Push();
     void PushGrid();
+    void AddShownCells();
     void PlaceCell();
     void Run(void (TFrmRcpLogic::*handler)());
     TFrmRcpLogic FLogic;

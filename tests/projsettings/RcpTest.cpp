@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -453,4 +454,49 @@ TEST_F(RcpView, CellEditorAndButtons)
     d.BtnOk->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(f.Modified, 1);
+}
+
+// A full table: wherever it is scrolled to, and however large it is made, the cells in view
+// show their words and the headings stay out of the selection.
+TEST_F(RcpView, AFullTableShowsEveryCellItComesTo)
+{
+    RcpFake f;
+    f.Fill(TFrmRcpLogic::MaxLength, TFrmRcpLogic::MaxGroups);
+    auto env = f.Env();
+    env.Msg = [](int n) { return TLangHost::Msg(n); };
+    TFrmRcp d(&Main, env);
+    d.show();
+    auto checkShown = [&](const char* where) {
+        QTableWidget* t = d.sgRcp;
+        const QSize view = t->viewport()->size();
+        const int bottom = t->rowAt(view.height() - 1) < 0 ? t->rowCount() - 1 : t->rowAt(view.height() - 1);
+        const int right = t->columnAt(view.width() - 1) < 0 ? t->columnCount() - 1 : t->columnAt(view.width() - 1);
+        for (int r = t->rowAt(0); r <= bottom; ++r)
+            for (int c = t->columnAt(0); c <= right; ++c) {
+                const QTableWidgetItem* item = t->item(r, c);
+                ASSERT_NE(item, nullptr) << where << " " << r << "," << c;
+                const QString want = r == 0 || c == 0 ? TFrmRcpLogic::HeaderText(c, r)
+                                                      : QString::number(1 + 10 * (r - 1) + (c - 1));
+                EXPECT_EQ(item->text(), want) << where << " " << r << "," << c;
+                EXPECT_EQ(bool(item->flags() & Qt::ItemIsSelectable), r > 0 && c > 0) << where;
+            }
+        for (int c = 0; c < t->columnCount(); ++c)
+            ASSERT_TRUE(t->item(0, c) && !(t->item(0, c)->flags() & Qt::ItemIsSelectable)) << where << " heading " << c;
+        for (int r = 0; r < t->rowCount(); ++r)
+            ASSERT_TRUE(t->item(r, 0) && !(t->item(r, 0)->flags() & Qt::ItemIsSelectable)) << where << " heading " << r;
+    };
+    checkShown("opened");
+    d.sgRcp->verticalScrollBar()->setValue(d.sgRcp->verticalScrollBar()->maximum());
+    d.sgRcp->horizontalScrollBar()->setValue(d.sgRcp->horizontalScrollBar()->maximum());
+    checkShown("scrolled to the end");
+    d.sgRcp->verticalScrollBar()->setValue(0);
+    d.sgRcp->horizontalScrollBar()->setValue(0);
+    d.resize(d.width() + 300, d.height() + 200);
+    QCoreApplication::processEvents();
+    checkShown("made larger");
+    // A word typed into a cell that came into view reaches the cell.
+    const int r = d.sgRcp->rowAt(0) + 1, c = d.sgRcp->columnAt(0) + 1;
+    d.sgRcpClick(r, c);
+    d.edtCell->setText("777");
+    EXPECT_EQ(d.sgRcp->item(r, c)->text(), "777");
 }
