@@ -133,6 +133,10 @@ struct TFontInfo {
     int AmpWidth;  // of "&"
     bool Composes;  // lines in plain scripts are drawn glyph by glyph
     QHash<QString, TLine> Lines;         // one line's advance and glyphs
+    // An object draws the line it has just measured: the last line looked up, its string
+    // data kept alive (and so unchanged) by LastLine, and its entry, until Lines changes.
+    QString LastLine;
+    const TLine* LastLineAt = nullptr;
     std::vector<QRawFont> Faces;         // the faces the glyph masks come from
     std::unordered_map<quint64, TGlyphMask> Masks;  // by face, glyph and fraction
     QHash<QString, int> MnemonicWidths;  // a whole text's, as MeasureMnemonic measures
@@ -361,24 +365,33 @@ TLine Shaped(TFontInfo& info, const QString& line)
 // With the store's lock held; the line stays valid while it is held.
 const TLine& Line(TFontInfo& info, const QString& line)
 {
+    // Only string data of its own counts as the same (borrowed raw data may change).
+    const auto same = [](const QString& a, const QString& b) {
+        return a.data_ptr().isMutable() && a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+    };
+    if (info.LastLineAt && same(line, info.LastLine))
+        return *info.LastLineAt;
     auto it = info.Lines.find(line);
-    if (it != info.Lines.end())
-        return *it;
-    // Lines point into their font's masks: both go together.
-    TFontStore& st = Store();
-    if (st.GlyphCount >= GlyphLimit) {
-        for (const auto& f : std::as_const(st.Fonts)) {
-            f->Masks.clear();
-            f->Faces.clear();
-            f->Lines.clear();
+    if (it == info.Lines.end()) {
+        // Lines point into their font's masks: both go together.
+        TFontStore& st = Store();
+        if (st.GlyphCount >= GlyphLimit) {
+            for (const auto& f : std::as_const(st.Fonts)) {
+                f->Masks.clear();
+                f->Faces.clear();
+                f->Lines.clear();
+                f->LastLineAt = nullptr;
+            }
+            st.GlyphCount = 0;
         }
-        st.GlyphCount = 0;
+        if (info.Lines.size() >= LineLimit)
+            info.Lines.clear();
+        const size_t masks = info.Masks.size();
+        it = info.Lines.insert(line, Shaped(info, line));
+        st.GlyphCount += info.Masks.size() - masks;
     }
-    if (info.Lines.size() >= LineLimit)
-        info.Lines.clear();
-    const size_t masks = info.Masks.size();
-    it = info.Lines.insert(line, Shaped(info, line));
-    st.GlyphCount += info.Masks.size() - masks;
+    info.LastLine = line;
+    info.LastLineAt = &*it;
     return *it;
 }
 

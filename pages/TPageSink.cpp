@@ -1,6 +1,7 @@
 #include "pages/TPageSink.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <cstring>
 
 TPageSink::TPageSink(QIODevice& file, TRecBufs* bufs) : FFile(&file), FBufs(bufs) {}
@@ -13,6 +14,10 @@ bool TPageSink::Put(qint64 pos, QByteArrayView bytes)
         return FOk = false;
     if (bytes.isEmpty())
         return true;
+    const qint64 end = pos + bytes.size();
+    if (pos <= FFilled)
+        FFilled = std::max(FFilled, end);
+    FEnd = std::max(FEnd, end);
     if (FFile) {
         // Records mostly follow one another: a seek to where the file stands would only
         // flush its buffer.
@@ -20,7 +25,6 @@ bool TPageSink::Put(qint64 pos, QByteArrayView bytes)
             FOk = false;
         return FOk;
     }
-    const qint64 end = pos + bytes.size();
     if (FLimit >= 0 && end > FLimit)
         return FOk = false;
     if (FBuf->size() < end)

@@ -22,6 +22,9 @@ public:
     TMode Mode() const { return FFile ? FileMode : MemoryMode; }
     bool Put(qint64 pos, QByteArrayView bytes);
     bool Ok() const { return FOk; }
+    // The end of the furthest placement, and whether the placements left no gap before it.
+    qint64 End() const { return FEnd; }
+    bool Whole() const { return FFilled == FEnd; }
     TRecBufs* Bufs() const { return FBufs; }
 
 private:
@@ -29,5 +32,7 @@ private:
     QByteArray* FBuf = nullptr;
     TRecBufs* FBufs = nullptr;
     qint64 FLimit = -1;
+    qint64 FEnd = 0;
+    qint64 FFilled = 0;  // bytes placed from 0 on without a gap
     bool FOk = true;
 };

@@ -138,8 +138,9 @@ int TPrntmp::CompilePage(const TPageData& source)
         r = TPageWriter::PageObjsChx(source, out, 0, &objs, true, FEnv.PanelModel);
         return r.Ok;
     };
-    const QString path = TScratchFile::PathFor(host->PrjName());
-    const auto block = Scratch && Scratch->Path() == path ? Scratch->Compile(write) : TScratchFile::Compile(path, write);
+    const auto block = Scratch && Scratch->Serves(host->PrjName())
+                           ? Scratch->Compile(write)
+                           : TScratchFile::Compile(TScratchFile::PathFor(host->PrjName()), write);
     // A host never drops an object: a record too long to store leaves the block as it was.
     if (!block || block->size() != r.End || !r.Refused.empty())
         return -1;

@@ -45,18 +45,50 @@ TScratchRun::~TScratchRun()
     QFile::remove(FFile.fileName());
 }
 
+bool TScratchRun::Serves(const QString& prjName) const
+{
+    if (!FHasAsked || prjName != FAsked) {
+        FAsked = prjName;
+        FServes = TScratchFile::PathFor(prjName) == Path();
+        FHasAsked = true;
+    }
+    return FServes;
+}
+
 std::optional<QByteArray> TScratchRun::Compile(TSinkWrite write)
 {
     if (!FFile.isOpen())
         return std::nullopt;
     FFile.unsetError();
-    if (!FFile.resize(0) || !FFile.seek(0))
+    // The block is written over the last one and the file cut to its end: emptying the
+    // file first would give back its pages only for the write to take them again. A
+    // write that leaves a gap is made again into the emptied file, so that no byte of the
+    // last block stays in it.
+    if (!FFile.seek(0))
         return std::nullopt;
     TPageSink out(FFile, &FBufs);
-    if (!write(out) || !out.Ok() || !FFile.flush() || !FFile.seek(0))
+    if (!write(out) || !out.Ok() || !FFile.flush())
         return std::nullopt;
-    QByteArray bytes = FFile.readAll();
-    if (FFile.error() != QFileDevice::NoError)
+    qint64 end = out.End();
+    if (!out.Whole()) {
+        FSize = -1;
+        if (!FFile.resize(0) || !FFile.seek(0))
+            return std::nullopt;
+        TPageSink again(FFile, &FBufs);
+        if (!write(again) || !again.Ok() || !FFile.flush())
+            return std::nullopt;
+        end = again.End();
+    }
+    if (end != FSize) {
+        FSize = -1;
+        if (!FFile.resize(end))
+            return std::nullopt;
+        FSize = end;
+    }
+    if (!FFile.seek(0))
+        return std::nullopt;
+    QByteArray bytes = FFile.read(end);
+    if (FFile.error() != QFileDevice::NoError || bytes.size() != end)
         return std::nullopt;
     return bytes;
 }

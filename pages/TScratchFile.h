@@ -44,8 +44,9 @@ public:
 };
 
 // The scratch file kept open for a run of compiles (Compile All), so that the file is not
-// created and removed again for every page: each compile empties it, writes it and reads
-// it back as TScratchFile::Compile does; the file is removed when the run ends. The run
+// created and removed again for every page: each compile writes it over, cuts it to the
+// block's end and reads it back, so that it holds the block alone as after
+// TScratchFile::Compile; the file is removed when the run ends. The run
 // also lends the writer its record buffers, so pages after the first allocate none.
 class TScratchRun final {
 public:
@@ -55,9 +56,16 @@ public:
     TScratchRun& operator=(const TScratchRun&) = delete;
 
     QString Path() const { return FFile.fileName(); }
+    // Whether this run's file is the scratch file of a project of that name; the answer
+    // for the last name asked is kept, as every page of a run asks it.
+    bool Serves(const QString& prjName) const;
     std::optional<QByteArray> Compile(TSinkWrite write);
 
 private:
     QFile FFile;
     TRecBufs FBufs;
+    qint64 FSize = 0;  // of the file, as the last compile left it
+    mutable QString FAsked;
+    mutable bool FServes = false;
+    mutable bool FHasAsked = false;
 };

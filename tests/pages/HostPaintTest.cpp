@@ -1,9 +1,11 @@
 #include "support/pages/PageFixture.h"
 
 #include "bench/BenchPages.h"
+#include "pages/TPageSink.h"
 #include "pages/TScratchFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <functional>
 
 // A compile that only stores pages leaves unpainted the objects whose records do not hold
@@ -141,6 +143,40 @@ TEST_F(PageTest, ARunOfCompilesStoresWhatPaintingEveryObjectStores)
             EXPECT_EQ(host.PageBlock(host), expected) << model << " page " << page;
         }
     }
+}
+
+// A run's scratch file is written over from page to page: each compile reads back its own
+// block alone, never a byte of a longer block before it, also where a write leaves a gap.
+TEST(ScratchRun, EachCompileReadsBackItsOwnBlockAlone)
+{
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("ScratchRunTest.tmp"));
+    using TPut = std::pair<qint64, QByteArray>;
+    const struct {
+        std::vector<TPut> Puts;
+        QByteArray Expected;
+    } cases[] = {
+        {{{0, QByteArray(40, 'a')}}, QByteArray(40, 'a')},
+        {{{0, QByteArray(10, 'b')}}, QByteArray(10, 'b')},  // shorter than the last
+        {{{0, "cc"}, {2, "dd"}}, "ccdd"},
+        {{}, QByteArray()},
+        {{{0, QByteArray(40, 'e')}}, QByteArray(40, 'e')},
+        {{{0, "ff"}, {6, "gg"}}, QByteArray("ff\0\0\0\0gg", 8)},  // a gap over the last block
+        {{{4, "hh"}, {0, "ii"}}, QByteArray("ii\0\0hh", 6)},
+        {{{0, "jjjj"}}, "jjjj"},
+    };
+    TScratchRun run(path);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto write = [&](TPageSink& out) {
+            for (const TPut& p : cases[i].Puts)
+                out.Put(p.first, p.second);
+            return true;
+        };
+        const std::optional<QByteArray> block = run.Compile(write);
+        ASSERT_TRUE(block) << i;
+        EXPECT_EQ(*block, cases[i].Expected) << i;
+        EXPECT_EQ(QFileInfo(path).size(), cases[i].Expected.size()) << i;
+    }
+    EXPECT_TRUE(run.Serves(QStringLiteral("x")) == (TScratchFile::PathFor(QStringLiteral("x")) == path));
 }
 
 // A store of shared pictures serves one project's form: under another one the same

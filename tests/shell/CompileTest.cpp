@@ -1,3 +1,4 @@
+#include "bench/BenchPages.h"
 #include "link/ui/TComProgBar.h"
 #include "macros/TMacroTextDecoder.h"
 #include "pages/TPageMsg.h"
@@ -8,6 +9,7 @@
 #include "support/TPlaceholderMsgs.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -192,6 +194,34 @@ TEST_F(Compile, CompileAllStoresEveryPageAgainAndLaysTheImageOut)
         EXPECT_EQ(Main().ImageBuf.mid(at, Block(i).size()), Block(i)) << i;
         at += Block(i).size();
     }
+}
+
+// Compile All of the largest project whose pages all differ (every text, font and picture):
+// each page stores what a host that decodes and paints it alone stores, a second run stores
+// the same again, and the image is byte for byte the one this project has compiled to so far
+// (its digest, drawn with the fonts of the test machine).
+TEST_F(Compile, CompileAllOfVariedPagesStoresWhatEachPageStoresAlone)
+{
+    BenchPages::UseModel(BenchPages::LargeModel);
+    constexpr int Pages = 255;
+    for (int i = 0; i < Pages; ++i)
+        AddPage(BenchPages::MixedPage(i * DevInfo->ObjNumber));
+    std::vector<std::pair<int, QByteArray>> alone;
+    for (int i = 0; i < Pages; i += 23) {
+        TPrntmp host;
+        host.PageNo = i;
+        ASSERT_TRUE(host.DataToPage(Block(i), 0, int(Block(i).size())));
+        alone.emplace_back(i, host.PageBlock(host));
+    }
+    Main().ImageBufAlloc();
+    ASSERT_TRUE(Main().CompileAll());
+    for (const auto& [i, block] : alone)
+        EXPECT_EQ(Block(i), block) << i;
+    const QByteArray image = Main().ImageBuf;
+    ASSERT_TRUE(Main().CompileAll());
+    EXPECT_EQ(Main().ImageBuf, image);
+    EXPECT_EQ(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex().toStdString(),
+              "93341d7252de6e3e5f4fa953bc2b851d2be1ec489ac326eeb6b9aa6a84755a2d");
 }
 
 // Compile All runs in the transfer's progress window, which holds the commands while it
