@@ -33,6 +33,8 @@ void TPrntmp::Empty(const TPageEnv& env)
     ResetPageRecs(env);
     FResult = {};
     FUnpainted.clear();
+    FBlock.clear();
+    FPart = {};
     FShared.Use(env);
 }
 
@@ -71,14 +73,31 @@ bool TPrntmp::DataToPage(const QByteArray& data, int start, int end)
         FResult.Complete = false;
         return false;
     }
-    FResult = TPageMacroText::DataToPage(*this, reader->Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
+    Decode(reader->Entries(), data, QByteArrayView(data).sliced(start, end - start));
     return true;
+}
+
+void TPrntmp::DataToPage(const TRecEntries& e, const QByteArray& block, const TPageEnv& env)
+{
+    Empty(env);
+    Decode(e, block, block);
 }
 
 void TPrntmp::DataToPage(const TRecEntries& e, QByteArrayView block, const TPageEnv& env)
 {
     Empty(env);
-    FResult = TPageMacroText::DataToPage(*this, e, block, FEnv);
+    const QByteArray own = block.toByteArray();
+    Decode(e, own, own);
+}
+
+void TPrntmp::Decode(const TRecEntries& e, const QByteArray& block, QByteArrayView part)
+{
+    // Shared, so the records stay where they are read while the caller's block goes or
+    // changes (a change detaches the caller's copy). Borrowed bytes (raw data, which have
+    // no capacity) are copied.
+    FBlock = block.isEmpty() || block.capacity() > 0 ? block : QByteArray(block.constData(), block.size());
+    FPart = part.isNull() ? QByteArrayView() : QByteArrayView(FBlock.constData() + (part.data() - block.constData()), part.size());
+    FResult = TPageMacroText::DataToPage(*this, e, FPart, FEnv);
 }
 
 std::unique_ptr<TKivObj> TPrntmp::CreateObj(TKivObjType t)
@@ -109,8 +128,11 @@ void TPrntmp::AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec)
 {
     const bool shares = TSharedPictures::Shares(*obj);
     AttachObj(std::move(obj));
-    if (!PaintOnAttach && Scratch && shares && rec.size() > 12)
-        FUnpainted.back().Tail = rec.sliced(12).toByteArray();
+    if (!PaintOnAttach && Scratch && shares && rec.size() > 12) {
+        // A record from outside the block decoded is painted on its own.
+        const bool inBlock = !FPart.isEmpty() && rec.data() >= FPart.data() && rec.data() + rec.size() <= FPart.data() + FPart.size();
+        FUnpainted.back().Tail = inBlock ? rec.sliced(12) : QByteArrayView();
+    }
 }
 
 void TPrntmp::DrawPageBmp()

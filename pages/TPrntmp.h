@@ -38,6 +38,7 @@ public:
     // lies outside data; Result() tells how far a damaged block was read.
     bool DataToPage(const QByteArray& data, int start, int end);
     // The same with entry points the caller has loaded, for a given project.
+    void DataToPage(const TRecEntries& e, const QByteArray& block, const TPageEnv& env);
     void DataToPage(const TRecEntries& e, QByteArrayView block, const TPageEnv& env);
     const TPageDecoder::TResult& Result() const { return FResult; }
 
@@ -62,15 +63,21 @@ private:
     // Paints the objects not painted yet that pass the filter.
     void PaintPending(bool (*need)(TKivObjType)) const;
     // An object not painted yet and, where it may share a picture (TSharedPictures), its
-    // record past the rectangle.
+    // record past the rectangle, inside FBlock.
     struct TPending {
         TKivObj* Obj;
-        QByteArray Tail;
+        QByteArrayView Tail;
     };
+    // Decodes block, held in FBlock while its objects wait for their paint.
+    void Decode(const TRecEntries& e, const QByteArray& block, QByteArrayView part);
     // Paints p's object; in a run of compiles, through the shared pictures.
     void Paint(const TPending& p) const;
 
     mutable std::vector<TPending> FUnpainted;
+    // The block last decoded, shared with the caller's (a copy only of a block given as a
+    // view): the waiting objects' records are read from it, not copied one by one.
+    QByteArray FBlock;
+    QByteArrayView FPart;  // the part of FBlock decoded
 
     // Pictures shared in a run of compiles (Scratch set), emptied for another run.
     mutable TSharedPictures FShared;

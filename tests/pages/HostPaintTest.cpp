@@ -1,5 +1,6 @@
 #include "support/pages/PageFixture.h"
 
+#include "appui/TRecReader.h"
 #include "bench/BenchPages.h"
 #include "pages/TPageSink.h"
 #include "pages/TScratchFile.h"
@@ -142,6 +143,35 @@ TEST_F(PageTest, ARunOfCompilesStoresWhatPaintingEveryObjectStores)
             ASSERT_TRUE(host.DataToPage(block, 0, int(block.size())));
             EXPECT_EQ(host.PageBlock(host), expected) << model << " page " << page;
         }
+    }
+}
+
+// In a run of compiles the objects wait for their paint with their records in the block
+// the host decoded: a block the caller changes or drops after the decode, or lends as raw
+// bytes, stores what the block stored.
+TEST_F(PageTest, ARunOfCompilesPaintsFromTheBlockAsDecoded)
+{
+    BenchPages::UseModel(BenchPages::LargeModel);
+    const QByteArray block = BenchPages::MixedPage();
+    TPrntmp painted;
+    ASSERT_TRUE(painted.DataToPage(block, 0, int(block.size())));
+    const QByteArray expected = painted.PageBlock(painted);
+    TRecReader reader(Main().PrjVersion);
+    ASSERT_TRUE(reader.Load());
+    const TPageEnv env = TPageEnv::FromProject();
+    TScratchRun run(QDir(QDir::tempPath()).filePath(QStringLiteral("HostPaintTest.tmp")));
+    TPrntmp host;
+    host.PaintOnAttach = false;
+    host.Scratch = &run;
+    for (int way = 0; way < 3; ++way) {
+        QByteArray lent(block.constData(), block.size());
+        QByteArray copy = way == 2 ? QByteArray::fromRawData(lent.constData(), lent.size()) : lent;
+        host.DataToPage(reader.Entries(), copy, env);
+        if (way == 1)
+            copy = QByteArray();
+        else
+            lent.fill('\xFF');  // as the caller's or as the lent bytes
+        EXPECT_EQ(host.PageBlock(host), expected) << way;
     }
 }
 
