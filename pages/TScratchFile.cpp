@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 QString TScratchFile::PathFor(const QString& prjName)
 {
@@ -63,7 +64,8 @@ std::optional<QByteArray> TScratchRun::Compile(TSinkWrite write)
     // The block is written over the last one and the file cut to its end: emptying the
     // file first would give back its pages only for the write to take them again. A
     // write that leaves a gap is made again into the emptied file, so that no byte of the
-    // last block stays in it.
+    // last block stays in it. The file's length stays unknown (-1) until a compile ends.
+    qint64 size = std::exchange(FSize, -1);
     if (!FFile.seek(0))
         return std::nullopt;
     TPageSink out(FFile, &FBufs);
@@ -71,24 +73,22 @@ std::optional<QByteArray> TScratchRun::Compile(TSinkWrite write)
         return std::nullopt;
     qint64 end = out.End();
     if (!out.Whole()) {
-        FSize = -1;
         if (!FFile.resize(0) || !FFile.seek(0))
             return std::nullopt;
+        size = 0;
         TPageSink again(FFile, &FBufs);
         if (!write(again) || !again.Ok() || !FFile.flush())
             return std::nullopt;
         end = again.End();
     }
-    if (end != FSize) {
-        FSize = -1;
-        if (!FFile.resize(end))
-            return std::nullopt;
-        FSize = end;
-    }
+    // A block from 0 to end leaves the file as long as the longer of it and the last one.
+    if ((size < 0 || size > end) && !FFile.resize(end))
+        return std::nullopt;
     if (!FFile.seek(0))
         return std::nullopt;
     QByteArray bytes = FFile.read(end);
     if (FFile.error() != QFileDevice::NoError || bytes.size() != end)
         return std::nullopt;
+    FSize = end;
     return bytes;
 }

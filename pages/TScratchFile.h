@@ -64,7 +64,7 @@ public:
 private:
     QFile FFile;
     TRecBufs FBufs;
-    qint64 FSize = 0;  // of the file, as the last compile left it
+    qint64 FSize = 0;  // of the file, as the last compile left it; -1: not known
     mutable QString FAsked;
     mutable bool FServes = false;
     mutable bool FHasAsked = false;
