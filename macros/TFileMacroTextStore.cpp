@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <sys/stat.h>
 #include <utility>
@@ -286,8 +287,12 @@ void TFileMacroTextStore::Clear()
     // What waits would be emptied at once.
     FWaitingPage.reset();
     FWaitingSys.reset();
-    for (const QString& name : {SysFile, PageFile, NameFile})
-        TSafeFile::Write(Path(name), {});
+    // A file that is empty already is left alone (the store is cleared twice at every open).
+    for (const QString& name : {SysFile, PageFile, NameFile}) {
+        const QFileInfo file(Path(name));
+        if (!file.isFile() || file.size() != 0)
+            TSafeFile::Write(Path(name), {});
+    }
     FPageIni.Ini.reset();
     FNameIni.Ini.reset();
     Problems.clear();

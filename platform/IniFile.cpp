@@ -268,9 +268,14 @@ void IniFile::DeleteKey(const QString& section, const QString& key)
 
 bool IniFile::UpdateFile() const
 {
+    const QByteArray bytes = Text().toUtf8();
+    // A file that holds these bytes already stays as it is: no rewrite and no flush to disk.
+    QFile old(FFileName);
+    if (!bytes.isEmpty() && old.size() == bytes.size() && old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+        return true;
     QSaveFile f(FFileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(Text().toUtf8());
+    f.write(bytes);
     return f.commit();
 }

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -239,6 +240,9 @@ public:
     // True when an installed face has the name or, cut short from its end, a leading part
     // of it; the part that matched is stored back into name.
     static bool FontCheck(QString& name);
+    // The same against a list made by InstalledFaces (case-folded names).
+    static bool FontCheck(QString& name, const QSet<QString>& faces);
+    static QSet<QString> InstalledFaces();
     // The folder of the numbered log copies.
     static QString LogDir();
     // The screen resolution Compile stores and the check compares with.

@@ -132,12 +132,21 @@ bool TVhm::UserLevelUsed(qint32 level) const
 
 bool TVhm::FontCheck(QString& name)
 {
+    return FontCheck(name, InstalledFaces());
+}
+
+QSet<QString> TVhm::InstalledFaces()
+{
     // Face names match as the desktop's font enumeration does: without regard to case.
-    const QStringList faces = QFontDatabase::families();
-    auto installed = [&faces](const QString& n) {
-        return std::any_of(faces.begin(), faces.end(),
-                           [&n](const QString& f) { return f.compare(n, Qt::CaseInsensitive) == 0; });
-    };
+    QSet<QString> faces;
+    for (const QString& f : QFontDatabase::families())
+        faces.insert(f.toCaseFolded());
+    return faces;
+}
+
+bool TVhm::FontCheck(QString& name, const QSet<QString>& faces)
+{
+    auto installed = [&faces](const QString& n) { return faces.contains(n.toCaseFolded()); };
     if (!name.isEmpty() && installed(name))
         return true;
     // An empty name names no face.
@@ -174,6 +183,8 @@ bool TVhm::CheckPrj()
 
     const QString textName = TbStTxt->toolTip(), msgName = TbMsg->toolTip(), lampName = TbLighter->toolTip();
     const QString btnName = NoAccel(MmBtn->text()), inputName = NoAccel(MmInputVal->text());
+    // The desktop's faces are listed once for the whole check, not at every text object.
+    const QSet<QString> faces = InstalledFaces();
     for (size_t pg = 0; pg < PgDataList.size(); ++pg) {
         QByteArray& b = PgDataList[pg]->PgData;
         const QString pageTxt = MsgText(142) + QString::number(pg) + QStringLiteral(": ");
@@ -202,7 +213,7 @@ bool TVhm::CheckPrj()
                 const int off = tag == 1 ? 20 : tag == 12 ? 30 : 33;
                 const QString font = NameAt(b, at + off, end);
                 QString probe = font;
-                if (!FontCheck(probe))
+                if (!FontCheck(probe, faces))
                     findings << prefix(tag == 1 ? textName : tag == 12 ? msgName : lampName, "] : ") + MsgText(117) + font;
             } else if (tag == 13) {
                 if (!in(62, 1))

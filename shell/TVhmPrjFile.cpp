@@ -227,12 +227,12 @@ bool TVhm::LoadPrjFile()
         return false;
     }
     const int version = header->Version;
-    {
-        // Formats whose record reader is not installed are refused here.
-        TRecReader reader(version);
-        if (!reader.Load())
-            return false;
-    }
+    // Formats whose record reader is not installed are refused here. The reader stays loaded
+    // until the project is open: the project block, the first page window and the page
+    // window closed before find it loaded, instead of loading and unloading it in turn.
+    TRecReader reader(version);
+    if (!reader.Load())
+        return false;
     const bool memOption = header->StoredModel == 1;
     std::unique_ptr<TDeviceInfo> dev = MakeDevInfo(header->PlcType, header->PanelModel, memOption);
     const qint64 capacity = Capacity(dev.get());
