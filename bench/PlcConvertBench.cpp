@@ -37,8 +37,9 @@ void BM_ConvertLargestProject(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         TPlcMapFake f;
+        // Each page holds bytes of its own, as the pages of an opened project do.
         for (int p = 0; p < Pages; ++p)
-            f.AddPage(page);
+            f.AddPage(QByteArray(page.constData(), page.size()));
         auto d = f.Open(3);
         TPlcMapFake::Choose(*d, f.Dev, 12);
         state.ResumeTiming();

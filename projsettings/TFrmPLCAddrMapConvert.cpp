@@ -5,6 +5,7 @@
 // and SubCount (sub-addresses per number) give the packing.
 #include "projsettings/TFrmPLCAddrMapLogic.h"
 
+#include "devices/TAddrDevLookup.h"
 #include "devices/TByteReader.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
@@ -32,6 +33,10 @@ int TFrmPLCAddrMapLogic::TargetDevIndex(int kind, int n) const
 {
     if (!FDst)
         return 0;
+    if (kind >= 0 && kind <= 2 && FDstKinds.size() == 3) {
+        const std::vector<int>& devs = FDstKinds[size_t(kind)];
+        return n >= 0 && n < int(devs.size()) ? devs[size_t(n)] : 0;
+    }
     int seen = 0;
     for (size_t i = 0; i < FDst->DevList.size(); ++i) {
         const int k = FDst->DevList[i].Kind;
@@ -44,11 +49,36 @@ int TFrmPLCAddrMapLogic::TargetDevIndex(int kind, int n) const
     return 0;
 }
 
+void TFrmPLCAddrMapLogic::SetTarget(std::unique_ptr<TDeviceInfo> dst)
+{
+    FDst = std::move(dst);
+    // Per kind, the target's devices a map choice counts among.
+    FDstKinds.assign(FDst ? 3 : 0, {});
+    if (FDst)
+        for (size_t i = 0; i < FDst->DevList.size(); ++i)
+            for (int kind = 0; kind <= 2; ++kind)
+                if (FDst->DevList[i].Kind == kind || FDst->DevList[i].Kind == 2)
+                    FDstKinds[size_t(kind)].push_back(int(i));
+}
+
 bool TFrmPLCAddrMapLogic::TargetHasKind(int kindByte) const
 {
     const int kind = (kindByte >> 4) & 0x0F;
     return FDst && std::any_of(FDst->DevList.begin(), FDst->DevList.end(),
                                [&](const DevRec& d) { return d.Kind == kind || d.Kind == 2; });
+}
+
+void TFrmPLCAddrMapLogic::SourceDevByText(qint32 addr, int kind, quint8 bit, quint8 devChk, bool dw, int& kindIndex,
+                                          int& index) const
+{
+    const TDeviceInfo& src = *FSrc;
+    QString text = src.AddrToDevTxt(addr, kind, false, devChk != 0, bit, dw ? 1 : 0);
+    if (src.FixDigits & 0xF0)
+        text = (kind == 0 || text.startsWith(u'0') || text.startsWith(u'1') ? QStringLiteral("*BIT")
+                                                                              : QStringLiteral("*VAL"))
+               + text;
+    kindIndex = src.FindDevKindIndex(text, kind);
+    index = src.FindDevIndex(text);
 }
 
 bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& bit, quint8 devChk, quint8 mem) const
@@ -62,15 +92,12 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
     const bool dw = len == 1;
 
     // The source device and its map row.
-    QString text = src.AddrToDevTxt(addr, kind, false, devChk != 0, bit, dw ? 1 : 0);
-    if (src.FixDigits & 0xF0)
-        text = (isBit || text.startsWith(u'0') || text.startsWith(u'1') ? QStringLiteral("*BIT")
-                                                                          : QStringLiteral("*VAL"))
-               + text;
-    int row = src.FindDevKindIndex(text, kind);
+    int row = 0, found = 0;
+    if (ByText || !FSrcLookup || !FSrcLookup->Find(addr, kind, devChk != 0, bit, dw ? 1 : 0, row, found))
+        SourceDevByText(addr, kind, bit, devChk, dw, row, found);
     if (kind == 1)
         row += BitRowCount;
-    const int srcIdx = std::clamp(src.FindDevIndex(text), 0, int(src.DevList.size()) - 1);
+    const int srcIdx = std::clamp(found, 0, int(src.DevList.size()) - 1);
     const DevRec& s = src.DevList[size_t(srcIdx)];
 
     // Its position: range j and the offset in device numbers (bits for bit references).
@@ -89,7 +116,8 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
         if (isBit && s.BitCount > 0)
             off = s.BitCount * off + bit;
     } else {
-        for (int r = 0; r < s.RangeCount(); ++r) {
+        const int ranges = s.RangeCount();
+        for (int r = 0; r < ranges; ++r) {
             if (a < s.RangeBase[size_t(r)] || a > RangeLast(s, r))
                 continue;
             j = r;
@@ -357,15 +385,15 @@ bool TFrmPLCAddrMapLogic::ConvertProject()
 
     bool ok = true;
     TPrjData* prj = FEnv.Prj;
-    // Records and blocks are converted aside and taken whole at the end.
-    std::vector<QByteArray> blocks;
+    // Past the check of the blocks nothing refuses the change: every block is converted where
+    // it is (a block shared with another holder gets its own copy), without a second copy of
+    // the project's pages; the records are converted aside and taken together.
     if (FEnv.Pages)
         for (const auto& page : *FEnv.Pages)
-            blocks.push_back(page ? page->PgData : QByteArray());
-    for (QByteArray& b : blocks) {
-        bool damaged = false;
-        ok &= ConvertBlock(b, damaged);
-    }
+            if (page) {
+                bool damaged = false;
+                ok &= ConvertBlock(page->PgData, damaged);
+            }
     if (prj) {
         auto keys = prj->SysFunKey;
         const int n = std::min(TPrjData::FunKeyCount(FEnv.PanelModel), TPrjData::MaxFunKeys);
@@ -399,10 +427,6 @@ bool TFrmPLCAddrMapLogic::ConvertProject()
                 *prj->SysPgJump[i] = jumps[i];
         prj->SysMacro = macro;
     }
-    if (FEnv.Pages)
-        for (size_t p = 0; p < blocks.size(); ++p)
-            if ((*FEnv.Pages)[p])
-                (*FEnv.Pages)[p]->PgData = std::move(blocks[p]);
     if (!ok)
         Notify(120);
     return true;

@@ -1,5 +1,6 @@
 #include "projsettings/TFrmPLCAddrMapLogic.h"
 
+#include "devices/TAddrDevLookup.h"
 #include "devices/TDeviceInfo.h"
 #include "projsettings/MachineKey.h"
 #include "pages/PgDataStr.h"
@@ -90,7 +91,8 @@ void TFrmPLCAddrMapLogic::FormShow()
 
     DstPlcType = SrcPlcType;
     FSrc = FEnv.LoadTable ? FEnv.LoadTable(SrcPlcType) : nullptr;
-    FDst = FEnv.LoadTable ? FEnv.LoadTable(DstPlcType) : nullptr;
+    FSrcLookup = FSrc ? std::make_unique<TAddrDevLookup>(*FSrc) : nullptr;
+    SetTarget(FEnv.LoadTable ? FEnv.LoadTable(DstPlcType) : nullptr);
     BuildMap();
 }
 
@@ -187,7 +189,7 @@ void TFrmPLCAddrMapLogic::CB_PLCTypeChange()
         RemoveBits = false;
     }
     DstPlcType = code;
-    FDst = std::move(dst);
+    SetTarget(std::move(dst));
     FSelMachine = CB_PLCType.Index >= 0 && CB_PLCType.Index < int(FMachines.size())
                       ? FMachines[size_t(CB_PLCType.Index)]
                       : FSelMachine;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class TAddrDevLookup;
 class TDeviceInfo;
 class TPrjData;
 struct PgDataStr;
@@ -86,6 +87,11 @@ public:
     // One reference from the source to the target driver: true when it fitted. kind 0
     // bit, 1 word, 2 either; len 1 a double word.
     bool ConvertAddr(qint32& addr, int kind, int len, quint8& bit, quint8 devChk, quint8 mem) const;
+    // A reference's source device, FindDevKindIndex and FindDevIndex of its device text. The
+    // conversion finds them from the address where that gives the same answer; ByText makes
+    // it always take the text (to compare the two).
+    void SourceDevByText(qint32 addr, int kind, quint8 bit, quint8 devChk, bool dw, int& kindIndex, int& index) const;
+    bool ByText = false;
     int TargetDevIndex(int kind, int n) const;
     bool TargetHasKind(int kindByte) const;
     bool FunKeyConvert(TFunKeyRec& key) const;
@@ -121,6 +127,9 @@ private:
 
     TPlcMapEnv FEnv;
     std::unique_ptr<TDeviceInfo> FSrc, FDst;
+    std::unique_ptr<TAddrDevLookup> FSrcLookup;  // over FSrc's table
+    std::vector<std::vector<int>> FDstKinds;     // per kind 0-2: FDst's devices of that kind or 2
+    void SetTarget(std::unique_ptr<TDeviceInfo> dst);
     std::vector<int> FCodes;       // per list position: the driver code
     std::vector<int> FMachines;    // per list position: the machine list index
     int FSelMachine = 0;           // the machine of the current target
