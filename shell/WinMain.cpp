@@ -1,5 +1,7 @@
 #include "shell/WinMain.h"
 
+#include "appui/TLangFile.h"
+#include "appui/TLangHost.h"
 #include "macros/TDlgInst.h"
 #include "pages/TPgListFrm.h"
 #include "platform/AppFolders.h"
@@ -136,6 +138,10 @@ void StartUp(const QString& cmdLine, int splashMs)
     splashUp.start();
 
     CreateAutoForms();
+    // The main window's first show applies its language file and the message table: both
+    // are read now, while the splash is up, and found read when it shows.
+    TLangFile::ForIndex(Vhm->LangIndex);
+    LoadMessageTable();
     // No application display name: the toolkit would add it to every window title, in
     // the language of the start, after the title's own program name.
     Vhm->setWindowTitle(Vhm->AppTitle);
