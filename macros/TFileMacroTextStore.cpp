@@ -116,6 +116,11 @@ bool TFileMacroTextStore::WriteLines(const QString& path, const QStringList& lin
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += CodePage::ToLegacy(line) + "\r\n";
+    // A file that holds these bytes already is left as it is (no rewrite, no flush to disk).
+    QFile old(path);
+    if (old.exists() && old.size() == bytes.size()
+        && (bytes.isEmpty() || (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)))
+        return true;
     return TSafeFile::Write(path, bytes);
 }
 

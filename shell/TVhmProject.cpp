@@ -159,7 +159,13 @@ void TVhm::ClearPrj()
 
 void TVhm::ImageBufAlloc()
 {
-    ImageBuf = QByteArray(Capacity(DevInfo.get()), char(0xFF));
+    // A buffer of the size wanted already is filled again rather than made anew: a fresh one
+    // of the largest panel's size costs more in new memory than filling it.
+    const qint64 capacity = Capacity(DevInfo.get());
+    if (capacity > 0 && ImageBuf.size() == capacity)
+        ImageBuf.fill(char(0xFF));
+    else
+        ImageBuf = QByteArray(capacity, char(0xFF));
 }
 
 qint64 TVhm::ImageCapacity() const
