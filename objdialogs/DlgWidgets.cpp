@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -24,7 +25,11 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <optional>
 
 namespace DlgWidgets {
 
@@ -35,11 +40,92 @@ QLabel* Label(QWidget* parent, const char* name)
     return w;
 }
 
+namespace {
+// A list as wide as its longest entry, as the toolkit's "adjust to contents" lists are, but
+// without their drop-down view: those build the view for every change of their entries and
+// resize themselves a moment later, past their layout. This one only asks its layout again.
+class TFitBox : public QComboBox {
+public:
+    explicit TFitBox(QWidget* parent) : QComboBox(parent)
+    {
+        const QAbstractItemModel* m = model();
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(m, signal, this, [this] { Changed(); });
+        connect(m, &QAbstractItemModel::dataChanged, this, [this] { Changed(); });
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { Changed(); });
+        connect(m, &QAbstractItemModel::layoutChanged, this, [this] { Changed(); });
+    }
+
+    QSize sizeHint() const override { return Hint(false); }
+    QSize minimumSizeHint() const override { return Hint(true); }
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            FWidths.reset();
+        QComboBox::changeEvent(e);
+    }
+
+private:
+    struct TWidths {
+        int Text = 0;  // the widest entry without an icon
+        int IconText = -1;  // the widest with one, -1 without such entries
+    };
+
+    void Changed()
+    {
+        FWidths.reset();
+        updateGeometry();
+    }
+
+    const TWidths& Widths() const
+    {
+        if (!FWidths) {
+            const QFontMetrics fm = fontMetrics();
+            TWidths w;
+            for (int i = 0; i < count(); ++i) {
+                const int text = fm.boundingRect(itemText(i)).width();
+                if (itemIcon(i).isNull())
+                    w.Text = qMax(w.Text, text);
+                else
+                    w.IconText = qMax(w.IconText, text);
+            }
+            if (count() == 0)
+                w.Text = 7 * fm.horizontalAdvance(QLatin1Char('x'));
+            FWidths = w;
+        }
+        return *FWidths;
+    }
+
+    // The toolkit's own measure of a list sized to its contents.
+    QSize Hint(bool minimum) const
+    {
+        const QFontMetrics fm = fontMetrics();
+        const TWidths& w = Widths();
+        const int icon = iconSize().width() + 4;
+        const bool hasIcon = w.IconText >= 0;
+        QSize sh(0, qMax(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+        if (!minimum || minimumContentsLength() == 0)
+            sh.setWidth(qMax(w.Text, hasIcon ? w.IconText + icon : 0));
+        if (minimumContentsLength() > 0)
+            sh.setWidth(qMax(sh.width(), minimumContentsLength() * fm.horizontalAdvance(QLatin1Char('X'))
+                                             + (hasIcon ? icon : 0)));
+        if (hasIcon)
+            sh.setHeight(qMax(sh.height(), iconSize().height() + 2));
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, sh, this);
+    }
+
+    mutable std::optional<TWidths> FWidths;
+};
+}
+
 QComboBox* Box(QWidget* parent, const char* name, int count)
 {
-    auto* w = new QComboBox(parent);
+    auto* w = new TFitBox(parent);
     w->setObjectName(QLatin1String(name));
-    w->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int i = 0; i < count; ++i)
         w->addItem(QString());
     return w;

@@ -53,6 +53,10 @@ QList<QRadioButton*> Radios(QGroupBox* g)
 TFunKeySet::TFunKeySet(QWidget* owner, TFunKeyEnv env) : QDialog(owner), FLogic(std::move(env))
 {
     setObjectName(QStringLiteral("FunKeySet"));
+    // The main window's font, which the language file gives the window when it shows, set
+    // before the widgets: set after, it reaches each of them again.
+    if (QWidget* main = TLangHost::MainWindow())
+        setFont(main->font());
     auto* top = new QHBoxLayout(this);
 
     FunKey_Grid = new QTableWidget(this);
@@ -235,8 +239,6 @@ TFunKeySet::TFunKeySet(QWidget* owner, TFunKeyEnv env) : QDialog(owner), FLogic(
     top->addLayout(buttons);
     resize(872, 360);
 
-    for (QComboBox* b : {BtnType_Box, ValType_Box, ValLen_Box})
-        b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FBinder.Bind(this, FLogic.Controls());
     connect(FunKey_Grid, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!FPushing && row >= 0 && row != FLogic.Row())
