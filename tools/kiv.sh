@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins libgtest-dev
   libbenchmark-dev ninja-build cmake g++ pkg-config libxlsxwriter-dev socat srecord xvfb
   xauth python3-openpyxl poppler-utils fonts-dejavu-core fonts-wqy-microhei ccache lld
-  qt6-translations-l10n)
+  qt6-translations-l10n clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -33,18 +33,21 @@ case "${1:-run}" in
   test)
     cmake --build "$BUILD"
     ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
-    # The record readers' fuzz targets need clang's libFuzzer; run them when it is here.
+    # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer. With clang's
+    # libFuzzer at hand the same instrumented build also holds the fuzz targets, which
+    # run briefly as tests labelled "fuzz".
+    SAN="$BUILD-san"
     if command -v clang++ >/dev/null 2>&1 &&
        echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
          clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1; then
-      FUZZ="$BUILD-fuzz"
-      [ -f "$FUZZ/build.ninja" ] ||
-        CC=clang CXX=clang++ cmake -S . -B "$FUZZ" -G Ninja -DKIV_FUZZ=ON -DKIV_BUILD_BENCH=OFF
-      cmake --build "$FUZZ" --target fuzz
-      ctest --test-dir "$FUZZ" -L fuzz --output-on-failure -j "$(nproc)"
+      [ -f "$SAN/build.ninja" ] ||
+        CC=clang CXX=clang++ cmake -S . -B "$SAN" -G Ninja -DKIV_SANITIZE=ON -DKIV_FUZZ=ON
     else
-      echo "clang with libFuzzer not found: fuzz targets skipped"
-    fi ;;
+      echo "clang with libFuzzer not found: the sanitized build has no fuzz targets"
+      [ -f "$SAN/build.ninja" ] || cmake -S . -B "$SAN" -G Ninja -DKIV_SANITIZE=ON
+    fi
+    cmake --build "$SAN"
+    ctest --test-dir "$SAN" --output-on-failure -j "$(nproc)" ;;
   *)
     echo "usage: $0 run|test" >&2
     exit 2 ;;

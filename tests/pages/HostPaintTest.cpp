@@ -34,8 +34,8 @@ TEST_F(PageTest, StoringWithoutPaintingEveryObjectKeepsEveryByte)
 // from their rectangle included.
 TEST_F(PageTest, StoringWithoutPaintingEveryObjectDrawsEveryShape)
 {
-    const int grid = 2;
-    auto shape = [grid](TGeomType kind, const QList<QPoint>& pts, int l, int t, int r, int b) {
+    constexpr int grid = 2;
+    auto shape = [](TGeomType kind, const QList<QPoint>& pts, int l, int t, int r, int b) {
         TGeom g;
         g.DotWidth = g.DotHeight = grid;
         g.ObjGeomSet(kind, pts, int(pts.size()), l * grid, t * grid, (r + 1) * grid, (b + 1) * grid);

@@ -213,7 +213,6 @@ TEST_F(PrnTest, MeasuredBreaksKeepEveryLine)
             const int L = v.LineStep, bottom = v.PageHeight - 4 * L;
             const int firstRoom = (bottom - (3 * L + (first ? L : 0) + 2 * L)) / L + 1;
             const int room = (bottom - 5 * L) / L + 1;
-            int before = 0;
             for (size_t b = 0; b < data.Breaks.size(); ++b) {
                 const PrnBreak br = data.Breaks[b];
                 int lines = br.Lines;
@@ -222,7 +221,6 @@ TEST_F(PrnTest, MeasuredBreaksKeepEveryLine)
                 if (b)
                     lines -= data.Breaks[b - 1].Lines;
                 EXPECT_EQ(lines, b ? room : firstRoom) << b;
-                before += lines;
             }
             EXPECT_EQ(data.Breaks.back().ObjIndex, 60) << "the text runs over";
         }

@@ -56,8 +56,8 @@ TEST_F(RecReaderFolder, AMissingLibraryIsReportedAndNothingIsCalled)
 
 TEST_F(RecReaderFolder, ALibraryWithoutTheEntryPointsIsReportedByName)
 {
-    // Another library of the program under the reader's name: it loads but exports nothing.
-    ASSERT_TRUE(QFile::copy(FHome + QStringLiteral("/libKivCore.so"),
+    // Another library under the reader's name: it loads but exports none of the entries.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KIV_TEST_NOENTRIES_LIB),
                             FDir.path() + QStringLiteral("/libRecread105.so")));
     TRecReader reader(150);
     EXPECT_FALSE(reader.Load());

@@ -10,7 +10,10 @@
 // the first report ends the program; suppressions name system libraries only.
 extern "C" const char* __asan_default_options()
 {
-    return "halt_on_error=1:detect_stack_use_after_return=0";
+    // intercept_tls_get_addr=0: the run time's tracking of thread storage misreads the
+    // blocks of libraries loaded late (the print plugin), and the leak check's tracer then
+    // crashes at exit.
+    return "halt_on_error=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0";
 }
 extern "C" const char* __ubsan_default_options()
 {

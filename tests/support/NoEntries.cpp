@@ -1,0 +1,5 @@
+// A shared library that loads but exports none of the record reader's entry points.
+extern "C" int KivTestNoEntries()
+{
+    return 0;
+}
