@@ -38,8 +38,10 @@ std::vector<quint8> OwnKinds(const QString& table)
     // Lamps, pictures, message, gauges, curves and clock: the device rows first where they
     // have a device.
     const auto dev = [](std::initializer_list<quint8> own) {
-        std::vector<quint8> k{K::pkComboTxt, K::pkText, K::pkComboTxt, K::pkVal};
-        k.insert(k.end(), own);
+        const quint8 head[] = {K::pkComboTxt, K::pkText, K::pkComboTxt, K::pkVal};
+        std::vector<quint8> k(std::begin(head), std::end(head));
+        k.resize(std::size(head) + own.size());
+        std::copy(own.begin(), own.end(), k.begin() + std::ssize(head));
         return k;
     };
     const quint8 C = K::pkComboTxt, N = K::pkVal, T = K::pkTextVal, P = K::pkComboBmp, S = K::pkComboVal;

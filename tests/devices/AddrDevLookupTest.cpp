@@ -75,8 +75,9 @@ TEST_P(AddrDevLookupDriver, AnswersAsTheDeviceTextDoes)
     ASSERT_EQ(d.LoadDevTable(GetParam()), TDeviceInfo::TLoadResult::Ok);
     const int answered = CompareAll(d);
     // Drivers whose texts are written in their own way are left to the text.
-    if ((d.FixDigits & 0xF0) == 0 && d.DrvCode != 96)
+    if ((d.FixDigits & 0xF0) == 0 && d.DrvCode != 96) {
         EXPECT_GT(answered, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AddrDevLookupDriver,

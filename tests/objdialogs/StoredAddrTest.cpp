@@ -216,8 +216,9 @@ TEST(StoredAddrRaw, TheBitAfterTheDotIsKeptOrTheTextRefused)
             const quint8 bit = DlgDev::GetDevBit(dev, t, name, c.mem);
             EXPECT_EQ(bit, c.bit);
             EXPECT_EQ(DlgDev::DevTxtToAddr(dev, t, 0, bit, name, c.mem), c.addr);
-            if (!name)
+            if (!name) {
                 EXPECT_EQ(DlgDev::StoredAddrTxt(dev, c.addr, 0, 0, bit, name, c.mem), t.trimmed().toUpper());
+            }
         }
     }
 }

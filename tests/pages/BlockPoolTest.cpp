@@ -62,8 +62,9 @@ TEST_F(ObjRecTest, AnObjectMadeInAFreedBlockIsAFreshObject)
             // Under the address checker the pool keeps nothing and the allocator chooses the
             // block; the checker fills every block it hands out with junk bytes, so the object
             // is made over stale bytes all the same.
-            if (!KIV_ADDRESS_CHECKED)
+            if (!KIV_ADDRESS_CHECKED) {
                 ASSERT_EQ(dynamic_cast<void*>(made.get()), block) << what;
+            }
             Main().SetObjTypeName(fresh.get());
             Main().SetObjTypeName(made.get());
             fresh->BmpRePaint();

@@ -128,8 +128,9 @@ TEST_F(DemoDialogs, EveryObjectShowsItsAddressAndKeepsItsRecord)
             ++opened;
             EXPECT_TRUE(pressed);
             EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
-            if (*ref.Addr != -1)
+            if (*ref.Addr != -1) {
                 EXPECT_FALSE(shown.isEmpty());
+            }
             if (shown.startsWith(u'$'))
                 raw << shown;
             ASSERT_EQ(page->CurObj, o);

@@ -340,8 +340,9 @@ TEST_F(VhmSettings, ToolBarPlacesFarOffEveryScreenAreNotFloated)
         auto vhm = Start();
         EXPECT_EQ(vhm->EditToolBar->isFloating(), c.Floats);
         EXPECT_FALSE(vhm->EditToolBar->isHidden());
-        if (c.Floats)
+        if (c.Floats) {
             EXPECT_EQ(vhm->EditToolBar->geometry().topLeft(), QPoint(120, 90));
+        }
         OpenPage(*vhm);
         vhm->LoadDockLayout();  // a project opens: every bar is laid out again
         EXPECT_EQ(vhm->EditToolBar->isFloating(), c.Floats);
