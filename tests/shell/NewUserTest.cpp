@@ -1,6 +1,7 @@
 // The editor as a new user meets it: a first start on a fresh user folder, New, and a
 // project named on the command line. These run offscreen and, for the placement a window
 // system decides, again under a virtual X display (test "shell_on_x11").
+#include "support/WaitUntil.h"
 #include "KivObj/TPropBase.h"
 #include "appui/ShowMsg.h"
 #include "inspector/TDlgProp.h"
@@ -38,14 +39,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Settle(int ms = 60)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 bool WaitUntilShown()
 {

@@ -2,6 +2,7 @@
 // the main window's state following the active page, transfers holding the menus, the
 // help window. These run offscreen and again under a virtual X display of 1366 x 768
 // (test "page_windows_on_x11").
+#include "support/WaitUntil.h"
 #include "devices/TDeviceInfo.h"
 #include "inspector/TDlgProp.h"
 #include "KivObj/TKivObj.h"
@@ -47,14 +48,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Settle(int ms = 80)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 QString Shots()
 {

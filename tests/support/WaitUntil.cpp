@@ -19,3 +19,11 @@ bool WaitUntil(const std::function<bool()>& cond, int ms)
     }
     return true;
 }
+
+void Settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
