@@ -98,11 +98,21 @@ struct TMadeFonts {
     bool Made = false;
 };
 
+// The holds (TPanelFont::THold) alive on this thread.
+thread_local int Holds = 0;
+
 // With the lock held.
 const std::array<QFont, TPanelFont::Count>& MadeFonts(TMadeFonts& m)
 {
+    if (m.Made && Holds > 0)
+        return m.Fonts;
+    // The application font's own data, unchanged since the fonts were made, is the common
+    // case and cheaper to recognise than comparing every property; the same font in other
+    // data is kept as the base, so that the next call recognises it so.
     const QFont app;
-    if (!m.Made || app != m.Base) {
+    if (m.Made && !app.isCopyOf(m.Base) && app == m.Base)
+        m.Base = app;
+    if (!m.Made || !app.isCopyOf(m.Base)) {
         m.Base = app;
         for (int i = 0; i < TPanelFont::Count; ++i) {
             QFont f;
@@ -120,6 +130,22 @@ TMadeFonts& Made()
     static TMadeFonts made;
     return made;
 }
+}
+
+TPanelFont::THold::THold()
+{
+    if (Holds == 0) {
+        // The outermost hold looks at the application font once.
+        TMadeFonts& m = Made();
+        const QMutexLocker hold(&m.Lock);
+        MadeFonts(m);
+    }
+    ++Holds;
+}
+
+TPanelFont::THold::~THold()
+{
+    --Holds;
 }
 
 QFont TPanelFont::Font(int n)

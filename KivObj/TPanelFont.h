@@ -14,6 +14,18 @@ public:
     // Sets the face and point size of font n (0-3) on font, keeping its other properties.
     static void SetFace(QFont& font, int n);
 
+    // While one lives on a thread, Font answers there with the fonts made for the
+    // application font as it was when the outermost hold began, without looking at that
+    // font again: a run that makes thousands of objects (a page decoded) looks once. The
+    // application font is changed between such runs, not inside one.
+    class THold final {
+    public:
+        THold();
+        ~THold();
+        THold(const THold&) = delete;
+        THold& operator=(const THold&) = delete;
+    };
+
     int Number() const { return FNumber; }
     int CellWidth() const { return FCellWidth; }
     int CellHeight() const { return FCellHeight; }

@@ -2,6 +2,9 @@
 
 #include "KivObj/TMonoBmp.h"
 #include "KivObj/TPixelText.h"
+#include "platform/FontDb.h"
+
+#include <QMutex>
 
 #include <QtEndian>
 #include <algorithm>
@@ -206,33 +209,80 @@ qsizetype TPanelImage::Unpack(QImage& img, QByteArrayView data)
 
 bool TRunPacks::Keep(const QByteArray& out, qsizetype at, TSpan& span)
 {
-    if (FTexts.size() + size_t(FPictures.size()) >= MaxEntries)
+    if (FPictures.size() >= MaxEntries)
         return false;
     span = {FBytes.size(), out.size() - at};
     FBytes.append(out.constData() + at, span.Size);
     return true;
 }
 
+namespace {
+// The packed pictures of texts, kept for every run and thread until the desktop's fonts
+// change: a Compile All after the first draws none of its texts again. The bytes of every
+// entry lie in one array; texts are found by text first (hashing a font costs more than
+// comparing copies of one font), then along the entries of the same text. Emptied when it
+// is full.
+struct TTextPacks {
+    struct TText {
+        QFont Font;
+        int W = 0, H = 0;
+        qsizetype At = 0, Size = 0;
+        int Next = -1;  // the entry of the same text made before
+    };
+    static constexpr size_t MaxEntries = 32768;
+    static constexpr qsizetype MaxBytes = 8 << 20;
+
+    QMutex Lock;
+    quint64 FontDbGeneration = 0;
+    QByteArray Bytes;
+    QHash<QString, int> First;
+    std::vector<TText> Texts;
+
+    void Clear()
+    {
+        Bytes.clear();
+        First.clear();
+        Texts.clear();
+    }
+};
+
+TTextPacks& TextPacks()
+{
+    static TTextPacks store;
+    return store;
+}
+}
+
 void TRunPacks::PackText(QByteArray& out, const QFont& font, const QString& text, int w, int h)
 {
     if (w <= 0 || h <= 0)
         return;
-    const auto first = FTextFirst.constFind(text);
-    for (int i = first == FTextFirst.constEnd() ? -1 : *first; i >= 0; i = FTexts[size_t(i)].Next) {
-        const TText& t = FTexts[size_t(i)];
+    TTextPacks& st = TextPacks();
+    const QMutexLocker hold(&st.Lock);
+    if (const quint64 gen = FontDb::Generation(); gen != st.FontDbGeneration) {
+        st.Clear();
+        st.FontDbGeneration = gen;
+    }
+    const auto first = st.First.constFind(text);
+    const int head = first == st.First.constEnd() ? -1 : *first;
+    for (int i = head; i >= 0; i = st.Texts[size_t(i)].Next) {
+        const TTextPacks::TText& t = st.Texts[size_t(i)];
         if (t.W == w && t.H == h && t.Font == font) {
-            out.append(FBytes.constData() + t.At, t.Size);
+            out.append(st.Bytes.constData() + t.At, t.Size);
             return;
         }
     }
     const qsizetype at = out.size();
     TPanelImage::PackTextTo(out, font, text, w, h, FPic);
-    TSpan span;
-    if (!Keep(out, at, span))
-        return;
-    const int next = first == FTextFirst.constEnd() ? -1 : *first;
-    FTexts.push_back({font, w, h, span.At, span.Size, next});
-    FTextFirst.insert(text, int(FTexts.size() - 1));
+    const qsizetype size = out.size() - at;
+    if (st.Texts.size() >= TTextPacks::MaxEntries || st.Bytes.size() + size > TTextPacks::MaxBytes) {
+        st.Clear();
+        st.Texts.push_back({font, w, h, 0, size, -1});
+    } else {
+        st.Texts.push_back({font, w, h, st.Bytes.size(), size, head});
+    }
+    st.Bytes.append(out.constData() + at, size);
+    st.First.insert(text, int(st.Texts.size() - 1));
 }
 
 void TRunPacks::PackPicture(QByteArray& out, const QImage& img, int dotW, int dotH)

@@ -41,13 +41,14 @@ public:
 
 // The packed pictures of a run of records (a page, or every page of a Compile All), so
 // that what repeats over states, objects and pages is drawn and packed once:
-// - texts ("ON", "OFF"), by text, font and size, drawn in one scratch picture; their bytes
-//   depend on nothing else, and the run is too short for the fonts to change under it;
+// - texts ("ON", "OFF"), by text, font and size, in a store shared by every run until the
+//   desktop's fonts change (their bytes depend on nothing else), drawn in the run's
+//   scratch picture;
 // - pictures that objects share (a run of compiles shares the pictures of objects read
 //   from the same record), by the picture's cache key and dot size; the key changes
 //   whenever the picture is drawn on, so a changed picture is packed anew. Only while
-//   KeepPictures is set (a run of pages): within one page they seldom repeat.
-// Each store takes no more than 4096 entries.
+//   KeepPictures is set (a run of pages): within one page they seldom repeat. The run
+//   keeps no more than 4096 of them.
 class TRunPacks final {
 public:
     // The same bytes as TPanelImage::PackTextTo, onto out.
@@ -57,15 +58,8 @@ public:
     void KeepPictures() { FKeepPictures = true; }
 
 private:
-    // The bytes of every entry lie in one array, so that a run takes no allocation per
-    // entry; texts are found by text first (hashing a font costs more than comparing
-    // copies of one font), then along the entries of the same text.
-    struct TText {
-        QFont Font;
-        int W = 0, H = 0;
-        qsizetype At = 0, Size = 0;
-        int Next = -1;  // the entry of the same text made before
-    };
+    // The bytes of every picture lie in one array, so that a run takes no allocation per
+    // entry.
     struct TSpan {
         qsizetype At = 0, Size = 0;
     };
@@ -75,8 +69,6 @@ private:
 
     QImage FPic;
     QByteArray FBytes;
-    QHash<QString, int> FTextFirst;
-    std::vector<TText> FTexts;
     bool FKeepPictures = false;
     QHash<std::pair<qint64, int>, TSpan> FPictures;  // by cache key, then dot size
 };

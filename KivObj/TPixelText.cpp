@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -422,6 +423,16 @@ void DrawComposed(QImage& img, int x, int y, const TLine& line, int w, int h, in
             // The common glyph: one word a row, wholly inside.
             uchar* at = row + (gx >> 3);
             const int shift = gx & 7, last = (shift + m.W - 1) >> 3;
+            if ((gx >> 3) + 8 <= bpl) {
+                // Eight bytes of the row at once: the bytes past the glyph's are or-ed with 0.
+                for (int j = j0; j < j1; ++j, at += bpl, ++from) {
+                    quint64 cur;
+                    std::memcpy(&cur, at, 8);
+                    cur |= qToBigEndian(quint64(*from) << (32 - shift));
+                    std::memcpy(at, &cur, 8);
+                }
+                continue;
+            }
             for (int j = j0; j < j1; ++j, at += bpl, ++from) {
                 const quint64 v = quint64(*from) << (32 - shift);
                 for (int i = 0; i <= last; ++i)

@@ -20,14 +20,17 @@ void TMsgList::Set(int n, const QString& text)
 {
     if (n < 0)
         return;
+    if (FTexts.size() < n)
+        FMissing.resize(size_t(n), false);
     while (FTexts.size() < n) {
-        FMissing.append(int(FTexts.size()));
+        FMissing[size_t(FTexts.size())] = true;
         FTexts.append(Placeholder(int(FTexts.size())));
     }
     if (n == FTexts.size())
         FTexts.append(text);
     else {
         FTexts[n] = text;
-        FMissing.removeAll(n);
+        if (size_t(n) < FMissing.size())
+            FMissing[size_t(n)] = false;
     }
 }

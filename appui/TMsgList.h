@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 // The numbered messages of the current language. Every lookup is safe: a number the table
 // does not hold gives a readable placeholder naming the number, so a short or missing
@@ -14,10 +15,9 @@ public:
     QString Text(int n) const;
     static QString Placeholder(int n);
 
-    // FMissing is kept in ascending order (numbers are only ever added past the end).
     bool Has(int n) const
     {
-        return n >= 0 && n < FTexts.size() && !std::binary_search(FMissing.cbegin(), FMissing.cend(), n);
+        return n >= 0 && n < FTexts.size() && !(size_t(n) < FMissing.size() && FMissing[size_t(n)]);
     }
     int size() const { return int(FTexts.size()); }
     int count() const { return size(); }
@@ -30,5 +30,7 @@ public:
 
 private:
     QStringList FTexts;
-    QList<int> FMissing;  // numbers inside the list that the table did not hold
+    // By number, set for those inside the list that the table did not hold: every object
+    // made asks for its type's name.
+    std::vector<bool> FMissing;
 };

@@ -1,6 +1,7 @@
 #include "pages/TPageDecoder.h"
 
 #include "KivObj/ObjAs.h"
+#include "KivObj/TPanelFont.h"
 #include "devices/TByteReader.h"
 #include "pages/TKeptRec.h"
 #include "pages/TPageData.h"
@@ -195,6 +196,7 @@ TPageDecoder::TResult TPageDecoder::DataToPage(TPageData& page, const TRecEntrie
     TResult result;
     if (!e.Complete())
         return {false, 0, 0, 0};
+    const TPanelFont::THold fonts;  // every object made starts in a panel font
     if (!page.Pasting)
         page.StoredRecs.clear();
     TWalk walk(block);

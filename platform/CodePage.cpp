@@ -180,8 +180,36 @@ QString LegacyNameForLocale(const QString& localeName)
     return QString::fromLatin1(LocalePages[page]);
 }
 
+namespace {
+// The code page of the holds alive on this thread (THold).
+struct THeld {
+    int Depth = 0;
+    QString Name;
+    bool KeepsAscii = false;
+};
+thread_local THeld Held;
+bool LegacyKeepsAscii();
+}
+
+THold::THold()
+{
+    if (Held.Depth == 0) {
+        Held.Name = LegacyName();
+        Held.KeepsAscii = LegacyKeepsAscii();
+    }
+    ++Held.Depth;
+}
+
+THold::~THold()
+{
+    if (--Held.Depth == 0)
+        Held.Name.clear();
+}
+
 QString LegacyName()
 {
+    if (Held.Depth > 0)
+        return Held.Name;
     // Read at each call: the name may be forced at any time. (getenv without Qt's lock:
     // conversions read it often, and nothing sets it while they run.)
     if (const char* forced = std::getenv("KIVEDIT_CODEPAGE"); forced && *forced)
@@ -225,6 +253,8 @@ namespace {
 // is forced and every code page a locale maps to keeps ASCII (tried once).
 bool LegacyKeepsAscii()
 {
+    if (Held.Depth > 0)
+        return Held.KeepsAscii;
     if (const char* forced = std::getenv("KIVEDIT_CODEPAGE"); forced && *forced) {
         const QByteArray cp = QString::fromLocal8Bit(forced).toLatin1();
         return AsciiAsIs(cp, true) && AsciiAsIs(cp, false);

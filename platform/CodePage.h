@@ -7,6 +7,18 @@
 // with KIVEDIT_CODEPAGE (an iconv name such as CP950).
 namespace CodePage {
 QString LegacyName();
+
+// While one lives on a thread, the legacy code page there is the one of the time the
+// outermost hold began: a batch command that converts thousands of texts (Compile All)
+// works it out once. The code page is forced or changes between commands, not inside one.
+class THold final {
+public:
+    THold();
+    ~THold();
+    THold(const THold&) = delete;
+    THold& operator=(const THold&) = delete;
+};
+
 QString LegacyNameForLocale(const QString& localeName);  // "zh_TW" -> "CP950"
 // Characters the code page cannot hold become '?', as the Windows conversion does.
 QByteArray ToLegacy(const QString& text);

@@ -322,6 +322,7 @@ bool TVhm::CompileAll()
 
     const qint64 capacity = ImageCapacity();
     const TPageEnv env = TPageEnv::FromProject();
+    const CodePage::THold codePage;  // every page's texts are converted in one code page
     TRecReader reader(PrjVersion);
     const bool readable = reader.Load();
     bool fits = true;

@@ -4,6 +4,8 @@
 #include "KivObj/TPanelImage.h"
 #include "KivObj/TPixelText.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include "support/KivObj/ObjTestData.h"
@@ -303,6 +305,48 @@ TEST(PanelImage, RepeatedTextsOfARunMatchFreshPictures)
             packs.PackText(run, c.Font, c.Text, w, h);
             EXPECT_EQ(run, "head" + TPanelImage::Pack(fresh)) << c.Text.toStdString() << " " << round;
         }
+}
+
+// Text pictures outlive their run: a later run hands them out too, also after more texts
+// than are kept have gone through and after the desktop's fonts changed, each still the
+// text's own picture.
+TEST(PanelImage, TextsOfEarlierRunsMatchFreshPictures)
+{
+    const auto fresh = [](const QFont& font, const QString& text, int w, int h) {
+        QImage img = TMonoBmp::Make(w, h);
+        TPixelText::Draw(img, font, 0, 0, text);
+        return TPanelImage::Pack(img);
+    };
+    QFont desk(QStringLiteral("DejaVu Sans"));
+    desk.setPointSize(9);
+    const QFont fonts[] = {TPanelFont::Font(0), TPanelFont::Font(3), desk};
+    const auto check = [&](TRunPacks& run, int first, int count, const char* when) {
+        int wrong = 0;
+        for (int i = first; i < first + count; ++i) {
+            const QFont& font = fonts[i % 3];
+            const QString text = QStringLiteral("T%1").arg(i);
+            const int w = TPixelText::Width(font, text) - i % 4, h = TPixelText::LineHeight(font);
+            QByteArray out;
+            run.PackText(out, font, text, w, h);
+            wrong += out != fresh(font, text, w, h);
+        }
+        EXPECT_EQ(wrong, 0) << when;
+    };
+    {
+        TRunPacks run;
+        check(run, 0, 300, "first run");
+    }
+    TRunPacks second;
+    check(second, 0, 300, "next run");
+    check(second, 300, 40000, "past what is kept");
+    check(second, 0, 300, "after the store was emptied");
+    QFile face(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_TRUE(face.open(QIODevice::ReadOnly));
+    const int id = QFontDatabase::addApplicationFontFromData(face.readAll());
+    ASSERT_GE(id, 0);
+    check(second, 0, 300, "fonts added");
+    QFontDatabase::removeApplicationFont(id);
+    check(second, 0, 300, "fonts taken out");
 }
 
 // A picture that objects share is packed once in a run of pages, and packed anew once it

@@ -223,6 +223,38 @@ TEST(PanelFontFace, ACopyFromBeforeAnApplicationFontChangeKeepsItsOwnProperties)
     QGuiApplication::setFont(oldApp);
 }
 
+// Objects made in a run (a page decoded) start in the panel fonts of the application font
+// as the outermost hold began; a change made before the next run is followed there, and
+// once no hold is left.
+TEST(PanelFontFace, ARunTakesTheApplicationFontOfItsStart)
+{
+    const QFont oldApp = QGuiApplication::font();
+    QFont demi = oldApp;
+    demi.setWeight(QFont::DemiBold);
+    {
+        const TPanelFont::THold run;
+        EXPECT_NE(TPanelFont::Font(2).weight(), QFont::DemiBold);
+    }
+    QGuiApplication::setFont(demi);
+    {
+        const TPanelFont::THold run;
+        const TPanelFont::THold nested;
+        EXPECT_EQ(TPanelFont::Font(2).weight(), QFont::DemiBold);
+        QGuiApplication::setFont(oldApp);
+        EXPECT_EQ(TPanelFont::Font(2).weight(), QFont::DemiBold);
+    }
+    EXPECT_NE(TPanelFont::Font(2).weight(), QFont::DemiBold);
+    // The same application font in other data makes the same fonts.
+    QGuiApplication::setFont(QFont(oldApp.family(), oldApp.pointSize()));
+    EXPECT_EQ(TPanelFont::Font(1), [&] {
+        QFont f;
+        f.setFamily(QStringLiteral("Small Fonts"));
+        f.setPointSize(7);
+        return f;
+    }());
+    QGuiApplication::setFont(oldApp);
+}
+
 // Font properties set through TFontProps end as QFont's own setters leave them: the same
 // font, the same properties marked as set.
 TEST(FontProps, SameAsQFontsSetters)

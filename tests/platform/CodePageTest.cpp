@@ -73,3 +73,33 @@ TEST(CodePageConverters, ConversionsOnSeveralThreads)
     for (int t = 0; t < 8; ++t)
         EXPECT_EQ(bad[size_t(t)], 0) << t;
 }
+
+// A batch command holds the legacy code page of its start, nested holds included, on its
+// own thread; once the outermost hold ends, a code page forced since is followed.
+TEST(CodePageHold, ABatchConvertsInTheCodePageOfItsStart)
+{
+    const QString text = QStringLiteral("Жар");
+    const QByteArray cp1251("\xC6\xE0\xF0"), cp1252("???");
+    qputenv("KIVEDIT_CODEPAGE", "CP1251");
+    {
+        const CodePage::THold outer;
+        qputenv("KIVEDIT_CODEPAGE", "CP1252");
+        {
+            const CodePage::THold inner;
+            EXPECT_EQ(CodePage::LegacyName(), "CP1251");
+        }
+        EXPECT_EQ(CodePage::ToLegacy(text), cp1251);
+        EXPECT_EQ(CodePage::FromLegacy(cp1251), text);
+        // ASCII too: a code page that does not keep it stays out of the held batch.
+        qputenv("KIVEDIT_CODEPAGE", "UTF-16LE");
+        EXPECT_EQ(CodePage::ToLegacy(QStringLiteral("AB")), QByteArray("AB"));
+        // Another thread follows the code page as it is now.
+        QByteArray elsewhere;
+        std::thread([&] { elsewhere = CodePage::ToLegacy(QStringLiteral("AB")); }).join();
+        EXPECT_EQ(elsewhere, QByteArray("A\0B\0", 4));
+        qputenv("KIVEDIT_CODEPAGE", "CP1252");
+    }
+    EXPECT_EQ(CodePage::ToLegacy(text), cp1252);
+    EXPECT_EQ(CodePage::LegacyName(), "CP1252");
+    qunsetenv("KIVEDIT_CODEPAGE");
+}
