@@ -35,7 +35,7 @@ void TPrntmp::Empty(const TPageEnv& env)
     FUnpainted.clear();
     FBlock.clear();
     FPart = {};
-    FShared.Use(env);
+    FSharedInUse = false;
 }
 
 void TPrntmp::PaintPending(bool (*need)(TKivObjType)) const
@@ -54,11 +54,12 @@ void TPrntmp::Paint(const TPending& p) const
         p.Obj->BmpRePaint();
         return;
     }
-    if (FSharedRun != Scratch) {
-        FShared.Clear();
-        FSharedRun = Scratch;
+    TSharedPictures& shared = TSharedPictures::OfRuns();
+    if (!FSharedInUse) {
+        shared.Use(FEnv);
+        FSharedInUse = true;
     }
-    FShared.Paint(*p.Obj, p.Tail);
+    shared.Paint(*p.Obj, p.Tail);
 }
 
 bool TPrntmp::DataToPage(const QByteArray& data, int start, int end)
@@ -109,7 +110,7 @@ std::unique_ptr<TKivObj> TPrntmp::CreateObj(TKivObjType t)
     opts.PageNo = PageNo;
     opts.Host = true;
     auto o = TObjFactory::CreateObj(t, FEnv, opts);
-    if (TPageHost* host = TPageHost::Current(); o && host)
+    if (TPageHost* host = NamesObjects ? TPageHost::Current() : nullptr; o && host)
         host->SetObjTypeName(o.get());
     return o;
 }

@@ -27,6 +27,9 @@ public:
     // page), only those whose records hold their picture are painted, when they are stored;
     // DrawPageBmp paints the rest first.
     bool PaintOnAttach = true;
+    // Objects get their type's name, which listings and printouts show. A compile that only
+    // stores the pages goes without.
+    bool NamesObjects = true;
     // A scratch file kept open for a run of compiles; none: CompilePage makes its own.
     TScratchRun* Scratch = nullptr;
     // When set, objects of the types it refuses are passed over as a page window that cannot
@@ -79,9 +82,9 @@ private:
     QByteArray FBlock;
     QByteArrayView FPart;  // the part of FBlock decoded
 
-    // Pictures shared in a run of compiles (Scratch set), emptied for another run.
-    mutable TSharedPictures FShared;
-    mutable const TScratchRun* FSharedRun = nullptr;
+    // Whether the shared pictures of the runs of compiles (Scratch set) were told of this
+    // page's project, fonts and code page.
+    mutable bool FSharedInUse = false;
 
     TPageEnv FEnv;
     TPageDecoder::TResult FResult;

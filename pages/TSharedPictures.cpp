@@ -5,6 +5,8 @@
 #include "KivObj/TGeom.h"
 #include "devices/TByteWriter.h"
 #include "pages/TPageEnv.h"
+#include "platform/CodePage.h"
+#include "platform/FontDb.h"
 
 #include <QtEndian>
 #include <bit>
@@ -24,6 +26,12 @@ bool TSharedPictures::Shares(const TKivObj& o)
     }
 }
 
+TSharedPictures& TSharedPictures::OfRuns()
+{
+    thread_local TSharedPictures runs;
+    return runs;
+}
+
 void TSharedPictures::Use(const TPageEnv& env)
 {
     TByteWriter key;
@@ -35,7 +43,14 @@ void TSharedPictures::Use(const TPageEnv& env)
     key.U8(env.PagesCurrent ? 1 : 0);
     key.S32BE(env.GridW());
     key.S32BE(env.GridH());
+    const quint64 fonts = FontDb::Generation();
+    key.U32BE(quint32(fonts >> 32));
+    key.U32BE(quint32(fonts));
     QByteArray envKey = key.Data() + env.MainFont.toString().toUtf8();
+    envKey += '\0';
+    envKey += QFont().toString().toUtf8();  // the panel fonts take what they do not set from it
+    envKey += '\0';
+    envKey += CodePage::LegacyName().toUtf8();
     envKey += '\0';
     if (envKey != FEnvKey) {
         FPics.clear();

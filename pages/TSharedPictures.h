@@ -14,14 +14,18 @@ struct TPageEnv;
 // what the paint does besides drawing (the panel font set again, the meter's radius, the
 // selection corners). The key holds everything such an object is made and read from: the
 // project's page form, panel model and defaults, the zoom, dot and object sizes, the type
-// and the record past its rectangle. A store is kept no longer than one decode or one run
-// of compiles, as the legacy code page and the fonts its pictures were drawn in may change
-// between them.
+// and the record past its rectangle. The pictures also follow the desktop's fonts, the
+// application font and the legacy code page: a change of any of them empties the store at
+// the next Use.
 class TSharedPictures final {
 public:
     static bool Shares(const TKivObj& o);
+    // The store of this thread's runs of compiles, kept from one run to the next: a
+    // Compile All after the first paints none of the pictures it painted before.
+    static TSharedPictures& OfRuns();
 
-    // The project the objects come from; another one empties the store.
+    // The project the objects come from, with the fonts and code page of the time; another
+    // one empties the store.
     void Use(const TPageEnv& env);
     void Clear() { FPics.clear(); }
     // Paints o, read from a record whose bytes past the rectangle are tail.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <optional>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -222,6 +223,39 @@ TEST_F(Compile, CompileAllOfVariedPagesStoresWhatEachPageStoresAlone)
     EXPECT_EQ(Main().ImageBuf, image);
     EXPECT_EQ(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex().toStdString(),
               "93341d7252de6e3e5f4fa953bc2b851d2be1ec489ac326eeb6b9aa6a84755a2d");
+}
+
+// Pictures a Compile All painted serve the next only while they would be painted the same:
+// after the application font changes (text objects take what their font does not set from
+// it), the next run stores what a host that decodes and paints the page alone stores now.
+TEST_F(Compile, ASecondCompileAllFollowsAnApplicationFontChange)
+{
+    BenchPages::UseModel(BenchPages::LargeModel);
+    AddPage(BenchPages::MixedPage(0, 0, 60));
+    const auto alone = [&] {
+        TPrntmp host;
+        host.PageNo = 0;
+        EXPECT_TRUE(host.DataToPage(Block(0), 0, int(Block(0).size())));
+        return host.PageBlock(host);
+    };
+    Main().ImageBufAlloc();
+    // Twice: the second run reads what the first stored, which the next run reads too.
+    ASSERT_TRUE(Main().CompileAll());
+    ASSERT_TRUE(Main().CompileAll());
+    const QByteArray before = Block(0);
+    EXPECT_EQ(before, alone());
+    const QFont oldApp = QGuiApplication::font();
+    QFont spaced = oldApp;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    QGuiApplication::setFont(spaced);
+    QCoreApplication::sendPostedEvents();  // the main window takes the font, and the pages its font
+    const QByteArray now = alone();
+    ASSERT_TRUE(Main().CompileAll());
+    const QByteArray after = Block(0);
+    QGuiApplication::setFont(oldApp);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NE(now, before);  // the change shows in the stored pictures
+    EXPECT_EQ(after, now);
 }
 
 // Compile All runs in the transfer's progress window, which holds the commands while it
