@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 
@@ -20,16 +21,25 @@ T* ObjAs(B* o)
         bool Is;                // o is a T
         std::ptrdiff_t Offset;  // from o to its T part
     };
-    // Plain arrays: nothing to destroy at thread exit.
+    // Plain arrays: nothing to destroy at thread exit. A class is looked for first in the
+    // slot its type's address picks, then along every class asked about so far.
+    thread_local std::array<TEntry, 64> picked{};
     thread_local std::array<TEntry, 32> known{};
     thread_local std::size_t count = 0;
     const std::type_info* type = &typeid(*o);
     auto* base = reinterpret_cast<char*>(const_cast<std::remove_cv_t<B>*>(o));
+    TEntry& slot = picked[(reinterpret_cast<std::uintptr_t>(type) >> 4) % picked.size()];
+    if (slot.Type == type)
+        return slot.Is ? reinterpret_cast<T*>(base + slot.Offset) : nullptr;
     for (std::size_t i = 0; i < count; ++i)
-        if (known[i].Type == type)
+        if (known[i].Type == type) {
+            slot = known[i];
             return known[i].Is ? reinterpret_cast<T*>(base + known[i].Offset) : nullptr;
+        }
     T* t = dynamic_cast<T*>(o);
+    const TEntry entry{type, t != nullptr, t ? reinterpret_cast<const char*>(t) - base : 0};
+    slot = entry;
     if (count < known.size())
-        known[count++] = {type, t != nullptr, t ? reinterpret_cast<const char*>(t) - base : 0};
+        known[count++] = entry;
     return t;
 }
