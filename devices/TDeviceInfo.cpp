@@ -4,6 +4,7 @@
 #include "devices/TDefLines.h"
 #include "devices/TDevFile.h"
 #include "platform/AppFolders.h"
+#include "platform/IniCache.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -157,9 +158,11 @@ void TDeviceInfo::ClearDevList()
 
 TDeviceInfo::TLoadResult TDeviceInfo::LoadHmiList(const QString& fileName)
 {
-    if (!QFileInfo::exists(fileName))
+    // The model list is read at every open: parsed once while the file stays as it is.
+    const std::shared_ptr<const IniFile> kept = IniCache::Read(fileName);
+    if (!kept->Loaded() && !QFileInfo::exists(fileName))
         return TLoadResult::Missing;
-    const IniFile ini(fileName);
+    const IniFile& ini = *kept;
     const int count = ini.ReadInteger(QStringLiteral("HMI_TYPE"), QStringLiteral("Count"), 0);
     if (count <= 0)
         return TLoadResult::Ok;  // the list stays as it was
@@ -273,9 +276,10 @@ TDeviceInfo::TLoadResult TDeviceInfo::LoadDevFile(const QString& fileName, int d
 TDeviceInfo::TLoadResult TDeviceInfo::LoadHmiModel(const QString& fileName, int modelIndex, quint8 memOption)
 {
     PanelModel = modelIndex & 15;
-    if (!QFileInfo::exists(fileName))
+    const std::shared_ptr<const IniFile> kept = IniCache::Read(fileName);
+    if (!kept->Loaded() && !QFileInfo::exists(fileName))
         return TLoadResult::Missing;
-    const IniFile ini(fileName);
+    const IniFile& ini = *kept;
     const QString sec = ini.ReadString(QStringLiteral("HMI_TYPE"), QStringLiteral("HMI%1").arg(modelIndex & 15),
                                        QString());
     const int memType = ini.ReadInteger(sec, QStringLiteral("MemType"), 1);

@@ -8,6 +8,7 @@ struct TKept {
     std::unique_ptr<TDeviceInfo> Dev;
     int PlcType = -1;
     int PanelModel = -1;
+    QString From;  // the program folder it was read from
 };
 
 TKept& Kept()
@@ -31,10 +32,12 @@ std::unique_ptr<TDeviceInfo> TMacroDevModel::Make(int plcType, int panelModel)
 TDeviceInfo* TMacroDevModel::For(int plcType, int panelModel)
 {
     TKept& k = Kept();
-    if (!k.Dev || k.PlcType != plcType || k.PanelModel != (panelModel & 0x0F)) {
+    const QString from = AppFolders::AppDir();
+    if (!k.Dev || k.PlcType != plcType || k.PanelModel != (panelModel & 0x0F) || k.From != from) {
         k.Dev = Make(plcType, panelModel);
         k.PlcType = plcType;
         k.PanelModel = panelModel & 0x0F;
+        k.From = from;
     }
     return k.Dev.get();
 }

@@ -13,8 +13,8 @@ public:
 
     // A new model read from the program folder's definition files.
     static std::unique_ptr<TDeviceInfo> Make(int plcType, int panelModel);
-    // The model of this driver and panel model, read once and kept until Forget, so a
-    // project's pages share one.
+    // The model of this driver and panel model, read once from the program folder and kept
+    // until Forget, so the pages of a project, and the projects opened after it, share one.
     static TDeviceInfo* For(int plcType, int panelModel);
     // Drops the kept model; the next For reads the definition files again.
     static void Forget();

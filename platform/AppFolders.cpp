@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <dirent.h>
 
 namespace {
 QString WithSlash(QString dir)
@@ -11,6 +13,29 @@ QString WithSlash(QString dir)
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
+}
+
+// The entry of dir named name in any case: a file or folder, or a link to one. Of several,
+// the last in name order. Only the names are read from the folder, each one that matches
+// is looked at; the folder's whole listing with every entry's details cost more than the
+// files read after it.
+QString EntryNoCase(const QString& dir, const QString& name)
+{
+    DIR* d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d)
+        return {};
+    QString hit;
+    while (const dirent* e = ::readdir(d)) {
+        const QString entry = QFile::decodeName(e->d_name);
+        if (entry.compare(name, Qt::CaseInsensitive) != 0 || entry == QLatin1String(".")
+            || entry == QLatin1String("..") || (!hit.isEmpty() && entry < hit))
+            continue;
+        const QFileInfo info(WithSlash(dir) + entry);
+        if (info.exists() && (info.isFile() || info.isDir()))
+            hit = entry;
+    }
+    ::closedir(d);
+    return hit;
 }
 
 QString Normalised(QString relPath)
@@ -59,11 +84,7 @@ QString FindNoCase(const QString& base, const QString& relPath)
             cur = direct;
             continue;
         }
-        const QStringList names = QDir(cur).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        QString hit;
-        for (const QString& n : names)
-            if (n.compare(part, Qt::CaseInsensitive) == 0)
-                hit = n;
+        const QString hit = EntryNoCase(cur, part);
         if (hit.isEmpty())
             return {};
         cur = WithSlash(cur) + hit;

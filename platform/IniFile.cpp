@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/IniCache.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -277,5 +278,7 @@ bool IniFile::UpdateFile() const
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(bytes);
-    return f.commit();
+    const bool written = f.commit();
+    IniCache::Forget(FFileName);
+    return written;
 }

@@ -2,6 +2,7 @@
 
 #include "devices/TDeviceInfo.h"
 #include "platform/AppFolders.h"
+#include "platform/IniCache.h"
 #include "platform/IniFile.h"
 
 
@@ -194,8 +195,9 @@ void TPrjData::InitPowerOnMacro()
 
 QByteArray TPrjData::DefaultUserPassword()
 {
-    const IniFile ini(AppFolders::UserOrDataFile(QStringLiteral("KivEdt110.ini")));
-    const QByteArray pwd = ini.ReadString(QStringLiteral("UserLevel"), QStringLiteral("DefaultPassword"),
+    // Read at every project reset: parsed again only when the file changed.
+    const std::shared_ptr<const IniFile> ini = IniCache::Read(AppFolders::UserOrDataFile(QStringLiteral("KivEdt110.ini")));
+    const QByteArray pwd = ini->ReadString(QStringLiteral("UserLevel"), QStringLiteral("DefaultPassword"),
                                           QString()).toLatin1();
     return SixDigits(pwd) ? pwd : QByteArray(BuiltInUserPassword);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/CodePage.h"
+#include "platform/IniCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,5 +198,7 @@ bool TKveIni::Write(const QString& fileName) const
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(Text());
-    return f.commit();
+    const bool written = f.commit();
+    IniCache::Forget(fileName);
+    return written;
 }

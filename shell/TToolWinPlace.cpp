@@ -1,6 +1,7 @@
 #include "shell/TToolWinPlace.h"
 
 #include "platform/AppFolders.h"
+#include "platform/IniCache.h"
 #include "platform/IniFile.h"
 
 #include <QDockWidget>
@@ -34,12 +35,13 @@ void Settle(QMainWindow* mw)
 
 IniFile TToolWinPlace::OpenLocIni()
 {
+    // Read at every open and close of a project: a copy of the file as last parsed.
     const QString user = AppFolders::FindNoCase(AppFolders::UserDir(), QStringLiteral("Loc.ini"));
-    IniFile ini(user.isEmpty() ? AppFolders::UserFile(QStringLiteral("Loc.ini")) : user);
+    IniFile ini = *IniCache::Read(user.isEmpty() ? AppFolders::UserFile(QStringLiteral("Loc.ini")) : user);
     if (!ini.Loaded()) {
-        const IniFile installed(AppFolders::DataFile(QStringLiteral("Loc.ini")));
-        if (installed.Loaded())
-            ini.SetText(installed.Text());
+        const std::shared_ptr<const IniFile> installed = IniCache::Read(AppFolders::DataFile(QStringLiteral("Loc.ini")));
+        if (installed->Loaded())
+            ini.SetText(installed->Text());
     }
     return ini;
 }

@@ -306,7 +306,8 @@ void TVhm::MarcoReset()
 {
     Prj.MarcoReset();
     MacroText->Clear();
-    TMacroDevModel::Forget();
+    // The device model stays: it depends only on the driver, the panel model and the
+    // program folder's files, which For compares.
 }
 
 TMacroCtx TVhm::MacroCtx() const

@@ -1,12 +1,15 @@
 #include "platform/AppFolders.h"
 #include "platform/CodePage.h"
+#include "platform/IniCache.h"
 #include "platform/IniFile.h"
 #include "platform/LangId.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(IniFile, MatchesNamesCaselesslyAndKeepsRawValues)
 {
@@ -43,6 +46,45 @@ TEST(IniFile, WritesThroughAndRereads)
     back.DeleteKey("TOOLBAR1", "name");
     EXPECT_EQ(back.ReadSections(), QStringList({"ToolBar1"}));
     EXPECT_FALSE(back.ValueExists("ToolBar1", "Name"));
+}
+
+// A file read through the cache is parsed once while it stays as it is, and read again
+// after the editor writes it, after another program replaces or rewrites it, and once it
+// is there when it was missing.
+TEST(IniCache, ReadsAgainWhateverChangedTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KivEdt110.ini");
+    EXPECT_FALSE(IniCache::Read(path)->Loaded());
+    auto replace = [&](const QByteArray& text) {
+        QSaveFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        ASSERT_TRUE(f.commit());
+    };
+    replace("[UserLevel]\nDefaultPassword=111111\n");
+    const auto first = IniCache::Read(path);
+    ASSERT_TRUE(first->Loaded());
+    EXPECT_EQ(first->ReadString("UserLevel", "DefaultPassword", ""), "111111");
+    EXPECT_EQ(IniCache::Read(path), first);  // unchanged: the same parse
+
+    // Each change below keeps the size: only the file itself tells it from the last.
+    IniFile ini(path);
+    ini.WriteString("UserLevel", "DefaultPassword", "222222");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(IniCache::Read(path)->ReadString("UserLevel", "DefaultPassword", ""), "222222");
+    replace("[UserLevel]\nDefaultPassword=333333\n");
+    EXPECT_EQ(IniCache::Read(path)->ReadString("UserLevel", "DefaultPassword", ""), "333333");
+    {
+        QFile inPlace(path);
+        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+        inPlace.seek(QByteArray("[UserLevel]\nDefaultPassword=").size());
+        inPlace.write("4");
+    }
+    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    EXPECT_EQ(IniCache::Read(path)->ReadString("UserLevel", "DefaultPassword", ""), "433333");
+    // The parse handed out before stays as it was for whoever holds it.
+    EXPECT_EQ(first->ReadString("UserLevel", "DefaultPassword", ""), "111111");
 }
 
 TEST(IniFile, ReadsLegacyCodePageWhenNotUtf8)
@@ -105,6 +147,19 @@ TEST(AppFolders, FindsInstalledFilesCaselesslyAndPrefersUserCopies)
     EXPECT_EQ(AppFolders::UserOrDataFile("KVE.INI"), app.path() + "/Kve.ini");
     QFile(AppFolders::UserFile("Kve.ini")).open(QIODevice::WriteOnly);
     EXPECT_EQ(AppFolders::UserOrDataFile("kve.ini"), AppFolders::UserDir() + "Kve.ini");
+
+    // Of names that differ in case only, the last in name order; a link to nothing and a
+    // pipe are no files.
+    QDir(app.path()).mkpath("Lan");
+    for (const char* name : {"Lan/DATA3ENU.lan", "Lan/Data3Enu.lan", "Lan/data3enu.LAN"})
+        QFile(app.filePath(name)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(AppFolders::DataFile("LAN/data3enu.lAn"), app.path() + "/Lan/data3enu.LAN");
+    QFile::link(app.filePath("gone.txt"), app.filePath("Lan/zz.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(app.filePath("Lan/ZZ.TXT")).constData(), 0600), 0);
+    QFile(app.filePath("Lan/Zz.txt")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(AppFolders::DataFile("lan/zZ.TXT"), app.path() + "/Lan/Zz.txt");
+    QFile::remove(app.filePath("Lan/Zz.txt"));
+    EXPECT_EQ(AppFolders::FindNoCase(app.path(), "lan/zZ.TXT"), QString());
 
     qputenv("KIVEDIT_HOME", oldHome);
 }
