@@ -27,6 +27,7 @@
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
@@ -37,6 +38,8 @@
 namespace {
 
 constexpr int ButtonWidth = 18;
+constexpr QSize InspectorSize(346, 582);
+constexpr int NameColDefault = 160;
 
 }
 
@@ -46,7 +49,7 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
     setObjectName(QStringLiteral("DlgProp"));
     setWindowTitle(QStringLiteral("Object Inspector"));
     setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
-    resize(346, 582);
+    resize(InspectorSize);
     FPages = new QTabWidget(this);
     FPages->setObjectName(QStringLiteral("PageCtlProp"));
     auto* tab = new QWidget;
@@ -59,7 +62,7 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
     lay->addWidget(FScroll);
     FPages->addTab(tab, QStringLiteral("Property"));
     setWidget(FPages);
-    FGrid.SetDefaultColWidth(160);
+    FGrid.SetDefaultColWidth(NameColDefault);
     FGrid.OnInvalidate = [this] { FView->update(); };
     FEdtTxt = new QLineEdit(FView);
     FEdtTxt->setObjectName(QStringLiteral("EdtTxt"));
@@ -87,8 +90,21 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
             FormActivate();
     });
     connect(FScroll, &QScrollBar::valueChanged, this, &TDlgProp::GridScrolled);
+    FViewMinWidth = FView->minimumWidth();
     ApplyLanguage();
+    Hook();
+    FormShow();
+}
 
+TDlgProp::~TDlgProp()
+{
+    if (FHooked)
+        InspectorSeam::SetHook(nullptr);
+}
+
+void TDlgProp::Hook()
+{
+    FHooked = true;
     InspectorSeam::SetHook([this](InspectorSeam::TStep step, THmPage& p, TKivObj* obj) {
         switch (step) {
         case InspectorSeam::CommitEdit:
@@ -109,12 +125,55 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
             break;
         }
     });
-    FormShow();
 }
 
-TDlgProp::~TDlgProp()
+void TDlgProp::Park()
 {
-    InspectorSeam::SetHook(nullptr);
+    if (FHooked)
+        InspectorSeam::SetHook(nullptr);
+    FHooked = false;
+    // A value being typed goes with the window, as it went when the window was deleted.
+    HideEditors();
+    FEdtTxt->clear();
+    FChoiceList->clear();
+    FPage = nullptr;
+    ShownObj = nullptr;
+    PageSize = {};
+    FGrid.SetPropType(0);
+    FGrid.SetVisiblePropType(0);
+    FGrid.GridInitial();
+    FGrid.Row = 0;
+    FGrid.Col = 1;
+    FGrid.TopRow = 0;
+    FGrid.BtnDown = false;
+    FGrid.SetDefaultColWidth(NameColDefault);
+    FormatChanged = ColDrag = FSplitCursor = false;
+    DownCol = DownRow = 0;
+    FView->unsetCursor();
+    FView->setMinimumWidth(FViewMinWidth);
+    FView->setVisible(false);
+    SyncScroll();
+    // Out of the main window's dock areas, docked first: a floating window leaves no
+    // place behind to dock back into.
+    if (auto* main = qobject_cast<QMainWindow*>(parentWidget())) {
+        setFloating(false);
+        main->removeDockWidget(this);
+    }
+    hide();
+    if (testAttribute(Qt::WA_SetFont))
+        setFont(QFont());  // the main window's again, as a new window takes it
+    resize(InspectorSize);
+}
+
+void TDlgProp::Revive(THmPage* page)
+{
+    FPage = page;
+    // The language file again, as a new window takes it: its texts and the main window's
+    // font, which a floating window does not inherit.
+    FLangApplied = -1;
+    ApplyLanguage();
+    Hook();
+    FormShow();
 }
 
 QString TDlgProp::Msg(int n) const

@@ -28,6 +28,11 @@ public:
 
     // The rows of the selection of the page (null: the last page given), read anew.
     void FormShow(THmPage* page = nullptr);
+    // Taken down to be put up again later: the window lets go of its page and object (the
+    // page windows may go next) and holds what a new one holds, at a new one's size.
+    void Park();
+    // Put up again for page, as a new inspector starts.
+    void Revive(THmPage* page);
     void ObjToGrid();
     void GridToObj();
     // Commits a value still being typed.
@@ -81,6 +86,8 @@ private:
     QString Msg(int n) const;
     // What the rows read of the page and its project, as they are now.
     TPropTypeRows::TEnv RowsEnv() const;
+    // Follows the pages' selection through the inspector seam.
+    void Hook();
 
     TPropGrid FGrid;
     QPointer<THmPage> FPage;
@@ -90,6 +97,8 @@ private:
     QLineEdit* FEdtTxt = nullptr;
     QListWidget* FChoiceList = nullptr;
     bool FSplitCursor = false;
+    bool FHooked = false;
+    int FViewMinWidth = 0;  // the grid view's own, before rows widened it
     int FLangApplied = -1;  // the language whose file the texts came from; -1 none yet
     // Row names measured in FNameFont: the rows of one object after another repeat their
     // names, and measuring text is most of a show.

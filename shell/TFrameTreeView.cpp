@@ -26,6 +26,8 @@ TFrameTreeView* FrameTreeView = nullptr;
 
 namespace {
 
+constexpr QSize PageTreeSize(323, 716);
+
 // Selections pass the tree's refusal rule, whether the user or a rebuild asks for them:
 // a refused node still takes the focus, but not the selection.
 class TPageTreeWidget final : public QTreeWidget {
@@ -55,7 +57,7 @@ TFrameTreeView::TFrameTreeView(TVhm* owner)
     setObjectName(QStringLiteral("FrameTreeView"));
     setWindowTitle(QStringLiteral("TreeVeiw"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(323, 716);
+    resize(PageTreeSize);
     TreeViewPage = new TPageTreeWidget(*this, this);
     TreeViewPage->setObjectName(QStringLiteral("TreeViewPage"));
     TreeViewPage->setHeaderHidden(true);
@@ -100,6 +102,30 @@ TFrameTreeView::~TFrameTreeView()
         FrameTreeView = nullptr;
 }
 
+void TFrameTreeView::Park()
+{
+    FRebuilding = true;
+    ClearTree();
+    FRebuilding = false;
+    SelPageNo = -1;
+    if (FrameTreeView == this)
+        FrameTreeView = nullptr;
+    // Docked first: a floating window leaves no place behind to dock back into.
+    setFloating(false);
+    FVhm.removeDockWidget(this);
+    hide();
+    if (testAttribute(Qt::WA_SetFont))
+        setFont(QFont());  // the main window's again, as a new window takes it
+    resize(PageTreeSize);
+}
+
+void TFrameTreeView::Revive()
+{
+    FrameTreeView = this;
+    FormShow(this);
+    RefreshTree();
+}
+
 QTreeWidgetItem* TFrameTreeView::PagesRoot() const
 {
     return TreeViewPage->topLevelItem(0);
@@ -130,10 +156,14 @@ void TFrameTreeView::RefreshTree()
         return;
     FRebuilding = true;
     ClearTree();
-    auto* pages = new QTreeWidgetItem(TreeViewPage, {MsgText(269)});
-    new QTreeWidgetItem(TreeViewPage, {MsgText(270)});
+    // The nodes join the tree in one insertion: one by one, the view takes note of every row.
+    auto* pages = new QTreeWidgetItem(QStringList{MsgText(269)});
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(qsizetype(FVhm.PgDataList.size()));
     for (size_t i = 0; i < FVhm.PgDataList.size(); ++i)
-        new QTreeWidgetItem(pages, {TPageLabel::Of(int(i), FVhm.PgDataList[i]->Title)});
+        nodes << new QTreeWidgetItem(QStringList{TPageLabel::Of(int(i), FVhm.PgDataList[i]->Title)});
+    pages->addChildren(nodes);
+    TreeViewPage->addTopLevelItems({pages, new QTreeWidgetItem(QStringList{MsgText(270)})});
     if (FVhm.EditMode == 3) {
         pages->setExpanded(true);
         if (!FVhm.PgFormList.isEmpty() && HmPage && HmPage->PageNo >= 0 && HmPage->PageNo < pages->childCount()) {

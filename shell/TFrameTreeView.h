@@ -28,6 +28,11 @@ public:
     // Rebuilds the nodes and marks the active page; nothing while the page tree command is off.
     void RefreshTree();
     void ClearTree();
+    // Taken down to be put up again later: no nodes, no page chosen, out of the main
+    // window's dock areas, at a new tree's size.
+    void Park();
+    // Put up again as a new tree starts: the language and the pages of now.
+    void Revive();
     // The language file and the two root texts again.
     void FormShow(QObject* Sender);
     QTreeWidgetItem* PagesRoot() const;

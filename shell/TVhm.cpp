@@ -50,6 +50,8 @@
 #include "pages/TPgListFrm.h"
 #include "shell/TVhmPageHost.h"
 
+#include <QAccessible>
+#include <QActionEvent>
 #include <QAction>
 #include <QApplication>
 #include <QActionGroup>
@@ -454,6 +456,48 @@ void Bind(TVhm* vhm, QAction* act, THandler handler, bool handlerOwnsCheck)
     });
 }
 
+// The main menu bar. Qt's measures every menu title again and takes their shortcuts anew
+// whenever any of its menus changes, an enable or disable included, and opening a project
+// turns menus off and on a dozen times. A change that leaves what is measured as it was
+// (title, icon, font, shown or not) only repaints the bar.
+class TMainMenuBar final : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void actionEvent(QActionEvent* e) override
+    {
+        QAction* act = e->action();
+        if (e->type() == QEvent::ActionChanged && !isNativeMenuBar() && !QAccessible::isActive()) {
+            const auto seen = FMeasured.constFind(act);
+            if (seen != FMeasured.cend() && *seen == TLook::Of(act)) {
+                update();
+                return;
+            }
+        }
+        QMenuBar::actionEvent(e);
+        if (e->type() == QEvent::ActionRemoved)
+            FMeasured.remove(act);
+        else
+            FMeasured.insert(act, TLook::Of(act));
+    }
+
+private:
+    struct TLook {
+        QString Text;
+        qint64 Icon = 0;
+        QFont Font;
+        bool Visible = true;
+        bool Separator = false;
+        static TLook Of(const QAction* act)
+        {
+            return {act->text(), act->icon().cacheKey(), act->font(), act->isVisible(), act->isSeparator()};
+        }
+        bool operator==(const TLook&) const = default;
+    };
+    QHash<QAction*, TLook> FMeasured;
+};
+
 // Hands a widget's key presses to a function first; true swallows the key.
 class TKeyFilter final : public QObject {
 public:
@@ -510,6 +554,11 @@ TVhm::TVhm(QWidget* owner)
     RegisterPrintMakers(*this);
     RegisterListingMakers(*this);
     MakeObjInspector = [](TVhm* v) -> QDockWidget* {
+        if (auto* kept = qobject_cast<TDlgProp*>(v->FSpareInspector.data())) {
+            v->FSpareInspector = nullptr;
+            kept->Revive(v->EditedPage());
+            return kept;
+        }
         auto* d = new TDlgProp(v, v->EditedPage());
         // Closed by its own button: turned off as by the menu item, once the close is over.
         QObject::connect(d, &TDlgProp::Closed, v, [v] {
@@ -520,7 +569,14 @@ TVhm::TVhm(QWidget* owner)
         });
         return d;
     };
-    MakePageTree = [](TVhm* v) -> QDockWidget* { return new TFrameTreeView(v); };
+    MakePageTree = [](TVhm* v) -> QDockWidget* {
+        if (auto* kept = qobject_cast<TFrameTreeView*>(v->FSparePageTree.data())) {
+            v->FSparePageTree = nullptr;
+            kept->Revive();
+            return kept;
+        }
+        return new TFrameTreeView(v);
+    };
     FPageHost = std::make_unique<TVhmPageHost>(*this);
     TPageHost::SetCurrent(FPageHost.get());
     resize(778, 625);
@@ -595,7 +651,7 @@ TVhm::~TVhm()
 
 void TVhm::CreateMenus()
 {
-    VhmPopMenu = new QMenuBar(this);
+    VhmPopMenu = new TMainMenuBar(this);
     VhmPopMenu->setObjectName(QStringLiteral("VhmPopMenu"));
     setMenuBar(VhmPopMenu);
     QHash<QString, QMenu*> menus;

@@ -720,13 +720,19 @@ protected:
 
 private:
     bool LayImage(bool report);
-    void ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TToolWinMaker& make,
+    // True when the window was made here.
+    bool ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TToolWinMaker& make,
                      const QString& section, const IniFile& ini);
-    void SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini);
+    // Writes the window's place and takes it down: deleted, or kept as the spare (keep).
+    void SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini, bool keep = false);
     void LanguageItemsChecked(int langIndex);
     QList<QToolBar*> ToolBars() const;
     QPointer<QDockWidget> FPageTree;
     QPointer<QDockWidget> FObjInspector;
+    // The page tree and inspector last taken down, hidden and emptied: the next ones put up
+    // are these, as building them anew at every open is most of an open's work.
+    QPointer<QDockWidget> FSparePageTree;
+    QPointer<QDockWidget> FSpareInspector;
     std::unique_ptr<TPrjLinkHost> FLinkHost;
     std::unique_ptr<TVhmPageHost> FPageHost;
     std::unique_ptr<TVhmPgListHost> FPgListHost;

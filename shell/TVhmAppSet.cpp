@@ -144,12 +144,20 @@ void TVhm::LoadToolBarPos()
     EditToolBar->setVisible(p.Visible);
 }
 
-void TVhm::SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini)
+void TVhm::SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini, bool keep)
 {
     if (!window)
         return;
     TToolWinPlace::Of(this, window).Write(ini, section);
-    delete window.data();
+    if (auto* tree = qobject_cast<TFrameTreeView*>(window.data()); keep && tree && !FSparePageTree) {
+        tree->Park();
+        FSparePageTree = tree;
+    } else if (auto* inspector = qobject_cast<TDlgProp*>(window.data()); keep && inspector && !FSpareInspector) {
+        inspector->Park();
+        FSpareInspector = inspector;
+    } else {
+        delete window.data();
+    }
     window = nullptr;
 }
 
@@ -160,8 +168,9 @@ void TVhm::SaveDockLayout()
     for (int i = 0; i < bars.size(); ++i)
         TToolWinPlace::Of(this, bars[i]).Write(loc, QStringLiteral("ToolBar%1").arg(i + 1));
     loc.WriteBool(QStringLiteral("MessageShow"), QStringLiteral("Float"), MsgShowFloat);
-    SaveToolWin(FPageTree, QStringLiteral("TreeViewPage"), loc);
-    SaveToolWin(FObjInspector, QStringLiteral("ObjInspector"), loc);
+    // Kept for the next LoadDockLayout: a project closes and the next one opens.
+    SaveToolWin(FPageTree, QStringLiteral("TreeViewPage"), loc, true);
+    SaveToolWin(FObjInspector, QStringLiteral("ObjInspector"), loc, true);
     loc.UpdateFile();
 }
 
@@ -181,29 +190,31 @@ void TVhm::LoadDockLayout()
     MsgShowFloat = loc.ReadBool(QStringLiteral("MessageShow"), QStringLiteral("Float"), true);
     if (!PgFormList.isEmpty()) {
         MmTreeView->setChecked(loc.ReadBool(QStringLiteral("TreeViewPage"), QStringLiteral("Visible"), true));
-        ShowToolWin(FPageTree, MmTreeView, MakePageTree, QStringLiteral("TreeViewPage"), loc);
-        // A tree kept from before shows the pages of now.
-        if (FrameTreeView)
+        // A tree kept from before shows the pages of now; a new one was built with them.
+        if (!ShowToolWin(FPageTree, MmTreeView, MakePageTree, QStringLiteral("TreeViewPage"), loc)
+            && FrameTreeView)
             FrameTreeView->RefreshTree();
         MmObjInspector->setChecked(loc.ReadBool(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), true));
         ShowToolWin(FObjInspector, MmObjInspector, MakeObjInspector, QStringLiteral("ObjInspector"), loc);
     }
 }
 
-void TVhm::ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TToolWinMaker& make,
+bool TVhm::ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TToolWinMaker& make,
                        const QString& section, const IniFile& ini)
 {
     if (!item->isChecked()) {
         delete window.data();
         window = nullptr;
-        return;
+        return false;
     }
-    if (!window && make)
+    const bool made = !window && make;
+    if (made)
         window = make(this);
     if (!window)
-        return;
+        return false;
     window->setAllowedAreas(PanelTreeView);
     TToolWinPlace::Read(ini, section, window->size()).Apply(this, window, PanelTreeView);
+    return made;
 }
 
 void TVhm::ShowPageTree()

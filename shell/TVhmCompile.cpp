@@ -68,15 +68,17 @@ void ClearAddr(QByteArray& b, qsizetype at)
 }
 
 // The zero-terminated name inside a record, at most up to the record's end.
-QString NameAt(const QByteArray& b, qsizetype at, qsizetype end)
+// The stored bytes of a zero-ended name, without its end.
+QByteArrayView RawNameAt(const QByteArray& b, qsizetype at, qsizetype end)
 {
     if (at < 0 || at >= end)
-        return QString();
+        return {};
     qsizetype stop = at;
     while (stop < end && b[stop] != '\0')
         ++stop;
-    return CodePage::FromLegacy(b.mid(at, stop - at));
+    return QByteArrayView(b).sliced(at, stop - at);
 }
+
 
 QString NoAccel(QString text)
 {
@@ -183,8 +185,14 @@ bool TVhm::CheckPrj()
 
     const QString textName = TbStTxt->toolTip(), msgName = TbMsg->toolTip(), lampName = TbLighter->toolTip();
     const QString btnName = NoAccel(MmBtn->text()), inputName = NoAccel(MmInputVal->text());
-    // The desktop's faces are listed once for the whole check, not at every text object.
+    // The desktop's faces are listed once for the whole check, not at every text object,
+    // and each stored face name is looked up once: a project's texts share a few faces.
     const QSet<QString> faces = InstalledFaces();
+    struct TFaceFound {
+        QString Name;
+        bool Installed = false;
+    };
+    QHash<QByteArray, TFaceFound> checkedFaces;
     for (size_t pg = 0; pg < PgDataList.size(); ++pg) {
         QByteArray& b = PgDataList[pg]->PgData;
         const QString pageTxt = MsgText(142) + QString::number(pg) + QStringLiteral(": ");
@@ -211,10 +219,17 @@ bool TVhm::CheckPrj()
             };
             if (tag == 1 || tag == 12 || tag == 18) {
                 const int off = tag == 1 ? 20 : tag == 12 ? 30 : 33;
-                const QString font = NameAt(b, at + off, end);
-                QString probe = font;
-                if (!FontCheck(probe, faces))
-                    findings << prefix(tag == 1 ? textName : tag == 12 ? msgName : lampName, "] : ") + MsgText(117) + font;
+                const QByteArrayView raw = RawNameAt(b, at + off, end);
+                auto found = checkedFaces.constFind(QByteArray::fromRawData(raw.data(), raw.size()));
+                if (found == checkedFaces.cend()) {
+                    const QByteArray name = raw.toByteArray();
+                    const QString font = CodePage::FromLegacy(name);
+                    QString probe = font;
+                    found = checkedFaces.insert(name, {font, FontCheck(probe, faces)});
+                }
+                if (!found->Installed)
+                    findings << prefix(tag == 1 ? textName : tag == 12 ? msgName : lampName, "] : ") + MsgText(117)
+                                    + found->Name;
             } else if (tag == 13) {
                 if (!in(62, 1))
                     return;

@@ -446,6 +446,33 @@ TEST_F(Compile, AProjectAtLevelZeroPassesWithNoPasswords)
     EXPECT_TRUE(ok);
 }
 
+// Every text in a face that is not installed is reported at its place, however many texts
+// share the face, on one page or on several.
+TEST_F(Compile, EachTextInAMissingFaceIsReported)
+{
+    auto text = [](quint16 left, const char* face) {
+        QByteArray r = Rec(1, 60, left, 7);
+        r.replace(20, int(qstrlen(face)), face);
+        return r;
+    };
+    const QString installed = QFontDatabase::families().value(0);
+    ASSERT_FALSE(installed.isEmpty());
+    const QByteArray good = installed.toLatin1();
+    AddPage(text(1, "NoSuchFace Kiv") + text(2, good.constData()) + text(3, "NoSuchFace Kiv"));
+    AddPage(text(4, "NoSuchFace Kiv") + text(5, "OtherMissing Kiv"));
+    bool ok = false;
+    const QString m142 = TMsgList::Placeholder(142), m117 = TMsgList::Placeholder(117);
+    const QString name = Main().TbStTxt->toolTip();
+    const QStringList want = {
+        m142 + "0: " + name + " [1,7] : " + m117 + "NoSuchFace Kiv",
+        m142 + "0: " + name + " [3,7] : " + m117 + "NoSuchFace Kiv",
+        m142 + "1: " + name + " [4,7] : " + m117 + "NoSuchFace Kiv",
+        m142 + "1: " + name + " [5,7] : " + m117 + "OtherMissing Kiv",
+    };
+    EXPECT_EQ(Findings(&ok), want);
+    EXPECT_TRUE(ok);  // missing faces are warnings
+}
+
 TEST(FontCheck, AnInstalledFaceOrALeadingPartOfTheName)
 {
     const QString face = QFontDatabase::families().value(0);

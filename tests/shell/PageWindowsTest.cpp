@@ -10,6 +10,7 @@
 #include "link/TPortList.h"
 #include "link/ui/TComProgBar.h"
 #include "pages/PgDataStr.h"
+#include "pages/TPageLabel.h"
 #include "pages/THmPage.h"
 #include "pages/TPageCanvas.h"
 #include "platform/AppFolders.h"
@@ -37,7 +38,9 @@
 #include <QProgressBar>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -266,6 +269,134 @@ TEST_F(PageWindows, PageSwitchByTheTreeShowsTheNewPagesState)
     EXPECT_EQ(HmPage->PageNo, 0);
     EXPECT_EQ(Vhm->TbDel->isEnabled(), !HmPage->SelList.empty());
     EXPECT_EQ(inspector->ShownObj, HmPage->SelList.size() == 1 ? HmPage->SelList.front() : nullptr);
+}
+
+// Where a tool window stands, as the user sees it.
+struct TToolPlace {
+    bool Shown = false;
+    bool Floating = false;
+    Qt::DockWidgetArea Area = Qt::NoDockWidgetArea;
+    QRect Geometry;
+    QString Font;
+    bool operator==(const TToolPlace&) const = default;
+};
+
+TToolPlace PlaceOf(const QDockWidget* w)
+{
+    if (!w)
+        return {};
+    return {w->isVisible(), w->isFloating(), Vhm->dockWidgetArea(const_cast<QDockWidget*>(w)), w->geometry(),
+            w->font().toString()};
+}
+
+std::ostream& operator<<(std::ostream& os, const TToolPlace& p)
+{
+    return os << (p.Shown ? "shown " : "hidden ") << (p.Floating ? "floating " : "docked ") << int(p.Area) << ' '
+              << p.Geometry.x() << ',' << p.Geometry.y() << ' ' << p.Geometry.width() << 'x' << p.Geometry.height()
+              << ' ' << p.Font.toStdString();
+}
+
+// The first object of page 0 clicked on, as a user selects it.
+TKivObj* ClickFirstObject()
+{
+    THmPage* page = HmPage;
+    if (!page || !page->ObjList || page->ObjList->empty())
+        return nullptr;
+    TKivObj* o = page->ObjList->front().get();
+    const QPoint at(o->Left + o->Width / 2, o->Top + o->Height / 2);
+    QTest::mousePress(page->Canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(page->Canvas(), Qt::LeftButton, {}, at);
+    Settle();
+    return page->SelList.size() == 1 ? page->SelList.front() : nullptr;
+}
+
+// A project opened over another from the recent files: its page tree and inspector stand
+// where new ones would, as large, and show the new project; the inspector has let go of
+// the object of the page window that went and follows the new page's selection.
+TEST_F(PageWindows, AProjectOpenedOverAnotherHasItsToolWindowsAsNewOnes)
+{
+    struct TCase {
+        const char* Name;
+        const char* Loc;
+    };
+    const TCase cases[] = {
+        {"both docked", "[TreeViewPage]\nVisible=1\nLocation=0\nWidth=200\n"
+                        "[ObjInspector]\nVisible=1\nLocation=0\nWidth=260\n"},
+        {"inspector docked narrower than its rows", "[TreeViewPage]\nVisible=1\nLocation=0\nWidth=200\n"
+                                                    "[ObjInspector]\nVisible=1\nLocation=0\nWidth=90\n"},
+        {"tree docked, inspector floating", "[TreeViewPage]\nVisible=1\nLocation=0\nWidth=220\n"
+                                            "[ObjInspector]\nVisible=1\nLocation=1\nLeft=700\nTop=300\n"
+                                            "Width=300\nHeight=380\n"},
+        {"tree floating, inspector off", "[TreeViewPage]\nVisible=1\nLocation=1\nLeft=900\nTop=60\n"
+                                         "Width=240\nHeight=500\n[ObjInspector]\nVisible=0\nLocation=0\n"},
+    };
+    const QString other = TestEnv::DataDir() + QStringLiteral("/shell/projects/Old140.kve");
+    // The language file gives the main window and its tool windows a face of its own; a
+    // floating window does not take it from the main window by itself.
+    const QFont appFont = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(appFont); });
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 13));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            QFile loc(AppFolders::UserFile(QStringLiteral("Loc.ini")));
+            ASSERT_TRUE(loc.open(QIODevice::WriteOnly));
+            loc.write(c.Loc);
+        }
+        Start(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"));
+        QPointer<QDockWidget> tree = Vhm->PageTreeWindow();
+        QPointer<QDockWidget> inspector = Vhm->ObjInspectorWindow();
+        ASSERT_TRUE(tree);
+        ASSERT_EQ(bool(inspector), Vhm->MmObjInspector->isChecked());
+        TKivObj* picked = ClickFirstObject();
+        ASSERT_TRUE(picked);
+        if (auto* d = qobject_cast<TDlgProp*>(inspector.data())) {
+            EXPECT_EQ(d->ShownObj, picked);
+        }
+
+        Vhm->AddRecentFile(other);
+        Vhm->MmFile1->trigger();
+        Settle();
+        ASSERT_EQ(Vhm->PrjName, QStringLiteral("Old140"));
+        ASSERT_TRUE(HmPage);
+        EXPECT_EQ(Vhm->PageTreeWindow(), tree.data());
+        EXPECT_EQ(Vhm->ObjInspectorWindow(), inspector.data());
+        ASSERT_TRUE(FrameTreeView);
+        QTreeWidgetItem* root = FrameTreeView->PagesRoot();
+        ASSERT_TRUE(root);
+        ASSERT_EQ(size_t(root->childCount()), Vhm->PgDataList.size());
+        for (int i = 0; i < root->childCount(); ++i)
+            EXPECT_EQ(root->child(i)->text(0), TPageLabel::Of(i, Vhm->PgDataList[size_t(i)]->Title));
+        EXPECT_EQ(FrameTreeView->TreeViewPage->currentItem(), root->child(HmPage->PageNo));
+        auto* d = qobject_cast<TDlgProp*>(Vhm->ObjInspectorWindow());
+        if (d) {
+            EXPECT_EQ(d->Page(), HmPage);
+            EXPECT_EQ(d->ShownObj, nullptr);
+            EXPECT_TRUE(d->Grid().Items.empty());
+            d->FormActivate();  // reads nothing of the page that went
+        }
+        const TToolPlace treeKept = PlaceOf(Vhm->PageTreeWindow());
+        const TToolPlace inspectorKept = PlaceOf(Vhm->ObjInspectorWindow());
+        EXPECT_TRUE(treeKept.Shown);
+        picked = ClickFirstObject();
+        ASSERT_TRUE(picked);
+        if (d) {
+            EXPECT_EQ(d->ShownObj, picked);
+            EXPECT_FALSE(d->Grid().Items.empty());
+        }
+
+        // The same open with tool windows made anew.
+        delete Vhm->PageTreeWindow();
+        delete Vhm->ObjInspectorWindow();
+        Vhm->AddRecentFile(other);
+        Vhm->MmFile1->trigger();
+        Settle();
+        ASSERT_NE(Vhm->PageTreeWindow(), nullptr);
+        EXPECT_EQ(PlaceOf(Vhm->PageTreeWindow()), treeKept);
+        EXPECT_EQ(PlaceOf(Vhm->ObjInspectorWindow()), inspectorKept);
+        FreeAutoForms();
+        QCoreApplication::processEvents();
+    }
 }
 
 // A transfer holds the command menus and tool bars until it ends, through the main

@@ -153,6 +153,44 @@ TEST_F(VhmSettings, LanguageSwitchRecaptionsTheWindowAndReloadsMessages)
     Stop(vhm);
 }
 
+// The menu bar lays its titles out again when one is retitled (a language switch), hidden
+// or shown, and its mnemonics follow the new titles; a menu turned off or on stays where it is.
+TEST_F(VhmSettings, MenuTitlesAreLaidOutAgainWhenTheyChange)
+{
+    auto vhm = Start();
+    QMenuBar* bar = vhm->menuBar();
+    ASSERT_TRUE(bar);
+    const QList<QAction*> menus = bar->actions();
+    ASSERT_GE(menus.size(), 3);
+    QAction* first = menus[0];
+    QAction* next = menus[1];
+    const QString title = first->text();
+    const QRect at = bar->actionGeometry(next);
+    ASSERT_FALSE(at.isEmpty());
+
+    first->setEnabled(false);
+    EXPECT_EQ(bar->actionGeometry(next), at);
+    first->setText(title + QStringLiteral(" and more"));
+    EXPECT_GT(bar->actionGeometry(next).left(), at.left());
+    first->setVisible(false);
+    EXPECT_LT(bar->actionGeometry(next).left(), at.left());
+    first->setVisible(true);
+    first->setText(title);
+    first->setEnabled(true);
+    EXPECT_EQ(bar->actionGeometry(next), at);
+
+    // A new mnemonic opens its menu from the keyboard.
+    first->setText(QStringLiteral("&Qqq"));
+    bar->activateWindow();
+    QTest::keyClick(vhm.get(), Qt::Key_Q, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->activeAction(), first);
+    if (QMenu* open = first->menu())
+        open->close();
+    first->setText(title);
+    Stop(vhm);
+}
+
 TEST_F(VhmSettings, EveryNamedControlHasItsTextInEveryLanguage)
 {
     auto vhm = Start();
