@@ -74,13 +74,13 @@ void TToolWinPlace::Write(IniFile& ini, const QString& section) const
     ini.WriteInteger(section, QStringLiteral("Height"), Height);
 }
 
-TToolWinPlace TToolWinPlace::Of(QMainWindow* mainWindow, QToolBar* bar)
+namespace {
+// The place of a tool bar in a main window laid out already when it is docked.
+TToolWinPlace PlaceOfBar(QMainWindow* mainWindow, QToolBar* bar)
 {
     TToolWinPlace p;
     p.Visible = !bar->isHidden();
     p.Location = bar->isFloating();
-    if (!p.Location)
-        Settle(mainWindow);
     const QRect g = bar->geometry();
     if (p.Location) {
         p.Left = g.left();
@@ -93,6 +93,24 @@ TToolWinPlace TToolWinPlace::Of(QMainWindow* mainWindow, QToolBar* bar)
     p.Width = g.width();
     p.Height = g.height();
     return p;
+}
+}
+
+TToolWinPlace TToolWinPlace::Of(QMainWindow* mainWindow, QToolBar* bar)
+{
+    if (!bar->isFloating())
+        Settle(mainWindow);
+    return PlaceOfBar(mainWindow, bar);
+}
+
+QList<TToolWinPlace> TToolWinPlace::Of(QMainWindow* mainWindow, const QList<QToolBar*>& bars)
+{
+    if (std::any_of(bars.begin(), bars.end(), [](const QToolBar* bar) { return !bar->isFloating(); }))
+        Settle(mainWindow);
+    QList<TToolWinPlace> places;
+    for (QToolBar* bar : bars)
+        places << PlaceOfBar(mainWindow, bar);
+    return places;
 }
 
 TToolWinPlace TToolWinPlace::Of(QMainWindow* mainWindow, QDockWidget* window)

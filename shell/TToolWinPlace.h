@@ -34,6 +34,8 @@ public:
     void Write(IniFile& ini, const QString& section) const;
 
     static TToolWinPlace Of(QMainWindow* mainWindow, QToolBar* bar);
+    // The places of several tool bars, the window laid out once for all of them.
+    static QList<TToolWinPlace> Of(QMainWindow* mainWindow, const QList<QToolBar*>& bars);
     static TToolWinPlace Of(QMainWindow* mainWindow, QDockWidget* window);
 
     // A floating place that can be seen and grabbed: its rectangle overlaps a screen.

@@ -164,9 +164,9 @@ void TVhm::SaveToolWin(QPointer<QDockWidget>& window, const QString& section, In
 void TVhm::SaveDockLayout()
 {
     IniFile loc = TToolWinPlace::OpenLocIni();
-    const QList<QToolBar*> bars = ToolBars();
-    for (int i = 0; i < bars.size(); ++i)
-        TToolWinPlace::Of(this, bars[i]).Write(loc, QStringLiteral("ToolBar%1").arg(i + 1));
+    const QList<TToolWinPlace> places = TToolWinPlace::Of(this, ToolBars());
+    for (int i = 0; i < places.size(); ++i)
+        places[i].Write(loc, QStringLiteral("ToolBar%1").arg(i + 1));
     loc.WriteBool(QStringLiteral("MessageShow"), QStringLiteral("Float"), MsgShowFloat);
     // Kept for the next LoadDockLayout: a project closes and the next one opens.
     SaveToolWin(FPageTree, QStringLiteral("TreeViewPage"), loc, true);
