@@ -1,28 +1,13 @@
 #include "platform/IniCache.h"
 
-#include <QFile>
+#include "platform/TFileStamp.h"
+
 #include <QHash>
 #include <QMutex>
-#include <sys/stat.h>
 
 namespace {
-struct TIniStamp {
-    qint64 Size = -1, Node = -1, MTimeNs = -1, CTimeNs = -1;  // all -1 for a missing file
-    bool operator==(const TIniStamp&) const = default;
-};
-
-// A write through a renamed temporary file changes the inode, one in place the times or size.
-TIniStamp IniStamp(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
-}
-
 struct TKeptIni {
-    TIniStamp Stamp;
+    TFileStamp Stamp;
     std::shared_ptr<const IniFile> Ini;
 };
 
@@ -45,7 +30,7 @@ std::shared_ptr<const IniFile> Read(const QString& fileName)
     // A handful of files are read this way; a bound keeps names that come and go from piling up.
     constexpr qsizetype MaxKept = 32;
     TIniKeep& keep = Keep();
-    const TIniStamp stamp = IniStamp(fileName);
+    const TFileStamp stamp = TFileStamp::Of(fileName);
     {
         const QMutexLocker hold(&keep.Lock);
         const auto it = keep.Files.constFind(fileName);
@@ -54,7 +39,7 @@ std::shared_ptr<const IniFile> Read(const QString& fileName)
     }
     auto ini = std::make_shared<const IniFile>(fileName);
     // Changed while it was read: not kept, so the next read looks again.
-    if (IniStamp(fileName) != stamp)
+    if (TFileStamp::Of(fileName) != stamp)
         return ini;
     const QMutexLocker hold(&keep.Lock);
     if (keep.Files.size() >= MaxKept)

@@ -5,6 +5,7 @@
 #include "macros/TMacroTextStore.h"
 #include "macros/TMarcoLine.h"
 #include "pages/PgDataStr.h"
+#include "platform/TFileStamp.h"
 #include "platform/ui/TFileDlg.h"
 #include "project/TPrjData.h"
 
@@ -731,6 +732,9 @@ private:
     QPointer<QDockWidget> FObjInspector;
     // The page tree and inspector last taken down, hidden and emptied: the next ones put up
     // are these, as building them anew at every open is most of an open's work.
+    // The file ModelBmp was drawn from, as it was then.
+    QString FModelBmpPath;
+    TFileStamp FModelBmpStamp;
     QPointer<QDockWidget> FSparePageTree;
     QPointer<QDockWidget> FSpareInspector;
     std::unique_ptr<TPrjLinkHost> FLinkHost;

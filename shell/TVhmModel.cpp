@@ -12,6 +12,7 @@
 #include "pages/THmPage.h"
 #include "pages/TImagePage.h"
 #include "platform/AppFolders.h"
+#include "platform/TFileStamp.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
@@ -82,15 +83,22 @@ void TVhm::LoadModelBmp()
     if (!HmPage)
         return;
     const QSize size = HmPage->ClientSize();
-    ModelBmp = QImage(size, QImage::Format_RGB32);
-    ModelBmp.fill(Qt::white);
     const QString name = DevInfo ? ModelBmpFile(PanelModel, DevInfo->Default_PageSize) : QString();
     const QString path = name.isEmpty() ? QString() : AppFolders::DataFile(name);
+    // Every page window made asks again, mostly for the picture it has already: it is read
+    // and drawn again only when the size, the file or its contents differ.
+    const TFileStamp stamp = path.isEmpty() ? TFileStamp{} : TFileStamp::Of(path);
+    if (size == ModelBmp.size() && path == FModelBmpPath && stamp == FModelBmpStamp)
+        return;
+    ModelBmp = QImage(size, QImage::Format_RGB32);
+    ModelBmp.fill(Qt::white);
     QImage picture;
     if (!path.isEmpty() && picture.load(path)) {
         QPainter p(&ModelBmp);
         p.drawImage(0, 0, picture);
     }
+    FModelBmpPath = path;
+    FModelBmpStamp = stamp;
 }
 
 bool TVhm::BitDevAllowed() const

@@ -3,6 +3,7 @@
 #include "KivObj/TLight.h"
 #include "KivObj/TMsgTxt.h"
 #include "KivObj/TStTxt.h"
+#include "devices/TDeviceInfo.h"
 #include "pages/TObjRecWriters.h"
 #include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -761,6 +763,45 @@ TEST_F(ProjectFile, ModelToolsAndFilesFollowTheModelAndDriver)
 
 // Each model's picture is as large as its page window at the model's default zoom (and the
 // 39S's at 400 %), so that its frame lies on the page's edges.
+// The picture behind the page follows its file and the model: a model without a picture
+// shows none, the first model's shows again, a picture file rewritten in place shows anew.
+TEST_F(ProjectFile, ModelPictureFollowsTheModelAndItsFile)
+{
+    MakeProject();
+    V->CreatePageForm(0);
+    ASSERT_TRUE(HmPage);
+    const QString name = TVhm::ModelBmpFile(V->PanelModel, DevInfo->Default_PageSize);
+    ASSERT_FALSE(name.isEmpty());
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("KIVEDIT_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("KIVEDIT_HOME", oldHome); });
+    qputenv("KIVEDIT_HOME", home.path().toLocal8Bit());
+    auto picture = [&](QColor corner) {
+        QImage pic(4, 4, QImage::Format_RGB32);
+        pic.fill(Qt::white);
+        pic.setPixelColor(0, 0, corner);
+        ASSERT_TRUE(pic.save(home.filePath(name), "BMP"));
+    };
+    picture(Qt::black);
+    V->LoadModelBmp();
+    EXPECT_EQ(V->ModelBmp.size(), HmPage->ClientSize());
+    EXPECT_EQ(V->ModelBmp.pixelColor(0, 0), QColor(Qt::black));
+
+    const int model = V->PanelModel;
+    V->PanelModel = 8;  // no picture
+    V->LoadModelBmp();
+    EXPECT_EQ(V->ModelBmp.pixelColor(0, 0), QColor(Qt::white));
+    V->PanelModel = model;
+    V->LoadModelBmp();
+    EXPECT_EQ(V->ModelBmp.pixelColor(0, 0), QColor(Qt::black));
+
+    picture(Qt::red);  // as a later write: the same size, another time
+    QFile(home.filePath(name)).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    V->LoadModelBmp();
+    EXPECT_EQ(V->ModelBmp.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(V->ModelBmp.pixelColor(2, 2), QColor(Qt::white));
+}
+
 TEST_F(ProjectFile, ModelPicturesFitTheirPageWindows)
 {
     int pictures = 0;
