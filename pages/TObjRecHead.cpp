@@ -5,18 +5,42 @@
 
 #include <QFont>
 #include <algorithm>
+#include <bit>
+
+namespace {
+// x / d as the division gives it. Every page stores the head of each of its objects, and the
+// usual sizes and dot sizes are powers of two: dividing by one is multiplying by its
+// reciprocal, exact as the division is, and takes a fraction of its time.
+class TDivisor {
+public:
+    explicit TDivisor(double d) : FD(d)
+    {
+        const quint64 bits = std::bit_cast<quint64>(d);
+        const int exp = int((bits >> 52) & 0x7FF);
+        // A normal positive number without fraction bits, well inside the range.
+        FExact = (bits & 0x000FFFFFFFFFFFFFull) == 0 && !(bits >> 63) && exp > 0x3FF - 64 && exp < 0x3FF + 64;
+        // 2^k's reciprocal 2^-k, made from the exponent.
+        FRecip = FExact ? std::bit_cast<double>(quint64(0x7FE - exp) << 52) : 0.0;
+    }
+    double Of(double x) const { return FExact ? x * FRecip : x / FD; }
+
+private:
+    double FD, FRecip;
+    bool FExact;
+};
+}
 
 TObjRecHead::TEdges TObjRecHead::Edges(const TKivObj& o)
 {
     // Floating-point divisions in this order, truncated toward zero; the stored fields
     // keep the low 16 bits.
-    const double z = o.ObjSize > 0 ? double(o.ObjSize) : 1.0;
-    const double dw = std::max(o.DotWidth, 1), dh = std::max(o.DotHeight, 1);
+    const TDivisor z(o.ObjSize > 0 ? double(o.ObjSize) : 1.0);
+    const TDivisor dw(std::max(o.DotWidth, 1)), dh(std::max(o.DotHeight, 1));
     TEdges e;
-    e.Left = quint16(int(o.Left / z / dw));
-    e.Top = quint16(int(o.Top / z / dh));
-    e.Right = quint16(int((o.Left + o.Width) / z / dw - 1));
-    e.Bottom = quint16(int((o.Top + o.Height) / z / dh - 1));
+    e.Left = quint16(int(dw.Of(z.Of(o.Left))));
+    e.Top = quint16(int(dh.Of(z.Of(o.Top))));
+    e.Right = quint16(int(dw.Of(z.Of(o.Left + o.Width)) - 1));
+    e.Bottom = quint16(int(dh.Of(z.Of(o.Top + o.Height)) - 1));
     return e;
 }
 

@@ -1,5 +1,6 @@
 #include "support/pages/PageFixture.h"
 
+#include "KivObj/TStTxt.h"
 #include "pages/TObjFactory.h"
 #include "pages/TObjRecHead.h"
 #include "pages/TObjRecWriters.h"
@@ -275,4 +276,36 @@ TEST_F(PageTest, ReferencesFollowTheObjectsClassWhateverItsTypeCode)
             EXPECT_EQ(TObjRefs::ValLen(*o), len) << t << " as " << code;
         }
     }
+}
+
+// A head's rectangle is the object's place divided by its size, then by its dot size, each
+// division rounded as the division rounds it and the result cut toward zero: also where the
+// divisions go faster (sizes that are powers of two) and where they cannot.
+TEST(ObjRecHead, EdgesAreTheDividedPlaceCutTowardZero)
+{
+    const float sizes[] = {0.5f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 0.3f, 49.0f, 0.0f, -2.0f};
+    const int dots[] = {1, 2, 3, 4, 49, 0};
+    // Some where multiplying by a reciprocal of 49 would cut one lower.
+    const int places[] = {0, 1, 7, 31, 255, 1023, 4097, -1, -9, 65535, 70001, -2401, -2989, -2352, 2401};
+    TStTxt o;
+    for (const float z : sizes)
+        for (const int dot : dots)
+            for (const int at : places)
+                for (const int size : {0, 1, 3, 40}) {
+                    o.ObjSize = z;
+                    o.DotWidth = dot;
+                    o.DotHeight = dots[(size + 1) % std::size(dots)];
+                    o.Left = at;
+                    o.Top = at * 3 + 1;
+                    o.Width = size;
+                    o.Height = size * 2;
+                    const double zz = z > 0 ? double(z) : 1.0;
+                    const double dw = std::max(o.DotWidth, 1), dh = std::max(o.DotHeight, 1);
+                    const TObjRecHead::TEdges e = TObjRecHead::Edges(o);
+                    const auto what = [&] { return std::to_string(z) + " " + std::to_string(dot) + " " + std::to_string(at); };
+                    EXPECT_EQ(e.Left, quint16(int(o.Left / zz / dw))) << what();
+                    EXPECT_EQ(e.Top, quint16(int(o.Top / zz / dh))) << what();
+                    EXPECT_EQ(e.Right, quint16(int((o.Left + o.Width) / zz / dw - 1))) << what();
+                    EXPECT_EQ(e.Bottom, quint16(int((o.Top + o.Height) / zz / dh - 1))) << what();
+                }
 }
