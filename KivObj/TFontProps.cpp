@@ -1,9 +1,61 @@
 #include "KivObj/TFontProps.h"
 
+#include <QMutex>
+#include <array>
+
 namespace {
 void MarkSet(QFont& font, QFont::ResolveProperties p)
 {
     font.setResolveMask(font.resolveMask() | uint(p));
+}
+
+// Fonts the setters made from others, so that the next font that is a copy of the same one,
+// with the same properties marked as set, gets the same result by sharing its data: the
+// objects of a page start from a few fonts and change them the few ways their records say,
+// and a font of their own each would cost an allocation and a copy. What a setter makes
+// depends on nothing but the font's data and marks and the value set.
+enum TSetter { Bold, Italic, Underline, StrikeOut, PointSize, Family, Face };
+
+struct TMade {
+    QFont From;  // kept, so that its data stays as it was
+    uint FromMask = 0;
+    int Setter = -1;
+    int Value = 0;
+    QString Text;
+    QFont To;
+};
+
+struct TMadeFonts {
+    QMutex Lock;
+    std::array<TMade, 32> Made;
+    size_t Next = 0;
+};
+
+TMadeFonts& Made()
+{
+    static TMadeFonts made;
+    return made;
+}
+
+template <class F>
+void Through(QFont& font, TSetter setter, int value, const QString& text, F&& set)
+{
+    TMadeFonts& m = Made();
+    const QMutexLocker hold(&m.Lock);
+    const uint mask = font.resolveMask();
+    for (const TMade& e : m.Made)
+        if (e.Setter == setter && e.Value == value && e.FromMask == mask && e.Text == text && font.isCopyOf(e.From)) {
+            font = e.To;
+            return;
+        }
+    TMade& e = m.Made[m.Next++ % m.Made.size()];
+    e.From = font;
+    e.FromMask = mask;
+    e.Setter = setter;
+    e.Value = value;
+    e.Text = text;
+    set(font);
+    e.To = font;
 }
 }
 
@@ -12,7 +64,7 @@ void TFontProps::SetBold(QFont& font, bool on)
     if (font.weight() == (on ? QFont::Bold : QFont::Normal))
         MarkSet(font, QFont::WeightResolved);
     else
-        font.setBold(on);
+        Through(font, Bold, on, {}, [on](QFont& f) { f.setBold(on); });
 }
 
 void TFontProps::SetItalic(QFont& font, bool on)
@@ -20,7 +72,7 @@ void TFontProps::SetItalic(QFont& font, bool on)
     if (font.style() == (on ? QFont::StyleItalic : QFont::StyleNormal))
         MarkSet(font, QFont::StyleResolved);
     else
-        font.setItalic(on);
+        Through(font, Italic, on, {}, [on](QFont& f) { f.setItalic(on); });
 }
 
 void TFontProps::SetUnderline(QFont& font, bool on)
@@ -28,7 +80,7 @@ void TFontProps::SetUnderline(QFont& font, bool on)
     if (font.underline() == on)
         MarkSet(font, QFont::UnderlineResolved);
     else
-        font.setUnderline(on);
+        Through(font, Underline, on, {}, [on](QFont& f) { f.setUnderline(on); });
 }
 
 void TFontProps::SetStrikeOut(QFont& font, bool on)
@@ -36,7 +88,7 @@ void TFontProps::SetStrikeOut(QFont& font, bool on)
     if (font.strikeOut() == on)
         MarkSet(font, QFont::StrikeOutResolved);
     else
-        font.setStrikeOut(on);
+        Through(font, StrikeOut, on, {}, [on](QFont& f) { f.setStrikeOut(on); });
 }
 
 void TFontProps::SetPointSize(QFont& font, int size)
@@ -44,6 +96,25 @@ void TFontProps::SetPointSize(QFont& font, int size)
     // The setter also drops a pixel size; one that refuses the size warns as it does.
     if (size > 0 && font.pointSizeF() == qreal(size) && font.pixelSize() == -1)
         MarkSet(font, QFont::SizeResolved);
-    else
+    else if (size <= 0)
         font.setPointSize(size);
+    else
+        Through(font, PointSize, size, {}, [size](QFont& f) { f.setPointSize(size); });
+}
+
+void TFontProps::SetFamily(QFont& font, const QString& family)
+{
+    Through(font, Family, 0, family, [&family](QFont& f) { f.setFamily(family); });
+}
+
+void TFontProps::SetFamiliesAndSize(QFont& font, const QStringList& families, int pointSize)
+{
+    const auto set = [&](QFont& f) {
+        f.setFamilies(families);
+        f.setPointSize(pointSize);
+    };
+    if (families.size() == 1 && pointSize > 0)
+        Through(font, Face, pointSize, families.front(), set);
+    else
+        set(font);
 }

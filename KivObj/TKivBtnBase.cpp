@@ -1,5 +1,6 @@
 #include "KivObj/TKivBtnBase.h"
 
+#include "KivObj/TFontProps.h"
 #include "KivObj/TMonoBmp.h"
 #include "KivObj/TMonoCanvas.h"
 #include "KivObj/TPanelFont.h"
@@ -306,9 +307,9 @@ int TKivBtnBase::PrePrnObjInf(TListBmp& bmp, int x, int y)
 // still spaces the digit mask of an input-value button.
 void TKivBtnBase::FontSet(int n)
 {
-    ObjFont.setFamily(ObjFontName);
+    TFontProps::SetFamily(ObjFont, ObjFontName);
     if (n > -8 && n < 1000)
-        ObjFont.setPointSize(n + 8);
+        TFontProps::SetPointSize(ObjFont, n + 8);
     if (const TPanelFont* pf = TPanelFont::Get(n)) {
         CellWidth = quint8(pf->CellWidth());
         CellHeight = quint8(pf->CellHeight());

@@ -1,5 +1,7 @@
 #include "KivObj/TPanelFont.h"
 
+#include "KivObj/TFontProps.h"
+
 #include <QMutex>
 #include <QString>
 #include <QtGlobal>
@@ -178,8 +180,7 @@ void TPanelFont::SetFace(QFont& font, int n)
             return;
         }
     // Font n's own family list: what setFamily would make, without making it.
-    font.setFamilies(m.Fonts[size_t(n)].families());
-    font.setPointSize(Faces[n].PointSize);
+    TFontProps::SetFamiliesAndSize(font, m.Fonts[size_t(n)].families(), Faces[n].PointSize);
 }
 
 const quint8* TPanelFont::Glyph(char32_t c) const

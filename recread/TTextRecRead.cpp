@@ -1,5 +1,6 @@
 #include "recread/TTextRecRead.h"
 
+#include "KivObj/TFontProps.h"
 #include "KivObj/TMsgTxt.h"
 #include "KivObj/TStTxt.h"
 #include "devices/TByteReader.h"
@@ -30,7 +31,7 @@ int TTextRecRead::ReadStTxt(TStTxt& o, QByteArrayView rec)
     const qsizetype blockEnd = std::min<qsizetype>(20 + L, len);
 
     const QByteArray name = TRecText::Narrow(rec, 20, blockEnd);
-    o.ObjFont.setFamily(TRecText::FromNarrow(name));
+    TFontProps::SetFamily(o.ObjFont, TRecText::FromNarrow(name));
     qsizetype off = name.size() + 1;
 
     o.AnsiLines.clear();
@@ -88,7 +89,7 @@ int TTextRecRead::ReadMsgTxt(TMsgTxt& o, QByteArrayView rec)
     o.Effect = effect;
     o.Interval = interval;
 
-    o.ObjFont.setFamily(TRecText::FromNarrow(TRecText::Narrow(rec, 30, std::min<qsizetype>(30 + N, len))));
+    TFontProps::SetFamily(o.ObjFont, TRecText::FromNarrow(TRecText::Narrow(rec, 30, std::min<qsizetype>(30 + N, len))));
     o.FontSet(o.ObjFont.pointSize());
 
     const bool wideKnown = o.WideForm;

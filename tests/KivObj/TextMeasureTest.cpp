@@ -278,6 +278,11 @@ TEST(FontProps, SameAsQFontsSetters)
     oblique.setStyle(QFont::StyleOblique);
     oblique.setWeight(QFont::DemiBold);
     starts << oblique;
+    starts << QFont();  // nothing marked as set
+    QFont marked;       // the same data, a property marked as set
+    marked.setResolveMask(QFont::StyleResolved);
+    starts << marked;
+    static const QString families[] = {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QFont().family()};
 
     using TFast = void (*)(QFont&, int);
     using TPlain = void (*)(QFont&, int);
@@ -293,23 +298,33 @@ TEST(FontProps, SameAsQFontsSetters)
         {"underline", [](QFont& f, int v) { TFontProps::SetUnderline(f, v); }, [](QFont& f, int v) { f.setUnderline(v); }, {0, 1, 0}},
         {"strike out", [](QFont& f, int v) { TFontProps::SetStrikeOut(f, v); }, [](QFont& f, int v) { f.setStrikeOut(v); }, {0, 1, 0}},
         {"point size", [](QFont& f, int v) { TFontProps::SetPointSize(f, v); }, [](QFont& f, int v) { f.setPointSize(v); }, {8, 10, 6}},
+        {"family", [](QFont& f, int v) { TFontProps::SetFamily(f, families[v]); }, [](QFont& f, int v) { f.setFamily(families[v]); }, {0, 1, 2}},
+        {"family and size", [](QFont& f, int v) { TFontProps::SetFamiliesAndSize(f, {families[v]}, 7 + v); },
+         [](QFont& f, int v) {
+             f.setFamilies({families[v]});
+             f.setPointSize(7 + v);
+         },
+         {0, 1, 2}},
     };
-    for (int s = 0; s < starts.size(); ++s)
-        for (const TOp& op : ops)
-            for (const int v : op.Values) {
-                QFont fast = starts[s], plain = starts[s];
-                op.Fast(fast, v);
-                op.Plain(plain, v);
-                EXPECT_EQ(fast, plain) << s << " " << op.Name << " " << v;
-                EXPECT_EQ(fast.toString(), plain.toString()) << s << " " << op.Name << " " << v;
-                EXPECT_EQ(fast.resolveMask(), plain.resolveMask()) << s << " " << op.Name << " " << v;
-                // A panel face set afterwards still gives what the setters give.
-                TPanelFont::SetFace(fast, 3);
-                plain.setFamily(TPanelFont::Font(3).family());
-                plain.setPointSize(TPanelFont::Font(3).pointSize());
-                EXPECT_EQ(fast.toString(), plain.toString()) << s << " " << op.Name << " " << v;
-                EXPECT_EQ(fast.resolveMask(), plain.resolveMask()) << s << " " << op.Name << " " << v;
-            }
+    // Twice: the second round gets what the setters made in the first.
+    for (int round = 0; round < 2; ++round) {
+        for (int s = 0; s < starts.size(); ++s)
+            for (const TOp& op : ops)
+                for (const int v : op.Values) {
+                    QFont fast = starts[s], plain = starts[s];
+                    op.Fast(fast, v);
+                    op.Plain(plain, v);
+                    EXPECT_EQ(fast, plain) << s << " " << op.Name << " " << v;
+                    EXPECT_EQ(fast.toString(), plain.toString()) << s << " " << op.Name << " " << v;
+                    EXPECT_EQ(fast.resolveMask(), plain.resolveMask()) << s << " " << op.Name << " " << v;
+                    // A panel face set afterwards still gives what the setters give.
+                    TPanelFont::SetFace(fast, 3);
+                    plain.setFamily(TPanelFont::Font(3).family());
+                    plain.setPointSize(TPanelFont::Font(3).pointSize());
+                    EXPECT_EQ(fast.toString(), plain.toString()) << s << " " << op.Name << " " << v;
+                    EXPECT_EQ(fast.resolveMask(), plain.resolveMask()) << s << " " << op.Name << " " << v;
+                }
+    }
 }
 
 // Desktop-font text drawn at every bit offset, inside the picture and across each edge, is
