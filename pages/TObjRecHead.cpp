@@ -5,28 +5,21 @@
 
 #include <QFont>
 #include <algorithm>
-#include <bit>
 
 namespace {
 // x / d as the division gives it. Every page stores the head of each of its objects, and the
-// usual sizes and dot sizes are powers of two: dividing by one is multiplying by its
+// usual sizes and dot sizes are small powers of two: dividing by one is multiplying by its
 // reciprocal, exact as the division is, and takes a fraction of its time.
 class TDivisor {
 public:
-    explicit TDivisor(double d) : FD(d)
+    explicit TDivisor(double d)
+        : FD(d), FRecip(d == 1.0 ? 1.0 : d == 2.0 ? 0.5 : d == 4.0 ? 0.25 : d == 8.0 ? 0.125 : d == 0.5 ? 2.0 : 0.0)
     {
-        const quint64 bits = std::bit_cast<quint64>(d);
-        const int exp = int((bits >> 52) & 0x7FF);
-        // A normal positive number without fraction bits, well inside the range.
-        FExact = (bits & 0x000FFFFFFFFFFFFFull) == 0 && !(bits >> 63) && exp > 0x3FF - 64 && exp < 0x3FF + 64;
-        // 2^k's reciprocal 2^-k, made from the exponent.
-        FRecip = FExact ? std::bit_cast<double>(quint64(0x7FE - exp) << 52) : 0.0;
     }
-    double Of(double x) const { return FExact ? x * FRecip : x / FD; }
+    double Of(double x) const { return FRecip != 0.0 ? x * FRecip : x / FD; }
 
 private:
     double FD, FRecip;
-    bool FExact;
 };
 }
 
