@@ -217,11 +217,12 @@ bool TRunPacks::Keep(const QByteArray& out, qsizetype at, TSpan& span)
 }
 
 namespace {
-// The packed pictures of texts, kept for every run and thread until the desktop's fonts
-// change: a Compile All after the first draws none of its texts again. The bytes of every
-// entry lie in one array; texts are found by text first (hashing a font costs more than
-// comparing copies of one font), then along the entries of the same text. Emptied when it
-// is full.
+// The packed pictures of texts in panel pixel fonts, kept for every run and thread until the
+// desktop's fonts change (a pixel font draws the characters its tables lack through them): a
+// Compile All after the first draws none of its texts again. (Those in desktop fonts are kept
+// with the shaped lines.) The bytes of every entry lie in one array; texts are found by text
+// first (hashing a font costs more than comparing copies of one font), then along the entries
+// of the same text. Emptied when it is full.
 struct TTextPacks {
     struct TText {
         QFont Font;
@@ -256,6 +257,18 @@ TTextPacks& TextPacks()
 void TRunPacks::PackText(QByteArray& out, const QFont& font, const QString& text, int w, int h)
 {
     if (w <= 0 || h <= 0)
+        return;
+    struct TCall {
+        const QFont& Font;
+        const QString& Text;
+        int W, H;
+        QImage& Pic;
+    } call{font, text, w, h, FPic};
+    const auto pack = [](void* c, QByteArray& to) {
+        const TCall& k = *static_cast<TCall*>(c);
+        TPanelImage::PackTextTo(to, k.Font, k.Text, k.W, k.H, k.Pic);
+    };
+    if (TPixelText::PackedLine(font, text, w, h, out, pack, &call))
         return;
     TTextPacks& st = TextPacks();
     const QMutexLocker hold(&st.Lock);

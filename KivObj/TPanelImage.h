@@ -41,9 +41,8 @@ public:
 
 // The packed pictures of a run of records (a page, or every page of a Compile All), so
 // that what repeats over states, objects and pages is drawn and packed once:
-// - texts ("ON", "OFF"), by text, font and size, in a store shared by every run until the
-//   desktop's fonts change (their bytes depend on nothing else), drawn in the run's
-//   scratch picture;
+// - texts ("ON", "OFF"), by text, font and size, kept for every run until the desktop's
+//   fonts change (their bytes depend on nothing else), drawn in the run's scratch picture;
 // - pictures that objects share (a run of compiles shares the pictures of objects read
 //   from the same record), by the picture's cache key and dot size; the key changes
 //   whenever the picture is drawn on, so a changed picture is packed anew. Only while

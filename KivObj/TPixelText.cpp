@@ -101,12 +101,19 @@ struct TPlaced {
     const TGlyphMask* Mask;
 };
 
+// A stored picture of a line: the line drawn at the top left of a white W x H picture, packed.
+struct TLinePack {
+    int W = 0, H = 0;
+    QByteArray Bytes;
+};
+
 // A line shaped once: its advance and, where it can be drawn glyph by glyph, the glyphs
-// placed as the painter places them.
+// placed as the painter places them; and its stored pictures, as they were made.
 struct TLine {
     int Width = 0;
     bool Composed = false;
     std::vector<TPlaced> Glyphs;
+    std::vector<TLinePack> Packs;
 };
 
 // A text drawn without smoothing is the union of its glyphs' pixels: every glyph is drawn in
@@ -137,7 +144,7 @@ struct TFontInfo {
     // An object draws the line it has just measured: the last line looked up, its string
     // data kept alive (and so unchanged) by LastLine, and its entry, until Lines changes.
     QString LastLine;
-    const TLine* LastLineAt = nullptr;
+    TLine* LastLineAt = nullptr;
     std::vector<QRawFont> Faces;         // the faces the glyph masks come from
     std::unordered_map<quint64, TGlyphMask> Masks;  // by face, glyph and fraction
     QHash<QString, int> MnemonicWidths;  // a whole text's, as MeasureMnemonic measures
@@ -167,6 +174,14 @@ struct TFontStore {
     bool HasLast = false;
     QFont LastInfoFont;
     TFontInfo* LastInfo = nullptr;
+    // The faces of the last few fonts: the objects of a page take turns in a few fonts,
+    // most of them sharing their font's data with others of their kind.
+    struct TRecent {
+        QFont Font;  // kept, so that its data stays as it was
+        TFace Face;
+    };
+    std::array<TRecent, 8> Recent;
+    size_t RecentCount = 0, RecentNext = 0;
     quint64 FontDbGeneration = 0;  // what the desktop's fonts were when these were measured
 
     void Clear()
@@ -176,6 +191,7 @@ struct TFontStore {
         GlyphCount = 0;
         HasLast = false;
         LastInfo = nullptr;
+        RecentCount = RecentNext = 0;
     }
 };
 TFontStore& Store()
@@ -215,9 +231,19 @@ TFace Face(TFontStore& st, const QFont& font)
     // that shares its data copies it before it changes).
     if (st.HasLast && font.isCopyOf(st.LastFont))
         return st.LastFace;
-    TFace face{TPanelFont::Of(font), nullptr};
-    if (!face.Panel)
-        face.Info = &Info(st, font);
+    TFace face;
+    const auto recent = std::find_if(st.Recent.begin(), st.Recent.begin() + qsizetype(st.RecentCount),
+                                     [&font](const TFontStore::TRecent& r) { return font.isCopyOf(r.Font); });
+    if (recent != st.Recent.begin() + qsizetype(st.RecentCount)) {
+        face = recent->Face;
+    } else {
+        face = {TPanelFont::Of(font), nullptr};
+        if (!face.Panel)
+            face.Info = &Info(st, font);
+        st.Recent[st.RecentNext] = {font, face};
+        st.RecentNext = (st.RecentNext + 1) % st.Recent.size();
+        st.RecentCount = std::max(st.RecentCount, st.RecentNext == 0 ? st.Recent.size() : st.RecentNext);
+    }
     st.LastFont = font;
     st.LastFace = face;
     st.HasLast = true;
@@ -364,7 +390,7 @@ TLine Shaped(TFontInfo& info, const QString& line)
 }
 
 // With the store's lock held; the line stays valid while it is held.
-const TLine& Line(TFontInfo& info, const QString& line)
+TLine& Line(TFontInfo& info, const QString& line)
 {
     // Only string data of its own counts as the same (borrowed raw data may change).
     const auto same = [](const QString& a, const QString& b) {
@@ -845,6 +871,32 @@ void TPixelText::Draw(QImage& img, const QFont& font, int x, int y, const QStrin
         shifted = kept;
     }
     DrawInk(img, x, y, pixels, inkY, shifted);
+}
+
+bool TPixelText::PackedLine(const QFont& font, const QString& line, int w, int h, QByteArray& out, TPack pack,
+                            void* context)
+{
+    TFontStore& st = Store();
+    {
+        const QMutexLocker hold(&st.Lock);
+        const TFace face = Face(st, font);
+        if (!face.Info)
+            return false;
+        for (const TLinePack& p : Line(*face.Info, line).Packs)
+            if (p.W == w && p.H == h) {
+                out.append(p.Bytes);
+                return true;
+            }
+    }
+    const qsizetype at = out.size();
+    pack(context, out);
+    // Looked up again: the store may have let the line go meanwhile.
+    const QMutexLocker hold(&st.Lock);
+    const TFace face = Face(st, font);
+    if (face.Info) {
+        Line(*face.Info, line).Packs.push_back({w, h, out.sliced(at)});
+    }
+    return true;
 }
 
 QSize TPixelText::FullWidthChar(const QFont& font)

@@ -27,4 +27,12 @@ public:
 
     // The font with which a desktop font is drawn: no smoothing, size in pixels at 96 dpi.
     static QFont RasterFont(const QFont& font);
+
+    // The stored picture of a line in a desktop font, drawn at the top left of a white w x h
+    // picture, is kept with the line's shape: appended to out, either as kept or as pack
+    // appends it (called without any lock held), which is then kept. False, with nothing
+    // appended, for a panel pixel font.
+    using TPack = void (*)(void* context, QByteArray& out);
+    static bool PackedLine(const QFont& font, const QString& line, int w, int h, QByteArray& out, TPack pack,
+                           void* context);
 };
