@@ -153,12 +153,10 @@ void TDlgProp::Park()
     FView->setMinimumWidth(FViewMinWidth);
     FView->setVisible(false);
     SyncScroll();
-    // Out of the main window's dock areas, docked first: a floating window leaves no
-    // place behind to dock back into.
-    if (auto* main = qobject_cast<QMainWindow*>(parentWidget())) {
-        setFloating(false);
+    // Out of the main window's dock areas. A floating window stays one, hidden: it is most
+    // often floated again.
+    if (auto* main = qobject_cast<QMainWindow*>(parentWidget()))
         main->removeDockWidget(this);
-    }
     hide();
     if (testAttribute(Qt::WA_SetFont))
         setFont(QFont());  // the main window's again, as a new window takes it

@@ -110,8 +110,8 @@ void TFrameTreeView::Park()
     SelPageNo = -1;
     if (FrameTreeView == this)
         FrameTreeView = nullptr;
-    // Docked first: a floating window leaves no place behind to dock back into.
-    setFloating(false);
+    // Out of the main window's dock areas. A floating window stays one, hidden: it is most
+    // often floated again.
     FVhm.removeDockWidget(this);
     hide();
     if (testAttribute(Qt::WA_SetFont))

@@ -230,6 +230,10 @@ void TToolWinPlace::Apply(QMainWindow* mainWindow, QDockWidget* window, int area
         window->setGeometry(Left, Top, Width > 0 ? Width : window->width(),
                             Height > 0 ? Height : window->height());
     } else {
+        // A window floating outside every dock area (one put up again) has no place to dock
+        // back into: it is given one first.
+        if (window->isFloating() && mainWindow->dockWidgetArea(window) == Qt::NoDockWidgetArea)
+            mainWindow->addDockWidget(Qt::DockWidgetArea(area), window);
         window->setFloating(false);
         mainWindow->addDockWidget(Qt::DockWidgetArea(area), window, Qt::Vertical);
         if (Width > 0)

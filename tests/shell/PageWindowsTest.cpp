@@ -14,6 +14,7 @@
 #include "pages/THmPage.h"
 #include "pages/TPageCanvas.h"
 #include "platform/AppFolders.h"
+#include "platform/IniFile.h"
 #include "platform/LangId.h"
 #include "platform/ui/UiSeams.h"
 #include "projsettings/TFrmPLCAddrMap.h"
@@ -327,6 +328,8 @@ TEST_F(PageWindows, AProjectOpenedOverAnotherHasItsToolWindowsAsNewOnes)
         {"tree docked, inspector floating", "[TreeViewPage]\nVisible=1\nLocation=0\nWidth=220\n"
                                             "[ObjInspector]\nVisible=1\nLocation=1\nLeft=700\nTop=300\n"
                                             "Width=300\nHeight=380\n"},
+        {"both floating", "[TreeViewPage]\nVisible=1\nLocation=1\nLeft=900\nTop=60\nWidth=240\nHeight=500\n"
+                          "[ObjInspector]\nVisible=1\nLocation=1\nLeft=40\nTop=200\nWidth=280\nHeight=400\n"},
         {"tree floating, inspector off", "[TreeViewPage]\nVisible=1\nLocation=1\nLeft=900\nTop=60\n"
                                          "Width=240\nHeight=500\n[ObjInspector]\nVisible=0\nLocation=0\n"},
     };
@@ -397,6 +400,37 @@ TEST_F(PageWindows, AProjectOpenedOverAnotherHasItsToolWindowsAsNewOnes)
         FreeAutoForms();
         QCoreApplication::processEvents();
     }
+
+    // Taken down floating, put up docked (their places changed meanwhile): docked as new ones.
+    {
+        QFile loc(AppFolders::UserFile(QStringLiteral("Loc.ini")));
+        ASSERT_TRUE(loc.open(QIODevice::WriteOnly));
+        loc.write(cases[3].Loc);
+    }
+    Start(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"));
+    ASSERT_TRUE(Vhm->PageTreeWindow() && Vhm->ObjInspectorWindow());
+    ASSERT_TRUE(Vhm->PageTreeWindow()->isFloating());
+    Vhm->SaveDockLayout();
+    {
+        IniFile loc(AppFolders::UserFile(QStringLiteral("Loc.ini")));
+        for (const char* section : {"TreeViewPage", "ObjInspector"})
+            loc.WriteBool(QLatin1String(section), QStringLiteral("Location"), false);
+        ASSERT_TRUE(loc.UpdateFile());
+    }
+    Vhm->LoadDockLayout();
+    Settle();
+    const TToolPlace tree = PlaceOf(Vhm->PageTreeWindow()), inspector = PlaceOf(Vhm->ObjInspectorWindow());
+    EXPECT_FALSE(tree.Floating);
+    EXPECT_EQ(tree.Area, Qt::RightDockWidgetArea);
+    EXPECT_FALSE(inspector.Floating);
+    delete Vhm->PageTreeWindow();
+    delete Vhm->ObjInspectorWindow();
+    Vhm->LoadDockLayout();
+    Settle();
+    EXPECT_EQ(PlaceOf(Vhm->PageTreeWindow()), tree);
+    EXPECT_EQ(PlaceOf(Vhm->ObjInspectorWindow()), inspector);
+    FreeAutoForms();
+    QCoreApplication::processEvents();
 }
 
 // A transfer holds the command menus and tool bars until it ends, through the main
