@@ -138,7 +138,8 @@ public:
 
     // ---- Project lifecycle ------------------------------------------------------------
     bool ClosePrj();  // false when the user keeps the project
-    void ClearPrj();
+    // opening: another project is read in at once, and the open sets the commands for it.
+    void ClearPrj(bool opening = false);
     int BuildAndSave();  // 2 when nothing was saved
     int SavePrj();       // 2 when nothing was saved
     int SavePrjAs();     // 2 when nothing was saved

@@ -272,7 +272,7 @@ bool TVhm::LoadPrjFile()
     OpenDlg.InitialDir = folder;
     PrjName = prjName;
     PgOffsetList.clear();
-    ClearPrj();
+    ClearPrj(true);
     Modified = false;
     Compiled = false;
     HasFileName = true;

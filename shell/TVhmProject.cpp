@@ -114,7 +114,7 @@ bool TVhm::ClosePrj()
     return true;
 }
 
-void TVhm::ClearPrj()
+void TVhm::ClearPrj(bool opening)
 {
     if (EditMode == 3 && !PgDataList.empty() && !PgFormList.isEmpty() && HmPage)
         SaveDockLayout();
@@ -154,7 +154,10 @@ void TVhm::ClearPrj()
         FrameTreeView->RefreshTree();
     // No project is shown any more, whatever comes next: the caption loses its name.
     setWindowTitle(AppTitle);
-    FormActivate(this);
+    // Turning every command off and the tool bars away only to have the open turn them on
+    // again costs a tenth of an open.
+    if (!opening)
+        FormActivate(this);
 }
 
 void TVhm::ImageBufAlloc()

@@ -433,6 +433,44 @@ TEST_F(PageWindows, AProjectOpenedOverAnotherHasItsToolWindowsAsNewOnes)
     QCoreApplication::processEvents();
 }
 
+// What the commands and the named controls of the main window show: on or off, shown or
+// hidden, checked or not.
+QStringList CommandStates()
+{
+    QStringList out;
+    for (const QAction* a : Vhm->findChildren<QAction*>())
+        out << QStringLiteral("%1 %2 %3%4%5").arg(a->objectName(), a->text()).arg(int(a->isEnabled())).arg(int(a->isVisible())).arg(int(a->isChecked()));
+    for (const QWidget* w : Vhm->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            out << QStringLiteral("%1 %2%3").arg(w->objectName()).arg(int(w->isEnabled())).arg(int(w->isVisible()));
+    out.sort();
+    return out;
+}
+
+// An open leaves every command as the opened project sets it, whether a project with an
+// object selected was open before or none.
+TEST_F(PageWindows, AnOpenSetsEveryCommandWhateverWasOpenBefore)
+{
+    const QString other = TestEnv::DataDir() + QStringLiteral("/shell/projects/Old140.kve");
+    Start(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"));
+    ASSERT_TRUE(ClickFirstObject());
+    EXPECT_TRUE(Vhm->TbDel->isEnabled());
+    Vhm->AddRecentFile(other);
+    Vhm->MmFile1->trigger();
+    Settle();
+    ASSERT_EQ(Vhm->PrjName, QStringLiteral("Old140"));
+    const QStringList overAProject = CommandStates();
+
+    Vhm->MmClosePrj->trigger();
+    Settle();
+    ASSERT_TRUE(Vhm->PgDataList.empty());
+    Vhm->AddRecentFile(other);
+    Vhm->MmFile1->trigger();
+    Settle();
+    ASSERT_EQ(Vhm->PrjName, QStringLiteral("Old140"));
+    EXPECT_EQ(CommandStates(), overAProject);
+}
+
 // A transfer holds the command menus and tool bars until it ends, through the main
 // window's activation, and the progress window says what it waits for.
 TEST_F(PageWindows, TransferHoldsTheMenusAndSaysWhatItWaitsFor)
