@@ -46,11 +46,21 @@ void TSharedPictures::Use(const TPageEnv& env)
     const quint64 fonts = FontDb::Generation();
     key.U32BE(quint32(fonts >> 32));
     key.U32BE(quint32(fonts));
+    const QFont app;
+    const QString codePage = CodePage::LegacyName();
+    // Every page of a run comes with the fonts of the last: their data unchanged, the key is
+    // too, without writing the fonts out.
+    if (key.Data() == FEnvHead && env.MainFont.isCopyOf(FMainFont) && app.isCopyOf(FAppFont) && codePage == FCodePage)
+        return;
+    FEnvHead = key.Data();
+    FMainFont = env.MainFont;
+    FAppFont = app;
+    FCodePage = codePage;
     QByteArray envKey = key.Data() + env.MainFont.toString().toUtf8();
     envKey += '\0';
-    envKey += QFont().toString().toUtf8();  // the panel fonts take what they do not set from it
+    envKey += app.toString().toUtf8();  // the panel fonts take what they do not set from it
     envKey += '\0';
-    envKey += CodePage::LegacyName().toUtf8();
+    envKey += codePage.toUtf8();
     envKey += '\0';
     if (envKey != FEnvKey) {
         FPics.clear();

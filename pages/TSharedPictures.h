@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFont>
 #include <QHash>
 
 struct TPageEnv;
@@ -39,5 +40,10 @@ private:
     static constexpr int HeadSize = 2 + 4 * 7;  // type, size factor, dot, object and bitmap sizes
     QHash<QByteArray, TShared> FPics;  // all made under FEnvKey
     QByteArray FEnvKey;
+    // What FEnvKey was last made from: the project's numbers and the fonts, kept so that their
+    // data stays as it was, and the code page.
+    QByteArray FEnvHead;
+    QFont FMainFont, FAppFont;
+    QString FCodePage;
     QByteArray FKey;
 };
