@@ -327,9 +327,14 @@ bool TVhm::CompileAll()
         HmPage->CompilePage();
 
     qint64 pos = SysBlockLen;
+    int shown = -1;
     auto report = [&] {
         const int percent = int(pos * 100 / total);
         ComProgBar->ComBar->setValue(int(std::min<qint64>(pos, ComProgBar->ComBar->maximum())));
+        // The texts change with the percentage only.
+        if (percent == shown)
+            return;
+        shown = percent;
         ComProgBar->Ratio_Lab->setText(QString::number(percent) + QLatin1Char('%'));
         ComProgBar->setWindowTitle(hint + QStringLiteral(" ( ") + QString::number(percent) + QStringLiteral("%") + QStringLiteral(" )"));
     };
