@@ -120,6 +120,8 @@ struct TLine {
 // plain black at the place its shaped position gives. Kept no larger than this many glyph
 // masks over every font.
 constexpr size_t GlyphLimit = 16384;
+// Stored pictures of lines kept, in bytes over every font.
+constexpr qint64 PackLimit = 16 << 20;
 
 bool ComposesLines(const QFont& raster)
 {
@@ -182,6 +184,10 @@ struct TFontStore {
     };
     std::array<TRecent, 8> Recent;
     size_t RecentCount = 0, RecentNext = 0;
+    // The bytes of the lines' stored pictures made since they were last let go, over every
+    // font (lines let go on their own take theirs along, still counted): past PackLimit every
+    // line's are let go, the lines kept.
+    qint64 PackBytes = 0;
     quint64 FontDbGeneration = 0;  // what the desktop's fonts were when these were measured
 
     void Clear()
@@ -192,6 +198,7 @@ struct TFontStore {
         HasLast = false;
         LastInfo = nullptr;
         RecentCount = RecentNext = 0;
+        PackBytes = 0;
     }
 };
 TFontStore& Store()
@@ -893,9 +900,16 @@ bool TPixelText::PackedLine(const QFont& font, const QString& line, int w, int h
     // Looked up again: the store may have let the line go meanwhile.
     const QMutexLocker hold(&st.Lock);
     const TFace face = Face(st, font);
-    if (face.Info) {
-        Line(*face.Info, line).Packs.push_back({w, h, out.sliced(at)});
+    if (!face.Info)
+        return true;
+    if (st.PackBytes > PackLimit) {
+        for (const auto& f : std::as_const(st.Fonts))
+            for (TLine& l : f->Lines)
+                l.Packs.clear();
+        st.PackBytes = 0;
     }
+    Line(*face.Info, line).Packs.push_back({w, h, out.sliced(at)});
+    st.PackBytes += out.size() - at;
     return true;
 }
 

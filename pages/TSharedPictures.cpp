@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 bool TSharedPictures::Shares(const TKivObj& o)
 {
@@ -63,7 +64,7 @@ void TSharedPictures::Use(const TPageEnv& env)
     envKey += codePage.toUtf8();
     envKey += '\0';
     if (envKey != FEnvKey) {
-        FPics.clear();
+        Clear();
         FEnvKey = envKey;
     }
 }
@@ -75,8 +76,8 @@ void TSharedPictures::Paint(TKivObj& o, QByteArrayView tail)
         o.BmpRePaint();
         return;
     }
-    if (FPics.size() > 4096)
-        FPics.clear();
+    if (FPics.size() > 4096 || FBytes > MaxBytes)
+        Clear();
     // The project's part of the key is left out: Use empties the store when it changes.
     // The key is built in one buffer kept between calls, which a miss shares with the
     // store (the next key then takes a new one).
@@ -107,5 +108,6 @@ void TSharedPictures::Paint(TKivObj& o, QByteArrayView tail)
         return;
     }
     o.BmpRePaint();
+    FBytes += FKey.size() + std::as_const(o.ObjBmp).Image().sizeInBytes();
     FPics.insert(FKey, {o.ObjBmp, meter ? meter->Radius : 0});
 }

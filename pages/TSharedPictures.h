@@ -28,7 +28,11 @@ public:
     // The project the objects come from, with the fonts and code page of the time; another
     // one empties the store.
     void Use(const TPageEnv& env);
-    void Clear() { FPics.clear(); }
+    void Clear()
+    {
+        FPics.clear();
+        FBytes = 0;
+    }
     // Paints o, read from a record whose bytes past the rectangle are tail.
     void Paint(TKivObj& o, QByteArrayView tail);
 
@@ -39,6 +43,10 @@ private:
     };
     static constexpr int HeadSize = 2 + 4 * 7;  // type, size factor, dot, object and bitmap sizes
     QHash<QByteArray, TShared> FPics;  // all made under FEnvKey
+    // The bytes of the keys and pictures held: a store kept between runs holds no more than
+    // a few megabytes, whatever the pictures' sizes.
+    qint64 FBytes = 0;
+    static constexpr qint64 MaxBytes = 16 << 20;
     QByteArray FEnvKey;
     // What FEnvKey was last made from: the project's numbers and the fonts, kept so that their
     // data stays as it was, and the code page.
