@@ -418,7 +418,8 @@ void TVhm::TbOpenClick(QObject*)
     }
     Prj.SysMacroLineCount = 0;
     Prj.PgMacroLineCount = 0;
-    if (!PgFormList.isEmpty() && HmPage)
+    const bool parked = !PgFormList.isEmpty() && HmPage;
+    if (parked)
         SaveDockLayout();
     if (!QFileInfo(OpenDlg.FileName).isFile()) {
         ClearPrj();
@@ -426,6 +427,9 @@ void TVhm::TbOpenClick(QObject*)
         return;
     }
     if (!LoadPrjFile()) {
+        // The project read nothing of the refused file: its tool windows come back.
+        if (parked)
+            LoadDockLayout();
         FormActivate(this);
         return;
     }
@@ -448,7 +452,8 @@ void TVhm::MmFile1Click(QObject* Sender)
     SaveDlg.FileName.clear();
     if (!ClosePrj())
         return;
-    if (!PgFormList.isEmpty() && HmPage)
+    const bool parked = !PgFormList.isEmpty() && HmPage;
+    if (parked)
         SaveDockLayout();
     const QString path = item->data().toString();
     if (!QFileInfo(path).isFile()) {
@@ -459,6 +464,8 @@ void TVhm::MmFile1Click(QObject* Sender)
     OpenDlg.FileName = path;
     EditMode = 3;
     if (!LoadPrjFile()) {
+        if (parked)
+            LoadDockLayout();
         StartAutoSave();
         FormActivate(this);
         return;

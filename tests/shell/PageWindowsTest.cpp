@@ -45,6 +45,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -431,6 +432,43 @@ TEST_F(PageWindows, AProjectOpenedOverAnotherHasItsToolWindowsAsNewOnes)
     EXPECT_EQ(PlaceOf(Vhm->ObjInspectorWindow()), inspector);
     FreeAutoForms();
     QCoreApplication::processEvents();
+}
+
+// A refused project file leaves the open project as it was, its page tree and inspector
+// included: they stand where they stood and show it.
+TEST_F(PageWindows, ARefusedFileLeavesTheToolWindowsOfTheOpenProject)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString refused = dir.filePath(QStringLiteral("Short.kve"));
+    {
+        QFile f(refused);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("KIV");
+    }
+    Start(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"));
+    ASSERT_TRUE(Vhm->PageTreeWindow() && Vhm->ObjInspectorWindow());
+    TKivObj* picked = ClickFirstObject();
+    ASSERT_TRUE(picked);
+    const TToolPlace tree = PlaceOf(Vhm->PageTreeWindow()), inspector = PlaceOf(Vhm->ObjInspectorWindow());
+    EXPECT_TRUE(tree.Shown);
+    const size_t pages = Vhm->PgDataList.size();
+
+    Vhm->AddRecentFile(refused);
+    Boxes.clear();
+    Vhm->MmFile1->trigger();
+    Settle();
+    EXPECT_FALSE(Boxes.isEmpty());
+    EXPECT_EQ(Vhm->PrjName, QStringLiteral("Demo"));
+    EXPECT_EQ(Vhm->PgDataList.size(), pages);
+    EXPECT_EQ(PlaceOf(Vhm->PageTreeWindow()), tree);
+    EXPECT_EQ(PlaceOf(Vhm->ObjInspectorWindow()), inspector);
+    ASSERT_TRUE(FrameTreeView && FrameTreeView->PagesRoot());
+    EXPECT_EQ(size_t(FrameTreeView->PagesRoot()->childCount()), pages);
+    if (auto* d = qobject_cast<TDlgProp*>(Vhm->ObjInspectorWindow())) {
+        EXPECT_EQ(d->Page(), HmPage);
+        EXPECT_EQ(ClickFirstObject(), d->ShownObj);
+    }
 }
 
 // What the commands and the named controls of the main window show: on or off, shown or
