@@ -102,12 +102,12 @@ struct TMadeFonts {
 
 // The holds (TPanelFont::THold) alive on this thread.
 thread_local int Holds = 0;
+// The fonts the outermost hold on this thread took, while it lives: read without the lock.
+thread_local const std::array<QFont, TPanelFont::Count>* HeldFonts = nullptr;
 
 // With the lock held.
 const std::array<QFont, TPanelFont::Count>& MadeFonts(TMadeFonts& m)
 {
-    if (m.Made && Holds > 0)
-        return m.Fonts;
     // The application font's own data, unchanged since the fonts were made, is the common
     // case and cheaper to recognise than comparing every property; the same font in other
     // data is kept as the base, so that the next call recognises it so.
@@ -137,50 +137,65 @@ TMadeFonts& Made()
 TPanelFont::THold::THold()
 {
     if (Holds == 0) {
-        // The outermost hold looks at the application font once.
+        // The outermost hold looks at the application font once and keeps the fonts.
         TMadeFonts& m = Made();
         const QMutexLocker hold(&m.Lock);
-        MadeFonts(m);
+        FFonts = MadeFonts(m);
+        HeldFonts = &FFonts;
     }
     ++Holds;
 }
 
 TPanelFont::THold::~THold()
 {
-    --Holds;
+    if (--Holds == 0)
+        HeldFonts = nullptr;
 }
 
 QFont TPanelFont::Font(int n)
 {
     if (n < 0 || n >= Count)
         return QFont();
+    if (const auto* held = HeldFonts)
+        return (*held)[size_t(n)];
     TMadeFonts& m = Made();
     const QMutexLocker hold(&m.Lock);
     return MadeFonts(m)[size_t(n)];
+}
+
+namespace {
+void SetFaceFrom(const std::array<QFont, TPanelFont::Count>& fonts, QFont& font, int n)
+{
+    // A font still a copy of a panel font (as objects start out, perhaps with properties
+    // marked as set) becomes a copy of font n made alongside it, with those marks and the face
+    // and size marked: what setting font n's face and size on it gives, without a font of its
+    // own. The fonts made are compared as they are, for whichever application font they were
+    // made: a copy of one made for another is the font that one was.
+    for (const QFont& made : fonts)
+        if (font.isCopyOf(made)) {
+            const uint marks = font.resolveMask() | QFont::FamiliesResolved | QFont::SizeResolved;
+            font = fonts[size_t(n)];
+            font.setResolveMask(marks);
+            return;
+        }
+    // Font n's own family list: what setFamily would make, without making it.
+    TFontProps::SetFamiliesAndSize(font, fonts[size_t(n)].families(), Faces[n].PointSize);
+}
 }
 
 void TPanelFont::SetFace(QFont& font, int n)
 {
     if (n < 0 || n >= Count)
         return;
+    if (const auto* held = HeldFonts) {
+        SetFaceFrom(*held, font, n);
+        return;
+    }
     TMadeFonts& m = Made();
     const QMutexLocker hold(&m.Lock);
     if (!m.Made)
         MadeFonts(m);
-    // A font still a copy of a panel font (as objects start out, perhaps with properties
-    // marked as set) becomes a copy of font n made alongside it, with those marks and the face
-    // and size marked: what setting font n's face and size on it gives, without a font of its
-    // own. The fonts made are compared as they are, for whichever application font they were
-    // made: a copy of one made for another is the font that one was.
-    for (const QFont& made : m.Fonts)
-        if (font.isCopyOf(made)) {
-            const uint marks = font.resolveMask() | QFont::FamiliesResolved | QFont::SizeResolved;
-            font = m.Fonts[size_t(n)];
-            font.setResolveMask(marks);
-            return;
-        }
-    // Font n's own family list: what setFamily would make, without making it.
-    TFontProps::SetFamiliesAndSize(font, m.Fonts[size_t(n)].families(), Faces[n].PointSize);
+    SetFaceFrom(m.Fonts, font, n);
 }
 
 const quint8* TPanelFont::Glyph(char32_t c) const

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <array>
 
 // The panel's four built-in pixel fonts, fixed cells of 5x8, 8x8, 8x12 and 8x16 panel pixels.
 // The desktop design named them "Small Fonts" 6 and 7 point and "MS Sans Serif" 8 and 10
@@ -24,6 +25,9 @@ public:
         ~THold();
         THold(const THold&) = delete;
         THold& operator=(const THold&) = delete;
+
+    private:
+        std::array<QFont, Count> FFonts;  // the outermost hold's, which Font answers with
     };
 
     int Number() const { return FNumber; }
