@@ -352,6 +352,14 @@ const TGlyphMask& Mask(TFontInfo& info, int face, quint32 glyph, int frac)
 // The line laid out as QPainter::drawText lays it out (left to right, no wrapping, trailing
 // spaces counted as QFontMetrics counts them) and, where every glyph sits on the baseline and
 // fits its mask, its glyphs placed. With the store's lock held.
+// A line the glyphs cannot draw: measured only.
+TLine WidthOnly(const TLine& r)
+{
+    TLine plain;
+    plain.Width = r.Width;
+    return plain;
+}
+
 TLine Shaped(TFontInfo& info, const QString& line)
 {
     TLine r;
@@ -375,19 +383,19 @@ TLine Shaped(TFontInfo& info, const QString& line)
     for (const QGlyphRun& run : runs) {
         const int face = FaceIndex(info, run.rawFont());
         if (face < 0)
-            return {r.Width, false, {}};
+            return WidthOnly(r);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> at = run.positions();
         for (qsizetype k = 0; k < glyphs.size(); ++k) {
             if (at[k].y() != ascent)
-                return {r.Width, false, {}};
+                return WidthOnly(r);
             // Positions are in 64ths of a pixel, as the painter keeps them; it draws a glyph
             // from the column a position falls in, as the engine draws it for the fraction.
             const qreal x = at[k].x();
             const int col = int(std::floor(x)), frac = int(std::lround((x - col) * 64)) & 63;
             const TGlyphMask& m = Mask(info, face, glyphs[k], frac);
             if (!m.Fits)
-                return {r.Width, false, {}};
+                return WidthOnly(r);
             if (m.W > 0)
                 r.Glyphs.push_back({col, &m});
         }
