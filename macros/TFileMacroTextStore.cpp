@@ -9,26 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
 namespace {
 const QString FileNameKey = QStringLiteral("FileName");
-
-struct TFileStamp {
-    qint64 Size = -1, Node = -1, MTimeNs = -1;  // all -1 for a missing file
-};
-
-// Size, inode and nanosecond mtime: a write through a renamed temporary file changes the
-// inode, an in-place write the mtime or size.
-TFileStamp Stamp(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
 }
 
 TFileMacroTextStore::TFileMacroTextStore(QString folder)
@@ -126,14 +111,12 @@ bool TFileMacroTextStore::WriteLines(const QString& path, const QStringList& lin
 
 IniFile& TFileMacroTextStore::Ini(const QString& name, TIniCache& cache) const
 {
-    const TFileStamp now = Stamp(Path(name));
-    if (!cache.Ini || now.Size != cache.Size || now.Node != cache.Node || now.MTimeNs != cache.MTimeNs) {
+    const TFileStamp now = TFileStamp::Of(Path(name));
+    if (!cache.Ini || now != cache.Stamp) {
         cache.Ini.emplace(Path(name));
         cache.OnDisk = cache.Ini->Loaded();
         // Stamped before the parse: a write in between costs one more parse, never a stale one.
-        cache.Size = now.Size;
-        cache.Node = now.Node;
-        cache.MTimeNs = now.MTimeNs;
+        cache.Stamp = now;
     }
     return *cache.Ini;
 }
@@ -159,11 +142,8 @@ bool TFileMacroTextStore::Written(TIniCache& cache, bool ok, const QString& sect
             if (const QString trimmed = values[i].trimmed(); trimmed.size() != values[i].size())
                 ini.WriteString(section, keys[i], trimmed);
     }
-    const TFileStamp now = Stamp(ini.FileName());
     cache.OnDisk = true;
-    cache.Size = now.Size;
-    cache.Node = now.Node;
-    cache.MTimeNs = now.MTimeNs;
+    cache.Stamp = TFileStamp::Of(ini.FileName());
     return true;
 }
 

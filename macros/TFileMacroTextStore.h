@@ -2,6 +2,7 @@
 #include "macros/TMacroTextStore.h"
 
 #include "platform/IniFile.h"
+#include "platform/TFileStamp.h"
 
 #include <QLockFile>
 #include <memory>
@@ -58,7 +59,7 @@ private:
     struct TIniCache {
         std::optional<IniFile> Ini;
         bool OnDisk = false;  // the file existed when parsed, or has been written since
-        qint64 Size = -1, Node = -1, MTimeNs = -1;
+        TFileStamp Stamp;
     };
     IniFile& Ini(const QString& name, TIniCache& cache) const;
     // After writing cache's ini, where only section changed since it was parsed: the
