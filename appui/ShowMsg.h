@@ -8,3 +8,8 @@ QString MsgText(int n);
 
 // Shows message n in the editor's message box and returns the button pressed.
 QMessageBox::StandardButton ShowMsg(int n, QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// The cause of a failed write (an errno, as TSafeFile keeps it) in the current language.
+QString WriteCauseText(int error);
+// text with the cause of a failed write as its last line, as message details are shown.
+QString WithWriteCause(const QString& text, int error);

@@ -3,6 +3,7 @@
 #include "appui/TLangTable.h"
 #include "platform/AppFolders.h"
 #include "platform/CodePage.h"
+#include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QAbstractItemModel>
@@ -23,7 +24,6 @@
 #include <QMutex>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -316,9 +316,5 @@ bool TLangFile::WriteLanFile(QWidget* form, int langIndex)
         QStringLiteral("Language texts (*%1);;All files (*)").arg(suffix));
     if (path.isEmpty())
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(FormTexts(form).toUtf8());
-    return f.commit();
+    return TSafeFile::Write(path, FormTexts(form).toUtf8());
 }

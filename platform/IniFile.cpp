@@ -2,9 +2,9 @@
 
 #include "platform/CodePage.h"
 #include "platform/IniCache.h"
+#include "platform/TSafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -274,11 +274,7 @@ bool IniFile::UpdateFile() const
     QFile old(FFileName);
     if (!bytes.isEmpty() && old.size() == bytes.size() && old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
         return true;
-    QSaveFile f(FFileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    const bool written = f.commit();
+    const bool written = TSafeFile::Write(FFileName, bytes);
     IniCache::Forget(FFileName);
     return written;
 }

@@ -1,12 +1,81 @@
 #include "platform/TSafeFile.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace {
 TSafeFile::TFailHook& FailHook()
 {
     static TSafeFile::TFailHook hook;
     return hook;
+}
+
+thread_local int LastErrno = 0;
+
+bool Fail(int error, QString* text)
+{
+    LastErrno = error ? error : EIO;
+    if (text)
+        *text = TSafeFile::CauseText(LastErrno);
+    return false;
+}
+
+int Injected(const QString& target, TSafeFile::TStep step, qint64 written = 0, qint64* chunk = nullptr)
+{
+    if (!FailHook())
+        return 0;
+    qint64 whole = chunk ? *chunk : 0;
+    return FailHook()(target, step, written, chunk ? chunk : &whole);
+}
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString FolderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// Writes every byte, through short writes and interruptions.
+int WriteAll(int fd, const QString& target, const QByteArray& bytes)
+{
+    constexpr qint64 Chunk = 64 * 1024;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        qint64 n = qMin(Chunk, bytes.size() - done);
+        if (const int e = Injected(target, TSafeFile::TStep::Write, done, &n))
+            return e;
+        n = qBound<qint64>(1, n, bytes.size() - done);
+        const ssize_t w = ::write(fd, bytes.constData() + done, size_t(n));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (w == 0)
+            return ENOSPC;
+        done += w;
+    }
+    return 0;
+}
+
+// The mode a new file gets: the old file's, else what the process's umask allows.
+mode_t ModeFor(const QString& target)
+{
+    struct stat st {};
+    if (::stat(Native(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return 0666;
 }
 }
 
@@ -15,29 +84,174 @@ void TSafeFile::SetFailHook(TFailHook hook)
     FailHook() = std::move(hook);
 }
 
-bool TSafeFile::Write(const QString& path, const QByteArray& bytes, QString* error)
+TSafeFile::TFailHook TSafeFile::FailAt(const QString& fileName, TStep step, qint64 byte, int error)
 {
-    QSaveFile file(path);
-    auto fail = [&](const QString& why) {
-        file.cancelWriting();
-        if (error)
-            *error = why;
-        return false;
+    return [=](const QString& target, TStep at, qint64 written, qint64* chunk) {
+        if (at != step || (!fileName.isEmpty() && QFileInfo(target).fileName() != fileName))
+            return 0;
+        if (at != TStep::Write)
+            return error;
+        if (written >= byte)
+            return error;
+        *chunk = qMin(*chunk, byte - written);
+        return 0;
     };
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    // In two halves, so a test can stop the write between them.
-    const qint64 half = bytes.size() / 2;
-    if (file.write(bytes.constData(), half) != half)
-        return fail(file.errorString());
-    if (FailHook() && !FailHook()(path, half))
-        return fail(QStringLiteral("Write stopped"));
-    if (file.write(bytes.constData() + half, bytes.size() - half) != bytes.size() - half)
-        return fail(file.errorString());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
+}
+
+int TSafeFile::LastError()
+{
+    return LastErrno;
+}
+
+QString TSafeFile::CauseText(int error)
+{
+    switch (error) {
+    case 0:
+        return QString();
+    case ENOSPC:
+        return QStringLiteral("the disk is full");
+    case EDQUOT:
+        return QStringLiteral("the disk quota is used up");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permission denied");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("the folder does not exist");
+    case EROFS:
+        return QStringLiteral("the disk is read-only");
+    case EISDIR:
+        return QStringLiteral("a folder of that name is in the way");
+    case ENAMETOOLONG:
+        return QStringLiteral("the name is too long");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+int TSafeFile::CauseMsgNo(int error)
+{
+    switch (error) {
+    case 0:
+        return 0;
+    case ENOSPC:
+        return 880;
+    case EACCES:
+    case EPERM:
+        return 881;
+    case ENOENT:
+    case ENOTDIR:
+        return 882;
+    case EROFS:
+        return 883;
+    case EDQUOT:
+        return 884;
+    case EISDIR:
+        return 885;
+    default:
+        return OtherCauseMsgNo;
+    }
+}
+
+bool TSafeFile::IsTempOf(const QString& fileName, const QString& targetName)
+{
+    if (fileName.size() != targetName.size() + 7 || !fileName.startsWith(targetName)
+        || fileName.at(targetName.size()) != QLatin1Char('.'))
         return false;
+    for (qsizetype i = targetName.size() + 1; i < fileName.size(); ++i) {
+        const QChar c = fileName.at(i);
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            return false;
     }
     return true;
+}
+
+bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QString* temp, QString* error)
+{
+    if (target.isEmpty())
+        return Fail(ENOENT, error);
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const mode_t mode = ModeFor(target);
+    QString path;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        path = target + QLatin1Char('.');
+        for (int i = 0; i < 6; ++i)
+            path += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
+        fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        // A folder of the target's name shows as that, not as the folder's access rights.
+        const int e = QFileInfo(target).isDir() ? EISDIR : errno;
+        return Fail(e, error);
+    }
+    int e = WriteAll(fd, target, bytes);
+    if (!e)
+        e = Injected(target, TStep::Flush, bytes.size());
+    if (!e)
+        e = Injected(target, TStep::Sync, bytes.size());
+    if (!e && ::fsync(fd) != 0)
+        e = errno;
+    if (::close(fd) != 0 && !e && errno != EINTR)
+        e = errno;
+    if (e) {
+        ::unlink(Native(path).constData());
+        return Fail(e, error);
+    }
+    if (temp)
+        *temp = path;
+    return true;
+}
+
+bool TSafeFile::Replace(const QString& temp, const QString& target, QString* error)
+{
+    int e = Injected(target, TStep::Rename);
+    if (!e && ::rename(Native(temp).constData(), Native(target).constData()) != 0)
+        e = errno;
+    if (e) {
+        ::unlink(Native(temp).constData());
+        return Fail(e, error);
+    }
+    return SyncFolder(FolderOf(target), error);
+}
+
+bool TSafeFile::Remove(const QString& path, QString* error)
+{
+    int e = Injected(path, TStep::Remove);
+    if (!e && ::unlink(Native(path).constData()) != 0 && errno != ENOENT)
+        e = errno;
+    if (e)
+        return Fail(e, error);
+    return SyncFolder(FolderOf(path), error);
+}
+
+bool TSafeFile::SyncFolder(const QString& folder, QString* error)
+{
+    if (const int e = Injected(folder, TStep::SyncFolder))
+        return Fail(e, error);
+    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(errno, error);
+    // Some file systems cannot sync a folder; the rename is then as durable as they make it.
+    const int e = ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
+    ::close(fd);
+    return e ? Fail(e, error) : true;
+}
+
+void TSafeFile::RemoveTemps(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    const QDir dir = info.absoluteDir();
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (IsTempOf(f, name))
+            ::unlink(Native(dir.filePath(f)).constData());
+}
+
+bool TSafeFile::Write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QString temp;
+    return WriteTemp(path, bytes, &temp, error) && Replace(temp, path, error);
 }

@@ -1,18 +1,48 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <cerrno>
 #include <functional>
 
-// Writes a whole file through a temporary file in the same folder that is renamed over
-// the target only once every byte is on disk, so a failed or interrupted write leaves
-// the old file as it was.
+// The one writer of every file the editor and the firmware updater write. A file goes to a
+// temporary beside its target ("<target>.XXXXXX"); every write, the flush and the sync are
+// checked, and only a temporary that is whole on disk is renamed over the target, after
+// which the folder is synced. On any failure the old file stays byte for byte, the
+// temporary is removed, and the cause the system gave is kept (LastError()).
 class TSafeFile final {
 public:
-    // False (with the reason in error) when the file could not be written completely.
+    // False (with the cause in error, in words) when the file could not be written completely.
     static bool Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-    // Tests stop a write part-way: the hook sees the target and the bytes already
-    // written and returns false to make the write fail there.
-    using TFailHook = std::function<bool(const QString& path, qint64 written)>;
+    // The steps a set of files is written in: each file whole and synced to a temporary
+    // first, then every temporary put in place.
+    // Writes and syncs a temporary beside target; its path goes to temp. Nothing is left
+    // behind on failure.
+    static bool WriteTemp(const QString& target, const QByteArray& bytes, QString* temp, QString* error = nullptr);
+    // Renames a whole temporary over its target and syncs the folder.
+    static bool Replace(const QString& temp, const QString& target, QString* error = nullptr);
+    static bool Remove(const QString& path, QString* error = nullptr);
+    static bool SyncFolder(const QString& folder, QString* error = nullptr);
+    // Removes the temporaries of target that an interrupted write left beside it.
+    static void RemoveTemps(const QString& target);
+    static bool IsTempOf(const QString& fileName, const QString& targetName);
+
+    // The errno of this thread's last failure (0 when none) and its words.
+    static int LastError();
+    static QString CauseText(int error);
+    // The number of the message that names the cause (one with %1 for the words when no
+    // other fits), 0 for none.
+    static int CauseMsgNo(int error);
+    static constexpr int OtherCauseMsgNo = 886;
+
+    // Tests make a step fail, or stop the process there: the hook sees the target, the step
+    // and the bytes written so far, and returns the errno to fail with (0 goes on). Before
+    // each write it may shorten *chunk so that the next call comes exactly at the byte it
+    // chose.
+    enum class TStep { Write, Flush, Sync, Rename, Remove, SyncFolder };
+    using TFailHook = std::function<int(const QString& target, TStep step, qint64 written, qint64* chunk)>;
     static void SetFailHook(TFailHook hook);
+    // A hook that fails step with ENOSPC for targets whose file name is fileName (any target
+    // when empty); for Write once byte bytes of the file are written.
+    static TFailHook FailAt(const QString& fileName, TStep step, qint64 byte = 0, int error = ENOSPC);
 };

@@ -1,11 +1,12 @@
 #include "platform/TXlsxWriter.h"
 
+#include "platform/TSafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace {
@@ -27,25 +28,17 @@ void TXlsxWriter::SetFailHook(TFailHook hook) { XlsxFailHook() = std::move(hook)
 
 bool TXlsxWriter::WriteStrings(const QString& path, const std::vector<std::vector<QString>>& cells, QString* error)
 {
-    const QFileInfo target(path);
-    // A name of our own in the target's folder, so the rename cannot cross file systems.
-    QString temp;
-    {
-        QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                               + QStringLiteral(".XXXXXX"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
-            return XlsxRefuse(error, reserve.errorString());
-        temp = reserve.fileName();
-    }
-    const QByteArray tempName = QFile::encodeName(temp);
-    const QByteArray tmpDir = QFile::encodeName(target.absolutePath());
+    // The workbook is made in a scratch file, then goes to its place through the safe
+    // writer like every other file.
+    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/KivXlsx.XXXXXX"));
+    if (!scratch.open())
+        return XlsxRefuse(error, scratch.errorString());
+    const QByteArray tempName = QFile::encodeName(scratch.fileName());
+    const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{LXW_FALSE, const_cast<char*>(tmpDir.constData()), LXW_FALSE};
     lxw_workbook* book = workbook_new_opt(tempName.constData(), &options);
-    if (!book) {
-        QFile::remove(temp);
+    if (!book)
         return XlsxRefuse(error, QStringLiteral("the workbook could not be made"));
-    }
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     lxw_error failed = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     for (size_t r = 0; r < cells.size() && failed == LXW_NO_ERROR; ++r)
@@ -58,18 +51,13 @@ bool TXlsxWriter::WriteStrings(const QString& path, const std::vector<std::vecto
         failed = closed;
     if (failed == LXW_NO_ERROR && XlsxFailHook() && !XlsxFailHook()(path))
         failed = LXW_ERROR_CREATING_TMPFILE;
-    if (failed != LXW_NO_ERROR) {
-        QFile::remove(temp);
+    if (failed != LXW_NO_ERROR)
         return XlsxRefuse(error, QString::fromUtf8(lxw_strerror(failed)));
-    }
-    // An ordinary file for the user, not the private one the reservation made.
-    QFile::setPermissions(temp, target.exists() ? QFile::permissions(target.absoluteFilePath())
-                                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                      | QFile::ReadOther);
-    // rename() replaces an existing target in one step.
-    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(temp);
-        return XlsxRefuse(error, QStringLiteral("the workbook could not replace the file"));
-    }
-    return true;
+    QFile made(scratch.fileName());
+    if (!made.open(QIODevice::ReadOnly))
+        return XlsxRefuse(error, made.errorString());
+    const QByteArray bytes = made.readAll();
+    if (made.error() != QFileDevice::NoError || bytes.isEmpty())
+        return XlsxRefuse(error, made.errorString());
+    return TSafeFile::Write(path, bytes, error);
 }

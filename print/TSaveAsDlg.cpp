@@ -2,6 +2,7 @@
 
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
+#include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 #include "print/TListExport.h"
 #include "print/TPagePropList.h"
@@ -72,7 +73,7 @@ void TSaveAsDlg::OKBtnClick(QObject*)
                                   : TListExport::WriteSheet(path, FList.Rows, FList.ColCount);
         // Only a file that was written is handed to its program.
         if (!written)
-            UiSeams::MessageBox(MsgText(632).arg(path));
+            UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(path), TSafeFile::LastError()));
         else if (env.OpenDoc)
             env.OpenDoc(path);
     }

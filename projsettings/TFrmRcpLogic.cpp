@@ -3,6 +3,7 @@
 #include "devices/TDeviceInfo.h"
 #include "pickers/DlgNames.h"
 #include "pickers/TDevRefLogic.h"
+#include "platform/TSafeFile.h"
 #include "platform/TXlsxWriter.h"
 #include "project/TPrjData.h"
 
@@ -41,6 +42,16 @@ TCtlList TFrmRcpLogic::Controls()
 }
 
 QString TFrmRcpLogic::Msg(int n) const { return FEnv.Msg ? FEnv.Msg(n) : QStringLiteral("#%1").arg(n); }
+
+QString TFrmRcpLogic::WithCause(const QString& text) const
+{
+    const int error = TSafeFile::LastError();
+    const int n = TSafeFile::CauseMsgNo(error);
+    if (!n)
+        return text;
+    const QString cause = n == TSafeFile::OtherCauseMsgNo ? Msg(n).arg(TSafeFile::CauseText(error)) : Msg(n);
+    return text + QStringLiteral("\n(") + cause + QLatin1Char(')');
+}
 
 QString TFrmRcpLogic::HeaderText(int col, int row)
 {
@@ -332,7 +343,7 @@ TDlgMsg TFrmRcpLogic::SaveTo(const QString& path)
 {
     if (path.isEmpty() || !FEnv.SaveRcpFile || FEnv.SaveRcpFile(path))
         return {};
-    return {451, QFileInfo(path).fileName() + u' ' + Msg(451)};
+    return {451, WithCause(QFileInfo(path).fileName() + u' ' + Msg(451))};
 }
 
 void TFrmRcpLogic::BtnReSetClick()
@@ -372,7 +383,7 @@ TDlgMsg TFrmRcpLogic::ExportTo(const QString& path) const
 {
     if (path.isEmpty() || TXlsxWriter::WriteStrings(path, ExportCells()))
         return {};
-    return {451, QFileInfo(path).fileName() + u' ' + Msg(451)};
+    return {451, WithCause(QFileInfo(path).fileName() + u' ' + Msg(451))};
 }
 
 bool TFrmRcpLogic::sgRcpClick(int col, int row)

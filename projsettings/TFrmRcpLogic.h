@@ -92,6 +92,8 @@ public:
 private:
     int Model() const { return FEnv.PanelModel & 0x0F; }
     QString Msg(int n) const;
+    // text with the cause of the last failed write as its last line.
+    QString WithCause(const QString& text) const;
     TDlgMsg Refuse(int n) const { return {n, Msg(n)}; }
     TDlgMsg CheckRegister(const QString& text);
     void StoreRegister(const QString& text);

@@ -3,10 +3,10 @@
 #include "platform/AppFolders.h"
 #include "platform/CodePage.h"
 #include "platform/IniCache.h"
+#include "platform/TSafeFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -194,11 +194,8 @@ QByteArray TKveIni::Text() const
 
 bool TKveIni::Write(const QString& fileName) const
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(Text());
-    const bool written = f.commit();
+    // Kept whole: a write that fails leaves the last whole settings.
+    const bool written = TSafeFile::Write(fileName, Text());
     IniCache::Forget(fileName);
     return written;
 }

@@ -170,7 +170,18 @@ public:
     // Reads the file named by OpenDlg. A file that does not hold together is refused
     // with a message before anything of the open project is touched; false then.
     bool LoadPrjFile();
+    // Completes or clears away the save of the project file fileName in folder that was
+    // cut off, before it is read.
+    static void RecoverSaveSet(const QString& folder, const QString& fileName, const QString& prjName);
+    // An auto-save copy (base: its folder, "~" and the project name) is offered only when
+    // each of its files reads whole.
+    bool BackupCopyIsWhole(const QString& base, const QString& kve) const;
     bool SaveRcpFile(const QString& path);
+    // The recipe file's bytes; nothing when the project has no recipe.
+    std::optional<QByteArray> RcpBytes() const;
+    // Message 451 for a file of the project that could not be written, with the cause;
+    // for the auto-save copy once until a copy is written again.
+    void ShowWriteFailed(const QString& file);
     // The recipe file of a project path: a ".rcp" path as it stands, a log copy's
     // beside it under the log name, any other path with ".rcp" appended.
     QString RcpFileName(const QString& path) const;
@@ -190,6 +201,8 @@ public:
     // Before compiling: builds the image and writes the backups when auto-save is on;
     // false when the image does not fit (nothing written then).
     bool AutoSaveBeforeCompile();
+    // Writes the "~" copies; a copy that cannot be written is told once and never used.
+    bool WriteBackups();
     // On close: unmodified backups newer than the project replace its files; then all go.
     void RestoreBackups();
     // After an explicit save: the copies would be older than the project's files.
@@ -638,6 +651,9 @@ public:
     int SysBlockLen = 0;
     quint8 AuthorDpi = 0;        // screen resolution of the PC that saved the project
     bool SimuSave = false;       // the simulator's copy keeps the given path
+    bool BackupSave = false;     // the auto-save copy is being written
+    bool BackupWhole = false;    // this project's auto-save copy of now is whole on disk
+    bool BackupFailShown = false;
     QString PrjName;
     bool Modified = false;
     bool Compiled = false;

@@ -10,6 +10,7 @@
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
 #include "platform/AppFolders.h"
+#include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 #include "projsettings/TFrmHMIProtoLogic.h"
 #include "projsettings/TFrmKivMap.h"
@@ -90,13 +91,10 @@ public:
     void Restore() const
     {
         for (const TFile& f : FFiles) {
-            if (!f.Existed) {
-                QFile::remove(f.Path);
-                continue;
-            }
-            QFile file(f.Path);
-            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                file.write(f.Bytes);
+            if (!f.Existed)
+                TSafeFile::Remove(f.Path);
+            else
+                TSafeFile::Write(f.Path, f.Bytes);
         }
     }
 

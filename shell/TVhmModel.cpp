@@ -270,7 +270,8 @@ int TVhm::SaveUserMenus()
         offsets.push_back(o.toInt());
     const QByteArray bytes = w.Data() + TPrjFile::EncodeBlocks(ImageBuf, 0, offsets);
     if (!TSafeFile::Write(target, bytes)) {
-        UiSeams::MessageBox(QDir::toNativeSeparators(target) + QLatin1Char(' ') + MsgText(451));
+        UiSeams::MessageBox(
+            WithWriteCause(QDir::toNativeSeparators(target) + QLatin1Char(' ') + MsgText(451), TSafeFile::LastError()));
         return 2;
     }
     Modified = false;

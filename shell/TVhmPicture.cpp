@@ -7,6 +7,7 @@
 #include "pages/THmPage.h"
 #include "pages/TPageEnv.h"
 #include "platform/AppFolders.h"
+#include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TDocOpener.h"
 
@@ -38,10 +39,9 @@ QByteArray TextDump(const QByteArray& bytes)
 // Writes the file; false after the message when it could not be written.
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush())
+    if (TSafeFile::Write(path, bytes))
         return true;
-    UiSeams::MessageBox(MsgText(632).arg(path));
+    UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(path), TSafeFile::LastError()));
     return false;
 }
 }

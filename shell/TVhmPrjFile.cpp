@@ -9,6 +9,7 @@
 #include "pages/TImagePage.h"
 #include "pages/TPrntmp.h"
 #include "platform/TSafeFile.h"
+#include "platform/TSafeFileSet.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjFile.h"
@@ -108,29 +109,47 @@ bool TVhm::SavePrjFile(const QString& path)
     for (const QString& o : PgOffsetList)
         offsets.push_back(o.toInt());
     const QByteArray bytes = TPrjFile::EncodeHeader(h) + TPrjFile::EncodeBlocks(ImageBuf, SysBlockLen, offsets);
-    auto failed = [this](const QString& file) {
-        SetTag(this, 15);
-        UiSeams::MessageBox(QFileInfo(file).fileName() + QLatin1Char(' ') + MsgText(451));
-        return false;
-    };
-    if (!TSafeFile::Write(kve, bytes))
-        return failed(kve);
-
-    if (!SaveRcpFile(path))
-        return failed(RcpFileName(path));
     QStringList titles;
     for (const auto& page : PgDataList)
         titles << page->Title;
-    if (!TSafeFile::Write(til, TPrjFile::EncodeTitles(titles)))
-        return failed(til);
-    if (StartPgData && !StartPgData->PgData.isEmpty()
-        && !TSafeFile::Write(sta, TPrjFile::EncodeStartFile(StartPgData->PgData)))
-        return failed(sta);
+    // The side files first and the project file last, so the project file is the one
+    // that is never newer than its side files.
+    TSafeFileSet set(kve + QStringLiteral(".Jnl"));
+    const QString rcpFile = RcpFileName(path);
+    if (const std::optional<QByteArray> rcpBytes = RcpBytes())
+        set.Add(rcpFile, *rcpBytes);
+    else if (path.contains(QStringLiteral("/Log/")) && path.contains(QStringLiteral(".log")))
+        set.Drop(rcpFile);  // a log copy must not keep the recipe of an earlier project
+    set.Add(til, TPrjFile::EncodeTitles(titles));
+    if (StartPgData && !StartPgData->PgData.isEmpty())
+        set.Add(sta, TPrjFile::EncodeStartFile(StartPgData->PgData));
+    set.Add(kve, bytes);
+    QString failedFile;
+    if (!set.Commit(&failedFile)) {
+        ShowWriteFailed(failedFile);
+        return false;
+    }
     // Only a project whose every file is on disk counts as saved.
     Modified = false;
     HasFileName = true;
     PrjVersion = CurVersion;
     return true;
+}
+
+void TVhm::ShowWriteFailed(const QString& file)
+{
+    SetTag(this, 15);
+    const QString text = QFileInfo(file).fileName() + QLatin1Char(' ') + MsgText(451);
+    if (!BackupSave) {
+        UiSeams::MessageBox(WithWriteCause(text, TSafeFile::LastError()));
+        return;
+    }
+    // The auto-save copy is written again and again: its failure is told once.
+    BackupWhole = false;
+    if (BackupFailShown)
+        return;
+    BackupFailShown = true;
+    UiSeams::MessageBox(WithWriteCause(text + QLatin1Char('\n') + MsgText(887), TSafeFile::LastError()));
 }
 
 QString TVhm::RcpFileName(const QString& path) const
@@ -143,21 +162,29 @@ QString TVhm::RcpFileName(const QString& path) const
     return path + QStringLiteral(".rcp");
 }
 
-bool TVhm::SaveRcpFile(const QString& path)
+std::optional<QByteArray> TVhm::RcpBytes() const
 {
-    const QString file = RcpFileName(path);
     const TRcpRec* rec = Prj.RcpRec.get();
-    if (!rec || rec->WordsPerRcp <= 0 || rec->RcpCount <= 0) {
-        // A log copy must not keep the recipe of an earlier project.
-        if (path.contains(QStringLiteral("/Log/")) && path.contains(QStringLiteral(".log")))
-            QFile::remove(file);
-        return true;
-    }
+    if (!rec || rec->WordsPerRcp <= 0 || rec->RcpCount <= 0)
+        return std::nullopt;
     TRcpFileData data;
     data.WordsPerRcp = qMin(rec->WordsPerRcp, TPrjFile::MaxRcpWords);
     data.RcpCount = qMin(rec->RcpCount, TPrjFile::MaxRcpCount);
     data.Values = Prj.RcpData;
-    return TSafeFile::Write(file, TPrjFile::EncodeRcp(data));
+    return TPrjFile::EncodeRcp(data);
+}
+
+bool TVhm::SaveRcpFile(const QString& path)
+{
+    const QString file = RcpFileName(path);
+    const std::optional<QByteArray> bytes = RcpBytes();
+    if (!bytes) {
+        // A log copy must not keep the recipe of an earlier project.
+        if (path.contains(QStringLiteral("/Log/")) && path.contains(QStringLiteral(".log")))
+            return TSafeFile::Remove(file);
+        return true;
+    }
+    return TSafeFile::Write(file, *bytes);
 }
 
 bool TVhm::LoadRcpFile(const QString& path)
@@ -185,6 +212,29 @@ bool TVhm::LoadRcpFile(const QString& path)
     return true;
 }
 
+void TVhm::RecoverSaveSet(const QString& folder, const QString& fileName, const QString& prjName)
+{
+    const QString kve = folder + QLatin1Char('/') + fileName;
+    const QString base = folder + QLatin1Char('/') + prjName;
+    TSafeFileSet::Recover(kve + QStringLiteral(".Jnl"), {base + QStringLiteral(".rcp"), base + QStringLiteral(".Til"),
+                                                         kve + QStringLiteral(".Sta"), kve});
+}
+
+bool TVhm::BackupCopyIsWhole(const QString& base, const QString& kve) const
+{
+    const std::optional<QByteArray> bytes = ReadSmallFile(kve);
+    const std::optional<TPrjHeader> header = bytes ? TPrjFile::DecodeHeader(*bytes) : std::nullopt;
+    if (!header || !TPrjFile::DecodeBlocks(*bytes, header->Version, MaxPrjFileSize, nullptr))
+        return false;
+    bool unreadable = false;
+    if (const auto rcp = ReadSmallFile(base + QStringLiteral(".rcp"), &unreadable); rcp && !TPrjFile::DecodeRcp(*rcp))
+        return false;
+    if (const auto sta = ReadSmallFile(kve + QStringLiteral(".Sta"), &unreadable);
+        sta && !TPrjFile::DecodeStartFile(*sta, MaxPrjFileSize, nullptr))
+        return false;
+    return !unreadable;
+}
+
 bool TVhm::LoadPrjFile()
 {
     const QFileInfo chosen(OpenDlg.FileName);
@@ -199,7 +249,13 @@ bool TVhm::LoadPrjFile()
     QString readPath = chosen.absoluteFilePath();
     bool fromBackup = false;
     const QString backup = folder + QStringLiteral("/~") + name;
-    if (QFileInfo::exists(backup)) {
+    // A save that was cut off is completed or its temporaries removed, before anything
+    // is read: the files are then wholly the old project or wholly the new one.
+    RecoverSaveSet(folder, name, prjName);
+    RecoverSaveSet(folder, QLatin1Char('~') + name, QLatin1Char('~') + prjName);
+    BackupWhole = false;
+    BackupFailShown = false;
+    if (QFileInfo::exists(backup) && BackupCopyIsWhole(folder + QStringLiteral("/~") + prjName, backup)) {
         const auto answer = UiSeams::MessageBox(MsgText(121) + QDir::toNativeSeparators(backup) + QLatin1Char('?'),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                                                 MsgText(501));

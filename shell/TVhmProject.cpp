@@ -9,6 +9,7 @@
 #include "pages/TImagePage.h"
 #include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
+#include "platform/TSafeFileSet.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TSysBlockWriter.h"
@@ -317,14 +318,22 @@ int TVhm::SavePrjAs()
         if (answer != QMessageBox::Yes)
             return 2;
     }
+    // A Save As that writes nothing leaves the project under its old name.
+    const QString oldName = PrjName, oldFile = OpenDlg.FileName;
+    auto refused = [&] {
+        PrjName = oldName;
+        SaveDlg.FileName = oldFile;
+        SaveDlg.InitialDir = PrjFolder();
+        return 2;
+    };
     SplitSaveName();
     const QStorageInfo disk(SaveDlg.InitialDir);
     if (!disk.isValid() || disk.bytesAvailable() < ImageLen) {
         ShowMsg(69);
-        return 2;
+        return refused();
     }
     if (!SavePrjFile(SaveDlg.InitialDir + QLatin1Char('/') + PrjName))
-        return 2;
+        return refused();
     OpenDlg.InitialDir = SaveDlg.InitialDir;
     OpenDlg.FileName = SaveDlg.InitialDir + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
     RemoveBackups();
@@ -525,7 +534,7 @@ void TVhm::StartAutoSave()
     if (!AutoSaveInterval() || EditMode == 2 || PgDataList.empty())
         return;
     if (BuildImage())
-        SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);
+        WriteBackups();
     AutoSaveTimer->start(SaveTimeInterval * 60000);
 }
 
@@ -539,7 +548,7 @@ void TVhm::AutoSaveTimerProc()
     if (!Modified || EditMode == 2 || PgDataList.empty())
         return;
     if (BuildImage())
-        SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);
+        WriteBackups();
 }
 
 bool TVhm::AutoSaveBeforeCompile()
@@ -547,33 +556,64 @@ bool TVhm::AutoSaveBeforeCompile()
     if (!BuildImage())
         return false;
     if (AutoSave && EditMode != 2 && !PgDataList.empty())
-        SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);
+        WriteBackups();
     return true;
+}
+
+bool TVhm::WriteBackups()
+{
+    BackupSave = true;
+    const bool written = SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);
+    BackupSave = false;
+    if (written) {
+        BackupWhole = true;
+        BackupFailShown = false;
+    }
+    return written;
 }
 
 void TVhm::RestoreBackups()
 {
     const QString folder = PrjFolder();
-    for (const char* ext : BackupExts) {
-        const QString backup = folder + QStringLiteral("/~") + PrjName + QLatin1String(ext);
-        const QString target = folder + QLatin1Char('/') + PrjName + QLatin1String(ext);
-        if (!QFileInfo::exists(backup))
-            continue;
-        // A copy older than the project's own file never replaces it.
-        const QFileInfo b(backup), t(target);
-        if (!Modified && (!t.exists() || b.lastModified() >= t.lastModified()))
-            if (const auto bytes = ReadSmallFile(backup))
-                TSafeFile::Write(target, *bytes);
-        QFile::remove(backup);
+    const QString kve = folder + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+    // Only a copy this editor wrote whole since the project was last opened or saved, of
+    // the state the project is in now, is carried over, and only as a whole set.
+    if (!Modified && BackupWhole) {
+        TSafeFileSet set(kve + QStringLiteral(".Jnl"));
+        bool whole = true;
+        for (const char* ext : {".rcp", ".Til", ".kve.Sta", ".kve"}) {
+            const QString backup = folder + QStringLiteral("/~") + PrjName + QLatin1String(ext);
+            if (!QFileInfo::exists(backup))
+                continue;
+            const std::optional<QByteArray> bytes = ReadSmallFile(backup);
+            if (!bytes) {
+                whole = false;
+                break;
+            }
+            set.Add(folder + QLatin1Char('/') + PrjName + QLatin1String(ext), *bytes);
+        }
+        QString failed;
+        if (whole && !set.Commit(&failed)) {
+            // The copy holds work the project's files do not: it stays to be offered at
+            // the next open.
+            UiSeams::MessageBox(WithWriteCause(QFileInfo(failed).fileName() + QLatin1Char(' ') + MsgText(451),
+                                               TSafeFile::LastError()));
+            BackupWhole = false;
+            return;
+        }
     }
+    BackupWhole = false;
+    for (const char* ext : BackupExts)
+        TSafeFile::Remove(folder + QStringLiteral("/~") + PrjName + QLatin1String(ext));
 }
 
 void TVhm::RemoveBackups()
 {
+    BackupWhole = false;
     if (SaveDlg.InitialDir.isEmpty())
         return;
     for (const char* ext : BackupExts)
-        QFile::remove(WithoutTrailingSlash(SaveDlg.InitialDir) + QStringLiteral("/~") + PrjName + QLatin1String(ext));
+        TSafeFile::Remove(WithoutTrailingSlash(SaveDlg.InitialDir) + QStringLiteral("/~") + PrjName + QLatin1String(ext));
 }
 
 void TVhm::MmAutoSaveClick(QObject*)

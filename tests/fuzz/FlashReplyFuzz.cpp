@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    static TPtyPair pty(true);
+    // A line of its own for every input: what one run left unread in the line must not
+    // fill it for the runs after it.
+    TPtyPair pty(true);
     if (!pty.Ok())
         __builtin_trap();
     const QList<QByteArray> lines = {"S00600004844521B", "S1130000285F245F2212226A000424290008237C2A",
@@ -58,8 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t chunk = 1 + (data[0] & 0x0F);
     for (size_t pos = 1; pos < size; pos += chunk) {
         const size_t n = std::min(chunk, size - pos);
+        // An updater that has stopped reading leaves the line full: the device cannot send
+        // more than the line takes.
         if (::write(pty.Master(), data + pos, n) != ssize_t(n))
-            __builtin_trap();
+            break;
         Settle();
         Drain(pty.Master());
     }

@@ -161,7 +161,7 @@ TEST_F(PagePropDlgTest, ExportsTextAndWorkbook)
     EXPECT_EQ(Opened.size(), 2);
 
     // A failed write: message 632, the old file kept, nothing opened.
-    TSafeFile::SetFailHook([](const QString&, qint64) { return false; });
+    TSafeFile::SetFailHook(TSafeFile::FailAt({}, TSafeFile::TStep::Write, 1));
     run = {TSaveAsDlg::TextFile, dir.filePath(QStringLiteral("list.txt"))};
     Messages.clear();
     dlg.BtnSaveAsClick(dlg.BtnSaveAs);

@@ -259,7 +259,7 @@ TEST(SafeFile, AWriteStoppedHalfWayKeepsTheOldFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("Demo.kve");
     ASSERT_TRUE(TSafeFile::Write(path, "old contents"));
-    TSafeFile::SetFailHook([](const QString&, qint64) { return false; });
+    TSafeFile::SetFailHook(TSafeFile::FailAt({}, TSafeFile::TStep::Write, 1));
     QString why;
     EXPECT_FALSE(TSafeFile::Write(path, QByteArray(4096, 'n'), &why));
     TSafeFile::SetFailHook(nullptr);

@@ -303,7 +303,7 @@ TEST_F(KivMapOpener, RefusalsLeaveTheProjectAndItsFilesAsTheyWere)
             f.write("older");
             Answers = {QMessageBox::No};
         } else if (c.Kind == SaveFails) {
-            TSafeFile::SetFailHook([](const QString& path, qint64) { return !path.endsWith(QStringLiteral(".Til")); });
+            TSafeFile::SetFailHook(TSafeFile::FailAt(QStringLiteral("Plant_31S-RM-HV.Til"), TSafeFile::TStep::Write, 1));
         }
         const TFiles files = DirFiles();
         const std::vector<QByteArray> blocks = Blocks();

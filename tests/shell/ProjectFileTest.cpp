@@ -317,7 +317,7 @@ TEST_F(ProjectFile, AFailedWriteKeepsTheOldFileAndTheModifiedFlag)
     const QByteArray before = Bytes(P("Demo.kve"));
     V->PgDataList[0]->PgData = PageBlocks::Clock(9, 9);
     V->Modified = true;
-    TSafeFile::SetFailHook([](const QString&, qint64) { return false; });
+    TSafeFile::SetFailHook(TSafeFile::FailAt({}, TSafeFile::TStep::Write, 1));
     V->SaveDlg.FileName = P("Demo.kve");
     V->TbSaveClick(V->TbSave);
     EXPECT_TRUE(Shown(451));

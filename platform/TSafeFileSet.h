@@ -1,0 +1,42 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Files that replace their old versions together, through the one safe writer: every file
+// is written and synced to its temporary first, then a journal naming the temporaries is
+// written, then the temporaries are renamed over their targets in the order they were
+// added (the main file last) and the journal is removed. A set interrupted before its
+// journal was whole leaves the old files; one interrupted after it is completed by
+// Recover(), so the files are wholly the old set or wholly the new one.
+class TSafeFileSet final {
+public:
+    explicit TSafeFileSet(QString journal) : FJournal(std::move(journal)) {}
+
+    void Add(const QString& target, const QByteArray& bytes);
+    // A file the new set no longer has: removed with the renames.
+    void Drop(const QString& target);
+
+    // False when the set could not be put in place, with the file that failed and the
+    // cause (TSafeFile::LastError() holds its errno). Nothing was replaced unless the
+    // failure came during the renames, where the journal stays for Recover().
+    bool Commit(QString* failed = nullptr, QString* error = nullptr);
+
+    // Completes the set of an interrupted commit whose journal is whole, and removes the
+    // temporaries that an interrupted write of these targets or of the journal left.
+    // True when a set was completed.
+    static bool Recover(const QString& journal, const QStringList& targets);
+
+private:
+    struct TEntry {
+        QString Target;
+        QByteArray Bytes;
+        bool Drop = false;
+        QString Temp;
+    };
+    QString FJournal;
+    std::vector<TEntry> FEntries;
+
+    void DiscardTemps();
+};
