@@ -210,10 +210,8 @@ bool TSafeFile::Replace(const QString& temp, const QString& target, QString* err
     int e = Injected(target, TStep::Rename);
     if (!e && ::rename(Native(temp).constData(), Native(target).constData()) != 0)
         e = errno;
-    if (e) {
-        ::unlink(Native(temp).constData());
+    if (e)
         return Fail(e, error);
-    }
     return SyncFolder(FolderOf(target), error);
 }
 
@@ -253,5 +251,11 @@ void TSafeFile::RemoveTemps(const QString& target)
 bool TSafeFile::Write(const QString& path, const QByteArray& bytes, QString* error)
 {
     QString temp;
-    return WriteTemp(path, bytes, &temp, error) && Replace(temp, path, error);
+    if (!WriteTemp(path, bytes, &temp, error))
+        return false;
+    if (Replace(temp, path, error))
+        return true;
+    if (QFileInfo::exists(temp))
+        ::unlink(Native(temp).constData());
+    return false;
 }

@@ -19,7 +19,8 @@ public:
     // Writes and syncs a temporary beside target; its path goes to temp. Nothing is left
     // behind on failure.
     static bool WriteTemp(const QString& target, const QByteArray& bytes, QString* temp, QString* error = nullptr);
-    // Renames a whole temporary over its target and syncs the folder.
+    // Renames a whole temporary over its target and syncs the folder. A temporary that
+    // could not be renamed stays for the caller.
     static bool Replace(const QString& temp, const QString& target, QString* error = nullptr);
     static bool Remove(const QString& path, QString* error = nullptr);
     static bool SyncFolder(const QString& folder, QString* error = nullptr);

@@ -124,6 +124,14 @@ bool TSafeFileSet::Commit(QString* failed, QString* error)
     journal += QByteArray(JournalEnd) + '\n';
     // A set of one file needs no journal: its rename alone replaces it whole.
     const bool journaled = FEntries.size() > 1;
+    if (!journaled && !FEntries.empty() && !FEntries.front().Drop) {
+        TEntry& e = FEntries.front();
+        if (!TSafeFile::Replace(e.Temp, e.Target, error)) {
+            DiscardTemps();
+            return fail(e.Target);
+        }
+        return true;
+    }
     if (journaled && !TSafeFile::Write(FJournal, journal, error)) {
         DiscardTemps();
         return fail(FEntries.empty() ? FJournal : FEntries.back().Target);
