@@ -160,12 +160,12 @@ TEST_F(PagePropDlgTest, ExportsTextAndWorkbook)
     ASSERT_TRUE(QFileInfo::exists(run.Path));
     EXPECT_EQ(Opened.size(), 2);
 
-    // A failed write: message 632, the old file kept, nothing opened.
+    // A failed write: message 632 with its cause, the old file kept, nothing opened.
     TSafeFile::SetFailHook(TSafeFile::FailAt({}, TSafeFile::TStep::Write, 1));
     run = {TSaveAsDlg::TextFile, dir.filePath(QStringLiteral("list.txt"))};
     Messages.clear();
     dlg.BtnSaveAsClick(dlg.BtnSaveAs);
-    EXPECT_EQ(Messages, QStringList{MsgText(632).arg(run.Path)});
+    EXPECT_EQ(Messages, QStringList{MsgText(632).arg(run.Path) + QStringLiteral("\n(") + MsgText(880) + u')'});
     ASSERT_TRUE(text.seek(0));
     EXPECT_EQ(QFile(run.Path).size(), bytes.size());
     run = {TSaveAsDlg::ExcelFile, dir.filePath(QStringLiteral("no/such/folder/list.xlsx"))};
