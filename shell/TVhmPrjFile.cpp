@@ -112,8 +112,8 @@ bool TVhm::SavePrjFile(const QString& path)
     QStringList titles;
     for (const auto& page : PgDataList)
         titles << page->Title;
-    // The side files first and the project file last, so the project file is the one
-    // that is never newer than its side files.
+    // The side files are put in place first and the project file last: a new project file
+    // on disk means its side files are new too.
     TSafeFileSet set(kve + QStringLiteral(".Jnl"));
     const QString rcpFile = RcpFileName(path);
     if (const std::optional<QByteArray> rcpBytes = RcpBytes())
