@@ -170,11 +170,30 @@ public:
     // Reads the file named by OpenDlg. A file that does not hold together is refused
     // with a message before anything of the open project is touched; false then.
     bool LoadPrjFile();
+    // The recipe dialog's files: a name ending in ".rcp" as it stands, any other with
+    // ".rcp" appended.
     bool SaveRcpFile(const QString& path);
-    // The recipe file of a project path: a ".rcp" path as it stands, a log copy's
-    // beside it under the log name, any other path with ".rcp" appended.
-    QString RcpFileName(const QString& path) const;
+    static QString RcpFileName(const QString& path);
     bool LoadRcpFile(const QString& path);
+    // Writes the recipe file under exactly that name; with no recipe nothing is written,
+    // and dropOld removes a recipe file left there by an earlier copy.
+    bool WriteRcpFile(const QString& file, bool dropOld = false);
+    // The files one project path stands for, on writing and on reading alike.
+    struct TPrjNames {
+        QString Kve, Til, Sta, Rcp;
+    };
+    // path: the project file without ".kve" (auto-save copies: with the leading "~");
+    // the program's own log copies and the simulator's copy name their project file.
+    TPrjNames PrjFileNames(const QString& path) const;
+    // The project path of a project file on disk, for PrjFileNames.
+    static QString PrjPathOf(const QString& file);
+    // Log_N.log in the program's own log folder, the only files named as log copies.
+    static bool IsLogCopy(const QString& path);
+    // Remembers the project file as this editor read or wrote it. bytes: its content
+    // when at hand, else it is read.
+    void NoteDiskState(const QString& file, const QByteArray* bytes = nullptr);
+    // True when the project file is not the one this editor last read or wrote.
+    bool ChangedOnDisk(const QString& file) const;
     // The model dialog of a new project: sets PlcType, PanelModel and PrjName and adds
     // the first page; false when cancelled. Without a dialog the model stays as it is.
     using TModelDialog = std::function<bool(TVhm*)>;
@@ -728,6 +747,15 @@ private:
     // Writes the window's place and takes it down: deleted, or kept as the spare (keep).
     void SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini, bool keep = false);
     void LanguageItemsChecked(int langIndex);
+    // The project file as this editor last read or wrote it.
+    struct TDiskState {
+        QString File;
+        TFileStamp Stamp;
+        QByteArray Hash;
+    } FDiskState;
+    // Asked before a save overwrites a project file another program changed: 1 overwrite,
+    // 0 save under another name, 2 save nothing.
+    int AskChangedOnDisk(const QString& file);
     QList<QToolBar*> ToolBars() const;
     QPointer<QDockWidget> FPageTree;
     QPointer<QDockWidget> FObjInspector;

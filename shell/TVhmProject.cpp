@@ -34,16 +34,25 @@ QString WithoutTrailingSlash(QString dir)
     return dir;
 }
 
-std::optional<QByteArray> ReadSmallFile(const QString& path, bool* failed)
+std::optional<QByteArray> ReadSmallFile(const QString& path, QString* failure)
 {
+    if (failure)
+        failure->clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    auto fail = [&](const QString& why) -> std::optional<QByteArray> {
+        if (failure)
+            *failure = why;
+        return std::nullopt;
+    };
+    if (info.isDir())
+        return fail(QStringLiteral("it is a folder"));
     QFile f(path);
-    if (!f.exists())
-        return std::nullopt;
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxPrjFileSize) {
-        if (failed)
-            *failed = true;
-        return std::nullopt;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(f.errorString());
+    if (f.size() > MaxPrjFileSize)
+        return fail(QStringLiteral("larger than %1 MB").arg(MaxPrjFileSize / (1024 * 1024)));
     return f.readAll();
 }
 
@@ -241,10 +250,10 @@ void TVhm::SplitSaveName()
     const QString name = QDir::fromNativeSeparators(SaveDlg.FileName);
     const int cut = int(name.lastIndexOf(QLatin1Char('/')));
     SaveDlg.InitialDir = name.left(qMax(cut, 0));
+    // Only the extension goes: ".kve" inside a name is part of the name.
     QString rest = name.mid(cut + 1);
-    const int ext = int(rest.indexOf(QStringLiteral(".kve")));
-    if (ext >= 0)
-        rest.remove(ext, 4);
+    if (rest.endsWith(QStringLiteral(".kve")))
+        rest.chop(4);
     PrjName = rest;
 }
 
@@ -290,10 +299,18 @@ int TVhm::SavePrj()
         return 2;
     }
     if (!SaveDlg.FileName.isEmpty() && HasFileName) {
+        const QString base = SaveDlg.InitialDir + QLatin1Char('/') + PrjName;
+        // Another program's version of the file is not overwritten without asking.
+        switch (AskChangedOnDisk(PrjFileNames(base).Kve)) {
+        case 0: return SavePrjAs();
+        case 2: return 2;
+        default: break;
+        }
         if (PrjVersion != CurVersion)
             ShowMsg(102);
-        if (!SavePrjFile(SaveDlg.InitialDir + QLatin1Char('/') + PrjName))
+        if (!SavePrjFile(base))
             return 2;
+        NoteDiskState(PrjFileNames(base).Kve);
         RemoveBackups();
         if (Tag(this) != 15)
             ShowMsg(28);
@@ -304,6 +321,7 @@ int TVhm::SavePrj()
 
 int TVhm::SavePrjAs()
 {
+    const QString oldFolder = PrjFolder(), oldName = PrjName;
     SaveDlg.FileName = PrjName;
     SaveDlg.InitialDir = PrjFolder();
     if (!SaveDlg.Execute(this)) {
@@ -327,7 +345,13 @@ int TVhm::SavePrjAs()
         return 2;
     OpenDlg.InitialDir = SaveDlg.InitialDir;
     OpenDlg.FileName = SaveDlg.InitialDir + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+    NoteDiskState(PrjFileNames(SaveDlg.InitialDir + QLatin1Char('/') + PrjName).Kve);
     RemoveBackups();
+    // The old name's copies would offer this project's earlier state at its next open and
+    // carry it over that file at close.
+    if (!oldName.isEmpty())
+        for (const char* ext : BackupExts)
+            QFile::remove(oldFolder + QStringLiteral("/~") + oldName + QLatin1String(ext));
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
     return 1;
 }
