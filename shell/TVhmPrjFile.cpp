@@ -15,11 +15,11 @@
 #include "project/TSysBlockWriter.h"
 #include "shell/TVhmFiles.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSerialPort>
-#include <QCryptographicHash>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 using namespace TVhmFiles;
