@@ -7,6 +7,11 @@
 namespace {
 constexpr int PwdAt = 432;
 constexpr int TailAt = 502;
+// In the header's zero bytes: a mark, the file's length and its page count. Readers that
+// do not know it skip these bytes as they skip the rest of the zeros.
+constexpr int SealAt = 63;
+constexpr char SealMark[] = "KvPg";
+constexpr int SealLen = 12;
 
 std::nullopt_t Refuse(QString* why, const QString& text)
 {
@@ -171,6 +176,18 @@ QByteArray TPrjFile::EncodeBlocks(const QByteArray& image, int sysLen, const std
     return w.Data();
 }
 
+QByteArray TPrjFile::EncodeFile(const TPrjHeader& h, const QByteArray& image, int sysLen,
+                               const std::vector<int>& offsets)
+{
+    QByteArray file = EncodeHeader(h) + EncodeBlocks(image, sysLen, offsets);
+    TByteWriter seal;
+    seal.Bytes(SealMark, 4);
+    seal.U32LE(quint32(file.size()));
+    seal.U32LE(quint32(offsets.size() > 1 ? offsets.size() - 1 : 0));
+    file.replace(SealAt, SealLen, seal.Data());
+    return file;
+}
+
 std::optional<TPrjBlocks> TPrjFile::DecodeBlocks(const QByteArray& file, int version, qint64 capacity,
                                                  QString* why)
 {
@@ -178,6 +195,13 @@ std::optional<TPrjBlocks> TPrjFile::DecodeBlocks(const QByteArray& file, int ver
     if (file.size() < HeaderSize)
         return Refuse(why, QStringLiteral("shorter than its header"));
     TPrjBlocks out;
+    qint64 sealedLen = -1, sealedPages = -1;
+    if (file.mid(SealAt, 4) == QByteArray(SealMark, 4)) {
+        TByteReader seal(file, SealAt + 4);
+        sealedLen = seal.U32LE();
+        sealedPages = seal.U32LE();
+        out.Sealed = true;
+    }
     qint64 expected = -1;  // where the next block must start; -1: anywhere (no project block)
     if (version >= 102) {
         const qint64 start = r.U32LE();
@@ -208,6 +232,11 @@ std::optional<TPrjBlocks> TPrjFile::DecodeBlocks(const QByteArray& file, int ver
         expected = end;
         out.ImageLen = int(end);
     }
+    // Cut exactly between two blocks, the file would read as a project of fewer pages.
+    if (out.Sealed && (qint64(out.Pages.size()) < sealedPages || file.size() < sealedLen))
+        return Refuse(why, QStringLiteral("the file ends after %1 of its %2 pages")
+                               .arg(out.Pages.size())
+                               .arg(sealedPages));
     return out;
 }
 
@@ -223,29 +252,47 @@ QByteArray TPrjFile::EncodeTitles(const QStringList& titles)
     return out;
 }
 
-QByteArray TPrjFile::ReadTxtLine(const QByteArray& file, qsizetype& pos)
+QByteArray TPrjFile::ReadTxtLine(const QByteArray& file, qsizetype& pos, qsizetype maxLen)
 {
-    QByteArray line;
+    const qsizetype from = pos;
+    qsizetype end = file.size();
     while (pos < file.size()) {
         const char c = file[pos++];
-        if (c == '\n' || c == '\0' || c == char(0xFF))
+        if (c == '\n' || c == '\0' || c == char(0xFF)) {
+            end = pos - 1;
             break;
-        line += c;
+        }
     }
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line;
+    qsizetype len = end - from;
+    if (len > 0 && file[end - 1] == '\r')
+        --len;
+    if (maxLen >= 0)
+        len = qMin(len, maxLen);
+    return file.mid(from, len);
 }
 
 std::optional<QStringList> TPrjFile::DecodeTitles(const QByteArray& file, int pageCount)
 {
     qsizetype pos = 0;
-    if (ReadTxtLine(file, pos) != "[Title]")
+    if (ReadTxtLine(file, pos, 8) != "[Title]")
         return std::nullopt;
+    // Enough bytes for MaxTitleLen characters in any legacy code page.
+    constexpr qsizetype MaxTitleBytes = 4 * MaxTitleLen + 4;
     QStringList titles;
     for (int i = 0; i < pageCount && pos < file.size(); ++i)
-        titles << CodePage::FromLegacy(ReadTxtLine(file, pos));
+        titles << CodePage::FromLegacy(ReadTxtLine(file, pos, MaxTitleBytes)).left(MaxTitleLen);
     return titles;
+}
+
+qsizetype TPrjFile::TitleCount(const QByteArray& file)
+{
+    qsizetype pos = 0;
+    if (ReadTxtLine(file, pos, 8) != "[Title]")
+        return -1;
+    qsizetype n = 0;
+    for (; pos < file.size(); ++n)
+        ReadTxtLine(file, pos, 0);
+    return n;
 }
 
 QByteArray TPrjFile::EncodeStartFile(const QByteArray& block)

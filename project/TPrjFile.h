@@ -42,6 +42,7 @@ struct TPrjBlocks {
     std::vector<QByteArray> Pages;
     std::vector<int> Starts;       // start of every page in the image
     int ImageLen = 0;              // end of the last block
+    bool Sealed = false;           // the header names the page count (files of this editor)
 };
 
 // The recipe file: the table size and its values.
@@ -61,6 +62,8 @@ public:
     static constexpr int MaxRcpWords = 32;
     static constexpr int MaxRcpCount = 125;
     static constexpr int MaxRcpValues = 4000;
+    // Longest page title taken from a title file; the rest of a longer line is skipped.
+    static constexpr int MaxTitleLen = 255;
 
     // The stored version as the reader takes it: 0 reads as 101.
     static int EffectiveVersion(int stored) { return stored == 0 ? 101 : stored; }
@@ -76,18 +79,28 @@ public:
     // The blocks from the image: the project-level block [0, sysLen) and then a block
     // for each neighbouring pair of page offsets.
     static QByteArray EncodeBlocks(const QByteArray& image, int sysLen, const std::vector<int>& offsets);
+    // The whole file: the header, then the blocks, with the page count and the file's
+    // length in the header's unused bytes, so a file cut between two blocks is told from
+    // a shorter project.
+    static QByteArray EncodeFile(const TPrjHeader& h, const QByteArray& image, int sysLen,
+                                 const std::vector<int>& offsets);
     // Reads the blocks of a whole file behind its header. Refused: a block cut short,
-    // one reaching past capacity, or one that does not start where the one before ended.
+    // one reaching past capacity, one that does not start where the one before ended, or
+    // a file that ends before the pages its header counts.
     static std::optional<TPrjBlocks> DecodeBlocks(const QByteArray& file, int version, qint64 capacity,
                                                   QString* why = nullptr);
 
     // "[Title]" and one line per page, CR LF ended, in the legacy code page.
     static QByteArray EncodeTitles(const QStringList& titles);
-    // Up to pageCount titles; nothing when the first line is not "[Title]".
+    // Up to pageCount titles of at most MaxTitleLen characters; nothing when the first
+    // line is not "[Title]".
     static std::optional<QStringList> DecodeTitles(const QByteArray& file, int pageCount);
+    // How many title lines the file holds; -1 when the first line is not "[Title]".
+    static qsizetype TitleCount(const QByteArray& file);
     // One line from pos: ends at a line feed, a 0 byte or a 0xFF byte or the end; a
-    // carriage return before the line feed is dropped. Advances pos past the end mark.
-    static QByteArray ReadTxtLine(const QByteArray& file, qsizetype& pos);
+    // carriage return before the line feed is dropped. Advances pos past the end mark;
+    // no more than maxLen bytes of the line are kept.
+    static QByteArray ReadTxtLine(const QByteArray& file, qsizetype& pos, qsizetype maxLen = -1);
 
     // The start-up screen file: an empty header, one block from 0, the page block.
     static QByteArray EncodeStartFile(const QByteArray& block);

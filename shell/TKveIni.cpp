@@ -10,21 +10,6 @@
 #include <QStringDecoder>
 
 namespace {
-// The keys in file order; the recent files follow "[Files]=".
-const char* const KeyOrder[] = {
-    "[Version]=", "[COM]=", "[Baud]=", "[WindowState]=", "[Width]=", "[Height]=", "[Path]=",
-    "[BmpPath]=", "[Files]=", "[Font_CHT]=", "[Font_CHS]=", "[Font_ENG]=", "[Font_GEN]=",
-    "[FontSize]=", "[AutoSave]=", "[SaveTimeInterval]=", "[Language]=", "[LogNum]=", "[LogMax]=",
-};
-
-bool IsKeyLine(const QString& line)
-{
-    for (const char* key : KeyOrder)
-        if (line.startsWith(QLatin1String(key)))
-            return true;
-    return false;
-}
-
 // The leading signed decimal number of a value, as the C run time reads it; nothing when
 // the value does not begin with one.
 std::optional<int> LeadingNumber(const QString& value)
@@ -43,6 +28,22 @@ std::optional<int> LeadingNumber(const QString& value)
     if (!ok || n < INT_MIN || n > INT_MAX)
         return std::nullopt;
     return int(n);
+}
+
+// A recent-file line the menu can show and the open can use: UTF-8 of a path's length,
+// without control characters. Anything else is damage or another program's bytes.
+bool ReadableRecentFile(const QByteArray& line)
+{
+    if (line.isEmpty() || line.size() > TKveIni::MaxPathBytes)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(line);
+    if (utf8.hasError())
+        return false;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+            return false;
+    return true;
 }
 
 bool LogFolderHasEntries(const QString& logDir)
@@ -67,7 +68,26 @@ bool TKveIni::Read(const QString& fileName, const QString& appDir, const QString
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    Parse(f.readAll(), appDir, logDir);
+    // Line by line, within bounds: a line longer than any setting is damage and is left
+    // out, and what lies past the size of any settings file is not read.
+    constexpr qint64 MaxLine = MaxPathBytes + 64, MaxFile = 1024 * 1024;
+    QByteArray bytes;
+    while (!f.atEnd() && bytes.size() < MaxFile) {
+        QByteArray line = f.readLine(MaxLine);
+        if (!line.endsWith('\n') && !f.atEnd()) {
+            while (!f.atEnd()) {
+                const QByteArray chunk = f.read(1024 * 1024);
+                const qsizetype end = chunk.indexOf('\n');
+                if (end >= 0) {
+                    f.seek(f.pos() - (chunk.size() - end - 1));
+                    break;
+                }
+            }
+            line = "\n";
+        }
+        bytes += line;
+    }
+    Parse(bytes, appDir, logDir);
     return true;
 }
 
@@ -117,18 +137,25 @@ void TKveIni::Parse(const QByteArray& bytes, const QString& appDir, const QStrin
         BmpPath = appDir + QStringLiteral("BmpGroup/darrow");
 
     // The recent files: the bare lines after "[Files]=", no more than it announces and never
-    // past the next key, of which the menu keeps the first few.
+    // past the next key, of which the menu keeps the first few readable ones. They are read
+    // from the file's own bytes, line by line: a damaged line must not make the others
+    // read in the legacy code page.
     RecentFiles.clear();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines[i].startsWith(QLatin1String("[Files]=")))
+    const QList<QByteArray> raw = bytes.split('\n');
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (!raw[i].startsWith("[Files]="))
             continue;
-        const int announced = std::max(0, LeadingNumber(lines[i].mid(8)).value_or(MaxRecentFiles));
-        for (qsizetype j = i + 1; j < lines.size() && j <= i + announced; ++j) {
+        const int announced =
+            std::max(0, LeadingNumber(QString::fromLatin1(raw[i].mid(8, 16))).value_or(MaxRecentFiles));
+        for (qsizetype j = i + 1; j < raw.size() && j <= i + announced; ++j) {
+            QByteArray line = raw[j];
+            if (line.endsWith('\r'))
+                line.chop(1);
             // A key, or what is left of one, ends the list.
-            if (IsKeyLine(lines[j]) || lines[j].startsWith(QLatin1Char('[')))
+            if (line.startsWith('['))
                 break;
-            if (!lines[j].isEmpty() && RecentFiles.size() < MaxRecentFiles)
-                RecentFiles.append(lines[j]);
+            if (RecentFiles.size() < MaxRecentFiles && ReadableRecentFile(line))
+                RecentFiles.append(QString::fromUtf8(line));
         }
         break;
     }
@@ -164,8 +191,7 @@ QByteArray TKveIni::Text() const
     };
     QStringList files;
     for (const QString& f : RecentFiles)
-        if (!f.isEmpty() && !f.contains(QLatin1Char('\n')) && !f.contains(QLatin1Char('\r'))
-            && files.size() < MaxRecentFiles)
+        if (files.size() < MaxRecentFiles && ReadableRecentFile(f.toUtf8()))
             files.append(f);
 
     num("[Version]=", Version.value_or(150));

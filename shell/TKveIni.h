@@ -16,6 +16,7 @@ public:
     static constexpr int MaxComPort = 255;      // a port number is kept in a byte
     static constexpr int MaxSaveMinutes = 200;  // as the auto-save dialog offers
     static constexpr int MaxLanguage = 255;     // any negative: the system's language
+    static constexpr int MaxPathBytes = 4096;   // longer recent-file lines are damage
 
     std::optional<int> Version;
     std::optional<int> ComPort;

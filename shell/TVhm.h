@@ -170,22 +170,39 @@ public:
     // Reads the file named by OpenDlg. A file that does not hold together is refused
     // with a message before anything of the open project is touched; false then.
     bool LoadPrjFile();
-    // Completes or clears away the save of the project file fileName in folder that was
-    // cut off, before it is read.
-    static void RecoverSaveSet(const QString& folder, const QString& fileName, const QString& prjName);
-    // An auto-save copy (base: its folder, "~" and the project name) is offered only when
-    // each of its files reads whole.
-    bool BackupCopyIsWhole(const QString& base, const QString& kve) const;
+    // The recipe dialog's files: a name ending in ".rcp" as it stands, any other with
+    // ".rcp" appended.
     bool SaveRcpFile(const QString& path);
+    static QString RcpFileName(const QString& path);
     // The recipe file's bytes; nothing when the project has no recipe.
     std::optional<QByteArray> RcpBytes() const;
     // Message 451 for a file of the project that could not be written, with the cause;
     // for the auto-save copy once until a copy is written again.
     void ShowWriteFailed(const QString& file);
-    // The recipe file of a project path: a ".rcp" path as it stands, a log copy's
-    // beside it under the log name, any other path with ".rcp" appended.
-    QString RcpFileName(const QString& path) const;
     bool LoadRcpFile(const QString& path);
+    // Writes the recipe file under exactly that name; with no recipe nothing is written,
+    // and dropOld removes a recipe file left there by an earlier copy.
+    bool WriteRcpFile(const QString& file, bool dropOld = false);
+    // The files one project path stands for, on writing and on reading alike.
+    struct TPrjNames {
+        QString Kve, Til, Sta, Rcp;
+    };
+    // path: the project file without ".kve" (auto-save copies: with the leading "~");
+    // the program's own log copies and the simulator's copy name their project file.
+    TPrjNames PrjFileNames(const QString& path) const;
+    // Completes or clears away a save of that set that was cut off, before it is read.
+    static void RecoverSaveSet(const TPrjNames& names);
+    // An auto-save copy is offered only when each of its files reads whole.
+    bool BackupCopyIsWhole(const TPrjNames& copy) const;
+    // The project path of a project file on disk, for PrjFileNames.
+    static QString PrjPathOf(const QString& file);
+    // Log_N.log in the program's own log folder, the only files named as log copies.
+    static bool IsLogCopy(const QString& path);
+    // Remembers the project file as this editor read or wrote it. bytes: its content
+    // when at hand, else it is read.
+    void NoteDiskState(const QString& file, const QByteArray* bytes = nullptr);
+    // True when the project file is not the one this editor last read or wrote.
+    bool ChangedOnDisk(const QString& file) const;
     // The model dialog of a new project: sets PlcType, PanelModel and PrjName and adds
     // the first page; false when cancelled. Without a dialog the model stays as it is.
     using TModelDialog = std::function<bool(TVhm*)>;
@@ -744,6 +761,15 @@ private:
     // Writes the window's place and takes it down: deleted, or kept as the spare (keep).
     void SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini, bool keep = false);
     void LanguageItemsChecked(int langIndex);
+    // The project file as this editor last read or wrote it.
+    struct TDiskState {
+        QString File;
+        TFileStamp Stamp;
+        QByteArray Hash;
+    } FDiskState;
+    // Asked before a save overwrites a project file another program changed: 1 overwrite,
+    // 0 save under another name, 2 save nothing.
+    int AskChangedOnDisk(const QString& file);
     QList<QToolBar*> ToolBars() const;
     QPointer<QDockWidget> FPageTree;
     QPointer<QDockWidget> FObjInspector;

@@ -11,8 +11,9 @@ namespace TVhmFiles {
 constexpr qint64 MaxPrjFileSize = 64 * 1024 * 1024;
 
 QString WithoutTrailingSlash(QString dir);
-// A whole side file, or nothing when it is missing, unreadable or absurdly large.
-std::optional<QByteArray> ReadSmallFile(const QString& path, bool* failed = nullptr);
+// A whole side file, or nothing when it is missing, unreadable or absurdly large; failure
+// then names why a file that is there cannot be read, and is empty for a missing one.
+std::optional<QByteArray> ReadSmallFile(const QString& path, QString* failure = nullptr);
 qint64 Capacity(const TDeviceInfo* dev);
 void ShowRefused(const QString& path, const QString& why);
 inline constexpr const char* BackupExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};

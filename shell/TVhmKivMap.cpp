@@ -244,6 +244,7 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
 
     // Taken: the project is the converted one, under its new name.
     const QString kve = base + QStringLiteral(".kve");
+    v.NoteDiskState(kve);
     v.PrjName = QFileInfo(base).fileName();
     v.OpenDlg.FileName = kve;
     v.OpenDlg.InitialDir = QFileInfo(kve).absolutePath();

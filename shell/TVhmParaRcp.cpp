@@ -46,7 +46,7 @@ std::unique_ptr<QDialog> MakeRcp(TVhm& vhm, QWidget* owner)
     env.Msg = [](int n) { return TLangHost::Msg(n); };
     env.LoadRcpFile = [&vhm](const QString& path) {
         // The main window's reader takes a missing file for "no recipe"; a chosen one must be there.
-        const QString file = path.contains(QStringLiteral(".rcp")) ? path : path + QStringLiteral(".rcp");
+        const QString file = TVhm::RcpFileName(path);
         if (!QFileInfo(file).isFile()) {
             UiSeams::MessageBox(QStringLiteral("File not found!"));
             return false;

@@ -16,7 +16,9 @@
 #include "project/TSysBlockWriter.h"
 #include "shell/TVhmFiles.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSerialPort>
 #include <QStorageInfo>
@@ -71,17 +73,8 @@ bool TVhm::SavePrjFile(const QString& path)
         return false;
     if (!MakePagesCurrent())
         return false;
-    QString kve = path, til = path + QStringLiteral(".Til"), sta, rcp = path;
-    const int log = int(path.indexOf(QStringLiteral(".log")));
-    if (SimuSave) {
-        sta = path + QStringLiteral(".Sta");
-    } else if (log >= 0) {
-        til = path.left(log) + QStringLiteral(".Til");
-        sta = path + QStringLiteral(".Sta");
-    } else {
-        kve = path + QStringLiteral(".kve");
-        sta = kve + QStringLiteral(".Sta");
-    }
+    const TPrjNames names = PrjFileNames(path);
+    const QString &kve = names.Kve, &til = names.Til, &sta = names.Sta, &rcp = names.Rcp;
 
     TPrjHeader h;
     h.PlcType = PlcType;
@@ -108,18 +101,17 @@ bool TVhm::SavePrjFile(const QString& path)
     std::vector<int> offsets;
     for (const QString& o : PgOffsetList)
         offsets.push_back(o.toInt());
-    const QByteArray bytes = TPrjFile::EncodeHeader(h) + TPrjFile::EncodeBlocks(ImageBuf, SysBlockLen, offsets);
+    const QByteArray bytes = TPrjFile::EncodeFile(h, ImageBuf, SysBlockLen, offsets);
     QStringList titles;
     for (const auto& page : PgDataList)
         titles << page->Title;
     // The side files are put in place first and the project file last: a new project file
     // on disk means its side files are new too.
     TSafeFileSet set(kve + QStringLiteral(".Jnl"));
-    const QString rcpFile = RcpFileName(path);
     if (const std::optional<QByteArray> rcpBytes = RcpBytes())
-        set.Add(rcpFile, *rcpBytes);
-    else if (path.contains(QStringLiteral("/Log/")) && path.contains(QStringLiteral(".log")))
-        set.Drop(rcpFile);  // a log copy must not keep the recipe of an earlier project
+        set.Add(rcp, *rcpBytes);
+    else if (IsLogCopy(path))
+        set.Drop(rcp);  // a log copy must not keep the recipe of an earlier project
     set.Add(til, TPrjFile::EncodeTitles(titles));
     if (StartPgData && !StartPgData->PgData.isEmpty())
         set.Add(sta, TPrjFile::EncodeStartFile(StartPgData->PgData));
@@ -152,14 +144,38 @@ void TVhm::ShowWriteFailed(const QString& file)
     UiSeams::MessageBox(WithWriteCause(text + QLatin1Char('\n') + MsgText(887), TSafeFile::LastError()));
 }
 
-QString TVhm::RcpFileName(const QString& path) const
+QString TVhm::RcpFileName(const QString& path)
 {
-    if (path.contains(QStringLiteral(".rcp")))
+    if (QFileInfo(path).fileName().endsWith(QStringLiteral(".rcp"), Qt::CaseInsensitive))
         return path;
-    const int log = int(path.indexOf(QStringLiteral(".log")));
-    if (log >= 0 && !SimuSave)
-        return path.left(log) + QStringLiteral(".rcp");
     return path + QStringLiteral(".rcp");
+}
+
+TVhm::TPrjNames TVhm::PrjFileNames(const QString& path) const
+{
+    if (SimuSave)
+        return {path, path + QStringLiteral(".Til"), path + QStringLiteral(".Sta"), path + QStringLiteral(".rcp")};
+    if (IsLogCopy(path)) {
+        const QString stem = path.chopped(4);
+        return {path, stem + QStringLiteral(".Til"), path + QStringLiteral(".Sta"), stem + QStringLiteral(".rcp")};
+    }
+    const QString kve = path + QStringLiteral(".kve");
+    return {kve, path + QStringLiteral(".Til"), kve + QStringLiteral(".Sta"), path + QStringLiteral(".rcp")};
+}
+
+QString TVhm::PrjPathOf(const QString& file)
+{
+    if (!IsLogCopy(file) && file.endsWith(QStringLiteral(".kve")))
+        return file.chopped(4);
+    return file;
+}
+
+bool TVhm::IsLogCopy(const QString& path)
+{
+    static const QRegularExpression logName(QStringLiteral("^log_[0-9]+\\.log$"));
+    const QFileInfo info(path);
+    return logName.match(info.fileName()).hasMatch()
+           && QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QFileInfo(LogDir()).absoluteFilePath());
 }
 
 std::optional<QByteArray> TVhm::RcpBytes() const
@@ -176,26 +192,26 @@ std::optional<QByteArray> TVhm::RcpBytes() const
 
 bool TVhm::SaveRcpFile(const QString& path)
 {
-    const QString file = RcpFileName(path);
+    return WriteRcpFile(RcpFileName(path));
+}
+
+bool TVhm::WriteRcpFile(const QString& file, bool dropOld)
+{
     const std::optional<QByteArray> bytes = RcpBytes();
-    if (!bytes) {
-        // A log copy must not keep the recipe of an earlier project.
-        if (path.contains(QStringLiteral("/Log/")) && path.contains(QStringLiteral(".log")))
-            return TSafeFile::Remove(file);
-        return true;
-    }
+    if (!bytes)
+        return dropOld ? TSafeFile::Remove(file) : true;
     return TSafeFile::Write(file, *bytes);
 }
 
 bool TVhm::LoadRcpFile(const QString& path)
 {
-    const QString file = path.contains(QStringLiteral(".rcp")) ? path : path + QStringLiteral(".rcp");
-    bool unreadable = false;
-    const std::optional<QByteArray> bytes = ReadSmallFile(file, &unreadable);
+    const QString file = RcpFileName(path);
+    QString cause;
+    const std::optional<QByteArray> bytes = ReadSmallFile(file, &cause);
     if (!bytes) {
-        if (unreadable)
-            ShowRefused(file, QString());
-        return !unreadable;
+        if (!cause.isEmpty())
+            ShowRefused(file, cause);
+        return cause.isEmpty();
     }
     QString why;
     const std::optional<TRcpFileData> rcp = TPrjFile::DecodeRcp(*bytes, &why);
@@ -212,50 +228,96 @@ bool TVhm::LoadRcpFile(const QString& path)
     return true;
 }
 
-void TVhm::RecoverSaveSet(const QString& folder, const QString& fileName, const QString& prjName)
+void TVhm::RecoverSaveSet(const TPrjNames& names)
 {
-    const QString kve = folder + QLatin1Char('/') + fileName;
-    const QString base = folder + QLatin1Char('/') + prjName;
-    TSafeFileSet::Recover(kve + QStringLiteral(".Jnl"), {base + QStringLiteral(".rcp"), base + QStringLiteral(".Til"),
-                                                         kve + QStringLiteral(".Sta"), kve});
+    TSafeFileSet::Recover(names.Kve + QStringLiteral(".Jnl"), {names.Rcp, names.Til, names.Sta, names.Kve});
 }
 
-bool TVhm::BackupCopyIsWhole(const QString& base, const QString& kve) const
+bool TVhm::BackupCopyIsWhole(const TPrjNames& copy) const
 {
-    const std::optional<QByteArray> bytes = ReadSmallFile(kve);
+    const std::optional<QByteArray> bytes = ReadSmallFile(copy.Kve);
     const std::optional<TPrjHeader> header = bytes ? TPrjFile::DecodeHeader(*bytes) : std::nullopt;
     if (!header || !TPrjFile::DecodeBlocks(*bytes, header->Version, MaxPrjFileSize, nullptr))
         return false;
-    bool unreadable = false;
-    if (const auto rcp = ReadSmallFile(base + QStringLiteral(".rcp"), &unreadable); rcp && !TPrjFile::DecodeRcp(*rcp))
+    QString cause;
+    if (const auto rcp = ReadSmallFile(copy.Rcp, &cause); rcp && !TPrjFile::DecodeRcp(*rcp))
         return false;
-    if (const auto sta = ReadSmallFile(kve + QStringLiteral(".Sta"), &unreadable);
-        sta && !TPrjFile::DecodeStartFile(*sta, MaxPrjFileSize, nullptr))
+    if (const auto sta = ReadSmallFile(copy.Sta, &cause); sta && !TPrjFile::DecodeStartFile(*sta, MaxPrjFileSize, nullptr))
         return false;
-    return !unreadable;
+    return cause.isEmpty();
+}
+
+// ---- The project file as this editor last saw it ------------------------------------------
+
+namespace {
+// "... was changed by another program": overwrite, save under another name, or not save.
+constexpr int MsgChangedOnDisk = 525;
+
+QByteArray FileHash(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+}
+
+void TVhm::NoteDiskState(const QString& file, const QByteArray* bytes)
+{
+    FDiskState = {};
+    FDiskState.File = QFileInfo(file).absoluteFilePath();
+    FDiskState.Stamp = TFileStamp::Of(file);
+    if (bytes) {
+        FDiskState.Hash = FileHash(*bytes);
+    } else if (const auto read = ReadSmallFile(file)) {
+        FDiskState.Hash = FileHash(*read);
+    }
+}
+
+bool TVhm::ChangedOnDisk(const QString& file) const
+{
+    // Only the file this editor read or wrote is known; a save that names another one
+    // went through Save As, which asks before it replaces a file.
+    if (QFileInfo(file).absoluteFilePath() != FDiskState.File)
+        return false;
+    const TFileStamp now = TFileStamp::Of(file);
+    if (now.Size < 0)
+        return false;  // nothing there to overwrite
+    if (now == FDiskState.Stamp)
+        return false;
+    // Touched or written again with the same bytes: still the project this editor saw.
+    const auto read = ReadSmallFile(file);
+    return !read || FDiskState.Hash.isEmpty() || FileHash(*read) != FDiskState.Hash;
+}
+
+int TVhm::AskChangedOnDisk(const QString& file)
+{
+    if (!ChangedOnDisk(file))
+        return 1;
+    const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(file) + MsgText(MsgChangedOnDisk),
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                            QMessageBox::Question, MsgText(501));
+    if (answer == QMessageBox::Yes)
+        return 1;
+    return answer == QMessageBox::No ? 0 : 2;
 }
 
 bool TVhm::LoadPrjFile()
 {
     const QFileInfo chosen(OpenDlg.FileName);
     const QString folder = chosen.absolutePath();
-    QString name = chosen.fileName();
-    QString prjName = name;
-    const int ext = int(prjName.indexOf(OpenDlg.DefaultExt.startsWith(QLatin1Char('.')) ? OpenDlg.DefaultExt
-                                                                                       : QStringLiteral(".kve")));
-    if (ext >= 0)
-        prjName.remove(ext, 4);
+    const QString name = chosen.fileName();
+    const QString prjPath = PrjPathOf(chosen.absoluteFilePath());
+    const QString prjName = QFileInfo(prjPath).fileName();
 
     QString readPath = chosen.absoluteFilePath();
     bool fromBackup = false;
     const QString backup = folder + QStringLiteral("/~") + name;
     // A save that was cut off is completed or its temporaries removed, before anything
     // is read: the files are then wholly the old project or wholly the new one.
-    RecoverSaveSet(folder, name, prjName);
-    RecoverSaveSet(folder, QLatin1Char('~') + name, QLatin1Char('~') + prjName);
+    const TPrjNames copy = PrjFileNames(folder + QStringLiteral("/~") + prjName);
+    RecoverSaveSet(PrjFileNames(prjPath));
+    RecoverSaveSet(copy);
     BackupWhole = false;
     BackupFailShown = false;
-    if (QFileInfo::exists(backup) && BackupCopyIsWhole(folder + QStringLiteral("/~") + prjName, backup)) {
+    if (QFileInfo::exists(backup) && BackupCopyIsWhole(copy)) {
         const auto answer = UiSeams::MessageBox(MsgText(121) + QDir::toNativeSeparators(backup) + QLatin1Char('?'),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                                                 MsgText(501));
@@ -298,29 +360,46 @@ bool TVhm::LoadPrjFile()
         ShowRefused(readPath, why);
         return false;
     }
-    const QString base = folder + QLatin1Char('/') + prjName;
+    // The side files are those of the project's own name, also for a copy read instead.
+    const TPrjNames side = PrjFileNames(prjPath);
+    QString cause;
     std::optional<QStringList> titles;
-    if (const auto til = ReadSmallFile(base + QStringLiteral(".Til")))
+    qsizetype titleLines = -1;
+    if (const auto til = ReadSmallFile(side.Til, &cause)) {
         titles = TPrjFile::DecodeTitles(*til, int(blocks->Pages.size()));
-    bool unreadable = false;
+        titleLines = TPrjFile::TitleCount(*til);
+    } else if (!cause.isEmpty()) {
+        ShowRefused(side.Til, cause);
+        return false;
+    }
+    // A file from before the page count was kept: the titles written with it tell a file
+    // cut between two pages.
+    if (!blocks->Sealed && !fromBackup && titleLines > qsizetype(blocks->Pages.size())) {
+        ShowRefused(readPath, QStringLiteral("the file ends after %1 pages; its title file names %2")
+                                  .arg(blocks->Pages.size())
+                                  .arg(titleLines));
+        return false;
+    }
     std::optional<TRcpFileData> rcp;
-    if (const auto rcpBytes = ReadSmallFile(base + QStringLiteral(".rcp"), &unreadable)) {
+    if (const auto rcpBytes = ReadSmallFile(side.Rcp, &cause)) {
         rcp = TPrjFile::DecodeRcp(*rcpBytes, &why);
         if (!rcp) {
-            ShowRefused(base + QStringLiteral(".rcp"), why);
+            ShowRefused(side.Rcp, why);
             return false;
         }
+    } else if (!cause.isEmpty()) {
+        ShowRefused(side.Rcp, cause);
+        return false;
     }
     std::optional<QByteArray> start;
-    if (const auto staBytes = ReadSmallFile(base + QStringLiteral(".kve.Sta"), &unreadable)) {
+    if (const auto staBytes = ReadSmallFile(side.Sta, &cause)) {
         start = TPrjFile::DecodeStartFile(*staBytes, capacity, &why);
         if (!start) {
-            ShowRefused(base + QStringLiteral(".kve.Sta"), why);
+            ShowRefused(side.Sta, why);
             return false;
         }
-    }
-    if (unreadable) {
-        ShowRefused(base, QStringLiteral("a side file cannot be read"));
+    } else if (!cause.isEmpty()) {
+        ShowRefused(side.Sta, cause);
         return false;
     }
 
@@ -415,7 +494,11 @@ bool TVhm::LoadPrjFile()
     if (start)
         StartPgData->PgData = *start;
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
-    if (fromBackup)
+    if (fromBackup) {
         Modified = true;
+        NoteDiskState(chosen.absoluteFilePath());
+    } else {
+        NoteDiskState(readPath, &bytes);
+    }
     return true;
 }

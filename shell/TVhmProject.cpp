@@ -35,16 +35,25 @@ QString WithoutTrailingSlash(QString dir)
     return dir;
 }
 
-std::optional<QByteArray> ReadSmallFile(const QString& path, bool* failed)
+std::optional<QByteArray> ReadSmallFile(const QString& path, QString* failure)
 {
+    if (failure)
+        failure->clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    auto fail = [&](const QString& why) -> std::optional<QByteArray> {
+        if (failure)
+            *failure = why;
+        return std::nullopt;
+    };
+    if (info.isDir())
+        return fail(QStringLiteral("it is a folder"));
     QFile f(path);
-    if (!f.exists())
-        return std::nullopt;
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxPrjFileSize) {
-        if (failed)
-            *failed = true;
-        return std::nullopt;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(f.errorString());
+    if (f.size() > MaxPrjFileSize)
+        return fail(QStringLiteral("larger than %1 MB").arg(MaxPrjFileSize / (1024 * 1024)));
     return f.readAll();
 }
 
@@ -242,10 +251,10 @@ void TVhm::SplitSaveName()
     const QString name = QDir::fromNativeSeparators(SaveDlg.FileName);
     const int cut = int(name.lastIndexOf(QLatin1Char('/')));
     SaveDlg.InitialDir = name.left(qMax(cut, 0));
+    // Only the extension goes: ".kve" inside a name is part of the name.
     QString rest = name.mid(cut + 1);
-    const int ext = int(rest.indexOf(QStringLiteral(".kve")));
-    if (ext >= 0)
-        rest.remove(ext, 4);
+    if (rest.endsWith(QStringLiteral(".kve")))
+        rest.chop(4);
     PrjName = rest;
 }
 
@@ -291,10 +300,18 @@ int TVhm::SavePrj()
         return 2;
     }
     if (!SaveDlg.FileName.isEmpty() && HasFileName) {
+        const QString base = SaveDlg.InitialDir + QLatin1Char('/') + PrjName;
+        // Another program's version of the file is not overwritten without asking.
+        switch (AskChangedOnDisk(PrjFileNames(base).Kve)) {
+        case 0: return SavePrjAs();
+        case 2: return 2;
+        default: break;
+        }
         if (PrjVersion != CurVersion)
             ShowMsg(102);
-        if (!SavePrjFile(SaveDlg.InitialDir + QLatin1Char('/') + PrjName))
+        if (!SavePrjFile(base))
             return 2;
+        NoteDiskState(PrjFileNames(base).Kve);
         RemoveBackups();
         if (Tag(this) != 15)
             ShowMsg(28);
@@ -305,6 +322,7 @@ int TVhm::SavePrj()
 
 int TVhm::SavePrjAs()
 {
+    const QString oldFolder = PrjFolder(), oldName = PrjName;
     SaveDlg.FileName = PrjName;
     SaveDlg.InitialDir = PrjFolder();
     if (!SaveDlg.Execute(this)) {
@@ -336,7 +354,13 @@ int TVhm::SavePrjAs()
         return refused();
     OpenDlg.InitialDir = SaveDlg.InitialDir;
     OpenDlg.FileName = SaveDlg.InitialDir + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+    NoteDiskState(PrjFileNames(SaveDlg.InitialDir + QLatin1Char('/') + PrjName).Kve);
     RemoveBackups();
+    // The old name's copies would offer this project's earlier state at its next open and
+    // carry it over that file at close.
+    if (!oldName.isEmpty())
+        for (const char* ext : BackupExts)
+            QFile::remove(oldFolder + QStringLiteral("/~") + oldName + QLatin1String(ext));
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
     return 1;
 }
@@ -577,8 +601,9 @@ void TVhm::RestoreBackups()
     const QString folder = PrjFolder();
     const QString kve = folder + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
     // Only a copy this editor wrote whole since the project was last opened or saved, of
-    // the state the project is in now, is carried over, and only as a whole set.
-    if (!Modified && BackupWhole) {
+    // the state the project is in now, is carried over, and only as a whole set; never
+    // over a project file another program has written since.
+    if (!Modified && BackupWhole && !ChangedOnDisk(kve)) {
         TSafeFileSet set(kve + QStringLiteral(".Jnl"));
         bool whole = true;
         for (const char* ext : {".rcp", ".Til", ".kve.Sta", ".kve"}) {

@@ -53,8 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (blocks->ImageLen > capacity)
         __builtin_trap();
-    if (files.size() > 1)
-        TPrjFile::DecodeTitles(files[1], int(blocks->Pages.size()));
+    if (files.size() > 1) {
+        const std::optional<QStringList> titles = TPrjFile::DecodeTitles(files[1], int(blocks->Pages.size()));
+        if (titles && (titles->size() > TPrjFile::TitleCount(files[1]) || titles->size() > qsizetype(blocks->Pages.size())))
+            __builtin_trap();
+        for (const QString& t : titles.value_or(QStringList()))
+            if (t.size() > TPrjFile::MaxTitleLen)
+                __builtin_trap();
+    }
     if (files.size() > 2)
         TPrjFile::DecodeRcp(files[2]);
     std::optional<QByteArray> start;

@@ -229,10 +229,13 @@ TEST_F(ProjectFile, SideFileNamesFollowTheKindOfCopy)
 {
     MakeProject();
     V->BuildImage();
-    ASSERT_TRUE(QDir(Dir.path()).mkpath("Log"));
-    ASSERT_TRUE(V->SavePrjFile(P("Log/log_3.log")));
-    for (const char* name : {"Log/log_3.log", "Log/log_3.Til", "Log/log_3.log.Sta", "Log/log_3.rcp"})
-        EXPECT_TRUE(QFile::exists(P(name))) << name;
+    // Log copies are the program's own, in its log folder.
+    const QString log = TVhm::LogDir();
+    ASSERT_TRUE(QDir().mkpath(log));
+    auto L = [&](const QString& name) { return log + QLatin1Char('/') + name; };
+    ASSERT_TRUE(V->SavePrjFile(L("log_3.log")));
+    for (const char* name : {"log_3.log", "log_3.Til", "log_3.log.Sta", "log_3.rcp"})
+        EXPECT_TRUE(QFile::exists(L(name))) << name;
     V->SimuSave = true;
     ASSERT_TRUE(V->SavePrjFile(P("kiv109.tmp")));
     for (const char* name : {"kiv109.tmp", "kiv109.tmp.Til", "kiv109.tmp.Sta", "kiv109.tmp.rcp"})
@@ -241,8 +244,9 @@ TEST_F(ProjectFile, SideFileNamesFollowTheKindOfCopy)
     // No recipe and no start-up page: those two files are not written, and a log copy
     // loses the recipe file of the project logged before.
     V->Prj.RcpRec->WordsPerRcp = 0;
-    ASSERT_TRUE(V->SavePrjFile(P("Log/log_3.log")));
-    EXPECT_FALSE(QFile::exists(P("Log/log_3.rcp")));
+    ASSERT_TRUE(V->SavePrjFile(L("log_3.log")));
+    EXPECT_FALSE(QFile::exists(L("log_3.rcp")));
+    QDir(log).removeRecursively();
     V->StartPgData->PgData.clear();
     ASSERT_TRUE(V->SavePrjFile(P("Bare")));
     EXPECT_TRUE(QFile::exists(P("Bare.kve")));
