@@ -322,7 +322,8 @@ int TVhm::SavePrj()
 
 int TVhm::SavePrjAs()
 {
-    const QString oldFolder = PrjFolder(), oldName = PrjName;
+    // A Save As that writes nothing leaves the project under its old name.
+    const QString oldFolder = PrjFolder(), oldName = PrjName, oldFile = OpenDlg.FileName;
     SaveDlg.FileName = PrjName;
     SaveDlg.InitialDir = PrjFolder();
     if (!SaveDlg.Execute(this)) {
@@ -336,8 +337,6 @@ int TVhm::SavePrjAs()
         if (answer != QMessageBox::Yes)
             return 2;
     }
-    // A Save As that writes nothing leaves the project under its old name.
-    const QString oldName = PrjName, oldFile = OpenDlg.FileName;
     auto refused = [&] {
         PrjName = oldName;
         SaveDlg.FileName = oldFile;
@@ -360,7 +359,7 @@ int TVhm::SavePrjAs()
     // carry it over that file at close.
     if (!oldName.isEmpty())
         for (const char* ext : BackupExts)
-            QFile::remove(oldFolder + QStringLiteral("/~") + oldName + QLatin1String(ext));
+            TSafeFile::Remove(oldFolder + QStringLiteral("/~") + oldName + QLatin1String(ext));
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
     return 1;
 }

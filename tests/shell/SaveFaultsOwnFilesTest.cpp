@@ -68,7 +68,7 @@ qint64 PeakRssKb()
 }
 
 // The main window with its questions and file choosers answered from the test's lists.
-class SaveFaults : public ::testing::Test {
+class SaveFaultsOwnFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -154,7 +154,7 @@ struct TNameCase {
     const char* NeighbourFolder;
 };
 
-class SaveFaultsNames : public SaveFaults, public ::testing::WithParamInterface<TNameCase> {};
+class SaveFaultsNames : public SaveFaultsOwnFiles, public ::testing::WithParamInterface<TNameCase> {};
 
 TEST_P(SaveFaultsNames, EachProjectWritesAndReadsExactlyItsOwnSideFiles)
 {
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFaultsNames, ::testing::Values(
     TNameCase{"X.rcp", "Line", "Other", "X.rcp"},      // ".rcp" in the folder
     TNameCase{"c", "Pump.kve.v2", "Pump", "c"}));      // ".kve" inside the name
 
-TEST_F(SaveFaults, TheProgramsOwnLogCopyKeepsItsLogNames)
+TEST_F(SaveFaultsOwnFiles, TheProgramsOwnLogCopyKeepsItsLogNames)
 {
     MakeProject(P("."), QStringLiteral("Demo"), 0x2200);
     V->BuildImage();
@@ -239,7 +239,7 @@ struct TSaveAsCase {
     bool Saved;
 };
 
-class SaveFaultsSaveAs : public SaveFaults, public ::testing::WithParamInterface<TSaveAsCase> {};
+class SaveFaultsSaveAs : public SaveFaultsOwnFiles, public ::testing::WithParamInterface<TSaveAsCase> {};
 
 TEST_P(SaveFaultsSaveAs, TheOldNamesCopiesGoOnlyOnceTheNewSetIsWritten)
 {
@@ -295,7 +295,7 @@ struct TDiskCase {
     bool SavedAs;        // written under the other name
 };
 
-class SaveFaultsTwoEditors : public SaveFaults, public ::testing::WithParamInterface<TDiskCase> {};
+class SaveFaultsTwoEditors : public SaveFaultsOwnFiles, public ::testing::WithParamInterface<TDiskCase> {};
 
 TEST_P(SaveFaultsTwoEditors, ASaveOverAnotherProgramsVersionAsks)
 {
@@ -358,7 +358,7 @@ struct TCutCase {
     bool Opens;
 };
 
-class SaveFaultsCut : public SaveFaults, public ::testing::WithParamInterface<TCutCase> {};
+class SaveFaultsCut : public SaveFaultsOwnFiles, public ::testing::WithParamInterface<TCutCase> {};
 
 TEST_P(SaveFaultsCut, AFileEndingBeforeItsPagesIsRefused)
 {
@@ -411,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFaultsCut, ::testing::Values(
 
 // ---- Side files that cannot be read --------------------------------------------------------
 
-class SaveFaultsSideFolder : public SaveFaults, public ::testing::WithParamInterface<const char*> {};
+class SaveFaultsSideFolder : public SaveFaultsOwnFiles, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SaveFaultsSideFolder, ASideFileThatIsAFolderIsNamedWithItsCause)
 {
@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFaultsSideFolder, ::testing::Values(".Til", 
 
 // ---- Outside files of absurd size ------------------------------------------------------------
 
-TEST_F(SaveFaults, LongTitlesOpenQuicklyCutToTheirBound)
+TEST_F(SaveFaultsOwnFiles, LongTitlesOpenQuicklyCutToTheirBound)
 {
     MakeProject(Dir.path(), QStringLiteral("Demo"), 0x8800);
     SaveAsCmd(P("Demo.kve"));
@@ -458,7 +458,7 @@ TEST_F(SaveFaults, LongTitlesOpenQuicklyCutToTheirBound)
     }
 }
 
-TEST_F(SaveFaults, UnreadableRecentFilesAreDropped)
+TEST_F(SaveFaultsOwnFiles, UnreadableRecentFilesAreDropped)
 {
     const QByteArray longLine = "/p/" + QByteArray(TKveIni::MaxPathBytes, 'x') + ".kve";
     const QByteArray text = "[Version]=150\r\n[Files]=6\r\n/p/a.kve\r\n\x01\x02\xfe\xff\x80junk\r\n"
