@@ -51,7 +51,7 @@ public:
     quint8 ValLen = 0;     // 0 16 bits, 1 32 bits
     quint8 RdOn = 0;
     quint8 CallOn = 0;
-    quint8 CallOrder = 0;  // low nibble: 0 notify before, 1 after the write
+    quint8 CallOrder = 0;  // low nibble: 0 notify before, 1 after the write; high: CallState
     quint8 CallState = 0;  // notify by reset 0 or set 1
     qint32 UserLevel = 0;
     quint8 MultiDir = 0;   // 0 next state, 1 previous state

@@ -114,8 +114,12 @@ void TDlgProp::Hook()
         case InspectorSeam::AlignRefresh:
             FormShow(&p);
             break;
+        case InspectorSeam::Released:
+            if (&p == FPage.data() || Holds(p, ShownObj))
+                DropRows();
+            break;
         case InspectorSeam::Reload:
-            if (obj && obj == ShownObj) {
+            if (obj && obj == ShownObj && ShownLive()) {
                 ObjToGrid();
                 FGrid.GridInitial();
                 SyncScroll();
@@ -251,9 +255,41 @@ TPropTypeRows::TEnv TDlgProp::RowsEnv() const
     return TPropTypeRows::MakeEnv(FPage ? FPage->Host() : nullptr, FPage.data(), [this](int n) { return Msg(n); });
 }
 
+bool TDlgProp::Holds(const THmPage& page, const TKivObj* obj)
+{
+    if (!obj || !page.ObjList)
+        return false;
+    for (const auto& o : *page.ObjList)
+        if (o.get() == obj)
+            return true;
+    return false;
+}
+
+bool TDlgProp::ShownLive()
+{
+    if (ShownObj && !(FPage && Holds(*FPage, ShownObj)))
+        DropRows();
+    return ShownObj != nullptr;
+}
+
+void TDlgProp::DropRows()
+{
+    HideEditors();
+    FEdtTxt->clear();
+    FChoiceList->clear();
+    ShownObj = nullptr;
+    PageSize = {};
+    FGrid.SetPropType(0);
+    FGrid.SetVisiblePropType(0);
+    FGrid.GridInitial();
+    FGrid.BtnDown = false;
+    FView->setVisible(false);
+    SyncScroll();
+}
+
 void TDlgProp::ObjToGrid()
 {
-    if (!ShownObj)
+    if (!ShownLive())
         return;
     TPropTypeRows::Fill(FGrid, *ShownObj, PageSize, RowsEnv(), FormatChanged);
     FormatChanged = false;
@@ -261,7 +297,7 @@ void TDlgProp::ObjToGrid()
 
 void TDlgProp::GridToObj()
 {
-    if (!ShownObj)
+    if (!ShownLive())
         return;
     // The place the object leaves is painted again too, picture and handles.
     ShownObj->Invalidate();
@@ -638,7 +674,7 @@ void TDlgProp::EdtTxtExit()
 void TDlgProp::EdtTxtEnter()
 {
     TPropBase* item = CurrentItem();
-    if (FGrid.RowCount == 0 || FGrid.Col != 1 || !item || !ShownObj)
+    if (FGrid.RowCount == 0 || FGrid.Col != 1 || !item || !ShownLive())
         return;
     const QString text = FEdtTxt->text();
     try {

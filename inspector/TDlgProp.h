@@ -88,6 +88,11 @@ private:
     TPropTypeRows::TEnv RowsEnv() const;
     // Follows the pages' selection through the inspector seam.
     void Hook();
+    static bool Holds(const THmPage& page, const TKivObj* obj);
+    // The shown object is still one of its page's: else the rows go (false).
+    bool ShownLive();
+    // No object shown: the rows and editors go, the window stays.
+    void DropRows();
 
     TPropGrid FGrid;
     QPointer<THmPage> FPage;

@@ -135,17 +135,26 @@ void ResetRef(const TDevFields& f, bool on, bool word, const TEnv& env)
     f.StationNo = env.DefPlcStation;
 }
 
+namespace {
+constexpr quint8 DevRowNoBit = 255;
+}
+
 QString AddrText(const TDevFields& f, int kind, int valLen, const TEnv& env)
 {
     if (!env.Dev)
         return f.DevTxt;
-    return DlgDev::StoredAddrTxt(*env.Dev, f.DevAddr, kind, valLen, f.DevBit, f.DevChk, f.MemType);
+    // Bit 255 is no bit (a drive parameter's word): the text shows none.
+    const int bit = f.DevBit == DevRowNoBit ? 0 : f.DevBit;
+    return DlgDev::StoredAddrTxt(*env.Dev, f.DevAddr, kind, valLen, bit, f.DevChk, f.MemType);
 }
 
 bool TakeAddr(const QString& text, const TDevFields& f, int checkKind, int valLen, const TEnv& env, bool keepTyped)
 {
     if (!env.Dev || !DlgDev::DevAddrCheck(*env.Dev, text, checkKind, valLen, f.DevChk, f.MemType))
         return false;
+    // The text shown for an address without a bit, left as it was, keeps that address.
+    if (f.DevBit == DevRowNoBit && text == AddrText(f, checkKind >> 4, valLen, env))
+        return true;
     f.DevBit = DlgDev::GetDevBit(*env.Dev, text, f.DevChk, f.MemType);
     f.DevAddr = DlgDev::DevTxtToAddr(*env.Dev, text, checkKind, f.DevBit, f.DevChk, f.MemType);
     f.DevTxt = keepTyped ? text : AddrText(f, checkKind >> 4, valLen, env);

@@ -216,10 +216,11 @@ int PosToGrid(TPropGrid& grid, const TKivObj& obj, TPageSize page)
               ToPanel(obj.Left, obj.DotWidth, z));
     SetValRow(At<TPropVal>(grid, 2), Room(page.Height, obj.OHeight, obj.DotHeight, z), 0,
               ToPanel(obj.Top, obj.DotHeight, z));
-    SetValRow(At<TPropVal>(grid, 3), Room(page.Width, obj.Left, obj.DotWidth, z), 8,
-              ToPanel(obj.OWidth, obj.DotWidth, z));
-    SetValRow(At<TPropVal>(grid, 4), Room(page.Height, obj.Top, obj.DotHeight, z), 8,
-              ToPanel(obj.OHeight, obj.DotHeight, z));
+    // A size below the rows' least (a scale 5 high) stays while its row is not edited:
+    // applying another row must not grow the object.
+    const qint32 w = ToPanel(obj.OWidth, obj.DotWidth, z), h = ToPanel(obj.OHeight, obj.DotHeight, z);
+    SetValRow(At<TPropVal>(grid, 3), Room(page.Width, obj.Left, obj.DotWidth, z), std::min<qint32>(8, w), w);
+    SetValRow(At<TPropVal>(grid, 4), Room(page.Height, obj.Top, obj.DotHeight, z), std::min<qint32>(8, h), h);
     return 5;
 }
 

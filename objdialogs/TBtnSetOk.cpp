@@ -49,25 +49,25 @@ TDlgMsg TBtnSetLogic::OkBtnClick()
             return Refuse(9);
         e = k <= 5 ? 0 : (k == 6 ? (Bit_Rdo.Checked ? 0 : (Val_Rdo.Checked ? 16 : 32)) : 16);
         if (recipe && (rgRcp.Index == 1 || DevWritTxt.Text.isEmpty())) {
-            comp[Read].MemType = MemFlagOf(DevReadTxt.Text, comp[Read].MemType);
+            comp[Read].MemType = MemFlagOf(DevReadTxt.Text, comp[Read].MemType, comp[Read].Shown);
             if (!DlgDev::DevAddrCheck(dev, DevReadTxt.Text, e, len, comp[Read].DevChk, comp[Read].MemType))
                 return Refuse(6);
         } else if (!linked) {
-            comp[Wrt].MemType = MemFlagOf(DevWritTxt.Text, comp[Wrt].MemType);
+            comp[Wrt].MemType = MemFlagOf(DevWritTxt.Text, comp[Wrt].MemType, comp[Wrt].Shown);
             if (!DlgDev::DevAddrCheck(dev, DevWritTxt.Text, e, len, comp[Wrt].DevChk, comp[Wrt].MemType))
                 return Refuse(8);
         }
         if (e == 16 && len < DlgDev::AddrLenClass(dev))
             return Refuse(104);
         if (DevRd_Chk.Checked) {
-            comp[Read].MemType = MemFlagOf(DevReadTxt.Text, comp[Read].MemType);
+            comp[Read].MemType = MemFlagOf(DevReadTxt.Text, comp[Read].MemType, comp[Read].Shown);
             if (!DlgDev::DevAddrCheck(dev, DevReadTxt.Text, e, len, comp[Read].DevChk, comp[Read].MemType))
                 return Refuse(6);
             if (e == 16 && len < DlgDev::AddrLenClass(dev))
                 return Refuse(104);
         }
         if (Call_Chk.Checked) {
-            comp[Notify].MemType = MemFlagOf(CallTxt.Text, comp[Notify].MemType);
+            comp[Notify].MemType = MemFlagOf(CallTxt.Text, comp[Notify].MemType, comp[Notify].Shown);
             if (!DlgDev::DevAddrCheck(dev, CallTxt.Text, 0, len, comp[Notify].DevChk, comp[Notify].MemType))
                 return Refuse(7);
         }

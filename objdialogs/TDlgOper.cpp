@@ -55,9 +55,9 @@ TDlgOper::TDlgOper(QWidget* owner, TDlgContext& ctx, TDlgOperLogic& logic)
         auto* tb = new QToolButton(this);
         tb->setObjectName(QStringLiteral("tbop%1").arg(i));
         tb->setText(QStringLiteral("±"));
-        tb->setPopupMode(QToolButton::InstantPopup);
-        tb->setMenu(pmop);
-        connect(tb, &QToolButton::pressed, this, [this, i] { tbop0MouseDown(i); });
+        // The row is made pending before its menu drops, so the choice lands on it: a menu
+        // the button drops by itself opens before the button reports the press.
+        connect(tb, &QToolButton::pressed, this, [this, i] { DropMenu(i); });
         tbop[size_t(i)] = tb;
         auto* opr = new QLabel(this);
         opr->setObjectName(QStringLiteral("stOpr%1").arg(i));
@@ -125,6 +125,17 @@ void TDlgOper::FormShow(QObject*)
 void TDlgOper::tbop0MouseDown(int row)
 {
     FLogic.tbopMouseDown(row);
+    Push();
+}
+
+void TDlgOper::DropMenu(int row)
+{
+    tbop0MouseDown(row);
+    QToolButton* tb = tbop[size_t(row)];
+    pmop->exec(tb->mapToGlobal(QPoint(0, tb->height())));
+    // Closed without a choice: the row is no longer pending, or the next row's choice
+    // would land on it.
+    FLogic.MenuClosed(row);
     Push();
 }
 

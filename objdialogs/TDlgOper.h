@@ -45,6 +45,8 @@ protected:
 
 private:
     void Push();
+    // The press of a row's operator button: the row pending, then its menu.
+    void DropMenu(int row);
 
     TDlgContext& FCtx;
     TDlgOperLogic& FLogic;

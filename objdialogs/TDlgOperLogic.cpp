@@ -110,6 +110,12 @@ void TDlgOperLogic::mmClrClick()
     stList.Text = ShowChain();
 }
 
+void TDlgOperLogic::MenuClosed(int row)
+{
+    if (row >= 0 && row < Rows)
+        Down[size_t(row)] = false;
+}
+
 void TDlgOperLogic::BtnDevPreset(int row, TDevRefLogic& p) const
 {
     TEditState::OperandIndex = row;

@@ -45,6 +45,8 @@ public:
     void tbopMouseDown(int row);
     void MmoAddClick(int tag);  // tags 1-8 of the operator items
     void mmClrClick();
+    // The row's menu closed; a row still pending got no choice and is released.
+    void MenuClosed(int row);
     // The operand button: the picker in operand mode for the row (sets the operand index).
     void BtnDevPreset(int row, TDevRefLogic& picker) const;
     void BtnDevTake(int row, const TDevRefLogic& picker, bool ok);

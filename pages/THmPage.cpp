@@ -17,6 +17,7 @@
 #include "pages/TPageSink.h"
 #include "pages/TScratchFile.h"
 #include "project/TPrjData.h"
+#include "pages/TInspectorSeam.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QAction>
@@ -121,6 +122,7 @@ THmPage::~THmPage()
         HmPage = nullptr;
     if (FHost)
         FHost->PageClosed(*this);
+    InspectorSeam::Run(InspectorSeam::Released, *this, nullptr);
     SelList.clear();
     OverList.clear();
     ObjList.reset();
@@ -674,6 +676,9 @@ void THmPage::FixLoadedObj(TKivObj& o)
         else
             PgBtnKeyUsed[*key] = 1;
     }
+    // A numeric object's kind name tells whether it holds operations, read only now.
+    if ((t == 22 || t == 23) && FHost)
+        FHost->SetObjTypeName(&o);
     if (btn && t == 13 && FHost) {
         o.InfoTxt = FHost->ButtonTypeName();
         if (btn->BtnKind != 255)

@@ -60,6 +60,7 @@ void THmPage::AppendUndo()
 
 void THmPage::FreeObjList()
 {
+    InspectorSeam::Run(InspectorSeam::Released, *this, nullptr);
     FCanvas->Forget();
     CurObj = nullptr;
     OverList.clear();

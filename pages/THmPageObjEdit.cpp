@@ -249,4 +249,7 @@ void THmPage::ObjKeyDown(TKivObj* Sender, quint16& Key, TShiftState Shift)
         ShowObjStatus(last);
         ShowPointer(last.Left, last.Top);
     }
+    // The inspector's place and size rows follow the keys.
+    if (SelList.size() == 1 && SelList.front() == CurObj)
+        InspectorSeam::Run(InspectorSeam::Reload, *this, CurObj);
 }

@@ -13,6 +13,7 @@ enum TStep {
     ShowObj,       // obj became the one selected object
     Reload,        // obj changed: its rows are filled again
     AlignRefresh,  // objects were aligned: shown if hidden, and refreshed
+    Released,      // the page frees its objects (closed, undone, deactivated): none may be shown
 };
 
 using THook = std::function<void(TStep step, THmPage& page, TKivObj* obj)>;

@@ -13,7 +13,7 @@ QString LimitAddressText(const QString& text, quint8 fixDigits)
     return text.left(count);
 }
 
-TAddrComp TAddrComp::Of(const TDevFields& f) { return {f.DevChk, f.MemType, f.HmiComPort, f.StationNo}; }
+TAddrComp TAddrComp::Of(const TDevFields& f) { return {f.DevChk, f.MemType, f.HmiComPort, f.StationNo, f.DevTxt}; }
 
 void TAddrComp::To(TDevFields& f) const
 {
@@ -23,17 +23,18 @@ void TAddrComp::To(TDevFields& f) const
     f.StationNo = Station;
 }
 
-quint8 MemFlagOf(const QString& text, quint8 held)
+quint8 MemFlagOf(const QString& text, quint8 held, const QString& shown)
 {
     if (text.contains(u'@'))
         return 1;
-    return text.trimmed().startsWith(u'$') ? held : 0;
+    const QString t = text.trimmed();
+    return t.startsWith(u'$') && t.compare(shown.trimmed(), Qt::CaseInsensitive) == 0 ? held : 0;
 }
 
 void UpdateMemFlag(TAddrComp& c, const QString& text, int panelModel)
 {
     if (panelModel != 9)
-        c.MemType = MemFlagOf(text, c.MemType);
+        c.MemType = MemFlagOf(text, c.MemType, c.Shown);
 }
 
 void PresetPicker(TDevRefLogic& p, const QString& text, const TAddrComp& c, int kind, int valLen)
@@ -54,4 +55,5 @@ void TakePicker(const TDevRefLogic& p, QString& text, TAddrComp& c, quint8 fixDi
     text = LimitAddressText(p.DevText, fixDigits);
     c.Station = p.Station;
     c.DevChk = p.DevChk.Checked ? 1 : 0;
+    c.Shown = text;
 }

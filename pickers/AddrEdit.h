@@ -18,14 +18,17 @@ struct TAddrComp {
     quint8 MemType = 0;  // panel-memory flag
     quint8 Port = 0;     // panel serial port index
     quint8 Station = 1;  // controller station 0-255
+    // The address text the memory flag belongs to: the stored address as the dialog showed
+    // it, or the picker's answer. A "$" text keeps the flag only while it is this text.
+    QString Shown;
 
     static TAddrComp Of(const TDevFields& f);
     void To(TDevFields& f) const;
 };
 
-// The panel-memory flag a typed text gives: set by "@", cleared by any other text but a
-// raw "$" one, which says nothing of the memory and keeps the flag held.
-quint8 MemFlagOf(const QString& text, quint8 held);
+// The panel-memory flag a text gives: set by "@", cleared by any other. A raw "$" text
+// says nothing of the memory: the very text shown for the held address keeps its flag.
+quint8 MemFlagOf(const QString& text, quint8 held, const QString& shown);
 // Before an address check: on panel model 9 the flag stays as the object or the picker
 // gave it; on every other model it follows the text (MemFlagOf).
 void UpdateMemFlag(TAddrComp& c, const QString& text, int panelModel);

@@ -16,7 +16,7 @@ void TFrmPLCValAddrSetLogic::FormShow()
     if (const TPlcValSetRec* r = FEnv.Rec) {
         if (FEnv.Dev)
             DevRefTxt.Text = DlgDev::StoredAddrTxt(*FEnv.Dev, r->Addr, 1, 0, r->Bit, r->NameFlag, r->MemFlag);
-        Ref = {r->NameFlag, r->MemFlag, r->Port, r->Station};
+        Ref = {r->NameFlag, r->MemFlag, r->Port, r->Station, DevRefTxt.Text};
     }
     if (DevRefTxt.Text.isEmpty() && FEnv.Dev)
         DevRefTxt.Text = FEnv.Dev->DefWordText;

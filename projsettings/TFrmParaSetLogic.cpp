@@ -81,8 +81,9 @@ void TFrmParaSetLogic::FormShow()
         c->Enable(blocks);
 
     const TParaDataRec& p = FEnv.Prj->ParaData;
-    PgRef = {p.NameFlag, p.MemFlag, p.Port, p.Station};
+    PgRef = {p.NameFlag, p.MemFlag, p.Port, p.Station, {}};
     FPgText = Text(p.Addr, p.Bit, PgRef);
+    PgRef.Shown = FPgText;
     // The handlers run whether or not the boxes change.
     chkBoxPgChg.Checked = p.Addr != -1;
     chkBoxPgChgClick();
@@ -105,8 +106,9 @@ void TFrmParaSetLogic::ShowBlock(bool read)
 {
     TBlockView b = Block(read);
     const TBlkRWRec& r = b.Rec;
-    b.Ref = {r.NameFlag, r.MemFlag, r.Port, r.Station};
+    b.Ref = {r.NameFlag, r.MemFlag, r.Port, r.Station, {}};
     b.Text = Text(r.Addr, r.Bit, b.Ref);
+    b.Ref.Shown = b.Text;
     if (Model() == 6) {
         b.EndText = Text(r.PanelAddr, r.Bit, b.Ref);
     } else {
@@ -273,7 +275,7 @@ TDlgMsg TFrmParaSetLogic::BtnOKClick()
     if (chkBoxPgChg.Checked) {
         const QString text = DevRefTxt.Text.trimmed();
         TAddrComp ref = PgRef;
-        ref.MemType = MemFlagOf(text, ref.MemType);
+        ref.MemType = MemFlagOf(text, ref.MemType, ref.Shown);
         if (!dev || !DlgDev::DevAddrCheck(*dev, text, 16, 0, ref.DevChk, ref.MemType))
             return {17, Msg(17)};
         reg.Station = ref.Station;

@@ -34,9 +34,9 @@ void TFunKeySetLogic::FunKey_GridClick()
     Enable({&ComboBox_UserLevel, &Label1}, used);
     ComboBox_UserLevel.Index = used ? std::clamp(int(k.UserLevel), 0, 4) : 0;
     BtnType_Box.Select(used ? k.BtnType : -1);
-    const TAddrComp wr{k.WrNameFlag, k.WrMemFlag, k.WrPort, k.WrStation};
-    const TAddrComp rd{k.RdNameFlag, k.RdMemFlag, k.RdPort, k.RdStation};
-    const TAddrComp nt{k.NtNameFlag, k.NtMemFlag, k.NtPort, k.NtStation};
+    const TAddrComp wr{k.WrNameFlag, k.WrMemFlag, k.WrPort, k.WrStation, {}};
+    const TAddrComp rd{k.RdNameFlag, k.RdMemFlag, k.RdPort, k.RdStation, {}};
+    const TAddrComp nt{k.NtNameFlag, k.NtMemFlag, k.NtPort, k.NtStation, {}};
     Wr = wr;
     Rd = rd;
     Call = nt;
@@ -133,6 +133,9 @@ void TFunKeySetLogic::FunKey_GridClick()
     Wr = wr;
     Rd = rd;
     Call = nt;
+    Wr.Shown = DevWritTxt.Text;
+    Rd.Shown = DevReadTxt.Text;
+    Call.Shown = CallTxt.Text;
 }
 
 void TFunKeySetLogic::TypeGroupsReset()

@@ -96,6 +96,8 @@ void TPgJumpLogic::Update(int skip)
     r.Port = Ref.Port;
     r.MemFlag = Ref.MemType;
     RowText(Cur);
+    // The row now holds this text with this memory.
+    Ref.Shown = text;
     Modified();
 }
 
@@ -105,6 +107,11 @@ void TPgJumpLogic::AddInBtnClick()
         Notify(25);
         return;
     }
+    // A new condition takes no other row's memory: the text says it, or on the keypad
+    // model the picker's answer, else the new condition's own.
+    Ref.Shown.clear();
+    if (FEnv.PanelModel == 9 && !RefPicked)
+        Ref.MemType = FEnv.Dev && FEnv.Dev->AddrMode != 0 ? 1 : 0;
     if (!CheckPgJmp())
         return;
     NewPgJmp();

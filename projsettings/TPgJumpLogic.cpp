@@ -201,6 +201,8 @@ void TPgJumpLogic::PgChgListClick()
     Ref.MemType = r.MemFlag;
     Ref.Port = r.Port;
     DevRefTxt.Text = AddrText(r, r.Kind / 16);
+    Ref.Shown = DevRefTxt.Text;
+    RefPicked = false;
     if (r.Kind == 0) {
         Check(Bit_Rdo);
         Bit_RdoClick();
@@ -298,4 +300,5 @@ void TPgJumpLogic::RefPreset(TDevRefLogic& p) const
 void TPgJumpLogic::RefTake(const TDevRefLogic& p)
 {
     TakePicker(p, DevRefTxt.Text, Ref, FEnv.Dev ? FEnv.Dev->FixDigits : 0);
+    RefPicked = true;
 }

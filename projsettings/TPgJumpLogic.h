@@ -53,6 +53,7 @@ public:
     std::vector<TPgJumpRec> Work;  // the working list, in list order
     int Cur = -1;                  // the current condition; -1 none
     TAddrComp Ref;                 // the address text's station, port and flags
+    bool RefPicked = false;        // Ref holds the picker's answer, not a row's
     QString Caption;
     QList<int> Notices;            // messages the handlers showed, in order
 

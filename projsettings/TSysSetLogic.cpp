@@ -74,10 +74,11 @@ void TSysSetLogic::FormShow()
     if (PowerOnMode()) {
         PWork = *FEnv.PowerOn;
         const TPowerOnRec& p = PWork;
-        Ref = {p.NameFlag, p.MemFlag, p.Port, p.Station};
+        Ref = {p.NameFlag, p.MemFlag, p.Port, p.Station, {}};
         DevRefTxt.Text = dev ? DlgDev::StoredAddrTxt(*dev, p.Addr, p.ValKind / 16, p.ValLen, p.Bit, p.NameFlag,
                                                      p.MemFlag)
                              : QString();
+        Ref.Shown = DevRefTxt.Text;
         CB_TimeSet.Select(p.Interval);
         // A setting never made opens as a bit state, whatever its kind byte says.
         const int kind = p.Addr == -1 ? 0 : p.ValKind >> 4;
@@ -105,10 +106,11 @@ void TSysSetLogic::FormShow()
         if (FEnv.Resp)
             Work = *FEnv.Resp;
         const TSysRespRec& r = Work;
-        Ref = {r.NameFlag, r.MemFlag, r.Port, r.Station};
+        Ref = {r.NameFlag, r.MemFlag, r.Port, r.Station, {}};
         DevRefTxt.Text = dev ? DlgDev::StoredAddrTxt(*dev, r.Addr, r.CmpByte >> 4, r.CmpByte & 0x0F, r.Bit,
                                                      r.NameFlag, r.MemFlag)
                              : QString();
+        Ref.Shown = DevRefTxt.Text;
         const int kind = r.Addr == -1 ? 0 : r.CmpByte >> 4;
         if (kind == 1) {
             Val_RdoClick();

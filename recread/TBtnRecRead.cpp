@@ -67,7 +67,8 @@ int TBtnRecRead::ReadBtn(TKivBtn& o, QByteArrayView rec, int panelModel)
     o.CallBit = nt.Bit;
     o.CallOn = nt.Addr != -1;
     o.CallState = (byte(41) >> 4) != 0;
-    o.CallOrder = byte(41) & 0x0F;
+    // The order keeps the state in its high bits as the dialog and the inspector set it.
+    o.CallOrder = byte(41);
 
     o.FunKey = byte(43);
     o.FillBytes = {0xFF, 0xFF, 0xFF, 0xFF};

@@ -149,6 +149,12 @@ void TVhm::ClearPrj(bool opening)
     FPendingFindings.clear();
     DevInfo.reset();
     DefPlcPort = 0;
+    // The reset keeps what a key's type used; the next project starts from clean keys.
+    for (TFunKeyRec& k : Prj.SysFunKey) {
+        const quint8 at = k.KeyIndex;
+        k = TFunKeyRec{};
+        k.KeyIndex = at;
+    }
     Prj.FunKeyTableReset();
     Prj.PasswordReset();
     Prj.BlkRWAllReset();
