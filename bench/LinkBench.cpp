@@ -10,13 +10,19 @@
 #include "platform/AppFolders.h"
 #include "support/link/TFakeLinkHost.h"
 #include "support/link/TSimPanel.h"
+#include "link/ui/TComProgBar.h"
+#include "shell/TStatusPanelBar.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSerialPort>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -260,9 +266,56 @@ void BM_Upload(benchmark::State& state)
 }
 BENCHMARK(BM_Upload)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The download as the main window runs it: the progress window shown and the link's
+// status bar (hidden, as the window keeps it) taking every request. Reports the process
+// CPU time per request beside the wall time.
+void BM_DownloadInWindow(benchmark::State& state)
+{
+    TSessionRig rig(int(state.range(0)));
+    if (!rig.Ok) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    QWidget window;
+    window.resize(800, 600);
+    auto* status = new TStatusPanelBar(QStringLiteral("ComStatus"), {100, 200, 50}, &window);
+    status->hide();
+    window.show();
+    TComProgBar bar(&window, {});
+    bar.show();
+    QObject::connect(rig.Session.get(), &TLinkSession::Progress, &bar,
+                     [&bar](int position, int maximum, const QString& label) {
+                         bar.ComBar->setRange(0, std::max(maximum, 1));
+                         bar.ComBar->setValue(std::clamp(position, 0, std::max(maximum, 1)));
+                         bar.Ratio_Lab->setText(label);
+                     });
+    QObject::connect(rig.Session.get(), &TLinkSession::StatusText, status,
+                     [status](int panel, const QString& text) { status->SetPanelText(panel, text); });
+    qint64 elapsedNs = 0, cpuNs = 0, frames = 0;
+    const auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    for (auto _ : state) {
+        rig.Sim.Memory().Clear();
+        const qint64 cpu = cpuNow();
+        elapsedNs += rig.Run(TLinkJob::Download);
+        cpuNs += cpuNow() - cpu;
+        frames = rig.Sim.Requests().size();
+        if (rig.Session->Outcome() != TLinkSession::TOutcome::Complete) {
+            state.SkipWithError("the download did not complete");
+            return;
+        }
+    }
+    Report(state, rig.Sim, rig.Image, frames, double(elapsedNs) / 1e9 / double(state.iterations()));
+    state.counters["cpu us/frame"] = double(cpuNs) / 1e3 / double(state.iterations()) / double(std::max<qint64>(frames, 1));
+}
+BENCHMARK(BM_DownloadInWindow)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchMain<QCoreApplication>(argc, argv);
+    return BenchMain<QApplication>(argc, argv);
 }

@@ -69,7 +69,8 @@ void TLinkSession::SendFrame(const QByteArray& text)
         FTimer.start(FTimes.TimeoutMs);
 }
 
-// Every new request (not a resend) moves the progress bar when it carries bulk data.
+// Every new request (not a resend) moves the progress bar when it carries bulk data, once
+// it is on its way.
 void TLinkSession::SendRequest(char command, quint32 address, QByteArrayView data, int length)
 {
     const QByteArray text = TPanelFrame::Request(FStation, command, address, data, length);
@@ -77,6 +78,11 @@ void TLinkSession::SendRequest(char command, quint32 address, QByteArrayView dat
         Close(TOutcome::Stopped, 0, QStringLiteral("Internal error: a request of %1 bytes.").arg(length));
         return;
     }
+    FReqCmd = command;
+    FReqAddr = address;
+    FReqLen = length;
+    // The request goes out before anything is shown: the panel works on it meanwhile.
+    SendFrame(text);
     const quint32 a = FCurAddr;
     const TRange bulk[] = {{FMap.ObjDataAddr, FMap.ObjDataAddrEnd}, {FMap.StartCanvas, FMap.EndCanvas},
                            {FMap.MainMenuAddr, FMap.MainMenuEnd},  {FMap.CommCodeAddr, FMap.CommCodeAddrEnd},
@@ -94,10 +100,6 @@ void TLinkSession::SendRequest(char command, quint32 address, QByteArrayView dat
         emit Progress(qMin(FBarPos, FBarMax), FBarMax, QString());
     }
     emit StatusText(2, QString::fromLatin1(text).trimmed());
-    FReqCmd = command;
-    FReqAddr = address;
-    FReqLen = length;
-    SendFrame(text);
 }
 
 void TLinkSession::Received(QByteArrayView chars)

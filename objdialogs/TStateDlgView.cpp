@@ -9,7 +9,6 @@
 #include "platform/ui/UiSeams.h"
 
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -161,10 +160,8 @@ void TStateDlgView::RefBtnClick(QObject*)
 void TStateDlgView::FontTypeBtnClick(QObject*)
 {
     // A cancelled font dialog keeps the font.
-    QFontDialog dlg(FStates.WorkFont, this);
-    dlg.setOption(QFontDialog::DontUseNativeDialog);
-    if (UiSeams::ExecDialog(dlg) == QDialog::Accepted)
-        FStates.WorkFont = dlg.currentFont();
+    if (const std::optional<QFont> font = UiSeams::PickObjFont(this, FStates.WorkFont))
+        FStates.WorkFont = *font;
 }
 
 void TStateDlgView::Comp_TxtClick(QObject*)

@@ -5,7 +5,6 @@
 #include "platform/ui/UiSeams.h"
 
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,11 +81,10 @@ void TTxtEdit::FormShow(QObject*)
 void TTxtEdit::FontTypeBtnClick(QObject*)
 {
     // No Apply button: the chosen font reaches the object only through OK.
-    QFontDialog dlg(FLogic.WorkFont, this);
-    dlg.setOption(QFontDialog::DontUseNativeDialog);
-    if (UiSeams::ExecDialog(dlg) != QDialog::Accepted)
+    const std::optional<QFont> font = UiSeams::PickObjFont(this, FLogic.WorkFont);
+    if (!font)
         return;
-    FLogic.FontTypeTake(dlg.currentFont());
+    FLogic.FontTypeTake(*font);
     ntMemo->setFont(FLogic.WorkFont);
 }
 

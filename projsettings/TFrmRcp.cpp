@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -124,6 +125,7 @@ TFrmRcp::TFrmRcp(QWidget* owner, TRcpEnv env) : QDialog(owner), FLogic(std::move
     edtCell->setFixedSize(70, 21);
     edtCell->hide();
     edtCell->installEventFilter(this);
+    sgRcp->installEventFilter(this);
     sgRcp->viewport()->installEventFilter(this);
     top->addWidget(gbRcpContent, 1);
     top->addLayout(OkCancelRow(this, BtnOk, "BtnOk", BtnCancel, "BtnCancel"));
@@ -171,6 +173,18 @@ bool TFrmRcp::eventFilter(QObject* watched, QEvent* event)
     // A larger table shows more cells.
     if (watched == sgRcp->viewport() && event->type() == QEvent::Resize)
         AddShownCells();
+    // Enter in the grid is the grid's: it ends the cell's edit and goes on to the next cell,
+    // or opens the current cell; it never reaches the dialog's default button.
+    if ((watched == edtCell || watched == sgRcp) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == edtCell)
+                CellEnter();
+            else
+                sgRcpClick(sgRcp->currentRow(), sgRcp->currentColumn());
+            return true;
+        }
+    }
     // Leaving the editor for another control ends the edit; the window losing activation
     // (another program, a message box) does not.
     if (watched == edtCell && event->type() == QEvent::FocusOut && !FPushing) {
@@ -380,6 +394,30 @@ void TFrmRcp::sgRcpClick(int row, int col)
     Push();
     edtCell->setFocus();
     edtCell->selectAll();
+}
+
+void TFrmRcp::CellEnter()
+{
+    const int row = FLogic.CurRow, col = FLogic.CurCol;
+    Pull();
+    const TDlgMsg m = FLogic.edtCellExit();
+    Push();
+    if (m.Failed()) {
+        ShowText(m.Text);
+        sgRcpClick(row, col);  // back to the cell, to mend it
+        return;
+    }
+    // Along the group, then to the first word of the next group; the last cell ends there.
+    int nextRow = row, nextCol = col + 1;
+    if (nextCol >= FLogic.ColCount()) {
+        nextCol = 1;
+        ++nextRow;
+    }
+    if (nextRow >= FLogic.RowCount())
+        return;
+    sgRcp->setCurrentCell(nextRow, nextCol);
+    sgRcp->scrollToItem(sgRcp->item(nextRow, nextCol));
+    sgRcpClick(nextRow, nextCol);
 }
 
 void TFrmRcp::edtCellExit(QObject*)

@@ -32,6 +32,8 @@ public:
     void BtnOutwordClick(QObject* Sender);
     void sgRcpClick(int row, int col);
     void edtCellExit(QObject* Sender);
+    // Enter in the cell editor: the edit ends and the next cell opens.
+    void CellEnter();
 
     TFrmRcpLogic& Logic() { return FLogic; }
 

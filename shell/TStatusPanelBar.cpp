@@ -47,6 +47,15 @@ void TStatusPanelBar::Relayout()
     }
 }
 
+void TStatusPanelBar::showEvent(QShowEvent* event)
+{
+    if (FStale) {
+        FStale = false;
+        Relayout();
+    }
+    QStatusBar::showEvent(event);
+}
+
 QSize TStatusPanelBar::minimumSizeHint() const
 {
     return {0, QStatusBar::minimumSizeHint().height()};
@@ -65,10 +74,15 @@ QString TStatusPanelBar::PanelText(int i) const
 
 void TStatusPanelBar::SetPanelText(int i, const QString& text)
 {
-    if (QLabel* p = Panel(i)) {
-        p->setText(text);
+    QLabel* p = Panel(i);
+    if (!p || p->text() == text)
+        return;
+    p->setText(text);
+    // A hidden bar (the link's, written at every frame) is measured when it shows.
+    if (isVisible())
         Relayout();
-    }
+    else
+        FStale = true;
 }
 
 void TStatusPanelBar::ClearPanels()

@@ -20,9 +20,13 @@ public:
     // a narrower window cuts the last ones off rather than growing to fit them.
     QSize minimumSizeHint() const override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Relayout();
 
     QList<QLabel*> FPanels;
     QList<int> FWidths;  // designed widths
+    bool FStale = false; // texts set while hidden, not yet laid out
 };

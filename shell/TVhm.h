@@ -467,6 +467,13 @@ public:
     // Closes the port, makes sure no modem answers on it and opens it again. False after
     // the refusal was reported (a modem, port number 0, a port that cannot be opened).
     bool OpenComPort();
+    // The same for a transfer, without holding the window: the progress window, already
+    // shown, stays up while the probe listens; opened runs once the port is open. A refusal
+    // closes the progress window and is reported.
+    void OpenComPortThen(std::function<void()> opened);
+    // After the probe: empty once the port is open for the link, else what to tell the
+    // user (the port closed).
+    QString ComPortRefusal(quint16 probe);
     bool ModemFound(int portNo);       // true for a modem's answer and for port number 0
     // 2 carrier detect on, 3 port number 0, 1 a modem answered, 0 nothing answered.
     quint16 ModemProbe(int portNo);
@@ -528,6 +535,11 @@ public:
     // Starts job on the open port: progress window, the configured rate kept in ComBaud,
     // the handshake at 9600. False (port closed) when it cannot start.
     bool StartLink(TLinkJob job);
+    // The progress window (made when none is up) with its busy bar and the wait for the
+    // panel on the chosen port.
+    void ShowComWait();
+    // Shows the wait, then probes and opens the port and starts job there.
+    void OpenPortAndStart(TLinkJob job);
     // What the progress window disables while it is shown: the nine command menus, then
     // the five tool bars.
     QList<QObject*> ProgressHeld() const;

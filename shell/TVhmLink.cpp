@@ -10,6 +10,7 @@
 #include "macros/TMacroTextDecoder.h"
 #include "devices/TDeviceInfo.h"
 #include "link/TLinkSession.h"
+#include "link/TPortList.h"
 #include "link/TSysInfoRecord.h"
 #include "link/ui/TComProgBar.h"
 #include "pages/THmPage.h"
@@ -412,13 +413,8 @@ bool TVhm::StartLink(TLinkJob job)
     TLinkSession& link = LinkSession();
     if (link.Running())
         return false;
-    if (ComProgBar)
-        ComProgBar->close();
-    auto* bar = new TComProgBar(this, ProgressHeld());
-    ComProgBar = bar;
-    bar->show();
-    bar->ComBar->setRange(0, 0);
-    bar->Ratio_Lab->setText(MsgText(770).arg(MMICom->portName()));
+    // The port was probed under this window, when it is up.
+    ShowComWait();
     ComJob = int(job);
     ComBaud = int(MMICom->baudRate());
     MMICom->clear();
@@ -434,6 +430,30 @@ bool TVhm::StartLink(TLinkJob job)
         return false;
     }
     return true;
+}
+
+void TVhm::ShowComWait()
+{
+    if (!ComProgBar) {
+        ComProgBar = new TComProgBar(this, ProgressHeld());
+        ComProgBar->show();
+    }
+    ComProgBar->ComBar->setRange(0, 0);
+    // Named as the port names itself once open ("ttyS0", "pts/3").
+    QString port = TPortList::PathOf(ComPortNo);
+    if (port.startsWith(QLatin1String("/dev/")))
+        port.remove(0, 5);
+    ComProgBar->Ratio_Lab->setText(MsgText(770).arg(port));
+}
+
+void TVhm::OpenPortAndStart(TLinkJob job)
+{
+    // The wait for the panel shows at once: the modem probe takes seconds when nothing answers.
+    if (ComProgBar)
+        ComProgBar->close();
+    ComProgBar = nullptr;
+    ShowComWait();
+    OpenComPortThen([this, job] { StartLink(job); });
 }
 
 // Every end of a transfer, good or not, leaves the port closed at its configured rate and
@@ -509,10 +529,8 @@ void TVhm::MmComReadClick(QObject*)
     Modified = false;
     Compiled = true;
     HasFileName = true;
-    if (OpenComPort()) {
-        ImageLen = 0;
-        StartLink(TLinkJob::Upload);
-    }
+    ImageLen = 0;
+    OpenPortAndStart(TLinkJob::Upload);
 }
 
 void TVhm::MmUserStartClick(QObject*)
@@ -530,6 +548,5 @@ void TVhm::AskAndDownload(TLinkJob job)
     if (UiSeams::MessageBox(MsgText(80), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
         != QMessageBox::Yes)
         return;
-    if (OpenComPort())
-        StartLink(job);
+    OpenPortAndStart(job);
 }

@@ -3,18 +3,21 @@
 #include "shell/TVhm.h"
 
 #include "appui/ShowMsg.h"
+#include "link/TModemProbe.h"
 #include "link/TPortList.h"
+#include "link/ui/TComProgBar.h"
 #include "link/ui/TComSet.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSerialPort>
 #include <QThread>
+#include <QTimer>
 
 int TVhm::ModemWaitMs = 55 * 55;
 
@@ -35,70 +38,75 @@ bool TVhm::OpenComPort()
     // Some drivers refuse a port reopened at once after closing it.
     MMICom->close();
     QThread::msleep(30);
-    if (ModemFound(ComPortNo)) {
+    const QString refusal = ComPortRefusal(ModemProbe(ComPortNo));
+    if (refusal.isEmpty())
+        return true;
+    UiSeams::MessageBox(refusal);
+    return false;
+}
+
+QString TVhm::ComPortRefusal(quint16 probe)
+{
+    if (probe == TModemProbe::Modem || probe == TModemProbe::NoPort) {
         MMICom->close();
-        UiSeams::MessageBox(MsgText(301) + QStringLiteral("\n\n") + MsgText(302));
-        return false;
+        return MsgText(301) + QStringLiteral("\n\n") + MsgText(302);
     }
     if (!MMICom->isOpen()) {
         MMICom->setPortName(TPortList::PathOf(ComPortNo));
         if (!MMICom->open(QIODevice::ReadWrite)) {
             MMICom->close();
-            UiSeams::MessageBox(MsgText(78) + QStringLiteral("(COM ") + QString::number(ComPortNo)
-                                + QLatin1Char(')'));
-            return false;
+            return MsgText(78) + QStringLiteral("(COM ") + QString::number(ComPortNo) + QLatin1Char(')');
         }
     }
     // The reply timer and the ":" handling live in the link session; this only records that
     // the port has been set up for the link once.
     if (TimeOutTrigger == 0)
         TimeOutTrigger = 1;
-    return true;
+    return {};
+}
+
+void TVhm::OpenComPortThen(std::function<void()> opened)
+{
+    // Some drivers refuse a port reopened at once after closing it: the probe starts a
+    // moment later, and the window goes on meanwhile.
+    MMICom->close();
+    auto* probe = new TModemProbe(*MMICom, TPortList::PathOf(ComPortNo), ComPortNo, ModemWaitMs, this);
+    probe->setObjectName(QStringLiteral("ModemProbe"));
+    connect(probe, &TModemProbe::Finished, this, [this, probe, opened = std::move(opened)](quint16 result) {
+        probe->deleteLater();
+        // The progress window going away (the editor closing) calls the transfer off.
+        if (!ComProgBar) {
+            MMICom->close();
+            return;
+        }
+        const QString refusal = ComPortRefusal(result);
+        if (refusal.isEmpty()) {
+            opened();
+            return;
+        }
+        ComProgBar->close();
+        ComProgBar = nullptr;
+        FormActivate(this);
+        UiSeams::MessageBox(refusal);
+    });
+    QTimer::singleShot(30, probe, &TModemProbe::Start);
 }
 
 bool TVhm::ModemFound(int portNo)
 {
     const quint16 result = ModemProbe(portNo);
-    return result == 1 || result == 3;
+    return result == TModemProbe::Modem || result == TModemProbe::NoPort;
 }
 
 quint16 TVhm::ModemProbe(int portNo)
 {
-    const QString path = TPortList::PathOf(portNo);
-    if (!MMICom->isOpen() && !path.isEmpty()) {
-        MMICom->setPortName(path);
-        MMICom->open(QIODevice::ReadWrite);
-    }
-    if (MMICom->isOpen()) {
-        // Devices without modem lines (pseudo-terminals, some adapters) report no carrier.
-        const bool carrier = MMICom->pinoutSignals().testFlag(QSerialPort::DataCarrierDetectSignal);
-        MMICom->clearError();
-        if (carrier)
-            return 2;
-    }
-    if (portNo == 0)
-        return 3;
-    if (!MMICom->isOpen())
-        return 0;  // opening it for the transfer reports why it cannot be used
-
-    QByteArray text;
-    MMICom->write("ATZ\r");
-    MMICom->waitForBytesWritten(100);
-    QElapsedTimer clock;
-    clock.start();
-    while (!(text.contains("ATZ") && text.contains("OK"))) {
-        const qint64 left = ModemWaitMs - clock.elapsed();
-        if (left <= 0)
-            break;
-        if (MMICom->waitForReadyRead(int(qMin<qint64>(left, 50))))
-            text += MMICom->readAll();
-        const QSerialPort::SerialPortError error = MMICom->error();
-        if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
-            break;
-        MMICom->clearError();
-    }
-    text += MMICom->readAll();
-    return text.contains("ATZ") || text.contains("OK") ? 1 : 0;
+    TModemProbe probe(*MMICom, TPortList::PathOf(portNo), portNo, ModemWaitMs);
+    QEventLoop wait;
+    connect(&probe, &TModemProbe::Finished, &wait, &QEventLoop::quit);
+    probe.Start();
+    if (!probe.Done())
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return probe.Result();
 }
 
 void TVhm::MmComNumClick(QObject*)

@@ -13,20 +13,13 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
 std::function<std::optional<QFont>(TVhm*, const QFont&)> TVhm::PickFont = [](TVhm* v, const QFont& font)
-    -> std::optional<QFont> {
-    QFontDialog dlg(font, v);
-    dlg.setObjectName(QStringLiteral("FontTypeDlg"));
-    if (UiSeams::ExecDialog(dlg) != QDialog::Accepted)
-        return std::nullopt;
-    return dlg.currentFont();
-};
+    -> std::optional<QFont> { return UiSeams::PickObjFont(v, font, QStringLiteral("FontTypeDlg")); };
 
 QList<QAction*> TVhm::PosButtons(bool horizontal) const
 {
@@ -207,7 +200,7 @@ void TVhm::TbFontTypeClick(QObject*)
     if (!o)
         return;
     const std::optional<QFont> font = PickFont(this, o->ObjFont);
-    if (!font)
+    if (!font || *font == o->ObjFont)
         return;
     o->ObjFont = *font;
     o->BmpRePaint();

@@ -42,6 +42,8 @@ TComProgBar::TComProgBar(QWidget* owner, QList<QObject*> held)
     Ratio_Lab = new QLabel(QStringLiteral("0%"), this);
     Ratio_Lab->setObjectName(QStringLiteral("Ratio_Lab"));
     Ratio_Lab->setAlignment(Qt::AlignCenter);
+    // The wait for the panel names the port, which may be a long device path.
+    Ratio_Lab->setWordWrap(true);
     QFont bold = Ratio_Lab->font();
     bold.setBold(true);
     Ratio_Lab->setFont(bold);

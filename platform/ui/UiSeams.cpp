@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 
 namespace UiSeams {
 namespace {
@@ -86,6 +87,39 @@ std::optional<QFont> GetFont(QWidget* parent, const QFont& initial)
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, initial, parent);
     return ok ? std::optional<QFont>(font) : std::nullopt;
+}
+
+std::optional<QFont> PickObjFont(QWidget* parent, const QFont& own, const QString& name)
+{
+    QFontDialog dlg(parent);
+    dlg.setOption(QFontDialog::DontUseNativeDialog);
+    if (!name.isEmpty())
+        dlg.setObjectName(name);
+    // The dialog finds its style by name, and a font that names none is looked up as
+    // "Normal" or "Bold Italic": a family whose upright face is "Book" (DejaVu) has no such
+    // entry and the dialog takes the first of its list, an oblique. The face the font draws
+    // with names its style as the family lists it.
+    QFont start = own;
+    if (start.styleName().isEmpty()) {
+        const QString style = QFontInfo(own).styleName();
+        if (!style.isEmpty())
+            start.setStyleName(style);
+    }
+    dlg.setCurrentFont(start);
+    // Connected after the dialog has set itself up: only the user's changes count.
+    bool changed = false;
+    QObject::connect(&dlg, &QFontDialog::currentFontChanged, &dlg, [&changed] { changed = true; });
+    if (ExecDialog(dlg) != QDialog::Accepted)
+        return std::nullopt;
+    // A face the dialog cannot list (a panel font's design name) would come back as the
+    // face it was shown with.
+    if (!changed)
+        return own;
+    QFont chosen = dlg.currentFont();
+    // Weight and slant carry the choice; a kept style name would outrank them when the
+    // object is made bold or upright later.
+    chosen.setStyleName(QString());
+    return chosen;
 }
 
 }

@@ -55,6 +55,11 @@ using TFontHook = std::function<std::optional<QFont>(const QFont& initial)>;
 void SetFontHook(TFontHook hook);
 std::optional<QFont> GetFont(QWidget* parent, const QFont& initial);
 
+// The font dialog on an object's font, run through ExecDialog: it opens on the font's own
+// face, style and size, and OK with nothing changed answers with that font as it was.
+// None for "cancel".
+std::optional<QFont> PickObjFont(QWidget* parent, const QFont& own, const QString& name = {});
+
 // Clears every hook (test fixtures).
 void ResetHooks();
 

@@ -279,6 +279,31 @@ TEST(LinkSession, DownloadWritesEveryRegionInOrder)
     EXPECT_EQ(rig.Status.first(), qMakePair(2, QStringLiteral(":013402C9")));
 }
 
+// Each request is on the line before the progress window and the status bar show it, in
+// a download and an upload alike.
+TEST(LinkSession, UserWindowsEachRequestGoesOutBeforeItIsShown)
+{
+    for (const TLinkJob job : {TLinkJob::Download, TLinkJob::Upload}) {
+        SCOPED_TRACE(int(job));
+        TRig rig;
+        SetUpDownload(rig);
+        QList<qsizetype> sentAtBar;
+        QStringList unsentShown;
+        QObject::connect(&rig.Session, &TLinkSession::Progress,
+                         [&](int, int, const QString&) { sentAtBar << rig.Sent.size(); });
+        QObject::connect(&rig.Session, &TLinkSession::StatusText, [&](int panel, const QString& t) {
+            if (panel == 2 && (rig.Sent.isEmpty() || QString::fromLatin1(rig.Sent.last()).trimmed() != t))
+                unsentShown << t;
+        });
+        ASSERT_TRUE(rig.Start(job));
+        rig.Run();
+        ASSERT_GT(sentAtBar.size(), 3);
+        for (qsizetype i = 0; i < sentAtBar.size(); ++i)
+            EXPECT_EQ(sentAtBar[i], i + 1) << "request " << i;
+        EXPECT_TRUE(unsentShown.isEmpty()) << unsentShown.join(u' ').toStdString();
+    }
+}
+
 // Which regions each kind of project download writes.
 TEST(LinkSession, DownloadRegionsByProject)
 {

@@ -2,6 +2,7 @@
 // project, the simulated panel on the far side of a pseudo-terminal pair.
 #include "appui/ShowMsg.h"
 #include "link/TLinkSession.h"
+#include "link/TModemProbe.h"
 #include "link/TPortList.h"
 #include "link/ui/TComProgBar.h"
 #include "pages/TImagePage.h"
@@ -13,10 +14,15 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <optional>
 
 namespace {
@@ -253,6 +259,55 @@ TEST_F(PrjTransfer, DownloadFillsThePanelAndAnUploadGivesTheSameProject)
     ExpectSame(back, sent);
     EXPECT_FALSE(v.HasFileName);
     EXPECT_EQ(v.PgFormList.size(), 1);
+}
+
+// Write to Panel and Read from Panel show the progress window at once, its busy bar and the
+// wait for the panel, while the modem probe listens on the port; the event loop runs on
+// meanwhile and the transfer follows the probe.
+TEST_F(PrjTransfer, UserWindowsProgressShowsWhileTheProbeListens)
+{
+    const int probeMs = 3000;
+    const struct {
+        const char* Name;
+        void (TVhm::*Command)(QObject*);
+    } rows[] = {{"write", &TVhm::MmComWrtClick}, {"read", &TVhm::MmComReadClick}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TVhm::ModemWaitMs = probeMs;
+        Messages.clear();
+        const qsizetype probes = Sim.Ignored().count("ATZ\r");
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(10);
+        QElapsedTimer clock;
+        clock.start();
+        (Main().*row.Command)(nullptr);
+        // The command is back while the probe goes on.
+        const QPointer<TModemProbe> probe = Main().findChild<TModemProbe*>(QStringLiteral("ModemProbe"));
+        ASSERT_TRUE(probe);
+        EXPECT_FALSE(probe->Done());
+        ASSERT_TRUE(ComProgBar);
+        EXPECT_TRUE(ComProgBar->isVisible());
+        EXPECT_EQ(ComProgBar->ComBar->maximum(), 0) << "a busy bar";
+        const QString port = Sim.PortPath().mid(5);  // below /dev/
+        const QString wait = ComProgBar->Ratio_Lab->text();
+        EXPECT_TRUE(wait.startsWith(TMsgList::Placeholder(770)) || wait == MsgText(770).arg(port))
+            << wait.toStdString();
+        EXPECT_FALSE(Main().Mmfile->isEnabled());
+        // The probe is on the line and listening; the window's timers run meanwhile.
+        EXPECT_TRUE(WaitUntil([&] { return Sim.Ignored().count("ATZ\r") > probes; }, probeMs / 2));
+        const int before = ticks;
+        WaitUntil([] { return false; }, 200);
+        EXPECT_GT(ticks, before + 5);
+        EXPECT_TRUE(ComProgBar);
+        EXPECT_FALSE(Main().LinkSession().Running());
+        EXPECT_TRUE(probe && !probe->Done());
+        ASSERT_TRUE(WaitUntil([this] { return !Main().LinkSession().Running() && !ComProgBar; }, 60000));
+        EXPECT_GE(clock.elapsed(), probeMs);
+        EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+        EXPECT_TRUE(Main().Mmfile->isEnabled());
+    }
 }
 
 TEST_F(PrjTransfer, ASecondDownloadKeepsThePanelsDriver)

@@ -500,3 +500,75 @@ TEST_F(RcpView, AFullTableShowsEveryCellItComesTo)
     d.edtCell->setText("777");
     EXPECT_EQ(d.sgRcp->item(r, c)->text(), "777");
 }
+
+// Enter in the grid belongs to the grid: in the cell editor it ends the edit and opens the
+// next cell (along the group, then the next group's first word), on a refused value it
+// stays on the cell, on the grid it opens the current cell; only Enter elsewhere (or OK)
+// closes the dialog.
+TEST_F(RcpView, UserWindowsEnterInTheGridMovesOnAndKeepsTheDialog)
+{
+    for (const int model : {7, 8}) {  // KIV-39S, KIV-76S
+        SCOPED_TRACE(model);
+        Boxes.clear();
+        RcpFake f(model);
+        f.Fill(3, 2);
+        auto env = f.Env();
+        env.Msg = [](int n) { return TLangHost::Msg(n); };
+        TFrmRcp d(&Main, env);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        struct TStep {
+            int Row, Col;
+            const char* Typed;
+            int NextRow, NextCol;  // where the editor is afterwards; -1: no editor
+        };
+        const TStep steps[] = {
+            {1, 1, "5", 1, 2},      // along the group
+            {1, 3, "6", 2, 1},      // the last word: the next group's first
+            {2, 2, "-1", 2, 2},     // refused: stays to be mended
+            {2, 2, "7", 2, 3},
+            {2, 3, "8", -1, -1},    // the last cell: the edit ends there
+        };
+        for (const TStep& s : steps) {
+            SCOPED_TRACE(s.Typed);
+            if (!d.edtCell->isVisible() || d.Logic().CurRow != s.Row || d.Logic().CurCol != s.Col)
+                d.sgRcpClick(s.Row, s.Col);
+            ASSERT_TRUE(d.edtCell->hasFocus());
+            d.edtCell->setText(QString::fromLatin1(s.Typed));
+            Boxes.clear();
+            QTest::keyClick(d.edtCell, Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.result(), 0);
+            EXPECT_EQ(d.sgRcp->item(s.Row, s.Col)->text(), s.Typed);
+            EXPECT_EQ(Boxes, QString(s.Typed) == "-1" ? QStringList{TLangHost::Msg(328)} : QStringList{});
+            EXPECT_EQ(d.edtCell->isVisible(), s.NextRow >= 0);
+            if (s.NextRow >= 0) {
+                EXPECT_EQ(d.Logic().CurRow, s.NextRow);
+                EXPECT_EQ(d.Logic().CurCol, s.NextCol);
+                EXPECT_EQ(d.edtCell->text(), d.sgRcp->item(s.NextRow, s.NextCol)->text());
+                EXPECT_TRUE(d.edtCell->hasFocus());
+            }
+        }
+        // Enter on the grid opens its current cell.
+        d.sgRcp->setCurrentCell(1, 2);
+        d.sgRcp->setFocus();
+        QTest::keyClick(d.sgRcp, Qt::Key_Enter);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.edtCell->isVisible());
+        EXPECT_EQ(d.edtCell->text(), "2");
+        QTest::keyClick(d.edtCell, Qt::Key_Return);
+        EXPECT_EQ(d.Logic().CurCol, 3);
+
+        // Enter in another control is OK's.
+        d.edtLength->setFocus();
+        QTest::keyClick(d.edtLength, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(f.Prj.RcpData[0], 5);
+        EXPECT_EQ(f.Prj.RcpData[1], 2);  // opened by Enter on the grid, kept
+        EXPECT_EQ(f.Prj.RcpData[2], 6);
+        EXPECT_EQ(f.Prj.RcpData[4], 7);
+        EXPECT_EQ(f.Prj.RcpData[5], 8);
+    }
+}

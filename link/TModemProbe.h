@@ -1,0 +1,40 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QSerialPort;
+
+// Whether a modem answers on a port, asked without holding the event loop: "ATZ" goes out
+// and the answer is collected as it arrives, until a modem's "ATZ" and "OK" are both in or
+// the wait is over. The port is left open (when it could be opened) for the transfer.
+class TModemProbe final : public QObject {
+    Q_OBJECT
+public:
+    enum TResult : quint16 { NoAnswer = 0, Modem = 1, Carrier = 2, NoPort = 3 };
+
+    TModemProbe(QSerialPort& port, QString path, int portNo, int waitMs, QObject* parent = nullptr);
+
+    // Starts the probe; the answer comes through Finished, at once when no wait is needed.
+    void Start();
+    bool Done() const { return FDone; }
+    quint16 Result() const { return FResult; }
+
+signals:
+    void Finished(quint16 result);
+
+private:
+    void Take();
+    void Finish();
+
+    QSerialPort& FPort;
+    QString FPath;
+    int FPortNo;
+    int FWaitMs;
+    QTimer FTimer;
+    QByteArray FText;
+    QMetaObject::Connection FRead, FError;
+    bool FDone = false;
+    quint16 FResult = NoAnswer;
+};
