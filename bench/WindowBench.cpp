@@ -267,7 +267,7 @@ void BM_WindowPaste(benchmark::State& state)
     state.counters["objects"] = pasted;
 }
 
-// A click on one button of a full page and one on another, in turn: each selects its
+// A click on one object of a full page and one on another, in turn: each selects its
 // object alone and shows it in the inspector.
 void BM_WindowSelect(benchmark::State& state)
 {
@@ -277,19 +277,27 @@ void BM_WindowSelect(benchmark::State& state)
     ChoosePage(*w, 13);
     Settle();
     THmPage* page = HmPage;
-    // The top-most objects at two places: the last two made.
+    // The last two objects that lie on top where they are clicked (at their centres) and
+    // show rows in the inspector (shapes show none).
     std::vector<QPoint> at;
+    std::vector<const TKivObj*> target;
     const auto& objs = *page->ObjList;
-    for (size_t i = objs.size() - 2; i < objs.size(); ++i) {
-        const TKivObj& o = *objs[i];
-        at.push_back(QPoint(o.Left + o.Width / 2, o.Top + o.Height / 2));
+    for (auto it = objs.rbegin(); it != objs.rend() && at.size() < 2; ++it) {
+        const TKivObj& o = **it;
+        const QPoint centre(o.Left + o.Width / 2, o.Top + o.Height / 2);
+        if (o.ObjType != 17 && page->Canvas()->HitTest(centre) == &o) {
+            at.push_back(centre);
+            target.push_back(&o);
+        }
     }
+    if (at.size() < 2)
+        return Fail(state, "no two objects to click");
     int turn = 0, wrong = 0;
     Watch = true;
     for (auto _ : state) {
         const size_t k = size_t(turn++ % 2);
         WindowActionSelect(page->Canvas(), at[k]);
-        wrong += page->SelList.size() != 1 || page->CurObj != objs[objs.size() - 2 + k].get();
+        wrong += page->SelList.size() != 1 || page->CurObj != target[k];
     }
     if (const QString shot = qEnvironmentVariable("KIV_WINDOWBENCH_SHOT"); !shot.isEmpty())
         Vhm->grab().save(shot);
