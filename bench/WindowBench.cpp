@@ -417,5 +417,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // As the program ends: the forms start-up made go before the application.
+    FreeAutoForms();
     return 0;
 }
