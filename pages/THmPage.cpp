@@ -377,10 +377,12 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     FMovedIn = 0;
     FDecoding = true;
     FShared.Use(FEnv);
+    std::optional<TPageCanvas::TBatch> batch(std::in_place, *FCanvas);
     const TPageDecoder::TResult r =
         TPageMacroText::DataToPage(*this, reader->Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
     FDecoding = false;
     FShared.Clear();
+    batch.reset();
     if (FHost)
         FHost->Prj().PgMacroLineCount += r.MacroLines;
     const bool hidden = HideFlags[0] != 0;
@@ -560,7 +562,7 @@ void THmPage::AttachObj(std::unique_ptr<TKivObj> obj)
     TKivObj* o = obj.get();
     o->Parent = this;
     o->RecordSelRgn();
-    o->OnInvalidate = [canvas = FCanvas](TKivObj* x) { canvas->update(QRect(x->Left, x->Top, x->Width, x->Height)); };
+    o->OnInvalidate = [canvas = FCanvas](TKivObj* x) { canvas->Invalidate(QRect(x->Left, x->Top, x->Width, x->Height)); };
     if (FDecoding)
         o->Selected = false;
     if (FDecoding && !FReadTail.isEmpty())
@@ -569,7 +571,7 @@ void THmPage::AttachObj(std::unique_ptr<TKivObj> obj)
         o->BmpRePaint();
     ObjList->push_back(std::move(obj));
     if (!FDecoding)
-        FCanvas->update(QRect(o->Left, o->Top, o->Width, o->Height));
+        FCanvas->Invalidate(QRect(o->Left, o->Top, o->Width, o->Height));
 }
 
 void THmPage::AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec)

@@ -196,6 +196,8 @@ int THmPage::PasteObjs()
     }
     int pasted = 0;
     Pasting = 1;
+    // Every pasted object asks for its part of the page: asked for once.
+    std::optional<TPageCanvas::TBatch> batch(std::in_place, *FCanvas);
     if (const std::optional<QByteArray> payload = TClipPayload::Get(TClipPayload::ObjFormat)) {
         const bool multi = MultiCopying || FrmMultiCopy != nullptr;
         if (!multi || image)
@@ -209,6 +211,7 @@ int THmPage::PasteObjs()
                 OffsetPasted(*SelList.front());
         }
     }
+    batch.reset();
     MarkEdited();
     Pasting = 0;
     // A multiple copy refreshes the commands once, after its last paste.

@@ -88,6 +88,7 @@ void THmPage::MarkEdited()
 
 void THmPage::DeselectAll()
 {
+    const TPageCanvas::TBatch batch(*FCanvas);
     for (TKivObj* o : SelList)
         o->SetSelected(false);
     SelList.clear();

@@ -105,11 +105,13 @@ void THmPage::PgPopMmPopup(QObject*)
 void THmPage::PopSelAllClick(QObject*)
 {
     SelList.clear();
-    if (ObjList)
+    if (ObjList) {
+        const TPageCanvas::TBatch batch(*FCanvas);
         for (const auto& o : *ObjList) {
             SelList.push_back(o.get());
             o->SetSelected(true);
         }
+    }
     FCanvas->update();
     if (FHost)
         FHost->EditMenuRefresh(*this);

@@ -14,7 +14,11 @@ void THmPage::SetOutline(TKivObj* obj, bool on)
 {
     if (obj && obj->OutlineOn != on) {
         obj->OutlineOn = on;
-        FCanvas->update();
+        // The outline is drawn over the edges of the corners' rectangle.
+        QRect outline(obj->SelRgn[0], obj->SelRgn[0]);
+        for (const QPoint& c : obj->SelRgn)
+            outline |= QRect(c, QSize(1, 1));
+        FCanvas->Invalidate(outline);
     }
 }
 
@@ -186,13 +190,19 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
         } else {
             if (snapshot)
                 AppendUndo();
+            // A click that moved nothing paints again only the outlines it took away.
+            bool moved = false;
+            const TPageCanvas::TBatch batch(*FCanvas);
             for (TKivObj* o : SelList) {
                 SetOutline(o, false);
-                o->Left = std::max(0, o->SelRgn[0].x());
-                o->Top = std::max(0, o->SelRgn[0].y());
+                const QPoint to(std::max(0, o->SelRgn[0].x()), std::max(0, o->SelRgn[0].y()));
+                moved = moved || to != QPoint(o->Left, o->Top);
+                o->Left = to.x();
+                o->Top = to.y();
                 o->RecordSelRgn();
             }
-            FCanvas->update();
+            if (moved)
+                FCanvas->update();
         }
         Sender->BmpRePaint();
         Sender->Invalidate();

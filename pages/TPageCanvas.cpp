@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <utility>
 
 TPageCanvas::TPageCanvas(THmPage* page) : QWidget(page), FPage(page)
 {
@@ -153,6 +154,21 @@ void TPageCanvas::contextMenuEvent(QContextMenuEvent* event)
 {
     if (FPage->PopAutoPopup && FPage->PgPopMm)
         FPage->PgPopMm->popup(event->globalPos());
+}
+
+void TPageCanvas::Invalidate(const QRect& part)
+{
+    if (FBatches == 0)
+        update(part);
+    else if (!part.isEmpty())
+        FPending |= part;
+}
+
+void TPageCanvas::EndBatch()
+{
+    if (--FBatches > 0 || FPending.isEmpty())
+        return;
+    update(std::exchange(FPending, QRect()));
 }
 
 void TPageCanvas::paintEvent(QPaintEvent* event)

@@ -25,6 +25,21 @@ public:
     // The page frees this object (none: all its objects): no event goes to it any more.
     void Forget(const TKivObj* obj = nullptr);
 
+    // A part of the page to paint again. While a batch is open the parts are gathered and
+    // asked for once when the last batch closes: the toolkit merges every part asked for
+    // into its region one by one, which grows with each of a page's objects, while a paint
+    // is clipped to the bounds of that region anyway.
+    void Invalidate(const QRect& part);
+    class TBatch {
+    public:
+        explicit TBatch(TPageCanvas& canvas) : FCanvas(canvas) { ++FCanvas.FBatches; }
+        ~TBatch() { FCanvas.EndBatch(); }
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+    private:
+        TPageCanvas& FCanvas;
+    };
+
     static TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
     // The Windows key code of a Qt key, 0 for the keys the page has no use for.
     static quint16 KeyCodeOf(int qtKey);
@@ -43,8 +58,11 @@ private:
     void Press(QMouseEvent* event, TShiftState extra);
     void PaintOverlay(QPainter& p);
     void FollowCursor(const TKivObj* over);
+    void EndBatch();
 
     THmPage* FPage;
     TKivObj* FPressed = nullptr;
     bool FPagePressed = false;
+    int FBatches = 0;
+    QRect FPending;  // the bounds of the parts asked for in the open batch
 };

@@ -112,7 +112,7 @@ void TVhm::EditMenuRefresh(THmPage& page)
         TbFont_Lab->setEnabled(false);
         TbFont_Box->setEnabled(false);
     }
-    {
+    if (selected != 1) {  // else the object's own font is set below
         const QSignalBlocker block(TbFont_Box);
         TbFont_Box->setCurrentIndex(-1);
     }
@@ -260,15 +260,11 @@ void TVhm::ObjToolSet(THmPage& page, TKivObj* obj)
 
 void TVhm::FontBoxSet(TKivObj* obj)
 {
-    TbFont_Lab->setEnabled(true);
-    TbFont_Box->setEnabled(true);
     const std::optional<int> font = obj ? TEditRules::PanelFontOf(*obj) : std::nullopt;
+    TbFont_Lab->setEnabled(font.has_value());
+    TbFont_Box->setEnabled(font.has_value());
     const QSignalBlocker block(TbFont_Box);
     TbFont_Box->setCurrentIndex(font ? *font : -1);
-    if (!font) {
-        TbFont_Lab->setEnabled(false);
-        TbFont_Box->setEnabled(false);
-    }
 }
 
 void TVhm::ShowStatus(int panel, const QString& text)

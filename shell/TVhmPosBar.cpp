@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTextDocument>
 
 std::function<std::optional<QFont>(TVhm*, const QFont&)> TVhm::PickFont = [](TVhm* v, const QFont& font)
     -> std::optional<QFont> { return UiSeams::PickObjFont(v, font, QStringLiteral("FontTypeDlg")); };
@@ -37,6 +38,11 @@ void TVhm::PosToolBarEnable(bool enable)
 
 void TVhm::SetMemoText(const QString& text)
 {
+    // An empty box with nothing to undo stays as it is, rather than being laid out and
+    // drawn again.
+    const QTextDocument* doc = TbMemo->document();
+    if (text.isEmpty() && doc->isEmpty() && !doc->isUndoAvailable() && !doc->isRedoAvailable())
+        return;
     const QSignalBlocker block(TbMemo);
     TbMemo->setPlainText(text);
 }
@@ -46,8 +52,6 @@ void TVhm::PosToolBarSet(TKivObj* obj)
     THmPage* page = EditedPage();
     if (!page || page->SelList.size() != 1)
         return;
-    PosToolBarEnable(true);
-    TbMemo_Lab->setText(MsgText(92));
     const bool selected = obj && obj->Selected;
     if (!selected) {
         TbText->setChecked(false);
@@ -62,26 +66,29 @@ void TVhm::PosToolBarSet(TKivObj* obj)
         EditMode);
     TbText->setChecked(b.TextDown);
     TbBmp->setChecked(b.BmpDown);
-    TbText->setEnabled(b.Text);
-    TbBmp->setEnabled(b.Bmp);
-    TbBmpRead->setEnabled(b.BmpRead);
-    TbFontType->setEnabled(b.FontType);
-    TbMemo->setEnabled(b.Memo);
+    // Each control is set once, to the state the object gives it: one switched off and on
+    // again is drawn again.
+    TbText->setEnabled(b.On && b.Text);
+    TbBmp->setEnabled(b.On && b.Bmp);
+    TbBmpRead->setEnabled(b.On && b.BmpRead);
+    TbFontType->setEnabled(b.On && b.FontType);
+    TbMemo->setEnabled(b.On && b.Memo);
+    TbMemo_Lab->setEnabled(b.On);
     for (QAction* act : PosButtons(true))
-        act->setEnabled(b.HPos);
+        act->setEnabled(b.On && b.HPos);
     for (QAction* act : PosButtons(false))
-        act->setEnabled(b.VPos);
+        act->setEnabled(b.On && b.VPos);
     TbMemo_Lab->setText(MsgText(b.LabelMsg));
     if (b.ClearMemo)
         SetMemoText(QString());
-    if (!b.On)
-        PosToolBarEnable(false);
     if (b.LineChooser == TEditRules::TPosBar::Show) {
         TbMemo_UD->show();
         TbMemo_UD->setEnabled(true);
     } else if (b.LineChooser == TEditRules::TPosBar::Hide) {
         TbMemo_UD->hide();
         TbMemo_UD->setEnabled(false);
+    } else {
+        TbMemo_UD->setEnabled(b.On);
     }
 }
 

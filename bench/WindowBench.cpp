@@ -1,0 +1,423 @@
+// What a user meets in the shown main window, started as the program starts with a project of
+// 255 pages of the largest model on its command line, the first 16 holding 255 objects of
+// every type, the others what the panel's memory leaves, all differing from each other: choosing a page in the page tree, a paste of
+// 255 objects, a click that selects one object and shows it in the inspector, each with
+// every paint it brings (page windows, frames, tree, inspector and status bar); the page
+// property listing with all data, the first of the process, then later ones; and Compile
+// All from the tool bar. Goals: 8 ms for a page switch or a paste, 2 ms for a selection,
+// 250 ms for a listing, 80 ms for Compile All.
+//
+// The project file is written by a child run of this program, so that nothing the
+// measured process does before it has warmed what the first listing meets.
+#include "bench/BenchPages.h"
+#include "pages/TPageCanvas.h"
+#include "pages/TPgListFrm.h"
+#include "project/TSysBlockWriter.h"
+#include "print/TShowPagePropDlg.h"
+#include "shell/TFrameTreeView.h"
+#include "shell/TVhm.h"
+#include "shell/WinMain.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QPaintEvent>
+#include <QTableView>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Pages = 255;
+constexpr int FullPages = 16;  // pages of 255 objects; the project fills the panel's memory
+const char* const MakeVar = "KIV_WINDOWBENCH_MAKE";
+
+// The child run: the project written to the path given, then the child ends.
+int MakeProject(const QString& file)
+{
+    UiSeams::SetMsgBoxHook(BenchPages::QuietMessages);
+    auto* vhm = new TVhm;
+    vhm->PrjName = QFileInfo(file).completeBaseName();
+    BenchPages::UseModel(BenchPages::LargeModel);
+    // The first pages full, the others cut to what memory is left (nearly all of it).
+    const qint64 free = TPageEnv::FromProject().ImageCapacity() - TSysBlockWriter::SysToImage(vhm->Prj).size();
+    qint64 left = qint64(double(free) * 0.98);
+    vhm->PgDataList.clear();
+    for (int i = 0; i < Pages; ++i) {
+        auto entry = std::make_unique<PgDataStr>();
+        entry->Title = QStringLiteral("Page %1").arg(i);
+        const QByteArray page = BenchPages::MixedPage(i * DevInfo->ObjNumber);
+        entry->PgData = i < FullPages ? page : BenchPages::Cut(page, left / (Pages - i));
+        left -= entry->PgData.size();
+        vhm->PgDataList.push_back(std::move(entry));
+    }
+    vhm->EditMode = 3;
+    vhm->SaveDlg.FileName = file;
+    vhm->HasFileName = true;
+    vhm->Modified = true;
+    vhm->TbSaveClick(vhm);
+    return QFileInfo(file).isFile() && !vhm->Modified ? 0 : 1;
+}
+
+// With KIV_WINDOWBENCH_PAINTS set, the paints (with the pixels painted), resizes and layout
+// requests of every widget in the measured loops are counted and listed at the end.
+bool Watch = false;  // counting: the measured loop runs
+struct TPaintCount : QObject {
+    QMap<QString, QPair<int, qint64>> Seen;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!Watch)
+            return false;
+        const QString name = QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName();
+        if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)
+            ++Seen[(e->type() == QEvent::Resize ? QStringLiteral("resize ") : QStringLiteral("layout ")) + name].first;
+        if (e->type() == QEvent::Paint) {
+            const QRect r = static_cast<QPaintEvent*>(e)->rect();
+            auto& v = Seen[QStringLiteral("paint ") + name];
+            ++v.first;
+            v.second += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+    ~TPaintCount() override
+    {
+        for (auto it = Seen.cbegin(); it != Seen.cend(); ++it)
+            fprintf(stderr, "%6d %10lld %s\n", it->first, it->second, qPrintable(it.key()));
+    }
+};
+
+// Runs the events the last action posted, the paints included, until none is left.
+void Settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+struct TWindow {
+    QTemporaryDir Dir;
+    QString File;
+    TFrameTreeView* Tree = nullptr;
+};
+
+// Started as the program starts, with the project on its command line, and shown at the
+// size of a 1366 x 768 screen with the page tree and the inspector docked at its right.
+TWindow* Window()
+{
+    static TWindow* w = nullptr;
+    if (w)
+        return w;
+    w = new TWindow;
+    w->File = w->Dir.filePath(QStringLiteral("WindowBench.kve"));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(MakeVar), w->File);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0 || !QFileInfo(w->File).isFile()) {
+        qWarning("the project could not be written (%d)", child.exitCode());
+        return nullptr;
+    }
+    UiSeams::SetMsgBoxHook(BenchPages::QuietMessages);
+    StartUp(QLatin1Char('"') + w->File + QLatin1Char('"'), 0);
+    QElapsedTimer wait;
+    wait.start();
+    while ((!Vhm || !Vhm->isVisible()) && wait.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!Vhm || int(Vhm->PgDataList.size()) != Pages) {
+        qWarning("the project did not open: %d pages", Vhm ? int(Vhm->PgDataList.size()) : -1);
+
+        return nullptr;
+    }
+    Vhm->setWindowState(Qt::WindowNoState);
+    Vhm->setGeometry(0, 24, 1366, 720);
+    if (!Vhm->MmTreeView->isChecked())
+        Vhm->MmTreeViewClick(Vhm);
+    if (!Vhm->MmObjInspector->isChecked())
+        Vhm->MmObjInspectorClick(Vhm);
+    for (QDockWidget* dock : {Vhm->PageTreeWindow(), Vhm->ObjInspectorWindow()}) {
+        if (dock && dock->isFloating()) {
+            dock->setFloating(false);
+            Vhm->addDockWidget(Qt::RightDockWidgetArea, dock);
+        }
+        if (dock)
+            dock->show();
+    }
+    // The new desktop's layout: the column 260 pixels wide, the tree above the inspector.
+    if (Vhm->PageTreeWindow() && Vhm->ObjInspectorWindow()) {
+        Vhm->resizeDocks({Vhm->PageTreeWindow()}, {260}, Qt::Horizontal);
+        Vhm->resizeDocks({Vhm->PageTreeWindow(), Vhm->ObjInspectorWindow()}, {250, 350}, Qt::Vertical);
+    }
+    w->Tree = FrameTreeView;
+    if (!w->Tree)
+        return nullptr;
+    w->Tree->RefreshTree();
+    Settle();
+    return w;
+}
+
+// The user's click on a page's node of the tree.
+void ChoosePage(TWindow& w, int page)
+{
+    QTreeWidget* tree = w.Tree->TreeViewPage;
+    QTreeWidgetItem* node = w.Tree->PagesRoot()->child(page);
+    tree->setCurrentItem(node);
+}
+
+// The measured actions, each with its paints; apart, so that a profile can take them alone
+// (callgrind --toggle-collect='*WindowAction*').
+[[gnu::noinline]] void WindowActionSwitch(TWindow& w, int page)
+{
+    ChoosePage(w, page);
+    Settle();
+}
+
+[[gnu::noinline]] void WindowActionPaste()
+{
+    Vhm->MmPasteClick(Vhm);
+    Settle();
+}
+
+void Click(QWidget* canvas, QPoint at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(canvas, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(canvas, &release);
+}
+
+[[gnu::noinline]] void WindowActionSelect(QWidget* canvas, QPoint at)
+{
+    Click(canvas, at);
+    Settle();
+}
+
+void Fail(benchmark::State& state, const char* what)
+{
+    state.SkipWithError(what);
+}
+
+// Page after page of the first ten (full pages), each opening in a window of its own over the others
+// at its first choice and brought to the front at the later ones.
+void BM_WindowPageSwitch(benchmark::State& state)
+{
+    TWindow* w = Window();
+    if (!w)
+        return Fail(state, "the project did not open");
+    constexpr int Ring = 10;
+    for (int i = 0; i < Ring; ++i) {
+        ChoosePage(*w, i);
+        Settle();
+    }
+    int turn = 0, wrong = 0;
+    Watch = true;
+    for (auto _ : state) {
+        const int page = turn++ % Ring;
+        WindowActionSwitch(*w, page);
+        wrong += !HmPage || HmPage->PageNo != page || !HmPage->ObjList || HmPage->ObjCount() != DevInfo->ObjNumber;
+    }
+    if (wrong)
+        Fail(state, "a chosen page was not shown whole");
+    state.counters["windows"] = double(Vhm->PgFormList.size());
+    state.counters["objects"] = HmPage ? double(HmPage->ObjCount()) : 0;
+}
+
+// Edit > Paste of every object of another page into an emptied page.
+void BM_WindowPaste(benchmark::State& state)
+{
+    TWindow* w = Window();
+    if (!w)
+        return Fail(state, "the project did not open");
+    ChoosePage(*w, 11);
+    Settle();
+    Vhm->MmSelAllClick(Vhm);
+    Vhm->MmCopyClick(Vhm);
+    ChoosePage(*w, 12);
+    Settle();
+    THmPage* page = HmPage;
+    int pasted = 0;
+    Watch = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Vhm->MmSelAllClick(Vhm);
+        quint16 key = 46;
+        page->FormKeyDown(key, 0);
+        page->FormKeyUp(key, 0);
+        page->UndoList.clear();
+        page->LimitMsgArmed = 0;
+        Settle();
+        state.ResumeTiming();
+        WindowActionPaste();
+        pasted = page->ObjCount();
+    }
+    if (pasted != DevInfo->ObjNumber)
+        Fail(state, "the paste did not bring every object");
+    state.counters["objects"] = pasted;
+}
+
+// A click on one object of a full page and one on another, in turn: each selects its
+// object alone and shows it in the inspector.
+void BM_WindowSelect(benchmark::State& state)
+{
+    TWindow* w = Window();
+    if (!w)
+        return Fail(state, "the project did not open");
+    ChoosePage(*w, 13);
+    Settle();
+    THmPage* page = HmPage;
+    // The last two objects that lie on top where they are clicked (at their centres) and
+    // show rows in the inspector (shapes show none).
+    std::vector<QPoint> at;
+    std::vector<const TKivObj*> target;
+    const auto& objs = *page->ObjList;
+    for (auto it = objs.rbegin(); it != objs.rend() && at.size() < 2; ++it) {
+        const TKivObj& o = **it;
+        const QPoint centre(o.Left + o.Width / 2, o.Top + o.Height / 2);
+        if (o.ObjType != 17 && page->Canvas()->HitTest(centre) == &o) {
+            at.push_back(centre);
+            target.push_back(&o);
+        }
+    }
+    if (at.size() < 2)
+        return Fail(state, "no two objects to click");
+    int turn = 0, wrong = 0;
+    Watch = true;
+    for (auto _ : state) {
+        const size_t k = size_t(turn++ % 2);
+        WindowActionSelect(page->Canvas(), at[k]);
+        wrong += page->SelList.size() != 1 || page->CurObj != target[k];
+    }
+    if (const QString shot = qEnvironmentVariable("KIV_WINDOWBENCH_SHOT"); !shot.isEmpty())
+        Vhm->grab().save(shot);
+    if (wrong)
+        Fail(state, "a click did not select its object alone");
+    state.counters["objects"] = page->ObjCount();
+}
+
+// Tools > page property listing, its Save As (the all-data listing) shown, the export
+// dialog answered Cancel, and the window closed.
+int ListAll()
+{
+    int rows = -1;
+    UiSeams::SetExecHook([&rows](QDialog& dlg) {
+        if (auto* list = qobject_cast<TShowPagePropDlg*>(&dlg)) {
+            list->show();
+            Settle();
+            list->BtnSaveAs->click();
+            rows = list->StrGridNormal->model()->rowCount();
+            list->hide();
+        } else {
+            dlg.show();
+            Settle();
+            dlg.hide();
+        }
+        return int(QDialog::Rejected);
+    });
+    Vhm->MmPgDataSaveClick(Vhm);
+    UiSeams::SetExecHook({});
+    Settle();
+    return rows;
+}
+
+[[gnu::noinline]] int WindowActionList() { return ListAll(); }
+
+void RunListing(benchmark::State& state)
+{
+    TWindow* w = Window();
+    if (!w)
+        return Fail(state, "the project did not open");
+    int rows = 0;
+    for (auto _ : state)
+        rows = WindowActionList();
+    if (rows < FullPages * DevInfo->ObjNumber)
+        Fail(state, "the listing did not hold every object");
+    state.counters["rows"] = rows;
+}
+
+// The first listing of the process: run alone, as a program of its own.
+void BM_WindowListingFirst(benchmark::State& state) { RunListing(state); }
+
+void BM_WindowListing(benchmark::State& state) { RunListing(state); }
+
+[[gnu::noinline]] void WindowActionCompileAll()
+{
+    Vhm->TbCompAllClick(Vhm);
+    Settle();
+}
+
+// Compile All, until its closing message (answered at once).
+void BM_WindowCompileAll(benchmark::State& state)
+{
+    TWindow* w = Window();
+    if (!w)
+        return Fail(state, "the project did not open");
+    for (auto _ : state)
+        WindowActionCompileAll();
+    if (!Vhm->Compiled)
+        Fail(state, "the project was not compiled");
+    state.counters["pages"] = double(Vhm->PgDataList.size());
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    const QString make = qEnvironmentVariable(MakeVar);
+    QTemporaryDir userDir;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        // The screen of a 1366 x 768 desktop, not the platform's 800 x 600.
+        QFile screens(userDir.filePath(QStringLiteral("screens.json")));
+        if (screens.open(QIODevice::WriteOnly))
+            screens.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1366, "height": 768,
+                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
+    qputenv("XDG_CONFIG_HOME", userDir.path().toLocal8Bit());
+    qputenv("HOME", userDir.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("KIVEDIT_HOME"))
+        qputenv("KIVEDIT_HOME",
+                QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath().toLocal8Bit());
+    if (!make.isEmpty())
+        return MakeProject(make);
+    std::unique_ptr<TPaintCount> paints;
+    if (!qEnvironmentVariableIsEmpty("KIV_WINDOWBENCH_PAINTS")) {
+        paints = std::make_unique<TPaintCount>();
+        app.installEventFilter(paints.get());
+    }
+    // The first listing is registered first, so that it runs first in a run of every
+    // benchmark. KIV_WINDOWBENCH_ITERATIONS fixes the runs of each (for a profile).
+    const int runs = qEnvironmentVariableIntValue("KIV_WINDOWBENCH_ITERATIONS");
+    const std::pair<const char*, void (*)(benchmark::State&)> marks[] = {
+        {"BM_WindowListingFirst", BM_WindowListingFirst}, {"BM_WindowPageSwitch", BM_WindowPageSwitch},
+        {"BM_WindowPaste", BM_WindowPaste},               {"BM_WindowSelect", BM_WindowSelect},
+        {"BM_WindowListing", BM_WindowListing},           {"BM_WindowCompileAll", BM_WindowCompileAll}};
+    for (const auto& [name, fn] : marks) {
+        auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
+        if (runs > 0)
+            b->Iterations(runs);
+        else if (fn == BM_WindowListingFirst)
+            b->Iterations(1);
+        else if (fn == BM_WindowListing || fn == BM_WindowCompileAll)
+            b->Iterations(5);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // As the program ends: the forms start-up made go before the application.
+    FreeAutoForms();
+    return 0;
+}
