@@ -1,4 +1,5 @@
 #include "appui/TLangHost.h"
+#include "platform/ui/UiSeams.h"
 
 #include "appui/TLangFile.h"
 #include "appui/TLangTable.h"
@@ -139,6 +140,7 @@ void ApplyLanguageFile(QWidget* form, int langIndex)
     const TLangFile file = TLangFile::ForIndex(langIndex);
     const bool applied = file.ApplyTo(form, TLangHost::MainWindow());
     TextFit::FitLists(form);
+    UiSeams::FitTitle(form);
     if (!applied)
         return;  // without the file the texts stay, and so does the message table
     LoadTable(false);

@@ -29,6 +29,12 @@ QMessageBox::StandardButton MessageBox(const QString& text,
                                        QMessageBox::Icon icon = QMessageBox::Question,
                                        const QString& caption = QString::fromLatin1(MsgCaption));
 
+// The width a window needs for its title bar to show title whole: the text in the bold
+// title font and room for the frame's icon and buttons.
+int TitleWidth(const QString& title);
+// A window made at least as wide as its title bar needs.
+void FitTitle(QWidget* window);
+
 // Modal dialogs: the hook gets the dialog, may set its widgets and returns the result
 // that exec() would have returned.
 using TExecHook = std::function<int(QDialog&)>;

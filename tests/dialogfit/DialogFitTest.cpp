@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QSerialPort>
 #include <set>
 
@@ -339,6 +340,24 @@ TEST_P(DialogFit, LinkAndFirmwareWindows)
         FlashUi::ResetHooks();
     }
     Expect(QStringLiteral("link and firmware windows"));
+}
+
+// A message box of a short text (the compile result) shows its caption whole.
+TEST_P(DialogFit, EditsKeepChoicesMessageBoxKeepsItsCaptionWhole)
+{
+    UiSeams::SetMsgBoxHook(nullptr);
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        FitCheck::Settle(box);
+        looked = true;
+        Check(*box, QStringLiteral("message box"));
+        box->close();
+    });
+    UiSeams::MessageBox(QStringLiteral("OK"), QMessageBox::Ok, QMessageBox::Information);
+    EXPECT_TRUE(looked);
+    Expect(QStringLiteral("message box"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lang, DialogFit, ::testing::Values(0, 1, 2, 3),
