@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QRegularExpression>
 #include <QLayout>
 #include <QSpacerItem>
 #include <algorithm>
@@ -152,17 +153,54 @@ int ExecDialog(QDialog& dialog)
     return dialog.exec();
 }
 
-QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter)
+TFilterNames& FilterNames()
 {
+    static TFilterNames names;
+    return names;
+}
+
+void SetFilterNames(TFilterNames names)
+{
+    FilterNames() = std::move(names);
+}
+
+QString NamedFilter(const QString& filter)
+{
+    static const QRegularExpression entry(QStringLiteral("^(.*?)\\s*\\(([^()]*)\\)\\s*$"));
+    static const QRegularExpression single(QStringLiteral("^\\*\\.([A-Za-z0-9]+)$"));
+    QStringList out;
+    for (const QString& part : filter.split(QStringLiteral(";;"))) {
+        const QRegularExpressionMatch m = entry.match(part);
+        if (!m.hasMatch()) {
+            out << part;
+            continue;
+        }
+        QString name = m.captured(1).trimmed();
+        const QString patterns = m.captured(2).trimmed();
+        const QRegularExpressionMatch ext = single.match(patterns);
+        if (ext.hasMatch() && FilterNames()) {
+            const QString named = FilterNames()(ext.captured(1).toLower());
+            if (!named.isEmpty())
+                name = named;
+        }
+        out << name + QStringLiteral(" (") + patterns + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& given)
+{
+    const QString filter = NamedFilter(given);
     if (FileHook())
         return FileHook()({false, caption, dir, filter});
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter)
+                        const QString& given)
 {
+    const QString filter = NamedFilter(given);
     if (FileHook())
         return FileHook()({true, caption, dir, filter});
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);

@@ -55,6 +55,15 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                         const QString& filter);
 
+// The names of the file kinds in the choosers' filters, by extension (lower case, without
+// the dot), in the user's language; an empty name keeps the filter's own. Not a test hook:
+// the language set-up gives it once.
+using TFilterNames = std::function<QString(const QString& ext)>;
+void SetFilterNames(TFilterNames names);
+// A chooser's filter ("Name (*.ext);;...") with each kind named one way, as SetFilterNames
+// gives it: "Name (*.ext)".
+QString NamedFilter(const QString& filter);
+
 // Font choosers: the hook gets the font the dialog starts with and returns the chosen one,
 // or none for "cancel".
 using TFontHook = std::function<std::optional<QFont>(const QFont& initial)>;
