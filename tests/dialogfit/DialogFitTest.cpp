@@ -274,6 +274,14 @@ TEST_P(DialogFit, Inspector)
                                 .arg(name)
                                 .arg(g.ColWidths[0])
                                 .arg(need);
+            // The value beside it, in the value column.
+            const int value = fm.horizontalAdvance(item->GetText()) + 4;
+            if (g.ColWidths[1] < value)
+                Problems << QStringLiteral("inspector of type %1: value \"%2\" %3 < %4 px")
+                                .arg(t)
+                                .arg(item->GetText())
+                                .arg(g.ColWidths[1])
+                                .arg(value);
         }
         Check(*dock, QStringLiteral("inspector"));
     }
