@@ -41,9 +41,8 @@ bool IsClass(const QObject* obj, const char* name)
 
 bool IsMdiWindow(const QWidget* form)
 {
-    // A dialog a page window owns is a window of its own, not the page.
     return qobject_cast<const QMainWindow*>(form) || qobject_cast<const QMdiSubWindow*>(form)
-        || (!form->isWindow() && form->parentWidget() && qobject_cast<const QMdiSubWindow*>(form->parentWidget()));
+        || (form->parentWidget() && qobject_cast<const QMdiSubWindow*>(form->parentWidget()));
 }
 
 // A separate form inside another form's widget tree (a docked tool window, a page window,

@@ -87,7 +87,8 @@ public:
 
 void FitTitle(QWidget* window)
 {
-    if (!window || !window->isWindow())
+    // A tool window draws its own narrow title, docked or floating.
+    if (!window || !window->isWindow() || window->inherits("QDockWidget"))
         return;
     if (!window->property("TitleWatched").toBool()) {
         static TTitleWatch* watch = new TTitleWatch;

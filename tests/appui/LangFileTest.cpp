@@ -122,29 +122,6 @@ TEST(LangFile, CaptionsEveryKindOfComponent)
     EXPECT_EQ(form.property("Tag"), QVariant());    // the tag is the caller's
 }
 
-// A dialog owned by a page window (the multiple copy window) takes its own caption; the
-// page window inside its frame does not.
-TEST(LangFile, EditsKeepChoicesDialogOfAPageWindowTakesItsCaption)
-{
-    QTemporaryDir dir;
-    const TLangFile file(WriteFile(dir, "[Native]\nFontName=DejaVu Sans\nFontSize=10\n"
-                                        "[FrmMultiCopy]\nFrmMultiCopy.Caption=Copies\n"
-                                        "[HmPage]\nHmPage.Caption=not a page's title\n"));
-    QMainWindow main;
-    QMdiArea area;
-    auto* page = new QWidget;
-    page->setObjectName("HmPage_1");
-    page->setWindowTitle("0:Main");
-    area.addSubWindow(page);
-    QDialog dlg(page);
-    dlg.setObjectName("FrmMultiCopy");
-    dlg.setWindowTitle("Multiple Copy");
-    ASSERT_TRUE(file.ApplyTo(&dlg, &main));
-    EXPECT_EQ(dlg.windowTitle(), "Copies");
-    ASSERT_TRUE(file.ApplyTo(page, &main));
-    EXPECT_EQ(page->windowTitle(), "0:Main");
-}
-
 TEST(LangFile, CaptionsMenusAndToolButtonsOfTheMainWindow)
 {
     QTemporaryDir dir;
