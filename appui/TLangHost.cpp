@@ -1,4 +1,5 @@
 #include "appui/TLangHost.h"
+#include "platform/ui/UiSeams.h"
 
 #include "appui/TLangFile.h"
 #include "appui/TLangTable.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHash>
 #include <QDebug>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -102,6 +104,15 @@ bool LoadTable(bool always)
 void TLangHost::Set(QWidget* mainWindow, const int* langIndex, TMsgList* msgList)
 {
     Host() = {mainWindow, langIndex, msgList};
+    // The file choosers name the editor's file kinds in the user's language.
+    UiSeams::SetFilterNames([](const QString& ext) {
+        static const QHash<QString, int> kinds{{QStringLiteral("kve"), 854}, {QStringLiteral("txt"), 855},
+                                               {QStringLiteral("xlsx"), 856}, {QStringLiteral("xls"), 856},
+                                               {QStringLiteral("rcp"), 857}, {QStringLiteral("mrc"), 858},
+                                               {QStringLiteral("bmp"), 853}};
+        const int n = kinds.value(ext, -1);
+        return n < 0 || !MsgList() || !MsgList()->Has(n) ? QString() : MsgList()->Text(n);
+    });
 }
 
 void TLangHost::Clear(QWidget* mainWindow)
@@ -139,6 +150,7 @@ void ApplyLanguageFile(QWidget* form, int langIndex)
     const TLangFile file = TLangFile::ForIndex(langIndex);
     const bool applied = file.ApplyTo(form, TLangHost::MainWindow());
     TextFit::FitLists(form);
+    UiSeams::FitTitle(form);
     if (!applied)
         return;  // without the file the texts stay, and so does the message table
     LoadTable(false);

@@ -244,8 +244,8 @@ void TDlgProp::FormShow(THmPage* page)
     FGrid.TopRow = 0;
     DownRow = 0;
     FView->setVisible(true);
-    // Room for the longest name and a value beside it.
-    FView->setMinimumWidth(NameColWidth() + 120);
+    // Room for the longest name and the longest value beside it.
+    FView->setMinimumWidth(NameColWidth() + ValueColWidth());
     FormResize();
     SyncScroll();
 }
@@ -344,6 +344,16 @@ int TDlgProp::NameColWidth() const
     return most;
 }
 
+int TDlgProp::ValueColWidth() const
+{
+    const QFontMetrics fm(FView->font());
+    int most = 0;
+    for (const auto& item : FGrid.Items)
+        most = std::max(most, fm.horizontalAdvance(item->GetText()));
+    // The edit's frame and its up-down or list button beside the text.
+    return std::clamp(most + ButtonWidth + 10, 120, 320);
+}
+
 TPropBase* TDlgProp::CurrentItem() const
 {
     if (FGrid.Row < 0 || FGrid.Row >= int(FGrid.VisItems.size()))
@@ -370,6 +380,11 @@ void TDlgProp::FormResize()
     if (cw[0] < names) {
         cw[0] = names;
         cw[1] = std::max(w - names - reserve, 26);
+    }
+    // A long value shows whole too where the names leave room for it.
+    if (const int values = ValueColWidth(); cw[1] < values && w - reserve - values >= names) {
+        cw[0] = w - reserve - values;
+        cw[1] = values;
     }
     if (!FEdtTxt->isHidden()) {
         const TPropBase* item = CurrentItem();

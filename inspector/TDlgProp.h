@@ -78,6 +78,8 @@ private:
     TPropBase* CurrentItem() const;
     // The width of the name column that shows every row's name whole.
     int NameColWidth() const;
+    // The width the longest value text needs, within a bound.
+    int ValueColWidth() const;
     void PlaceEditor(int kind, const QString& text);
     void OpenChoiceList(TPropBase& item, const QRect& cell);
     void HideEditors();

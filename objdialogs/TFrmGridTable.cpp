@@ -6,7 +6,6 @@
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/TFrmGridTableLogic.h"
-#include "platform/ui/UiSeams.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,19 +93,27 @@ void TFrmGridTable::FormShow(QObject*)
         heads << (StrGridTable->horizontalHeaderItem(c) ? StrGridTable->horizontalHeaderItem(c)->text() : QString());
     const QString caption = windowTitle();
     ApplyLanguageFile(this, TLangHost::LangIndex());
+    // The object's name, then the table's own caption, apart.
     if (!caption.isEmpty())
-        setWindowTitle(caption + windowTitle());
+        setWindowTitle(caption + QStringLiteral(" - ") + windowTitle());
     FLogic.FormShow();
     for (int c = 0; c < heads.size() && c < int(FLogic.Cells.size()); ++c)
         FLogic.Cell(c, 0) = heads[c];
     Push();
-    // The state names show whole; a grid its caller sized grows by what they need more.
-    const int was = StrGridTable->columnWidth(0);
-    StrGridTable->resizeColumnToContents(0);
-    const int names = std::max(was, StrGridTable->columnWidth(0));
-    StrGridTable->setColumnWidth(0, names);
-    if (names > was && StrGridTable->minimumWidth() == StrGridTable->maximumWidth())
-        StrGridTable->setFixedWidth(StrGridTable->width() + names - was);
+    // The state names and every column heading show whole; a grid its caller sized grows
+    // by what they need more.
+    int more = 0;
+    for (int c = 0; c < StrGridTable->columnCount(); ++c) {
+        const int was = StrGridTable->columnWidth(c);
+        if (c == 0)
+            StrGridTable->resizeColumnToContents(0);
+        const int need = std::max({was, StrGridTable->columnWidth(c),
+                                   StrGridTable->horizontalHeader()->sectionSizeHint(c)});
+        StrGridTable->setColumnWidth(c, need);
+        more += need - was;
+    }
+    if (more > 0 && StrGridTable->minimumWidth() == StrGridTable->maximumWidth())
+        StrGridTable->setFixedWidth(StrGridTable->width() + more);
 }
 
 void TFrmGridTable::Button2Click(QObject*)

@@ -126,7 +126,9 @@ void TRtcSetLogic::TimeRefGpClick()
         DevRefTxt.Enable(ChkBox_Writ.Checked);
         BtnRef.Enable(ChkBox_Writ.Checked);
     } else if (TimeRefGp.Index == 1) {
+        // Shown with its caption whichever layout the dialog opened in.
         Dev_Lab.Visible = true;
+        Dev_Lab.Text = FCtx.Msg(55);
         ChkBox_Writ.Visible = false;
         ChkBox_Writ.Text = FCtx.Msg(54);
         TimeRefGp.Enable(true);

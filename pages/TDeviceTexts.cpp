@@ -23,27 +23,31 @@ bool ThreeDevices(int type)
 
 }
 
-QStringList TDeviceTexts::TextsOf(TKivObj& obj)
+TDeviceTexts::TTextOf TDeviceTexts::StoredTexts(const TDeviceInfo& dev)
+{
+    return [&dev](TKivObj& o, int i) { return TObjRefs::Text(o, i, dev); };
+}
+
+QStringList TDeviceTexts::TextsOf(TKivObj& obj, const TTextOf& text)
 {
     const int type = obj.ObjType;
     if (!OneDevice(type) && !ThreeDevices(type))
         return {};
-    const auto refs = TObjRefs::Of(obj);
-    auto text = [](const TObjRefs::TRef& r) { return r.Txt ? *r.Txt : QString(); };
     if (OneDevice(type))
-        return {text(refs[0])};
-    QStringList texts{text(refs[0])};
+        return {text(obj, 0)};
+    const auto refs = TObjRefs::Of(obj);
+    QStringList texts{text(obj, 0)};
     for (int i = 1; i < 3; ++i)
-        texts << (refs[i].Used && *refs[i].Used ? text(refs[i]) : QString());
+        texts << (refs[i].Used && *refs[i].Used ? text(obj, i) : QString());
     return texts;
 }
 
 std::vector<TDeviceTexts::TText> TDeviceTexts::Layout(const std::vector<TKivObj*>& objs, const QSize& page,
-                                                      const TMeasure& measure)
+                                                      const TMeasure& measure, const TTextOf& text)
 {
     std::vector<TText> out;
     for (TKivObj* o : objs) {
-        const QStringList texts = TextsOf(*o);
+        const QStringList texts = TextsOf(*o, text);
         if (texts.isEmpty())
             continue;
         int x = o->Left;

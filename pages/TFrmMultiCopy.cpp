@@ -144,8 +144,10 @@ int TMultiCopy::Run(THmPage& page, const TSet& s)
 
 // ---- The dialog ------------------------------------------------------------------------
 
+// Owned by the page's top window, not the page: a form inside a page window's frame keeps
+// the caption it has, and this one takes the language file's.
 TFrmMultiCopy::TFrmMultiCopy(THmPage* page)
-    : QDialog(page)
+    : QDialog(page ? page->window() : nullptr)
     , FPage(page)
 {
     setObjectName(QStringLiteral("FrmMultiCopy"));

@@ -46,7 +46,7 @@ void THmPage::CreatePgPopMm()
     SetTag(PopBuzzerSet, 0);
     PopLedSet = item("PopLedSet", "Alarm Lamp...");
     SetTag(PopLedSet, 1);
-    ChkHideSet = item("ChkHideSet", "Hide Page");
+    ChkHideSet = item("ChkHideSet", "Skip page with up/down keys");
     ChkHideSet->setCheckable(true);
     PopPgPageWriteSet = item("PopPgPageWriteSet", "Page Number Write...");
     PopPgMacroSet = item("PopPgMacroSet", "Page Macro...");

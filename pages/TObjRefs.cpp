@@ -21,6 +21,7 @@
 #include "KivObj/TStBmp.h"
 #include "KivObj/TStTxt.h"
 #include "KivObj/TVrgBmp.h"
+#include "devices/TDeviceInfo.h"
 #include "pages/TPageEnv.h"
 
 namespace {
@@ -242,4 +243,22 @@ int TObjRefs::ValLen(const TKivObj& o)
     if (auto* b = ObjAs<const TKivBtnBase>(&o))
         return b->ValLen;
     return 0;
+}
+
+int TObjRefs::Kind(const TKivObj& o, int i)
+{
+    if (i == 2)
+        return 0;
+    if (i == 1 && !ObjAs<const TKivBtnBase>(&o))
+        return 1;
+    return FirstKind(o);
+}
+
+QString TObjRefs::Text(TKivObj& o, int i, const TDeviceInfo& dev)
+{
+    const TRef r = Of(o)[size_t(i)];
+    if (!r.Exists() || (r.Used && !*r.Used))
+        return {};
+    return dev.StoredAddrTxt(*r.Addr, Kind(o, i), r.Mem && *r.Mem, !r.Name || *r.Name, r.Bit ? *r.Bit : 0,
+                             ValLen(o) & 0x0F);
 }

@@ -2,6 +2,7 @@
 #include <QString>
 #include <array>
 
+class TDeviceInfo;
 class TKivObj;
 struct TPageEnv;
 
@@ -32,6 +33,12 @@ public:
     static int FirstKind(const TKivObj& o);
     // The object's value length (0 16-bit, 1 32-bit), 0 for objects without one.
     static int ValLen(const TKivObj& o);
+    // How reference i is read: the first device by the object's kind, a button's read
+    // device as its write device, a numeric input's read device as a word, notify as a bit.
+    static int Kind(const TKivObj& o, int i);
+    // The text of reference i as the object's dialog and the inspector show it, made from
+    // the stored address; empty for none, and for a read or notify device not in use.
+    static QString Text(TKivObj& o, int i, const TDeviceInfo& dev);
     // The project's default port and station, and the model's internal flag.
     static void Defaults(const TRef& r, const TPageEnv& env);
 };

@@ -45,7 +45,8 @@ TPagePropList::TDev PropListDev(qint32 addr, int kind, quint8 mem, quint8 name, 
 
 TPagePropList::TDev PropListObjDev(const TObjRefs::TRef& r, int kind, int valLen)
 {
-    if (!r.Exists())
+    // A read or notify device not in use is none, as its dialog shows it.
+    if (!r.Exists() || (r.Used && !*r.Used))
         return {};
     return PropListDev(*r.Addr, kind, r.Mem ? *r.Mem : 0, r.Name ? *r.Name : 1, r.Bit ? *r.Bit : 0, valLen,
                        r.Station ? *r.Station : 0, r.Port ? *r.Port : 0);
@@ -145,12 +146,12 @@ TPagePropList::TItem TPagePropList::Item(TKivObj& o) const
     it.Size = o.GetObjSize();
     const int t = o.ObjType;
     const auto refs = TObjRefs::Of(o);
-    const int own = TObjRefs::FirstKind(o), len = TObjRefs::ValLen(o);
+    const int own = TObjRefs::FirstKind(o), len = TObjRefs::ValLen(o) & 0x0F;
     if (t == 13 || t == 20 || t == 23) {
         // refs: [0] write, [1] read, [2] notify; listed read, write, notify.
-        it.Dev[0] = PropListObjDev(refs[1], own, len);
-        it.Dev[1] = PropListObjDev(refs[0], own, len);
-        it.Dev[2] = PropListObjDev(refs[2], 0, len);
+        it.Dev[0] = PropListObjDev(refs[1], TObjRefs::Kind(o, 1), len);
+        it.Dev[1] = PropListObjDev(refs[0], TObjRefs::Kind(o, 0), len);
+        it.Dev[2] = PropListObjDev(refs[2], TObjRefs::Kind(o, 2), len);
     } else if (t == 16) {
         if (const auto* rtc = ObjAs<TRtc>(&o)) {
             const int source = rtc->TimeMode >> 4;
@@ -211,7 +212,8 @@ QString TPagePropList::DevText(const TDev& d) const
 {
     if (d.Addr == -1 || !FEnv.Dev)
         return {};
-    return FEnv.Dev->AddrToDevTxt(d.Addr, d.Kind, d.Mem, d.Name, d.Bit, d.ValLen);
+    // As the dialogs show it: an address the driver has no name for in its raw "$" form.
+    return FEnv.Dev->StoredAddrTxt(d.Addr, d.Kind, d.Mem, d.Name, d.Bit, d.ValLen);
 }
 
 int TPagePropList::AddItemRow(const TItem& item, int row, int page, int kind)

@@ -83,10 +83,7 @@ QStringList TPrnViewLogic::ObjInfoLines(TKivObj& obj) const
         return out;
     const TObjRefs::TRef ref = TObjRefs::Of(obj)[0];
     const auto byte = [](const quint8* b) { return b ? int(*b) : 0; };
-    QString addr;
-    if (ref.Addr && FEnv.Page.Dev)
-        addr = FEnv.Page.Dev->AddrToDevTxt(*ref.Addr, TObjRefs::FirstKind(obj), byte(ref.Mem) != 0,
-                                           byte(ref.Name) != 0, byte(ref.Bit), TObjRefs::ValLen(obj) & 0x0F);
+    const QString addr = FEnv.Page.Dev ? TObjRefs::Text(obj, 0, *FEnv.Page.Dev) : QString();
     out << msg(113) + addr << msg(114) + QString::number(byte(ref.Station)) << msg(115) + QString::number(byte(ref.Port));
     if (lines == 4) {
         int states = 0;
@@ -102,7 +99,7 @@ QStringList TPrnViewLogic::ObjInfoLines(TKivObj& obj) const
 QString TPrnViewLogic::PgJumpLine(const TPgJumpRec& rec) const
 {
     const bool bit = rec.Kind == 0;
-    const QString addr = FEnv.Page.Dev ? FEnv.Page.Dev->AddrToDevTxt(rec.Addr, bit ? 0 : 1, rec.MemFlag != 0,
+    const QString addr = FEnv.Page.Dev ? FEnv.Page.Dev->StoredAddrTxt(rec.Addr, bit ? 0 : 1, rec.MemFlag != 0,
                                                                       rec.NameFlag != 0, rec.Bit, rec.ValLen & 0x0F)
                                        : QString();
     const QString jump = QStringLiteral(" Jump To Page:") + QString::number(rec.TargetPg);

@@ -5,6 +5,7 @@
 #include "platform/ui/UiSeams.h"
 #include "print/TSaveAsDlg.h"
 
+#include <QFontMetrics>
 #include <QAbstractTableModel>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -300,8 +301,14 @@ void TShowPagePropDlg::FillGrid()
     }
     FModel->Refresh();
     static constexpr int widths[] = {7, 186, 120, 120, 120};
+    // The names show whole, however long the language makes them.
+    const QFontMetrics fm(StrGridNormal->font());
+    int names = widths[1];
+    for (const QStringList& row : FList.Rows)
+        if (row.size() > 1)
+            names = std::max(names, std::min(fm.horizontalAdvance(row[1]) + 12, 400));
     for (int c = 0; c < FList.ColCount; ++c)
-        StrGridNormal->setColumnWidth(c, c < 5 ? widths[c] : 120);
+        StrGridNormal->setColumnWidth(c, c == 1 ? names : c < 5 ? widths[c] : 120);
 }
 
 void TShowPagePropDlg::BtnSaveAsClick(QObject*)

@@ -2,6 +2,7 @@
 
 #include "appui/TLangHost.h"
 #include "KivObj/TKivObj.h"
+#include "devices/TDeviceInfo.h"
 #include "pages/TDeviceTexts.h"
 #include "pages/THmPage.h"
 
@@ -37,7 +38,7 @@ void TFormFullScreen::SetPicture(const QImage& picture)
 
 void TFormFullScreen::DrawDeviceTexts(int editMode, const THmPage* page)
 {
-    if (editMode != 3 || Tag != 1 || !page || !page->ObjList || Picture.isNull())
+    if (editMode != 3 || Tag != 1 || !page || !page->ObjList || Picture.isNull() || !DevInfo)
         return;
     std::vector<TKivObj*> objs;
     for (const auto& o : *page->ObjList)
@@ -49,11 +50,14 @@ void TFormFullScreen::DrawDeviceTexts(int editMode, const THmPage* page)
     font.setPointSize(TDeviceTexts::PointSize(page->Zoom));
     p.setFont(font);
     p.setPen(Qt::black);
+    // On a white ground, so a text over a filled part of an object (a bar) stays whole.
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(Qt::white);
     const QFontMetrics fm = p.fontMetrics();
     const QSize pageSize = page->ClientSize();
-    const auto texts = TDeviceTexts::Layout(objs, pageSize, [&fm](const QString& text) {
-        return QSize(fm.horizontalAdvance(text), fm.height());
-    });
+    const auto texts = TDeviceTexts::Layout(
+        objs, pageSize, [&fm](const QString& text) { return QSize(fm.horizontalAdvance(text), fm.height()); },
+        TDeviceTexts::StoredTexts(*DevInfo));
     for (const auto& t : texts)
         p.drawText(t.At.x(), t.At.y() + fm.ascent(), t.Text);
     p.end();

@@ -231,7 +231,7 @@ const TMenuRow MenuRows[] = {
     {"MmPageSet", Item, CMD(MmBuzzerSet), "Alarm &Buzzer...", 1002, "", 0, &TVhm::MmBuzzerSetClick},
     {"MmPageSet", Item, CMD(MmLedSet), "Alarm &Lamp...", 1003, "", 0, &TVhm::MmBuzzerSetClick},
     {"MmPageSet", Item, CMD(MmPgPageWriteSet), "Page &Number Write...", 0, "", 0, &TVhm::MmPgPageWriteSetClick},
-    {"MmPageSet", Item, CMD(MmHide), "&Hide Page", 1004, "", Checkable, &TVhm::MmHideClick},
+    {"MmPageSet", Item, CMD(MmHide), "&Skip page with up/down keys", 1004, "", Checkable, &TVhm::MmHideClick},
     {"MmPageSet", Item, CMD(MmMacroSet), "Page &Macro...", 1005, "", 0, &TVhm::MmMacroSetClick},
 
     {"", Menu, CMD(MmGlobalSet), "&System", 0, "", 0, &TVhm::MmGlobalSetClick},

@@ -2,9 +2,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QRegularExpression>
+#include <QLayout>
+#include <QSpacerItem>
+#include <algorithm>
 
 namespace UiSeams {
 namespace {
@@ -49,7 +56,91 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
     if (MsgHook())
         return MsgHook()({text, caption, buttons, icon});
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    // A short text makes a box narrower than its caption: a spacer across the box's grid
+    // keeps the caption whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return QMessageBox::StandardButton(box.exec());
+}
+
+int TitleWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    // The icon and three buttons, each about a line high and square, with their gaps.
+    return fm.horizontalAdvance(title) + 5 * (fm.height() + 6);
+}
+
+namespace {
+// Fits a window again whenever its title changes (dialogs set theirs after their texts).
+class TTitleWatch final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType())
+            FitTitle(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+}
+
+void FitTitle(QWidget* window)
+{
+    // A tool window draws its own narrow title, docked or floating.
+    if (!window || !window->isWindow() || window->inherits("QDockWidget"))
+        return;
+    if (!window->property("TitleWatched").toBool()) {
+        static TTitleWatch* watch = new TTitleWatch;
+        window->installEventFilter(watch);
+        window->setProperty("TitleWatched", true);
+    }
+    if (window->windowTitle().isEmpty())
+        return;
+    const int need = TitleWidth(window->windowTitle());
+    QLayout* layout = window->layout();
+    if (!layout) {
+        if (window->maximumWidth() < need)
+            window->setMaximumWidth(need);
+        if (window->minimumWidth() < need)
+            window->setMinimumWidth(need);
+        return;
+    }
+    // A spacer in the window's layout as wide as the title, so the layout's own minimum
+    // (its texts) still counts; one spacer a window, sized anew for a new title.
+    const QMargins m = layout->contentsMargins();
+    const int inner = std::max(0, need - m.left() - m.right());
+    auto* spacer = reinterpret_cast<QSpacerItem*>(window->property("TitleSpacer").value<qulonglong>());
+    bool held = false;
+    for (int i = 0; spacer && i < layout->count(); ++i)
+        held = held || layout->itemAt(i) == spacer;
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    const bool across = grid || (box && (box->direction() == QBoxLayout::TopToBottom
+                                         || box->direction() == QBoxLayout::BottomToTop));
+    if (!held && !across) {
+        // A row of widgets: a spacer would add to them; the window's minimum takes the
+        // title's width where its contents need less.
+        layout->activate();
+        if (layout->totalMinimumSize().width() < need && window->minimumWidth() < need)
+            window->setMinimumWidth(need);
+        return;
+    }
+    if (!held) {
+        spacer = new QSpacerItem(inner, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        if (grid)
+            grid->addItem(spacer, grid->rowCount(), 0, 1, std::max(grid->columnCount(), 1));
+        else
+            box->addSpacerItem(spacer);
+        window->setProperty("TitleSpacer", qulonglong(reinterpret_cast<quintptr>(spacer)));
+    } else {
+        spacer->changeSize(inner, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    }
+    layout->invalidate();
+    // A window of fixed size keeps it, wider where the title needs it.
+    if (window->maximumWidth() < need && window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(need);
 }
 
 int ExecDialog(QDialog& dialog)
@@ -64,17 +155,54 @@ int ExecDialog(QDialog& dialog)
     return dialog.exec();
 }
 
-QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter)
+TFilterNames& FilterNames()
 {
+    static TFilterNames names;
+    return names;
+}
+
+void SetFilterNames(TFilterNames names)
+{
+    FilterNames() = std::move(names);
+}
+
+QString NamedFilter(const QString& filter)
+{
+    static const QRegularExpression entry(QStringLiteral("^(.*?)\\s*\\(([^()]*)\\)\\s*$"));
+    static const QRegularExpression single(QStringLiteral("^\\*\\.([A-Za-z0-9]+)$"));
+    QStringList out;
+    for (const QString& part : filter.split(QStringLiteral(";;"))) {
+        const QRegularExpressionMatch m = entry.match(part);
+        if (!m.hasMatch()) {
+            out << part;
+            continue;
+        }
+        QString name = m.captured(1).trimmed();
+        const QString patterns = m.captured(2).trimmed();
+        const QRegularExpressionMatch ext = single.match(patterns);
+        if (ext.hasMatch() && FilterNames()) {
+            const QString named = FilterNames()(ext.captured(1).toLower());
+            if (!named.isEmpty())
+                name = named;
+        }
+        out << name + QStringLiteral(" (") + patterns + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& given)
+{
+    const QString filter = NamedFilter(given);
     if (FileHook())
         return FileHook()({false, caption, dir, filter});
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter)
+                        const QString& given)
 {
+    const QString filter = NamedFilter(given);
     if (FileHook())
         return FileHook()({true, caption, dir, filter});
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);

@@ -29,6 +29,12 @@ QMessageBox::StandardButton MessageBox(const QString& text,
                                        QMessageBox::Icon icon = QMessageBox::Question,
                                        const QString& caption = QString::fromLatin1(MsgCaption));
 
+// The width a window needs for its title bar to show title whole: the text in the bold
+// title font and room for the frame's icon and buttons.
+int TitleWidth(const QString& title);
+// A window made at least as wide as its title bar needs.
+void FitTitle(QWidget* window);
+
 // Modal dialogs: the hook gets the dialog, may set its widgets and returns the result
 // that exec() would have returned.
 using TExecHook = std::function<int(QDialog&)>;
@@ -48,6 +54,15 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
                         const QString& filter);
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                         const QString& filter);
+
+// The names of the file kinds in the choosers' filters, by extension (lower case, without
+// the dot), in the user's language; an empty name keeps the filter's own. Not a test hook:
+// the language set-up gives it once.
+using TFilterNames = std::function<QString(const QString& ext)>;
+void SetFilterNames(TFilterNames names);
+// A chooser's filter ("Name (*.ext);;...") with each kind named one way, as SetFilterNames
+// gives it: "Name (*.ext)".
+QString NamedFilter(const QString& filter);
 
 // Font choosers: the hook gets the font the dialog starts with and returns the chosen one,
 // or none for "cancel".

@@ -2,6 +2,8 @@
 #include "appui/TMessageTable.h"
 #include "appui/TMsgList.h"
 #include "platform/AppFolders.h"
+#include "platform/IniFile.h"
+#include "platform/ui/UiSeams.h"
 #include "support/TestEnv.h"
 
 #include <QDialog>
@@ -206,4 +208,63 @@ TEST(MessageTable, ApplyingALanguageFileReloadsOnlyAChangedTable)
 
     TLangHost::Clear(&main);
     QFile::remove(path);
+}
+
+// One thing, one name, in every language: a word of the message object's dialog is the
+// inspector's word for it; the font, the address button and the value types read the same
+// in every dialog; the page flag has one name in the menu, the page's pop-up and the up/down
+// keys question, with no "..." on a toggle; the file kinds are named one way in the
+// choosers; the Simplified Chinese texts hold no Traditional-usage words.
+TEST(MessageTable, EditsKeepChoicesOneNameEachInEveryLanguage)
+{
+    const char* const files[] = {"DATA1CHt.Lan", "DATA2Chs.Lan", "DATA3Enu.Lan", "DATA4Rus.Lan"};
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(files[lang]);
+        TMsgList list;
+        ASSERT_TRUE(TMessageTable::Load(InstalledDb(), lang, list));
+        const IniFile lan(TestEnv::AppDir() + u'/' + QLatin1String(files[lang]));
+        ASSERT_TRUE(lan.Loaded());
+        auto text = [&](const QString& key) { return lan.ReadString(key.section(u'.', 0, 0), key, QString()); };
+
+        const struct {
+            const char* Key;
+            int Msg;
+        } same[] = {{"MsgSet.Static_Rdo.Caption", 191}, {"MsgSet.Shine_Rdo.Caption", 192},
+                    {"MsgSet.RunLight_Rdo.Caption", 193}, {"MsgSet.Int_Box.Items[0]", 199},
+                    {"MsgSet.Int_Box.Items[1]", 200}, {"MsgSet.Int_Box.Items[4]", 203},
+                    {"ValStGet.HPos_Box.Items[2]", 165}, {"ValStaSet.HPos_Box.Items[2]", 165}};
+        for (const auto& c : same)
+            EXPECT_EQ(text(QLatin1String(c.Key)), list[c.Msg]) << c.Key;
+
+        // Every dialog's lists and address buttons.
+        std::map<QString, QString> first;  // key after the section -> the first text seen
+        for (const QString& section : lan.ReadSections())
+            for (const QString& key : lan.ReadSection(section)) {
+                const QString rest = key.section(u'.', 1);
+                const QString value = lan.ReadString(section, key, QString());
+                if (rest == QLatin1String("Font_Box.Items[2]"))
+                    EXPECT_EQ(value, list[175]) << key.toStdString();
+                if (rest == QLatin1String("RefBtn.Caption"))
+                    EXPECT_EQ(value, QStringLiteral("...")) << key.toStdString();
+                if (rest == QLatin1String("ValType_Box.Items[0]") || rest == QLatin1String("ValType_Box.Items[1]")) {
+                    const auto at = first.emplace(rest, value).first;
+                    EXPECT_EQ(value, at->second) << key.toStdString();
+                }
+                if (lang == 1)
+                    for (const char* word : {"位元", "型态", "十进位", "字型", "字元", "参考"})
+                        EXPECT_FALSE(value == QString::fromUtf8(word) || (value.contains(QString::fromUtf8(word))
+                                                                          && !value.contains(QStringLiteral("参考值"))))
+                            << key.toStdString() << " " << value.toStdString();
+            }
+
+        const QString hide = text(QStringLiteral("Vhm.MmHide.Caption"));
+        EXPECT_EQ(text(QStringLiteral("HmPage.ChkHideSet.Caption")), hide);
+        EXPECT_FALSE(hide.endsWith(QStringLiteral("...")));
+        EXPECT_TRUE(list[123].contains(hide)) << list[123].toStdString();
+
+        UiSeams::SetFilterNames([&](const QString& ext) { return ext == QLatin1String("kve") ? list[854] : QString(); });
+        EXPECT_EQ(UiSeams::NamedFilter(QStringLiteral("Kve File (*.kve)")), list[854] + QStringLiteral(" (*.kve)"));
+        EXPECT_EQ(UiSeams::NamedFilter(QStringLiteral("Kve file(*.kve)")), list[854] + QStringLiteral(" (*.kve)"));
+        UiSeams::SetFilterNames({});
+    }
 }

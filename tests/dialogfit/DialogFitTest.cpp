@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QSerialPort>
 #include <set>
 
@@ -273,6 +274,14 @@ TEST_P(DialogFit, Inspector)
                                 .arg(name)
                                 .arg(g.ColWidths[0])
                                 .arg(need);
+            // The value beside it, in the value column.
+            const int value = fm.horizontalAdvance(item->GetText()) + 4;
+            if (g.ColWidths[1] < value)
+                Problems << QStringLiteral("inspector of type %1: value \"%2\" %3 < %4 px")
+                                .arg(t)
+                                .arg(item->GetText())
+                                .arg(g.ColWidths[1])
+                                .arg(value);
         }
         Check(*dock, QStringLiteral("inspector"));
     }
@@ -339,6 +348,24 @@ TEST_P(DialogFit, LinkAndFirmwareWindows)
         FlashUi::ResetHooks();
     }
     Expect(QStringLiteral("link and firmware windows"));
+}
+
+// A message box of a short text (the compile result) shows its caption whole.
+TEST_P(DialogFit, EditsKeepChoicesMessageBoxKeepsItsCaptionWhole)
+{
+    UiSeams::SetMsgBoxHook(nullptr);
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        FitCheck::Settle(box);
+        looked = true;
+        Check(*box, QStringLiteral("message box"));
+        box->close();
+    });
+    UiSeams::MessageBox(QStringLiteral("OK"), QMessageBox::Ok, QMessageBox::Information);
+    EXPECT_TRUE(looked);
+    Expect(QStringLiteral("message box"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lang, DialogFit, ::testing::Values(0, 1, 2, 3),

@@ -1,5 +1,7 @@
 #include "FitCheck.h"
 
+#include "platform/ui/UiSeams.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -374,6 +376,13 @@ QStringList Findings(QWidget* window, const QRect& screen)
                      .arg(frame.y())
                      .arg(screen.width())
                      .arg(screen.height());
+    // The title bar elides a title wider than the window.
+    if (window->isWindow() && !window->windowTitle().isEmpty()
+        && window->width() < UiSeams::TitleWidth(window->windowTitle()))
+        c.Out << QStringLiteral("window %1 wide cuts its title \"%2\" (%3 needed)")
+                     .arg(window->width())
+                     .arg(window->windowTitle())
+                     .arg(UiSeams::TitleWidth(window->windowTitle()));
     c.Run();
     return c.Out;
 }

@@ -133,6 +133,23 @@ TEST_F(RtcFixture, ListsByModelClock)
     EXPECT_EQ(n.DevRefTxt.Text, "D100");
 }
 
+// Opened on panel time, then switched to controller time: the device edit has its label.
+TEST_F(RtcFixture, EditsKeepChoicesControllerTimeShowsItsDeviceLabel)
+{
+    for (int mode : {0x00, 0x20}) {
+        Obj.TimeMode = quint8(mode);
+        TRtcSetLogic d(Ctx, Obj);
+        d.ShowType = 16;
+        d.FormShow();
+        ASSERT_EQ(d.TimeRefGp.Index, 0) << mode;
+        EXPECT_FALSE(d.Dev_Lab.Visible);
+        d.TimeRefGp.Index = 1;
+        d.TimeRefGpClick();
+        EXPECT_TRUE(d.Dev_Lab.Visible);
+        EXPECT_EQ(d.Dev_Lab.Text, "#55") << mode;
+    }
+}
+
 TEST_F(RtcFixture, StaleLengthClassDoesNotRefuseAPanelTimeWithoutAddress)
 {
     Obj.TimeMode = 0x00;

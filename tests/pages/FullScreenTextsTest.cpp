@@ -16,6 +16,13 @@
 
 namespace {
 
+// The texts the objects of these cases carry beside their addresses.
+QString HeldText(TKivObj& o, int i)
+{
+    const auto r = TObjRefs::Of(o)[size_t(i)];
+    return r.Txt ? *r.Txt : QString();
+}
+
 class DeviceTexts : public PageTest {
 protected:
     // An object of type t at (x, y) whose references carry the texts "A<t>", "R<t>", "N<t>";
@@ -45,7 +52,8 @@ protected:
         for (auto& o : Objs)
             objs.push_back(o.get());
         // 6 pixels a character, 10 a line.
-        return TDeviceTexts::Layout(objs, page, [](const QString& s) { return QSize(6 * int(s.size()), 10); });
+        return TDeviceTexts::Layout(objs, page, [](const QString& s) { return QSize(6 * int(s.size()), 10); },
+                                     HeldText);
     }
 
     std::vector<std::unique_ptr<TKivObj>> Objs;
@@ -65,7 +73,7 @@ TEST_F(DeviceTexts, OnlyObjectsWithDevicesGetTexts)
     for (const TCase& c : cases) {
         TKivObj* o = Make(c.Type, 0, 0, true, true);
         ASSERT_NE(o, nullptr) << c.Type;
-        const QStringList texts = TDeviceTexts::TextsOf(*o);
+        const QStringList texts = TDeviceTexts::TextsOf(*o, HeldText);
         EXPECT_EQ(int(texts.size()), c.Texts) << c.Type;
         if (!texts.isEmpty()) {
             EXPECT_EQ(texts[0], QStringLiteral("A%1").arg(c.Type)) << c.Type;

@@ -6,6 +6,7 @@
 #include "devices/TDeviceInfo.h"
 #include "pages/TClipPayload.h"
 #include "pages/TFrmMultiCopy.h"
+#include "platform/IniFile.h"
 #include "pages/TObjRefs.h"
 #include "platform/ui/TUpDown.h"
 #include "support/TestEnv.h"
@@ -247,6 +248,26 @@ TEST_F(MultiCopy, TheDialogByItsWidgets)
     EXPECT_EQ(Page->ObjCount(), 3);
     EXPECT_EQ(Obj(1)->Left, text->Width);
     EXPECT_EQ(Obj(2)->Left, 2 * text->Width);
+}
+
+// The window's caption is the language file's, in every language.
+TEST_F(MultiCopy, EditsKeepChoicesCaptionFollowsTheLanguage)
+{
+    SelectOnly(Page->AddObj(1, 0, 0));
+    const char* const files[] = {"DATA1CHt.Lan", "DATA2Chs.Lan", "DATA3Enu.Lan", "DATA4Rus.Lan"};
+    for (int lang = 0; lang < 4; ++lang) {
+        Main().LangIndex = lang;
+        const IniFile lan(TestEnv::AppDir() + u'/' + QLatin1String(files[lang]));
+        QString title;
+        UiSeams::SetExecHook([&](QDialog& d) {
+            d.show();
+            title = d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        Main().MmMultiCopyClick(Main().MmMultiCopy);
+        EXPECT_EQ(title, lan.ReadString("FrmMultiCopy", "FrmMultiCopy.Caption", "?")) << files[lang];
+    }
+    Main().LangIndex = 2;
 }
 
 TEST_F(MultiCopy, CopiesStopWhereTheImageIsFull)

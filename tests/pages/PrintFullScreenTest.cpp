@@ -1,6 +1,8 @@
 // Edit command routing by edit mode, the print commands with a stand-in print settings
 // dialog, and the full-screen view, rendered to FullScreen.png beside the test program.
 #include "KivObj/KivObj.h"
+#include "devices/TDeviceInfo.h"
+#include "pages/TDeviceTexts.h"
 #include "shell/TFormFullScreen.h"
 #include "support/pages/PageFixture.h"
 
@@ -99,9 +101,20 @@ TEST_F(PrintView, FullScreenShowsThePageBeingEdited)
         EXPECT_EQ(view.Picture.size(), Page->ClientSize());
         EXPECT_EQ(view.Picture.size(), Page->ClientPicture().size());
         // The page shows whole, the unstored edit included; the device texts (the stored
-        // addresses, "$" forms among them) only add ink over it.
+        // addresses, "$" forms among them) add ink over it, each on its own white ground.
         const QImage shownPic = view.Picture.convertToFormat(QImage::Format_RGB32);
         const QImage pagePic = Page->ClientPicture().convertToFormat(QImage::Format_RGB32);
+        QFont font = view.font();
+        font.setPointSize(TDeviceTexts::PointSize(Page->Zoom));
+        const QFontMetrics fm(font, &view.Picture);
+        std::vector<TKivObj*> objs;
+        for (const auto& o : *Page->ObjList)
+            objs.push_back(o.get());
+        QRegion grounds;
+        for (const auto& t : TDeviceTexts::Layout(
+                 objs, Page->ClientSize(), [&fm](const QString& s) { return QSize(fm.horizontalAdvance(s), fm.height()); },
+                 TDeviceTexts::StoredTexts(*DevInfo)))
+            grounds += QRect(t.At, QSize(fm.horizontalAdvance(t.Text), fm.height()));
         int pageInk = 0, extraInk = 0;
         for (int y = 0; y < pagePic.height(); ++y)
             for (int x = 0; x < pagePic.width(); ++x) {
@@ -109,7 +122,8 @@ TEST_F(PrintView, FullScreenShowsThePageBeingEdited)
                 const bool shownInked = qGray(shownPic.pixel(x, y)) < 128;
                 pageInk += inked && shownInked;
                 extraInk += !inked && shownInked;
-                EXPECT_FALSE(inked && !shownInked) << x << "," << y;
+                if (!grounds.contains(QPoint(x, y)))
+                    EXPECT_FALSE(inked && !shownInked) << x << "," << y;
             }
         EXPECT_GT(pageInk, 0);
         EXPECT_GT(extraInk, 0);
