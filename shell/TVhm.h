@@ -521,9 +521,11 @@ public:
     QSerialPort* MMICom = nullptr;
     TFileDlg OpenDlg{TFileDlg::Open, QStringLiteral(".kve"), QStringLiteral("Kve File (*.kve)|*.kve")};
     TFileDlg SaveDlg{TFileDlg::Save, QStringLiteral(".kve"), QStringLiteral("Kve file(*.kve)|*.kve")};
-    TFileDlg SaveBmp{TFileDlg::Save, QStringLiteral(".BMP"), QStringLiteral("BMP file(*.BMP)|*.BMP")};
+    TFileDlg SaveBmp{TFileDlg::Save, QStringLiteral(".BMP"), QStringLiteral("BMP file(*.BMP)|*.BMP"),
+                     QStringLiteral("PagePicture")};
     TFileDlg BmpDlg{TFileDlg::Open, QString(), QStringLiteral("Bitmaps (*.bmp)|*.bmp")};
-    TFileDlg SaveTxt{TFileDlg::Save, QStringLiteral("txt"), QStringLiteral("Text file(*.txt)|*.txt")};
+    TFileDlg SaveTxt{TFileDlg::Save, QStringLiteral("txt"), QStringLiteral("Text file(*.txt)|*.txt"),
+                     QStringLiteral("PageText")};
 
     QToolBar* EditToolBar = nullptr;
     QToolBar* ObjToolBar = nullptr;
