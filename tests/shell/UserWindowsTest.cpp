@@ -5,7 +5,11 @@
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 #include "platform/ui/UiSeams.h"
+#include "print/TPagePropList.h"
+#include "print/TSaveAsDlg.h"
+#include "shell/TDocOpener.h"
 #include "shell/TVhm.h"
+#include "shell/TVhmListings.h"
 #include "shell/WinMain.h"
 #include "support/TestEnv.h"
 #include "support/WaitUntil.h"
@@ -14,12 +18,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QUrl>
 #include <QWindow>
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,6 +276,18 @@ TEST_F(UserWindows, RestoredWindowLiesOnScreen)
     EXPECT_TRUE(text.contains("[WindowState]=2")) << text.constData();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 OpenLimitMs = 4000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr qint64 OpenLimitMs = 4000;
+#else
+constexpr qint64 OpenLimitMs = 1000;
+#endif
+#else
+constexpr qint64 OpenLimitMs = 1000;
+#endif
+
 // Loc.ini from outside: a tool window of any size and place is shown at most as large as
 // the screen, on it, at once, and written back so.
 TEST(LocIniSaveFaults, ToolWindowPlacesAreBoundToTheScreen)
@@ -307,6 +326,13 @@ TEST(LocIniSaveFaults, ToolWindowPlacesAreBoundToTheScreen)
         ASSERT_TRUE(inspector);
         EXPECT_LE(inspector->width(), avail.width());
         EXPECT_LE(Vhm->ObjToolBar->width(), avail.width());
+        // An open with this Loc.ini answers within a second (more under the sanitizers).
+        UiSeams::SetFileHook([&](const UiSeams::TFileCall&) { return dir.filePath(QStringLiteral("Demo.kve")); });
+        t.restart();
+        Vhm->TbOpenClick(Vhm->MmOpen);
+        Settle(0);
+        EXPECT_LT(t.elapsed(), OpenLimitMs);
+        ExpectFloatingOnScreen(Vhm->PageTreeWindow(), "tree after File > Open");
         Vhm->close();
         FreeAutoForms();
         QCoreApplication::processEvents();
@@ -318,4 +344,116 @@ TEST(LocIniSaveFaults, ToolWindowPlacesAreBoundToTheScreen)
         EXPECT_LE(loc.ReadInteger("ToolBar2", "Width", 0), avail.width());
     }
     UiSeams::ResetHooks();
+}
+
+// A document the desktop cannot open (no PDF viewer, no launcher): the user is told so,
+// with the file's full path, for the change log and for a saved text export alike.
+TEST_F(UserWindows, DocumentOpenerNamesTheFileItCannotOpen)
+{
+    QList<QUrl> asked;
+    TDocOpener::SetHook([&](const QUrl& url) {
+        asked << url;
+        return false;
+    });
+    Start();
+    struct TCase {
+        const char* Name;
+        std::function<void()> Open;
+        QString File;
+    };
+    const QString text = Dir.filePath(QStringLiteral("Listing.txt"));
+    QFile(text).open(QIODevice::WriteOnly);
+    const TCase cases[] = {
+        {"change log", [] { Vhm->Change1Click(Vhm->Change1); },
+         TDocOpener::FindInstalled(TDocOpener::ChangeLogFile(Vhm->LangIndex))},
+        {"text export", [&] { TDocOpener::Open(QUrl::fromLocalFile(text)); }, text},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.File.isEmpty());
+        Boxes.clear();
+        asked.clear();
+        c.Open();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].toLocalFile(), c.File);
+        ASSERT_EQ(Boxes.size(), 1);
+        EXPECT_EQ(Boxes[0], TDocOpener::CannotOpenText(c.File));
+        EXPECT_TRUE(Boxes[0].contains(QDir::toNativeSeparators(QFileInfo(c.File).absoluteFilePath())));
+    }
+    // Opened: nothing to say.
+    TDocOpener::SetHook([](const QUrl&) { return true; });
+    Boxes.clear();
+    Vhm->Change1Click(Vhm->Change1);
+    EXPECT_TRUE(Boxes.isEmpty());
+    TDocOpener::SetHook(nullptr);
+}
+
+// Each file dialog starts in the folder last used for its kind of file, before and after
+// a restart, else in the documents folder; never in the program folder.
+TEST_F(UserWindows, FileDialogsStartWhereTheUserLastWas)
+{
+    QFile::remove(AppFolders::UserFile(QStringLiteral("Folders.ini")));
+    TDocOpener::SetHook([](const QUrl&) { return true; });
+    QStringList starts;
+    QString answer;
+    Start(Project());
+    UiSeams::SetFileHook([&](const UiSeams::TFileCall& c) {
+        starts << c.Dir;
+        return answer;
+    });
+    struct TCase {
+        const char* Name;
+        std::function<void()> Run;
+        const char* File;
+    };
+    const TCase cases[] = {
+        {"page text", [] { Vhm->MmPage1SaveClick(Vhm->MmPage1Save); }, "text/Page.txt"},
+        {"page picture", [] { Vhm->MmImageToFileClick(Vhm->MmImageToFile); }, "pictures/Page.bmp"},
+        {"listing export",
+         [] {
+             TPagePropList list(PagePropEnv(*Vhm));
+             TSaveAsDlg dlg(Vhm, list);
+             dlg.SetFormat(TSaveAsDlg::TextFile);
+             dlg.OKBtnClick(nullptr);
+         },
+         "lists/Demo.txt"},
+    };
+    // A dialog starts at a folder, or at a file name in it.
+    auto In = [](const QString& start, const QString& folder) {
+        return start == folder || start.startsWith(folder + u'/');
+    };
+    const QString app = QDir::cleanPath(Vhm->AppDir);
+    const QString docs = AppFolders::DocumentsDir();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = Dir.filePath(QLatin1String(c.File));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        answer.clear();
+        starts.clear();
+        c.Run();
+        ASSERT_EQ(starts.size(), 1);
+        EXPECT_TRUE(starts[0].startsWith(docs)) << starts[0].toStdString();
+        EXPECT_FALSE(starts[0].startsWith(app)) << starts[0].toStdString();
+        answer = file;
+        c.Run();
+        EXPECT_TRUE(QFileInfo::exists(file));
+        answer.clear();
+        starts.clear();
+        c.Run();
+        ASSERT_EQ(starts.size(), 1);
+        EXPECT_TRUE(In(starts[0], QFileInfo(file).absolutePath())) << starts[0].toStdString();
+    }
+    Stop();
+    Start(Project());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " after a restart");
+        starts.clear();
+        c.Run();
+        ASSERT_EQ(starts.size(), 1);
+        EXPECT_TRUE(In(starts[0], QFileInfo(Dir.filePath(QLatin1String(c.File))).absolutePath()))
+            << starts[0].toStdString();
+    }
+    // File > New proposes the folder projects were last opened from.
+    EXPECT_EQ(Vhm->PrjFolder(), QDir::cleanPath(Dir.path()));
+    TDocOpener::SetHook(nullptr);
 }
