@@ -47,7 +47,8 @@ start_editor() {
 }
 
 for cmd in "${commands[@]}"; do
-  read -r -a argv <<<"$cmd"
+  # Word by word as the shell reads it, quotes included.
+  eval "argv=($cmd)"
   verb=${argv[2]:-}
   case "$verb" in
     run)
@@ -57,7 +58,7 @@ for cmd in "${commands[@]}"; do
       start_editor "$top/tests" bash ../tools/kiv.sh run "${argv[3]#tests/}" ;;
     test-one)
       if KIV_BUILD_DIR="$build" "${argv[@]}" >"$scratch/one.log" 2>&1 &&
-         grep -q '\[  PASSED  \]' "$scratch/one.log"; then
+         grep -Eq '\[  PASSED  \] [1-9]' "$scratch/one.log"; then
         echo "ok: $cmd"
       else
         echo "FAILED: $cmd"; tail -30 "$scratch/one.log"; fail=1
