@@ -43,7 +43,9 @@ void TVhm::showEvent(QShowEvent* event)
         for (QDockWidget* tool : {FPageTree.data(), FObjInspector.data()})
             if (tool)
                 TToolWinPlace::KeepAbove(this, tool, first);
-        ApplyDockedSizes();
+        // Shown by the program (not back from minimised): the column as the file says.
+        if (first)
+            ApplyDockedSizes();
         for (THmPage* page : std::as_const(PgFormList))
             page->FitToArea();
         if (!FPendingFindings.isEmpty())
