@@ -3,6 +3,7 @@
 #include "macros/TFileMacroTextStore.h"
 #include "macros/TMacroTextStore.h"
 #include "platform/IniFile.h"
+#include "platform/ui/TFileDlg.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjData.h"
 
@@ -11,6 +12,8 @@
 TDlgMarcoLogic::TSubFiles TDlgMarcoLogic::SubFiles;
 
 namespace {
+// Macro files are opened from and saved to the folder last used for them.
+const QString MacroFolderKind = QStringLiteral("Macro");
 const QString Section = QStringLiteral("MarcoInfo");
 }
 
@@ -290,7 +293,9 @@ void TDlgMarcoLogic::Open()
 void TDlgMarcoLogic::OpenSubFile()
 {
     ErrShown = false;
-    const QString path = UiSeams::GetOpenFileName(nullptr, QString(), QString(), QStringLiteral("Marco File(*.mrc)"));
+    const QString path = UiSeams::GetOpenFileName(nullptr, QString(), TFileDlg::StartFolder(MacroFolderKind),
+                                                  QStringLiteral("Marco File(*.mrc)"));
+    TFileDlg::RememberFolder(MacroFolderKind, path);
     if (!path.isEmpty()) {
         // The file is read aside: a file that cannot be read leaves the rows as they are.
         bool ok = false;
@@ -320,9 +325,11 @@ bool TDlgMarcoLogic::Save()
 
 bool TDlgMarcoLogic::SaveAs()
 {
-    QString path = UiSeams::GetSaveFileName(nullptr, QString(), QString(), QStringLiteral("Marco text file(*.mrc)"));
+    QString path = UiSeams::GetSaveFileName(nullptr, QString(), TFileDlg::StartFolder(MacroFolderKind),
+                                            QStringLiteral("Marco text file(*.mrc)"));
     if (path.isEmpty())
         return false;
+    TFileDlg::RememberFolder(MacroFolderKind, path);
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".mrc");
     if (QFileInfo::exists(path))

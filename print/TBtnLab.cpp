@@ -4,6 +4,7 @@
 #include "appui/TLangHost.h"
 #include "platform/ui/UiSeams.h"
 #include "print/TBtnLabPrint.h"
+#include "print/TPrinterChoice.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +161,10 @@ void TBtnLab::BtnPrinterClick(QObject*)
     const std::array<QLineEdit*, 5> theirs = BtnLabPrint->Fields();
     for (size_t k = 0; k < mine.size(); ++k)
         theirs[k]->setText(mine[k]->text());
+    // The printer is chosen as for File > Print, a PDF file among them.
+    int from = 1, to = 1;
+    if (!ChoosePrinter(this, TBtnLabPrint::Printer(), 1, from, to))
+        return;
     if (!BtnLabPrint->Print(TBtnLabPrint::Printer()))
         ShowMsg(820);
 }

@@ -3,6 +3,7 @@
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "platform/ui/UiSeams.h"
+#include "print/TPrinterChoice.h"
 #include "print/TPrnView.h"
 #include "print/TPrnViewLogic.h"
 
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -190,23 +190,7 @@ void TPrnSet::SetupBtnClick()
 
 bool TPrnSet::RunPrnDlg(int sheets, int& from, int& to)
 {
-    QPrintDialog dlg(FPrinter.get(), this);
-    dlg.setObjectName(QStringLiteral("PrnDlg"));
-    dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
-                   | QAbstractPrintDialog::PrintCollateCopies);
-    const int last = std::max(sheets, 1);
-    dlg.setMinMax(1, last);
-    dlg.setFromTo(1, last);
-    dlg.setPrintRange(QAbstractPrintDialog::PageRange);
-    FPrinter->setCollateCopies(true);
-    if (UiSeams::ExecDialog(dlg) != QDialog::Accepted)
-        return false;
-    // A range left empty (all pages) prints every sheet.
-    from = dlg.printRange() == QAbstractPrintDialog::PageRange && dlg.fromPage() > 0 ? dlg.fromPage() : 1;
-    to = dlg.printRange() == QAbstractPrintDialog::PageRange && dlg.toPage() > 0 ? dlg.toPage() : sheets;
-    from = std::clamp(from, std::min(1, sheets), sheets);
-    to = std::clamp(to, from, sheets);
-    return true;
+    return ChoosePrinter(this, *FPrinter, sheets, from, to);
 }
 
 void TPrnSet::PreviewBtnClick()

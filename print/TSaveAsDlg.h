@@ -26,7 +26,7 @@ public:
     QGroupBox* RG_SaveAs = nullptr;
     QRadioButton* FormatItems[2] = {nullptr, nullptr};
     QPushButton *OKBtn = nullptr, *CancelBtn = nullptr;
-    TFileDlg SaveDlg{TFileDlg::Save, QString(), QString()};
+    TFileDlg SaveDlg{TFileDlg::Save, QString(), QString(), QStringLiteral("Listing")};
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -37,13 +37,6 @@ TUpDown* RcpUpDown(QWidget* parent, const char* name, QLineEdit* edit, int max)
     u->SetRange(0, max);
     return u;
 }
-
-// The last folder a recipe workbook went to, while the editor runs.
-QString& RcpExportDir()
-{
-    static QString dir;
-    return dir;
-}
 }
 
 TFrmRcp::TFrmRcp(QWidget* owner, TRcpEnv env) : QDialog(owner), FLogic(std::move(env))
@@ -337,7 +330,8 @@ void TFrmRcp::BtnOpenClick(QObject*)
     Push();
     QDir().mkpath(FLogic.Env().RecipeDir);
     TFileDlg dlg(TFileDlg::Open, QStringLiteral("rcp"), QStringLiteral("Recipe File(*.rcp)|*.rcp"));
-    dlg.InitialDir = FLogic.Env().RecipeDir;
+    dlg.Remembers = QStringLiteral("Recipe");
+    dlg.InitialDir = TFileDlg::StartFolder(dlg.Remembers, FLogic.Env().RecipeDir);
     if (!dlg.Execute(this))
         return;
     FLogic.BtnOpenClick(dlg.FileName);
@@ -355,7 +349,8 @@ void TFrmRcp::BtnSaveClick(QObject*)
     }
     QDir().mkpath(FLogic.Env().RecipeDir);
     TFileDlg dlg(TFileDlg::Save, QStringLiteral("rcp"), QStringLiteral("Recipe file(*.rcp)|*.rcp"));
-    dlg.InitialDir = FLogic.Env().RecipeDir;
+    dlg.Remembers = QStringLiteral("Recipe");
+    dlg.InitialDir = TFileDlg::StartFolder(dlg.Remembers, FLogic.Env().RecipeDir);
     dlg.FileName = FLogic.Env().PrjName + QStringLiteral(".rcp");
     if (!dlg.Execute(this))
         return;
@@ -377,11 +372,11 @@ void TFrmRcp::BtnOutwordClick(QObject*)
         return;
     }
     TFileDlg dlg(TFileDlg::Save, QStringLiteral("xlsx"), QStringLiteral("Excel file(*.xlsx)|*.xlsx"));
-    dlg.InitialDir = RcpExportDir().isEmpty() ? FLogic.Env().RecipeDir : RcpExportDir();
+    dlg.Remembers = QStringLiteral("RecipeExport");
+    dlg.InitialDir = TFileDlg::StartFolder(dlg.Remembers, FLogic.Env().RecipeDir);
     dlg.FileName = FLogic.Env().PrjName + QStringLiteral("_rcp.xlsx");
     if (!dlg.Execute(this))
         return;
-    RcpExportDir() = dlg.InitialDir;
     if (const TDlgMsg m = FLogic.ExportTo(dlg.FileName); m.Failed())
         ShowText(m.Text);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/UiSeams.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -22,9 +23,19 @@ void TDocOpener::SetHook(THook hook)
 
 bool TDocOpener::Open(const QUrl& url)
 {
-    if (Hook())
-        return Hook()(url);
-    return QDesktopServices::openUrl(url);
+    const bool opened = Hook() ? Hook()(url) : QDesktopServices::openUrl(url);
+    // Without a program for it the desktop only tells the error output: the user is told
+    // where the file is.
+    if (!opened && url.isLocalFile())
+        UiSeams::MessageBox(CannotOpenText(url.toLocalFile()), QMessageBox::Ok, QMessageBox::Warning);
+    return opened;
+}
+
+QString TDocOpener::CannotOpenText(const QString& path)
+{
+    return QStringLiteral("The desktop has no program that opens this file:\n%1\n\nOpen it with a program of "
+                          "your choice.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 QString TDocOpener::FindInstalled(const QString& fileName)

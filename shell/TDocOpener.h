@@ -9,7 +9,9 @@ class TDocOpener final {
 public:
     using THook = std::function<bool(const QUrl&)>;
     static void SetHook(THook hook);
+    // A file that no program of the desktop opens is named in a message.
     static bool Open(const QUrl& url);
+    static QString CannotOpenText(const QString& path);
 
     // Opens a document of the program folder; shows "File not found!" when it is absent.
     static bool OpenInstalled(const QString& fileName);

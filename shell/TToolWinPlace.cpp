@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +22,15 @@ QPoint ToolBarAreaOrigin(QMainWindow* mw)
 {
     QWidget* menu = mw->menuWidget();
     return QPoint(0, menu && !menu->isHidden() ? menu->geometry().bottom() + 1 : 0);
+}
+
+// What all screens together span: no window is made larger.
+QSize ScreensExtent()
+{
+    QRect all;
+    for (const QScreen* screen : QGuiApplication::screens())
+        all |= screen->geometry();
+    return all.isEmpty() ? QSize(4096, 4096) : all.size();
 }
 
 // Lays the window out now, so positions read afterwards are the current ones.
@@ -58,8 +68,10 @@ TToolWinPlace TToolWinPlace::Read(const IniFile& ini, const QString& section, co
     };
     p.Left = coord("Left", 0, -MaxCoord);
     p.Top = coord("Top", 0, -MaxCoord);
-    p.Width = coord("Width", current.width(), -1);
-    p.Height = coord("Height", current.height(), -1);
+    // A size larger than the screens would take its memory and time for nothing.
+    const QSize most = ScreensExtent();
+    p.Width = std::min(coord("Width", current.width(), -1), most.width());
+    p.Height = std::min(coord("Height", current.height(), -1), most.height());
     p.Saved = ini.ValueExists(section, QStringLiteral("Location"));
     return p;
 }
@@ -145,6 +157,75 @@ bool TToolWinPlace::OnScreen() const
     return false;
 }
 
+TToolWinPlace TToolWinPlace::OnScreenPlace() const
+{
+    TToolWinPlace p = *this;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return p;
+    const QRect want(Left, Top, std::max(Width, 1), std::max(Height, 1));
+    const QScreen* best = screens.first();
+    qint64 bestArea = -1;
+    for (const QScreen* screen : screens) {
+        const QRect common = screen->availableGeometry() & want;
+        const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = screen;
+        }
+    }
+    const QRect a = best->availableGeometry();
+    if (p.Width > a.width())
+        p.Width = a.width();
+    if (p.Height > a.height())
+        p.Height = a.height();
+    const int w = std::max(p.Width, 1), h = std::max(p.Height, 1);
+    p.Left = std::clamp(p.Left, a.left(), a.left() + a.width() - w);
+    p.Top = std::clamp(p.Top, a.top(), a.top() + a.height() - h);
+    return p;
+}
+
+void TToolWinPlace::FitFrameOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !window->isVisible())
+        return;
+    const QRect a = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    const QSize extra = frame.size() - client.size();
+    const QSize size = client.size().boundedTo((a.size() - extra).expandedTo(QSize(1, 1)));
+    const int dx = client.left() - frame.left(), dy = client.top() - frame.top();
+    const int x = std::clamp(frame.left(), a.left(), std::max(a.left(), a.left() + a.width() - size.width() - extra.width()));
+    const int y = std::clamp(frame.top(), a.top(), std::max(a.top(), a.top() + a.height() - size.height() - extra.height()));
+    const QRect fitted(x + dx, y + dy, size.width(), size.height());
+    if (fitted != client)
+        window->setGeometry(fitted);
+}
+
+void TToolWinPlace::KeepAbove(QMainWindow* mainWindow, QDockWidget* window, bool remap)
+{
+    if (!window->isFloating() || !mainWindow->windowHandle())
+        return;
+    if (!window->windowHandle())
+        window->winId();
+    QWindow* handle = window->windowHandle();
+    if (!handle)
+        return;
+    if (handle->transientParent() != mainWindow->windowHandle()) {
+        handle->setTransientParent(mainWindow->windowHandle());
+        remap = true;
+    }
+    // The window system reads the owner when the window is mapped, and takes it only from
+    // an owner already on screen.
+    if (remap && window->isVisible()) {
+        const QRect place = window->geometry();
+        window->hide();
+        window->setGeometry(place);
+        window->show();
+    }
+}
+
 void TToolWinPlace::ApplyFloating(QToolBar* bar) const
 {
     if (!Location)
@@ -227,8 +308,17 @@ void TToolWinPlace::Apply(QMainWindow* mainWindow, QDockWidget* window, int area
         if (mainWindow->dockWidgetArea(window) == Qt::NoDockWidgetArea)
             mainWindow->addDockWidget(Qt::DockWidgetArea(area), window);
         window->setFloating(true);
-        window->setGeometry(Left, Top, Width > 0 ? Width : window->width(),
-                            Height > 0 ? Height : window->height());
+        TToolWinPlace at = *this;
+        if (at.Width <= 0)
+            at.Width = window->width();
+        if (at.Height <= 0)
+            at.Height = window->height();
+        at = at.OnScreenPlace();
+        window->setGeometry(at.Left, at.Top, at.Width, at.Height);
+        window->setVisible(Visible);
+        FitFrameOnScreen(window);
+        KeepAbove(mainWindow, window);
+        return;
     } else {
         // A window floating outside every dock area (one put up again) has no place to dock
         // back into: it is given one first.

@@ -8,6 +8,7 @@
 #include "platform/TFileStamp.h"
 #include "platform/ui/TFileDlg.h"
 #include "project/TPrjData.h"
+#include "shell/TToolWinPlace.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -562,9 +563,11 @@ public:
     QSerialPort* MMICom = nullptr;
     TFileDlg OpenDlg{TFileDlg::Open, QStringLiteral(".kve"), QStringLiteral("Kve File (*.kve)|*.kve")};
     TFileDlg SaveDlg{TFileDlg::Save, QStringLiteral(".kve"), QStringLiteral("Kve file(*.kve)|*.kve")};
-    TFileDlg SaveBmp{TFileDlg::Save, QStringLiteral(".BMP"), QStringLiteral("BMP file(*.BMP)|*.BMP")};
+    TFileDlg SaveBmp{TFileDlg::Save, QStringLiteral(".BMP"), QStringLiteral("BMP file(*.BMP)|*.BMP"),
+                     QStringLiteral("PagePicture")};
     TFileDlg BmpDlg{TFileDlg::Open, QString(), QStringLiteral("Bitmaps (*.bmp)|*.bmp")};
-    TFileDlg SaveTxt{TFileDlg::Save, QStringLiteral("txt"), QStringLiteral("Text file(*.txt)|*.txt")};
+    TFileDlg SaveTxt{TFileDlg::Save, QStringLiteral("txt"), QStringLiteral("Text file(*.txt)|*.txt"),
+                     QStringLiteral("PageText")};
 
     QToolBar* EditToolBar = nullptr;
     QToolBar* ObjToolBar = nullptr;
@@ -753,6 +756,9 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool FRestoring = false;  // back from maximised, until the normal size is given
     // The window no larger than its screen's free area, and inside it.
     void KeepOnScreen();
     // The window's size came from the settings file.
@@ -768,10 +774,25 @@ protected:
 private:
     bool LayImage(bool report);
     // True when the window was made here.
+    // place: put where the file says (else the caller places the windows together).
     bool ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TToolWinMaker& make,
-                     const QString& section, const IniFile& ini);
+                     const QString& section, const IniFile& ini, bool place = true);
     // Writes the window's place and takes it down: deleted, or kept as the spare (keep).
     void SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini, bool keep = false);
+    void TakeDownToolWin(QPointer<QDockWidget>& window, bool keep);
+    // The place a shown tool window takes from its section.
+    TToolWinPlace ToolWinPlace(const IniFile& ini, const QString& section, const QDockWidget* window) const;
+    // Puts the page tree and the inspector where the file says: the docked ones in one
+    // column in their saved order and sizes.
+    void PlaceToolWins(const IniFile& ini);
+    // The column's sizes once more: they are settled only when the window is on screen.
+    void ApplyDockedSizes();
+    struct TDockedSize {
+        QPointer<QDockWidget> Window;
+        int Width, Height;
+    };
+    QList<TDockedSize> FDockedSizes;
+    static constexpr int DefaultToolWinWidth = 260;
     void LanguageItemsChecked(int langIndex);
     // The project file as this editor last read or wrote it.
     struct TDiskState {

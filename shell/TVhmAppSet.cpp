@@ -24,8 +24,10 @@
 
 #include <QApplication>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSerialPort>
 #include <QToolBar>
 
@@ -53,7 +55,17 @@ bool TVhm::ReadKveIni()
     }
     // Size first, then the state, so a maximised window still knows its size.
     if (k.Width && k.Height && *k.Width > 0 && *k.Height > 0) {
-        resize(std::clamp(*k.Width, 200, 16384), std::clamp(*k.Height, 150, 16384));
+        // Centred on the screen, as the designed size is: the place it takes again when
+        // a maximised window is restored.
+        QSize size(std::clamp(*k.Width, 200, 16384), std::clamp(*k.Height, 150, 16384));
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect avail = screen->availableGeometry();
+            size = size.boundedTo(avail.size());
+            resize(size);
+            move(avail.center() - rect().center());
+        } else {
+            resize(size);
+        }
         FSizeSaved = true;
     }
     if (k.WindowState)
@@ -96,8 +108,10 @@ bool TVhm::WriteKveIni()
     k.ComPort = ComPortNo;
     k.Baud = int(MMICom->baudRate());
     k.WindowState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
-    k.Width = width();
-    k.Height = height();
+    // A maximised window keeps the size it is restored to.
+    const QSize normal = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+    k.Width = normal.isValid() && !normal.isEmpty() ? normal.width() : width();
+    k.Height = normal.isValid() && !normal.isEmpty() ? normal.height() : height();
     k.Path = OpenDlg.InitialDir;
     k.BmpPath = BmpDlg.InitialDir;
     k.RecentFiles = RecentFiles;
@@ -144,11 +158,10 @@ void TVhm::LoadToolBarPos()
     EditToolBar->setVisible(p.Visible);
 }
 
-void TVhm::SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini, bool keep)
+void TVhm::TakeDownToolWin(QPointer<QDockWidget>& window, bool keep)
 {
     if (!window)
         return;
-    TToolWinPlace::Of(this, window).Write(ini, section);
     if (auto* tree = qobject_cast<TFrameTreeView*>(window.data()); keep && tree && !FSparePageTree) {
         tree->Park();
         FSparePageTree = tree;
@@ -161,6 +174,14 @@ void TVhm::SaveToolWin(QPointer<QDockWidget>& window, const QString& section, In
     window = nullptr;
 }
 
+void TVhm::SaveToolWin(QPointer<QDockWidget>& window, const QString& section, IniFile& ini, bool keep)
+{
+    if (!window)
+        return;
+    TToolWinPlace::Of(this, window).Write(ini, section);
+    TakeDownToolWin(window, keep);
+}
+
 void TVhm::SaveDockLayout()
 {
     IniFile loc = TToolWinPlace::OpenLocIni();
@@ -168,9 +189,14 @@ void TVhm::SaveDockLayout()
     for (int i = 0; i < places.size(); ++i)
         places[i].Write(loc, QStringLiteral("ToolBar%1").arg(i + 1));
     loc.WriteBool(QStringLiteral("MessageShow"), QStringLiteral("Float"), MsgShowFloat);
+    // Both measured before either is taken down: the one left would fill the column.
+    if (FPageTree)
+        TToolWinPlace::Of(this, FPageTree).Write(loc, QStringLiteral("TreeViewPage"));
+    if (FObjInspector)
+        TToolWinPlace::Of(this, FObjInspector).Write(loc, QStringLiteral("ObjInspector"));
     // Kept for the next LoadDockLayout: a project closes and the next one opens.
-    SaveToolWin(FPageTree, QStringLiteral("TreeViewPage"), loc, true);
-    SaveToolWin(FObjInspector, QStringLiteral("ObjInspector"), loc, true);
+    TakeDownToolWin(FPageTree, true);
+    TakeDownToolWin(FObjInspector, true);
     loc.UpdateFile();
 }
 
@@ -191,16 +217,102 @@ void TVhm::LoadDockLayout()
     if (!PgFormList.isEmpty()) {
         MmTreeView->setChecked(loc.ReadBool(QStringLiteral("TreeViewPage"), QStringLiteral("Visible"), true));
         // A tree kept from before shows the pages of now; a new one was built with them.
-        if (!ShowToolWin(FPageTree, MmTreeView, MakePageTree, QStringLiteral("TreeViewPage"), loc)
+        if (!ShowToolWin(FPageTree, MmTreeView, MakePageTree, QStringLiteral("TreeViewPage"), loc, false)
             && FrameTreeView)
             FrameTreeView->RefreshTree();
         MmObjInspector->setChecked(loc.ReadBool(QStringLiteral("ObjInspector"), QStringLiteral("Visible"), true));
-        ShowToolWin(FObjInspector, MmObjInspector, MakeObjInspector, QStringLiteral("ObjInspector"), loc);
+        ShowToolWin(FObjInspector, MmObjInspector, MakeObjInspector, QStringLiteral("ObjInspector"), loc, false);
+        PlaceToolWins(loc);
     }
 }
 
+TToolWinPlace TVhm::ToolWinPlace(const IniFile& ini, const QString& section, const QDockWidget* window) const
+{
+    TToolWinPlace p = TToolWinPlace::Read(ini, section, window->size());
+    // The item is ticked: the window shows, whatever the file held.
+    p.Visible = true;
+    if (!p.Saved) {
+        // No place of the user's: docked at the right of the pages, the tree above the
+        // inspector.
+        p.Location = false;
+        p.Left = 0;
+        p.Top = section == QLatin1String("ObjInspector") ? 1 : 0;
+        p.Width = DefaultToolWinWidth;
+        p.Height = -1;
+    }
+    return p;
+}
+
+void TVhm::PlaceToolWins(const IniFile& ini)
+{
+    struct TDocked {
+        QDockWidget* Window;
+        TToolWinPlace Place;
+    };
+    QList<TDocked> docked;
+    for (const auto& [window, section] : {std::pair{FPageTree.data(), QStringLiteral("TreeViewPage")},
+                                          std::pair{FObjInspector.data(), QStringLiteral("ObjInspector")}}) {
+        if (!window)
+            continue;
+        window->setAllowedAreas(PanelTreeView);
+        const TToolWinPlace p = ToolWinPlace(ini, section, window);
+        if (p.Location)
+            p.Apply(this, window, PanelTreeView);
+        else
+            docked.append({window, p});
+    }
+    FDockedSizes.clear();
+    if (docked.isEmpty())
+        return;
+    // In the column from top to bottom as saved, each at its saved height.
+    std::stable_sort(docked.begin(), docked.end(),
+                     [](const TDocked& a, const TDocked& b) { return a.Place.Top < b.Place.Top; });
+    for (const TDocked& d : std::as_const(docked)) {
+        if (d.Window->isFloating() && dockWidgetArea(d.Window) == Qt::NoDockWidgetArea)
+            addDockWidget(PanelTreeView, d.Window);
+        d.Window->setFloating(false);
+        removeDockWidget(d.Window);
+    }
+    addDockWidget(PanelTreeView, docked[0].Window, Qt::Vertical);
+    for (int i = 1; i < docked.size(); ++i)
+        splitDockWidget(docked[i - 1].Window, docked[i].Window, Qt::Vertical);
+    for (const TDocked& d : std::as_const(docked)) {
+        d.Window->show();
+        FDockedSizes.append({d.Window, d.Place.Width, d.Place.Height});
+    }
+    ApplyDockedSizes();
+}
+
+void TVhm::ApplyDockedSizes()
+{
+    QList<QDockWidget*> windows;
+    QList<int> heights;
+    int width = -1;
+    bool allHeights = true;
+    for (const TDockedSize& s : std::as_const(FDockedSizes)) {
+        if (!s.Window || s.Window->isFloating() || s.Window->isHidden())
+            return;  // the user moved them since
+        windows << s.Window;
+        heights << s.Height;
+        allHeights = allHeights && s.Height > 0;
+        width = std::max(width, s.Width);
+    }
+    if (windows.isEmpty())
+        return;
+    if (width > 0)
+        resizeDocks({windows[0]}, {std::min(width, this->width() / 2)}, Qt::Horizontal);
+    if (windows.size() < 2)
+        return;
+    if (!allHeights) {
+        // The tree a third of the column, the inspector the rest.
+        const int column = std::max(centralWidget()->height(), 300);
+        heights = {column / 3, column - column / 3};
+    }
+    resizeDocks(windows, heights, Qt::Vertical);
+}
+
 bool TVhm::ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TToolWinMaker& make,
-                       const QString& section, const IniFile& ini)
+                       const QString& section, const IniFile& ini, bool place)
 {
     if (!item->isChecked()) {
         delete window.data();
@@ -213,7 +325,14 @@ bool TVhm::ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TTool
     if (!window)
         return false;
     window->setAllowedAreas(PanelTreeView);
-    TToolWinPlace::Read(ini, section, window->size()).Apply(this, window, PanelTreeView);
+    if (place) {
+        const TToolWinPlace p = ToolWinPlace(ini, section, window);
+        if (p.Location)
+            p.Apply(this, window, PanelTreeView);
+        else
+            PlaceToolWins(ini);
+    }
+    window->show();
     return made;
 }
 

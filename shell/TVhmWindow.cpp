@@ -5,6 +5,7 @@
 #include "pages/THmPage.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,13 +36,43 @@ void TVhm::showEvent(QShowEvent* event)
     KeepOnScreen();
     // Once laid out at its size on screen: page windows made before fit the area, and
     // findings of a check made before are shown over the window.
-    QTimer::singleShot(0, this, [this] {
+    const bool first = !event->spontaneous();
+    QTimer::singleShot(0, this, [this, first] {
         KeepOnScreen();
+        // Tool windows put up before the main window was on screen belong to it now.
+        for (QDockWidget* tool : {FPageTree.data(), FObjInspector.data()})
+            if (tool)
+                TToolWinPlace::KeepAbove(this, tool, first);
+        // Shown by the program (not back from minimised): the column as the file says.
+        if (first)
+            ApplyDockedSizes();
         for (THmPage* page : std::as_const(PgFormList))
             page->FitToArea();
         if (!FPendingFindings.isEmpty())
             ShowMsgWindow(FPendingFindings);
     });
+}
+
+void TVhm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Back from maximised: the normal place lies on the screen.
+    if (event->type() == QEvent::WindowStateChange
+        && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized)
+        && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // The window system gives the normal size back after the change: placed again then.
+        FRestoring = true;
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
+    }
+}
+
+void TVhm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (FRestoring && !isMaximized()) {
+        FRestoring = false;
+        QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
+    }
 }
 
 void TVhm::closeEvent(QCloseEvent* event)

@@ -2,6 +2,10 @@
 # Installs what the build needs (when missing), builds incrementally, then starts the
 # editor on the bundled data ("run") or runs every test ("test").
 set -euo pipefail
+# Paths given on the command line are the caller's: made absolute before the top folder
+# becomes the current one.
+CALLER=$PWD
+abs() { case "$1" in /*) printf '%s\n' "$1" ;; *) printf '%s\n' "$CALLER/$1" ;; esac; }
 cd "$(dirname "$0")/.."
 
 PACKAGES=(qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins libgtest-dev
@@ -26,10 +30,47 @@ BUILD=${KIV_BUILD_DIR:-build}
 case "${1:-run}" in
   run)
     shift || true
+    args=()
+    for a in "$@"; do
+      case "$a" in
+        -*) args+=("$a") ;;
+        *) p=$(abs "$a")
+           [ -e "$p" ] || { echo "$0: no such file: $a" >&2; exit 2; }
+           args+=("$p") ;;
+      esac
+    done
     # The editor, its libraries, the firmware updater it starts and the program folder:
     # no tests, no benchmarks.
     cmake --build "$BUILD" --target KivEdt110 flash
-    exec "$BUILD/bin/KivEdt110" "$@" ;;
+    exec "$BUILD/bin/KivEdt110" "${args[@]}" ;;
+  test-one)
+    # One test program of the plain build, built first, then run with a gtest filter:
+    # test-one test_shell 'PageWindows.*'
+    prog=${2:?usage: $0 test-one <test program> [gtest filter]}
+    filter=${3:-*}
+    cmake --build "$BUILD" --target "$prog"
+    KIVEDIT_HOME="$(cd "$BUILD" && pwd)/bin" exec "$BUILD/tests/$prog" --gtest_filter="$filter" ;;
+  fuzz)
+    # One fuzz target of the sanitized build for a while, as its test runs it, with the
+    # suppressions of tests/san; findings go to build-san/fuzz-artifacts:
+    # fuzz fuzz_prjfile 600 [more seed folders]
+    target=${2:?usage: $0 fuzz <fuzz target> [seconds] [seed folders]}
+    secs=${3:-60}
+    shift; shift; shift || true
+    SAN="$BUILD-san"
+    [ -f "$SAN/build.ninja" ] ||
+      CC=clang CXX=clang++ cmake -S . -B "$SAN" -G Ninja -DKIV_SANITIZE=ON -DKIV_FUZZ=ON
+    cmake --build "$SAN" --target "$target"
+    SAN=$(cd "$SAN" && pwd)
+    corpus="$SAN/${target//_/-}-corpus"
+    mkdir -p "$corpus" "$SAN/fuzz-artifacts" "$SAN/fuzz-home"
+    seeds=()
+    for a in "$@"; do seeds+=("$(abs "$a")"); done
+    LSAN_OPTIONS="suppressions=$PWD/tests/san/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tests/san/ubsan.supp" \
+    XDG_CONFIG_HOME="$SAN/fuzz-home" KIVEDIT_HOME="$SAN/bin" QT_QPA_PLATFORM=offscreen \
+      exec "$SAN/tests/$target" -rss_limit_mb=1024 -max_total_time="$secs" \
+        -artifact_prefix="$SAN/fuzz-artifacts/" "$corpus" "${seeds[@]}" ;;
   test)
     cmake --build "$BUILD"
     ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
@@ -49,6 +90,6 @@ case "${1:-run}" in
     cmake --build "$SAN"
     ctest --test-dir "$SAN" --output-on-failure -j "$(nproc)" ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run [project] | test | test-one <program> [filter] | fuzz <target> [seconds] [seeds]" >&2
     exit 2 ;;
 esac

@@ -1,7 +1,10 @@
 #include "platform/ui/TFileDlg.h"
 
+#include "platform/AppFolders.h"
+#include "platform/IniFile.h"
 #include "platform/ui/UiSeams.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -22,8 +25,51 @@ QString TFileDlg::QtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+namespace {
+QString FoldersFile()
+{
+    return AppFolders::UserFile(QStringLiteral("Folders.ini"));
+}
+}
+
+QString TFileDlg::StartFolder(const QString& kind, const QString& otherwise)
+{
+    const QString fallback = otherwise.isEmpty() ? AppFolders::DocumentsDir() : otherwise;
+    if (kind.isEmpty())
+        return fallback;
+    const IniFile ini(FoldersFile());
+    const QString last = ini.ReadString(QStringLiteral("Folders"), kind, QString());
+    if (!last.isEmpty() && QFileInfo(last).isDir() && !InProgramFolder(last))
+        return last;
+    return fallback;
+}
+
+void TFileDlg::RememberFolder(const QString& kind, const QString& path)
+{
+    if (kind.isEmpty() || path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    IniFile ini(FoldersFile());
+    if (ini.ReadString(QStringLiteral("Folders"), kind, QString()) == folder)
+        return;
+    ini.WriteString(QStringLiteral("Folders"), kind, folder);
+    ini.UpdateFile();
+}
+
+bool TFileDlg::InProgramFolder(const QString& folder)
+{
+    const QString app = QDir::cleanPath(QDir(AppFolders::AppDir()).absolutePath());
+    const QString dir = QDir::cleanPath(QDir(folder).absolutePath());
+    return dir == app || dir.startsWith(app + QLatin1Char('/'));
+}
+
 bool TFileDlg::Execute(QWidget* parent)
 {
+    // A dialog with a folder of its own keeps it, unless that is the program folder.
+    const bool named = !FileName.isEmpty() && !QFileInfo(FileName).isRelative();
+    if (!named && (InitialDir.isEmpty() || (Kind == Save && InProgramFolder(InitialDir))))
+        InitialDir = StartFolder(Remembers);
     QString start = FileName.isEmpty() ? InitialDir : FileName;
     if (!FileName.isEmpty() && QFileInfo(FileName).isRelative() && !InitialDir.isEmpty())
         start = InitialDir + QLatin1Char('/') + FileName;
@@ -39,5 +85,6 @@ bool TFileDlg::Execute(QWidget* parent)
         path += QLatin1Char('.') + ext;
     FileName = path;
     InitialDir = QFileInfo(path).absolutePath();
+    RememberFolder(Remembers, InitialDir);
     return true;
 }

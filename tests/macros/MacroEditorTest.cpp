@@ -1,10 +1,13 @@
 // The macro editor's rules on its 50-line model: row commands, completion and store at
 // close, the check and its error list, sub-macro files and the caption.
 #include "macros/TFileMacroTextStore.h"
+#include "platform/AppFolders.h"
+#include "platform/ui/UiSeams.h"
 #include "support/macros/TFakeMarcoHost.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -415,4 +418,38 @@ TEST(MacroEditor, SettingsAreReadAndThreeWrittenBack)
     EXPECT_TRUE(text.contains("TotalPage=3"));
     EXPECT_TRUE(text.contains("TmpRecName=temp.ini"));
     QFile::remove(path);
+}
+
+// The macro editor's Open starts where a macro file was last saved (or opened), also in a
+// new editor; before any, in the documents folder.
+TEST(MacroEditorUserWindows, OpenStartsWhereAMacroWasLastSaved)
+{
+    QFile::remove(AppFolders::UserFile(QStringLiteral("Folders.ini")));
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("macros")));
+    const QString saved = dir.filePath(QStringLiteral("macros/pump.mrc"));
+    QStringList starts;
+    QString answer;
+    {
+        Editor e(Rows({{0, "NOP"}}));
+        UiSeams::SetFileHook([&](const UiSeams::TFileCall& c) {
+            starts << c.Dir;
+            return answer;
+        });
+        e.Logic.OpenSubFile();
+        ASSERT_EQ(starts.size(), 1);
+        EXPECT_EQ(starts[0], AppFolders::DocumentsDir());
+        answer = saved;
+        ASSERT_TRUE(e.Logic.SaveAs());
+    }
+    Editor next;
+    UiSeams::SetFileHook([&](const UiSeams::TFileCall& c) {
+        starts << c.Dir;
+        return QString();
+    });
+    starts.clear();
+    next.Logic.OpenSubFile();
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0], QFileInfo(saved).absolutePath());
+    UiSeams::ResetHooks();
 }

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +109,7 @@ TEST_F(BtnLabTest, StripOnPdf)
 
     TBtnLab dlg;
     QTest::keyClicks(dlg.cxTextEdit4, QStringLiteral("F3X"));
+    UiSeams::SetExecHook([](QDialog&) { return int(QDialog::Accepted); });  // the printer set above
     QTest::mouseClick(dlg.BtnPrinter, Qt::LeftButton);
     ASSERT_TRUE(Messages.isEmpty());
     EXPECT_EQ(Print.cxTextEdit4->text(), QStringLiteral("F3X"));
@@ -171,4 +174,48 @@ TEST_F(BtnLabTest, StripOnPdf)
     printer.setOutputFileName(tmp.filePath(QStringLiteral("no/such/folder/strip.pdf")));
     QTest::mouseClick(dlg.BtnPrinter, Qt::LeftButton);
     EXPECT_EQ(Messages, QStringList{MsgText(820)});
+}
+
+// Print asks for the printer as File > Print does, a PDF file among the choices; the
+// strip lands in the file chosen there. Cancelled, nothing is printed or said.
+TEST_F(BtnLabTest, UserWindowsPrintOffersThePdfPrinter)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QTemporaryDir tmp;
+    const QString pdf = tmp.filePath(QStringLiteral("labels.pdf"));
+    TBtnLab dlg;
+    QTest::keyClicks(dlg.cxTextEdit1, QStringLiteral("RUN"));
+    QTest::keyClicks(dlg.cxTextEdit5, QStringLiteral("OFF"));
+    int asked = 0;
+    bool accept = false;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* pd = qobject_cast<QPrintDialog*>(&d);
+        if (!pd)
+            return int(QDialog::Rejected);
+        ++asked;
+        EXPECT_TRUE(pd->testOption(QAbstractPrintDialog::PrintToFile));
+        if (!accept)
+            return int(QDialog::Rejected);
+        // The user's choice of "Print to file (PDF)".
+        pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+        pd->printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(dlg.BtnPrinter, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(Messages.isEmpty());
+
+    accept = true;
+    QTest::mouseClick(dlg.BtnPrinter, Qt::LeftButton);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(words.contains(QStringLiteral("RUN"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("OFF"))) << words.toStdString();
 }

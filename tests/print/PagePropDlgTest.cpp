@@ -4,6 +4,7 @@
 #include "print/TListExport.h"
 #include "print/TSaveAsDlg.h"
 #include "print/TShowPagePropDlg.h"
+#include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
 #include "shell/TDocOpener.h"
 
@@ -115,6 +116,7 @@ TEST_F(PagePropDlgTest, TabsChoicesAndPagesRefillTheGrid)
 TEST_F(PagePropDlgTest, ExportsTextAndWorkbook)
 {
     QTemporaryDir dir;
+    QFile::remove(AppFolders::UserFile(QStringLiteral("Folders.ini")));  // no export made before
     TShowPagePropDlg dlg(&Main(), Env());
     dlg.show();
     struct TRun {
@@ -141,7 +143,8 @@ TEST_F(PagePropDlgTest, ExportsTextAndWorkbook)
 
     run = {TSaveAsDlg::TextFile, dir.filePath(QStringLiteral("list.txt"))};
     dlg.BtnSaveAsClick(dlg.BtnSaveAs);
-    EXPECT_EQ(proposed, QStringLiteral("PageTest.txt"));
+    // In the documents folder at first, never the program folder; then where it went last.
+    EXPECT_EQ(proposed, AppFolders::DocumentsDir() + QStringLiteral("/PageTest.txt"));
     EXPECT_EQ(dlg.PgCtrlDB->currentIndex(), int(TShowPagePropDlg::AllTab));
     EXPECT_FALSE(dlg.PgCtrlDB->isTabVisible(TShowPagePropDlg::PageTab));
     const int items = int(dlg.List().Rows.size()) - 1;
@@ -156,7 +159,7 @@ TEST_F(PagePropDlgTest, ExportsTextAndWorkbook)
 
     run = {TSaveAsDlg::ExcelFile, dir.filePath(QStringLiteral("list.xlsx"))};
     dlg.BtnSaveAsClick(dlg.BtnSaveAs);
-    EXPECT_EQ(proposed, QStringLiteral("PageTest.xlsx"));
+    EXPECT_EQ(proposed, QDir::cleanPath(dir.path()) + QStringLiteral("/PageTest.xlsx"));
     ASSERT_TRUE(QFileInfo::exists(run.Path));
     EXPECT_EQ(Opened.size(), 2);
 

@@ -2,9 +2,11 @@
 #include "shell/TToolWinPlace.h"
 
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -132,7 +134,8 @@ TEST(ToolWinPlace, ExtremePlacesAreOffScreen)
     const TToolWinPlace read = TToolWinPlace::Read(ini, "ToolBar1", QSize(120, 30));
     EXPECT_EQ(read.Left, TToolWinPlace::MaxCoord);
     EXPECT_EQ(read.Top, -TToolWinPlace::MaxCoord);
-    EXPECT_EQ(read.Width, TToolWinPlace::MaxCoord);
+    // No larger than the screens.
+    EXPECT_EQ(read.Width, QGuiApplication::primaryScreen()->geometry().width());
     EXPECT_EQ(read.Height, -1);
     EXPECT_FALSE(read.Floats());
 
