@@ -245,7 +245,7 @@ void TDlgProp::FormShow(THmPage* page)
     DownRow = 0;
     FView->setVisible(true);
     // Room for the longest name and the longest value beside it.
-    FView->setMinimumWidth(NameColWidth() + ValueColWidth());
+    FView->setMinimumWidth(NameColWidth() + ValueColWidth() + 22);  // and a scroll bar
     FormResize();
     SyncScroll();
 }
@@ -369,8 +369,10 @@ void TDlgProp::FormResize()
     const bool fits = (FGrid.DefaultRowHeight + 1) * FGrid.RowCount + 1 < h - 2;
     const int reserve = fits ? 7 : 22, half = fits ? 3 : 12;
     int* cw = FGrid.ColWidths;
-    const int names = NameColWidth();
-    if (cw[0] + cw[1] + reserve == w && cw[0] >= names)
+    const int names = NameColWidth(), values = ValueColWidth();
+    // A long value shows whole too where the names leave room for it.
+    const bool valuesFit = cw[1] >= values || w - reserve - values < names;
+    if (cw[0] + cw[1] + reserve == w && cw[0] >= names && valuesFit)
         return;
     if (cw[0] == cw[1])
         FGrid.SetDefaultColWidth(w / 2 - half);
@@ -381,8 +383,7 @@ void TDlgProp::FormResize()
         cw[0] = names;
         cw[1] = std::max(w - names - reserve, 26);
     }
-    // A long value shows whole too where the names leave room for it.
-    if (const int values = ValueColWidth(); cw[1] < values && w - reserve - values >= names) {
+    if (cw[1] < values && w - reserve - values >= names) {
         cw[0] = w - reserve - values;
         cw[1] = values;
     }
