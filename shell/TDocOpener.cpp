@@ -1,5 +1,6 @@
 #include "shell/TDocOpener.h"
 
+#include "appui/ShowMsg.h"
 #include "appui/TLangTable.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/UiSeams.h"
@@ -27,15 +28,13 @@ bool TDocOpener::Open(const QUrl& url)
     // Without a program for it the desktop only tells the error output: the user is told
     // where the file is.
     if (!opened && url.isLocalFile())
-        UiSeams::MessageBox(CannotOpenText(url.toLocalFile()), QMessageBox::Ok, QMessageBox::Warning);
+        UiSeams::MessageBox(CannotOpenText(url.toLocalFile()));
     return opened;
 }
 
 QString TDocOpener::CannotOpenText(const QString& path)
 {
-    return QStringLiteral("The desktop has no program that opens this file:\n%1\n\nOpen it with a program of "
-                          "your choice.")
-        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    return MsgText(859).arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 QString TDocOpener::FindInstalled(const QString& fileName)
