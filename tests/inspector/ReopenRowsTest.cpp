@@ -21,24 +21,9 @@
 
 namespace {
 
-struct TStored {
-    const char* Name;
-    TKivObjType Type;
-    std::function<void(TKivObj&)> Set;
-};
-
-template <class T>
-std::function<void(TKivObj&)> As(std::function<void(T&)> f)
+std::vector<TObjCase> Cases()
 {
-    return [f](TKivObj& o) {
-        if (auto* t = dynamic_cast<T*>(&o))
-            f(*t);
-    };
-}
-
-std::vector<TStored> Cases()
-{
-    std::vector<TStored> cases;
+    std::vector<TObjCase> cases;
     for (int t = 1; t <= 25; ++t)
         cases.push_back({"as made", TKivObjType(t), nullptr});
     // Notify @B5, after the write, Set: stored as 0x11.
@@ -144,7 +129,7 @@ TEST_F(ReopenRowsEditsKeepChoices, OneRowEditedAfterReopenAndPasteKeepsEveryOthe
     TDlgProp d(&Main(), Page);
     d.resize(346, 700);
     d.show();
-    for (const TStored& c : Cases()) {
+    for (const TObjCase& c : Cases()) {
         SCOPED_TRACE(testing::Message() << c.Name << ", type " << int(c.Type));
         Page->FreeObjList();
         // Never stored, or read back as their newer forms: neither reopened nor pasted as made.

@@ -19,25 +19,9 @@
 
 namespace {
 
-// An object as a stored record can leave it.
-struct THeld {
-    const char* Name;
-    TKivObjType Type;
-    std::function<void(TKivObj&)> Set;
-};
-
-template <class T>
-std::function<void(TKivObj&)> As(std::function<void(T&)> f)
+std::vector<TObjCase> Cases()
 {
-    return [f](TKivObj& o) {
-        if (auto* t = dynamic_cast<T*>(&o))
-            f(*t);
-    };
-}
-
-std::vector<THeld> Cases()
-{
-    std::vector<THeld> cases;
+    std::vector<TObjCase> cases;
     // Every type as the tool makes it.
     for (int t = 1; t <= 25; ++t)
         cases.push_back({"as made", TKivObjType(t), nullptr});
@@ -80,7 +64,7 @@ TEST_F(RowHold, RowsShowTheHeldValueAndClampTypedOnesVisibly)
     TDlgProp d(&Main(), Page);
     d.resize(346, 700);
     d.show();
-    for (const THeld& c : Cases()) {
+    for (const TObjCase& c : Cases()) {
         SCOPED_TRACE(testing::Message() << c.Name << ", type " << int(c.Type));
         TKivObj* o = Page->AddObj(c.Type, 40, 20);
         if (!o)
