@@ -72,7 +72,9 @@ void PlainText(QPainter& p, const QFont& font, const QRect& r, const QString& s,
 // Texts drawn as they are written: no mnemonic, tab or line break to lay out.
 bool Literal(const QString& s)
 {
-    return std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c == u'&' || c.unicode() < 0x20; });
+    return std::none_of(s.cbegin(), s.cend(), [](QChar c) {
+        return c == u'&' || c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
 }
 
 // A push button's face: raised, flat while held, or a plain black box (monochrome).

@@ -253,3 +253,43 @@ TEST_F(DlgPropTest, TheLanguageIsAppliedWhenItChangesNotAtEveryShow)
     InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
     EXPECT_EQ(rowNames(), names);
 }
+
+// Shown one object after another, the grid stays up and paints each object from texts laid
+// out at an earlier paint exactly as a fresh inspector paints it; a new font lays them out again.
+TEST_F(DlgPropTest, UserWindowsGridPaintsKeptTextsAsAFreshOne)
+{
+    TKivObj* lamp = Select(3, 80, 40);
+    TKivObj* text = Select(1, 10, 10);
+    auto show = [this](TDlgProp& d, TKivObj* o) {
+        Page->SelList = {o};
+        Page->CurObj = o;
+        d.FormShow(Page);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::sendPostedEvents();
+        return d.View()->grab().toImage();
+    };
+    auto fresh = [&](TKivObj* o, const QFont* font) {
+        TDlgProp d(&Main(), Page);
+        d.resize(346, 400);
+        if (font)
+            d.View()->setFont(*font);
+        d.show();
+        return show(d, o);
+    };
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 400);
+    d.show();
+    show(d, text);
+    show(d, lamp);
+    EXPECT_FALSE(d.View()->isHidden());
+    EXPECT_EQ(show(d, text), fresh(text, nullptr));
+    EXPECT_EQ(show(d, lamp), fresh(lamp, nullptr));
+    QFont big = d.View()->font();
+    big.setPointSize(big.pointSize() + 3);
+    d.View()->setFont(big);
+    EXPECT_EQ(show(d, lamp), fresh(lamp, &big));
+    EXPECT_NE(show(d, lamp), fresh(lamp, nullptr));
+    Page->SelList = {lamp, text};
+    d.FormShow(Page);
+    EXPECT_TRUE(d.View()->isHidden());
+}
