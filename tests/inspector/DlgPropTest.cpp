@@ -289,7 +289,22 @@ TEST_F(DlgPropTest, UserWindowsGridPaintsKeptTextsAsAFreshOne)
     d.View()->setFont(big);
     EXPECT_EQ(show(d, lamp), fresh(lamp, &big));
     EXPECT_NE(show(d, lamp), fresh(lamp, nullptr));
+    // The same object again asks no new layout of the inspector or the window around it.
+    struct TLayouts : QObject {
+        int Seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Seen += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } layouts;
+    d.installEventFilter(&layouts);
+    d.View()->parentWidget()->installEventFilter(&layouts);
+    show(d, lamp);
+    EXPECT_EQ(layouts.Seen, 0);
     Page->SelList = {lamp, text};
     d.FormShow(Page);
     EXPECT_TRUE(d.View()->isHidden());
+    d.removeEventFilter(&layouts);
+    d.View()->parentWidget()->removeEventFilter(&layouts);
 }
