@@ -62,6 +62,7 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
     lay->addWidget(FScroll);
     FPages->addTab(tab, QStringLiteral("Property"));
     setWidget(FPages);
+    FPages->installEventFilter(this);
     FGrid.SetDefaultColWidth(NameColDefault);
     FGrid.OnInvalidate = [this] { FView->update(); };
     FEdtTxt = new QLineEdit(FView);
@@ -678,6 +679,27 @@ bool TDlgProp::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate && isFloating())
         FormActivate();
     return QDockWidget::event(e);
+}
+
+bool TDlgProp::eventFilter(QObject* watched, QEvent* e)
+{
+    // The tab widget paints itself whole, and the window under it, at each layout request,
+    // though a new minimum width of the grid moves nothing in it: it paints when its tab bar
+    // or its page moved.
+    if (watched != FPages || e->type() != QEvent::LayoutRequest || FPagesLayout || !FPages->isVisible()
+        || FPages->testAttribute(Qt::WA_UpdatesDisabled))
+        return QDockWidget::eventFilter(watched, e);
+    QWidget* bar = FPages->tabBar();
+    QWidget* page = FView->parentWidget()->parentWidget();
+    const QRect barWas = bar->geometry(), pageWas = page->geometry();
+    FPagesLayout = true;
+    FPages->setAttribute(Qt::WA_UpdatesDisabled);
+    QCoreApplication::sendEvent(FPages, e);
+    FPages->setAttribute(Qt::WA_UpdatesDisabled, false);
+    FPagesLayout = false;
+    if (bar->geometry() != barWas || page->geometry() != pageWas)
+        FPages->update();
+    return true;
 }
 
 void TDlgProp::closeEvent(QCloseEvent* e)

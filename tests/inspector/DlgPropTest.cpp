@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -264,7 +265,7 @@ TEST_F(DlgPropTest, UserWindowsGridPaintsKeptTextsAsAFreshOne)
         Page->SelList = {o};
         Page->CurObj = o;
         d.FormShow(Page);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 8; ++i)
             QCoreApplication::sendPostedEvents();
         return d.View()->grab().toImage();
     };
@@ -307,4 +308,45 @@ TEST_F(DlgPropTest, UserWindowsGridPaintsKeptTextsAsAFreshOne)
     EXPECT_TRUE(d.View()->isHidden());
     d.removeEventFilter(&layouts);
     d.View()->parentWidget()->removeEventFilter(&layouts);
+}
+
+// Docked in the shown main window, an object needing other room than the last one repaints
+// the grid, not the tab and frames around it.
+TEST_F(DlgPropTest, UserWindowsDockedGridRepaintsAloneForAnotherObject)
+{
+    TKivObj* lamp = Select(3, 80, 40);
+    TKivObj* text = Select(1, 10, 10);
+    Main().show();
+    Main().MmObjInspectorClick(nullptr);
+    auto* d = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
+    ASSERT_TRUE(d);
+    auto choose = [&](TKivObj* o) {
+        Page->SelList = {o};
+        Page->CurObj = o;
+        InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
+        for (int i = 0; i < 8; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return d->View()->minimumWidth();
+    };
+    choose(lamp);
+    const int lampWidth = choose(text);
+    struct TPaints : QObject {
+        int Seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Seen += e->type() == QEvent::Paint;
+            return false;
+        }
+    } tabs, grid;
+    auto* pages = d->findChild<QTabWidget*>(QStringLiteral("PageCtlProp"));
+    pages->installEventFilter(&tabs);
+    d->View()->installEventFilter(&grid);
+    EXPECT_NE(choose(lamp), lampWidth);
+    EXPECT_GT(grid.Seen, 0);
+    EXPECT_EQ(tabs.Seen, 0);
+    pages->removeEventFilter(&tabs);
+    d->View()->removeEventFilter(&grid);
+    Main().MmObjInspectorClick(nullptr);
 }
