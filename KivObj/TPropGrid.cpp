@@ -56,19 +56,25 @@ void Edge(QPainter& p, TR& r, bool sunken)
 
 // Black text from the top-left corner, cut at the rectangle; "&" marks a mnemonic. With a
 // ground colour the text's own extent is filled first.
-void Text(QPainter& p, const QFont& font, const TR& r, const QString& s, const QColor* ground)
+void PlainText(QPainter& p, const QFont& font, const QRect& r, const QString& s, const QColor* ground)
 {
-    if (s.isEmpty() || r.Empty())
-        return;
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
     p.save();
-    p.setClipRect(r.Q());
+    p.setClipRect(r);
     p.setFont(font);
     if (ground)
-        p.fillRect(p.boundingRect(r.Q(), flags, s) & r.Q(), *ground);
+        p.fillRect(p.boundingRect(r, flags, s) & r, *ground);
     p.setPen(Qt::black);
-    p.drawText(r.Q(), flags, s);
+    p.drawText(r, flags, s);
     p.restore();
+}
+
+// Texts drawn as they are written: no mnemonic, tab or line break to lay out.
+bool Literal(const QString& s)
+{
+    return std::none_of(s.cbegin(), s.cend(), [](QChar c) {
+        return c == u'&' || c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
 }
 
 // A push button's face: raised, flat while held, or a plain black box (monochrome).
@@ -124,6 +130,35 @@ QImage PictureOf(const TPropBase& item, bool needCount, bool* fromList)
 } // namespace
 
 TPropGrid::TPropGrid() = default;
+
+void TPropGrid::Text(QPainter& p, const QRect& r, const QString& s, const QColor* ground) const
+{
+    if (s.isEmpty() || r.isEmpty())
+        return;
+    if (!Literal(s))
+        return PlainText(p, Font, r, s, ground);
+    // Shaping a text costs more than drawing it: each is laid out once per font. A bound
+    // keeps the values of object after object from gathering without end.
+    if (Font != FShapedFont || FShaped.size() > 4096) {
+        FShapedFont = Font;
+        FShaped.clear();
+    }
+    p.save();
+    p.setClipRect(r);
+    p.setFont(Font);
+    auto it = FShaped.find(s);
+    if (it == FShaped.end()) {
+        TShaped shaped{QStaticText(s), {}};
+        shaped.Text.setTextFormat(Qt::PlainText);
+        shaped.Bounds = p.boundingRect(QRect(0, 0, 0x10000, 0x10000), Qt::AlignLeft | Qt::AlignTop, s);
+        it = FShaped.insert(s, shaped);
+    }
+    if (ground)
+        p.fillRect(it->Bounds.translated(r.topLeft()) & r, *ground);
+    p.setPen(Qt::black);
+    p.drawStaticText(r.topLeft(), it->Text);
+    p.restore();
+}
 
 TPropGrid::~TPropGrid()
 {
@@ -292,7 +327,7 @@ void TPropGrid::DrawName(QPainter& p, const TPropBase& item, const QRect& rect) 
     // The cell is in the button face already: a ground of that colour would change no pixel.
     const QColor* ground = FixedColor == BtnFace ? nullptr : &FixedColor;
     if (item.PropType != TPropBase::pkGroup) {
-        Text(p, Font, {r.l + (item.Parent ? 18 : 12), r.t, r.r - 1, r.b}, name, ground);
+        Text(p, TR{r.l + (item.Parent ? 18 : 12), r.t, r.r - 1, r.b}.Q(), name, ground);
         return;
     }
     // The expand box: a minus sign while open, a plus sign while closed.
@@ -303,7 +338,7 @@ void TPropGrid::DrawName(QPainter& p, const TPropBase& item, const QRect& rect) 
     Fill(p, {x + 7, r.t + 8, x + 10, r.t + 9}, Qt::black);
     if (!group || group->Open == 0)
         Fill(p, {x + 8, r.t + 7, x + 9, r.t + 10}, Qt::black);
-    Text(p, Font, {x + 14, r.t, r.r - 1, r.b}, name, ground);
+    Text(p, TR{x + 14, r.t, r.r - 1, r.b}.Q(), name, ground);
 }
 
 void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect, const QRect& cellRect,
@@ -324,24 +359,24 @@ void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect,
             if (!pic.isNull())
                 p.drawImage(r.l, r.t + (PictureRow - pic.height()) / 2, pic);
         } else {
-            Text(p, Font, {r.l, r.t, r.r - 1, r.b}, text, &FixedColor);
+            Text(p, TR{r.l, r.t, r.r - 1, r.b}.Q(), text, &FixedColor);
         }
         return;
     }
     switch (item.PropType) {
     case TPropBase::pkGroup:
         Fill(p, r, FixedColor);
-        Text(p, Font, {r.l, r.t, r.r - 1, r.b}, text, nullptr);
+        Text(p, TR{r.l, r.t, r.r - 1, r.b}.Q(), text, nullptr);
         break;
     case TPropBase::pkText:
     case TPropBase::pkTextVal:
         Fill(p, r, white);
-        Text(p, Font, {r.l, r.t, r.r - 1, r.b}, text, nullptr);
+        Text(p, TR{r.l, r.t, r.r - 1, r.b}.Q(), text, nullptr);
         break;
     case TPropBase::pkVal:
     case TPropBase::pkTxtMultiLine: {
         Fill(p, {r.l, r.t, r.r - ButtonWidth, r.b}, white);
-        Text(p, Font, {r.l, r.t, r.r - ButtonWidth - 1, r.b}, text, nullptr);
+        Text(p, TR{r.l, r.t, r.r - ButtonWidth - 1, r.b}.Q(), text, nullptr);
         quint8 up = 0;
         if (const auto* v = dynamic_cast<const TPropVal*>(&item))
             up = v->UpPressed;
@@ -357,7 +392,7 @@ void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect,
     case TPropBase::pkComboTxt:
     case TPropBase::pkComboVal:
         Fill(p, {r.l, r.t, r.r - ButtonWidth - 1, r.b}, white);
-        Text(p, Font, {r.l, r.t, r.r - ButtonWidth, r.b}, text, nullptr);
+        Text(p, TR{r.l, r.t, r.r - ButtonWidth, r.b}.Q(), text, nullptr);
         dropDown();
         break;
     case TPropBase::pkComboBmp: {
@@ -380,7 +415,7 @@ void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect,
         p.setBrush(Qt::black);
         for (int x : {2, 7, 12})
             p.drawEllipse(QRect(b.l + x, y, 3, 3));
-        Text(p, Font, {r.l, r.t, r.r - ButtonWidth, r.b}, text, nullptr);
+        Text(p, TR{r.l, r.t, r.r - ButtonWidth, r.b}.Q(), text, nullptr);
         break;
     }
     default:

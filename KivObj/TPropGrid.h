@@ -3,7 +3,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QRect>
+#include <QStaticText>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,6 +72,15 @@ public:
     void Invalidate();
 
 private:
+    // A cell's text laid out once, drawn again at later paints while the font stays.
+    struct TShaped {
+        QStaticText Text;
+        QRect Bounds;  // its extent from the cell's top-left corner
+    };
+    mutable QHash<QString, TShaped> FShaped;
+    mutable QFont FShapedFont;
+
+    void Text(QPainter& p, const QRect& r, const QString& s, const QColor* ground) const;
     void DrawName(QPainter& p, const TPropBase& item, const QRect& r) const;
     void DrawValue(QPainter& p, const TPropBase& item, const QRect& r, const QRect& cell, bool current) const;
 };

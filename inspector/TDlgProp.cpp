@@ -62,6 +62,7 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
     lay->addWidget(FScroll);
     FPages->addTab(tab, QStringLiteral("Property"));
     setWidget(FPages);
+    FPages->installEventFilter(this);
     FGrid.SetDefaultColWidth(NameColDefault);
     FGrid.OnInvalidate = [this] { FView->update(); };
     FEdtTxt = new QLineEdit(FView);
@@ -211,12 +212,16 @@ void TDlgProp::FormShow(THmPage* page)
     FGrid.GridInitial();
     ShownObj = nullptr;
     PageSize = {};
-    FView->setVisible(false);
+    // The grid stays up from one object to the next: hiding and showing it again would lay
+    // out the whole main window at every click. Holding the focus, it lets it go as before.
+    if (FView->hasFocus() || FView->isAncestorOf(QApplication::focusWidget()))
+        FView->setVisible(false);
     THmPage* p = FPage.data();
     const int mode = p && p->Host() ? p->Host()->EditMode() : 3;
     // One object, not a shape, on a page of the start-up or normal page editor.
     if (!p || mode == 2 || !p->CurObj || p->CurObj->ObjType == 17 || p->CurObj->ObjType < 0
         || p->SelList.size() > 1) {
+        FView->setVisible(false);
         SyncScroll();
         return;
     }
@@ -224,6 +229,7 @@ void TDlgProp::FormShow(THmPage* page)
     const QString file = AppFolders::DataFile(PropRows::DbFile(TLangHost::LangIndex()));
     QString why;
     if (!PropRows::Load(FGrid, file, obj->ObjType, &why)) {
+        FView->setVisible(false);
         // Said once per file: selecting one object after another must not stack boxes.
         static QSet<QString> told;
         if (!told.contains(file)) {
@@ -323,33 +329,36 @@ void TDlgProp::GridToObj()
     SyncScroll();
 }
 
-int TDlgProp::NameColWidth() const
+int TDlgProp::TextWidth(const QString& s) const
 {
     const QFont& font = FView->font();
-    // A bound keeps names of other languages from gathering without end.
-    if (font != FNameFont || FNameWidths.size() > 4096) {
-        FNameFont = font;
-        FNameWidths.clear();
+    // A bound keeps texts of other languages and objects from gathering without end.
+    if (font != FTextFont || FTextWidths.size() > 4096) {
+        FTextFont = font;
+        FTextWidths.clear();
     }
-    const QFontMetrics fm(font);
+    auto width = FTextWidths.constFind(s);
+    if (width == FTextWidths.cend())
+        width = FTextWidths.insert(s, QFontMetrics(font).horizontalAdvance(s));
+    return *width;
+}
+
+int TDlgProp::NameColWidth() const
+{
     int most = 0;
     for (const auto& item : FGrid.Items) {
         const QString name = item->WideName.isEmpty() ? AnsiToWideNew(item->Name) : item->WideName;
         const int indent = item->PropType == TPropBase::pkGroup ? 4 * item->Level + 14 : (item->Parent ? 18 : 12);
-        auto width = FNameWidths.constFind(name);
-        if (width == FNameWidths.cend())
-            width = FNameWidths.insert(name, fm.horizontalAdvance(name));
-        most = std::max(most, indent + *width + 2);
+        most = std::max(most, indent + TextWidth(name) + 2);
     }
     return most;
 }
 
 int TDlgProp::ValueColWidth() const
 {
-    const QFontMetrics fm(FView->font());
     int most = 0;
     for (const auto& item : FGrid.Items)
-        most = std::max(most, fm.horizontalAdvance(item->GetText()));
+        most = std::max(most, TextWidth(item->GetText()));
     // The edit's frame and its up-down or list button beside the text.
     return std::clamp(most + ButtonWidth + 10, 120, 320);
 }
@@ -670,6 +679,27 @@ bool TDlgProp::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate && isFloating())
         FormActivate();
     return QDockWidget::event(e);
+}
+
+bool TDlgProp::eventFilter(QObject* watched, QEvent* e)
+{
+    // The tab widget paints itself whole, and the window under it, at each layout request,
+    // though a new minimum width of the grid moves nothing in it: it paints when its tab bar
+    // or its page moved.
+    if (watched != FPages || e->type() != QEvent::LayoutRequest || FPagesLayout || !FPages->isVisible()
+        || FPages->testAttribute(Qt::WA_UpdatesDisabled))
+        return QDockWidget::eventFilter(watched, e);
+    QWidget* bar = FPages->tabBar();
+    QWidget* page = FView->parentWidget()->parentWidget();
+    const QRect barWas = bar->geometry(), pageWas = page->geometry();
+    FPagesLayout = true;
+    FPages->setAttribute(Qt::WA_UpdatesDisabled);
+    QCoreApplication::sendEvent(FPages, e);
+    FPages->setAttribute(Qt::WA_UpdatesDisabled, false);
+    FPagesLayout = false;
+    if (bar->geometry() != barWas || page->geometry() != pageWas)
+        FPages->update();
+    return true;
 }
 
 void TDlgProp::closeEvent(QCloseEvent* e)

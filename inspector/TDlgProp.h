@@ -72,6 +72,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -105,10 +106,12 @@ private:
     QListWidget* FChoiceList = nullptr;
     bool FSplitCursor = false;
     bool FHooked = false;
+    bool FPagesLayout = false;  // the tab widget's own layout request runs
     int FViewMinWidth = 0;  // the grid view's own, before rows widened it
     int FLangApplied = -1;  // the language whose file the texts came from; -1 none yet
-    // Row names measured in FNameFont: the rows of one object after another repeat their
-    // names, and measuring text is most of a show.
-    mutable QFont FNameFont;
-    mutable QHash<QString, int> FNameWidths;
+    // Row names and values measured in FTextFont: the rows of one object after another
+    // repeat their texts, so each is measured once.
+    mutable QFont FTextFont;
+    mutable QHash<QString, int> FTextWidths;
+    int TextWidth(const QString& s) const;
 };

@@ -14,6 +14,8 @@ TPropGridView::TPropGridView(TDlgProp& dlg, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(false);
+    // The grid paints every pixel of itself: the inspector's frames under it need no paint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TPropGridView::paintEvent(QPaintEvent*)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -252,4 +253,100 @@ TEST_F(DlgPropTest, TheLanguageIsAppliedWhenItChangesNotAtEveryShow)
     Main().LangIndex = lang;
     InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
     EXPECT_EQ(rowNames(), names);
+}
+
+// Shown one object after another, the grid stays up and paints each object from texts laid
+// out at an earlier paint exactly as a fresh inspector paints it; a new font lays them out again.
+TEST_F(DlgPropTest, UserWindowsGridPaintsKeptTextsAsAFreshOne)
+{
+    TKivObj* lamp = Select(3, 80, 40);
+    TKivObj* text = Select(1, 10, 10);
+    auto show = [this](TDlgProp& d, TKivObj* o) {
+        Page->SelList = {o};
+        Page->CurObj = o;
+        d.FormShow(Page);
+        for (int i = 0; i < 8; ++i)
+            QCoreApplication::sendPostedEvents();
+        return d.View()->grab().toImage();
+    };
+    auto fresh = [&](TKivObj* o, const QFont* font) {
+        TDlgProp d(&Main(), Page);
+        d.resize(346, 400);
+        if (font)
+            d.View()->setFont(*font);
+        d.show();
+        return show(d, o);
+    };
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 400);
+    d.show();
+    show(d, text);
+    show(d, lamp);
+    EXPECT_FALSE(d.View()->isHidden());
+    EXPECT_EQ(show(d, text), fresh(text, nullptr));
+    EXPECT_EQ(show(d, lamp), fresh(lamp, nullptr));
+    QFont big = d.View()->font();
+    big.setPointSize(big.pointSize() + 3);
+    d.View()->setFont(big);
+    EXPECT_EQ(show(d, lamp), fresh(lamp, &big));
+    EXPECT_NE(show(d, lamp), fresh(lamp, nullptr));
+    // The same object again asks no new layout of the inspector or the window around it.
+    struct TLayouts : QObject {
+        int Seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Seen += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } layouts;
+    d.installEventFilter(&layouts);
+    d.View()->parentWidget()->installEventFilter(&layouts);
+    show(d, lamp);
+    EXPECT_EQ(layouts.Seen, 0);
+    Page->SelList = {lamp, text};
+    d.FormShow(Page);
+    EXPECT_TRUE(d.View()->isHidden());
+    d.removeEventFilter(&layouts);
+    d.View()->parentWidget()->removeEventFilter(&layouts);
+}
+
+// Docked in the shown main window, an object needing other room than the last one repaints
+// the grid, not the tab and frames around it.
+TEST_F(DlgPropTest, UserWindowsDockedGridRepaintsAloneForAnotherObject)
+{
+    TKivObj* lamp = Select(3, 80, 40);
+    TKivObj* text = Select(1, 10, 10);
+    Main().show();
+    Main().MmObjInspectorClick(nullptr);
+    auto* d = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
+    ASSERT_TRUE(d);
+    auto choose = [&](TKivObj* o) {
+        Page->SelList = {o};
+        Page->CurObj = o;
+        InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
+        for (int i = 0; i < 8; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return d->View()->minimumWidth();
+    };
+    choose(lamp);
+    const int lampWidth = choose(text);
+    struct TPaints : QObject {
+        int Seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Seen += e->type() == QEvent::Paint;
+            return false;
+        }
+    } tabs, grid;
+    auto* pages = d->findChild<QTabWidget*>(QStringLiteral("PageCtlProp"));
+    pages->installEventFilter(&tabs);
+    d->View()->installEventFilter(&grid);
+    EXPECT_NE(choose(lamp), lampWidth);
+    EXPECT_GT(grid.Seen, 0);
+    EXPECT_EQ(tabs.Seen, 0);
+    pages->removeEventFilter(&tabs);
+    d->View()->removeEventFilter(&grid);
+    Main().MmObjInspectorClick(nullptr);
 }
