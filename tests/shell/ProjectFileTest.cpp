@@ -15,6 +15,7 @@
 #include "shell/TFrmAutoSaveSet.h"
 #include "support/TestEnv.h"
 #include "support/pages/PageFixture.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,18 +34,8 @@
 namespace {
 const char* const Exts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using TestFiles::Bytes;
+using TestFiles::Put;
 
 // The main window with every question and file chooser answered from the test's lists.
 class ProjectFile : public ::testing::Test {

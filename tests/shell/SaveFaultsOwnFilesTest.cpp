@@ -7,6 +7,7 @@
 #include "project/TPrjFile.h"
 #include "shell/TKveIni.h"
 #include "support/pages/PageFixture.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,18 +37,8 @@ constexpr bool MemoryMeasured = true;
 
 const char* const SideExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
+using TestFiles::Bytes;
+using TestFiles::Put;
 
 // Every file below dir, relative to it.
 QStringList Files(const QString& dir)

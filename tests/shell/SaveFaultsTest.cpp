@@ -8,6 +8,7 @@
 #include "shell/TKveIni.h"
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,18 +35,8 @@ QString DemoDir()
     return TestEnv::DataDir() + QStringLiteral("/shell/projects");
 }
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using TestFiles::Bytes;
+using TestFiles::Put;
 
 // Every file of a folder with its bytes.
 TFiles Files(const QString& dir)
