@@ -242,19 +242,23 @@ TEST(MessageTable, EditsKeepChoicesOneNameEachInEveryLanguage)
             for (const QString& key : lan.ReadSection(section)) {
                 const QString rest = key.section(u'.', 1);
                 const QString value = lan.ReadString(section, key, QString());
-                if (rest == QLatin1String("Font_Box.Items[2]"))
+                if (rest == QLatin1String("Font_Box.Items[2]")) {
                     EXPECT_EQ(value, list[175]) << key.toStdString();
-                if (rest == QLatin1String("RefBtn.Caption"))
+                }
+                if (rest == QLatin1String("RefBtn.Caption")) {
                     EXPECT_EQ(value, QStringLiteral("...")) << key.toStdString();
+                }
                 if (rest == QLatin1String("ValType_Box.Items[0]") || rest == QLatin1String("ValType_Box.Items[1]")) {
                     const auto at = first.emplace(rest, value).first;
                     EXPECT_EQ(value, at->second) << key.toStdString();
                 }
-                if (lang == 1)
-                    for (const char* word : {"位元", "型态", "十进位", "字型", "字元", "参考"})
+                if (lang == 1) {
+                    for (const char* word : {"位元", "型态", "十进位", "字型", "字元", "参考"}) {
                         EXPECT_FALSE(value == QString::fromUtf8(word) || (value.contains(QString::fromUtf8(word))
                                                                           && !value.contains(QStringLiteral("参考值"))))
                             << key.toStdString() << " " << value.toStdString();
+                    }
+                }
             }
 
         const QString hide = text(QStringLiteral("Vhm.MmHide.Caption"));

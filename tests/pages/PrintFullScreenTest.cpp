@@ -122,8 +122,9 @@ TEST_F(PrintView, FullScreenShowsThePageBeingEdited)
                 const bool shownInked = qGray(shownPic.pixel(x, y)) < 128;
                 pageInk += inked && shownInked;
                 extraInk += !inked && shownInked;
-                if (!grounds.contains(QPoint(x, y)))
+                if (!grounds.contains(QPoint(x, y))) {
                     EXPECT_FALSE(inked && !shownInked) << x << "," << y;
+                }
             }
         EXPECT_GT(pageInk, 0);
         EXPECT_GT(extraInk, 0);

@@ -253,8 +253,9 @@ protected:
                 EXPECT_TRUE(inSheet);
             }
             // The printout lists the write (or only) device; the square meter none.
-            if (poppler && o.Type != 10 && !o.Texts[0].isEmpty())
+            if (poppler && o.Type != 10 && !o.Texts[0].isEmpty()) {
                 EXPECT_TRUE(printed.contains(V->MsgList.value(113) + u':' + o.Texts[0])) << qPrintable(printed);
+            }
         }
 
         // The full-screen view, of each page: the texts and, over the objects, whole.
