@@ -59,10 +59,12 @@ void SetNumTextRow(const TPropGrid& grid, size_t i, qint32 max, qint32 min, int 
     r.SetText(QString::fromLatin1(PropFill::NumToTxt(quint32(r.GetValue()), valType, valLen)));
 }
 
-qint32 LevelRowValue(const TPropGrid& grid, size_t i, const TEnv& env)
+qint32 LevelRowValue(const TPropGrid& grid, size_t i, const TEnv& env, qint32 held)
 {
     const int level = RowAt<TPropComboVal>(grid, i).ItemIndex;
-    return RowShown(grid, i) && (!env.UserLevelHeld || env.UserLevelHeld(level)) ? level : 0;
+    if (!RowShown(grid, i) || level == held)
+        return held;
+    return !env.UserLevelHeld || env.UserLevelHeld(level) ? level : 0;
 }
 
 qint32 TypeLimit(int valType, int valLen, int which)

@@ -36,9 +36,10 @@ void SetComboRow(const TPropGrid& grid, size_t i, qint32 index, qint32 base, qin
 void SetNumChoiceRow(const TPropGrid& grid, size_t i, qint32 index, qint32 first, qint32 count);
 // Row i as a number kept as text, shown in its value type and length.
 void SetNumTextRow(const TPropGrid& grid, size_t i, qint32 max, qint32 min, int valType, int valLen, qint32 value);
-// The user level chosen in number-choice row i: 0 while the row is hidden or when no user
-// password grants the level.
-qint32 LevelRowValue(const TPropGrid& grid, size_t i, const TEnv& env);
+// The user level of number-choice row i. The level the object holds stays while the row
+// is hidden or still shows it (another row was edited); a level chosen there stays when a
+// user password grants it, else it is 0.
+qint32 LevelRowValue(const TPropGrid& grid, size_t i, const TEnv& env, qint32 held);
 // The upper (which 1) or lower (any other which) limit of a value type and length.
 qint32 TypeLimit(int valType, int valLen, int which);
 // A choice over messages that need not follow each other (per-model tables).

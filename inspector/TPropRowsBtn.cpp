@@ -276,7 +276,8 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         keys.Refused = BtnModels::MaintainedRefused(env.PanelModel);
     keys.ReleaseRefused = kindChanged;
     PropRowsNum::BookKey(b.FunKey, RowIndex(g, RKeyOn) != 0, RowIndex(g, RKey), keys, env);
-    b.UserLevel = LevelRowValue(g, RLevel, env);
+    // A maintained button takes no level: its row is hidden.
+    b.UserLevel = k == 5 ? 0 : LevelRowValue(g, RLevel, env, b.UserLevel);
     b.SetSurface(quint8(RowIndex(g, RShape)));
     b.FontSet(RowIndex(g, RFont));
     // The multi-state device kind.

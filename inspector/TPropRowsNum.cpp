@@ -241,7 +241,7 @@ void GridToGetVal(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool o
         ResetRef(call, callNew, false, env);
     }
     BookKey(v.FunKey, RowIndex(g, 21) != 0, RowIndex(g, 22), InputKeyRules(env, older), env);
-    v.UserLevel = LevelRowValue(g, 23, env);
+    v.UserLevel = LevelRowValue(g, 23, env, v.UserLevel);
     v.SetObjFrame(quint8(RowIndex(g, 24)));
     v.FontSet(RowIndex(g, 25));
     v.HPos = quint8(RowIndex(g, 26));

@@ -481,6 +481,9 @@ TDlgMsg TValStGetLogic::CheckEntries()
         if (!DlgDev::DevAddrCheck(dev, DevCallTxt.Text, 0, is32, Comp[Notify].DevChk, Comp[Notify].MemType))
             return Refuse(7);
     }
+    // A level no user password grants could never be entered on the panel.
+    if (ComboBox_UserLevel.Index > 0 && !FCtx.UserLevelHeld(ComboBox_UserLevel.Index))
+        return Refuse(107);
     return {};
 }
 

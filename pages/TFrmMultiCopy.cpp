@@ -51,7 +51,7 @@ void TMultiCopy::StepObjAddr(TKivObj& o, int n, const TDeviceInfo& dev)
             *r.Addr = dev.NextDevAddr(*r.Addr, kind, mem, name, bit, valLen);
         if (r.Bit)
             *r.Bit = quint8(bit);
-        *r.Txt = dev.AddrToDevTxt(*r.Addr, kind, mem, name, bit, valLen);
+        *r.Txt = dev.StoredAddrTxt(*r.Addr, kind, mem, name, bit, valLen);
     };
     switch (t) {
     case 2: case 22: case 4: case 8: case 9: case 14: case 15: case 16:

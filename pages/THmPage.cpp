@@ -633,16 +633,18 @@ void THmPage::FixLoadedObj(TKivObj& o)
 
     if (env.Dev && refs[0].Exists() && t != 24) {
         const int valLen = TObjRefs::ValLen(o);
-        // An address the driver has no name for shows in its raw form; in a paste it is left
-        // empty, for the repair below.
+        // An address the driver has no name for shows in its raw form and keeps its number,
+        // pasted or not: the user chose that number. Only a pasted panel address outside the
+        // panel's own devices is left empty, for the repair below.
         auto rebuild = [&](const TObjRefs::TRef& r, int kind) {
             const bool mem = r.Mem && *r.Mem, name = r.Name && *r.Name;
             const int bit = r.Bit ? *r.Bit : 0;
-            *r.Txt = Pasting ? env.Dev->AddrToDevTxt(*r.Addr, kind, mem, name, bit, valLen)
-                             : env.Dev->StoredAddrTxt(*r.Addr, kind, mem, name, bit, valLen);
+            *r.Txt = Pasting && mem ? env.Dev->AddrToDevTxt(*r.Addr, kind, mem, name, bit, valLen)
+                                    : env.Dev->StoredAddrTxt(*r.Addr, kind, mem, name, bit, valLen);
         };
         rebuild(refs[0], kind0);
-        // A pasted object's device the controller does not have becomes a default device.
+        // A pasted reference without an address, or with a panel address the panel does not
+        // have, becomes a default device.
         auto repair = [&](const TObjRefs::TRef& r, bool bit) {
             if (r.Txt->isEmpty()) {
                 *r.Addr = bit ? env.Dev->DefBitAddr : env.Dev->DefWordAddr;

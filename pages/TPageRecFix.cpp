@@ -9,10 +9,11 @@
 namespace {
 // kind: 0 bit, 1 value, 2 least significant bit (the condition kind shifted down). A
 // reference without an address stays without one: giving it a device would switch on a
-// setting the page never had.
+// setting the page never had. A controller address keeps its number though the driver has
+// no name for it (it shows raw); a panel address the panel does not have is repaired.
 void Repair(qint32& addr, int kind, quint8 mem, quint8 name, quint8 bit, const TPageEnv& env)
 {
-    if (!env.Dev || addr == -1)
+    if (!env.Dev || addr == -1 || mem == 0)
         return;
     if (env.Dev->AddrToDevTxt(addr, kind, mem != 0, name != 0, bit, 0).isEmpty())
         addr = kind == 0 ? env.Dev->DefBitAddr : env.Dev->DefWordAddr;

@@ -53,9 +53,9 @@ TEST_F(InputFixture, OpensWithTheObjectsValues)
     EXPECT_EQ(e.RefKey_Box.Count, 23);
 }
 
-// The sixteen checks in their order: each row breaks one more entry than the row below it
+// The seventeen checks in their order: each row breaks one more entry than the row below it
 // needs, so the first failing check is the one named.
-TEST_F(InputFixture, TheSixteenChecksInOrder)
+TEST_F(InputFixture, TheSeventeenChecksInOrder)
 {
     struct TStep {
         int Msg;
@@ -77,8 +77,10 @@ TEST_F(InputFixture, TheSixteenChecksInOrder)
         {104, [](L& d) { d.DevWriteTxt.Text = "C200"; }},
         {6, [](L& d) { d.DevWriteTxt.Text = "D100"; d.DevRd_Chk.Checked = true; d.DevReadTxt.Text = "Q1"; }},
         {104, [](L& d) { d.DevReadTxt.Text = "C200"; }},
-        {7, [](L& d) { d.DevReadTxt.Text = "D5"; d.Call_Chk.Checked = true; d.DevCallTxt.Text = "D5"; }},
-        {-1, [](L& d) { d.DevCallTxt.Text = "M5"; }},
+        {7, [](L& d) { d.DevReadTxt.Text = "D5"; d.Call_Chk.Checked = true; d.DevCallTxt.Text = "D5"; d.ComboBox_UserLevel.Index = 3; }},
+        // A level no user password grants, as the button dialog refuses it.
+        {107, [](L& d) { d.DevCallTxt.Text = "M5"; }},
+        {-1, [](L& d) { d.ComboBox_UserLevel.Index = 1; }},
     };
     L d = Open();
     for (const TStep& s : steps) {

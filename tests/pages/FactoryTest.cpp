@@ -197,16 +197,22 @@ TEST_F(PageTest, PastedObjectsGiveUpTakenKeysAndUnknownDevices)
     input.UserLevel = 255;
     input.WrAddr = -1;
     input.CallAddr = 0x7777777;
+    input.CallMemFlag = 1;
     input.CallOn = 1;
+    input.RdAddr = 0x7777777;
+    input.RdOn = 1;
     page->FixLoadedObj(*first);
     page->FixLoadedObj(*second);
     EXPECT_EQ(static_cast<TKivBtnBase&>(*first).FunKey, 3);
     EXPECT_EQ(page->PgBtnKeyUsed[3], 1);
     EXPECT_EQ(input.FunKey, 255);
     EXPECT_EQ(input.UserLevel, 0);
-    // No device for the write address, no such bit for the notify address.
+    // No device for the write address, no such panel bit for the notify address; a
+    // controller number the driver has no name for is kept, shown raw.
     EXPECT_EQ(input.WrAddr, 0x100);
     EXPECT_EQ(input.CallAddr, 0x20);
+    EXPECT_EQ(input.RdAddr, 0x7777777);
+    EXPECT_EQ(input.RdAddrTxt, "$7777777");
     EXPECT_FALSE(first->InfoTxt.isEmpty());
 
     // Outside a paste a key is simply taken, and an older project's ports are reset.
