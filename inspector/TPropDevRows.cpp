@@ -154,8 +154,9 @@ bool TakeAddr(const QString& text, const TDevFields& f, int checkKind, int valLe
 {
     if (!env.Dev || !DlgDev::DevAddrCheck(*env.Dev, text, checkKind, valLen, f.DevChk, f.MemType))
         return false;
-    // The text shown for an address without a bit, left as it was, keeps that address.
-    if (f.DevBit == DevRowNoBit && text == AddrText(f, checkKind >> 4, valLen, env))
+    // The text the row shows for the stored address, left as it was, keeps that address
+    // whole: a bit the text cannot show (none, or one beside a word) and the number.
+    if (text == AddrText(f, checkKind >> 4, valLen, env))
         return true;
     f.DevBit = DlgDev::GetDevBit(*env.Dev, text, f.DevChk, f.MemType);
     f.DevAddr = DlgDev::DevTxtToAddr(*env.Dev, text, checkKind, f.DevBit, f.DevChk, f.MemType);

@@ -64,7 +64,8 @@ void ResetRef(const TDevFields& f, bool on, bool word, const TEnv& env);
 QString AddrText(const TDevFields& f, int kind, int valLen, const TEnv& env);
 // Checks text as an address of the reference (check kind 0 bit, 16 word, 32 either) and
 // takes it: the text as typed (keepTyped) or as the device model writes it. False, with
-// nothing changed, for a refused text.
+// nothing changed, for a refused text. The text the row shows for the stored address
+// changes nothing.
 bool TakeAddr(const QString& text, const TDevFields& f, int checkKind, int valLen, const TEnv& env, bool keepTyped);
 
 // Rows first .. first + 3 from the reference: the memory type (then hidden), the address

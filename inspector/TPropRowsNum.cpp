@@ -219,9 +219,21 @@ TKeyRules InputKeyRules(const TEnv& env, bool older)
     return r;
 }
 
+// What a limit row shows for a stored limit: clamped into the type and the other limit.
+qint32 ShownLimit(quint32 held, qint32 max, qint32 min, int valType, int valLen)
+{
+    TPropTextVal row;
+    SetTextValRow(row, max, min, valType, valLen, qint32(held));
+    return row.GetValue();
+}
+
 void GridToGetVal(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool older)
 {
     const TDevFields wr = WrtFields(v), rd = ReadFields(v), call = NotifyFields(v);
+    // A stored limit outside its type or beyond the other limit shows clamped; while its
+    // row is not edited the stored one stays.
+    const qint32 shownMax = ShownLimit(v.MaxVal, TypeLimit(v.ValType, v.ValLen, 1), qint32(v.MinVal), v.ValType, v.ValLen);
+    const qint32 shownMin = ShownLimit(v.MinVal, qint32(v.MaxVal), TypeLimit(v.ValType, v.ValLen, 0), v.ValType, v.ValLen);
     if (v.WrMemFlag != 0 && RowIndex(g, 5) == 0) {
         v.WrMemFlag = 0;
         SetDefaultAddr(wr, true, env);
@@ -265,8 +277,10 @@ void GridToGetVal(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool o
         v.IntNum = quint8(HeldRowValue(g, 30, MaxIntDigits(oldType, oldLen), MaxIntDigits(v.ValType, v.ValLen), 1));
     v.DecNum = quint8(HeldRowValue(g, 31, MaxDecDigits(oldType, oldLen, oldInt),
                                    MaxDecDigits(v.ValType, v.ValLen, v.IntNum), 0));
-    v.MaxVal = quint32(RowAt<TPropTextVal>(g, 32).GetValue());
-    v.MinVal = quint32(RowAt<TPropTextVal>(g, 33).GetValue());
+    if (const qint32 max = RowAt<TPropTextVal>(g, 32).GetValue(); max != shownMax)
+        v.MaxVal = quint32(max);
+    if (const qint32 min = RowAt<TPropTextVal>(g, 33).GetValue(); min != shownMin)
+        v.MinVal = quint32(min);
 }
 
 }

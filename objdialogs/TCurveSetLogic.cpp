@@ -59,6 +59,8 @@ void TCurveSetLogic::FormShow()
     Comp.DevChk = FObj.RdNameFlag;
     Comp.Port = FObj.RdPort;
     Comp.MemType = xy ? static_cast<const TKivXyCurve&>(FObj).XyMemFlag : FObj.RdMemFlag;
+    // A raw text keeps the memory flag while it is the text shown for the stored address.
+    Comp.Shown = DevRefTxt.Text;
 }
 
 // A limit outside 0-65535 names its label; a maximum below its minimum names both.

@@ -2,12 +2,14 @@
 // typed or the choice taken): the object's record is its twin's byte for byte, the twin
 // given only what that row sets. The input holds what stored records and the user can give
 // it and the rows would not offer anew: a user level no password grants, a raw address
-// with a bit, stations and ports off the defaults, a booked function key.
+// with a bit, a word address with a bit its text does not show, stations and ports off the
+// defaults, a booked function key.
 #include "inspector/TDlgProp.h"
 
 #include "KivObj/KivObj.h"
 #include "KivObj/TPropGrid.h"
 #include "pages/TInspectorSeam.h"
+#include "pages/TObjRecWriters.h"
 #include "support/inspector/InspectorPage.h"
 
 #include <QLineEdit>
@@ -41,8 +43,9 @@ void Held(TInput& v)
     v.WrStation = 9;
     v.WrPort = 1;
     v.RdOn = 1;
-    v.RdAddr = 0x4064;  // D100
+    v.RdAddr = 0x4064;  // D100, with a bit its text does not show
     v.RdAddrTxt = QStringLiteral("D100");
+    v.RdBit = 3;
     v.RdStation = 3;
     v.RdPort = 0;
     v.CallOn = 1;
@@ -96,10 +99,11 @@ protected:
         }
         return v;
     }
-    static QByteArray Rec(TKivObj& o)
+    // The object's record as its page stores it.
+    QByteArray Rec(TKivObj& o)
     {
         QByteArray rec;
-        o.ObjDataChx(rec, 0);
+        EXPECT_GT(TObjRecWriters::Write(*Page, o, rec), 0);
         return rec;
     }
 };
@@ -171,7 +175,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, InputRowsAsUserSet, ::testing::Values(
                  v.RdPort = port;
                  v.RdStation = station;
              }},
-    TRowEdit{"ReadAddress", 11, -1, "D7", [](TInput& v, quint8, quint8) { v.RdAddr = 0x4007; }},
+    TRowEdit{"ReadAddress", 11, -1, "D7",
+             [](TInput& v, quint8, quint8) {
+                 v.RdAddr = 0x4007;
+                 v.RdBit = 0;
+             }},
     TRowEdit{"ReadPort", 12, 1, nullptr, [](TInput& v, quint8, quint8) { v.RdPort = 1; }},
     TRowEdit{"ReadStation", 13, -1, "8", [](TInput& v, quint8, quint8) { v.RdStation = 8; }},
     TRowEdit{"NotifyOff", 14, 0, nullptr,

@@ -11,6 +11,7 @@
 #include "KivObj/TPropGrid.h"
 #include "KivObj/TPropVal.h"
 #include "pages/TInspectorSeam.h"
+#include "pages/TObjRecWriters.h"
 #include "support/inspector/InspectorPage.h"
 
 #include <QLineEdit>
@@ -49,10 +50,12 @@ std::vector<TObjCase> Cases()
 
 class RowHold : public InspectorPageTest {
 protected:
-    static QByteArray Record(TKivObj& o)
+    // The object's record as its page stores it; none for a type that stores only the
+    // record it was read from (a page number, a parameter write).
+    QByteArray Record(TKivObj& o)
     {
         QByteArray rec;
-        o.ObjDataChx(rec, 0);
+        TObjRecWriters::Write(*Page, o, rec);
         return rec;
     }
 };
@@ -69,8 +72,10 @@ TEST_F(RowHold, RowsShowTheHeldValueAndClampTypedOnesVisibly)
         TKivObj* o = Page->AddObj(c.Type, 40, 20);
         if (!o)
             continue;  // a type the tools do not place
-        if (c.Set)
+        if (c.Set) {
             c.Set(*o);
+            o->BmpRePaint();  // the record holds the picture of the fields set
+        }
         Page->SelList = {o};
         Page->CurObj = o;
         const QByteArray held = Record(*o);

@@ -4,6 +4,7 @@
 
 #include "KivObj/TPropGrid.h"
 #include "pages/TInspectorSeam.h"
+#include "pages/TObjRecWriters.h"
 #include "pages/TObjRefs.h"
 #include "pickers/DlgNames.h"
 #include "platform/AppFolders.h"
@@ -121,10 +122,11 @@ protected:
         return o;
     }
 
-    static QByteArray Record(TKivObj& o)
+    // The object's record as its page stores it.
+    QByteArray Record(TKivObj& o)
     {
         QByteArray rec;
-        o.ObjDataChx(rec, 0);
+        EXPECT_GT(TObjRecWriters::Write(*Page, o, rec), 0);
         return rec;
     }
 

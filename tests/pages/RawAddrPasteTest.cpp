@@ -5,6 +5,7 @@
 #include "KivObj/KivObj.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/TFrmMultiCopy.h"
+#include "pages/TObjRecWriters.h"
 #include "pages/TObjRefs.h"
 #include "support/pages/PageFixture.h"
 
@@ -26,22 +27,30 @@ std::ostream& operator<<(std::ostream& os, const TRawCase& c)
     return os << c.Name;
 }
 
+// The object's record as its page stores it.
 QByteArray Rec(TKivObj& o)
 {
     QByteArray rec;
-    o.ObjDataChx(rec, 0);
+    const auto* page = qobject_cast<THmPage*>(o.Parent);
+    EXPECT_TRUE(page);
+    if (page) {
+        EXPECT_GT(TObjRecWriters::Write(*page, o, rec), 0);
+    }
     return rec;
 }
 
-// The record of a copy as it would be at the source's place: copies lie elsewhere.
-QByteArray RecAt(TKivObj& copy, const TKivObj& source)
+// The record of a copy with the source's place: copies lie elsewhere (each record starts
+// with type, length and the rectangle's left, top, right and bottom in panel pixels), and
+// the copy's size is the source's.
+QByteArray RecAt(TKivObj& copy, const QByteArray& src)
 {
-    const QPoint was(copy.Left, copy.Top);
-    copy.Left = source.Left;
-    copy.Top = source.Top;
     QByteArray rec = Rec(copy);
-    copy.Left = was.x();
-    copy.Top = was.y();
+    if (rec.size() < 12 || src.size() < 12)
+        return rec;
+    auto u16 = [](const QByteArray& r, int at) { return int(quint8(r[at])) << 8 | quint8(r[at + 1]); };
+    EXPECT_EQ(u16(rec, 8) - u16(rec, 4), u16(src, 8) - u16(src, 4)) << "width";
+    EXPECT_EQ(u16(rec, 10) - u16(rec, 6), u16(src, 10) - u16(src, 6)) << "height";
+    rec.replace(4, 8, src.mid(4, 8));
     return rec;
 }
 
@@ -119,7 +128,7 @@ protected:
         ASSERT_GT(p.ObjCount(), from);
         for (int k = from; k < p.ObjCount(); ++k) {
             TKivObj& copy = *Obj(p, k);
-            EXPECT_EQ(Hex(RecAt(copy, source)), Hex(src)) << "object " << k;
+            EXPECT_EQ(Hex(RecAt(copy, src)), Hex(src)) << "object " << k;
             for (int i = 0; i < 3; ++i) {
                 const QString want = TObjRefs::Text(const_cast<TKivObj&>(source), i, *DevInfo);
                 EXPECT_EQ(TObjRefs::Text(copy, i, *DevInfo), want) << "object " << k << " reference " << i;
