@@ -784,19 +784,11 @@ QString TDeviceInfo::AddrToTxt96(quint32 a, int kind, int bit) const
 QString TDeviceInfo::StoredAddrTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const
 {
     QString t = AddrToDevTxt(addr, kind, panelMem, devName, bit, valLen);
-    // A name that reads back as another number or bit is no name for it: a drive-network
-    // station the text cannot carry, a bit past the device's, a bit stored beside the
-    // number of a device that numbers its bits one by one.
-    if (devName && !panelMem && !t.isEmpty()) {
-        const bool bitKind = kind == 0 || kind == 2;
-        if (Is96()) {
-            if (TxtToAddr96(t.toUpper()) != addr || (bitKind && Bit96(t.toUpper()) != bit))
-                t.clear();
-        } else if (DevTxtToAddr(t, kind == 0 ? 0 : kind == 1 ? 16 : 2, false, true) != addr
-                   || (bitKind && GetDevBit(t, true, false) != bit)) {
-            t.clear();
-        }
-    }
+    // A drive-network name that reads back as another number or bit (a station the text
+    // cannot carry, a bit past the device's) is no name for it.
+    if (Is96() && devName && !panelMem && !t.isEmpty()
+        && (TxtToAddr96(t.toUpper()) != addr || ((kind == 0 || kind == 2) && Bit96(t.toUpper()) != bit)))
+        t.clear();
     if (addr == -1 || (!t.isEmpty() && devName))
         return t;
     if (t.isEmpty())

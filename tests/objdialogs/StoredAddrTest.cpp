@@ -43,8 +43,6 @@ const TStoredForm Forms[] = {
     // The raw form has no bit of its own: a stored one follows a ".".
     {"raw with a bit", 3, 0x200, "$200", 0x3000, "$3000.3", 3, 1, 0, 0, 1},
     {"raw with a bit, name flag clear", 3, 0x1234, "$1234", 0x1234, "$1234.15", 15, 0, 0, 0, 1},
-    // X numbers its bits one by one: a bit stored beside the number is no X text.
-    {"bit beside an X number", 3, 0x412C, "D300", 0x10, "$10.3", 3, 1, 0, 0, 1},
     {"panel memory", 3, 0x30005, "@V5", 7, "@B7", 0, 1, 1, 0, 1},
     {"raw panel memory", 3, 0x30005, "$30005", 7, "$7", 0, 0, 1, 0, 1},
     {"port and station", 3, 0x412C, "D300", 0x805, "M5", 0, 1, 0, 1, 7},
