@@ -120,9 +120,9 @@ protected:
         SelectOnly(*Page, o);
         return o;
     }
-    // Every object of page p after the first n is the source again, byte for byte, and
-    // shows its addresses as the source does.
-    void ExpectCopies(THmPage& p, int from, const QByteArray& src, const TKivObj& source, const char* step)
+    // Every object of page p from the given one on is the source again, byte for byte, and
+    // shows its addresses as the source did (texts).
+    void ExpectCopies(THmPage& p, int from, const QByteArray& src, const QStringList& texts, const char* step)
     {
         SCOPED_TRACE(step);
         ASSERT_GT(p.ObjCount(), from);
@@ -130,11 +130,10 @@ protected:
             TKivObj& copy = *Obj(p, k);
             EXPECT_EQ(Hex(RecAt(copy, src)), Hex(src)) << "object " << k;
             for (int i = 0; i < 3; ++i) {
-                const QString want = TObjRefs::Text(const_cast<TKivObj&>(source), i, *DevInfo);
-                EXPECT_EQ(TObjRefs::Text(copy, i, *DevInfo), want) << "object " << k << " reference " << i;
+                EXPECT_EQ(TObjRefs::Text(copy, i, *DevInfo), texts[i]) << "object " << k << " reference " << i;
                 const TObjRefs::TRef r = TObjRefs::Of(copy)[size_t(i)];
                 if (r.Exists() && r.Txt && i == 0) {
-                    EXPECT_EQ(*r.Txt, want) << "object " << k;
+                    EXPECT_EQ(*r.Txt, texts[i]) << "object " << k;
                 }
             }
         }
@@ -162,21 +161,23 @@ TEST_P(RawAddrAsUserSet, CopiesKeepEveryStoredByte)
     TKivObj* o = MakeSource(c);
     ASSERT_TRUE(o);
     const QByteArray src = Rec(*o);
-    // The source shows its raw number.
-    const QString shown = TObjRefs::Text(*o, 0, *DevInfo);
-    EXPECT_TRUE(shown.startsWith(u'$')) << shown.toStdString();
+    // The source shows its raw number. (A page that is left may read its objects anew: the
+    // source is found again by its place in the page.)
+    QStringList texts;
+    for (int i = 0; i < 3; ++i)
+        texts << TObjRefs::Text(*o, i, *DevInfo);
+    EXPECT_TRUE(texts[0].startsWith(u'$')) << texts[0].toStdString();
 
     // Copy and paste on the same page, and its undo.
     Page->PopCopyClick(Page);
     Page->PopPasteClick(Page);
-    ExpectCopies(*Page, 1, src, *o, "paste");
+    ExpectCopies(*Page, 1, src, texts, "paste");
     UndoTo(*Page, 1, src);
-    o = Obj(*Page, 0);
 
     // Pasted on another page, and its undo.
     Other->FormActivate(Other);
     Other->PopPasteClick(Other);
-    ExpectCopies(*Other, 0, src, *o, "paste on another page");
+    ExpectCopies(*Other, 0, src, texts, "paste on another page");
     UndoTo(*Other, 0, src);
 
     // The whole page copied and pasted, with a page alarm on the same kind of address;
@@ -195,7 +196,7 @@ TEST_P(RawAddrAsUserSet, CopiesKeepEveryStoredByte)
     Page->MmCopyAllClick(Page);
     Other->FormActivate(Other);
     Other->MmPasteAllClick(Other);
-    ExpectCopies(*Other, 0, src, *o, "whole page");
+    ExpectCopies(*Other, 0, src, texts, "whole page");
     EXPECT_EQ(Other->PgAlarm[0], alarmSet);
     UndoTo(*Other, 0, src);
     EXPECT_EQ(Other->PgAlarm[0].Addr, -1);
@@ -207,7 +208,7 @@ TEST_P(RawAddrAsUserSet, CopiesKeepEveryStoredByte)
     TMultiCopy::TSet s;
     s.Addr = false;
     ASSERT_EQ(TMultiCopy::Run(*Page, s), 3);
-    ExpectCopies(*Page, 1, src, *o, "multiple copy");
+    ExpectCopies(*Page, 1, src, texts, "multiple copy");
     UndoTo(*Page, 1, src);
 
     // Counting up: each copy's addresses are the next ones as the device model steps them
@@ -241,10 +242,10 @@ TEST_P(RawAddrAsUserSet, CopiesKeepEveryStoredByte)
                 *b.Addr = *a.Addr;
                 if (b.Bit)
                     *b.Bit = *a.Bit;
-                *b.Txt = TObjRefs::Text(*o, r, *DevInfo);
+                *b.Txt = texts[r];
             }
         }
-    ExpectCopies(*Page, 1, src, *o, "multiple copy counting up, addresses set back");
+    ExpectCopies(*Page, 1, src, texts, "multiple copy counting up, addresses set back");
     UndoTo(*Page, 1, src);
 }
 
