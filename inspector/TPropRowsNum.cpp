@@ -232,8 +232,9 @@ void GridToGetVal(const TPropGrid& g, TKivGetValBase& v, const TEnv& env, bool o
     const TDevFields wr = WrtFields(v), rd = ReadFields(v), call = NotifyFields(v);
     // A stored limit outside its type or beyond the other limit shows clamped; while its
     // row is not edited the stored one stays.
-    const qint32 shownMax = ShownLimit(v.MaxVal, TypeLimit(v.ValType, v.ValLen, 1), qint32(v.MinVal), v.ValType, v.ValLen);
-    const qint32 shownMin = ShownLimit(v.MinVal, qint32(v.MaxVal), TypeLimit(v.ValType, v.ValLen, 0), v.ValType, v.ValLen);
+    const qint32 upper = TypeLimit(v.ValType, v.ValLen, 1), lower = TypeLimit(v.ValType, v.ValLen, 0);
+    const qint32 shownMax = ShownLimit(v.MaxVal, upper, qint32(v.MinVal), v.ValType, v.ValLen);
+    const qint32 shownMin = ShownLimit(v.MinVal, qint32(v.MaxVal), lower, v.ValType, v.ValLen);
     if (v.WrMemFlag != 0 && RowIndex(g, 5) == 0) {
         v.WrMemFlag = 0;
         SetDefaultAddr(wr, true, env);

@@ -238,7 +238,8 @@ TEST_P(RawAddrAsUserSet, CopiesKeepEveryStoredByte)
                 if (b.Bit) {
                     EXPECT_EQ(int(*b.Bit), bit) << "copy " << n << " reference " << r;
                 }
-                EXPECT_EQ(*b.Txt, DevInfo->StoredAddrTxt(want, kind, false, c.NameFlag != 0, bit, TObjRefs::ValLen(*o)));
+                EXPECT_EQ(*b.Txt,
+                          DevInfo->StoredAddrTxt(want, kind, false, c.NameFlag != 0, bit, TObjRefs::ValLen(*o)));
                 *b.Addr = *a.Addr;
                 if (b.Bit)
                     *b.Bit = *a.Bit;
