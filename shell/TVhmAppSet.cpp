@@ -12,6 +12,7 @@
 #include "inspector/TDlgProp.h"
 #include "pages/THmPage.h"
 #include "platform/AppFolders.h"
+#include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TAboutBox.h"
@@ -23,6 +24,7 @@
 #include "shell/TToolWinPlace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -124,12 +126,17 @@ bool TVhm::WriteKveIni()
     k.SaveTimeInterval = SaveTimeInterval;
     k.Language = LangIndex;
     k.LogNum = LogCounter;
+    // A settings file that cannot be written keeps its last whole version and is named.
+    QStringList failed;
     if (!k.Write(TKveIni::WritePath()))
-        return false;
+        failed << WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(TKveIni::WritePath())), TSafeFile::LastError());
     IniFile loc = TToolWinPlace::OpenLocIni();
     TToolWinPlace::Of(this, EditToolBar).Write(loc, QStringLiteral("ToolBar1"));
-    loc.UpdateFile();
-    return true;
+    if (!loc.UpdateFile())
+        failed << WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(loc.FileName())), TSafeFile::LastError());
+    if (!failed.isEmpty())
+        UiSeams::MessageBox(failed.join(u'\n'));
+    return failed.isEmpty();
 }
 
 QList<QToolBar*> TVhm::ToolBars() const
