@@ -24,7 +24,7 @@ bool PaintPdf(const QPrinter& printer, const std::function<bool(QPagedPaintDevic
     pdf.setPageLayout(printer.pageLayout());
     pdf.setTitle(printer.docName());
     pdf.setCreator(printer.creator());
-    return paint(pdf) && !out.isEmpty();
+    return paint(pdf);
 }
 }
 
@@ -43,7 +43,8 @@ bool RunPrintJob(QPagedPaintDevice& device, const std::function<bool(QPagedPaint
         ShowMsg(MsgPrinterNotStarted);
         return false;
     }
-    if (TSafeFile::Write(file, bytes))
+    // No sheet to print: no file, as a printer would print nothing.
+    if (bytes.isEmpty() || TSafeFile::Write(file, bytes))
         return true;
     UiSeams::MessageBox(WithWriteCause(MsgText(MsgNotWritten).arg(QDir::toNativeSeparators(file)),
                                        TSafeFile::LastError()));
