@@ -126,17 +126,19 @@ bool TVhm::WriteKveIni()
     k.SaveTimeInterval = SaveTimeInterval;
     k.Language = LangIndex;
     k.LogNum = LogCounter;
-    // A settings file that cannot be written keeps its last whole version and is named.
-    QStringList failed;
+    // A settings file that cannot be written keeps its last whole version and is named;
+    // the tool bar's place is kept with the settings it belongs to.
+    const auto told = [](const QString& file) {
+        UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(file)), TSafeFile::LastError()));
+        return false;
+    };
     if (!k.Write(TKveIni::WritePath()))
-        failed << WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(TKveIni::WritePath())), TSafeFile::LastError());
+        return told(TKveIni::WritePath());
     IniFile loc = TToolWinPlace::OpenLocIni();
     TToolWinPlace::Of(this, EditToolBar).Write(loc, QStringLiteral("ToolBar1"));
     if (!loc.UpdateFile())
-        failed << WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(loc.FileName())), TSafeFile::LastError());
-    if (!failed.isEmpty())
-        UiSeams::MessageBox(failed.join(u'\n'));
-    return failed.isEmpty();
+        return told(loc.FileName());
+    return true;
 }
 
 QList<QToolBar*> TVhm::ToolBars() const

@@ -29,10 +29,13 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <map>
+#include <optional>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -218,8 +221,10 @@ protected:
         EXPECT_EQ(Bytes(target), old) << at;
         const QString told = Boxes.join(u'|');
         EXPECT_TRUE(told.contains(QStringLiteral("(") + DiskFull)) << at << ": " << told.toStdString();
-        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(target))
-                    || told.contains(QFileInfo(target).fileName()))
+        // On a full disk the settings file written first is the one named.
+        const bool settings = target.endsWith(QLatin1String(".ini"));
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(target)) || told.contains(QFileInfo(target).fileName())
+                    || (settings && told.contains(QStringLiteral("Kve.ini"))))
             << at << ": " << told.toStdString();
         EXPECT_FALSE(told.contains(SavedText)) << at;
         EXPECT_FALSE(Results.contains(QDialog::Accepted)) << at << ": a print that failed closed its dialog";
@@ -494,7 +499,17 @@ TEST_F(SaveFaultsEveryPath, JunkSettingsFilesAreNotWrittenBack)
     const QString kve = TKveIni::WritePath();
     const QString loc = AppFolders::UserFile(QStringLiteral("Loc.ini"));
     const QString edt = AppFolders::UserFile(QStringLiteral("KivEdt110.ini"));
-    const QByteArray kveBefore = Bytes(kve);
+    // The other tests of this program find their settings as they were.
+    std::map<QString, std::optional<QByteArray>> before;
+    for (const QString& f : {kve, loc, edt})
+        before[f] = QFileInfo::exists(f) ? std::optional(Bytes(f)) : std::nullopt;
+    const auto restore = qScopeGuard([&] {
+        for (const auto& [f, bytes] : before) {
+            QFile::remove(f);
+            if (bytes)
+                Put(f, *bytes);
+        }
+    });
     for (const QString& f : {kve, loc, edt})
         Put(f, junk);
     NewEditor();
@@ -513,7 +528,6 @@ TEST_F(SaveFaultsEveryPath, JunkSettingsFilesAreNotWrittenBack)
     // A line of an ini file that a person wrote stays.
     IniFile mixed(edt, junk.left(4096) + "\n[UserLevel]\r\nDefaultPassword=123456\r\n" + junk.mid(4096, 4096));
     EXPECT_EQ(mixed.ReadString(QStringLiteral("UserLevel"), QStringLiteral("DefaultPassword"), {}), "123456");
-    Put(kve, kveBefore);
 }
 
 }
