@@ -6,7 +6,7 @@
 
 #include <QFile>
 #include <QSet>
-#include <QStringDecoder>
+#include <QByteArrayView>
 
 namespace {
 bool SameName(const QString& a, const QString& b)
@@ -100,11 +100,8 @@ IniFile::IniFile(QString fileName, const QByteArray& contents) : FFileName(std::
 void IniFile::Load(const QByteArray& bytes)
 {
     FLoaded = true;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = CodePage::FromLegacy(bytes);
-    SetText(text);
+    // Decoded once: a large file of another program's bytes costs its text once.
+    SetText(QByteArrayView(bytes).isValidUtf8() ? QString::fromUtf8(bytes) : CodePage::FromLegacy(bytes));
 }
 
 void IniFile::SetText(const QString& text)

@@ -22,6 +22,7 @@
 #include "support/TestFiles.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -34,9 +35,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -528,6 +531,62 @@ TEST_F(SaveFaultsEveryPath, JunkSettingsFilesAreNotWrittenBack)
     // A line of an ini file that a person wrote stays.
     IniFile mixed(edt, junk.left(4096) + "\n[UserLevel]\r\nDefaultPassword=123456\r\n" + junk.mid(4096, 4096));
     EXPECT_EQ(mixed.ReadString(QStringLiteral("UserLevel"), QStringLiteral("DefaultPassword"), {}), "123456");
+}
+
+
+// ---- The memory a junk settings file costs ----------------------------------------------------
+
+constexpr char JunkIniVar[] = "KIV_SAVEFAULTS_JUNK_INI";
+
+// Run only as the child of the test below: reads the settings file named in the environment
+// as the editor does and prints the process's peak memory in kB.
+TEST(SaveFaultsEveryPathChild, ReadsOneSettingsFile)
+{
+    const QString file = qEnvironmentVariable(JunkIniVar);
+    if (file.isEmpty())
+        GTEST_SKIP() << "the child of JunkSettingsFilesCostLittleMemory";
+    {
+        IniFile ini(file);
+        ini.WriteString(QStringLiteral("ToolBar1"), QStringLiteral("Visible"), QStringLiteral("1"));
+        ASSERT_TRUE(ini.UpdateFile());
+        TKveIni k;
+        k.Read(file, QString(), QString());
+    }
+    struct rusage use {};
+    ::getrusage(RUSAGE_SELF, &use);
+    std::printf("peak=%ld\n", use.ru_maxrss);
+}
+
+TEST(SaveFaultsEveryPathMemory, JunkSettingsFilesCostLittleMemory)
+{
+    QTemporaryDir dir;
+    QByteArray junk(5 * 1024 * 1024, '\0');
+    QRandomGenerator gen(254);
+    gen.fillRange(reinterpret_cast<quint32*>(junk.data()), junk.size() / 4);
+    const auto peak = [&](const QByteArray& contents) -> long {
+        const QString file = dir.filePath(QStringLiteral("Loc.ini"));
+        Put(file, contents);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(JunkIniVar), file);
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=SaveFaultsEveryPathChild.ReadsOneSettingsFile")});
+        if (!child.waitForFinished(120000))
+            return -1;
+        const QByteArray out = child.readAllStandardOutput();
+        const qsizetype at = out.indexOf("peak=");
+        return at < 0 ? -1 : out.mid(at + 5, out.indexOf('\n', at) - at - 5).toLong();
+    };
+    const long small = peak("[ToolBar1]\r\nVisible=0\r\n");
+    const long big = peak(junk);
+    ASSERT_GT(small, 0);
+    ASSERT_GT(big, 0);
+    // A few times the file's size at most: the file, its text, one decoding aside.
+    EXPECT_LT(big - small, 6 * 5 * 1024) << "kB over a small file's peak";
+    EXPECT_LT(QFileInfo(dir.filePath(QStringLiteral("Loc.ini"))).size(), 4096);
 }
 
 }
