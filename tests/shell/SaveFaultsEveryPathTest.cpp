@@ -42,8 +42,22 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KIV_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIV_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
 using TStep = TSafeFile::TStep;
+// The sanitized build keeps freed memory in quarantine: peaks are not measured there.
+#ifdef KIV_TEST_ASAN
+constexpr bool MemoryMeasured = false;
+#else
+constexpr bool MemoryMeasured = true;
+#endif
 using TestFiles::Bytes;
 using TestFiles::Put;
 
@@ -585,7 +599,9 @@ TEST(SaveFaultsEveryPathMemory, JunkSettingsFilesCostLittleMemory)
     ASSERT_GT(small, 0);
     ASSERT_GT(big, 0);
     // A few times the file's size at most: the file, its text, one decoding aside.
-    EXPECT_LT(big - small, 6 * 5 * 1024) << "kB over a small file's peak";
+    if (MemoryMeasured) {
+        EXPECT_LT(big - small, 6 * 5 * 1024) << "kB over a small file's peak";
+    }
     EXPECT_LT(QFileInfo(dir.filePath(QStringLiteral("Loc.ini"))).size(), 4096);
 }
 
