@@ -4,7 +4,6 @@
 // more pages than a project holds, and settings files of junk.
 #include "appui/ShowMsg.h"
 #include "macros/TDlgMarco.h"
-#include "pages/PgDataStr.h"
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 #include "platform/TSafeFile.h"
@@ -22,19 +21,17 @@
 #include "support/TestFiles.h"
 
 #include <QApplication>
-#include <QProcess>
-#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <optional>
