@@ -1,5 +1,6 @@
 #include "appui/TLangFile.h"
 
+#include "appui/ShowMsg.h"
 #include "appui/TLangTable.h"
 #include "platform/AppFolders.h"
 #include "platform/CodePage.h"
@@ -316,5 +317,8 @@ bool TLangFile::WriteLanFile(QWidget* form, int langIndex)
         QStringLiteral("Language texts (*%1);;All files (*)").arg(suffix));
     if (path.isEmpty())
         return false;
-    return TSafeFile::Write(path, FormTexts(form).toUtf8());
+    if (TSafeFile::Write(path, FormTexts(form).toUtf8()))
+        return true;
+    UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(path), TSafeFile::LastError()));
+    return false;
 }

@@ -35,7 +35,7 @@ public:
     static QString FormTexts(QWidget* form);
     // Writes FormTexts to a file the user chooses, named after the form with the suffix of
     // the language (".CHT", ".CHS", ".ENU"); other languages write nothing. False when
-    // nothing was written.
+    // nothing was written; a file that could not be written is told with its cause.
     static bool WriteLanFile(QWidget* form, int langIndex);
 
 private:

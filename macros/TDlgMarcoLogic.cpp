@@ -3,6 +3,7 @@
 #include "macros/TFileMacroTextStore.h"
 #include "macros/TMacroTextStore.h"
 #include "platform/IniFile.h"
+#include "platform/TSafeFile.h"
 #include "platform/ui/TFileDlg.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjData.h"
@@ -342,7 +343,15 @@ bool TDlgMarcoLogic::SaveAs()
 bool TDlgMarcoLogic::SaveSubFile(const QString& path)
 {
     if (!TFileMacroTextStore::WriteLines(path, Lines)) {
-        UiSeams::MessageBox(path + u' ' + FHost.Msg(451));
+        const int error = TSafeFile::LastError();
+        const int cause = TSafeFile::CauseMsgNo(error);
+        QString text = path + u' ' + FHost.Msg(451);
+        if (cause)
+            text += QStringLiteral("\n(")
+                  + (cause == TSafeFile::OtherCauseMsgNo ? FHost.Msg(cause).arg(TSafeFile::CauseText(error))
+                                                         : FHost.Msg(cause))
+                  + u')';
+        UiSeams::MessageBox(text);
         return false;
     }
     SetCurSubFile(path);

@@ -6,7 +6,7 @@
 
 #include <QFile>
 #include <QSet>
-#include <QStringDecoder>
+#include <QByteArrayView>
 
 namespace {
 bool SameName(const QString& a, const QString& b)
@@ -29,6 +29,15 @@ QString AsciiFolded(const QString& name)
     return out;
 }
 
+// A line a person or a program of ours could have written: no control characters (tabs
+// aside) and nothing that failed to decode.
+bool Readable(QStringView line)
+{
+    for (const QChar c : line)
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F || c == QChar::ReplacementCharacter)
+            return false;
+    return true;
+}
 }
 
 void IniFile::TIndex::Add(const QString& name, qsizetype pos)
@@ -91,11 +100,8 @@ IniFile::IniFile(QString fileName, const QByteArray& contents) : FFileName(std::
 void IniFile::Load(const QByteArray& bytes)
 {
     FLoaded = true;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = CodePage::FromLegacy(bytes);
-    SetText(text);
+    // Decoded once: a large file of another program's bytes costs its text once.
+    SetText(QByteArrayView(bytes).isValidUtf8() ? QString::fromUtf8(bytes) : CodePage::FromLegacy(bytes));
 }
 
 void IniFile::SetText(const QString& text)
@@ -103,16 +109,28 @@ void IniFile::SetText(const QString& text)
     FSections.clear();
     FSectionIndex = {};
     TSection* cur = nullptr;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
+    // Line by line in place: a large file of junk costs its text once, not once more per line.
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        QStringView line = QStringView(text).mid(from, end - from);
+        from = end + 1;
         if (line.startsWith(QChar(0xFEFF)))
-            line.remove(0, 1);
+            line = line.mid(1);
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
+        if (!Readable(line)) {
+            // Damage or another program's bytes: neither kept nor written back. A section
+            // header of such bytes takes its lines with it.
+            if (line.startsWith(QLatin1Char('[')))
+                cur = nullptr;
+            continue;
+        }
         if (line.startsWith(QLatin1Char('['))) {
-            const int close = line.indexOf(QLatin1Char(']'));
-            const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed().toString();
             cur = FindSection(name);
             if (!cur) {
                 FSections.push_back({name, {}, {}});
@@ -123,12 +141,12 @@ void IniFile::SetText(const QString& text)
         }
         if (!cur)
             continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
-        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toString();
         // The first of duplicate keys wins.
         if (cur->Index.Find(cur->Entries, key, KeyOf) >= 0)
             continue;
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed().toString();
         cur->Index.Add(key, qsizetype(cur->Entries.size()));
         cur->Entries.push_back({key, value});
     }

@@ -103,6 +103,11 @@ int TSafeFile::LastError()
     return LastErrno;
 }
 
+void TSafeFile::SetLastError(int error)
+{
+    LastErrno = error;
+}
+
 QString TSafeFile::CauseText(int error)
 {
     switch (error) {

@@ -30,6 +30,9 @@ public:
 
     // The errno of this thread's last failure (0 when none) and its words.
     static int LastError();
+    // Writers that make a file by other means before handing it over (a workbook, a
+    // picture) keep the cause of their own failure here, so it is named like the others.
+    static void SetLastError(int error);
     static QString CauseText(int error);
     // The number of the message that names the cause (one with %1 for the words when no
     // other fits), 0 for none.

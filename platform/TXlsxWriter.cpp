@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
+
 #include <xlsxwriter.h>
 
 namespace {
@@ -16,8 +18,10 @@ TXlsxWriter::TFailHook& XlsxFailHook()
     return hook;
 }
 
-bool XlsxRefuse(QString* error, const QString& why)
+// The library names no system cause: the errno its last failing call left stands for it.
+bool XlsxRefuse(QString* error, const QString& why, int cause)
 {
+    TSafeFile::SetLastError(cause > 0 ? cause : EIO);
     if (error)
         *error = why;
     return false;
@@ -32,13 +36,14 @@ bool TXlsxWriter::WriteStrings(const QString& path, const std::vector<std::vecto
     // writer like every other file.
     QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/KivXlsx.XXXXXX"));
     if (!scratch.open())
-        return XlsxRefuse(error, scratch.errorString());
+        return XlsxRefuse(error, scratch.errorString(), errno);
     const QByteArray tempName = QFile::encodeName(scratch.fileName());
+    errno = 0;
     const QByteArray tmpDir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{LXW_FALSE, const_cast<char*>(tmpDir.constData()), LXW_FALSE};
     lxw_workbook* book = workbook_new_opt(tempName.constData(), &options);
     if (!book)
-        return XlsxRefuse(error, QStringLiteral("the workbook could not be made"));
+        return XlsxRefuse(error, QStringLiteral("the workbook could not be made"), errno);
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     lxw_error failed = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     for (size_t r = 0; r < cells.size() && failed == LXW_NO_ERROR; ++r)
@@ -52,12 +57,12 @@ bool TXlsxWriter::WriteStrings(const QString& path, const std::vector<std::vecto
     if (failed == LXW_NO_ERROR && XlsxFailHook() && !XlsxFailHook()(path))
         failed = LXW_ERROR_CREATING_TMPFILE;
     if (failed != LXW_NO_ERROR)
-        return XlsxRefuse(error, QString::fromUtf8(lxw_strerror(failed)));
+        return XlsxRefuse(error, QString::fromUtf8(lxw_strerror(failed)), errno);
     QFile made(scratch.fileName());
     if (!made.open(QIODevice::ReadOnly))
-        return XlsxRefuse(error, made.errorString());
+        return XlsxRefuse(error, made.errorString(), errno);
     const QByteArray bytes = made.readAll();
     if (made.error() != QFileDevice::NoError || bytes.isEmpty())
-        return XlsxRefuse(error, made.errorString());
+        return XlsxRefuse(error, made.errorString(), EIO);
     return TSafeFile::Write(path, bytes, error);
 }

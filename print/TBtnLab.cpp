@@ -5,9 +5,11 @@
 #include "platform/ui/UiSeams.h"
 #include "print/TBtnLabPrint.h"
 #include "print/TPrinterChoice.h"
+#include "print/TPrintJob.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QValidator>
 
@@ -165,8 +167,7 @@ void TBtnLab::BtnPrinterClick(QObject*)
     int from = 1, to = 1;
     if (!ChoosePrinter(this, TBtnLabPrint::Printer(), 1, from, to))
         return;
-    if (!BtnLabPrint->Print(TBtnLabPrint::Printer()))
-        ShowMsg(820);
+    RunPrintJob(TBtnLabPrint::Printer(), [](QPagedPaintDevice& d) { return BtnLabPrint->Print(d); });
 }
 
 void TBtnLab::BtnCloseClick(QObject*) { reject(); }

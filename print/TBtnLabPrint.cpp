@@ -49,12 +49,12 @@ void TBtnLabPrint::PaintStrip(QPainter& p, double scale) const
     p.restore();
 }
 
-bool TBtnLabPrint::Print(QPrinter& printer) const
+bool TBtnLabPrint::Print(QPagedPaintDevice& device) const
 {
     QPainter p;
-    if (!p.begin(&printer))
+    if (!p.begin(&device))
         return false;
-    PaintStrip(p, printer.resolution() / 96.0);
+    PaintStrip(p, device.logicalDpiX() / 96.0);
     return p.end();
 }
 

@@ -5,6 +5,7 @@
 
 class QLineEdit;
 class QPainter;
+class QPagedPaintDevice;
 class QPrinter;
 
 // The never shown form that holds the five button labels at their print positions and
@@ -31,7 +32,7 @@ public:
     void PaintStrip(QPainter& p, double scale) const;
     // One job of one page on the printer, enlarged by its resolution over 96 pixels per
     // inch. False when the printer could not be started; nothing was printed then.
-    bool Print(QPrinter& printer) const;
+    bool Print(QPagedPaintDevice& device) const;
 
     // The printer the strip goes to: the program's current printer.
     static QPrinter& Printer();

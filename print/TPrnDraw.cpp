@@ -180,8 +180,7 @@ bool TPrnViewLogic::PrintAll(QPagedPaintDevice& printer)
         NextSheet();
         DrawSheet(p);
     }
-    p.end();
-    return true;
+    return p.end();
 }
 
 void TPrnViewLogic::DrawLogicalPage(QPainter& p, int d)

@@ -4,6 +4,7 @@
 #include "appui/TLangHost.h"
 #include "platform/ui/UiSeams.h"
 #include "print/TPrinterChoice.h"
+#include "print/TPrintJob.h"
 #include "print/TPrnView.h"
 #include "print/TPrnViewLogic.h"
 
@@ -21,9 +22,6 @@
 TPrnSet* PrnSet = nullptr;
 
 namespace {
-// The printer could not be started; nothing was printed.
-constexpr int MsgPrinterNotStarted = 820;
-
 QGroupBox* RadioGroup(QWidget* parent, const char* name, const QStringList& items, bool columns)
 {
     auto* box = new QGroupBox(parent);
@@ -221,11 +219,9 @@ void TPrnSet::PrintBtnClick()
         EnableControls(false);
         view.FromSheet = from;
         view.ToSheet = to;
-        const bool printed = view.PrintAll(*FPrinter);
+        const bool printed = RunPrintJob(*FPrinter, [&view](QPagedPaintDevice& d) { return view.PrintAll(d); });
         EnableControls(true);
-        if (!printed)
-            ShowMsg(MsgPrinterNotStarted);
-        else
+        if (printed)
             accept();
     }
     view.FreePageData();

@@ -3,6 +3,7 @@
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "platform/ui/TUpDown.h"
+#include "print/TPrintJob.h"
 #include "print/TPrnSet.h"
 
 #include <QHBoxLayout>
@@ -16,8 +17,6 @@
 TPrnView* PrnView = nullptr;
 
 namespace {
-constexpr int MsgPrnViewNotStarted = 820;
-
 QPushButton* ViewButton(QWidget* parent, QVBoxLayout* lay, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -162,12 +161,11 @@ void TPrnView::PrnBtnClick()
         EnableButtons(false);
         FLogic.FromSheet = from;
         FLogic.ToSheet = to;
-        if (FLogic.PrintAll(FPrinter)) {
+        if (RunPrintJob(FPrinter, [this](QPagedPaintDevice& d) { return FLogic.PrintAll(d); })) {
             FLogic.FreePageData();
             accept();
             return;
         }
-        ShowMsg(MsgPrnViewNotStarted);
     }
     // Back to the preview as it was.
     FLogic.SetPreviewGeometry();

@@ -252,13 +252,21 @@ QByteArray TPrjFile::EncodeTitles(const QStringList& titles)
     return out;
 }
 
-QByteArray TPrjFile::ReadTxtLine(const QByteArray& file, qsizetype& pos, qsizetype maxLen)
+bool TPrjFile::FfEndsLine()
+{
+    // Where 0xFF is a letter of the code page (CP1251 "я", CP1252 "ÿ") it belongs to the
+    // title; the double-byte code pages have no character of it, not even as a second byte.
+    const QString ff = CodePage::FromLegacy(QByteArray(1, char(0xFF)));
+    return ff.size() != 1 || ff.at(0) == QChar::ReplacementCharacter || ff.at(0).unicode() < 0x20;
+}
+
+QByteArray TPrjFile::ReadTxtLine(const QByteArray& file, qsizetype& pos, qsizetype maxLen, bool ffEndsLine)
 {
     const qsizetype from = pos;
     qsizetype end = file.size();
     while (pos < file.size()) {
         const char c = file[pos++];
-        if (c == '\n' || c == '\0' || c == char(0xFF)) {
+        if (c == '\n' || c == '\0' || (ffEndsLine && c == char(0xFF))) {
             end = pos - 1;
             break;
         }
@@ -276,23 +284,28 @@ std::optional<QStringList> TPrjFile::DecodeTitles(const QByteArray& file, int pa
     qsizetype pos = 0;
     if (ReadTxtLine(file, pos, 8) != "[Title]")
         return std::nullopt;
+    const bool ffEnds = FfEndsLine();
     // Enough bytes for MaxTitleLen characters in any legacy code page.
     constexpr qsizetype MaxTitleBytes = 4 * MaxTitleLen + 4;
     QStringList titles;
     for (int i = 0; i < pageCount && pos < file.size(); ++i)
-        titles << CodePage::FromLegacy(ReadTxtLine(file, pos, MaxTitleBytes)).left(MaxTitleLen);
+        titles << CodePage::FromLegacy(ReadTxtLine(file, pos, MaxTitleBytes, ffEnds)).left(MaxTitleLen);
     return titles;
 }
 
-qsizetype TPrjFile::TitleCount(const QByteArray& file)
+qsizetype TPrjFile::TitleCount(const QByteArray& file, bool withTrailingBlanks)
 {
     qsizetype pos = 0;
     if (ReadTxtLine(file, pos, 8) != "[Title]")
         return -1;
-    qsizetype n = 0;
-    for (; pos < file.size(); ++n)
-        ReadTxtLine(file, pos, 0);
-    return n;
+    const bool ffEnds = FfEndsLine();
+    qsizetype n = 0, named = 0;
+    while (pos < file.size()) {
+        ++n;
+        if (!ReadTxtLine(file, pos, 1024, ffEnds).trimmed().isEmpty())
+            named = n;
+    }
+    return withTrailingBlanks ? n : named;
 }
 
 QByteArray TPrjFile::EncodeStartFile(const QByteArray& block)

@@ -95,12 +95,17 @@ public:
     // Up to pageCount titles of at most MaxTitleLen characters; nothing when the first
     // line is not "[Title]".
     static std::optional<QStringList> DecodeTitles(const QByteArray& file, int pageCount);
-    // How many title lines the file holds; -1 when the first line is not "[Title]".
-    static qsizetype TitleCount(const QByteArray& file);
-    // One line from pos: ends at a line feed, a 0 byte or a 0xFF byte or the end; a
-    // carriage return before the line feed is dropped. Advances pos past the end mark;
-    // no more than maxLen bytes of the line are kept.
-    static QByteArray ReadTxtLine(const QByteArray& file, qsizetype& pos, qsizetype maxLen = -1);
+    // How many title lines the file holds; -1 when the first line is not "[Title]". Without
+    // withTrailingBlanks, blank lines after the last title are not counted.
+    static qsizetype TitleCount(const QByteArray& file, bool withTrailingBlanks = true);
+    // One line from pos: ends at a line feed, a 0 byte, a 0xFF byte (when ffEndsLine) or
+    // the end; a carriage return before the line feed is dropped. Advances pos past the end
+    // mark; no more than maxLen bytes of the line are kept.
+    static QByteArray ReadTxtLine(const QByteArray& file, qsizetype& pos, qsizetype maxLen = -1,
+                                  bool ffEndsLine = true);
+    // Whether a 0xFF byte ends a title line: only where it is no character of the legacy
+    // code page in use.
+    static bool FfEndsLine();
 
     // The start-up screen file: an empty header, one block from 0, the page block.
     static QByteArray EncodeStartFile(const QByteArray& block);

@@ -100,7 +100,7 @@ public:
     // ---- Program folder, settings files, languages, docking layout, small forms ------
     void GetAppDir();
     bool ReadKveIni();   // false when "Kve.ini" could not be read
-    bool WriteKveIni();  // false when "Kve.ini" could not be written
+    bool WriteKveIni();  // false, after naming the file and the cause, when a settings file could not be written
     void LoadToolBarPos();
     void SaveDockLayout();
     void LoadDockLayout();

@@ -12,6 +12,7 @@
 #include "inspector/TDlgProp.h"
 #include "pages/THmPage.h"
 #include "platform/AppFolders.h"
+#include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TAboutBox.h"
@@ -23,6 +24,7 @@
 #include "shell/TToolWinPlace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -124,11 +126,18 @@ bool TVhm::WriteKveIni()
     k.SaveTimeInterval = SaveTimeInterval;
     k.Language = LangIndex;
     k.LogNum = LogCounter;
-    if (!k.Write(TKveIni::WritePath()))
+    // A settings file that cannot be written keeps its last whole version and is named;
+    // the tool bar's place is kept with the settings it belongs to.
+    const auto told = [](const QString& file) {
+        UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(file)), TSafeFile::LastError()));
         return false;
+    };
+    if (!k.Write(TKveIni::WritePath()))
+        return told(TKveIni::WritePath());
     IniFile loc = TToolWinPlace::OpenLocIni();
     TToolWinPlace::Of(this, EditToolBar).Write(loc, QStringLiteral("ToolBar1"));
-    loc.UpdateFile();
+    if (!loc.UpdateFile())
+        return told(loc.FileName());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/UiSeams.h"
 #include "shell/TDocOpener.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -61,8 +62,15 @@ void TVhm::MmImageToFileClick(QObject*)
     if (!page || !SaveBmp.Execute(this) || SaveBmp.FileName.isEmpty())
         return;
     const QImage picture = page->ClientPicture().convertToFormat(QImage::Format_RGB32);
-    if (!picture.save(SaveBmp.FileName, "BMP"))
+    // Encoded aside: the safe writer puts the whole file in place or keeps the old one.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "BMP")) {
         UiSeams::MessageBox(MsgText(632).arg(SaveBmp.FileName));
+        return;
+    }
+    WriteFile(SaveBmp.FileName, bytes);
 }
 
 void TVhm::TbBmpReadClick(QObject*)

@@ -7,6 +7,7 @@
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
 #include "pages/TImagePage.h"
+#include "pages/TPgListFrm.h"
 #include "pages/TPrntmp.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
@@ -299,6 +300,30 @@ int TVhm::AskChangedOnDisk(const QString& file)
     return answer == QMessageBox::No ? 0 : 2;
 }
 
+namespace {
+constexpr int MsgOpenedDamaged = 896;
+
+// What a title file says of the project file it came with: a project file from before the
+// page count was kept and a title file naming more titles than it has pages may have lost
+// its last pages; a title file shorter than a sealed project file was cut. Blank lines
+// after the titles are no titles.
+QString TitleFileDamage(const QByteArray& til, const TPrjBlocks& blocks, bool fromBackup)
+{
+    const qsizetype pages = qsizetype(blocks.Pages.size());
+    if (!blocks.Sealed && !fromBackup) {
+        const qsizetype named = TPrjFile::TitleCount(til, false);
+        if (named > pages)
+            return QStringLiteral("the project file holds %1 pages; its title file names %2: pages may be missing")
+                .arg(pages)
+                .arg(named);
+    }
+    const qsizetype lines = TPrjFile::TitleCount(til);
+    if (blocks.Sealed && lines >= 0 && lines < pages)
+        return QStringLiteral("the title file names %1 of the %2 pages; the rest have no title").arg(lines).arg(pages);
+    return {};
+}
+}
+
 bool TVhm::LoadPrjFile()
 {
     const QFileInfo chosen(OpenDlg.FileName);
@@ -360,24 +385,23 @@ bool TVhm::LoadPrjFile()
         ShowRefused(readPath, why);
         return false;
     }
+    // More pages than a project can hold come from damage or another program.
+    if (blocks->Pages.size() > size_t(TPgListFrm::MaxPages)) {
+        ShowRefused(readPath, QStringLiteral("the file holds %1 pages; a project holds at most %2")
+                                  .arg(blocks->Pages.size())
+                                  .arg(TPgListFrm::MaxPages));
+        return false;
+    }
     // The side files are those of the project's own name, also for a copy read instead.
     const TPrjNames side = PrjFileNames(prjPath);
     QString cause;
     std::optional<QStringList> titles;
-    qsizetype titleLines = -1;
+    QString damage;  // what may be missing from a project that opens all the same
     if (const auto til = ReadSmallFile(side.Til, &cause)) {
         titles = TPrjFile::DecodeTitles(*til, int(blocks->Pages.size()));
-        titleLines = TPrjFile::TitleCount(*til);
+        damage = TitleFileDamage(*til, *blocks, fromBackup);
     } else if (!cause.isEmpty()) {
         ShowRefused(side.Til, cause);
-        return false;
-    }
-    // A file from before the page count was kept: the titles written with it tell a file
-    // cut between two pages.
-    if (!blocks->Sealed && !fromBackup && titleLines > qsizetype(blocks->Pages.size())) {
-        ShowRefused(readPath, QStringLiteral("the file ends after %1 pages; its title file names %2")
-                                  .arg(blocks->Pages.size())
-                                  .arg(titleLines));
         return false;
     }
     std::optional<TRcpFileData> rcp;
@@ -494,6 +518,9 @@ bool TVhm::LoadPrjFile()
     if (start)
         StartPgData->PgData = *start;
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
+    if (!damage.isEmpty())
+        UiSeams::MessageBox(MsgText(MsgOpenedDamaged) + QLatin1Char('\n') + QDir::toNativeSeparators(side.Til)
+                            + QStringLiteral("\n(") + damage + QLatin1Char(')'));
     if (fromBackup) {
         Modified = true;
         NoteDiskState(chosen.absoluteFilePath());

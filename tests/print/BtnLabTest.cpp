@@ -170,10 +170,11 @@ TEST_F(BtnLabTest, StripOnPdf)
     QDir().mkpath(shots);
     EXPECT_TRUE(strip.save(shots + QStringLiteral("/BtnLabPrint.png")));
 
-    // A printer that cannot start: message 820, nothing printed.
-    printer.setOutputFileName(tmp.filePath(QStringLiteral("no/such/folder/strip.pdf")));
+    // A PDF file that cannot be written: message 632 with the cause, nothing printed.
+    const QString missing = tmp.filePath(QStringLiteral("no/such/folder/strip.pdf"));
+    printer.setOutputFileName(missing);
     QTest::mouseClick(dlg.BtnPrinter, Qt::LeftButton);
-    EXPECT_EQ(Messages, QStringList{MsgText(820)});
+    EXPECT_EQ(Messages, QStringList{MsgText(632).arg(missing) + QStringLiteral("\n(") + MsgText(882) + u')'});
 }
 
 // Print asks for the printer as File > Print does, a PDF file among the choices; the

@@ -89,11 +89,12 @@ TEST_F(PrnDialogs, CancelledOrFailedPrintLeavesTheDialogUsable)
     for (QWidget* w : std::initializer_list<QWidget*>{dlg->PrintBtn, dlg->PreviewBtn, dlg->GroupBox1, dlg->DispChk})
         EXPECT_TRUE(w->isEnabled());
 
-    // A PDF that cannot be written: reported, the dialog stays open.
-    dlg->Printer().setOutputFileName(Dir.filePath(QStringLiteral("missing/out.pdf")));
+    // A PDF that cannot be written: reported with its cause, the dialog stays open.
+    const QString missing = Dir.filePath(QStringLiteral("missing/out.pdf"));
+    dlg->Printer().setOutputFileName(missing);
     AnswerPrint(1, 5);
     dlg->PrintBtn->click();
-    EXPECT_EQ(Messages, QStringList{MsgText(820)});
+    EXPECT_EQ(Messages, QStringList{MsgText(632).arg(missing) + QStringLiteral("\n(") + MsgText(882) + u')'});
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
     EXPECT_TRUE(dlg->PrintBtn->isEnabled());
 }

@@ -199,9 +199,17 @@ TEST(PrjTitles, LinesFollowThePagesAndEndAtTheMarks)
     // Further lines are ignored; a short file leaves the rest of the pages without titles.
     EXPECT_EQ(TPrjFile::DecodeTitles(file, 2), (QStringList{"Main", "0"}));
     EXPECT_EQ(TPrjFile::DecodeTitles("[Title]\nA\n", 5), (QStringList{"A"}));
-    // A 0 or 0xFF byte ends a line as a line feed does.
-    EXPECT_EQ(TPrjFile::DecodeTitles(QByteArray("[Title]\nA\0B\xff" "C\n", 14), 3),
-              (QStringList{"A", "B", "C"}));
+    // A 0 byte ends a line as a line feed does; so does 0xFF where it is no character of
+    // the code page, and only there.
+    {
+        qputenv("KIVEDIT_CODEPAGE", "CP936");
+        EXPECT_EQ(TPrjFile::DecodeTitles(QByteArray("[Title]\nA\0B\xff" "C\n", 14), 3),
+                  (QStringList{"A", "B", "C"}));
+        qputenv("KIVEDIT_CODEPAGE", "CP1251");
+        EXPECT_EQ(TPrjFile::DecodeTitles(QByteArray("[Title]\nA\0B\xff" "C\n", 14), 3),
+                  (QStringList{"A", QString::fromUtf8("B\u044F" "C")}));
+        qunsetenv("KIVEDIT_CODEPAGE");
+    }
     EXPECT_FALSE(TPrjFile::DecodeTitles("[Titles]\r\nMain\r\n", 1));
     // A title is one line, whatever it holds.
     EXPECT_EQ(TPrjFile::EncodeTitles({"a\nb"}), "[Title]\r\na b\r\n");

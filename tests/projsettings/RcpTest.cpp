@@ -371,7 +371,8 @@ TEST(RcpLogic, AFailedExportLeavesTheOldFileAndSaysSo)
     old.write("old");
     old.close();
     TXlsxWriter::SetFailHook([](const QString&) { return false; });
-    EXPECT_EQ(d.ExportTo(path).Text, "Demo_rcp.xlsx #451");
+    // The library names no cause of its own: the system's words stand for it.
+    EXPECT_EQ(d.ExportTo(path).Text, "Demo_rcp.xlsx #451\n(#886)");
     TXlsxWriter::SetFailHook({});
     QFile back(path);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));

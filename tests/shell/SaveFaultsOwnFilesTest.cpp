@@ -351,7 +351,7 @@ struct TCutCase {
 
 class SaveFaultsCut : public SaveFaultsOwnFiles, public ::testing::WithParamInterface<TCutCase> {};
 
-TEST_P(SaveFaultsCut, AFileEndingBeforeItsPagesIsRefused)
+TEST_P(SaveFaultsCut, AFileEndingBeforeItsPagesIsRefusedOrNamed)
 {
     const TCutCase& c = GetParam();
     MakeProject(Dir.path(), QStringLiteral("Whole"), 0x6600);
@@ -379,6 +379,9 @@ TEST_P(SaveFaultsCut, AFileEndingBeforeItsPagesIsRefused)
     if (c.Opens) {
         EXPECT_EQ(V->PrjName, "Cut") << c.Name << Boxes.join(u'\n').toStdString();
         EXPECT_EQ(V->PgDataList.size(), size_t(c.Blocks - 1)) << c.Name;
+        // An older file cannot tell a cut from a title file of more titles: opened, with
+        // the possible loss named.
+        EXPECT_EQ(Shown(896), !c.Sealed && c.Blocks < 4) << c.Name << Boxes.join(u'\n').toStdString();
         return;
     }
     EXPECT_TRUE(Shown(502)) << c.Name;
@@ -395,8 +398,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFaultsCut, ::testing::Values(
     TCutCase{"one of three", 2, true, false, false},
     TCutCase{"two of three (the last is empty)", 3, true, false, false},
     TCutCase{"whole", 4, true, false, true},
-    TCutCase{"older file, no page, titles of three", 1, false, true, false},
-    TCutCase{"older file, one of three, titles of three", 2, false, true, false},
+    TCutCase{"older file, no page, titles of three", 1, false, true, true},
+    TCutCase{"older file, one of three, titles of three", 2, false, true, true},
     TCutCase{"older file, whole", 4, false, true, true}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
