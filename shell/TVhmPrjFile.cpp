@@ -371,7 +371,7 @@ bool TVhm::LoadPrjFile()
     const QString prjName = QFileInfo(prjPath).fileName();
     // ".kve" in any case is the extension; the project is saved as the file it was read from.
     const QString ext = HasKveExt(name) ? name.right(4) : QStringLiteral(".kve");
-    const TPrjNames own = NamesOfPrjFile(prjPath + ext);
+    const TPrjNames own = IsLogCopy(prjPath) ? PrjFileNames(prjPath) : NamesOfPrjFile(prjPath + ext);
 
     QString readPath = chosen.absoluteFilePath();
     bool fromBackup = false;
