@@ -365,7 +365,6 @@ TEST_F(SaveFaultsEveryPath, RecoveryAfterAKillGivesEverythingBack)
     EXPECT_TRUE(Edited(QStringLiteral("Recovered")));
 
     // An edit after the recovery is auto-saved with it; closing carries both over.
-    Files(Folder);
     PutDemo();
     killedEditor();
     NewEditor(true);
