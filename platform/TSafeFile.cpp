@@ -1,5 +1,6 @@
 #include "platform/TSafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
+#include <optional>
 
 namespace {
 TSafeFile::TFailHook& FailHook()
@@ -77,6 +80,73 @@ mode_t ModeFor(const QString& target)
         return st.st_mode & 07777;
     return 0666;
 }
+
+// The file a write of path lands in, or nothing for a chain of links that never ends.
+std::optional<QString> Resolve(const QString& path)
+{
+    QString p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QByteArray native = Native(p);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return p;
+        QByteArray to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(native.constData(), to.data(), size_t(to.size()));
+        if (n <= 0 || n >= to.size())
+            return p;
+        const QString link = QFile::decodeName(to.left(n));
+        // Not cleaned: ".." after a linked folder is the linked folder's parent.
+        p = QDir::isAbsolutePath(link) ? link : FolderOf(p) + QLatin1Char('/') + link;
+    }
+    return std::nullopt;
+}
+
+// The start of the names of target's temporaries: its own name, or where that and the
+// seven characters after it would pass the longest name a folder holds, a shorter name
+// that a digest of the whole keeps apart from its neighbours'.
+QString TempStem(const QString& targetName)
+{
+    constexpr qsizetype TempChars = 7, DigestChars = 8;
+    const QByteArray native = Native(targetName);
+    if (native.size() + TempChars <= NAME_MAX)
+        return targetName;
+    QString cut = targetName;
+    while (!cut.isEmpty() && Native(cut).size() + 1 + DigestChars + TempChars > NAME_MAX) {
+        cut.chop(1);
+        if (!cut.isEmpty() && cut.back().isHighSurrogate())
+            cut.chop(1);
+    }
+    const QByteArray digest = QCryptographicHash::hash(native, QCryptographicHash::Sha256).toHex().left(DigestChars);
+    return cut + QLatin1Char('~') + QString::fromLatin1(digest);
+}
+
+// A file that is there and that this user may not write is not replaced behind its back.
+int WriteRefused(const QString& real)
+{
+    struct stat st {};
+    if (::stat(Native(real).constData(), &st) != 0)
+        return 0;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (::faccessat(AT_FDCWD, Native(real).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+}
+
+QString TSafeFile::WriteTarget(const QString& path)
+{
+    return Resolve(path).value_or(path);
+}
+
+bool TSafeFile::MayReplace(const QString& path, QString* error)
+{
+    const std::optional<QString> real = Resolve(path);
+    if (!real)
+        return Fail(ELOOP, error);
+    if (const int e = WriteRefused(*real))
+        return Fail(e, error);
+    return true;
 }
 
 void TSafeFile::SetFailHook(TFailHook hook)
@@ -160,10 +230,10 @@ int TSafeFile::CauseMsgNo(int error)
 
 bool TSafeFile::IsTempOf(const QString& fileName, const QString& targetName)
 {
-    if (fileName.size() != targetName.size() + 7 || !fileName.startsWith(targetName)
-        || fileName.at(targetName.size()) != QLatin1Char('.'))
+    const QString stem = TempStem(targetName);
+    if (fileName.size() != stem.size() + 7 || !fileName.startsWith(stem) || fileName.at(stem.size()) != QLatin1Char('.'))
         return false;
-    for (qsizetype i = targetName.size() + 1; i < fileName.size(); ++i) {
+    for (qsizetype i = stem.size() + 1; i < fileName.size(); ++i) {
         const QChar c = fileName.at(i);
         if (!(c.isLetterOrNumber() && c.unicode() < 128))
             return false;
@@ -175,12 +245,20 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
 {
     if (target.isEmpty())
         return Fail(ENOENT, error);
+    // Through a link the file it names is written, beside itself; the link stays.
+    const std::optional<QString> resolved = Resolve(target);
+    if (!resolved)
+        return Fail(ELOOP, error);
+    const QString& real = *resolved;
+    if (const int e = WriteRefused(real))
+        return Fail(e, error);
     static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const mode_t mode = ModeFor(target);
+    const mode_t mode = ModeFor(real);
+    const QString stem = FolderOf(real) + QLatin1Char('/') + TempStem(QFileInfo(real).fileName());
     QString path;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        path = target + QLatin1Char('.');
+        path = stem + QLatin1Char('.');
         for (int i = 0; i < 6; ++i)
             path += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
         fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -189,7 +267,7 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
     }
     if (fd < 0) {
         // A folder of the target's name shows as that, not as the folder's access rights.
-        const int e = QFileInfo(target).isDir() ? EISDIR : errno;
+        const int e = QFileInfo(real).isDir() ? EISDIR : errno;
         return Fail(e, error);
     }
     int e = WriteAll(fd, target, bytes);
@@ -212,12 +290,13 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
 
 bool TSafeFile::Replace(const QString& temp, const QString& target, QString* error)
 {
-    int e = Injected(target, TStep::Rename);
-    if (!e && ::rename(Native(temp).constData(), Native(target).constData()) != 0)
+    const std::optional<QString> real = Resolve(target);
+    int e = real ? Injected(target, TStep::Rename) : ELOOP;
+    if (!e && ::rename(Native(temp).constData(), Native(*real).constData()) != 0)
         e = errno;
     if (e)
         return Fail(e, error);
-    return SyncFolder(FolderOf(target), error);
+    return SyncFolder(FolderOf(*real), error);
 }
 
 bool TSafeFile::Remove(const QString& path, QString* error)
@@ -245,7 +324,7 @@ bool TSafeFile::SyncFolder(const QString& folder, QString* error)
 
 void TSafeFile::RemoveTemps(const QString& target)
 {
-    const QFileInfo info(target);
+    const QFileInfo info(WriteTarget(target));
     const QString name = info.fileName();
     const QDir dir = info.absoluteDir();
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))

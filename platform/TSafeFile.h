@@ -9,6 +9,8 @@
 // checked, and only a temporary that is whole on disk is renamed over the target, after
 // which the folder is synced. On any failure the old file stays byte for byte, the
 // temporary is removed, and the cause the system gave is kept (LastError()).
+// A target that is a symbolic link writes the file the link names (the temporary beside
+// that file) and keeps the link; a file this user may not write is refused, not replaced.
 class TSafeFile final {
 public:
     // False (with the cause in error, in words) when the file could not be written completely.
@@ -22,10 +24,16 @@ public:
     // Renames a whole temporary over its target and syncs the folder. A temporary that
     // could not be renamed stays for the caller.
     static bool Replace(const QString& temp, const QString& target, QString* error = nullptr);
+    // Removes the file, or the link itself where path is a link.
     static bool Remove(const QString& path, QString* error = nullptr);
+    // False (with the cause) when a file is there that this user may not replace.
+    static bool MayReplace(const QString& path, QString* error = nullptr);
+    // The file a write of path replaces: path itself, or the end of its chain of links.
+    static QString WriteTarget(const QString& path);
     static bool SyncFolder(const QString& folder, QString* error = nullptr);
     // Removes the temporaries of target that an interrupted write left beside it.
     static void RemoveTemps(const QString& target);
+    // targetName: the name of the file written (the link's target for a link).
     static bool IsTempOf(const QString& fileName, const QString& targetName);
 
     // The errno of this thread's last failure (0 when none) and its words.

@@ -51,10 +51,12 @@ std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
             return std::nullopt;
         l.Target = dir.filePath(target);
         if (!l.Drop) {
+            // A target that is a link was written beside the file it names.
+            const QFileInfo written(TSafeFile::WriteTarget(l.Target));
             const QString temp = QString::fromUtf8(f5[1]);
-            if (!TSafeFile::IsTempOf(temp, target))
+            if (temp.contains(QLatin1Char('/')) || !TSafeFile::IsTempOf(temp, written.fileName()))
                 return std::nullopt;
-            l.Temp = dir.filePath(temp);
+            l.Temp = written.absoluteDir().filePath(temp);
         }
         bool ok = false;
         l.Size = f5[3].toLongLong(&ok);
@@ -106,6 +108,11 @@ bool TSafeFileSet::Commit(QString* failed, QString* error)
             *failed = file;
         return false;
     };
+    // A file of the set that this user may not write or remove stops the set before anything
+    // is written.
+    for (const TEntry& e : FEntries)
+        if (!TSafeFile::MayReplace(e.Target, error))
+            return fail(e.Target);
     QByteArray journal = QByteArray(JournalHead) + '\n';
     const QDir dir = QFileInfo(FJournal).absoluteDir();
     for (TEntry& e : FEntries) {

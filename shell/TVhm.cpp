@@ -992,7 +992,7 @@ void TVhm::OpenCmdLinePrj(const QString& path)
     Compiled = false;
     EditMode = 3;
     LoadDockLayout();
-    AddRecentFile(PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve"));
+    AddRecentFile(PrjFile());
     CheckPrj();
     FormActivate(this);
 }

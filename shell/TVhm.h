@@ -162,6 +162,11 @@ public:
     // of the copies in the source). Flags change only once the project file is complete;
     // false after the failure was reported.
     bool SavePrjFile(const QString& path);
+    // The project file's bytes from the download image as it is laid now, and the title
+    // file's; a digest of the whole set as a save would write it.
+    QByteArray PrjFileBytes() const;
+    QByteArray TitleFileBytes() const;
+    QByteArray ProjectDigest() const;
     // Pages still in an older form (a project of an older version opened without
     // recompiling its pages) are stored again in the current form through the hidden page
     // host, so a file saved in the current version holds only current pages. Done aside
@@ -188,9 +193,15 @@ public:
     struct TPrjNames {
         QString Kve, Til, Sta, Rcp;
     };
-    // path: the project file without ".kve" (auto-save copies: with the leading "~");
-    // the program's own log copies and the simulator's copy name their project file.
+    // path: the project file without its extension (auto-save copies: with the leading
+    // "~"); the program's own log copies and the simulator's copy name their project file.
     TPrjNames PrjFileNames(const QString& path) const;
+    // The set of a project file with ".kve" in any case: titles and recipe by its stem, the
+    // start-up screen by its whole name. Where the folder also holds the stem spelt ".kve",
+    // that project has the stem's titles and recipe, and this one names them after its
+    // whole name.
+    static TPrjNames NamesOfPrjFile(const QString& kve);
+    static bool HasKveExt(const QString& name);
     // Completes or clears away a save of that set that was cut off, before it is read.
     static void RecoverSaveSet(const TPrjNames& names);
     // An auto-save copy is offered only when each of its files reads whole.
@@ -199,11 +210,14 @@ public:
     static QString PrjPathOf(const QString& file);
     // Log_N.log in the program's own log folder, the only files named as log copies.
     static bool IsLogCopy(const QString& path);
-    // Remembers the project file as this editor read or wrote it. bytes: its content
-    // when at hand, else it is read.
+    // Remembers every file of the project file's set as this editor read or wrote it.
+    // bytes: the project file's content when at hand, else it is read.
     void NoteDiskState(const QString& file, const QByteArray* bytes = nullptr);
-    // True when the project file is not the one this editor last read or wrote.
-    bool ChangedOnDisk(const QString& file) const;
+    // The first file of the set of this project file that is not as this editor last read
+    // or wrote it (one that appeared or vanished included); empty when none is.
+    QString ChangedOnDisk(const QString& file) const;
+    // The project's own file: folder, name and the extension it has on disk.
+    QString PrjFile() const;
     // The model dialog of a new project: sets PlcType, PanelModel and PrjName and adds
     // the first page; false when cancelled. Without a dialog the model stays as it is.
     using TModelDialog = std::function<bool(TVhm*)>;
@@ -221,8 +235,12 @@ public:
     bool AutoSaveBeforeCompile();
     // Writes the "~" copies; a copy that cannot be written is told once and never used.
     bool WriteBackups();
-    // On close: unmodified backups newer than the project replace its files; then all go.
-    void RestoreBackups();
+    // On close: unmodified backups newer than the project replace its files, unless a
+    // file of the project changed on disk since this editor read or wrote it.
+    // False when the copies could not be carried over and stay for the next open.
+    bool RestoreBackups();
+    // Once the project may be dropped: its copies go.
+    void DropBackups();
     // After an explicit save: the copies would be older than the project's files.
     void RemoveBackups();
     // Status bar panels of the project's driver and model.
@@ -686,6 +704,14 @@ public:
     bool BackupSave = false;     // the auto-save copy is being written
     bool BackupWhole = false;    // this project's auto-save copy of now is whole on disk
     bool BackupFailShown = false;
+    // The "~" copies hold work not in the project's own files: a copy taken at open, or one
+    // written after an edit since the last read or save.
+    bool BackupUnsaved = false;
+    // The copies were taken at open and stay as they are until the project is saved or
+    // dropped; an edit since is written over them. Holds what an unedited copy would be.
+    bool BackupTaken = false;
+    QByteArray FTakenDigest;
+    QString FPrjExt = QStringLiteral(".kve");  // ".kve" as the project file spells it
     QString PrjName;
     bool Modified = false;
     bool Compiled = false;
@@ -795,10 +821,14 @@ private:
     static constexpr int DefaultToolWinWidth = 260;
     void LanguageItemsChecked(int langIndex);
     // The project file as this editor last read or wrote it.
-    struct TDiskState {
+    struct TDiskFile {
         QString File;
-        TFileStamp Stamp;
+        TFileStamp Stamp;  // Size -1: not there
         QByteArray Hash;
+    };
+    struct TDiskState {
+        QString File;  // the project file
+        std::vector<TDiskFile> Set;
     } FDiskState;
     // Asked before a save overwrites a project file another program changed: 1 overwrite,
     // 0 save under another name, 2 save nothing.

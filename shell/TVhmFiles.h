@@ -16,5 +16,4 @@ QString WithoutTrailingSlash(QString dir);
 std::optional<QByteArray> ReadSmallFile(const QString& path, QString* failure = nullptr);
 qint64 Capacity(const TDeviceInfo* dev);
 void ShowRefused(const QString& path, const QString& why);
-inline constexpr const char* BackupExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
 }

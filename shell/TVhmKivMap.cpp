@@ -178,7 +178,7 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
 {
     // The project as it stands may be saved first; Cancel converts nothing.
     if (v.Modified || !v.HasFileName) {
-        const QString path = v.PrjFolder() + QLatin1Char('/') + v.PrjName + QStringLiteral(".kve");
+        const QString path = v.PrjFile();
         const auto answer = UiSeams::MessageBox(MsgText(31) + QDir::toNativeSeparators(path) + QLatin1Char('?'),
                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                                 QMessageBox::Question, MsgText(501));

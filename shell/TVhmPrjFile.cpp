@@ -64,19 +64,8 @@ bool TVhm::MakePagesCurrent()
     return LayImage(false);
 }
 
-bool TVhm::SavePrjFile(const QString& path)
+QByteArray TVhm::PrjFileBytes() const
 {
-    if (path.isEmpty())
-        return false;
-    // The start-up page window holds what the user sees: stored first, and nothing is
-    // written when it cannot be.
-    if (!CompileStartPage())
-        return false;
-    if (!MakePagesCurrent())
-        return false;
-    const TPrjNames names = PrjFileNames(path);
-    const QString &kve = names.Kve, &til = names.Til, &sta = names.Sta, &rcp = names.Rcp;
-
     TPrjHeader h;
     h.PlcType = PlcType;
     h.PanelModel = PanelModel;
@@ -102,20 +91,61 @@ bool TVhm::SavePrjFile(const QString& path)
     std::vector<int> offsets;
     for (const QString& o : PgOffsetList)
         offsets.push_back(o.toInt());
-    const QByteArray bytes = TPrjFile::EncodeFile(h, ImageBuf, SysBlockLen, offsets);
+    return TPrjFile::EncodeFile(h, ImageBuf, SysBlockLen, offsets);
+}
+
+QByteArray TVhm::TitleFileBytes() const
+{
     QStringList titles;
     for (const auto& page : PgDataList)
         titles << page->Title;
+    return TPrjFile::EncodeTitles(titles);
+}
+
+QByteArray TVhm::ProjectDigest() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QByteArray parts[] = {PrjFileBytes(), TitleFileBytes(), RcpBytes().value_or(QByteArray()),
+                                StartPgData ? StartPgData->PgData : QByteArray()};
+    for (const QByteArray& part : parts) {
+        hash.addData(QByteArray::number(part.size()) + ':');
+        hash.addData(part);
+    }
+    return hash.result();
+}
+
+bool TVhm::SavePrjFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    // The start-up page window holds what the user sees: stored first, and nothing is
+    // written when it cannot be.
+    if (!CompileStartPage())
+        return false;
+    if (!MakePagesCurrent())
+        return false;
+    const TPrjNames names = PrjFileNames(path);
+    const QString &kve = names.Kve, &til = names.Til, &sta = names.Sta, &rcp = names.Rcp;
+    const QByteArray bytes = PrjFileBytes();
+    // A side file of this name that the project does not have would be read with it at
+    // the next open: it goes with the same set.
+    auto dropIfThere = [](TSafeFileSet& set, const QString& file) {
+        const QFileInfo info(file);
+        if (info.exists() || info.isSymLink())
+            set.Drop(file);
+    };
     // The side files are put in place first and the project file last: a new project file
     // on disk means its side files are new too.
     TSafeFileSet set(kve + QStringLiteral(".Jnl"));
     if (const std::optional<QByteArray> rcpBytes = RcpBytes())
         set.Add(rcp, *rcpBytes);
-    else if (IsLogCopy(path))
-        set.Drop(rcp);  // a log copy must not keep the recipe of an earlier project
-    set.Add(til, TPrjFile::EncodeTitles(titles));
+    else
+        dropIfThere(set, rcp);
+    set.Add(til, TitleFileBytes());
     if (StartPgData && !StartPgData->PgData.isEmpty())
         set.Add(sta, TPrjFile::EncodeStartFile(StartPgData->PgData));
+    else
+        dropIfThere(set, sta);
     set.Add(kve, bytes);
     QString failedFile;
     if (!set.Commit(&failedFile)) {
@@ -160,15 +190,36 @@ TVhm::TPrjNames TVhm::PrjFileNames(const QString& path) const
         const QString stem = path.chopped(4);
         return {path, stem + QStringLiteral(".Til"), path + QStringLiteral(".Sta"), stem + QStringLiteral(".rcp")};
     }
-    const QString kve = path + QStringLiteral(".kve");
-    return {kve, path + QStringLiteral(".Til"), kve + QStringLiteral(".Sta"), path + QStringLiteral(".rcp")};
+    return NamesOfPrjFile(path + FPrjExt);
+}
+
+bool TVhm::HasKveExt(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".kve"), Qt::CaseInsensitive) && name.size() > 4
+           && !name.endsWith(QStringLiteral("/.kve"), Qt::CaseInsensitive);
+}
+
+TVhm::TPrjNames TVhm::NamesOfPrjFile(const QString& kve)
+{
+    const QString stem = HasKveExt(kve) ? kve.chopped(4) : kve;
+    TPrjNames names{kve, stem + QStringLiteral(".Til"), kve + QStringLiteral(".Sta"), stem + QStringLiteral(".rcp")};
+    if (!kve.endsWith(QStringLiteral(".kve")) && QFileInfo::exists(stem + QStringLiteral(".kve"))) {
+        names.Til = kve + QStringLiteral(".Til");
+        names.Rcp = kve + QStringLiteral(".rcp");
+    }
+    return names;
 }
 
 QString TVhm::PrjPathOf(const QString& file)
 {
-    if (!IsLogCopy(file) && file.endsWith(QStringLiteral(".kve")))
+    if (!IsLogCopy(file) && HasKveExt(file))
         return file.chopped(4);
     return file;
+}
+
+QString TVhm::PrjFile() const
+{
+    return PrjFolder() + QLatin1Char('/') + PrjName + FPrjExt;
 }
 
 bool TVhm::IsLogCopy(const QString& path)
@@ -264,35 +315,47 @@ void TVhm::NoteDiskState(const QString& file, const QByteArray* bytes)
 {
     FDiskState = {};
     FDiskState.File = QFileInfo(file).absoluteFilePath();
-    FDiskState.Stamp = TFileStamp::Of(file);
-    if (bytes) {
-        FDiskState.Hash = FileHash(*bytes);
-    } else if (const auto read = ReadSmallFile(file)) {
-        FDiskState.Hash = FileHash(*read);
+    const TPrjNames names = NamesOfPrjFile(FDiskState.File);
+    for (const QString& f : {names.Kve, names.Til, names.Sta, names.Rcp}) {
+        TDiskFile d{f, TFileStamp::Of(f), {}};
+        if (bytes && f == names.Kve)
+            d.Hash = FileHash(*bytes);
+        else if (d.Stamp.Size >= 0)
+            if (const auto read = ReadSmallFile(f))
+                d.Hash = FileHash(*read);
+        FDiskState.Set.push_back(std::move(d));
     }
 }
 
-bool TVhm::ChangedOnDisk(const QString& file) const
+QString TVhm::ChangedOnDisk(const QString& file) const
 {
-    // Only the file this editor read or wrote is known; a save that names another one
-    // went through Save As, which asks before it replaces a file.
+    // Only the set this editor read or wrote is known; a save that names another one went
+    // through Save As, which asks before it replaces a file.
     if (QFileInfo(file).absoluteFilePath() != FDiskState.File)
-        return false;
-    const TFileStamp now = TFileStamp::Of(file);
-    if (now.Size < 0)
-        return false;  // nothing there to overwrite
-    if (now == FDiskState.Stamp)
-        return false;
-    // Touched or written again with the same bytes: still the project this editor saw.
-    const auto read = ReadSmallFile(file);
-    return !read || FDiskState.Hash.isEmpty() || FileHash(*read) != FDiskState.Hash;
+        return {};
+    for (const TDiskFile& d : FDiskState.Set) {
+        const TFileStamp now = TFileStamp::Of(d.File);
+        if (now == d.Stamp)
+            continue;
+        const bool there = now.Size >= 0, was = d.Stamp.Size >= 0;
+        if (!there && d.File == FDiskState.File)
+            continue;  // no project file there to overwrite
+        if (there != was)
+            return d.File;  // another program's save added or removed a side file
+        // Touched or written again with the same bytes: still what this editor saw.
+        const auto read = ReadSmallFile(d.File);
+        if (!read || d.Hash.isEmpty() || FileHash(*read) != d.Hash)
+            return d.File;
+    }
+    return {};
 }
 
 int TVhm::AskChangedOnDisk(const QString& file)
 {
-    if (!ChangedOnDisk(file))
+    const QString changed = ChangedOnDisk(file);
+    if (changed.isEmpty())
         return 1;
-    const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(file) + MsgText(MsgChangedOnDisk),
+    const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(changed) + MsgText(MsgChangedOnDisk),
                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                             QMessageBox::Question, MsgText(501));
     if (answer == QMessageBox::Yes)
@@ -331,14 +394,17 @@ bool TVhm::LoadPrjFile()
     const QString name = chosen.fileName();
     const QString prjPath = PrjPathOf(chosen.absoluteFilePath());
     const QString prjName = QFileInfo(prjPath).fileName();
+    // ".kve" in any case is the extension; the project is saved as the file it was read from.
+    const QString ext = HasKveExt(name) ? name.right(4) : QStringLiteral(".kve");
+    const TPrjNames own = IsLogCopy(prjPath) ? PrjFileNames(prjPath) : NamesOfPrjFile(prjPath + ext);
 
     QString readPath = chosen.absoluteFilePath();
     bool fromBackup = false;
     const QString backup = folder + QStringLiteral("/~") + name;
     // A save that was cut off is completed or its temporaries removed, before anything
     // is read: the files are then wholly the old project or wholly the new one.
-    const TPrjNames copy = PrjFileNames(folder + QStringLiteral("/~") + prjName);
-    RecoverSaveSet(PrjFileNames(prjPath));
+    const TPrjNames copy = NamesOfPrjFile(folder + QStringLiteral("/~") + prjName + ext);
+    RecoverSaveSet(own);
     RecoverSaveSet(copy);
     BackupWhole = false;
     BackupFailShown = false;
@@ -392,8 +458,8 @@ bool TVhm::LoadPrjFile()
                                   .arg(TPgListFrm::MaxPages));
         return false;
     }
-    // The side files are those of the project's own name, also for a copy read instead.
-    const TPrjNames side = PrjFileNames(prjPath);
+    // A copy taken brings the titles, recipe and start-up screen written with it.
+    const TPrjNames side = fromBackup ? copy : own;
     QString cause;
     std::optional<QStringList> titles;
     QString damage;  // what may be missing from a project that opens all the same
@@ -430,6 +496,7 @@ bool TVhm::LoadPrjFile()
     // ---- the file holds together: it becomes the project ----
     OpenDlg.InitialDir = folder;
     PrjName = prjName;
+    FPrjExt = ext;
     PgOffsetList.clear();
     ClearPrj(true);
     Modified = false;
@@ -521,11 +588,20 @@ bool TVhm::LoadPrjFile()
     if (!damage.isEmpty())
         UiSeams::MessageBox(MsgText(MsgOpenedDamaged) + QLatin1Char('\n') + QDir::toNativeSeparators(side.Til)
                             + QStringLiteral("\n(") + damage + QLatin1Char(')'));
+    // The project's own files as they are now: a save or the close asks before it
+    // replaces one that another program changes from here on.
+    if (fromBackup)
+        NoteDiskState(own.Kve);
+    else
+        NoteDiskState(own.Kve, readPath == own.Kve ? &bytes : nullptr);
+    BackupUnsaved = BackupTaken = fromBackup;
+    FTakenDigest.clear();
     if (fromBackup) {
         Modified = true;
-        NoteDiskState(chosen.absoluteFilePath());
-    } else {
-        NoteDiskState(readPath, &bytes);
+        // What the unedited project would write over the copy, laid as the auto-save lays
+        // it: nothing is written there until an edit.
+        LayImage(false);
+        FTakenDigest = ProjectDigest();
     }
     return true;
 }

@@ -102,25 +102,31 @@ bool TVhm::ClosePrj()
     const bool open = !PgDataList.empty() || (StartPgData && !StartPgData->PgData.isEmpty()) || FirstPage;
     if (!open)
         return true;
-    if (AutoSave)
-        RestoreBackups();
+    const bool copiesServed = !AutoSave || RestoreBackups();
+    // The project stays open: its copies stay with it and auto-save goes on.
+    auto kept = [this] {
+        if (AutoSaveInterval() && !PgDataList.empty())
+            AutoSaveTimer->start(SaveTimeInterval * 60000);
+        return false;
+    };
     if (Modified || !HasFileName) {
         if (SaveDlg.FileName.isEmpty())
-            SaveDlg.InitialDir = PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+            SaveDlg.InitialDir = PrjFile();
         const auto answer = UiSeams::MessageBox(
             MsgText(31) + QDir::toNativeSeparators(SaveDlg.InitialDir) + QLatin1Char('?'),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question,
             MsgText(501));
         if (answer == QMessageBox::Yes) {
             if (BuildAndSave() == 2)
-                return false;
+                return kept();
         } else if (answer != QMessageBox::No) {
-            return false;
+            return kept();
         }
         MarcoReset();
     }
-    if (!AutoSave && QFileInfo::exists(PrjFolder() + QStringLiteral("/~") + PrjName + QStringLiteral(".kve")))
-        QFile::remove(PrjFolder() + QStringLiteral("/~") + PrjName + QStringLiteral(".Til"));
+    // Saved, unchanged or given up: only now may the copies go, all four together.
+    if (copiesServed && (AutoSave || QFileInfo::exists(PrjFolder() + QStringLiteral("/~") + PrjName + FPrjExt)))
+        DropBackups();
     return true;
 }
 
@@ -166,6 +172,7 @@ void TVhm::ClearPrj(bool opening)
     Prj.InitPowerOnMacro();
     MarcoReset();
     Prj.RcpReset();
+    BackupUnsaved = BackupTaken = false;
     if (FrameTreeView)
         FrameTreeView->RefreshTree();
     // No project is shown any more, whatever comes next: the caption loses its name.
@@ -250,6 +257,7 @@ void TVhm::NewPrjName()
             break;
     }
     OpenDlg.FileName = OpenDlg.InitialDir.isEmpty() ? PrjName + QStringLiteral(".kve") : PrjName;
+    FPrjExt = QStringLiteral(".kve");
 }
 
 void TVhm::SplitSaveName()
@@ -257,9 +265,10 @@ void TVhm::SplitSaveName()
     const QString name = QDir::fromNativeSeparators(SaveDlg.FileName);
     const int cut = int(name.lastIndexOf(QLatin1Char('/')));
     SaveDlg.InitialDir = name.left(qMax(cut, 0));
-    // Only the extension goes: ".kve" inside a name is part of the name.
+    // Only the extension goes, in any case: ".kve" inside a name is part of the name.
     QString rest = name.mid(cut + 1);
-    if (rest.endsWith(QStringLiteral(".kve")))
+    FPrjExt = HasKveExt(rest) ? rest.right(4) : QStringLiteral(".kve");
+    if (HasKveExt(rest))
         rest.chop(4);
     PrjName = rest;
 }
@@ -295,7 +304,7 @@ void TVhm::CreatePageForm(int index)
 int TVhm::SavePrj()
 {
     if (SaveDlg.FileName.isEmpty())
-        SaveDlg.FileName = PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+        SaveDlg.FileName = PrjFile();
     SplitSaveName();
     // A folder that has gone since it was chosen: ask for a new place.
     if (!SaveDlg.InitialDir.isEmpty() && !QFileInfo(SaveDlg.InitialDir).isDir())
@@ -329,7 +338,7 @@ int TVhm::SavePrj()
 int TVhm::SavePrjAs()
 {
     // A Save As that writes nothing leaves the project under its old name.
-    const QString oldFolder = PrjFolder(), oldName = PrjName, oldFile = OpenDlg.FileName;
+    const QString oldFolder = PrjFolder(), oldName = PrjName, oldFile = OpenDlg.FileName, oldExt = FPrjExt;
     SaveDlg.FileName = PrjName;
     SaveDlg.InitialDir = PrjFolder();
     if (!SaveDlg.Execute(this)) {
@@ -345,6 +354,7 @@ int TVhm::SavePrjAs()
     }
     auto refused = [&] {
         PrjName = oldName;
+        FPrjExt = oldExt;
         SaveDlg.FileName = oldFile;
         SaveDlg.InitialDir = PrjFolder();
         return 2;
@@ -358,14 +368,16 @@ int TVhm::SavePrjAs()
     if (!SavePrjFile(SaveDlg.InitialDir + QLatin1Char('/') + PrjName))
         return refused();
     OpenDlg.InitialDir = SaveDlg.InitialDir;
-    OpenDlg.FileName = SaveDlg.InitialDir + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
-    NoteDiskState(PrjFileNames(SaveDlg.InitialDir + QLatin1Char('/') + PrjName).Kve);
+    OpenDlg.FileName = PrjFile();
+    NoteDiskState(PrjFile());
     RemoveBackups();
     // The old name's copies would offer this project's earlier state at its next open and
     // carry it over that file at close.
-    if (!oldName.isEmpty())
-        for (const char* ext : BackupExts)
-            TSafeFile::Remove(oldFolder + QStringLiteral("/~") + oldName + QLatin1String(ext));
+    if (!oldName.isEmpty()) {
+        const TPrjNames old = NamesOfPrjFile(oldFolder + QStringLiteral("/~") + oldName + oldExt);
+        for (const QString& f : {old.Kve, old.Til, old.Sta, old.Rcp})
+            TSafeFile::Remove(f);
+    }
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
     return 1;
 }
@@ -474,7 +486,7 @@ void TVhm::TbOpenClick(QObject*)
     EditMode = 3;
     LoadDockLayout();
     CheckPrj();
-    AddRecentFile(PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve"));
+    AddRecentFile(PrjFile());
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
     HasFileName = true;
     Compiled = false;
@@ -514,7 +526,7 @@ void TVhm::MmFile1Click(QObject* Sender)
     if (PgDataList.empty())
         MmAddPgClick(this);
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
-    AddRecentFile(PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve"));
+    AddRecentFile(PrjFile());
     FormActivate(this);
 }
 
@@ -591,59 +603,85 @@ bool TVhm::AutoSaveBeforeCompile()
 
 bool TVhm::WriteBackups()
 {
+    // A copy taken at open is the only record of that work on disk: it is written over
+    // only with an edit made since.
+    if (BackupTaken) {
+        if (!CompileStartPage())
+            return false;
+        if (ProjectDigest() == FTakenDigest)
+            return true;
+    }
+    const bool edited = Modified;
     BackupSave = true;
     const bool written = SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);
     BackupSave = false;
     if (written) {
         BackupWhole = true;
         BackupFailShown = false;
+        BackupTaken = false;
+        BackupUnsaved = BackupUnsaved || edited;
     }
     return written;
 }
 
-void TVhm::RestoreBackups()
+bool TVhm::RestoreBackups()
 {
+    if (Modified || !BackupWhole)
+        return true;
+    BackupWhole = false;
     const QString folder = PrjFolder();
-    const QString kve = folder + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+    const TPrjNames own = NamesOfPrjFile(PrjFile());
     // Only a copy this editor wrote whole since the project was last opened or saved, of
     // the state the project is in now, is carried over, and only as a whole set; never
-    // over a project file another program has written since.
-    if (!Modified && BackupWhole && !ChangedOnDisk(kve)) {
-        TSafeFileSet set(kve + QStringLiteral(".Jnl"));
-        bool whole = true;
-        for (const char* ext : {".rcp", ".Til", ".kve.Sta", ".kve"}) {
-            const QString backup = folder + QStringLiteral("/~") + PrjName + QLatin1String(ext);
-            if (!QFileInfo::exists(backup))
-                continue;
-            const std::optional<QByteArray> bytes = ReadSmallFile(backup);
-            if (!bytes) {
-                whole = false;
-                break;
-            }
-            set.Add(folder + QLatin1Char('/') + PrjName + QLatin1String(ext), *bytes);
-        }
-        QString failed;
-        if (whole && !set.Commit(&failed)) {
-            // The copy holds work the project's files do not: it stays to be offered at
-            // the next open.
-            UiSeams::MessageBox(WithWriteCause(QFileInfo(failed).fileName() + QLatin1Char(' ') + MsgText(451),
-                                               TSafeFile::LastError()));
-            BackupWhole = false;
-            return;
-        }
+    // over a file of the project another program has written since. Work that only the
+    // copy holds then goes to the save question.
+    if (!ChangedOnDisk(own.Kve).isEmpty()) {
+        if (BackupUnsaved)
+            Modified = true;
+        return true;
     }
-    BackupWhole = false;
-    for (const char* ext : BackupExts)
-        TSafeFile::Remove(folder + QStringLiteral("/~") + PrjName + QLatin1String(ext));
+    const TPrjNames copy = PrjFileNames(folder + QStringLiteral("/~") + PrjName);
+    TSafeFileSet set(own.Kve + QStringLiteral(".Jnl"));
+    const std::pair<QString, QString> pairs[] = {{copy.Rcp, own.Rcp}, {copy.Til, own.Til}, {copy.Sta, own.Sta}, {copy.Kve, own.Kve}};
+    for (const auto& [from, to] : pairs) {
+        if (!QFileInfo::exists(from)) {
+            // The project no longer has this side file: the copy's set is the project's.
+            if (to != own.Kve && (QFileInfo::exists(to) || QFileInfo(to).isSymLink()))
+                set.Drop(to);
+            continue;
+        }
+        const std::optional<QByteArray> bytes = ReadSmallFile(from);
+        if (!bytes)
+            return true;
+        set.Add(to, *bytes);
+    }
+    QString failed;
+    if (!set.Commit(&failed)) {
+        // The copy holds work the project's files do not: it stays to be offered at the
+        // next open.
+        UiSeams::MessageBox(WithWriteCause(QFileInfo(failed).fileName() + QLatin1Char(' ') + MsgText(451),
+                                           TSafeFile::LastError()));
+        return false;
+    }
+    return true;
+}
+
+void TVhm::DropBackups()
+{
+    BackupWhole = BackupUnsaved = BackupTaken = false;
+    const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
+    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp})
+        TSafeFile::Remove(f);
 }
 
 void TVhm::RemoveBackups()
 {
-    BackupWhole = false;
+    BackupWhole = BackupUnsaved = BackupTaken = false;
     if (SaveDlg.InitialDir.isEmpty())
         return;
-    for (const char* ext : BackupExts)
-        TSafeFile::Remove(WithoutTrailingSlash(SaveDlg.InitialDir) + QStringLiteral("/~") + PrjName + QLatin1String(ext));
+    const TPrjNames copy = PrjFileNames(WithoutTrailingSlash(SaveDlg.InitialDir) + QStringLiteral("/~") + PrjName);
+    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp})
+        TSafeFile::Remove(f);
 }
 
 void TVhm::MmAutoSaveClick(QObject*)

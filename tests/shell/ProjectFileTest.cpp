@@ -650,8 +650,8 @@ TEST_F(ProjectFile, OpeningWithACopyAsksWhichToRead)
     Open(P("Demo.kve"));
     EXPECT_TRUE(Boxes.value(0).startsWith(MsgText(121)));
     EXPECT_TRUE(V->Modified);
-    // The titles are always those of the project's own name.
-    EXPECT_EQ(V->PgDataList[1]->Title, "0");
+    // The titles come with the copy they were written with.
+    EXPECT_EQ(V->PgDataList[1]->Title, "InCopy");
     Answers = {QMessageBox::No};
     Open(P("Demo.kve"));
     EXPECT_FALSE(V->Modified);
