@@ -6,6 +6,8 @@
 #include "support/TestEnv.h"
 #include "support/pages/PageFixture.h"
 
+#include <cerrno>
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -181,10 +183,10 @@ TEST_F(PagePicture, ClipboardAndFileTakeTheClientSize)
     Chosen = Dir.filePath("page.bmp");
     v.MmImageToFileClick(v.MmImageToFile);
     EXPECT_EQ(QImage(Chosen).size(), Page->ClientSize());
-    // A folder that cannot be written is reported.
+    // A folder that cannot be written is reported with the cause the system gave.
     Chosen = Dir.filePath("missing/page.bmp");
     v.MmImageToFileClick(v.MmImageToFile);
-    EXPECT_EQ(Messages, QStringList{MsgText(632).arg(Chosen)});
+    EXPECT_EQ(Messages, QStringList{WithWriteCause(MsgText(632).arg(Chosen), ENOENT)});
 }
 
 TEST_F(PagePicture, TextExportsOfThePage)

@@ -82,7 +82,7 @@ private:
     QByteArray FOld;
 };
 
-class SaveFaultsEveryPath : public ::testing::Test {
+class SaveFaultsEveryPathBounds : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -201,10 +201,10 @@ public:
 struct TOutCase {
     const char* Name;
     const char* File;  // the target in the test folder; a settings file when it ends in ".ini"
-    void (*Run)(SaveFaultsEveryPath& t, TVhm& v);
+    void (*Run)(SaveFaultsEveryPathBounds& t, TVhm& v);
 };
 
-class SaveFaultsEveryPathOut : public SaveFaultsEveryPath, public ::testing::WithParamInterface<TOutCase> {
+class SaveFaultsEveryPathOut : public SaveFaultsEveryPathBounds, public ::testing::WithParamInterface<TOutCase> {
 protected:
     QString TargetOf(const TOutCase& c) const
     {
@@ -295,17 +295,17 @@ TEST_P(SaveFaultsEveryPathOut, AFullDiskKeepsTheOldFileAndNamesTheCause)
 }
 
 // Each command as the user gives it, up to the file chooser or print dialog answered with the target.
-void PrintByPage(SaveFaultsEveryPath& t, TVhm& v)
+void PrintByPage(SaveFaultsEveryPathBounds& t, TVhm& v)
 {
     t.PrnMode = 0;
     v.MmPrintmmPgClick(nullptr);
 }
-void PrintByKind(SaveFaultsEveryPath& t, TVhm& v)
+void PrintByKind(SaveFaultsEveryPathBounds& t, TVhm& v)
 {
     t.PrnMode = 1;
     v.MmPrintmmPgClick(nullptr);
 }
-void LabelsPdf(SaveFaultsEveryPath&, TVhm& v)
+void LabelsPdf(SaveFaultsEveryPathBounds&, TVhm& v)
 {
     // The printed strip the program makes at start-up.
     TBtnLabPrint strip;
@@ -313,30 +313,30 @@ void LabelsPdf(SaveFaultsEveryPath&, TVhm& v)
     v.MmBtnLabelClick(nullptr);
     BtnLabPrint = nullptr;
 }
-void PagePicture(SaveFaultsEveryPath&, TVhm& v) { v.MmImageToFileClick(nullptr); }
-void TextExport(SaveFaultsEveryPath& t, TVhm& v)
+void PagePicture(SaveFaultsEveryPathBounds&, TVhm& v) { v.MmImageToFileClick(nullptr); }
+void TextExport(SaveFaultsEveryPathBounds& t, TVhm& v)
 {
     t.Format = TSaveAsDlg::TextFile;
     v.MmPgDataSaveClick(nullptr);
 }
-void SheetExport(SaveFaultsEveryPath& t, TVhm& v)
+void SheetExport(SaveFaultsEveryPathBounds& t, TVhm& v)
 {
     t.Format = TSaveAsDlg::ExcelFile;
     v.MmPgDataSaveClick(nullptr);
 }
-void RecipeFile(SaveFaultsEveryPath& t, TVhm& v)
+void RecipeFile(SaveFaultsEveryPathBounds& t, TVhm& v)
 {
     t.Format = TSaveAsDlg::TextFile;
     v.MmRcpClick(nullptr);
 }
-void RecipeSheet(SaveFaultsEveryPath& t, TVhm& v)
+void RecipeSheet(SaveFaultsEveryPathBounds& t, TVhm& v)
 {
     t.Format = TSaveAsDlg::ExcelFile;
     v.MmRcpClick(nullptr);
 }
-void MacroFile(SaveFaultsEveryPath&, TVhm& v) { v.MmSysMarcoClick(nullptr); }
-void LanguageFile(SaveFaultsEveryPath&, TVhm& v) { v.MmWriteLanClick(nullptr); }
-void SettingsAtExit(SaveFaultsEveryPath&, TVhm& v) { v.close(); }
+void MacroFile(SaveFaultsEveryPathBounds&, TVhm& v) { v.MmSysMarcoClick(nullptr); }
+void LanguageFile(SaveFaultsEveryPathBounds&, TVhm& v) { v.MmWriteLanClick(nullptr); }
+void SettingsAtExit(SaveFaultsEveryPathBounds&, TVhm& v) { v.close(); }
 
 INSTANTIATE_TEST_SUITE_P(Commands, SaveFaultsEveryPathOut, ::testing::Values(
     TOutCase{"print by page", "old.pdf", PrintByPage},
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, SaveFaultsEveryPathOut, ::testing::Values(
 
 // ---- Title files of other editors ------------------------------------------------------------
 
-class SaveFaultsEveryPathTitles : public SaveFaultsEveryPath {
+class SaveFaultsEveryPathTitles : public SaveFaultsEveryPathBounds {
 protected:
     // The demo project written by this editor as Name.kve, then made an older file (no page
     // count in its header) when asked, with the given title file.
@@ -479,7 +479,7 @@ TEST_F(SaveFaultsEveryPathTitles, A0xFFTitleIsOneTitleWhereItIsALetter)
 
 // ---- Bounds ------------------------------------------------------------------------------------
 
-TEST_F(SaveFaultsEveryPath, AProjectOfMorePagesThanAProjectHoldsIsRefused)
+TEST_F(SaveFaultsEveryPathBounds, AProjectOfMorePagesThanAProjectHoldsIsRefused)
 {
     PutDemo();
     const QByteArray demo = Bytes(P(QStringLiteral("Demo.kve")));
@@ -504,7 +504,7 @@ TEST_F(SaveFaultsEveryPath, AProjectOfMorePagesThanAProjectHoldsIsRefused)
 }
 
 // Settings files of 5 MB of another program's bytes: nothing of them is kept or written back.
-TEST_F(SaveFaultsEveryPath, JunkSettingsFilesAreNotWrittenBack)
+TEST_F(SaveFaultsEveryPathBounds, JunkSettingsFilesAreNotWrittenBack)
 {
     QByteArray junk(5 * 1024 * 1024, '\0');
     auto* words = reinterpret_cast<quint32*>(junk.data());
