@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -65,8 +66,27 @@ void TComProgBar::showEvent(QShowEvent* event)
 
 void TComProgBar::closeEvent(QCloseEvent* event)
 {
+    if (FStopAsked && !FEnding) {
+        // The work goes on unseen otherwise: it is asked to stop, and ends the window then.
+        event->ignore();
+        if (!FStopQueued) {
+            FStopQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                FStopQueued = false;
+                if (FStopAsked && !FEnding)
+                    FStopAsked();
+            });
+        }
+        return;
+    }
     FormClose(this);
     QDialog::closeEvent(event);
+}
+
+void TComProgBar::Finish()
+{
+    FEnding = true;
+    close();
 }
 
 void TComProgBar::keyPressEvent(QKeyEvent* event)

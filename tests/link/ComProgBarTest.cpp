@@ -2,6 +2,8 @@
 #include "shell/TVhm.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -81,6 +83,36 @@ TEST(ComProgBar, ClosingFreesTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
     EXPECT_TRUE(ComProgBar.isNull());
     EXPECT_EQ(vhm.Mmfile->isEnabled(), fileMenu);
+}
+
+// Closed by the window system (its close button, Alt+F4) while work that can be stopped
+// runs, the window stays and holds the commands; the work is asked once, from the event
+// loop, and ends the window itself.
+TEST(ComProgBar, CloseAsUserSetAsksTheWorkToStopAndStaysUntilItEnds)
+{
+    TVhm vhm;
+    vhm.Mmfile->setEnabled(true);
+    ComProgBar = new TComProgBar(&vhm, vhm.ProgressHeld());
+    QPointer<TComProgBar> window = ComProgBar.data();
+    int asked = 0;
+    ComProgBar->SetStopAsked([&] { ++asked; });
+    ComProgBar->show();
+
+    ComProgBar->close();
+    QCloseEvent fromSystem;
+    QCoreApplication::sendEvent(ComProgBar.data(), &fromSystem);
+    EXPECT_FALSE(fromSystem.isAccepted());
+    EXPECT_EQ(asked, 0) << "asked inside the close";
+    QTest::qWait(50);
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(vhm.Mmfile->isEnabled());
+
+    window->Finish();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+    EXPECT_TRUE(vhm.Mmfile->isEnabled());
+    EXPECT_EQ(asked, 1);
 }
 
 }
