@@ -71,10 +71,17 @@ void TComProgBar::closeEvent(QCloseEvent* event)
         event->ignore();
         if (!FStopQueued) {
             FStopQueued = true;
-            QTimer::singleShot(0, this, [this] {
-                FStopQueued = false;
-                if (FStopAsked && !FEnding)
-                    FStopAsked();
+            // The stop ends this window, and may show a box meanwhile: it runs on a copy of
+            // the handler, from the owner's side.
+            QObject* context = parentWidget() ? static_cast<QObject*>(parentWidget()) : this;
+            QTimer::singleShot(0, context, [self = QPointer<TComProgBar>(this)] {
+                if (!self)
+                    return;
+                self->FStopQueued = false;
+                if (!self->FStopAsked || self->FEnding)
+                    return;
+                const std::function<void()> stop = self->FStopAsked;
+                stop();
             });
         }
         return;
