@@ -492,8 +492,11 @@ void TVhm::StopLink()
         FLink->Stop(msg);  // ends through LinkFinished, which tells the user
         return;
     }
-    if (!FProbe)
+    if (!FProbe) {
+        EndProgress();  // nothing left to stop: the window only goes
+        FormActivate(this);
         return;
+    }
     FProbe->Cancel();
     FProbe->deleteLater();
     FProbe.clear();
