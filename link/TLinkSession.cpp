@@ -52,6 +52,7 @@ bool TLinkSession::Start(TLinkJob job, uint8_t station, int baud, TLinkHost* hos
     FBarPos = 0;
     FBarMax = 0;
     FActive = true;
+    FWrote = false;
     FOutcome = TOutcome::Running;
     FState = TComState::csBaud;
     FCurAddr = 0;
@@ -79,6 +80,7 @@ void TLinkSession::SendRequest(char command, quint32 address, QByteArrayView dat
         return;
     }
     FReqCmd = command;
+    FWrote |= command == TPanelFrame::CmdWrite;
     FReqAddr = address;
     FReqLen = length;
     // The request goes out before anything is shown: the panel works on it meanwhile.
@@ -236,6 +238,12 @@ void TLinkSession::TimeOut()
     }
     FRetry = 0;
     Close(TOutcome::TimedOut, MsgTimedOut);
+}
+
+void TLinkSession::Stop(int message)
+{
+    if (Running())
+        Close(TOutcome::Stopped, message);
 }
 
 void TLinkSession::Close(TOutcome outcome, int message, const QString& text)

@@ -51,6 +51,11 @@ public:
     // Characters from the port, in whatever pieces they arrive.
     void Received(QByteArrayView chars);
     bool Running() const { return FOutcome == TOutcome::Running && FActive; }
+    // Stops a running transfer as a refusal to go on does: no further request, the rate
+    // back to the configured one, Finished with Stopped and the message given.
+    void Stop(int message);
+    // Whether a write request of this transfer went out: the panel's memory may be changed.
+    bool Wrote() const { return FWrote; }
 
     // Whether requests are timed (the hidden time-out menu item); takes effect from the
     // next request.
@@ -125,6 +130,7 @@ private:
     TComState FState = TComState::csDone;
     TOutcome FOutcome = TOutcome::Complete;
     bool FActive = false;
+    bool FWrote = false;
     TLinkJob FJob = TLinkJob::None;
     TLinkHost* FHost = nullptr;
     TMemMap FMap;

@@ -2,15 +2,28 @@
 
 #include <QSerialPort>
 
+#include <algorithm>
+
 TModemProbe::TModemProbe(QSerialPort& port, QString path, int portNo, int waitMs, QObject* parent)
     : QObject(parent), FPort(port), FPath(std::move(path)), FPortNo(portNo), FWaitMs(waitMs)
 {
     FTimer.setSingleShot(true);
-    connect(&FTimer, &QTimer::timeout, this, [this] { Finish(); });
+    // The modem is given its whole wait: a coarse timer may end it a twentieth early.
+    FTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FTimer, &QTimer::timeout, this, [this] {
+        // A timer that fires before the clock says the wait is over waits out the rest.
+        if (!FDeadline.hasExpired()) {
+            FTimer.start(int(std::max<qint64>(1, FDeadline.remainingTime())));
+            return;
+        }
+        Finish();
+    });
 }
 
 void TModemProbe::Start()
 {
+    if (FDone)
+        return;  // cancelled before it began
     auto answer = [this](quint16 result) {
         FResult = result;
         FDone = true;
@@ -38,7 +51,16 @@ void TModemProbe::Start()
             Finish();
     });
     FPort.write("ATZ\r");
+    FDeadline = QDeadlineTimer(FWaitMs, Qt::PreciseTimer);
     FTimer.start(FWaitMs);
+}
+
+void TModemProbe::Cancel()
+{
+    FTimer.stop();
+    disconnect(FRead);
+    disconnect(FError);
+    FDone = true;
 }
 
 void TModemProbe::Take()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -18,6 +19,8 @@ public:
 
     // Starts the probe; the answer comes through Finished, at once when no wait is needed.
     void Start();
+    // Ends the probe unanswered: Finished is not emitted, the port is left to the caller.
+    void Cancel();
     bool Done() const { return FDone; }
     quint16 Result() const { return FResult; }
 
@@ -33,6 +36,7 @@ private:
     int FPortNo;
     int FWaitMs;
     QTimer FTimer;
+    QDeadlineTimer FDeadline;  // the end of the wait, by the clock
     QByteArray FText;
     QMetaObject::Connection FRead, FError;
     bool FDone = false;

@@ -628,6 +628,8 @@ TVhm::TVhm(QWidget* owner)
     RegisterMacroEditor();
     AutoSaveTimer = new QTimer(this);
     AutoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
+    // Minutes on a coarse timer may come half a second early.
+    AutoSaveTimer->setTimerType(Qt::PreciseTimer);
     connect(AutoSaveTimer, &QTimer::timeout, this, &TVhm::AutoSaveTimerProc);
 
     FormCreate(this);

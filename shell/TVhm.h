@@ -47,6 +47,7 @@ class TImagePage;
 class TKivObj;
 class TDeviceInfo;
 class TLinkSession;
+class TModemProbe;
 struct TLinkTimes;
 class TPrjLinkHost;
 class TVhmPageHost;
@@ -559,6 +560,16 @@ public:
     void ShowComWait();
     // Shows the wait, then probes and opens the port and starts job there.
     void OpenPortAndStart(TLinkJob job);
+    // A transfer or the modem probe before it runs.
+    bool LinkBusy() const;
+    // True, after telling the user so, while a transfer runs: a command that would open or
+    // probe the port then does nothing.
+    bool RefuseWhileLinkBusy();
+    // The progress window was closed by the user: the probe or the transfer stops, the
+    // window goes, and the user learns what the panel holds.
+    void StopLink();
+    static constexpr int MsgLinkBusy = 890, MsgStoppedPartWritten = 891, MsgStoppedNothingWritten = 892,
+                         MsgStoppedNothingRead = 893;
     // What the progress window disables while it is shown: the nine command menus, then
     // the five tool bars.
     QList<QObject*> ProgressHeld() const;
@@ -847,7 +858,11 @@ private:
     std::unique_ptr<TVhmPageHost> FPageHost;
     std::unique_ptr<TVhmPgListHost> FPgListHost;
     TLinkSession* FLink = nullptr;
+    QPointer<TModemProbe> FProbe;           // the probe before a transfer, while it listens
+    TLinkJob FLinkJob = TLinkJob::None;     // the job the probe opens the port for
     void LinkFinished();
+    // Closes the progress window, whose work has ended.
+    void EndProgress();
 
     void CreateMenus();
     void CreateToolBars();

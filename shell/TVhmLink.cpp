@@ -10,6 +10,7 @@
 #include "macros/TMacroTextDecoder.h"
 #include "devices/TDeviceInfo.h"
 #include "link/TLinkSession.h"
+#include "link/TModemProbe.h"
 #include "link/TPortList.h"
 #include "link/TSysInfoRecord.h"
 #include "link/ui/TComProgBar.h"
@@ -422,9 +423,7 @@ bool TVhm::StartLink(TLinkJob job)
     link.SetTimed(MmTimeOut->isChecked());
     if (!link.Start(job, HmiStation, ComBaud, &LinkHost())) {
         ComJob = 0;
-        if (ComProgBar)
-            ComProgBar->close();
-        ComProgBar = nullptr;
+        EndProgress();
         MMICom->close();
         FormActivate(this);
         return false;
@@ -436,6 +435,9 @@ void TVhm::ShowComWait()
 {
     if (!ComProgBar) {
         ComProgBar = new TComProgBar(this, ProgressHeld());
+        // Closed from the window system, the window stops the transfer as a refusal does:
+        // it never goes with the transfer running on unseen and the commands free.
+        ComProgBar->SetStopAsked([this] { StopLink(); });
         ComProgBar->show();
     }
     ComProgBar->ComBar->setRange(0, 0);
@@ -448,12 +450,60 @@ void TVhm::ShowComWait()
 
 void TVhm::OpenPortAndStart(TLinkJob job)
 {
+    if (RefuseWhileLinkBusy())
+        return;
     // The wait for the panel shows at once: the modem probe takes seconds when nothing answers.
-    if (ComProgBar)
-        ComProgBar->close();
-    ComProgBar = nullptr;
+    EndProgress();
     ShowComWait();
+    FLinkJob = job;
     OpenComPortThen([this, job] { StartLink(job); });
+}
+
+void TVhm::EndProgress()
+{
+    if (ComProgBar)
+        ComProgBar->Finish();
+    ComProgBar = nullptr;
+}
+
+bool TVhm::LinkBusy() const
+{
+    return FProbe || (FLink && FLink->Running());
+}
+
+bool TVhm::RefuseWhileLinkBusy()
+{
+    if (!LinkBusy())
+        return false;
+    ShowMsg(MsgLinkBusy);
+    return true;
+}
+
+void TVhm::StopLink()
+{
+    const bool running = FLink && FLink->Running();
+    const TLinkJob job = running ? FLink->Job() : FLinkJob;
+    int msg = MsgStoppedNothingWritten;
+    if (job == TLinkJob::Upload)
+        msg = MsgStoppedNothingRead;
+    else if (running && FLink->Wrote())
+        msg = MsgStoppedPartWritten;
+    if (running) {
+        FLink->Stop(msg);  // ends through LinkFinished, which tells the user
+        return;
+    }
+    if (!FProbe) {
+        EndProgress();  // nothing left to stop: the window only goes
+        FormActivate(this);
+        return;
+    }
+    FProbe->Cancel();
+    FProbe->deleteLater();
+    FProbe.clear();
+    MMICom->close();
+    EndProgress();
+    FormActivate(this);
+    ShowMsg(msg);
 }
 
 // Every end of a transfer, good or not, leaves the port closed at its configured rate and
@@ -461,9 +511,7 @@ void TVhm::OpenPortAndStart(TLinkJob job)
 void TVhm::LinkFinished()
 {
     const TLinkSession::TOutcome outcome = FLink->Outcome();
-    if (ComProgBar)
-        ComProgBar->close();
-    ComProgBar = nullptr;
+    EndProgress();
     MMICom->setBaudRate(ComBaud);
     MMICom->close();
     ComJob = 0;
@@ -484,6 +532,8 @@ void TVhm::LinkFinished()
 
 void TVhm::MmComWrtClick(QObject*)
 {
+    if (RefuseWhileLinkBusy())
+        return;
     tbPointToClick(this);
     // The object the inspector shows must not stay half-edited while the project goes out.
     if (MmObjInspector->isChecked() && FObjInspector && HmPage && HmPage->CurObj && HmPage->CurObj->Selected
@@ -519,6 +569,9 @@ void TVhm::MmComWrtClick(QObject*)
 
 void TVhm::MmComReadClick(QObject*)
 {
+    // Before the project is closed: a refused upload leaves it as it was.
+    if (RefuseWhileLinkBusy())
+        return;
     SetTag(this, 15);
     if (!ClosePrj())
         return;
@@ -545,6 +598,8 @@ void TVhm::MmUserMenuClick(QObject*)
 
 void TVhm::AskAndDownload(TLinkJob job)
 {
+    if (RefuseWhileLinkBusy())
+        return;
     if (UiSeams::MessageBox(MsgText(80), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
         != QMessageBox::Yes)
         return;

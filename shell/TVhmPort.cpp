@@ -35,6 +35,8 @@ void TVhm::SelectComPort()
 
 bool TVhm::OpenComPort()
 {
+    if (RefuseWhileLinkBusy())
+        return false;
     // Some drivers refuse a port reopened at once after closing it.
     MMICom->close();
     QThread::msleep(30);
@@ -72,8 +74,10 @@ void TVhm::OpenComPortThen(std::function<void()> opened)
     MMICom->close();
     auto* probe = new TModemProbe(*MMICom, TPortList::PathOf(ComPortNo), ComPortNo, ModemWaitMs, this);
     probe->setObjectName(QStringLiteral("ModemProbe"));
+    FProbe = probe;
     connect(probe, &TModemProbe::Finished, this, [this, probe, opened = std::move(opened)](quint16 result) {
         probe->deleteLater();
+        FProbe.clear();
         // The progress window going away (the editor closing) calls the transfer off.
         if (!ComProgBar) {
             MMICom->close();
@@ -84,12 +88,11 @@ void TVhm::OpenComPortThen(std::function<void()> opened)
             opened();
             return;
         }
-        ComProgBar->close();
-        ComProgBar = nullptr;
+        EndProgress();
         FormActivate(this);
         UiSeams::MessageBox(refusal);
     });
-    QTimer::singleShot(30, probe, &TModemProbe::Start);
+    QTimer::singleShot(30, Qt::PreciseTimer, probe, &TModemProbe::Start);
 }
 
 bool TVhm::ModemFound(int portNo)
@@ -111,6 +114,9 @@ quint16 TVhm::ModemProbe(int portNo)
 
 void TVhm::MmComNumClick(QObject*)
 {
+    // The port is closed here: never under a running transfer.
+    if (RefuseWhileLinkBusy())
+        return;
     MMICom->close();
     TComSet dialog(this, {*MMICom, ComPortNo, HmiStation});
     UiSeams::ExecDialog(dialog);

@@ -166,7 +166,7 @@ void StartUp(const QString& cmdLine, int splashMs)
 
     // The splash stays up while the message loop runs, so the desktop sees a live program.
     const int wait = splash ? int(std::max<qint64>(0, splashMs - splashUp.elapsed())) : 0;
-    QTimer::singleShot(wait, Vhm, [cmdLine, missing] { FinishStartUp(cmdLine, missing); });
+    QTimer::singleShot(wait, Qt::PreciseTimer, Vhm, [cmdLine, missing] { FinishStartUp(cmdLine, missing); });
 }
 
 int WinMain(const QString& cmdLine)

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -65,8 +66,34 @@ void TComProgBar::showEvent(QShowEvent* event)
 
 void TComProgBar::closeEvent(QCloseEvent* event)
 {
+    if (FStopAsked && !FEnding) {
+        // The work goes on unseen otherwise: it is asked to stop, and ends the window then.
+        event->ignore();
+        if (!FStopQueued) {
+            FStopQueued = true;
+            // The stop ends this window, and may show a box meanwhile: it runs on a copy of
+            // the handler, from the owner's side.
+            QObject* context = parentWidget() ? static_cast<QObject*>(parentWidget()) : this;
+            QTimer::singleShot(0, context, [self = QPointer<TComProgBar>(this)] {
+                if (!self)
+                    return;
+                self->FStopQueued = false;
+                if (!self->FStopAsked || self->FEnding)
+                    return;
+                const std::function<void()> stop = self->FStopAsked;
+                stop();
+            });
+        }
+        return;
+    }
     FormClose(this);
     QDialog::closeEvent(event);
+}
+
+void TComProgBar::Finish()
+{
+    FEnding = true;
+    close();
 }
 
 void TComProgBar::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -10,7 +11,9 @@ class QProgressBar;
 // controls (the main menu's command menus and the tool bars: actions or widgets) are
 // disabled, and stay so whatever enables them meanwhile (the main window's activation, a
 // page rebuilt by an upload); closing it puts each back to the state it had before and
-// frees the window.
+// frees the window. While work that can be stopped runs, the window system's close (its
+// close button, Alt+F4) does not take the window away: it asks the work to stop, and the
+// work ends the window through Finish.
 class TComProgBar final : public QDialog {
     Q_OBJECT
 public:
@@ -19,6 +22,12 @@ public:
     void FormShow(QObject* Sender);
     void FormClose(QObject* Sender);
     void RestoreMainMenu();
+
+    // What a close from the window system asks for; run from the event loop, not inside
+    // the close. Without it the window closes as any other.
+    void SetStopAsked(std::function<void()> stop) { FStopAsked = std::move(stop); }
+    // The work has ended: the window closes.
+    void Finish();
 
     QLabel* Ratio_Lab = nullptr;
     QProgressBar* ComBar = nullptr;
@@ -35,6 +44,9 @@ private:
     QList<QPointer<QObject>> FHeld;
     QList<bool> FSaved;
     bool FHolding = false;  // the controls are disabled and FSaved holds their states
+    std::function<void()> FStopAsked;
+    bool FEnding = false;   // Finish was called: a close is the work's own
+    bool FStopQueued = false;
 };
 
 // The progress window while it lives; whoever closes it clears this.

@@ -55,7 +55,12 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
 {
     if (MsgHook())
         return MsgHook()({text, caption, buttons, icon});
-    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    // A window already closed (the progress window, freed once control returns) must not
+    // own the box: it would take the box with it. Its owner's window takes the box instead.
+    QWidget* owner = QApplication::activeWindow();
+    while (owner && !owner->isVisible())
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    QMessageBox box(icon, caption, text, buttons, owner);
     // A short text makes a box narrower than its caption: a spacer across the box's grid
     // keeps the caption whole.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))

@@ -2,6 +2,11 @@
 #include "shell/TVhm.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include "platform/ui/UiSeams.h"
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -81,6 +86,72 @@ TEST(ComProgBar, ClosingFreesTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
     EXPECT_TRUE(ComProgBar.isNull());
     EXPECT_EQ(vhm.Mmfile->isEnabled(), fileMenu);
+}
+
+// Closed by the window system (its close button, Alt+F4) while work that can be stopped
+// runs, the window stays and holds the commands; the work is asked once, from the event
+// loop, and ends the window itself.
+TEST(ComProgBar, CloseAsUserSetAsksTheWorkToStopAndStaysUntilItEnds)
+{
+    TVhm vhm;
+    vhm.Mmfile->setEnabled(true);
+    ComProgBar = new TComProgBar(&vhm, vhm.ProgressHeld());
+    QPointer<TComProgBar> window = ComProgBar.data();
+    int asked = 0;
+    ComProgBar->SetStopAsked([&] { ++asked; });
+    ComProgBar->show();
+
+    ComProgBar->close();
+    QCloseEvent fromSystem;
+    QCoreApplication::sendEvent(ComProgBar.data(), &fromSystem);
+    EXPECT_FALSE(fromSystem.isAccepted());
+    EXPECT_EQ(asked, 0) << "asked inside the close";
+    QTest::qWait(50);
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(vhm.Mmfile->isEnabled());
+
+    window->Finish();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+    EXPECT_TRUE(vhm.Mmfile->isEnabled());
+    EXPECT_EQ(asked, 1);
+}
+
+// The stop ends the window and tells the user at once: the box goes to a window that is
+// still up (the main window), not to the closed progress window that was active, whose
+// box the window system need not show and whose freeing would take the box with it.
+TEST(ComProgBar, CloseAsUserSetPutsTheStopMessageOnTheMainWindow)
+{
+    UiSeams::ResetHooks();
+    TVhm vhm;
+    vhm.show();
+    ComProgBar = new TComProgBar(&vhm, vhm.ProgressHeld());
+    QPointer<TComProgBar> window = ComProgBar.data();
+    bool boxUp = false;
+    QWidget* owner = nullptr;
+    ComProgBar->SetStopAsked([&] {
+        window->Finish();
+        ComProgBar = nullptr;
+        // Under X11 the closed window stays the active one until the window manager has
+        // moved the focus.
+        QApplication::setActiveWindow(window);
+        QTimer::singleShot(100, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            boxUp = box && box->isVisible();
+            owner = box ? box->parentWidget() : nullptr;
+            if (box)
+                box->close();
+        });
+        UiSeams::MessageBox(QStringLiteral("stopped"));
+    });
+    ComProgBar->show();
+    ComProgBar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ComProgBar.data()));
+    ComProgBar->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxUp; }, 3000));
+    EXPECT_EQ(owner, &vhm);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
 }
 
 }

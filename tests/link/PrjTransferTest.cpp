@@ -13,6 +13,8 @@
 #include "support/pages/PageFixture.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -567,6 +569,167 @@ TEST_F(PrjTransfer, UploadIntoAnyEditorGivesTheProjectLevelBlockBack)
             EXPECT_EQ(Main().PanelModel, source);
             EXPECT_EQ(TSysBlockWriter::SysToImage(Main().Prj), sys);
         }
+    }
+}
+
+// The progress window closed by the window system (close() or a close event, as its close
+// button and Alt+F4 give) while the probe listens or blocks go to or come from the panel:
+// the transfer stops as a refusal to go on stops it, the commands stay held until it has
+// ended, the line goes quiet and the user is told what the panel holds.
+TEST_F(PrjTransfer, ProgressWindowClosedAsUserSetStopsTheTransfer)
+{
+    enum TWhen { InProbe, InBlocks };
+    const struct {
+        const char* Name;
+        bool Upload;
+        TWhen When;
+        bool Event;  // a close event rather than close()
+        int Message;
+    } rows[] = {
+        {"write, in the probe, close()", false, InProbe, false, TVhm::MsgStoppedNothingWritten},
+        {"write, in the blocks, close()", false, InBlocks, false, TVhm::MsgStoppedPartWritten},
+        {"write, in the blocks, close event", false, InBlocks, true, TVhm::MsgStoppedPartWritten},
+        {"read, in the probe, close event", true, InProbe, true, TVhm::MsgStoppedNothingRead},
+        {"read, in the blocks, close()", true, InBlocks, false, TVhm::MsgStoppedNothingRead},
+    };
+    TVhm& v = Main();
+    // The panel holds the project to be read back; the editor's project is compiled.
+    Run(&TVhm::MmComWrtClick);
+    ASSERT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    const QByteArray image = v.ImageBuf.left(v.ImageLen);
+    const TSimMemory whole = Sim.Memory();
+    const TPrjShot project = TPrjShot::Of(v);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        if (!row.Upload && v.PgDataList.empty()) {
+            Run(&TVhm::MmComReadClick);  // the project back from the panel
+            ASSERT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+        }
+        Sim.Clear();
+        Sim.Memory() = row.Upload ? whole : TSimMemory();
+        Sim.SetSplit(2, 25);  // every reply a little late, so the blocks take seconds
+        TVhm::ModemWaitMs = row.When == InProbe ? 5000 : 20;
+        Messages.clear();
+        const TPrjShot before = TPrjShot::Of(v);
+        (v.*(row.Upload ? &TVhm::MmComReadClick : &TVhm::MmComWrtClick))(nullptr);
+        ASSERT_TRUE(ComProgBar);
+        const QPointer<TComProgBar> window = ComProgBar.data();
+        if (row.When == InProbe) {
+            ASSERT_TRUE(WaitUntil([&] { return Sim.Ignored().contains("ATZ\r"); }, 3000));
+        } else {
+            const char cmd = row.Upload ? '1' : '0';
+            ASSERT_TRUE(WaitUntil([&] { return Sim.Requests(cmd).size() >= 4; }, 10000));
+            ASSERT_TRUE(v.LinkSession().Running());
+        }
+        if (row.Event) {
+            QCloseEvent close;
+            QCoreApplication::sendEvent(window.data(), &close);
+        } else {
+            window->close();
+        }
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        // Held while the probe or the transfer runs; both end, the window with them.
+        bool held = true;
+        ASSERT_TRUE(WaitUntil([&] {
+            if (v.LinkBusy())
+                held = held && !v.Mmfile->isEnabled() && !v.MmCom->isEnabled() && ComProgBar == window
+                       && window->isVisible();
+            return !v.LinkBusy() && !ComProgBar;
+        }, 10000));
+        EXPECT_TRUE(held);
+        EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }, 2000));
+        EXPECT_TRUE(v.Mmfile->isEnabled());
+        EXPECT_FALSE(v.MMICom->isOpen());
+        EXPECT_EQ(v.MMICom->baudRate(), 38400);
+        EXPECT_EQ(v.ComJob, 0);
+        EXPECT_TRUE(Shown(row.Message)) << Messages.join(u'|').toStdString();
+        EXPECT_FALSE(Shown(68));
+        // Nothing more reaches the line once it has stopped.
+        const qsizetype requests = Sim.Requests().size();
+        const QByteArray ignored = Sim.Ignored();
+        WaitUntil([] { return false; }, 300);
+        EXPECT_EQ(Sim.Requests().size(), requests);
+        EXPECT_EQ(Sim.Ignored(), ignored);
+        if (row.Upload) {
+            // The project was closed for the upload; none came back in its place.
+            EXPECT_TRUE(v.PgDataList.empty());
+            EXPECT_TRUE(v.PgFormList.isEmpty());
+        } else {
+            ExpectSame(TPrjShot::Of(v), before);
+            const bool panelWhole = Region(DevInfo->ObjDataAddr, image.size()) == image;
+            EXPECT_FALSE(panelWhole) << "stopped half-way";
+            if (row.When == InProbe) {
+                EXPECT_EQ(Sim.Memory().Written(), 0);
+            }
+        }
+        Sim.SetSplit(1);
+    }
+    // A transfer after all this runs whole.
+    TVhm::ModemWaitMs = 20;
+    Run(&TVhm::MmComReadClick);
+    ASSERT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    ExpectSame(TPrjShot::Of(v), project, false);
+}
+
+// Write to Panel (after an edit), Read from Panel and the other commands that open the
+// port, asked while the probe listens or while blocks go to the panel, are refused with a
+// message: the port is neither probed nor reopened, the project stays, and the running
+// transfer ends whole.
+TEST_F(PrjTransfer, TransferCommandsAsUserSetAreRefusedWhileOneRuns)
+{
+    TVhm& v = Main();
+    const struct {
+        const char* Name;
+        void (TVhm::*Command)(QObject*);
+    } commands[] = {
+        {"write to panel", &TVhm::MmComWrtClick},   {"read from panel", &TVhm::MmComReadClick},
+        {"start-up screen", &TVhm::MmUserStartClick}, {"user menu", &TVhm::MmUserMenuClick},
+        {"port settings", &TVhm::MmComNumClick},      {"monitor", &TVhm::MmPLCMoniClick},
+    };
+    for (const bool inProbe : {true, false}) {
+        SCOPED_TRACE(inProbe ? "while the probe listens" : "while blocks go out");
+        Sim.Clear();
+        Sim.Memory() = TSimMemory();
+        Sim.SetSplit(2, 25);
+        TVhm::ModemWaitMs = inProbe ? 1500 : 20;
+        Messages.clear();
+        v.MmComWrtClick(nullptr);
+        ASSERT_TRUE(ComProgBar);
+        const QPointer<TComProgBar> window = ComProgBar.data();
+        if (inProbe)
+            ASSERT_TRUE(WaitUntil([&] { return Sim.Ignored().contains("ATZ\r"); }, 1000));
+        else
+            ASSERT_TRUE(WaitUntil([&] { return Sim.Requests('0').size() >= 4; }, 10000));
+        ASSERT_TRUE(v.LinkBusy());
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.Name);
+            // An edit since the transfer began: a Write to Panel would compile and ask.
+            v.Modified = true;
+            v.Compiled = false;
+            const TPrjShot before = TPrjShot::Of(v);
+            const QByteArray ignored = Sim.Ignored();
+            const qsizetype baud = Sim.Requests('4').size();
+            Messages.clear();
+            (v.*c.Command)(nullptr);
+            EXPECT_EQ(Messages, QStringList{MsgText(TVhm::MsgLinkBusy)});
+            EXPECT_EQ(Sim.Ignored(), ignored) << "a probe went out";
+            EXPECT_EQ(Sim.Requests('4').size(), baud) << "a second transfer began";
+            EXPECT_TRUE(v.MMICom->isOpen() || inProbe);
+            ExpectSame(TPrjShot::Of(v), before);
+            EXPECT_EQ(ComProgBar, window);
+            EXPECT_TRUE(v.LinkBusy());
+        }
+        v.Compiled = true;
+        Messages.clear();
+        ASSERT_TRUE(WaitUntil([&] { return !v.LinkBusy() && !ComProgBar; }, 60000));
+        EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+        // The image the transfer laid out, whole on the panel.
+        const QByteArray image = v.ImageBuf.left(v.ImageLen);
+        EXPECT_EQ(Region(DevInfo->ObjDataAddr, image.size()), image);
+        EXPECT_EQ(Sim.Requests('4').size(), 1);
+        EXPECT_EQ(Sim.Ignored().count("ATZ\r"), 1);
+        Sim.SetSplit(1);
     }
 }
 

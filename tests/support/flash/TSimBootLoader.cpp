@@ -90,7 +90,7 @@ void TSimBootLoader::Reply(const QByteArray& text)
         return;
     }
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        QTimer::singleShot(int(i), this, [this, b = bytes.mid(i, 1)] { Write(b); });
+        QTimer::singleShot(int(i), Qt::PreciseTimer, this, [this, b = bytes.mid(i, 1)] { Write(b); });
 }
 
 void TSimBootLoader::Write(const QByteArray& bytes)
