@@ -24,6 +24,9 @@ struct TKivMapEnv {
     std::function<bool(const KivMapConvert::TPlan&)> Convert;
     // The objects of the project bound to a source key, as the user knows them.
     std::function<QStringList(int key)> BoundTo;
+    // A panel model's name as the rest of the editor shows it (new project, status bar);
+    // the conversion's own model name where it gives none.
+    std::function<QString(int panelModel)> ModelTitle;
 };
 
 // The model conversion dialog: the target models the project's driver may go to, and for
@@ -74,6 +77,9 @@ public:
     static constexpr int MsgNoTarget = 792;
     static constexpr int MsgUpDownDropped = 796;
     static constexpr int MsgBoundDropped = 797;
+
+    // The name the target list shows for a panel model.
+    QString Title(int panelModel) const;
 
 private:
     QString M(int n) const;
