@@ -122,6 +122,8 @@ std::vector<TText> PropTexts(int lang)
     std::vector<TText> out;
     DbTexts(QLatin1String(files[lang]), QStringLiteral("oneterm-prop"), [&](QSqlDatabase& db) {
         for (const QString& table : db.tables()) {
+            if (table.startsWith(QLatin1String("sqlite_")))
+                continue;
             QSqlQuery q(db);
             // The table names are the database's own.
             EXPECT_TRUE(q.exec(QStringLiteral("SELECT PropName FROM %1").arg(table)));

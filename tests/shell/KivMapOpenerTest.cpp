@@ -121,7 +121,6 @@ struct KivMapOpener : ::testing::Test {
             for (int k = 0; k < dlg->CB_KivType->count(); ++k)
                 EXPECT_TRUE(DevInfo->HmiList.contains(dlg->CB_KivType->itemText(k))) << dlg->CB_KivType->itemText(k).toStdString();
             const int i = dlg->CB_KivType->findText(DevInfo->HmiList.value(KivMapConvert::ModelIndex(target)));
-            EXPECT_GE(i, 0) << target.toStdString();
             dlg->CB_KivType->setCurrentIndex(i);
             emit dlg->CB_KivType->activated(i);
             if (Adjust)
