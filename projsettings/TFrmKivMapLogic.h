@@ -78,10 +78,9 @@ public:
     static constexpr int MsgUpDownDropped = 796;
     static constexpr int MsgBoundDropped = 797;
 
+private:
     // The name the target list shows for a panel model.
     QString Title(int panelModel) const;
-
-private:
     QString M(int n) const;
     void Box(const QString& text, int msgNo);
     bool DriverIn(const char* list) const;

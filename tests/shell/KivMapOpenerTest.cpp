@@ -118,8 +118,10 @@ struct KivMapOpener : ::testing::Test {
                 return int(QDialog::Rejected);
             d.show();
             // The list names the models as the new-project list and the status bar do.
-            for (int k = 0; k < dlg->CB_KivType->count(); ++k)
-                EXPECT_TRUE(DevInfo->HmiList.contains(dlg->CB_KivType->itemText(k))) << dlg->CB_KivType->itemText(k).toStdString();
+            for (int k = 0; k < dlg->CB_KivType->count(); ++k) {
+                const QString shown = dlg->CB_KivType->itemText(k);
+                EXPECT_TRUE(DevInfo->HmiList.contains(shown)) << shown.toStdString();
+            }
             const int i = dlg->CB_KivType->findText(DevInfo->HmiList.value(KivMapConvert::ModelIndex(target)));
             dlg->CB_KivType->setCurrentIndex(i);
             emit dlg->CB_KivType->activated(i);
