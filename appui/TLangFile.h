@@ -22,6 +22,8 @@ public:
     const QString& FileName() const { return FIni->FileName(); }
     QFont NativeFont(const QFont& base) const;  // [Native] FontName and FontSize
     QString EngName() const;                    // caption of the language's menu item
+    // The text of one key of a form's section; empty when the file or the key is missing.
+    QString Value(const QString& section, const QString& key) const { return Text(section, key); }
 
     // Sets the main window's font from [Native], then (when the file exists) the form's
     // caption and font and the texts of its components. Returns whether the file exists.

@@ -1,5 +1,6 @@
 #include "pickers/TDevRefDlg.h"
 
+#include "appui/TLangFile.h"
 #include "appui/TLangHost.h"
 #include "pickers/TDevRefLogic.h"
 #include "platform/ui/TUpDown.h"
@@ -214,6 +215,13 @@ bool TDevRefDlg::eventFilter(QObject* watched, QEvent* event)
 void TDevRefDlg::FormShow(QObject*)
 {
     ApplyLanguageFile(this, TLangHost::LangIndex());
+    // The logic makes the memory choices; the language file names them.
+    const TLangFile lan = TLangFile::ForIndex(TLangHost::LangIndex());
+    const QString section = TLangFile::SectionName(this);
+    for (int j = 0; j < int(FLogic.MemNames.size()); ++j)
+        if (const QString name = lan.Value(section, section + QStringLiteral(".GPMemType.Items[%1]").arg(j));
+            !name.isEmpty())
+            FLogic.MemNames[j] = name;
     FLogic.FormShow();
     Push();
     DevNum_Txt->setFocus();

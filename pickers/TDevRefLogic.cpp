@@ -33,7 +33,7 @@ TDevRefLogic::TDevRefLogic(TEnv env) : Slot(TEditState::OperandIndex), FEnv(std:
 {
     if (!FEnv.Msg)
         FEnv.Msg = [](int n) { return QStringLiteral("[Message %1]").arg(n); };
-    GPMemType.SetItems({QStringLiteral("PLC"), QStringLiteral("HMI")});
+    GPMemType.SetItems(MemNames);
     GPMemType.Index = 0;
     DevChk.Checked = true;
 }
@@ -183,10 +183,10 @@ void TDevRefLogic::FormShow()
     QStringList mem;
     GPMemType.Enable(MemSwitch);
     if (MemSwitch && model == 9) {
-        mem = {QStringLiteral("PLC"), QStringLiteral("VFD")};
+        mem = {MemNames.value(0), QStringLiteral("VFD")};
         StationControls(false);
     } else {
-        mem = {QStringLiteral("PLC"), QStringLiteral("HMI")};
+        mem = {MemNames.value(0), MemNames.value(1)};
     }
     if (MemSwitch && FHadThird)
         mem << FEnv.Msg(391);

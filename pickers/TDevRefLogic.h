@@ -57,6 +57,9 @@ public:
     bool PortLock = false;
     bool PlcFixed1 = false, PlcFixed2 = false;
     int Slot = 0;
+    // The names of the controller and panel memory choices; the view gives the language
+    // file's names before it shows the picker.
+    QStringList MemNames{QStringLiteral("PLC"), QStringLiteral("Panel")};
 
     // Name aliases of the operation chain.
     bool& OperandMode() { return AddThird; }

@@ -62,7 +62,7 @@ bool TFrmKivMapLogic::DriverIn(const char* list) const
 QStringList TFrmKivMapLogic::TargetList() const
 {
     QStringList l;
-    auto add = [&l](int model) { l << KivMapConvert::ModelName(model); };
+    auto add = [this, &l](int model) { l << Title(model); };
     switch (FEnv.PanelModel & 0x0F) {
     case 0:
     case 1:
@@ -111,7 +111,17 @@ int TFrmKivMapLogic::TargetModel() const
 {
     if (CB_KivType.Index < 0 || CB_KivType.Index >= CB_KivType.Items.size())
         return -1;
-    return KivMapConvert::ModelIndex(CB_KivType.Items[CB_KivType.Index]);
+    const QString& name = CB_KivType.Items[CB_KivType.Index];
+    for (int m = 0; m < 16; ++m)
+        if (!KivMapConvert::ModelName(m).isEmpty() && Title(m) == name)
+            return m;
+    return KivMapConvert::ModelIndex(name);
+}
+
+QString TFrmKivMapLogic::Title(int panelModel) const
+{
+    const QString own = FEnv.ModelTitle ? FEnv.ModelTitle(panelModel) : QString();
+    return own.isEmpty() ? KivMapConvert::ModelName(panelModel) : own;
 }
 
 QStringList TFrmKivMapLogic::Names(int from, int count, int skip) const

@@ -24,6 +24,9 @@ struct TKivMapEnv {
     std::function<bool(const KivMapConvert::TPlan&)> Convert;
     // The objects of the project bound to a source key, as the user knows them.
     std::function<QStringList(int key)> BoundTo;
+    // A panel model's name as the rest of the editor shows it (new project, status bar);
+    // the conversion's own model name where it gives none.
+    std::function<QString(int panelModel)> ModelTitle;
 };
 
 // The model conversion dialog: the target models the project's driver may go to, and for
@@ -76,6 +79,8 @@ public:
     static constexpr int MsgBoundDropped = 797;
 
 private:
+    // The name the target list shows for a panel model.
+    QString Title(int panelModel) const;
     QString M(int n) const;
     void Box(const QString& text, int msgNo);
     bool DriverIn(const char* list) const;

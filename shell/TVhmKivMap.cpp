@@ -148,6 +148,12 @@ QStringList KivMapBoundTo(const TVhm& v, int key)
     return objs;
 }
 
+// A model's name as the new-project list and the status bar show it (the panel model list).
+QString KivMapModelTitle(int model)
+{
+    return DevInfo ? DevInfo->HmiList.value(model & 0x0F) : QString();
+}
+
 // The file the converted project goes to, without ".kve": beside the project, or where the
 // user chooses for a project that has no file yet. Empty when the user declines.
 QString KivMapTarget(TVhm& v, const QString& newName)
@@ -255,7 +261,7 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
         KivMapPageKeys(*HmPage, plan, v.Prj);
     v.setWindowTitle(v.PrjName + QStringLiteral(" - ") + v.AppTitle);
     if (movedIn > 0)
-        UiSeams::MessageBox(MsgText(798).arg(movedIn).arg(KivMapConvert::ModelName(newModel)));
+        UiSeams::MessageBox(MsgText(798).arg(movedIn).arg(KivMapModelTitle(newModel)));
     if (!KivMapStartEditor || !KivMapStartEditor(kve))
         UiSeams::MessageBox(MsgText(791).arg(QDir::toNativeSeparators(kve)));
     v.close();
@@ -274,6 +280,7 @@ void RegisterKivMapMaker(TVhm& vhm)
         env.ShowText = [](const QString& text) { UiSeams::MessageBox(text); };
         env.Convert = [&vhm](const KivMapConvert::TPlan& plan) { return ConvertPrjModel(vhm, plan); };
         env.BoundTo = [&vhm](int key) { return KivMapBoundTo(vhm, key); };
+        env.ModelTitle = [](int model) { return KivMapModelTitle(model); };
         return std::make_unique<TFrmKivMap>(owner, std::move(env));
     });
 }

@@ -135,6 +135,29 @@ TEST_F(ViewFixture, PickerRefusesStation300AndLongText)
     EXPECT_EQ(logic.Station, 12);
 }
 
+// The memory choices are named by the language file, as the rest of each language names
+// the controller and the panel.
+TEST_F(ViewFixture, PickerMemoryChoicesTakeTheLanguageNames)
+{
+    const struct {
+        int Lang;
+        QStringList Names;
+    } cases[] = {
+        {0, {"PLC", "人機"}}, {1, {"PLC", "人机"}}, {2, {"PLC", "Panel"}}, {3, {"ПЛК", "Панель"}},
+    };
+    for (const auto& c : cases) {
+        Lang = c.Lang;
+        TDevRefLogic logic(PickerEnv(Ctx));
+        logic.DevText = "D1";
+        TDevRefDlg dlg(nullptr, logic);
+        dlg.show();
+        QStringList shown;
+        for (QRadioButton* r : dlg.GPMemType->findChildren<QRadioButton*>())
+            shown << r->text();
+        EXPECT_EQ(shown, c.Names) << c.Lang;
+    }
+}
+
 // A picker destroyed while its port list is dropped down runs no handler on the
 // half-destroyed window: the list's close-up leaves the logic as the drop-down left it.
 TEST_F(ViewFixture, PickerGoneWhileItsPortListIsOpenRunsNoHandler)

@@ -32,7 +32,7 @@ TEST_F(PlcMapView, ChooseATargetAndADeviceThenOk)
     TPlcMapFake f;
     f.AddPage(TRecBuild(3, 30).Ref(14, 5) + TRecBuild(2, 30).Ref(14, 16384 + 7).Byte(24, 0));
     auto d = Show(f, 3);
-    EXPECT_EQ(d->windowTitle(), "Change PLC Type");
+    EXPECT_EQ(d->windowTitle(), "PLC type");  // as the Tools menu names it
     EXPECT_EQ(d->CB_PLCType->currentText(), f.Dev.MachineNames[f.Dev.MachineKeys.indexOf("M3")]);
     ASSERT_EQ(d->StrGridPLCMap->rowCount(), 7);  // X Y M S, T C D
     EXPECT_EQ(d->StrGridPLCMap->item(0, 0)->text(), TLangHost::Msg(289) + "X");

@@ -117,7 +117,12 @@ struct KivMapOpener : ::testing::Test {
             if (!dlg)
                 return int(QDialog::Rejected);
             d.show();
-            const int i = dlg->CB_KivType->findText(target);
+            // The list names the models as the new-project list and the status bar do.
+            for (int k = 0; k < dlg->CB_KivType->count(); ++k) {
+                const QString shown = dlg->CB_KivType->itemText(k);
+                EXPECT_TRUE(DevInfo->HmiList.contains(shown)) << shown.toStdString();
+            }
+            const int i = dlg->CB_KivType->findText(DevInfo->HmiList.value(KivMapConvert::ModelIndex(target)));
             dlg->CB_KivType->setCurrentIndex(i);
             emit dlg->CB_KivType->activated(i);
             if (Adjust)
@@ -487,7 +492,7 @@ TEST_F(KivMapOpener, EveryOfferedConversionConvertsAsShownAndKeepsObjectsAndSett
             lines = {DevInfo->ComLine1, DevInfo->ComLine2, DevInfo->ComLine3, quint8(DevInfo->ComLine4)};
         };
         // The texts of the editor that closes with the conversion.
-        const QString button = MsgText(48), movedText = MsgText(798).arg(1).arg(c.Dst);
+        const QString button = MsgText(48), movedText = MsgText(798).arg(1).arg(DevInfo->HmiList.value(dst));
         const QString movedOnOpen = MsgText(541).section(u'%', 2).mid(1);
         ASSERT_EQ(Run(c.Dst), QDialog::Accepted) << Boxes.join(u'|').toStdString();
         ASSERT_EQ(Started.size(), 1);
