@@ -756,6 +756,11 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         TbMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->addWidget(TbMemo);
         TbMemo_UD = upDown(QStringLiteral("TbMemo_UD"));
+        // Its room is kept while hidden: the buttons beside it stay under the pointer when
+        // it appears for a static text.
+        QSizePolicy keep = TbMemo_UD->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        TbMemo_UD->setSizePolicy(keep);
         TbMemo_UD->hide();
         for (QWidget* w : {static_cast<QWidget*>(TbMemo_Lab), static_cast<QWidget*>(TbMemo),
                            static_cast<QWidget*>(TbMemo_UD)})
@@ -963,14 +968,15 @@ void TVhm::FormActivate(QObject*)
         for (QAction* act : {TbZoomIn, TbZoomOut, TbPrePg, TbNextPg, TbUndo, TbRedo, TbDel, TbCut,
                              TbCopy, TbPaste})
             act->setEnabled(false);
-    if (project && !windows) {
+    if (project && !windows)
         for (QAction* act : {TbStepUp, TbStepDown, TbStepLeft, TbStepRight, TbSideUp, TbSideDown,
                              TbSideLeft, TbSideRight})
             act->setEnabled(false);
+    // The font and state boxes stay in sight without a project: nothing to set there then.
+    if (!windows)
         for (QWidget* w : std::initializer_list<QWidget*>{TbFont_Box, TbFont_Lab, TbState_Box,
                                                           TbState_Lab, TbState_UD})
             w->setEnabled(false);
-    }
 }
 
 void TVhm::MmExitClick(QObject*)

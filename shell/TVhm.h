@@ -755,6 +755,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -787,6 +788,9 @@ private:
     void PlaceToolWins(const IniFile& ini);
     // The column's sizes once more: they are settled only when the window is on screen.
     void ApplyDockedSizes();
+    // Ticked floating tool windows that wait for the main window to be on screen: put up
+    // before, the window system takes them without their owner.
+    void ShowWaitingToolWins();
     struct TDockedSize {
         QPointer<QDockWidget> Window;
         int Width, Height;

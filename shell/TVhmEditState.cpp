@@ -67,6 +67,9 @@ void TVhm::StateControlsEnable(bool enable)
 
 void TVhm::EditMenuRefresh(THmPage& page)
 {
+    // The commands follow an edit or a new selection: so does the object the status bar names.
+    if (&page == EditedPage())
+        page.RefreshSelStatus();
     if (auto* image = qobject_cast<TImagePage*>(&page))
         return ImageEditMenuRefresh(*image);
     const bool pages = EditMode == 3;

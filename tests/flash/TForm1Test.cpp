@@ -186,7 +186,7 @@ TEST_F(FlashForm, BrowseShowsHeaderAndSum)
     EXPECT_EQ(form->ColorMemo1->Lines(), two);
     Browse(*form, FixturePath("fw_s37.mot"));
     Browse(*form, small);
-    EXPECT_EQ(form->ColorMemo1->Lines(), two + QStringList{"KIV FW S37", Mcu, "", Mcu});
+    EXPECT_EQ(form->ColorMemo1->Lines(), two + QStringList({"KIV FW S37", Mcu, "", Mcu}));
     EXPECT_EQ(form->ColorMemo1->LineColor(0), QColor(Qt::blue));
     EXPECT_FALSE(form->ColorMemo1->LineColor(3).isValid());
 

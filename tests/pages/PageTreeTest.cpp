@@ -282,3 +282,38 @@ TEST_F(PageTree, ClosingSavesItsPlaceAndUnchecksTheCommand)
     Frm->InsBtnClick(Frm->InsBtn);
     EXPECT_EQ(Main().PgDataList.size(), 4u);
 }
+
+// Open all over pages that each reach the object limit: the limit is told once, every
+// page still stops its tools.
+TEST_F(PageTree, OpenAllOverFullPagesWarnsOnceAsUserSet)
+{
+    QByteArray full;
+    for (int i = 0; i < 96; ++i)
+        full += PageBlocks::Lamp(quint16((i % 12) * 16), quint16((i / 12) * 16));
+    for (int i = 0; i < 3; ++i)
+        Main().PgDataList[size_t(i)]->PgData = full;
+    for (int i = 0; i < 4; ++i)
+        AddPage(full, QStringLiteral("Full %1").arg(i));
+    Tree->RefreshTree();
+    Messages.clear();
+    Tree->PopupMenuPopup(Node(0));
+    Tree->MmOpenAll->trigger();
+    EXPECT_EQ(Main().PgFormList.size(), 7);
+    EXPECT_EQ(Messages, QStringList{MsgText(379)});
+    for (THmPage* p : Main().PgFormList) {
+        EXPECT_EQ(p->ObjList->size(), 96u) << p->PageNo;
+    }
+    EXPECT_EQ(HmPage->PasteForbidden, 1);
+    EXPECT_FALSE(Main().TbVal->isEnabled());
+
+    // Going back to a page already told keeps quiet; a page that fell below the limit and
+    // reaches it again tells it again.
+    Main().PgFormList[0]->FormActivate(Main().PgFormList[0]);
+    EXPECT_EQ(Messages.size(), 1);
+    THmPage* first = HmPage;
+    first->ObjList->pop_back();
+    first->ObjNumberCheck(first);
+    EXPECT_TRUE(Main().TbVal->isEnabled());
+    ASSERT_NE(first->AddObj(3, 0, 200), nullptr);
+    EXPECT_EQ(Messages, (QStringList{MsgText(379), MsgText(379)}));
+}
