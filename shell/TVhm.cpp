@@ -26,6 +26,7 @@
 #include "appui/TLangTable.h"
 #include "appui/TRecReader.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageWriter.h"
 #include "pages/TPrntmp.h"
@@ -951,7 +952,9 @@ void TVhm::FormActivate(QObject*)
     MmComWrt->setEnabled(project && pages);
     TbAddPg->setEnabled(project && pages);
     TbComWrt->setEnabled(project && pages && windows);
-    MmEle->setEnabled(project && pages && windows);
+    // The start-up screen takes its objects from the Objects menu too (its page commands
+    // choose which items are on).
+    MmEle->setEnabled((project && pages && windows) || (EditMode == 1 && FirstPage != nullptr));
     MmPageSet->setEnabled(project && pages && windows);
     TbCompAll->setEnabled(project && windows);
     const bool plcSettings = project && PlcType != 97 && PlcType != 98;
