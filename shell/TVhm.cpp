@@ -34,6 +34,7 @@
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/LangId.h"
+#include "platform/ui/TUpDown.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TSysBlockReader.h"
@@ -721,23 +722,20 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
     };
     if (name == QLatin1String("TbState")) {
         TbState_Lab = label(QStringLiteral("TbState_Lab"), QStringLiteral("State"));
-        TbState_UD = upDown(QStringLiteral("TbState_UD"));
+        // Arrows alone: a number beside them would read as the state, which the box shows.
+        TbState_UD = new TUpDown(group);
+        TbState_UD->setObjectName(QStringLiteral("TbState_UD"));
+        box->addWidget(TbState_UD);
         TbState_Box = combo(QStringLiteral("TbState_Box"), 60);
         for (QWidget* w : {static_cast<QWidget*>(TbState_Lab), static_cast<QWidget*>(TbState_UD),
                            static_cast<QWidget*>(TbState_Box)})
             w->setEnabled(false);
         connect(TbState_Box, &QComboBox::activated, this, [this] { TbState_BoxChange(TbState_Box); });
         // Only the direction of a step counts: the up-down goes back to the middle at once.
-        TbState_UD->setRange(-1000, 1000);
-        TbState_UD->setValue(0);
-        connect(TbState_UD, &QSpinBox::valueChanged, this, [this](int v) {
-            if (v == 0)
-                return;
-            {
-                const QSignalBlocker block(TbState_UD);
-                TbState_UD->setValue(0);
-            }
-            TbState_UDChangingEx(v > 0 ? 1 : 2);
+        TbState_UD->SetRange(-1, 1);
+        connect(TbState_UD, &TUpDown::Clicked, this, [this](bool up) {
+            TbState_UD->SetPosition(0);
+            TbState_UDChangingEx(up ? 1 : 2);
         });
     } else if (name == QLatin1String("TbFont")) {
         TbFont_Lab = label(QStringLiteral("TbFont_Lab"), QStringLiteral("Font"));

@@ -39,6 +39,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QSerialPort;
 class QSpinBox;
+class TUpDown;
 class QTimer;
 class QToolBar;
 class THmPage;
@@ -626,7 +627,7 @@ public:
     QAction *TbStepUp, *TbStepDown, *TbStepLeft, *TbStepRight, *TbSideUp, *TbSideDown,
         *TbSideLeft, *TbSideRight;
     QLabel* TbState_Lab = nullptr;
-    QSpinBox* TbState_UD = nullptr;
+    TUpDown* TbState_UD = nullptr;  // arrows only: the state shows in TbState_Box
     QComboBox* TbState_Box = nullptr;
     QLabel* TbFont_Lab = nullptr;
     QComboBox* TbFont_Box = nullptr;

@@ -340,6 +340,8 @@ bool TVhm::ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TTool
 
 void TVhm::ShowWaitingToolWins()
 {
+    if (!TToolWinPlace::OwnerOnScreen(this))
+        return;
     const std::pair<QDockWidget*, QAction*> tools[] = {{FPageTree.data(), MmTreeView},
                                                        {FObjInspector.data(), MmObjInspector}};
     for (const auto& [window, item] : tools) {

@@ -8,6 +8,7 @@
 #include "pages/THmPage.h"
 #include "pages/TImagePage.h"
 #include "pages/TInspectorSeam.h"
+#include "platform/ui/TUpDown.h"
 #include "shell/TEditRules.h"
 #include "shell/TStatusPanelBar.h"
 

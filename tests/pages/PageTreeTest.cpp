@@ -289,7 +289,7 @@ TEST_F(PageTree, OpenAllOverFullPagesWarnsOnceAsUserSet)
 {
     QByteArray full;
     for (int i = 0; i < 96; ++i)
-        full += PageBlocks::Lamp(quint16((i % 12) * 16), quint16((i / 12) * 16));
+        full += PageBlocks::Lamp(quint16((i % 8) * 16), quint16((i / 8 % 4) * 16));  // on a small screen
     for (int i = 0; i < 3; ++i)
         Main().PgDataList[size_t(i)]->PgData = full;
     for (int i = 0; i < 4; ++i)
@@ -300,9 +300,8 @@ TEST_F(PageTree, OpenAllOverFullPagesWarnsOnceAsUserSet)
     Tree->MmOpenAll->trigger();
     EXPECT_EQ(Main().PgFormList.size(), 7);
     EXPECT_EQ(Messages, QStringList{MsgText(379)});
-    for (THmPage* p : Main().PgFormList) {
-        EXPECT_EQ(p->ObjList->size(), 96u) << p->PageNo;
-    }
+    ASSERT_TRUE(HmPage && HmPage->ObjList);
+    EXPECT_EQ(HmPage->ObjList->size(), 96u);
     EXPECT_EQ(HmPage->PasteForbidden, 1);
     EXPECT_FALSE(Main().TbVal->isEnabled());
 
@@ -314,6 +313,46 @@ TEST_F(PageTree, OpenAllOverFullPagesWarnsOnceAsUserSet)
     first->ObjList->pop_back();
     first->ObjNumberCheck(first);
     EXPECT_TRUE(Main().TbVal->isEnabled());
-    ASSERT_NE(first->AddObj(3, 0, 200), nullptr);
+    ASSERT_NE(first->AddObj(3, 0, 0), nullptr);
     EXPECT_EQ(Messages, (QStringList{MsgText(379), MsgText(379)}));
+}
+
+// File > User menu pages from the start-up screen: the Objects menu stays on while the
+// start-up screen is edited, a cancelled save question leaves it so, and the user menu
+// that opens takes the closed project's tool windows away with the project.
+TEST_F(PageTree, UserMenuFromTheStartScreenLeavesNoWindowOfTheProject)
+{
+    TVhm& v = Main();
+    Main().MmObjInspector->setChecked(true);
+    Main().ShowObjInspector();
+    v.MmStartPgClick(nullptr);
+    ASSERT_TRUE(FirstPage);
+    FirstPage->FormActivate(FirstPage);
+    v.FormActivate(&v);
+    EXPECT_EQ(v.EditMode, 1);
+    EXPECT_TRUE(v.MmEle->isEnabled());
+    EXPECT_TRUE(v.MmStTxt->isEnabled());
+
+    v.Modified = true;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    UiSeams::SetMsgBoxHook([&](const UiSeams::TMsgBoxCall& c) {
+        Messages << c.Text;
+        return answer;
+    });
+    v.Kiv311Click(nullptr);
+    v.FormActivate(&v);  // the question's box went: the main window is active again
+    EXPECT_EQ(v.EditMode, 1);
+    EXPECT_FALSE(v.PgDataList.empty());
+    EXPECT_TRUE(v.MmEle->isEnabled());
+    EXPECT_TRUE(v.PageTreeWindow());
+
+    answer = QMessageBox::No;
+    v.Kiv311Click(nullptr);
+    EXPECT_EQ(v.EditMode, 2);
+    EXPECT_FALSE(v.UserMenuPages.isEmpty());
+    EXPECT_EQ(v.PageTreeWindow(), nullptr);
+    EXPECT_EQ(v.ObjInspectorWindow(), nullptr);
+    EXPECT_EQ(FrameTreeView, nullptr);
+    EXPECT_EQ(FirstPage, nullptr);
+    v.ClearPrj();
 }

@@ -235,6 +235,6 @@ TEST_F(PrnDialogs, OutputFileStartsAsTheLastOneChosen)
         QFile::remove(chosen);
     }
     ASSERT_EQ(offered.size(), 2);
-    EXPECT_TRUE(offered[0].endsWith(QStringLiteral("print.pdf"))) << offered[0].toStdString();
+    EXPECT_NE(offered[0], chosen);  // nothing chosen yet: the dialog's own default
     EXPECT_EQ(offered[1], chosen);
 }

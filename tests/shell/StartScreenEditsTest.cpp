@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A row's label as the table holds it (stored with its closing zero byte).
+QByteArray RowName(const TPropBase& row)
+{
+    return QByteArray(row.Name.constData());
+}
 
 class StartScreenEdits : public ::testing::TestWithParam<bool> {
 protected:
@@ -81,7 +88,7 @@ protected:
         TDlgProp* d = Inspector();
         int row = -1;
         for (size_t i = 0; i < d->Grid().VisItems.size(); ++i)
-            if (d->Grid().VisItems[i]->Name == name)
+            if (RowName(*d->Grid().VisItems[i]) == name)
                 row = int(i);
         ASSERT_GE(row, 0) << name.constData();
         const QRect cell = d->Grid().CellRect(1, row);
@@ -151,6 +158,19 @@ TEST_P(StartScreenEdits, InspectorEditKeepsTheWindowAndTheSelectionAsUserSet)
         EXPECT_FALSE(Inspector()->Grid().VisItems.empty());
     }
     EXPECT_NE(text->Left, x0);
+
+    // Typed into the text tool bar's box and left for the inspector: its Text row follows.
+    Vhm->activateWindow();
+    Vhm->TbMemo->setFocus();
+    QTest::keyClicks(Vhm->TbMemo, QStringLiteral("!"));
+    Vhm->TbMemo->clearFocus();
+    Settle();
+    EXPECT_EQ(Vhm->MdiArea->activeSubWindow(), FirstPage);
+    EXPECT_EQ(Inspector()->ShownObj, text);
+    bool shown = false;
+    for (const TPropBase* row : Inspector()->Grid().VisItems)
+        shown = shown || (RowName(*row) == "Text" && row->GetText() == Vhm->TbMemo->toPlainText());
+    EXPECT_TRUE(shown) << Vhm->TbMemo->toPlainText().toStdString();
     EXPECT_EQ(FrameTreeView->TreeViewPage->currentItem(), FrameTreeView->StartRoot());
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
 }
