@@ -296,7 +296,7 @@ TEST_F(PageTree, OpenAllOverFullPagesWarnsOnceAsUserSet)
         AddPage(full, QStringLiteral("Full %1").arg(i));
     Tree->RefreshTree();
     Messages.clear();
-    Tree->PopupMenuPopup(Node(0));
+    Tree->PopupMenuPopup(Tree->PagesRoot());  // the pop-up of the pages' root
     Tree->MmOpenAll->trigger();
     EXPECT_EQ(Main().PgFormList.size(), 7);
     EXPECT_EQ(Messages, QStringList{MsgText(379)});

@@ -101,13 +101,15 @@ protected:
         if (enter) {
             QTest::keyClick(edit, Qt::Key_Return);
         } else {
-            // Committed by leaving the box: the user clicks back on the page's object.
+            // Committed by leaving the box for the page, where the user clicks the object
+            // at its new place.
             QWidget* canvas = FirstPage->Canvas();
+            canvas->activateWindow();
+            canvas->setFocus(Qt::MouseFocusReason);
+            Settle();
             const TKivObj* o = FirstPage->CurObj;
             ASSERT_TRUE(o);
             const QPoint at(o->Left + 2, o->Top + 2);
-            canvas->activateWindow();
-            canvas->setFocus(Qt::MouseFocusReason);
             QTest::mousePress(canvas, Qt::LeftButton, {}, at);
             QTest::mouseRelease(canvas, Qt::LeftButton, {}, at);
         }
