@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -504,7 +505,7 @@ TEST_F(PageCommands, TheStateArrowsStepTheStateTheBoxShows)
     ASSERT_TRUE(v.TbState_UD->isEnabled());
     EXPECT_TRUE(v.TbState_UD->findChildren<QLineEdit*>().isEmpty());
     EXPECT_EQ(v.TbState_Box->currentText(), QStringLiteral("0"));
-    for (const QString want : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("3")}) {
+    for (const QString& want : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("3")}) {
         v.TbState_UD->UpBtn->click();
         EXPECT_EQ(v.TbState_Box->currentText(), want);
         EXPECT_EQ(QString::number(pic->CurPt), want);
