@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -525,18 +526,25 @@ TEST_F(PageCommands, TheTextBarsButtonsKeepTheirPlaces)
     v.PosTooBar->show();
     QWidget* aa = v.PosTooBar->widgetForAction(v.TbFontType);
     ASSERT_TRUE(aa);
-    auto placeAfter = [&](TKivObjType t) {
-        Add(t);
+    // Shown, the area activates a window of its own choice: the test's page again.
+    QCoreApplication::processEvents();
+    v.MdiArea->setActiveSubWindow(Page);
+    Page->FormActivate(Page);
+    TKivObj* lamp = Page->AddObj(3, 0, 0);
+    TKivObj* text = Page->AddObj(1, 40, 0);
+    ASSERT_TRUE(lamp && text) << Messages.join(u'\n').toStdString();
+    auto placeAfter = [&](TKivObj* o) {
+        Select({o});
         QCoreApplication::processEvents();
         v.PosTooBar->layout()->activate();
         return aa->mapTo(&v, QPoint(0, 0));
     };
-    const QPoint lamp = placeAfter(3);
+    const QPoint withLamp = placeAfter(lamp);
     EXPECT_TRUE(v.TbMemo_UD->isHidden());
-    const QPoint text = placeAfter(1);
+    const QPoint withText = placeAfter(text);
     EXPECT_FALSE(v.TbMemo_UD->isHidden());
-    EXPECT_EQ(text, lamp);
-    EXPECT_EQ(placeAfter(3), lamp);
+    EXPECT_EQ(withText, withLamp);
+    EXPECT_EQ(placeAfter(lamp), withLamp);
 }
 
 namespace {
