@@ -170,9 +170,7 @@ void TForm1::Button2Click()
         FlashUi::ShowError(this, error);
         return;
     }
-    // The memo shows the chosen file's header, not every file browsed so far.
-    ShowStartLines();
-    ColorMemo1->SetThirdLine(-1);
+    // Every Browse appends: earlier headers and status lines stay readable above.
     for (const QString& header : file->Headers())
         ColorMemo1->AddLine(header);
     if (ComboBox1->currentIndex() == 0)

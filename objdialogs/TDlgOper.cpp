@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,12 +27,19 @@ TDlgOper::TDlgOper(QWidget* owner, TDlgContext& ctx, TDlgOperLogic& logic)
     auto* top = new QVBoxLayout(this);
     auto* line = new QHBoxLayout;
     LabOperation = Label(this, "LabOperation");
-    stList = new QLabel(this);
+    // A chain of four rows runs longer than any dialog width: the line scrolls sideways.
+    auto* chain = stListScroll = new QScrollArea(this);
+    chain->setObjectName(QStringLiteral("stListScroll"));
+    chain->setWidgetResizable(true);
+    chain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chain->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    chain->setMinimumWidth(320);
+    stList = new QLabel(chain);
     stList->setObjectName(QStringLiteral("stList"));
-    stList->setMinimumWidth(320);
-    stList->setFrameShape(QFrame::StyledPanel);
+    stList->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    chain->setWidget(stList);
     line->addWidget(LabOperation);
-    line->addWidget(stList, 1);
+    line->addWidget(chain, 1);
     top->addLayout(line);
 
     pmop = new QMenu(this);
@@ -101,6 +110,10 @@ TDlgOper::TDlgOper(QWidget* owner, TDlgContext& ctx, TDlgOperLogic& logic)
 void TDlgOper::Push()
 {
     stList->setText(FLogic.stList.Text);
+    // Room for the line and the scroll bar under it in the font of now.
+    stListScroll->setFixedHeight(stList->sizeHint().height()
+                                 + stListScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                 + 2 * stListScroll->frameWidth());
     for (int i = 0; i < 4; ++i) {
         stOpr[size_t(i)]->setText(FLogic.stOpr[size_t(i)].Text);
         stOP[size_t(i)]->setText(FLogic.stOP[size_t(i)].Text);

@@ -5,6 +5,7 @@
 #include <array>
 
 class QLabel;
+class QScrollArea;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -29,6 +30,7 @@ public:
 
     QLabel* LabOperation = nullptr;
     QLabel* stList = nullptr;
+    QScrollArea* stListScroll = nullptr;  // holds stList: a long chain scrolls
     std::array<QToolButton*, 4> tbop{};
     std::array<QLabel*, 4> stOpr{};
     std::array<QLabel*, 4> stOP{};

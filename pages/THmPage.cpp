@@ -729,6 +729,24 @@ int THmPage::ItemCount() const
     return ObjCount() + c;
 }
 
+namespace {
+int LimitBatchDepth = 0;
+bool LimitMsgDue = false;
+}
+
+THmPage::TLimitMsgBatch::TLimitMsgBatch()
+{
+    ++LimitBatchDepth;
+}
+
+THmPage::TLimitMsgBatch::~TLimitMsgBatch()
+{
+    if (--LimitBatchDepth > 0 || !LimitMsgDue)
+        return;
+    LimitMsgDue = false;
+    ShowMsg(379);
+}
+
 void THmPage::ObjNumberCheck(QObject*)
 {
     if (!FHost || FHost->EditMode() != 3)
@@ -737,7 +755,10 @@ void THmPage::ObjNumberCheck(QObject*)
     const int total = ItemCount();
     if (total >= env.ObjNumber()) {
         if (LimitMsgArmed) {
-            ShowMsg(379);
+            if (LimitBatchDepth > 0)
+                LimitMsgDue = true;
+            else
+                ShowMsg(379);
             PasteForbidden = 1;
             LimitMsgArmed = 0;
         }

@@ -137,8 +137,20 @@ public:
     // The page's objects and the page and project settings that take display items.
     int ItemCount() const;
     void ObjNumberCheck(QObject* Sender);
+    // While one lives, pages that reach the object limit are told in one message at its
+    // end, not one each (opening every page activates page after page).
+    class TLimitMsgBatch final {
+    public:
+        TLimitMsgBatch();
+        ~TLimitMsgBatch();
+        TLimitMsgBatch(const TLimitMsgBatch&) = delete;
+        TLimitMsgBatch& operator=(const TLimitMsgBatch&) = delete;
+    };
 
     TPageHost* Host() const { return FHost; }
+    // The status bar's object panel after the selection moved or changed: the object it
+    // names, at its place now while still selected, else the last one selected, else empty.
+    void RefreshSelStatus();
     // The host is going away: the window runs on without it until it is freed.
     void DetachHost() { FHost = nullptr; }
     // The open project as the host sees it now (defaults without a host).
@@ -306,4 +318,5 @@ protected:
     bool FUnreadable = false;
     int FMovedIn = 0;          // objects of the running decode moved onto the page
     std::unique_ptr<TRecReader> FReader;  // kept loaded while the window lives
+    const TKivObj* FStatusObj = nullptr;  // the object the status bar names; compared, never read
 };

@@ -111,15 +111,33 @@ QString THmPage::ObjStatusText(const TKivObj& o) const
 
 void THmPage::ShowObjStatus(const TKivObj& obj)
 {
+    FStatusObj = &obj;
     H().ShowStatus(1, ObjStatusText(obj));
 }
 
 void THmPage::ShowSelStatus()
 {
-    if (SelList.size() == 1 && SelList.front())
+    if (SelList.size() == 1 && SelList.front()) {
         ShowObjStatus(*SelList.front());
-    else
+    } else {
+        FStatusObj = nullptr;
         H().ShowStatus(1, QString());
+    }
+}
+
+void THmPage::RefreshSelStatus()
+{
+    // A drag, an alignment or a paste moved objects after the bar named one; an undo
+    // may have replaced them all.
+    const TKivObj* named = FStatusObj && IsSelected(FStatusObj) ? FStatusObj
+                           : SelList.empty()                    ? nullptr
+                                                                : SelList.back();
+    if (named) {
+        ShowObjStatus(*named);
+    } else {
+        FStatusObj = nullptr;
+        H().ShowStatus(1, QString());
+    }
 }
 
 void THmPage::ShowPointer(int x, int y)
@@ -409,6 +427,7 @@ void THmPage::AlignObjs(int mode)
     }
     FCanvas->update();
     InspectorSeam::Run(InspectorSeam::AlignRefresh, *this, CurObj);
+    RefreshSelStatus();
     MarkEdited();
     FormResize(this);
 }
@@ -432,6 +451,7 @@ void THmPage::StepObjs(int mode)
     FCanvas->update();
     if (SelList.size() == 1 && CurObj && !IsImagePage())
         InspectorSeam::Run(InspectorSeam::Reload, *this, CurObj);
+    RefreshSelStatus();
     MarkEdited();
     FormResize(this);
 }

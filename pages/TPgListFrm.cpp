@@ -345,6 +345,7 @@ void TPgListFrm::OpenAllPages()
 {
     if (!FHost)
         return;
+    const THmPage::TLimitMsgBatch oneLimitMsg;
     for (int i = 0; i < PageCount(); ++i) {
         QList<THmPage*>& windows = FHost->PageWindows();
         if (windows.size() > 60) {
@@ -364,6 +365,7 @@ void TPgListFrm::AllOpenBtnClick(QObject*)
 {
     if (Selected() < 0 || !FHost)
         return;
+    const THmPage::TLimitMsgBatch oneLimitMsg;
     OpenAllPages();
     FHost->BuildImage();
     close();

@@ -203,6 +203,12 @@ void TToolWinPlace::FitFrameOnScreen(QWidget* window)
         window->setGeometry(fitted);
 }
 
+bool TToolWinPlace::OwnerOnScreen(const QMainWindow* mainWindow)
+{
+    const QWindow* handle = mainWindow->windowHandle();
+    return handle && handle->isExposed();
+}
+
 void TToolWinPlace::KeepAbove(QMainWindow* mainWindow, QDockWidget* window, bool remap)
 {
     if (!window->isFloating() || !mainWindow->windowHandle())
@@ -315,9 +321,12 @@ void TToolWinPlace::Apply(QMainWindow* mainWindow, QDockWidget* window, int area
             at.Height = window->height();
         at = at.OnScreenPlace();
         window->setGeometry(at.Left, at.Top, at.Width, at.Height);
-        window->setVisible(Visible);
-        FitFrameOnScreen(window);
+        // Put up only over a main window on screen: the window system reads the owner when
+        // the window is mapped and takes it only from a window it already manages. The main
+        // window shows a waiting one when it is exposed.
         KeepAbove(mainWindow, window);
+        window->setVisible(Visible && OwnerOnScreen(mainWindow));
+        FitFrameOnScreen(window);
         return;
     } else {
         // A window floating outside every dock area (one put up again) has no place to dock

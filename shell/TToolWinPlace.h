@@ -63,4 +63,6 @@ public:
     // Moves and shrinks a shown window so that it lies whole, frame included, on its screen.
     static void FitFrameOnScreen(QWidget* window);
     static void KeepAbove(QMainWindow* mainWindow, QDockWidget* window, bool remap = false);
+    // The main window is on screen (exposed): a floating tool window shown now gets it as owner.
+    static bool OwnerOnScreen(const QMainWindow* mainWindow);
 };

@@ -26,6 +26,7 @@
 #include "appui/TLangTable.h"
 #include "appui/TRecReader.h"
 #include "pages/THmPage.h"
+#include "pages/TImagePage.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageWriter.h"
 #include "pages/TPrntmp.h"
@@ -33,6 +34,7 @@
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/LangId.h"
+#include "platform/ui/TUpDown.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TSysBlockReader.h"
@@ -722,23 +724,20 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
     };
     if (name == QLatin1String("TbState")) {
         TbState_Lab = label(QStringLiteral("TbState_Lab"), QStringLiteral("State"));
-        TbState_UD = upDown(QStringLiteral("TbState_UD"));
+        // Arrows alone: a number beside them would read as the state, which the box shows.
+        TbState_UD = new TUpDown(group);
+        TbState_UD->setObjectName(QStringLiteral("TbState_UD"));
+        box->addWidget(TbState_UD);
         TbState_Box = combo(QStringLiteral("TbState_Box"), 60);
         for (QWidget* w : {static_cast<QWidget*>(TbState_Lab), static_cast<QWidget*>(TbState_UD),
                            static_cast<QWidget*>(TbState_Box)})
             w->setEnabled(false);
         connect(TbState_Box, &QComboBox::activated, this, [this] { TbState_BoxChange(TbState_Box); });
         // Only the direction of a step counts: the up-down goes back to the middle at once.
-        TbState_UD->setRange(-1000, 1000);
-        TbState_UD->setValue(0);
-        connect(TbState_UD, &QSpinBox::valueChanged, this, [this](int v) {
-            if (v == 0)
-                return;
-            {
-                const QSignalBlocker block(TbState_UD);
-                TbState_UD->setValue(0);
-            }
-            TbState_UDChangingEx(v > 0 ? 1 : 2);
+        TbState_UD->SetRange(-1, 1);
+        connect(TbState_UD, &TUpDown::Clicked, this, [this](bool up) {
+            TbState_UD->SetPosition(0);
+            TbState_UDChangingEx(up ? 1 : 2);
         });
     } else if (name == QLatin1String("TbFont")) {
         TbFont_Lab = label(QStringLiteral("TbFont_Lab"), QStringLiteral("Font"));
@@ -758,6 +757,11 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         TbMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->addWidget(TbMemo);
         TbMemo_UD = upDown(QStringLiteral("TbMemo_UD"));
+        // Its room is kept while hidden: the buttons beside it stay under the pointer when
+        // it appears for a static text.
+        QSizePolicy keep = TbMemo_UD->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        TbMemo_UD->setSizePolicy(keep);
         TbMemo_UD->hide();
         for (QWidget* w : {static_cast<QWidget*>(TbMemo_Lab), static_cast<QWidget*>(TbMemo),
                            static_cast<QWidget*>(TbMemo_UD)})
@@ -948,7 +952,9 @@ void TVhm::FormActivate(QObject*)
     MmComWrt->setEnabled(project && pages);
     TbAddPg->setEnabled(project && pages);
     TbComWrt->setEnabled(project && pages && windows);
-    MmEle->setEnabled(project && pages && windows);
+    // The start-up screen takes its objects from the Objects menu too (its page commands
+    // choose which items are on).
+    MmEle->setEnabled((project && pages && windows) || (EditMode == 1 && FirstPage != nullptr));
     MmPageSet->setEnabled(project && pages && windows);
     TbCompAll->setEnabled(project && windows);
     const bool plcSettings = project && PlcType != 97 && PlcType != 98;
@@ -965,14 +971,15 @@ void TVhm::FormActivate(QObject*)
         for (QAction* act : {TbZoomIn, TbZoomOut, TbPrePg, TbNextPg, TbUndo, TbRedo, TbDel, TbCut,
                              TbCopy, TbPaste})
             act->setEnabled(false);
-    if (project && !windows) {
+    if (project && !windows)
         for (QAction* act : {TbStepUp, TbStepDown, TbStepLeft, TbStepRight, TbSideUp, TbSideDown,
                              TbSideLeft, TbSideRight})
             act->setEnabled(false);
+    // The font and state boxes stay in sight without a project: nothing to set there then.
+    if (!windows)
         for (QWidget* w : std::initializer_list<QWidget*>{TbFont_Box, TbFont_Lab, TbState_Box,
                                                           TbState_Lab, TbState_UD})
             w->setEnabled(false);
-    }
 }
 
 void TVhm::MmExitClick(QObject*)

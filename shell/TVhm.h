@@ -39,6 +39,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QSerialPort;
 class QSpinBox;
+class TUpDown;
 class QTimer;
 class QToolBar;
 class THmPage;
@@ -655,7 +656,7 @@ public:
     QAction *TbStepUp, *TbStepDown, *TbStepLeft, *TbStepRight, *TbSideUp, *TbSideDown,
         *TbSideLeft, *TbSideRight;
     QLabel* TbState_Lab = nullptr;
-    QSpinBox* TbState_UD = nullptr;
+    TUpDown* TbState_UD = nullptr;  // arrows only: the state shows in TbState_Box
     QComboBox* TbState_Box = nullptr;
     QLabel* TbFont_Lab = nullptr;
     QComboBox* TbFont_Box = nullptr;
@@ -792,6 +793,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -824,6 +826,9 @@ private:
     void PlaceToolWins(const IniFile& ini);
     // The column's sizes once more: they are settled only when the window is on screen.
     void ApplyDockedSizes();
+    // Ticked floating tool windows that wait for the main window to be on screen: put up
+    // before, the window system takes them without their owner.
+    void ShowWaitingToolWins();
     struct TDockedSize {
         QPointer<QDockWidget> Window;
         int Width, Height;

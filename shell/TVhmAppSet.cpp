@@ -341,8 +341,25 @@ bool TVhm::ShowToolWin(QPointer<QDockWidget>& window, QAction* item, const TTool
         else
             PlaceToolWins(ini);
     }
-    window->show();
+    // A floating one waits for the main window to be on screen (ShowWaitingToolWins).
+    if (!window->isFloating() || TToolWinPlace::OwnerOnScreen(this))
+        window->show();
     return made;
+}
+
+void TVhm::ShowWaitingToolWins()
+{
+    if (!TToolWinPlace::OwnerOnScreen(this))
+        return;
+    const std::pair<QDockWidget*, QAction*> tools[] = {{FPageTree.data(), MmTreeView},
+                                                       {FObjInspector.data(), MmObjInspector}};
+    for (const auto& [window, item] : tools) {
+        if (!window || !window->isFloating() || !window->isHidden() || !item->isChecked())
+            continue;
+        TToolWinPlace::KeepAbove(this, window);
+        window->show();
+        TToolWinPlace::FitFrameOnScreen(window);
+    }
 }
 
 void TVhm::ShowPageTree()

@@ -8,6 +8,7 @@
 #include "pages/THmPage.h"
 #include "pages/TImagePage.h"
 #include "pages/TInspectorSeam.h"
+#include "platform/ui/TUpDown.h"
 #include "shell/TEditRules.h"
 #include "shell/TStatusPanelBar.h"
 
@@ -67,6 +68,9 @@ void TVhm::StateControlsEnable(bool enable)
 
 void TVhm::EditMenuRefresh(THmPage& page)
 {
+    // The commands follow an edit or a new selection: so does the object the status bar names.
+    if (&page == EditedPage())
+        page.RefreshSelStatus();
     if (auto* image = qobject_cast<TImagePage*>(&page))
         return ImageEditMenuRefresh(*image);
     const bool pages = EditMode == 3;

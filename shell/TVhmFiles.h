@@ -15,5 +15,6 @@ QString WithoutTrailingSlash(QString dir);
 // then names why a file that is there cannot be read, and is empty for a missing one.
 std::optional<QByteArray> ReadSmallFile(const QString& path, QString* failure = nullptr);
 qint64 Capacity(const TDeviceInfo* dev);
-void ShowRefused(const QString& path, const QString& why);
+// Message 502 (not a project file) unless another message names the kind of file.
+void ShowRefused(const QString& path, const QString& why, int msg = 502);
 }

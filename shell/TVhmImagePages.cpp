@@ -198,7 +198,7 @@ void TVhm::ImagePageCommandState(TImagePage& page)
     if (QMenu* compile = MmCompile->menu())
         for (QAction* act : compile->actions())
             act->setEnabled(false);
-    for (QAction* act : {MmStTxt, MmBmp, MmStBmp})
+    for (QAction* act : {MmEle, MmStTxt, MmBmp, MmStBmp})
         act->setEnabled(true);
     MmActBmp->setEnabled(false);
 }

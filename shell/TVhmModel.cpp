@@ -150,7 +150,9 @@ void TVhm::Kiv311Click(QObject* Sender)
     SetTag(this, 15);
     if (!ClosePrj())
         return;
-    if (!PgFormList.isEmpty() && EditMode == 3)
+    // The project's tool windows go with it, from its pages and from its start-up screen
+    // alike, as when the project is closed.
+    if (!PgDataList.empty() && ((EditMode == 3 && HmPage) || EditMode == 1))
         SaveDockLayout();
     ClearPrj();
     int series = Sender ? Tag(Sender) : 0;

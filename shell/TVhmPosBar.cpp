@@ -8,6 +8,7 @@
 #include "pages/THmPage.h"
 #include "pages/TInspectorSeam.h"
 #include "pages/TPageCanvas.h"
+#include "platform/ui/TUpDown.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TEditRules.h"
 

@@ -26,6 +26,11 @@
 
 using namespace TVhmFiles;
 
+namespace {
+// "not a recipe file of this editor or damaged": the recipe stays as it was.
+constexpr int MsgBadRcpFile = 503;
+}
+
 // ---- Project file and side files ------------------------------------------------------
 
 bool TVhm::MakePagesCurrent()
@@ -262,13 +267,13 @@ bool TVhm::LoadRcpFile(const QString& path)
     const std::optional<QByteArray> bytes = ReadSmallFile(file, &cause);
     if (!bytes) {
         if (!cause.isEmpty())
-            ShowRefused(file, cause);
+            ShowRefused(file, cause, MsgBadRcpFile);
         return cause.isEmpty();
     }
     QString why;
     const std::optional<TRcpFileData> rcp = TPrjFile::DecodeRcp(*bytes, &why);
     if (!rcp) {
-        ShowRefused(file, why);
+        ShowRefused(file, why, MsgBadRcpFile);
         return false;
     }
     if (!Prj.RcpRec)

@@ -64,9 +64,9 @@ qint64 Capacity(const TDeviceInfo* dev)
     return qint64(dev->ObjDataAddrEnd) - qint64(dev->ObjDataAddr);
 }
 
-void ShowRefused(const QString& path, const QString& why)
+void ShowRefused(const QString& path, const QString& why, int msg)
 {
-    UiSeams::MessageBox(MsgText(502) + QStringLiteral("\n") + QDir::toNativeSeparators(path)
+    UiSeams::MessageBox(MsgText(msg) + QStringLiteral("\n") + QDir::toNativeSeparators(path)
                         + (why.isEmpty() ? QString() : QStringLiteral("\n(") + why + QLatin1Char(')')));
 }
 }

@@ -157,8 +157,9 @@ void TVhm::TbMemoExit(QObject*)
     } else if (!Modified) {
         return;
     }
-    if (HmPage && HmPage->CurObj)
-        InspectorSeam::Run(InspectorSeam::Reload, *HmPage, HmPage->CurObj);
+    // The page being edited: on the start-up screen that is not the normal page.
+    if (THmPage* page = EditedPage(); page && page->CurObj)
+        InspectorSeam::Run(InspectorSeam::Reload, *page, page->CurObj);
 }
 
 // ---- Commands whose dialogs other parts provide ------------------------------------------------

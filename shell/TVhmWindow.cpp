@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 bool TVhm::event(QEvent* event)
 {
@@ -19,9 +20,21 @@ bool TVhm::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+bool TVhm::eventFilter(QObject* watched, QEvent* event)
+{
+    // On screen now: the window system manages it, floating tool windows may be put up.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        ShowWaitingToolWins();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TVhm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (QWindow* handle = windowHandle()) {
+        handle->removeEventFilter(this);
+        handle->installEventFilter(this);
+    }
     if (!event->spontaneous()) {
         FormShow(this);
         // Unless the user sized it: wide enough for the widest tool bar, so each shows
@@ -39,10 +52,11 @@ void TVhm::showEvent(QShowEvent* event)
     const bool first = !event->spontaneous();
     QTimer::singleShot(0, this, [this, first] {
         KeepOnScreen();
-        // Tool windows put up before the main window was on screen belong to it now.
+        // Tool windows belong to it (they are put up only once it is on screen).
         for (QDockWidget* tool : {FPageTree.data(), FObjInspector.data()})
             if (tool)
-                TToolWinPlace::KeepAbove(this, tool, first);
+                TToolWinPlace::KeepAbove(this, tool);
+        ShowWaitingToolWins();
         // Shown by the program (not back from minimised): the column as the file says.
         if (first)
             ApplyDockedSizes();

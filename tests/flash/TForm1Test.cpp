@@ -172,8 +172,8 @@ TEST_F(FlashForm, BrowseShowsHeaderAndSum)
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=F254"));
     EXPECT_EQ(form->ColorMemo1->Lines(), (QStringList{Mcu, "Firmware Update", "KIV FW S37", Mcu}));
 
-    // An S0 without text still gives its (empty) line; the memo shows only the chosen
-    // file's header.
+    // An S0 without text still gives its (empty) line; each Browse appends below the
+    // lines already there.
     QTemporaryDir dir;
     const QString small = dir.filePath(QStringLiteral("small.mot"));
     QFile f(small);
@@ -182,10 +182,11 @@ TEST_F(FlashForm, BrowseShowsHeaderAndSum)
     f.close();
     Browse(*form, small);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=0006"));
-    EXPECT_EQ(form->ColorMemo1->Lines(), (QStringList{Mcu, "Firmware Update", "", Mcu}));
+    const QStringList two{Mcu, "Firmware Update", "KIV FW S37", Mcu, "", Mcu};
+    EXPECT_EQ(form->ColorMemo1->Lines(), two);
     Browse(*form, FixturePath("fw_s37.mot"));
     Browse(*form, small);
-    EXPECT_EQ(form->ColorMemo1->Lines(), (QStringList{Mcu, "Firmware Update", "", Mcu}));
+    EXPECT_EQ(form->ColorMemo1->Lines(), two + QStringList({"KIV FW S37", Mcu, "", Mcu}));
     EXPECT_EQ(form->ColorMemo1->LineColor(0), QColor(Qt::blue));
     EXPECT_FALSE(form->ColorMemo1->LineColor(3).isValid());
 
@@ -199,7 +200,7 @@ TEST_F(FlashForm, BrowseShowsHeaderAndSum)
     EXPECT_EQ(Messages, QStringList{"Bad S-record file, line 2: checksum error"});
     EXPECT_EQ(form->StaticText1->text(), small);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=0006"));
-    EXPECT_EQ(form->ColorMemo1->LineCount(), 4);
+    EXPECT_EQ(form->ColorMemo1->LineCount(), 10);
 
     // Cancel changes nothing.
     Browse(*form, QString());
@@ -246,12 +247,14 @@ TEST_F(FlashForm, UpdateEndsWithStatusLine)
     EXPECT_FALSE(form->ColorMemo1->LineColor(end).isValid());
     EXPECT_TRUE(form->ComboBox1->isEnabled());
 
-    // The next Browse starts the memo again: the old status lines and their mark go.
+    // The next Browse appends below the status lines, which stay, the newest still red.
     Browse(*form, FixturePath("fw_s19.mot"));
     const QStringList lines = form->ColorMemo1->Lines();
-    EXPECT_FALSE(lines.contains(QStringLiteral("END")));
-    EXPECT_FALSE(lines.contains(QStringLiteral("Communication Time Out!")));
-    for (int i = 2; i < lines.size(); ++i)
+    EXPECT_EQ(lines.indexOf(QStringLiteral("END")), end);
+    EXPECT_EQ(lines.indexOf(QStringLiteral("Communication Time Out!")), end + 1);
+    EXPECT_EQ(lines.back(), Mcu);
+    EXPECT_EQ(form->ColorMemo1->LineColor(end + 1), QColor(Qt::red));
+    for (int i = end + 2; i < lines.size(); ++i)
         EXPECT_FALSE(form->ColorMemo1->LineColor(i).isValid()) << i;
 }
 

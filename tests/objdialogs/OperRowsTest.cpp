@@ -4,6 +4,7 @@
 #include "KivObj/TKivGetOPVal.h"
 #include "KivObj/TKivOPVal.h"
 #include "objdialogs/TDlgOper.h"
+#include "objdialogs/TDlgOperLogic.h"
 #include "objdialogs/TValStGet.h"
 #include "objdialogs/TValStaSet.h"
 
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -140,4 +143,33 @@ TEST_F(OperRowsEditsKeepChoices, EachRowsMenuSetsItsOwnRowOnDisplayAndInput)
             }
 }
 
+}
+
+// A chain of four rows with long operands: the expression line shows it whole, scrolled
+// sideways to its end, within a dialog that fits the screen.
+TEST_F(ViewFixture, AFourRowChainScrollsToItsEnd)
+{
+    TDlgOperLogic logic(Ctx);
+    logic.DestText = QStringLiteral("D1000");
+    logic.SrcText = QStringLiteral("D2000");
+    for (int i = 0; i < 4; ++i) {
+        logic.OpCode[size_t(i)] = 0x01;
+        logic.OpEntry[size_t(i)].OpKind = 2;
+        logic.OpEntry[size_t(i)].OpForm = 2;  // hexadecimal: ten characters each
+        logic.OpEntry[size_t(i)].OpValue = 0x10000000u + quint32(i);
+    }
+    TDlgOper d(nullptr, Ctx, logic);
+    d.show();
+    QApplication::processEvents();
+    QLabel* line = d.stList;
+    ASSERT_TRUE(line->text().contains(QStringLiteral("0x10000003"))) << line->text().toStdString();
+    EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text()));
+    QScrollBar* bar = d.stListScroll->horizontalScrollBar();
+    const int view = d.stListScroll->viewport()->width();
+    // Longer than the line shows: the bar reaches its end.
+    EXPECT_EQ(bar->isVisible(), line->width() > view);
+    bar->setValue(bar->maximum());
+    EXPECT_LE(line->mapTo(d.stListScroll->viewport(), QPoint(line->width(), 0)).x(), view);
+    EXPECT_GE(d.stListScroll->viewport()->height(), line->sizeHint().height());
+    EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(QRect(QPoint(0, 0), d.frameGeometry().size())));
 }

@@ -5,13 +5,21 @@
 #include "appui/ShowMsg.h"
 #include "appui/TSetDlgMakers.h"
 #include "pages/TPageCanvas.h"
+#include "platform/ui/TUpDown.h"
+#include "shell/TStatusPanelBar.h"
 #include "support/pages/PageFixture.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -433,6 +441,110 @@ TEST_F(PageCommands, StateAndFontBoxesChangeTheObjectAndMarkIt)
     EXPECT_EQ(v.TbFont_Box->currentIndex(), -1);
 }
 
+}
+
+// The status bar's object panel names a selected object at its place now, after a drag, an
+// alignment, a paste and an undo alike, never one left behind at an old place.
+TEST_F(PageCommands, TheStatusBarFollowsEveryMove)
+{
+    TVhm& v = Main();
+    auto status = [&] { return v.VhmStaBar->PanelText(1); };
+    auto namesSelected = [&](const char* when) {
+        SCOPED_TRACE(when);
+        if (Page->SelList.empty()) {
+            EXPECT_EQ(status(), QString());
+            return;
+        }
+        bool found = false;
+        for (const TKivObj* o : Page->SelList)
+            found = found || status() == Page->ObjStatusText(*o);
+        EXPECT_TRUE(found) << status().toStdString();
+    };
+    TKivObj* lamp = Add(3, 0, 0);
+    const QString before = Page->ObjStatusText(*lamp);
+    EXPECT_EQ(status(), before);
+
+    // A drag: press, move, release.
+    Page->ObjMouseDown(lamp, Qt::LeftButton, ssLeft, 2, 2);
+    Page->ObjMouseMove(lamp, ssLeft, 42, 22);
+    Page->ObjMouseUp(lamp, Qt::LeftButton, {}, 42, 22);
+    ASSERT_NE(lamp->Left, 0);
+    EXPECT_NE(status(), before);
+    EXPECT_EQ(status(), Page->ObjStatusText(*lamp));
+
+    // Aligned with a second object: the lamp moves under the bar's name.
+    TKivObj* text = Page->AddObj(1, 100, 60);
+    ASSERT_NE(text, nullptr);
+    Select({lamp, text});
+    Page->ObjMouseDown(lamp, Qt::LeftButton, ssLeft, 2, 2);
+    Page->ObjMouseUp(lamp, Qt::LeftButton, {}, 2, 2);
+    v.TbSideDownClick(nullptr);
+    namesSelected("aligned");
+    EXPECT_EQ(status(), Page->ObjStatusText(*lamp));
+
+    // A paste selects the copies: the bar names one of them, where it landed.
+    Select({lamp});
+    Page->PopCopyClick(Page);
+    Page->PasteObjs();
+    ASSERT_EQ(Page->SelList.size(), 1u);
+    EXPECT_NE(Page->SelList.front(), lamp);
+    namesSelected("pasted");
+
+    // Undo gives the page before the paste back, nothing selected.
+    Page->PopUndoClick(Page);
+    namesSelected("undone");
+}
+
+// The state up-down is arrows alone and steps the state the box shows; with no project the
+// state and font boxes are off.
+TEST_F(PageCommands, TheStateArrowsStepTheStateTheBoxShows)
+{
+    TVhm& v = Main();
+    auto* pic = static_cast<TActBmp*>(Add(6));
+    pic->SetStateNum(4);
+    v.EditMenuRefresh(*Page);
+    ASSERT_TRUE(v.TbState_UD->isEnabled());
+    EXPECT_TRUE(v.TbState_UD->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(v.TbState_Box->currentText(), QStringLiteral("0"));
+    for (const QString& want : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("3")}) {
+        v.TbState_UD->UpBtn->click();
+        EXPECT_EQ(v.TbState_Box->currentText(), want);
+        EXPECT_EQ(QString::number(pic->CurPt), want);
+    }
+    v.TbState_UD->DownBtn->click();
+    EXPECT_EQ(v.TbState_Box->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(pic->CurPt, 2);
+}
+
+// The line chooser that appears for a static text keeps its room when hidden: the buttons
+// after it stay where the pointer is.
+TEST_F(PageCommands, TheTextBarsButtonsKeepTheirPlaces)
+{
+    TVhm& v = Main();
+    v.resize(1300, 700);
+    v.show();
+    v.PosTooBar->show();
+    QWidget* aa = v.PosTooBar->widgetForAction(v.TbFontType);
+    ASSERT_TRUE(aa);
+    // Shown, the area activates a window of its own choice: the test's page again.
+    QCoreApplication::processEvents();
+    v.MdiArea->setActiveSubWindow(Page);
+    Page->FormActivate(Page);
+    TKivObj* lamp = Page->AddObj(3, 0, 0);
+    TKivObj* text = Page->AddObj(1, 40, 0);
+    ASSERT_TRUE(lamp && text) << Messages.join(u'\n').toStdString();
+    auto placeAfter = [&](TKivObj* o) {
+        Select({o});
+        QCoreApplication::processEvents();
+        v.PosTooBar->layout()->activate();
+        return aa->mapTo(&v, QPoint(0, 0));
+    };
+    const QPoint withLamp = placeAfter(lamp);
+    EXPECT_TRUE(v.TbMemo_UD->isHidden());
+    const QPoint withText = placeAfter(text);
+    EXPECT_FALSE(v.TbMemo_UD->isHidden());
+    EXPECT_EQ(withText, withLamp);
+    EXPECT_EQ(placeAfter(lamp), withLamp);
 }
 
 namespace {

@@ -282,3 +282,77 @@ TEST_F(PageTree, ClosingSavesItsPlaceAndUnchecksTheCommand)
     Frm->InsBtnClick(Frm->InsBtn);
     EXPECT_EQ(Main().PgDataList.size(), 4u);
 }
+
+// Open all over pages that each reach the object limit: the limit is told once, every
+// page still stops its tools.
+TEST_F(PageTree, OpenAllOverFullPagesWarnsOnceAsUserSet)
+{
+    QByteArray full;
+    for (int i = 0; i < 96; ++i)
+        full += PageBlocks::Lamp(quint16((i % 8) * 16), quint16((i / 8 % 4) * 16));  // on a small screen
+    for (int i = 0; i < 3; ++i)
+        Main().PgDataList[size_t(i)]->PgData = full;
+    for (int i = 0; i < 4; ++i)
+        AddPage(full, QStringLiteral("Full %1").arg(i));
+    Tree->RefreshTree();
+    Messages.clear();
+    Tree->PopupMenuPopup(Tree->PagesRoot());  // the pop-up of the pages' root
+    Tree->MmOpenAll->trigger();
+    EXPECT_EQ(Main().PgFormList.size(), 7);
+    EXPECT_EQ(Messages, QStringList{MsgText(379)});
+    ASSERT_TRUE(HmPage && HmPage->ObjList);
+    EXPECT_EQ(HmPage->ObjList->size(), 96u);
+    EXPECT_EQ(HmPage->PasteForbidden, 1);
+    EXPECT_FALSE(Main().TbVal->isEnabled());
+
+    // Going back to a page already told keeps quiet; a page that fell below the limit and
+    // reaches it again tells it again.
+    Main().PgFormList[0]->FormActivate(Main().PgFormList[0]);
+    EXPECT_EQ(Messages.size(), 1);
+    THmPage* first = HmPage;
+    first->ObjList->pop_back();
+    first->ObjNumberCheck(first);
+    EXPECT_TRUE(Main().TbVal->isEnabled());
+    ASSERT_NE(first->AddObj(3, 0, 0), nullptr);
+    EXPECT_EQ(Messages, (QStringList{MsgText(379), MsgText(379)}));
+}
+
+// File > User menu pages from the start-up screen: the Objects menu stays on while the
+// start-up screen is edited, a cancelled save question leaves it so, and the user menu
+// that opens takes the closed project's tool windows away with the project.
+TEST_F(PageTree, UserMenuFromTheStartScreenLeavesNoWindowOfTheProject)
+{
+    TVhm& v = Main();
+    Main().MmObjInspector->setChecked(true);
+    Main().ShowObjInspector();
+    v.MmStartPgClick(nullptr);
+    ASSERT_TRUE(FirstPage);
+    FirstPage->FormActivate(FirstPage);
+    v.FormActivate(&v);
+    EXPECT_EQ(v.EditMode, 1);
+    EXPECT_TRUE(v.MmEle->isEnabled());
+    EXPECT_TRUE(v.MmStTxt->isEnabled());
+
+    v.Modified = true;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    UiSeams::SetMsgBoxHook([&](const UiSeams::TMsgBoxCall& c) {
+        Messages << c.Text;
+        return answer;
+    });
+    v.Kiv311Click(nullptr);
+    v.FormActivate(&v);  // the question's box went: the main window is active again
+    EXPECT_EQ(v.EditMode, 1);
+    EXPECT_FALSE(v.PgDataList.empty());
+    EXPECT_TRUE(v.MmEle->isEnabled());
+    EXPECT_TRUE(v.PageTreeWindow());
+
+    answer = QMessageBox::No;
+    v.Kiv311Click(nullptr);
+    EXPECT_EQ(v.EditMode, 2);
+    EXPECT_FALSE(v.UserMenuPages.isEmpty());
+    EXPECT_EQ(v.PageTreeWindow(), nullptr);
+    EXPECT_EQ(v.ObjInspectorWindow(), nullptr);
+    EXPECT_EQ(FrameTreeView, nullptr);
+    EXPECT_EQ(FirstPage, nullptr);
+    v.ClearPrj();
+}

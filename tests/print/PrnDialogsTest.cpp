@@ -4,10 +4,12 @@
 
 #include "print/TPrnSet.h"
 #include "print/TPrnView.h"
+#include "platform/AppFolders.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,4 +207,35 @@ TEST_F(PrnDialogs, PagesASheetByChoice)
     const TPrnSettings s = dlg->Settings();
     EXPECT_TRUE(s.FileName && s.Disp && s.Title && s.PgChx && s.ObjInf);
     EXPECT_EQ(s.PgScope, 3);
+}
+
+// The print dialog's output file starts as the one chosen last time, also in a new
+// settings dialog, not as print.pdf in the home folder.
+TEST_F(PrnDialogs, OutputFileStartsAsTheLastOneChosen)
+{
+    QFile::remove(AppFolders::UserFile(QStringLiteral("Folders.ini")));
+    const QString chosen = Dir.filePath(QStringLiteral("chosen.pdf"));
+    QStringList offered;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* pd = qobject_cast<QPrintDialog*>(&d);
+        if (!pd)
+            return int(QDialog::Rejected);
+        pd->show();
+        auto* file = pd->findChild<QLineEdit*>(QStringLiteral("filename"));
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return int(QDialog::Rejected);
+        offered << file->text();
+        file->setText(chosen);
+        pd->accept();
+        return pd->result();
+    });
+    for (int i = 0; i < 2; ++i) {
+        auto dlg = std::make_unique<TPrnSet>(&Main(), PrintEnvOf(Main()), 3);
+        dlg->PrintBtn->click();
+        QFile::remove(chosen);
+    }
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_NE(offered[0], chosen);  // nothing chosen yet: the dialog's own default
+    EXPECT_EQ(offered[1], chosen);
 }

@@ -92,9 +92,9 @@ const TRule Rules[] = {
      "dEEEE"},
     {"MmPageSize", "uEEdd"},
     {"TbZoomIn TbZoomOut TbPrePg TbNextPg TbUndo TbRedo TbDel TbCut TbCopy TbPaste", "duudd"},
-    {"TbStepUp TbStepDown TbStepLeft TbStepRight TbSideUp TbSideDown TbSideLeft TbSideRight "
-     "TbFont_Box TbFont_Lab TbState_Box TbState_Lab TbState_UD",
-     "uuudd"},
+    {"TbStepUp TbStepDown TbStepLeft TbStepRight TbSideUp TbSideDown TbSideLeft TbSideRight", "uuudd"},
+    // Left on by a closed project, the font and state boxes would offer a choice of nothing.
+    {"TbFont_Box TbFont_Lab TbState_Box TbState_Lab TbState_UD", "duudd"},
 };
 
 TEST_F(CommandState, FormActivateFollowsTheProjectState)

@@ -94,9 +94,15 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         Settle();
         ASSERT_TRUE(Vhm && Vhm->isVisible());
-        // As large as the screen lets it be, as a user works on a laptop.
+        // As large as the screen lets it be, as a user works on a laptop. Without a window
+        // manager nothing maximises it: it is given the screen's free area itself.
         Vhm->showMaximized();
         Settle(200);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (Vhm->frameGeometry().width() < screen.width() * 9 / 10) {
+            Vhm->setGeometry(screen);
+            Settle(200);
+        }
     }
     // File > New through the new-project dialog, its first choices taken: model KIV-31S.
     static void NewFromMenu()

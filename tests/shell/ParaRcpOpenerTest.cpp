@@ -1,5 +1,6 @@
 // The main window opens the system parameter, recipe and panel default dialogs on its own
 // records; the recipe dialog's files go through the main window's recipe routines.
+#include "appui/ShowMsg.h"
 #include "devices/TDeviceInfo.h"
 #include "platform/ui/TUpDown.h"
 #include "platform/ui/UiSeams.h"
@@ -110,6 +111,23 @@ TEST_F(ParaRcpOpener, RecipeFileIsWrittenInItsLayoutAndReadBack)
     });
     EXPECT_EQ(Boxes, QStringList{"File not found!"});
     EXPECT_EQ(Vhm->Prj.RcpRec->WordsPerRcp, 2);
+    EXPECT_EQ(Vhm->Prj.RcpData[1], 65535);
+
+    // A damaged recipe file is named as a recipe file, not a project file.
+    Boxes.clear();
+    Chosen = dir.filePath("cut.rcp");
+    QFile cut(Chosen);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(QByteArray(100, '\0'));
+    cut.close();
+    Exec<TFrmRcp>(&TVhm::MmRcpClick, [&](TFrmRcp& d) {
+        d.BtnOpen->click();
+        EXPECT_EQ(d.sgRcp->item(1, 2)->text(), "65535");
+        d.BtnCancel->click();
+    });
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].startsWith(MsgText(503))) << Boxes[0].toStdString();
+    EXPECT_FALSE(Boxes[0].contains(MsgText(502)));
     EXPECT_EQ(Vhm->Prj.RcpData[1], 65535);
 }
 

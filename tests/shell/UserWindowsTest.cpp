@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -456,4 +458,60 @@ TEST_F(UserWindows, FileDialogsStartWhereTheUserLastWas)
     // File > New proposes the folder projects were last opened from.
     EXPECT_EQ(Vhm->PrjFolder(), QDir::cleanPath(Dir.path()));
     TDocOpener::SetHook(nullptr);
+}
+
+namespace {
+// The window's map state as the X server holds it ("IsViewable", "IsUnMapped"); empty off X,
+// where Qt's own state is all there is.
+QString XMapState(QWidget* w)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w->winId())});
+    if (!p.waitForFinished(3000))
+        return QStringLiteral("no answer");
+    static const QRegularExpression state(QStringLiteral("Map State:\\s*(\\w+)"));
+    const QRegularExpressionMatch m = state.match(QString::fromLocal8Bit(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("unknown");
+}
+}
+
+// Both tool windows saved floating, the project on the command line, many starts: each time
+// both are on screen, as the window system has them, not only as Qt believes. Under a window
+// manager (test "tool_windows_under_wm") this is where a window put up before its owner was
+// lost now and then.
+TEST_F(UserWindows, FloatingToolWindowsShowAtEveryStartAsUserSet)
+{
+    const QByteArray floating =
+        "[TreeViewPage]\r\nVisible=1\r\nLocation=1\r\nLeft=900\r\nTop=80\r\nWidth=220\r\nHeight=260\r\n"
+        "[ObjInspector]\r\nVisible=1\r\nLocation=1\r\nLeft=1000\r\nTop=360\r\nWidth=300\r\nHeight=340\r\n";
+    const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+    const int starts = onX ? 15 : 3;
+    for (int i = 0; i < starts; ++i) {
+        SCOPED_TRACE(i);
+        WriteUserFile("Loc.ini", floating);
+        Start(Project());
+        for (QDockWidget* w : {Vhm->PageTreeWindow(), Vhm->ObjInspectorWindow()}) {
+            ASSERT_TRUE(w);
+            const char* what = w == Vhm->PageTreeWindow() ? "tree" : "inspector";
+            QString state;
+            EXPECT_TRUE(WaitUntil([&] {
+                state = XMapState(w);
+                return w->isVisible() && (state.isEmpty() || state == QLatin1String("IsViewable"));
+            }, 3000)) << what << " " << state.toStdString();
+            ExpectFloatingOnScreen(w, what);
+        }
+        EXPECT_TRUE(Vhm->MmTreeView->isChecked());
+        EXPECT_TRUE(Vhm->MmObjInspector->isChecked());
+        Stop();
+        const IniFile loc(AppFolders::UserFile(QStringLiteral("Loc.ini")));
+        for (const char* section : {"TreeViewPage", "ObjInspector"}) {
+            EXPECT_TRUE(loc.ReadBool(QLatin1String(section), QStringLiteral("Location"), false)) << section;
+            EXPECT_TRUE(loc.ReadBool(QLatin1String(section), QStringLiteral("Visible"), false)) << section;
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
 }
