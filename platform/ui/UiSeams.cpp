@@ -69,8 +69,10 @@ int TitleWidth(const QString& title)
     QFont font = QApplication::font();
     font.setBold(true);
     const QFontMetrics fm(font);
-    // The icon and three buttons, each about a line high and square, with their gaps.
-    return fm.horizontalAdvance(title) + 5 * (fm.height() + 6);
+    // The icon and three buttons, each about a line high and square, with their gaps, and
+    // the margins a window manager keeps around the text: openbox's default frame takes
+    // about 110 px besides its text beside a 14 px line.
+    return fm.horizontalAdvance(title) + 6 * (fm.height() + 6);
 }
 
 namespace {
