@@ -76,8 +76,8 @@ int TitleWidth(const QString& title)
     font.setBold(true);
     const QFontMetrics fm(font);
     // The icon and three buttons, each about a line high and square, with their gaps, and
-    // the margins a window manager keeps around the text: openbox's default frame takes
-    // about 110 px besides its text beside a 14 px line.
+    // the margins a window manager keeps around the text (openbox's default theme takes
+    // about 110 px besides the text where a line is 14 px high).
     return fm.horizontalAdvance(title) + 6 * (fm.height() + 6);
 }
 
