@@ -48,6 +48,11 @@ bool THelpWnd::ShowFile(const QString& path)
     return true;
 }
 
+THelpWnd* THelpWnd::Current()
+{
+    return Shown();
+}
+
 THelpWnd* THelpWnd::Open(QWidget* owner)
 {
     if (!Shown())

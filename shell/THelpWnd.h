@@ -18,6 +18,8 @@ public:
 
     // The open window, or a new one owned by owner.
     static THelpWnd* Open(QWidget* owner);
+    // The open window; none while closed.
+    static THelpWnd* Current();
 
     QTextBrowser* HelpText = nullptr;
 

@@ -541,6 +541,13 @@ void TVhm::MmLangChtClick(QObject* Sender)
         ShowStatus(1, HmPage->ObjStatusText(*HmPage->SelList.back()));
     if (auto* inspector = qobject_cast<TDlgProp*>(FObjInspector.data()))
         inspector->FormShow();
+    // An open guide turns to the new language's, titled by it (the language files name no
+    // caption for it); without that guide the window goes.
+    if (THelpWnd* help = THelpWnd::Current()) {
+        const QString path = TDocOpener::FindInstalled(TDocOpener::HelpFile(LangIndex));
+        if (path.isEmpty() || !help->ShowFile(path))
+            help->close();
+    }
 }
 
 QString TVhm::UserMenuCaption() const

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Installs what the build needs (when missing), builds incrementally, then starts the
-# editor on the bundled data ("run") or runs every test ("test").
+# editor on the bundled data ("run") or runs every test ("test"). The plain build's tests
+# run first; a failure there ends the script before the sanitized build.
 set -euo pipefail
 # Paths given on the command line are the caller's: made absolute before the top folder
 # becomes the current one.
 CALLER=$PWD
 abs() { case "$1" in /*) printf '%s\n' "$1" ;; *) printf '%s\n' "$CALLER/$1" ;; esac; }
+# The user's documents folder as the desktop names it (user-dirs.dirs), else ~/Documents.
+documents() {
+  local dirs="${XDG_CONFIG_HOME:-$HOME/.config}/user-dirs.dirs" d=""
+  [ -f "$dirs" ] && d=$(sed -n 's/^XDG_DOCUMENTS_DIR="\(.*\)"$/\1/p' "$dirs" | tail -n 1)
+  d=${d//\$HOME/$HOME}
+  printf '%s\n' "${d:-$HOME/Documents}"
+}
 cd "$(dirname "$0")/.."
 
 PACKAGES=(qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins libgtest-dev
@@ -31,17 +39,29 @@ case "${1:-run}" in
   run)
     shift || true
     args=()
+    project=""
     for a in "$@"; do
       case "$a" in
         -*) args+=("$a") ;;
         *) p=$(abs "$a")
            [ -e "$p" ] || { echo "$0: no such file: $a" >&2; exit 2; }
-           args+=("$p") ;;
+           args+=("$p"); project=$p ;;
       esac
     done
     # The editor, its libraries, the firmware updater it starts and the program folder:
     # no tests, no benchmarks.
     cmake --build "$BUILD" --target KivEdt110 flash
+    if [ -z "$project" ]; then
+      # No project named: the demo, copied once into the user's documents so that saving
+      # it never touches the sources; later runs open that copy as the user left it.
+      demo="$(documents)/KivEditor"
+      if [ ! -e "$demo/Demo.kve" ]; then
+        mkdir -p "$demo"
+        cp "$BUILD/bin/Demo/"Demo.* "$demo/"
+        echo "The demo project was copied to $demo"
+      fi
+      args+=("$demo/Demo.kve")
+    fi
     exec "$BUILD/bin/KivEdt110" "${args[@]}" ;;
   test-one)
     # One test program of the plain build, built first, then run with a gtest filter:

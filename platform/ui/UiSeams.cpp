@@ -4,6 +4,12 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QScreen>
+#include <QTreeView>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QBoxLayout>
@@ -74,8 +80,10 @@ int TitleWidth(const QString& title)
     QFont font = QApplication::font();
     font.setBold(true);
     const QFontMetrics fm(font);
-    // The icon and three buttons, each about a line high and square, with their gaps.
-    return fm.horizontalAdvance(title) + 5 * (fm.height() + 6);
+    // The icon and three buttons, each about a line high and square, with their gaps, and
+    // the margins a window manager keeps around the text (openbox's default theme takes
+    // about 110 px besides the text where a line is 14 px high).
+    return fm.horizontalAdvance(title) + 6 * (fm.height() + 6);
 }
 
 namespace {
@@ -195,13 +203,96 @@ QString NamedFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+namespace {
+// The type column of Qt's own file dialog names the editor's kinds of file as the filter
+// does; the system knows them only as "unknown".
+class TKindNames final : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isFile() && FilterNames()) {
+            const QString named = FilterNames()(info.suffix().toLower());
+            if (!named.isEmpty())
+                return named;
+        }
+        return QFileIconProvider::type(info);
+    }
+};
+
+// Qt's own dialog sizes its list's columns for English texts. Once a folder is listed the
+// size, type and date columns take the width of their texts and headings in the language
+// shown, and the dialog grows by what they gained, within the screen.
+class TColumnFit final : public QObject {
+public:
+    explicit TColumnFit(QFileDialog& dlg) : QObject(&dlg), FDlg(dlg) { dlg.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &FDlg && event->type() == QEvent::Show && !FHooked) {
+            FHooked = true;
+            if (auto* model = FDlg.findChild<QFileSystemModel*>())
+                connect(model, &QFileSystemModel::directoryLoaded, this, [this] { Fit(); });
+            Fit();
+        }
+        return false;
+    }
+
+    void Fit()
+    {
+        auto* tree = FDlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!tree)
+            return;
+        int gained = 0;
+        for (int c = 1; c < tree->header()->count(); ++c) {
+            const int was = tree->columnWidth(c);
+            tree->resizeColumnToContents(c);
+            gained += std::max(0, tree->columnWidth(c) - was);
+        }
+        if (auto* side = FDlg.findChild<QListView*>(QStringLiteral("sidebar"))) {
+            const int want = side->sizeHintForColumn(0) + 2 * side->frameWidth() + 4;
+            if (side->width() < want) {
+                gained += want - side->width();
+                side->setMinimumWidth(want);
+            }
+        }
+        if (gained <= 0)
+            return;
+        int width = FDlg.width() + gained;
+        if (const QScreen* screen = FDlg.screen())
+            width = std::min(width, screen->availableGeometry().width() - 40);
+        if (width > FDlg.width())
+            FDlg.resize(width, FDlg.height());
+    }
+
+private:
+    QFileDialog& FDlg;
+    bool FHooked = false;
+};
+
+QString RunFileDialog(QWidget* parent, bool save, const QString& caption, const QString& dir,
+                      const QString& filter)
+{
+    // A dialog of the desktop where it offers one; the fitting touches only Qt's own. The
+    // names outlive the dialog that asks them.
+    TKindNames names;
+    QFileDialog dlg(parent, caption, dir, filter);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setIconProvider(&names);
+    new TColumnFit(dlg);
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles().value(0);
+}
+}
+
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                         const QString& given)
 {
     const QString filter = NamedFilter(given);
     if (FileHook())
         return FileHook()({false, caption, dir, filter});
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return RunFileDialog(parent, false, caption, dir, filter);
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -210,7 +301,7 @@ QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& 
     const QString filter = NamedFilter(given);
     if (FileHook())
         return FileHook()({true, caption, dir, filter});
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return RunFileDialog(parent, true, caption, dir, filter);
 }
 
 std::optional<QFont> GetFont(QWidget* parent, const QFont& initial)

@@ -376,7 +376,8 @@ QStringList Findings(QWidget* window, const QRect& screen)
                      .arg(frame.y())
                      .arg(screen.width())
                      .arg(screen.height());
-    // The title bar elides a title wider than the window.
+    // The title bar elides a title wider than the window: the window is as wide as a window
+    // manager needs for its title (WmTitleTest checks that width under one).
     if (window->isWindow() && !window->windowTitle().isEmpty()
         && window->width() < UiSeams::TitleWidth(window->windowTitle()))
         c.Out << QStringLiteral("window %1 wide cuts its title \"%2\" (%3 needed)")

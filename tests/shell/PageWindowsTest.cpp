@@ -16,6 +16,7 @@
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 #include "platform/LangId.h"
+#include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "projsettings/TFrmPLCAddrMap.h"
 #include "projsettings/TKivType.h"
@@ -650,6 +651,31 @@ TEST_F(PageWindows, HelpShowsTheGuideOfTheLanguage)
     QFile pdf(Opened[0]);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+// An open guide follows a language switch as every window does: the new language's guide
+// under its own title, not the old one under the bare program name.
+TEST_F(PageWindows, HelpFollowsTheLanguageSwitch)
+{
+    Start();
+    Vhm->MmLangChtClick(Vhm->MmLangEng);
+    Vhm->KveHelp->trigger();
+    Settle();
+    QPointer<THelpWnd> wnd = Vhm->findChild<THelpWnd*>();
+    ASSERT_TRUE(wnd);
+    const QString english = wnd->windowTitle();
+    for (QAction* lang : {Vhm->MmLangCht, Vhm->MmLangChs, Vhm->MmLangEng}) {
+        SCOPED_TRACE(Tag(lang));
+        Vhm->MmLangChtClick(lang);
+        Settle();
+        ASSERT_TRUE(wnd);
+        EXPECT_TRUE(wnd->ShownFile().endsWith(TDocOpener::HelpFile(Tag(lang)))) << wnd->ShownFile().toStdString();
+        EXPECT_EQ(wnd->windowTitle(), wnd->HelpText->documentTitle());
+        EXPECT_FALSE(wnd->windowTitle().isEmpty());
+        EXPECT_NE(wnd->windowTitle(), QStringLiteral("KivEditor"));
+    }
+    EXPECT_EQ(wnd->windowTitle(), english);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
 }
 
 // The drive-parameter controller brings its tool button at once, and takes it away again.
