@@ -87,7 +87,9 @@ protected:
         QElapsedTimer t;
         t.start();
         QImage last;
-        while (t.elapsed() < 5000) {
+        // Generous: the loop ends as soon as two grabs agree, and a loaded machine may take
+        // seconds to map and draw the first frame.
+        while (t.elapsed() < 30000) {
             QCoreApplication::processEvents();
             QThread::msleep(40);
             QCoreApplication::processEvents();
