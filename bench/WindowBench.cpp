@@ -47,6 +47,7 @@
 #include <QTreeWidget>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <set>
 
 namespace {
@@ -327,8 +328,8 @@ void BM_WindowSelect(benchmark::State& state)
 
 // ---- The user's way ------------------------------------------------------------------------
 
-// Every message box that comes up: counted (message 379 apart) once it has painted, the
-// measured round's timing stopped there, then closed by a click on its button.
+// Every message box that comes up in a measured round: counted (message 379 apart) once
+// it has painted, the round's timing stopped there; then closed by a click on its button.
 struct TBoxWatch : QObject {
     benchmark::State* Timed = nullptr;
     bool Paused = false;
@@ -348,11 +349,13 @@ struct TBoxWatch : QObject {
     }
     void Up(QMessageBox& box)
     {
-        if (Timed && !Paused) {
-            Timed->PauseTiming();
+        // Boxes of the steps around the measured rounds are closed, not counted.
+        if (Timed) {
+            if (!Paused)
+                Timed->PauseTiming();
             Paused = true;
+            ++(box.text() == MsgText(379) ? Limit : Other);
         }
-        ++(box.text() == MsgText(379) ? Limit : Other);
         const QList<QAbstractButton*> buttons = box.buttons();
         if (buttons.isEmpty())
             box.reject();
@@ -360,6 +363,14 @@ struct TBoxWatch : QObject {
             QTest::mouseClick(buttons.front(), Qt::LeftButton);
     }
 };
+
+// A measured round of a user benchmark, apart so that a profile can take the rounds alone
+// (callgrind --toggle-collect='*UserRound*').
+[[gnu::noinline]] void UserRound(const std::function<void()>& action)
+{
+    action();
+    Settle();
+}
 
 // While a user benchmark runs: real message boxes, watched; the main window active, as
 // after the user's first click on it (the focus moves only inside the active window).
@@ -389,13 +400,11 @@ public:
 
     // One measured round: action and the events it posted; the timing stops when a box is
     // up, and starts again once the round has settled.
-    template <class TAction>
-    void Round(TAction&& action)
+    void Round(const std::function<void()>& action)
     {
         FBoxes.Timed = &FState;
         FBoxes.Paused = false;
-        action();
-        Settle();
+        UserRound(action);
         FBoxes.Timed = nullptr;
         if (FBoxes.Paused)
             FState.ResumeTiming();
