@@ -11,7 +11,7 @@
 // window system's entry to the shown main window, so that hover, focus, press and release
 // take the user's path; a page chosen by a click on its node in the tree, a first visit
 // as well as a revisit; a message box that comes up counted until it is painted and then
-// closed by a click on its button. Their CPU time is the process's. On the X platform
+// closed by the Enter key. Their CPU time is the process's. On the X platform
 // when a display is there (the window manager's answers included), else offscreen; the
 // platform is named in the output.
 //
@@ -328,8 +328,15 @@ void BM_WindowSelect(benchmark::State& state)
 
 // ---- The user's way ------------------------------------------------------------------------
 
+// The main window active again: after a box closes, the window manager gives it back a
+// moment later, and shortcuts and the focus wait for it.
+bool MainActive()
+{
+    return QApplication::activeWindow() == Vhm || QTest::qWaitForWindowActive(Vhm, 10000);
+}
+
 // Every message box that comes up in a measured round: counted (message 379 apart) once
-// it has painted, the round's timing stopped there; then closed by a click on its button.
+// it has painted, the round's timing stopped there; then closed by the Enter key.
 struct TBoxWatch : QObject {
     benchmark::State* Timed = nullptr;
     bool Paused = false;
@@ -356,11 +363,10 @@ struct TBoxWatch : QObject {
             Paused = true;
             ++(box.text() == MsgText(379) ? Limit : Other);
         }
-        const QList<QAbstractButton*> buttons = box.buttons();
-        if (buttons.isEmpty())
+        // The user's Enter on its default button; a box that did not take it is closed.
+        QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
+        if (box.isVisible())
             box.reject();
-        else
-            QTest::mouseClick(buttons.front(), Qt::LeftButton);
     }
 };
 
@@ -383,7 +389,7 @@ public:
         if (QApplication::activeWindow() != Vhm) {
             Vhm->raise();
             Vhm->activateWindow();
-            Ok = QTest::qWaitForWindowActive(Vhm, 10000);
+            Ok = MainActive();
         }
         state.SetLabel(QGuiApplication::platformName().toStdString());
     }
@@ -409,11 +415,12 @@ public:
         if (FBoxes.Paused)
             FState.ResumeTiming();
     }
-    // Outside the measured rounds.
+    // Outside the measured rounds, with the main window active again.
     template <class TAction>
     void Aside(TAction&& action)
     {
         FState.PauseTiming();
+        Ok = MainActive() && Ok;
         action();
         Settle();
         FState.ResumeTiming();
@@ -465,6 +472,7 @@ void UserChoose(TWindow& w, int page)
     UserActionChoose(w, NodeCentre(w, page));
     Settle();
     Visited.insert(page);
+    MainActive();
 }
 
 bool Shows(int page)

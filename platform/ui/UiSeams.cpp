@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QLayout>
 #include <QSpacerItem>
@@ -56,6 +57,11 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
     if (MsgHook())
         return MsgHook()({text, caption, buttons, icon});
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    // The texts carry no links: a label that takes no text interaction is measured from its
+    // font, not through a text document laid out again at each of the box's size queries
+    // (half of what a box costs until it is up).
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
     // A short text makes a box narrower than its caption: a spacer across the box's grid
     // keeps the caption whole.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
