@@ -13,7 +13,8 @@
 // as well as a revisit; a message box that comes up counted until it is painted and then
 // closed by the Enter key. Their CPU time is the process's. On the X platform
 // when a display is there (the window manager's answers included), else offscreen; the
-// platform is named in the output.
+// platform is named in the output. Goals: 2 ms for a selection, 8 ms for a paste until its
+// box is up, 8 ms for a page chosen in the tree, first visit (until its box) or revisit.
 //
 // The project file is written by a child run of this program, so that nothing the
 // measured process does before it has warmed what the first listing meets.
@@ -567,19 +568,23 @@ void BM_UserPaste(benchmark::State& state)
     UserChoose(*w, 12);
     THmPage* page = HmPage;
     canvas = page->Canvas();
-    int pasted = 0;
+    int pasted = 0, wrong = 0;
     Watch = true;
     for (auto _ : state) {
+        // A click on the page (it takes the focus), Ctrl+A and Delete.
         user.Aside([&] {
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(1, 1));
             QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(canvas, Qt::Key_Delete);
         });
+        wrong += page->ObjCount() != 0;
         user.Round([&] { UserActionPaste(canvas); });
         pasted = page->ObjCount();
+        wrong += pasted != DevInfo->ObjNumber;
     }
     Watch = false;
-    if (pasted != DevInfo->ObjNumber)
-        Fail(state, "the paste did not bring every object");
+    if (wrong)
+        Fail(state, "a page was not emptied or the paste did not bring every object");
     else if (user.Boxes379() != int(state.iterations()))
         Fail(state, "a paste did not bring message 379 once");
     state.counters["objects"] = pasted;
