@@ -421,6 +421,9 @@ public:
     void Aside(TAction&& action)
     {
         FState.PauseTiming();
+        // The window manager's answers to the round before (a box's focus going and
+        // coming back) are taken first.
+        QTest::qWait(50);
         Ok = MainActive() && Ok;
         action();
         Settle();
