@@ -176,6 +176,19 @@ void TKivObj::SelRect(QPainter& p)
         {0, int(h - 2 * z), z2, h},
         {0, int(h2 - z), z2, int(h2 + z)},
     };
+    // Moved only, the handles are filled: a black square with a white inside is the
+    // outlined square pixel for pixel, and a page of selected objects paints far faster
+    // than through the pen.
+    if (p.transform().type() <= QTransform::TxTranslate) {
+        for (const auto& r : handles) {
+            if (r.r <= r.l || r.b <= r.t)
+                continue;
+            p.fillRect(r.l, r.t, r.r - r.l, r.b - r.t, Qt::black);
+            if (r.r - r.l > 2 && r.b - r.t > 2)
+                p.fillRect(r.l + 1, r.t + 1, r.r - r.l - 2, r.b - r.t - 2, Qt::white);
+        }
+        return;
+    }
     p.save();
     p.setPen(QPen(Qt::black, 0, Qt::SolidLine));
     p.setBrush(Qt::white);

@@ -7,12 +7,23 @@
 // All from the tool bar. Goals: 8 ms for a page switch or a paste, 2 ms for a selection,
 // 250 ms for a listing, 80 ms for Compile All.
 //
+// The same actions as a user does them (BM_User*): mouse and key events through the
+// window system's entry to the shown main window, so that hover, focus, press and release
+// take the user's path; a page chosen by a click on its node in the tree, a first visit
+// as well as a revisit; a message box that comes up counted until it is painted and then
+// closed by the Enter key. Their CPU time is the process's. On the X platform
+// when a display is there (the window manager's answers included), else offscreen; the
+// platform is named in the output. Goals: 2 ms for a selection, 8 ms for a paste until its
+// box is up, 8 ms for a page chosen in the tree, first visit (until its box) or revisit.
+//
 // The project file is written by a child run of this program, so that nothing the
 // measured process does before it has warmed what the first listing meets.
+#define QTEST_QPA_MOUSE_HANDLING  // QTest mouse events enter through the window, as a user's do
 #include "bench/BenchPages.h"
 #include "pages/TPageCanvas.h"
 #include "pages/TPgListFrm.h"
 #include "project/TSysBlockWriter.h"
+#include "appui/ShowMsg.h"
 #include "print/TShowPagePropDlg.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TVhm.h"
@@ -20,6 +31,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -32,7 +46,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -103,6 +120,9 @@ void Settle()
     }
 }
 
+// The pages whose windows were opened in this process.
+std::set<int> Visited;
+
 struct TWindow {
     QTemporaryDir Dir;
     QString File;
@@ -172,6 +192,7 @@ void ChoosePage(TWindow& w, int page)
     QTreeWidget* tree = w.Tree->TreeViewPage;
     QTreeWidgetItem* node = w.Tree->PagesRoot()->child(page);
     tree->setCurrentItem(node);
+    Visited.insert(page);
 }
 
 // The measured actions, each with its paints; apart, so that a profile can take them alone
@@ -306,6 +327,325 @@ void BM_WindowSelect(benchmark::State& state)
     state.counters["objects"] = page->ObjCount();
 }
 
+// ---- The user's way ------------------------------------------------------------------------
+
+// The main window active again: after a box closes, the window manager gives it back a
+// moment later, and shortcuts and the focus wait for it.
+bool MainActive()
+{
+    return QApplication::activeWindow() == Vhm || QTest::qWaitForWindowActive(Vhm, 10000);
+}
+
+// Every message box that comes up in a measured round: counted (message 379 apart) once
+// it has painted, the round's timing stopped there; then closed by the Enter key.
+struct TBoxWatch : QObject {
+    benchmark::State* Timed = nullptr;
+    bool Paused = false;
+    int Limit = 0, Other = 0;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint)
+            return false;
+        auto* box = qobject_cast<QMessageBox*>(o);
+        if (!box || box->property("kivSeen").toBool())
+            return false;
+        box->setProperty("kivSeen", true);
+        // Up once this paint is done.
+        QTimer::singleShot(0, box, [this, box] { Up(*box); });
+        return false;
+    }
+    void Up(QMessageBox& box)
+    {
+        // Boxes of the steps around the measured rounds are closed, not counted.
+        if (Timed) {
+            if (!Paused)
+                Timed->PauseTiming();
+            Paused = true;
+            ++(box.text() == MsgText(379) ? Limit : Other);
+        }
+        // The user's Enter on its default button; a box that did not take it is closed.
+        QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
+        if (box.isVisible())
+            box.reject();
+    }
+};
+
+// A measured round of a user benchmark, apart so that a profile can take the rounds alone
+// (callgrind --toggle-collect='*UserRound*').
+[[gnu::noinline]] void UserRound(const std::function<void()>& action)
+{
+    action();
+    Settle();
+}
+
+// While a user benchmark runs: real message boxes, watched; the main window active, as
+// after the user's first click on it (the focus moves only inside the active window).
+class TUserWay {
+public:
+    explicit TUserWay(benchmark::State& state) : FState(state)
+    {
+        UiSeams::SetMsgBoxHook({});
+        qApp->installEventFilter(&FBoxes);
+        if (QApplication::activeWindow() != Vhm) {
+            Vhm->raise();
+            Vhm->activateWindow();
+            Ok = MainActive();
+        }
+        state.SetLabel(QGuiApplication::platformName().toStdString());
+    }
+    ~TUserWay()
+    {
+        qApp->removeEventFilter(&FBoxes);
+        UiSeams::SetMsgBoxHook(BenchPages::QuietMessages);
+        FState.counters["379 boxes"] = benchmark::Counter(FBoxes.Limit, benchmark::Counter::kAvgIterations);
+        if (FBoxes.Other)
+            FState.counters["other boxes"] = benchmark::Counter(FBoxes.Other, benchmark::Counter::kAvgIterations);
+    }
+    TUserWay(const TUserWay&) = delete;
+    TUserWay& operator=(const TUserWay&) = delete;
+
+    // One measured round: action and the events it posted; the timing stops when a box is
+    // up, and starts again once the round has settled.
+    void Round(const std::function<void()>& action)
+    {
+        FBoxes.Timed = &FState;
+        FBoxes.Paused = false;
+        UserRound(action);
+        FBoxes.Timed = nullptr;
+        if (FBoxes.Paused)
+            FState.ResumeTiming();
+    }
+    // Outside the measured rounds, with the main window active again.
+    template <class TAction>
+    void Aside(TAction&& action)
+    {
+        FState.PauseTiming();
+        // The window manager's answers to the round before (a box's focus going and
+        // coming back) are taken first.
+        QTest::qWait(50);
+        Ok = MainActive() && Ok;
+        action();
+        Settle();
+        FState.ResumeTiming();
+    }
+    int Boxes379() const { return FBoxes.Limit; }
+
+    bool Ok = true;
+
+private:
+    benchmark::State& FState;
+    TBoxWatch FBoxes;
+};
+
+// The pointer moves onto the point of the widget and clicks there.
+void UserClick(QWidget* w, QPoint at)
+{
+    QTest::mouseMove(w, at);
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+}
+
+bool WasVisited(int page)
+{
+    if (Visited.count(page))
+        return true;
+    for (const THmPage* p : std::as_const(Vhm->PgFormList))
+        if (p->PageNo == page)
+            return true;
+    return false;
+}
+
+// The centre of the page's node, scrolled into view as the user would first.
+QPoint NodeCentre(TWindow& w, int page)
+{
+    QTreeWidget* tree = w.Tree->TreeViewPage;
+    QTreeWidgetItem* node = w.Tree->PagesRoot()->child(page);
+    tree->scrollToItem(node);
+    Settle();
+    return tree->visualItemRect(node).center();
+}
+
+[[gnu::noinline]] void UserActionChoose(TWindow& w, QPoint at)
+{
+    UserClick(w.Tree->TreeViewPage->viewport(), at);
+}
+
+// Outside the measured rounds: the page chosen by a click on its node.
+void UserChoose(TWindow& w, int page)
+{
+    UserActionChoose(w, NodeCentre(w, page));
+    Settle();
+    Visited.insert(page);
+    MainActive();
+}
+
+bool Shows(int page)
+{
+    return HmPage && HmPage->PageNo == page && HmPage->ObjList && FrameTreeView
+           && FrameTreeView->TreeViewPage->currentItem() == FrameTreeView->PagesRoot()->child(page);
+}
+
+// Pages never opened before, one per round, chosen in the tree: full pages (255 objects,
+// each bringing message 379, timed until it is up) or the smaller ones behind them.
+void BM_UserPageFirstVisit(benchmark::State& state)
+{
+    TWindow* w = Window();
+    if (!w)
+        return Fail(state, "the project did not open");
+    const bool full = state.range(0) != 0;
+    TUserWay user(state);
+    if (!user.Ok)
+        return Fail(state, "the main window did not become active");
+    int next = full ? FullPages - 1 : Pages - 1, wrong = 0;
+    for (auto _ : state) {
+        int page = -1;
+        QPoint at;
+        user.Aside([&] {
+            while (next >= (full ? 0 : FullPages) && WasVisited(next))
+                --next;
+            page = next >= (full ? 0 : FullPages) ? next-- : -1;
+            if (page >= 0)
+                at = NodeCentre(*w, page);
+        });
+        if (page < 0)
+            return Fail(state, "no page left that was never opened");
+        user.Round([&] { UserActionChoose(*w, at); });
+        Visited.insert(page);
+        wrong += !Shows(page);
+    }
+    if (wrong)
+        Fail(state, "a chosen page was not shown");
+    if (full && user.Boxes379() != int(state.iterations()))
+        Fail(state, "a full page did not bring message 379 once");
+    state.counters["objects"] = HmPage ? double(HmPage->ObjCount()) : 0;
+}
+
+// Page after page of the first ten (full pages), all opened before, each chosen by a
+// click on its node.
+void BM_UserPageChoose(benchmark::State& state)
+{
+    TWindow* w = Window();
+    if (!w)
+        return Fail(state, "the project did not open");
+    TUserWay user(state);
+    if (!user.Ok)
+        return Fail(state, "the main window did not become active");
+    constexpr int Ring = 10;
+    std::array<QPoint, Ring> at;
+    for (int i = 0; i < Ring; ++i)
+        UserChoose(*w, i);
+    for (int i = 0; i < Ring; ++i)
+        at[size_t(i)] = NodeCentre(*w, i);
+    int turn = 0, wrong = 0;
+    Watch = true;
+    for (auto _ : state) {
+        const int page = turn++ % Ring;
+        user.Round([&] { UserActionChoose(*w, at[size_t(page)]); });
+        wrong += !Shows(page) || HmPage->ObjCount() != DevInfo->ObjNumber;
+    }
+    Watch = false;
+    if (wrong)
+        Fail(state, "a chosen page was not shown whole");
+    state.counters["windows"] = double(Vhm->PgFormList.size());
+}
+
+[[gnu::noinline]] void UserActionPaste(QWidget* canvas)
+{
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Ctrl+V of every object of another page into a page emptied by Ctrl+A and Delete, until
+// the box of message 379 (the page is full) is up.
+void BM_UserPaste(benchmark::State& state)
+{
+    TWindow* w = Window();
+    if (!w)
+        return Fail(state, "the project did not open");
+    TUserWay user(state);
+    if (!user.Ok)
+        return Fail(state, "the main window did not become active");
+    UserChoose(*w, 11);
+    QWidget* canvas = HmPage->Canvas();
+    QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+    UserChoose(*w, 12);
+    THmPage* page = HmPage;
+    canvas = page->Canvas();
+    int pasted = 0, wrong = 0;
+    Watch = true;
+    for (auto _ : state) {
+        // A click on the page (it takes the focus), Ctrl+A and Delete.
+        user.Aside([&] {
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(canvas, Qt::Key_Delete);
+        });
+        wrong += page->ObjCount() != 0;
+        user.Round([&] { UserActionPaste(canvas); });
+        pasted = page->ObjCount();
+        wrong += pasted != DevInfo->ObjNumber;
+    }
+    Watch = false;
+    if (wrong)
+        Fail(state, "a page was not emptied or the paste did not bring every object");
+    else if (user.Boxes379() != int(state.iterations()))
+        Fail(state, "a paste did not bring message 379 once");
+    state.counters["objects"] = pasted;
+    state.counters["undo"] = double(page->UndoList.size());
+}
+
+[[gnu::noinline]] void UserActionSelect(QWidget* canvas, QPoint at)
+{
+    UserClick(canvas, at);
+}
+
+// A click on one object of a full page and one on another, in turn, each selecting its
+// object alone and showing it in the inspector.
+void BM_UserSelect(benchmark::State& state)
+{
+    TWindow* w = Window();
+    if (!w)
+        return Fail(state, "the project did not open");
+    TUserWay user(state);
+    if (!user.Ok)
+        return Fail(state, "the main window did not become active");
+    UserChoose(*w, 13);
+    THmPage* page = HmPage;
+    QWidget* canvas = page->Canvas();
+    // The last two objects that lie on top in sight where they are clicked (at their
+    // centres) and show rows in the inspector (shapes show none).
+    std::vector<QPoint> at;
+    std::vector<const TKivObj*> target;
+    const auto& objs = *page->ObjList;
+    for (auto it = objs.rbegin(); it != objs.rend() && at.size() < 2; ++it) {
+        const TKivObj& o = **it;
+        const QPoint centre(o.Left + o.Width / 2, o.Top + o.Height / 2);
+        if (o.ObjType != 17 && page->Canvas()->HitTest(centre) == &o
+            && Vhm->childAt(Vhm->mapFromGlobal(canvas->mapToGlobal(centre))) == canvas) {
+            at.push_back(centre);
+            target.push_back(&o);
+        }
+    }
+    if (at.size() < 2)
+        return Fail(state, "no two objects to click");
+    // A click that moves nothing leaves the undo list as it was (its last snapshot too).
+    auto last = [page] { return page->UndoList.empty() ? nullptr : page->UndoList.back().constData(); };
+    int turn = 0, wrong = 0, snapshots = 0;
+    Watch = true;
+    for (auto _ : state) {
+        const size_t k = size_t(turn++ % 2);
+        const char* before = last();
+        user.Round([&] { UserActionSelect(canvas, at[k]); });
+        wrong += page->SelList.size() != 1 || page->CurObj != target[k];
+        snapshots += last() != before;
+    }
+    Watch = false;
+    if (wrong)
+        Fail(state, "a click did not select its object alone");
+    state.counters["objects"] = page->ObjCount();
+    state.counters["undo snapshots"] = benchmark::Counter(snapshots, benchmark::Counter::kAvgIterations);
+}
+
 // Tools > page property listing, its Save As (the all-data listing) shown, the export
 // dialog answered Cancel, and the window closed.
 int ListAll()
@@ -377,13 +717,15 @@ int main(int argc, char** argv)
     const QString make = qEnvironmentVariable(MakeVar);
     QTemporaryDir userDir;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        // The screen of a 1366 x 768 desktop, not the platform's 800 x 600.
+        // The X display when there is one; else offscreen, on the screen of a 1366 x 768
+        // desktop rather than the platform's 800 x 600.
         QFile screens(userDir.filePath(QStringLiteral("screens.json")));
         if (screens.open(QIODevice::WriteOnly))
             screens.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1366, "height": 768,
                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         screens.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+        const QByteArray offscreen = "offscreen:configfile=" + screens.fileName().toLocal8Bit();
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? offscreen : "xcb;" + offscreen);
     }
     qputenv("XDG_CONFIG_HOME", userDir.path().toLocal8Bit());
     qputenv("HOME", userDir.path().toLocal8Bit());
@@ -398,21 +740,33 @@ int main(int argc, char** argv)
         paints = std::make_unique<TPaintCount>();
         app.installEventFilter(paints.get());
     }
+    benchmark::AddCustomContext("platform", QGuiApplication::platformName().toStdString());
     // The first listing is registered first, so that it runs first in a run of every
-    // benchmark. KIV_WINDOWBENCH_ITERATIONS fixes the runs of each (for a profile).
+    // benchmark, and the first visits next, while most pages were never opened; the page
+    // choices run before the edits, on a project not yet modified.
+    // KIV_WINDOWBENCH_ITERATIONS fixes the runs of each (for a profile).
     const int runs = qEnvironmentVariableIntValue("KIV_WINDOWBENCH_ITERATIONS");
     const std::pair<const char*, void (*)(benchmark::State&)> marks[] = {
-        {"BM_WindowListingFirst", BM_WindowListingFirst}, {"BM_WindowPageSwitch", BM_WindowPageSwitch},
-        {"BM_WindowPaste", BM_WindowPaste},               {"BM_WindowSelect", BM_WindowSelect},
+        {"BM_WindowListingFirst", BM_WindowListingFirst}, {"BM_UserPageFirstVisit", BM_UserPageFirstVisit},
+        {"BM_WindowPageSwitch", BM_WindowPageSwitch},     {"BM_UserPageChoose", BM_UserPageChoose},
+        {"BM_WindowPaste", BM_WindowPaste},               {"BM_UserPaste", BM_UserPaste},
+        {"BM_WindowSelect", BM_WindowSelect},             {"BM_UserSelect", BM_UserSelect},
         {"BM_WindowListing", BM_WindowListing},           {"BM_WindowCompileAll", BM_WindowCompileAll}};
     for (const auto& [name, fn] : marks) {
         auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
-        if (runs > 0)
-            b->Iterations(runs);
-        else if (fn == BM_WindowListingFirst)
-            b->Iterations(1);
-        else if (fn == BM_WindowListing || fn == BM_WindowCompileAll)
+        if (QByteArray(name).startsWith("BM_User"))
+            b->MeasureProcessCPUTime();
+        if (fn == BM_UserPageFirstVisit) {
+            // As many rounds as there are pages never opened, of each kind.
+            b->ArgName("full")->Arg(1)->Arg(0);
             b->Iterations(5);
+        } else if (runs > 0) {
+            b->Iterations(runs);
+        } else if (fn == BM_WindowListingFirst) {
+            b->Iterations(1);
+        } else if (fn == BM_WindowListing || fn == BM_WindowCompileAll) {
+            b->Iterations(5);
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -195,6 +195,17 @@ void TDlgProp::ApplyLanguage()
     FLangApplied = lang;
 }
 
+QString TDlgProp::RowsFile()
+{
+    const QString name = PropRows::DbFile(TLangHost::LangIndex());
+    const QString key = AppFolders::AppDir() + name;
+    if (key != FRowsKey) {
+        FRowsFile = AppFolders::DataFile(name);
+        FRowsKey = key;
+    }
+    return FRowsFile;
+}
+
 void TDlgProp::HideEditors()
 {
     FChoiceList->hide();
@@ -226,9 +237,10 @@ void TDlgProp::FormShow(THmPage* page)
         return;
     }
     TKivObj* obj = p->CurObj;
-    const QString file = AppFolders::DataFile(PropRows::DbFile(TLangHost::LangIndex()));
+    const QString file = RowsFile();
     QString why;
     if (!PropRows::Load(FGrid, file, obj->ObjType, &why)) {
+        FRowsKey.clear();  // looked for again next time
         FView->setVisible(false);
         // Said once per file: selecting one object after another must not stack boxes.
         static QSet<QString> told;
@@ -250,8 +262,11 @@ void TDlgProp::FormShow(THmPage* page)
     FGrid.TopRow = 0;
     DownRow = 0;
     FView->setVisible(true);
-    // Room for the longest name and the longest value beside it.
-    FView->setMinimumWidth(NameColWidth() + ValueColWidth() + 22);  // and a scroll bar
+    // Room for the longest name and the longest value beside it (and a scroll bar). The
+    // room only grows while one object follows another: a smaller need would lay out the
+    // whole main window again at every click, though the column keeps its width.
+    if (const int need = NameColWidth() + ValueColWidth() + 22; need > FView->minimumWidth())
+        FView->setMinimumWidth(need);
     FormResize();
     SyncScroll();
 }

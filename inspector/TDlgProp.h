@@ -85,6 +85,9 @@ private:
     void OpenChoiceList(TPropBase& item, const QRect& cell);
     void HideEditors();
     void ApplyLanguage();
+    // The row file of the language now, looked for on the disk once per program folder
+    // and language.
+    QString RowsFile();
     void SyncScroll();
     QString Msg(int n) const;
     // What the rows read of the page and its project, as they are now.
@@ -109,6 +112,7 @@ private:
     bool FPagesLayout = false;  // the tab widget's own layout request runs
     int FViewMinWidth = 0;  // the grid view's own, before rows widened it
     int FLangApplied = -1;  // the language whose file the texts came from; -1 none yet
+    QString FRowsKey, FRowsFile;  // program folder and file name; the file found for them
     // Row names and values measured in FTextFont: the rows of one object after another
     // repeat their texts, so each is measured once.
     mutable QFont FTextFont;

@@ -5,7 +5,6 @@
 #include "inspector/TPropRowsBtn.h"
 #include "inspector/TPropRowsNum.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -168,27 +167,22 @@ bool ReadTable(const QString& dbPath, const QString& table, std::vector<TStoredR
     return ok;
 }
 
-// The rows of a table, read once per file (one file per language) and read again only
-// when the file changes; null with the reason when the table cannot be read.
-const std::vector<TStoredRow>* StoredRows(const QString& dbPath, const QString& table, QString& reason)
+// The rows of a table, read once per file (one file per language) and kept while the
+// program runs: the row files come with the program. Looked up without touching the disk,
+// so that showing one object after another reads and stats no file. Null with the reason
+// when the table cannot be read (missing: no such file), then looked for again next time.
+const std::vector<TStoredRow>* StoredRows(const QString& dbPath, const QString& table, QString& reason,
+                                          bool& missing)
 {
-    struct TKept {
-        QDateTime Modified;
-        qint64 Size = 0;
-        std::vector<TStoredRow> Rows;
-    };
-    static std::map<std::pair<QString, QString>, TKept> kept;
-    const QFileInfo file(dbPath);
-    const auto key = std::make_pair(dbPath, table);
-    auto it = kept.find(key);
-    if (it != kept.end() && it->second.Modified == file.lastModified() && it->second.Size == file.size())
-        return &it->second.Rows;
-    if (it != kept.end())
-        kept.erase(it);
-    TKept fresh{file.lastModified(), file.size(), {}};
-    if (!ReadTable(dbPath, table, fresh.Rows, reason))
+    static std::map<std::pair<QString, QString>, std::vector<TStoredRow>> kept;
+    auto key = std::make_pair(dbPath, table);
+    if (auto it = kept.find(key); it != kept.end())
+        return &it->second;
+    missing = !QFileInfo(dbPath).isFile();
+    std::vector<TStoredRow> rows;
+    if (missing || !ReadTable(dbPath, table, rows, reason))
         return nullptr;
-    return &kept.emplace(key, std::move(fresh)).first->second.Rows;
+    return &kept.emplace(std::move(key), std::move(rows)).first->second;
 }
 }
 
@@ -206,10 +200,11 @@ bool Load(TPropGrid& grid, const QString& dbPath, int objType, QString* why)
     };
     if (table.isEmpty())
         return fail(QStringLiteral("object type %1 has no rows").arg(objType));
-    if (!QFileInfo(dbPath).isFile())
-        return fail(QStringLiteral("%1 is missing").arg(dbPath));
     QString reason;
-    const std::vector<TStoredRow>* rows = StoredRows(dbPath, table, reason);
+    bool missing = false;
+    const std::vector<TStoredRow>* rows = StoredRows(dbPath, table, reason, missing);
+    if (missing)
+        return fail(QStringLiteral("%1 is missing").arg(dbPath));
     if (!rows)
         return fail(QStringLiteral("%1: %2").arg(dbPath, reason));
     size_t n = 0;

@@ -10,6 +10,8 @@
 #include "pages/TPageHost.h"
 #include "appui/ShowMsg.h"
 
+#include <algorithm>
+
 void THmPage::SetOutline(TKivObj* obj, bool on)
 {
     if (obj && obj->OutlineOn != on) {
@@ -162,14 +164,18 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
     const bool snapshot = !IsImagePage();
     if (DragsObjects()) {
         if (ResizeMode != 0) {
-            if (snapshot)
-                AppendUndo();
-            Sender->Cursor = Qt::ArrowCursor;
-            SetOutline(Sender, false);
             const QPoint c0 = Sender->SelRgn[0];
             const int w = Sender->SelRgn[1].x() - c0.x(), h = Sender->SelRgn[3].y() - c0.y();
             auto* btn = dynamic_cast<TKivBtnBase*>(Sender);
-            if (Sender->KeepSquare || (btn && btn->Surface == 3)) {
+            const bool square = Sender->KeepSquare || (btn && btn->Surface == 3);
+            // A press on an edge released where it was changes nothing, unless the object
+            // is kept square.
+            const bool same = QRect(c0, QSize(w, h)) == QRect(Sender->Left, Sender->Top, Sender->Width, Sender->Height);
+            if (snapshot && (square || !same))
+                AppendUndo();
+            Sender->Cursor = Qt::ArrowCursor;
+            SetOutline(Sender, false);
+            if (square) {
                 // Taken whether or not the drag ended square, so the object follows it.
                 const int a = TEditGeom::SquareSide(w, h);
                 const int side = int(a / Sender->ObjSize);
@@ -188,15 +194,19 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
             }
             Sender->RecordSelRgn();
         } else {
-            if (snapshot)
+            auto placeOf = [](const TKivObj* o) {
+                return QPoint(std::max(0, o->SelRgn[0].x()), std::max(0, o->SelRgn[0].y()));
+            };
+            const bool moved = std::any_of(SelList.begin(), SelList.end(),
+                                           [&](const TKivObj* o) { return placeOf(o) != QPoint(o->Left, o->Top); });
+            // A click that moved nothing takes no snapshot (Undo stays as it was) and paints
+            // again only the outlines it took away.
+            if (snapshot && moved)
                 AppendUndo();
-            // A click that moved nothing paints again only the outlines it took away.
-            bool moved = false;
             const TPageCanvas::TBatch batch(*FCanvas);
             for (TKivObj* o : SelList) {
                 SetOutline(o, false);
-                const QPoint to(std::max(0, o->SelRgn[0].x()), std::max(0, o->SelRgn[0].y()));
-                moved = moved || to != QPoint(o->Left, o->Top);
+                const QPoint to = placeOf(o);
                 o->Left = to.x();
                 o->Top = to.y();
                 o->RecordSelRgn();
@@ -217,6 +227,7 @@ void THmPage::ObjKeyDown(TKivObj* Sender, quint16& Key, TShiftState Shift)
     const TPageEnv env = ProjectEnv();
     const int gx = env.GridW() * Zoom, gy = env.GridH() * Zoom;
     int dx = 0, dy = 0;
+    bool firstSnapshot = false;
     switch (Key) {
     case 37: dx = -gx; break;
     case 39: dx = gx; break;
@@ -244,6 +255,7 @@ void THmPage::ObjKeyDown(TKivObj* Sender, quint16& Key, TShiftState Shift)
                 for (QPoint& c : o->SelRgn)
                     c += d;
             // The snapshot holds the places before the move.
+            firstSnapshot = UndoList.empty();
             AppendUndo();
             for (TKivObj* o : SelList) {
                 o->Left = o->SelRgn[0].x();
@@ -262,4 +274,7 @@ void THmPage::ObjKeyDown(TKivObj* Sender, quint16& Key, TShiftState Shift)
     // The inspector's place and size rows follow the keys.
     if (SelList.size() == 1 && SelList.front() == CurObj)
         InspectorSeam::Run(InspectorSeam::Reload, *this, CurObj);
+    // A click takes no snapshot: the first move's turns Undo on.
+    if (firstSnapshot)
+        H().EditMenuRefresh(*this);
 }

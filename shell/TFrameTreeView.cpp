@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTreeWidget>
+#include <memory>
 
 TFrameTreeView* FrameTreeView = nullptr;
 
@@ -150,31 +151,56 @@ void TFrameTreeView::ClearTree()
     TreeViewPage->clear();
 }
 
+namespace {
+void SetText(QTreeWidgetItem* node, const QString& text)
+{
+    if (node->text(0) != text)
+        node->setText(0, text);
+}
+}
+
 void TFrameTreeView::RefreshTree()
 {
     if (!FVhm.MmTreeView->isChecked())
         return;
     FRebuilding = true;
-    ClearTree();
-    // The nodes join the tree in one insertion: one by one, the view takes note of every row.
-    auto* pages = new QTreeWidgetItem(QStringList{MsgText(269)});
+    // The nodes are brought in line with the page list rather than made anew: a node whose
+    // label did not change is left alone, so that choosing a page (the tree rebuilt as the
+    // page takes the focus) touches the two nodes it marks, not every node.
+    QTreeWidgetItem* pages = PagesRoot();
+    if (!pages || TreeViewPage->topLevelItemCount() != 2) {
+        ClearTree();
+        pages = new QTreeWidgetItem(QStringList{MsgText(269)});
+        TreeViewPage->addTopLevelItems({pages, new QTreeWidgetItem(QStringList{MsgText(270)})});
+    }
+    SetText(pages, MsgText(269));
+    SetText(StartRoot(), MsgText(270));
+    const int count = int(FVhm.PgDataList.size());
+    for (int i = pages->childCount() - 1; i >= count; --i)
+        const std::unique_ptr<QTreeWidgetItem> gone(pages->takeChild(i));
+    for (int i = 0; i < pages->childCount(); ++i)
+        SetText(pages->child(i), TPageLabel::Of(i, FVhm.PgDataList[size_t(i)]->Title));
+    // New nodes join the tree in one insertion: one by one, the view takes note of every row.
     QList<QTreeWidgetItem*> nodes;
-    nodes.reserve(qsizetype(FVhm.PgDataList.size()));
-    for (size_t i = 0; i < FVhm.PgDataList.size(); ++i)
-        nodes << new QTreeWidgetItem(QStringList{TPageLabel::Of(int(i), FVhm.PgDataList[i]->Title)});
+    for (int i = pages->childCount(); i < count; ++i)
+        nodes << new QTreeWidgetItem(QStringList{TPageLabel::Of(i, FVhm.PgDataList[size_t(i)]->Title)});
     pages->addChildren(nodes);
-    TreeViewPage->addTopLevelItems({pages, new QTreeWidgetItem(QStringList{MsgText(270)})});
+    // Nothing stays selected from before: the marks are set as on a tree made anew.
+    TreeViewPage->clearSelection();
+    pages->setExpanded(FVhm.EditMode == 3);
+    QTreeWidgetItem* current = nullptr;
     if (FVhm.EditMode == 3) {
-        pages->setExpanded(true);
         if (!FVhm.PgFormList.isEmpty() && HmPage && HmPage->PageNo >= 0 && HmPage->PageNo < pages->childCount()) {
-            TreeViewPage->setCurrentItem(pages->child(HmPage->PageNo));
+            current = pages->child(HmPage->PageNo);
             SelPageNo = HmPage->PageNo;
         } else if (FVhm.PgFormList.isEmpty()) {
-            TreeViewPage->setCurrentItem(pages);
+            current = pages;
         }
     } else if (FVhm.EditMode == 1) {
-        TreeViewPage->setCurrentItem(StartRoot());
+        current = StartRoot();
     }
+    if (TreeViewPage->currentItem() != current || (current && !current->isSelected()))
+        TreeViewPage->setCurrentItem(current);
     FRebuilding = false;
 }
 

@@ -11,8 +11,8 @@ class TVhm;
 // The page tree: a dockable tool window with a pages root holding one node per normal
 // page (its label) and a start-up page root. Choosing a node opens that page or the
 // start-up page; the pop-up menu adds, inserts, retitles, deletes and opens all pages
-// through the page manager. The tree keeps no page data: RefreshTree builds it anew from
-// the page list. Maximising the floating window docks it on the right instead.
+// through the page manager. The tree keeps no page data: RefreshTree brings it in line
+// with the page list. Maximising the floating window docks it on the right instead.
 class TFrameTreeView final : public QDockWidget {
     Q_OBJECT
 public:
@@ -25,7 +25,8 @@ public:
     // The page the insert, delete and title commands act on; -1 before any was chosen.
     int SelPageNo = -1;
 
-    // Rebuilds the nodes and marks the active page; nothing while the page tree command is off.
+    // Brings the nodes in line with the page list (a node whose label is unchanged is kept)
+    // and marks the active page; nothing while the page tree command is off.
     void RefreshTree();
     void ClearTree();
     // Taken down to be put up again later: no nodes, no page chosen, out of the main

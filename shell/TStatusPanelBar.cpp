@@ -1,5 +1,6 @@
 #include "shell/TStatusPanelBar.h"
 
+#include <QEvent>
 #include <QLabel>
 
 TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, QWidget* parent)
@@ -31,20 +32,40 @@ namespace {
 constexpr int MinPanelWidth = 100;
 }
 
-void TStatusPanelBar::Relayout()
+int TStatusPanelBar::Need(int i) const
 {
+    const QLabel* panel = FPanels[i];
+    const QString text = panel->text();
+    return text.isEmpty()
+        ? 0
+        : panel->fontMetrics().horizontalAdvance(text) + 2 * (panel->frameWidth() + panel->margin()) + 8;
+}
+
+void TStatusPanelBar::Relayout(int measured)
+{
+    // A text is measured when it changes, not every text at every change: the object and
+    // pointer panels change at every click and move of the mouse.
+    FNeeds.resize(FPanels.size());
+    for (int i = 0; i < FPanels.size(); ++i)
+        if (measured < 0 || i == measured)
+            FNeeds[i] = Need(i);
     int left = 0;
     for (int i = 0; i < FPanels.size(); ++i) {
-        QLabel* panel = FPanels[i];
-        const QString text = panel->text();
-        const int need = text.isEmpty()
-            ? 0
-            : panel->fontMetrics().horizontalAdvance(text) + 2 * (panel->frameWidth() + panel->margin()) + 8;
         // Wide panels give up what their text does not use; none is narrower than its text.
-        const int width = qMax(qMin(FWidths[i], MinPanelWidth), need);
-        panel->setGeometry(left, 0, width, panel->height());
+        const int width = qMax(qMin(FWidths[i], MinPanelWidth), FNeeds[i]);
+        QLabel* panel = FPanels[i];
+        const QRect place(left, 0, width, panel->height());
+        if (panel->geometry() != place)
+            panel->setGeometry(place);
         left += width;
     }
+}
+
+void TStatusPanelBar::changeEvent(QEvent* event)
+{
+    QStatusBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        Relayout();
 }
 
 void TStatusPanelBar::showEvent(QShowEvent* event)
@@ -80,7 +101,7 @@ void TStatusPanelBar::SetPanelText(int i, const QString& text)
     p->setText(text);
     // A hidden bar (the link's, written at every frame) is measured when it shows.
     if (isVisible())
-        Relayout();
+        Relayout(i);
     else
         FStale = true;
 }

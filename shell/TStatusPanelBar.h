@@ -22,11 +22,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void Relayout();
+    // Places the panels side by side; measured is the one panel whose text changed (-1:
+    // every one is measured again).
+    void Relayout(int measured = -1);
+    int Need(int i) const;
 
     QList<QLabel*> FPanels;
     QList<int> FWidths;  // designed widths
+    QList<int> FNeeds;   // what each panel's text needs, as last measured
     bool FStale = false; // texts set while hidden, not yet laid out
 };

@@ -876,6 +876,8 @@ private:
     void ShowRecentFiles();
     void TileSubWindows(Qt::Orientation orientation);
     QList<QAction*> ObjToolButtons() const;
+    // What a page at its object limit takes away (ObjToolsAllowed).
+    QList<QAction*> LimitedTools() const;
     void ChooseShape(QObject* Sender, bool pushDown);
     void LoadTextBoxLine(const QList<TnvLine>& lines, int index, bool enabled);
     void ZoomButtonsFor(int zoom);

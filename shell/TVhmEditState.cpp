@@ -34,19 +34,29 @@ void TVhm::PageCommandState(THmPage& page)
     if (auto* image = qobject_cast<TImagePage*>(&page))
         return ImagePageCommandState(*image);
     ZoomButtonsFor(page.Zoom);
+    // A page at its object limit takes these away again at once (ObjNumberCheck follows):
+    // they are not turned on in between, which would repaint every tool button and the
+    // menu bar at each choice of a full page.
+    const QList<QAction*> held =
+        EditMode == 3 && page.ItemCount() >= page.ProjectEnv().ObjNumber() ? LimitedTools() : QList<QAction*>();
+    auto enable = [&held](QAction* act) {
+        if (!held.contains(act))
+            act->setEnabled(true);
+    };
     for (QAction* act : {MmSave, MmPgDataSave, TbSave, MmPrint, TbPrint, MmSaveAs, MmClosePrj, MmPgRatio, MmPt,
                          MmEdit, MmCompile, MmTranslate, TbTranslate, TbCompAll, MmWin, MmBuzzerSet, MmLedSet})
-        act->setEnabled(true);
+        enable(act);
     if (EditMode == 3) {
         for (QAction* act : {MmAddPg, TbAddPg, MmEle, MmPageSet})
-            act->setEnabled(true);
+            enable(act);
         ObjToolBar->setEnabled(true);
-        ObjToolBarEnable(true);
+        for (QAction* act : ObjToolBar->actions())
+            enable(act);
         for (QAction* act : GeomToolBar->actions())
-            act->setEnabled(true);
+            enable(act);
     }
     for (QAction* act : {MmView, MmPageSet, MmGlobalSet, MmWin, TbViewPg})
-        act->setEnabled(true);
+        enable(act);
     const bool hidden = page.HideFlags[0] != 0;
     page.ChkHideSet->setChecked(hidden);
     MmHide->setChecked(hidden);
@@ -57,7 +67,7 @@ void TVhm::PageCommandState(THmPage& page)
     TbNextPg->setEnabled(i >= 0 && i < PgFormList.size() - 1);
     TbPrePg->setEnabled(i >= 1);
     for (QAction* act : {MmPageSet, TbComRead, TbComWrt})
-        act->setEnabled(true);
+        enable(act);
 }
 
 void TVhm::StateControlsEnable(bool enable)

@@ -155,10 +155,16 @@ void TVhm::PageToolsReset()
     tbPointTo->setChecked(true);
 }
 
-void TVhm::ObjToolsAllowed(bool pasteForbidden, bool curveOnPage)
+QList<QAction*> TVhm::LimitedTools() const
 {
     QList<QAction*> tools = ObjToolButtons();
     tools += {tbPointTo, TbPgNum, TbSLine, TbDLine, TbTLine, TbDot, MmEle, MmPageSet, MmGlobalSet, TbQuickKey};
+    return tools;
+}
+
+void TVhm::ObjToolsAllowed(bool pasteForbidden, bool curveOnPage)
+{
+    const QList<QAction*> tools = LimitedTools();
     if (pasteForbidden) {
         tbPointTo->setChecked(true);
         tbPointToClick(this);

@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QLayout>
 #include <QSpacerItem>
@@ -67,6 +68,11 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
     while (owner && !owner->isVisible())
         owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
     QMessageBox box(icon, caption, text, buttons, owner);
+    // The texts carry no links: a label that takes no text interaction is measured from its
+    // font, not through a text document laid out again at each of the box's size queries
+    // (half of what a box costs until it is up).
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
     // A short text makes a box narrower than its caption: a spacer across the box's grid
     // keeps the caption whole.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))

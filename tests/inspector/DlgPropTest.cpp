@@ -310,12 +310,16 @@ TEST_F(DlgPropTest, UserWindowsGridPaintsKeptTextsAsAFreshOne)
     d.View()->parentWidget()->removeEventFilter(&layouts);
 }
 
-// Docked in the shown main window, an object needing other room than the last one repaints
-// the grid, not the tab and frames around it.
+// Docked in the shown main window, an object needing more room than the last one widens the
+// grid and repaints it, not the tab and frames around it; one needing less keeps the room,
+// so that nothing around the grid is laid out again as one object follows another.
 TEST_F(DlgPropTest, UserWindowsDockedGridRepaintsAloneForAnotherObject)
 {
     TKivObj* lamp = Select(3, 80, 40);
     TKivObj* text = Select(1, 10, 10);
+    // The lamp first: it needs less room than the text.
+    Page->SelList = {lamp};
+    Page->CurObj = lamp;
     Main().show();
     Main().MmObjInspectorClick(nullptr);
     auto* d = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
@@ -330,23 +334,32 @@ TEST_F(DlgPropTest, UserWindowsDockedGridRepaintsAloneForAnotherObject)
         }
         return d->View()->minimumWidth();
     };
-    choose(lamp);
-    const int lampWidth = choose(text);
-    struct TPaints : QObject {
-        int Seen = 0;
+    const int lampWidth = choose(lamp);
+    struct TEvents : QObject {
+        int Paints = 0, Layouts = 0;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            Seen += e->type() == QEvent::Paint;
+            Paints += e->type() == QEvent::Paint;
+            Layouts += e->type() == QEvent::LayoutRequest;
             return false;
         }
-    } tabs, grid;
+    } tabs, grid, main;
     auto* pages = d->findChild<QTabWidget*>(QStringLiteral("PageCtlProp"));
     pages->installEventFilter(&tabs);
     d->View()->installEventFilter(&grid);
-    EXPECT_NE(choose(lamp), lampWidth);
-    EXPECT_GT(grid.Seen, 0);
-    EXPECT_EQ(tabs.Seen, 0);
+    Main().installEventFilter(&main);
+    const int textWidth = choose(text);
+    EXPECT_GT(textWidth, lampWidth);
+    EXPECT_GT(grid.Paints, 0);
+    EXPECT_EQ(tabs.Paints, 0);
+    grid.Paints = 0;
+    main.Layouts = 0;
+    EXPECT_EQ(choose(lamp), textWidth);
+    EXPECT_GT(grid.Paints, 0);
+    EXPECT_EQ(tabs.Paints, 0);
+    EXPECT_EQ(main.Layouts, 0);
     pages->removeEventFilter(&tabs);
     d->View()->removeEventFilter(&grid);
+    Main().removeEventFilter(&main);
     Main().MmObjInspectorClick(nullptr);
 }

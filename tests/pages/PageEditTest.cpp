@@ -419,3 +419,54 @@ TEST_F(PageEditRules, TheCanvasShowsTheResizeZoneUnderThePointer)
     HoverCanvas(canvas, QPoint(450, 200));
     EXPECT_EQ(canvas->cursor().shape(), Qt::CrossCursor);
 }
+
+// A click on an object that moves nothing, in its middle or on an edge of its resize zones,
+// takes no undo snapshot and leaves Undo as it was, on a fresh page and after an edit; a
+// drag of the same object takes one, and so does an arrow move, which turns Undo on.
+TEST_F(PageEditRules, AClickThatMovesNothingTakesNoSnapshotAndLeavesUndoAsItWas)
+{
+    auto* canvas = Page->Canvas();
+    auto undoShown = [this] {
+        const bool on = Main().MmUndo->isEnabled();
+        EXPECT_EQ(Main().TbUndo->isEnabled(), on);
+        EXPECT_EQ(Page->PopUndo->isEnabled(), on);
+        return on;
+    };
+    // The clock: page pixels 8..168 x 8..48; its middle, a corner and an edge.
+    const QPoint middle(60, 28), corner(9, 9), edge(166, 28);
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "after an edit" : "on a fresh page");
+        if (edited) {
+            Page->PushUndo();
+            Main().EditMenuRefresh(*Page);
+        }
+        Main().Modified = false;
+        const std::vector<QByteArray> undo = Page->UndoList;
+        ASSERT_EQ(undo.size(), edited ? 1u : 0u);
+        for (const QPoint at : {middle, corner, edge, middle}) {
+            HoverCanvas(canvas, at);
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+            ASSERT_EQ(Page->SelList.size(), 1u);
+            EXPECT_EQ(Page->UndoList, undo);
+            EXPECT_EQ(undoShown(), edited);
+            EXPECT_FALSE(Main().Modified);
+        }
+    }
+    const std::vector<QByteArray> undo = Page->UndoList;
+    HoverCanvas(canvas, middle);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(canvas, middle + QPoint(16, 8));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, middle + QPoint(16, 8));
+    ASSERT_EQ(Page->UndoList.size(), undo.size() + 1);
+    EXPECT_EQ(Page->UndoList.front(), undo.front());
+    EXPECT_TRUE(undoShown());
+    EXPECT_TRUE(Main().Modified);
+
+    // With nothing to undo, the first arrow move's snapshot turns Undo on.
+    Page->UndoList.clear();
+    Main().EditMenuRefresh(*Page);
+    ASSERT_FALSE(undoShown());
+    QTest::keyClick(canvas, Qt::Key_Down);
+    EXPECT_EQ(Page->UndoList.size(), 1u);
+    EXPECT_TRUE(undoShown());
+}

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -263,6 +264,48 @@ TEST_F(PageTree, FocusGivesThePointerToolAndAPagePressMarksItsNode)
     QCoreApplication::processEvents();
     EXPECT_EQ(Tree->TreeViewPage->currentItem(), Node(2));
     EXPECT_EQ(Tree->SelPageNo, 2);
+}
+
+// Choosing a page by a click on its node, the tree rebuilt as the page takes the focus,
+// keeps every node as it was: none is made anew, none told of a change. A retitled page
+// changes its own node alone.
+TEST_F(PageTree, AChoiceRebuildsNoUnchangedNode)
+{
+    Main().activateWindow();
+    QCoreApplication::processEvents();
+    auto nodes = [this] {
+        std::vector<QTreeWidgetItem*> all{Tree->PagesRoot(), Tree->StartRoot()};
+        for (int i = 0; i < Tree->PagesRoot()->childCount(); ++i)
+            all.push_back(Node(i));
+        return all;
+    };
+    const std::vector<QTreeWidgetItem*> before = nodes();
+    QAbstractItemModel* model = Tree->TreeViewPage->model();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+    Click(Node(2));
+    ASSERT_EQ(HmPage->PageNo, 2);
+    QCoreApplication::processEvents();
+    // The mark moved away, then the page takes the focus from the tree: the rebuild marks
+    // the page again.
+    Tree->TreeViewPage->setCurrentItem(Node(0), 0, QItemSelectionModel::NoUpdate);
+    Tree->TreeViewPage->setFocus();
+    HmPage->Canvas()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Tree->TreeViewPage->currentItem(), Node(2));
+    EXPECT_EQ(nodes(), before);
+    EXPECT_EQ(changed.count() + inserted.count() + removed.count() + reset.count(), 0);
+
+    Main().PgDataList[1]->Title = QStringLiteral("Mixer");
+    Tree->RefreshTree();
+    EXPECT_EQ(nodes(), before);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), model->index(1, 0, model->index(0, 0)));
+    EXPECT_EQ(NodeTexts(), (QStringList{"0:P0", "1:Mixer", "2:P2"}));
+    EXPECT_EQ(inserted.count() + removed.count() + reset.count(), 0);
 }
 
 TEST_F(PageTree, ClosingSavesItsPlaceAndUnchecksTheCommand)
