@@ -94,7 +94,14 @@ protected:
             QThread::msleep(40);
             QCoreApplication::processEvents();
             const QRect frame = w.frameGeometry(), client = w.geometry();
-            if (!w.isActiveWindow() || client.width() != width || frame.top() >= client.top())
+            if (!w.isActiveWindow()) {
+                // A window mapped while the window manager was still starting is managed
+                // but never focused: asked again.
+                w.raise();
+                w.activateWindow();
+                continue;
+            }
+            if (client.width() != width || frame.top() >= client.top())
                 continue;
             const QImage now = w.screen()
                                    ->grabWindow(0, frame.x(), frame.y(), frame.width(), client.top() - frame.top())
