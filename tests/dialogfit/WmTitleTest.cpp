@@ -89,7 +89,7 @@ protected:
         QImage last;
         // Generous: the loop ends as soon as two grabs agree, and a loaded machine may take
         // seconds to map and draw the first frame.
-        while (t.elapsed() < 30000) {
+        while (t.elapsed() < 15000) {
             QCoreApplication::processEvents();
             QThread::msleep(40);
             QCoreApplication::processEvents();
@@ -182,9 +182,20 @@ TEST_P(WmTitle, WholeAtTheWidthTheEditorGivesIt)
     QDialog w(&owner);
     w.move(10, 40);
     const int wide = w.screen()->availableGeometry().width() - 60;
-    Show(w, QStringLiteral(" "), wide);
-    const QImage blank = TitleBar(w, wide);
-    ASSERT_FALSE(blank.isNull()) << "no title bar drawn";
+    // The first window may be mapped while the window manager is still taking the display
+    // over and stay without a frame or the focus: it is mapped once more.
+    QImage blank;
+    for (int attempt = 0; attempt < 3 && blank.isNull(); ++attempt) {
+        if (attempt > 0) {
+            w.hide();
+            QCoreApplication::processEvents();
+        }
+        Show(w, QStringLiteral(" "), wide);
+        blank = TitleBar(w, wide);
+    }
+    ASSERT_FALSE(blank.isNull()) << "no title bar drawn: active " << w.isActiveWindow() << ", frame "
+                                 << w.frameGeometry().top() << "/" << w.frameGeometry().width() << ", client "
+                                 << w.geometry().top() << "/" << w.geometry().width() << ", wanted " << wide;
     // The text as drawn on the wide window, then looked for on the narrow one. A grab
     // taken while the frame changed its state shows more than the text: measured again.
     auto textOf = [&](const QImage& bar) -> std::optional<std::pair<int, int>> {
