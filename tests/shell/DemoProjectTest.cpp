@@ -31,10 +31,7 @@ protected:
             Boxes << c.Text;
             return QMessageBox::No;
         });
-        const QString src = TestEnv::DataDir() + QStringLiteral("/shell/projects/");
-        for (const char* ext : {".kve", ".Til", ".kve.Sta", ".rcp"})
-            QFile::copy(src + QStringLiteral("Demo") + QLatin1String(ext),
-                        Dir.filePath(QStringLiteral("Demo") + QLatin1String(ext)));
+        ASSERT_TRUE(TestEnv::CopyDemo(Dir.path()));
         V = std::make_unique<TVhm>();
         V->show();
         QApplication::processEvents();

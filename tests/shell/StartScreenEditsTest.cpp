@@ -41,9 +41,7 @@ protected:
         for (const char* name : {"Kve.ini", "Loc.ini"})
             QFile::remove(AppFolders::UserFile(QLatin1String(name)));
         ASSERT_TRUE(Dir.isValid());
-        for (const char* ext : {".kve", ".Til", ".kve.Sta", ".rcp"})
-            ASSERT_TRUE(QFile::copy(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo") + QLatin1String(ext),
-                                    Dir.filePath(QStringLiteral("Demo") + QLatin1String(ext))));
+        ASSERT_TRUE(TestEnv::CopyDemo(Dir.path()));
         UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
             Boxes << c.Text;
             return QMessageBox::No;

@@ -65,9 +65,7 @@ protected:
         for (const char* name : {"Kve.ini", "Loc.ini"})
             QFile::remove(AppFolders::UserFile(QLatin1String(name)));
         ASSERT_TRUE(Dir.isValid());
-        for (const char* ext : {".kve", ".Til", ".kve.Sta", ".rcp"})
-            ASSERT_TRUE(QFile::copy(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo") + QLatin1String(ext),
-                                    Dir.filePath(QStringLiteral("Demo") + QLatin1String(ext))));
+        ASSERT_TRUE(TestEnv::CopyDemo(Dir.path()));
         UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
             Boxes << c.Text;
             return QMessageBox::No;
@@ -295,9 +293,7 @@ constexpr qint64 OpenLimitMs = 1000;
 TEST(LocIniSaveFaults, ToolWindowPlacesAreBoundToTheScreen)
 {
     QTemporaryDir dir;
-    for (const char* ext : {".kve", ".Til", ".kve.Sta", ".rcp"})
-        ASSERT_TRUE(QFile::copy(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo") + QLatin1String(ext),
-                                dir.filePath(QStringLiteral("Demo") + QLatin1String(ext))));
+    ASSERT_TRUE(TestEnv::CopyDemo(dir.path()));
     UiSeams::SetMsgBoxHook([](const UiSeams::TMsgBoxCall&) { return QMessageBox::No; });
     struct TCase {
         const char* Name;

@@ -7,6 +7,9 @@ QString AppDir();     // the built program folder (data set laid out beside the 
 QString DataDir();    // tests/data in the source tree
 QString CorpusDir();  // KIV_TEST_CORPUS when set, else empty
 QString UserDir();    // this test process's private user folder (XDG_CONFIG_HOME)
+// Copies the demo project (Demo.kve and its side files) of the tests' data into folder;
+// false when a file could not be copied.
+bool CopyDemo(const QString& folder);
 
 // The size of the offscreen screen, 800 x 600 unless a test program asks for another from
 // a static initializer (the screen is made when the application starts).
