@@ -34,10 +34,15 @@ void TActBmp::SetBmpPt(qint32 state)
 void TActBmp::SetStateNum(quint8 n)
 {
     TotalState = n;
-    StateVals.resize(n, 0);
+    // A list already of the count is left alone: it may still share its data with the
+    // object it was copied from.
+    if (StateVals.size() != n)
+        StateVals.resize(n, 0);
     const bool shrink = n < StateBmps.size();
-    StateBmps.resize(n, TKivBitmap(NewSide, NewSide));
-    StateFiles.resize(n);
+    if (StateBmps.size() != n)
+        StateBmps.resize(n, TKivBitmap(NewSide, NewSide));
+    if (StateFiles.size() != n)
+        StateFiles.resize(n);
     if (shrink)
         SetBmpPt(TotalState - 1);
 }

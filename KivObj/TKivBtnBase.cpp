@@ -74,10 +74,15 @@ void TKivBtnBase::SetStateNum(quint8 n)
 {
     TotalState = n;
     const bool shrink = n < StateBmps.size();
-    // Every list is brought to the count, so the three always match whatever was done to them.
-    StateBmps.resize(n);
-    StateTxts.resize(n);
-    StateFiles.resize(n);
+    // Every list is brought to the count, so the three always match whatever was done to them;
+    // one already of the count is left alone (it may still share the data of the object it
+    // was copied from).
+    if (StateBmps.size() != n)
+        StateBmps.resize(n);
+    if (StateTxts.size() != n)
+        StateTxts.resize(n);
+    if (StateFiles.size() != n)
+        StateFiles.resize(n);
     if (shrink)
         SetBtnPt(TotalState - 1);
 }

@@ -36,7 +36,6 @@ class TKivObj {
 public:
     TKivObj();
     virtual ~TKivObj();
-    TKivObj(const TKivObj&) = delete;
     TKivObj& operator=(const TKivObj&) = delete;
 
     // The control.
@@ -161,6 +160,10 @@ public:
     void DrawShown(QPainter& p, const QRect& r) const;
 
 protected:
+    // A copy of an object just made, as the factory makes further objects of its type; an
+    // object is not copied once a page holds it.
+    TKivObj(const TKivObj&) = default;
+
     // The common PaintData body of the picture-like types: the object's picture replaces
     // its rectangle of a packed page image of w x h panel pixels.
     void StdPaintData(int w, int h, QByteArray& data);

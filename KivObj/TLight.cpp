@@ -72,11 +72,17 @@ void TLight::SetBmpPt(qint32 state)
 void TLight::SetStateNum(quint8 n)
 {
     TotalState = n;
-    StateVals.resize(n, 0);
+    // A list already of the count is left alone: it may still share its data with the
+    // object it was copied from.
+    if (StateVals.size() != n)
+        StateVals.resize(n, 0);
     const bool shrink = n < StateBmps.size();
-    StateBmps.resize(n);
-    StateTxts.resize(n);
-    StateFiles.resize(n);
+    if (StateBmps.size() != n)
+        StateBmps.resize(n);
+    if (StateTxts.size() != n)
+        StateTxts.resize(n);
+    if (StateFiles.size() != n)
+        StateFiles.resize(n);
     if (shrink)
         SetBmpPt(TotalState - 1);
 }

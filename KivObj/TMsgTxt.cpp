@@ -31,9 +31,13 @@ void TMsgTxt::SetMsgPt(qint32 state)
 void TMsgTxt::SetStateNum(quint8 n)
 {
     TotalState = n;
-    StateVals.resize(n, 0);
+    // A list already of the count is left alone: it may still share its data with the
+    // object it was copied from.
+    if (StateVals.size() != n)
+        StateVals.resize(n, 0);
     const bool shrink = n < StateTxts.size();
-    StateTxts.resize(n);
+    if (StateTxts.size() != n)
+        StateTxts.resize(n);
     if (shrink)
         SetMsgPt(TotalState - 1);
 }

@@ -15,6 +15,9 @@ class TKivObj;
 // record its writer rebuilds.
 class TKeptRec {
 public:
+    TKeptRec() = default;
+    TKeptRec(const TKeptRec&) = default;
+    TKeptRec& operator=(const TKeptRec&) = delete;
     virtual ~TKeptRec();
 
     // Whether a record was read into the object.

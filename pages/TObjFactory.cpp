@@ -15,15 +15,41 @@
 namespace {
 using TOpts = TObjFactory::TOpts;
 
+using TCopy = std::unique_ptr<TKivObj> (*)(const TKivObj&);
+
+template <class K>
+std::unique_ptr<TKivObj> CopyOf(const TKivObj& o)
+{
+    return std::make_unique<K>(static_cast<const K&>(o));
+}
+
+// How an object of class K is copied, where it can be.
+template <class K>
+void CopyBy(TCopy& copy)
+{
+    if constexpr (std::is_copy_constructible_v<K>)
+        copy = &CopyOf<K>;
+    else
+        copy = nullptr;
+}
+
 // Every object made here is painted by the page or host that takes it: a type's starting
 // picture is left out where the type can leave it out.
 template <class T>
-std::unique_ptr<TKivObj> Make()
+std::unique_ptr<TKivObj> Make(TCopy& copy)
 {
+    CopyBy<TRecKeeper<T>>(copy);
     if constexpr (std::is_constructible_v<T, TUnpainted>)
         return std::make_unique<TRecKeeper<T>>(TUnpainted{});
     else
         return std::make_unique<TRecKeeper<T>>();
+}
+
+template <class T>
+std::unique_ptr<TPooled<T>> MakePooled(TCopy& copy)
+{
+    CopyBy<TPooled<T>>(copy);
+    return std::make_unique<TPooled<T>>();
 }
 
 // Each panel pixel of the bitmap becomes one dot; a lamp's picture is stretched over it.
@@ -99,68 +125,68 @@ void Button(TKivBtnBase& b, const TPageEnv& env)
     ScaleBmp(b, env);
 }
 
-std::unique_ptr<TKivObj> NewObj(TKivObjType t, const TPageEnv& env, const TOpts& opts)
+std::unique_ptr<TKivObj> NewObj(TKivObjType t, const TPageEnv& env, const TOpts& opts, TCopy& copy)
 {
     const quint8 quickLink = opts.Host ? 0 : (env.QuickKey ? 1 : 0);
     std::unique_ptr<TKivObj> o;
     switch (t) {
     case 1:
-        o = Make<TStTxt>();
+        o = Make<TStTxt>(copy);
         ScaleBmp(*o, env);
         MainFont(*o, env, opts);
         break;
     case 2:
     case 22:
-        o = t == 2 ? Make<TKivVal>() : Make<TKivOPVal>();
+        o = t == 2 ? Make<TKivVal>(copy) : Make<TKivOPVal>(copy);
         o->DriveLink = quickLink;
         FirstRef(*o, env, WordDev);
         ScaleBmp(*o, env);
         break;
     case 3:
-        o = Make<TKivDevBmp>();
+        o = Make<TKivDevBmp>(copy);
         ScaleBmp(*o, env, true);
         o->DriveLink = opts.Host ? 0 : TObjFactory::QuickKeyLink(env, true, 0);
         FirstRef(*o, env, BitDev);
         break;
     case 4:
-        o = Make<TVrgBmp>();
+        o = Make<TVrgBmp>(copy);
         ScaleBmp(*o, env, true);
         FirstRef(*o, env, WordDev);
         break;
     case 5:
-        o = Make<TStBmp>();
+        o = Make<TStBmp>(copy);
         ScaleBmp(*o, env);
         break;
     case 6:
-        o = Make<TActBmp>();
+        o = Make<TActBmp>(copy);
         StateRef(static_cast<TActBmp&>(*o), env);
         break;
     case 7:
-        o = Make<TScale>();
+        o = Make<TScale>(copy);
         break;
     case 8:
-        o = Make<TProgBar>();
+        o = Make<TProgBar>(copy);
         FirstRef(*o, env, WordDev);
         ScaleBmp(*o, env);
         break;
     case 9:
-        o = Make<TCirMeter>();
+        o = Make<TCirMeter>(copy);
         FirstRef(*o, env, WordDev);
         ScaleBmp(*o, env);
         break;
     case 10:
-        o = std::make_unique<TPooled<TRectMeter>>();
+        o = MakePooled<TRectMeter>(copy);
         FirstRef(*o, env, WordDev);
         ScaleBmp(*o, env);
         break;
     case 11: {
-        auto page = std::make_unique<TPooled<TKivPage>>();
+        auto page = MakePooled<TKivPage>(copy);
         page->PageNumber = opts.PageNo;
         o = std::move(page);
         break;
     }
     case 12:
-        o = Make<TMsgTxt>();
+        o = Make<TMsgTxt>(copy);
         StateRef(static_cast<TMsgTxt&>(*o), env);
         ScaleBmp(*o, env);
         MainFont(*o, env, opts);
@@ -169,9 +195,9 @@ std::unique_ptr<TKivObj> NewObj(TKivObjType t, const TPageEnv& env, const TOpts&
     case 24:
     case 25: {  // a stored second button kind becomes a button
         if (t == 24)
-            o = std::make_unique<TPooled<TKivParamSet>>();
+            o = MakePooled<TKivParamSet>(copy);
         else
-            o = Make<TKivBtn>();
+            o = Make<TKivBtn>(copy);
         auto& b = static_cast<TKivBtnBase&>(*o);
         Button(b, env);
         if (t == 13 && !opts.Host)
@@ -180,12 +206,12 @@ std::unique_ptr<TKivObj> NewObj(TKivObjType t, const TPageEnv& env, const TOpts&
     }
     case 14:
     case 15:
-        o = t == 14 ? Make<TKivCurve>() : Make<TKivXyCurve>();
+        o = t == 14 ? Make<TKivCurve>(copy) : Make<TKivXyCurve>(copy);
         FirstRef(*o, env, WordDev);
         ScaleBmp(*o, env);
         break;
     case 16: {
-        o = Make<TRtc>();
+        o = Make<TRtc>(copy);
         // Without a clock of its own the panel reads the time from the controller.
         if (env.Dev && !env.Dev->RTC)
             static_cast<TRtc&>(*o).TimeMode |= 0x10;
@@ -194,21 +220,21 @@ std::unique_ptr<TKivObj> NewObj(TKivObjType t, const TPageEnv& env, const TOpts&
         break;
     }
     case 17:
-        o = std::make_unique<TPooled<TGeom>>();
+        o = MakePooled<TGeom>(copy);
         break;
     case 18:
-        o = Make<TLight>();
+        o = Make<TLight>(copy);
         ScaleBmp(*o, env);
         StateRef(static_cast<TLight&>(*o), env);
         MainFont(*o, env, opts);
         break;
     case 19:
-        o = Make<TMetrol>();
+        o = Make<TMetrol>(copy);
         ScaleBmp(*o, env);
         break;
     case 20:
     case 23:
-        o = t == 20 ? Make<TKivGetVal>() : Make<TKivGetOPVal>();
+        o = t == 20 ? Make<TKivGetVal>(copy) : Make<TKivGetOPVal>(copy);
         FirstRef(*o, env, WordDev);
         AllRefs(*o, env);
         ScaleBmp(*o, env);
@@ -246,7 +272,11 @@ std::unique_ptr<TKivObj> TObjFactory::CreateObj(TKivObjType t, const TPageEnv& e
         return nullptr;
     if (opts.Host && (t == 24 || t == 25))
         return nullptr;
-    std::unique_ptr<TKivObj> obj = NewObj(t, env, opts);
+    TMade::TEntry* made = opts.Made ? &opts.Made->FEntries[size_t(t)] : nullptr;
+    if (made && made->Obj)
+        return made->Copy(*made->Obj);
+    TMade::TCopy copy = nullptr;
+    std::unique_ptr<TKivObj> obj = NewObj(t, env, opts, copy);
     if (!obj)
         return nullptr;
     obj->DotHeight = env.GridH();
@@ -263,5 +293,18 @@ std::unique_ptr<TKivObj> TObjFactory::CreateObj(TKivObjType t, const TPageEnv& e
     obj->ObjVersion = env.PrjVersion;
     obj->WideForm = env.PagesCurrent;
     obj->Selected = false;
+    if (made && copy) {
+        made->Obj = copy(*obj);
+        made->Copy = copy;
+    }
     return obj;
+}
+
+TObjFactory::TMade::TMade() = default;
+TObjFactory::TMade::~TMade() = default;
+
+void TObjFactory::TMade::Clear()
+{
+    for (TEntry& e : FEntries)
+        e = {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "KivObj/TKivObj.h"
 
+#include <array>
 #include <memory>
 
 struct TPageEnv;
@@ -17,10 +18,33 @@ class TObjFactory final {
 public:
     TObjFactory() = delete;
 
+    // The first object of each type made with it is kept, and every further one of the type
+    // is a copy of it: the objects of a page come in a few types, and a copy shares the
+    // defaults its first one made (state lists, font, pictures) instead of working them out
+    // again. Its holder clears it before the environment or the options change.
+    class TMade final {
+    public:
+        TMade();
+        ~TMade();
+        TMade(const TMade&) = delete;
+        TMade& operator=(const TMade&) = delete;
+        void Clear();
+
+    private:
+        friend class TObjFactory;
+        using TCopy = std::unique_ptr<TKivObj> (*)(const TKivObj&);
+        struct TEntry {
+            std::unique_ptr<TKivObj> Obj;
+            TCopy Copy = nullptr;
+        };
+        std::array<TEntry, 26> FEntries;  // by type code
+    };
+
     struct TOpts {
         float Zoom = 1.0f;      // ObjSize of the page
         int PageNo = 0;         // shown by a page number object
         bool Host = false;      // the hidden page host's variant
+        TMade* Made = nullptr;  // objects made before with these options, to copy
     };
 
     static std::unique_ptr<TKivObj> CreateObj(TKivObjType t, const TPageEnv& env, const TOpts& opts);

@@ -25,6 +25,7 @@ TPrntmp::~TPrntmp()
 void TPrntmp::Empty(const TPageEnv& env)
 {
     FEnv = env;
+    FMade.Clear();
     if (ObjList)
         ObjList->clear();
     else
@@ -109,6 +110,7 @@ std::unique_ptr<TKivObj> TPrntmp::CreateObj(TKivObjType t)
     opts.Zoom = Scale;
     opts.PageNo = PageNo;
     opts.Host = true;
+    opts.Made = &FMade;
     auto o = TObjFactory::CreateObj(t, FEnv, opts);
     if (TPageHost* host = NamesObjects ? TPageHost::Current() : nullptr; o && host)
         host->SetObjTypeName(o.get());

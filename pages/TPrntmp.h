@@ -1,6 +1,7 @@
 #pragma once
 #include "pages/TPageData.h"
 #include "pages/TPageDecoder.h"
+#include "pages/TObjFactory.h"
 #include "pages/TPageEnv.h"
 #include "pages/TSharedPictures.h"
 
@@ -87,6 +88,8 @@ private:
     mutable bool FSharedInUse = false;
 
     TPageEnv FEnv;
+    // The objects of each type made for the page decoded, copied for the rest of its type.
+    TObjFactory::TMade FMade;
     TPageDecoder::TResult FResult;
     std::unique_ptr<TRecReader> FReader;  // kept loaded while the host lives
 };

@@ -1,6 +1,8 @@
 #include "support/pages/PageFixture.h"
 
+#include "KivObj/TKivPage.h"
 #include "KivObj/TMonoBmp.h"
+#include "appui/TRecReader.h"
 #include "pages/TScratchFile.h"
 
 #include <QDir>
@@ -45,6 +47,35 @@ TEST_F(PageTest, OneHostDecodesOnePageAfterAnother)
     EXPECT_EQ(host.HideFlags[0], 0);
     EXPECT_EQ(host.PgFunKey[2].BtnType, TFunKeyRec::NotAssigned);
     EXPECT_EQ(host.PageBlock(host), second);
+}
+
+// The host makes the further objects of a type as copies of its first: each decode starts
+// from objects made for its own page and project, never from the page before.
+TEST_F(PageTest, EachDecodeMakesItsObjectsForItsOwnPage)
+{
+    TRecReader reader(Main().PrjVersion);
+    ASSERT_TRUE(reader.Load());
+    TByteWriter w;
+    Head(w, 11, 0, 0, 7, 7);
+    const QByteArray pageNo = End(w);
+    const QByteArray block = pageNo + Lamp(0, 0) + pageNo + Lamp(20, 0, 0x20) + Lamp(40, 0, 0x30);
+    TPageEnv env = TPageEnv::FromProject();
+    TPrntmp host;
+    for (const int page : {3, 7}) {
+        host.PageNo = page;
+        env.PrjVersion = 140 + page;
+        env.PagesCurrent = page == 7;
+        host.DataToPage(reader.Entries(), block, env);
+        ASSERT_EQ(host.ObjCount(), 5);
+        for (const auto& o : *host.ObjList) {
+            EXPECT_EQ(o->ObjVersion, 140 + page);
+            EXPECT_EQ(o->WideForm, page == 7) << o->ObjType;
+            if (const auto* p = dynamic_cast<const TKivPage*>(o.get())) {
+                EXPECT_EQ(p->PageNumber, page);
+            }
+        }
+        EXPECT_EQ(host.PageBlock(host), Lamp(0, 0) + Lamp(20, 0, 0x20) + Lamp(40, 0, 0x30)) << page;
+    }
 }
 
 TEST_F(PageTest, TheHostDrawsThePageAtPanelSize)
