@@ -2,6 +2,7 @@
 
 #include "KivObj/TMonoBmp.h"
 #include "KivObj/TPixelText.h"
+#include "devices/TByteWriter.h"
 #include "platform/FontDb.h"
 
 #include <QMutex>
@@ -212,7 +213,7 @@ bool TRunPacks::Keep(const QByteArray& out, qsizetype at, TSpan& span)
     if (FPictures.size() >= MaxEntries)
         return false;
     span = {FBytes.size(), out.size() - at};
-    FBytes.append(out.constData() + at, span.Size);
+    TByteWriter(FBytes).Bytes(out.constData() + at, span.Size);
     return true;
 }
 
@@ -281,7 +282,7 @@ void TRunPacks::PackText(QByteArray& out, const QFont& font, const QString& text
     for (int i = head; i >= 0; i = st.Texts[size_t(i)].Next) {
         const TTextPacks::TText& t = st.Texts[size_t(i)];
         if (t.W == w && t.H == h && t.Font == font) {
-            out.append(st.Bytes.constData() + t.At, t.Size);
+            TByteWriter(out).Bytes(st.Bytes.constData() + t.At, t.Size);
             return;
         }
     }
@@ -309,7 +310,7 @@ void TRunPacks::PackPicture(QByteArray& out, const QImage& img, int dotW, int do
     }
     const std::pair<qint64, int> key{img.cacheKey(), (dotW << 16) ^ dotH};
     if (const auto it = FPictures.constFind(key); it != FPictures.constEnd()) {
-        out.append(FBytes.constData() + it->At, it->Size);
+        TByteWriter(out).Bytes(FBytes.constData() + it->At, it->Size);
         return;
     }
     const qsizetype at = out.size();

@@ -2,6 +2,7 @@
 
 #include "KivObj/TMonoBmp.h"
 #include "KivObj/TPanelFont.h"
+#include "devices/TByteWriter.h"
 #include "platform/FontDb.h"
 
 #include <QFontMetrics>
@@ -899,7 +900,7 @@ bool TPixelText::PackedLine(const QFont& font, const QString& line, int w, int h
             return false;
         for (const TLinePack& p : Line(*face.Info, line).Packs)
             if (p.W == w && p.H == h) {
-                out.append(p.Bytes);
+                TByteWriter(out).Bytes(p.Bytes);
                 return true;
             }
     }

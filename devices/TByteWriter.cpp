@@ -1,5 +1,7 @@
 #include "devices/TByteWriter.h"
 
+#include <cstring>
+
 char* TByteWriter::Grow(qsizetype n)
 {
     // Resize grows the array in steps as append does, but without the general insert an
@@ -25,14 +27,22 @@ void TByteWriter::U32LE(quint32 v)
 
 void TByteWriter::Bytes(const void* data, qsizetype n)
 {
-    if (data && n > 0)
-        FBuf->append(static_cast<const char*>(data), n);
+    if (!data || n <= 0)
+        return;
+    const char* from = static_cast<const char*>(data);
+    // Bytes of the array itself may move when it grows: the general append copes with that.
+    const char* own = FBuf->constData();
+    if (from >= own && from < own + FBuf->size()) {
+        FBuf->append(from, n);
+        return;
+    }
+    std::memcpy(Room(n), from, size_t(n));
 }
 
 void TByteWriter::Fill(quint8 v, qsizetype n)
 {
     if (n > 0)
-        FBuf->append(n, char(v));
+        std::memset(Room(n), v, size_t(n));
 }
 
 bool TByteWriter::PatchU8(qsizetype pos, quint8 v)

@@ -33,7 +33,7 @@ public:
     void S32BE(qint32 v) { U32BE(quint32(v)); }
     void U16LE(quint16 v);
     void U32LE(quint32 v);
-    void Bytes(const QByteArray& bytes) { FBuf->append(bytes); }
+    void Bytes(const QByteArray& bytes) { Bytes(bytes.constData(), bytes.size()); }
     void Bytes(const void* data, qsizetype n);
     void Fill(quint8 v, qsizetype n);  // n copies of v (nothing for n <= 0)
     // Room for n more bytes at the end (n > 0), for the caller to fill before the next

@@ -83,9 +83,10 @@ TPageWriter::TResult TPageWriter::PageObjsChx(const TPageData& owner, TPageSink&
     const bool gather = out.Mode() == TPageSink::FileMode;
     QByteArray& block = bufs.Block;
     block.resize(0);
+    TByteWriter gathered(block);
     const auto put = [&](QByteArrayView bytes) {
         if (gather)
-            block.append(bytes);
+            gathered.Bytes(bytes.data(), bytes.size());
         else
             out.Put(p, bytes);
         p += bytes.size();
