@@ -1,6 +1,7 @@
 #include "KivObj/TFontProps.h"
 
 #include <QMutex>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -14,7 +15,7 @@ void MarkSet(QFont& font, QFont::ResolveProperties p)
 // objects of a page start from a few fonts and change them the few ways their records say,
 // and a font of their own each would cost an allocation and a copy. What a setter makes
 // depends on nothing but the font's data and marks and the value set.
-enum TSetter { Bold, Italic, Underline, StrikeOut, PointSize, Family, Face };
+enum TSetter { Bold, Italic, Underline, StrikeOut, PointSize, Family, Face, StyleAndSize };
 
 struct TMade {
     QFont From;  // kept, so that its data stays as it was
@@ -32,6 +33,13 @@ struct TMadeFonts {
 };
 
 TMadeFonts& Made()
+{
+    static TMadeFonts made;
+    return made;
+}
+
+// The results of SetStyleAndSize, apart: each is made through the others.
+TMadeFonts& MadeStyles()
 {
     static TMadeFonts made;
     return made;
@@ -117,4 +125,34 @@ void TFontProps::SetFamiliesAndSize(QFont& font, const QStringList& families, in
         Through(font, Face, pointSize, families.front(), set);
     else
         set(font);
+}
+
+void TFontProps::SetStyleAndSize(QFont& font, int style, int size)
+{
+    const int value = (style & 0x0F) | (std::max(size, 0) << 4);
+    const uint mask = font.resolveMask();
+    TMadeFonts& m = MadeStyles();
+    {
+        const QMutexLocker hold(&m.Lock);
+        for (const TMade& e : m.Made)
+            if (e.Value == value && e.Setter == StyleAndSize && e.FromMask == mask && font.isCopyOf(e.From)) {
+                font = e.To;
+                return;
+            }
+    }
+    const QFont from = font;
+    SetBold(font, style & 1);
+    SetItalic(font, style & 2);
+    SetUnderline(font, style & 4);
+    SetStrikeOut(font, style & 8);
+    if (size > 0)
+        SetPointSize(font, size);
+    const QMutexLocker hold(&m.Lock);
+    TMade& e = m.Made[m.Next++ % m.Made.size()];
+    e.From = from;
+    e.FromMask = mask;
+    e.Setter = StyleAndSize;
+    e.Value = value;
+    e.Text.clear();
+    e.To = font;
 }

@@ -19,4 +19,8 @@ public:
     // data of its own; so are the results of these.
     static void SetFamily(QFont& font, const QString& family);
     static void SetFamiliesAndSize(QFont& font, const QStringList& families, int pointSize);
+    // Bold, italic, underline and strike-out as the style bits of a record head say (1, 2,
+    // 4, 8), then the point size where it is above 0: what those setters give one after
+    // the other, looked up once.
+    static void SetStyleAndSize(QFont& font, int style, int size);
 };

@@ -76,12 +76,7 @@ int TObjRecRead::ReadBaseObj(TKivObj& o, QByteArrayView rec)
         o.ObjBmp.SetSize(bw, bh);
     }
     // The style byte is the bit sum the page writer stores; higher bits mean nothing.
-    TFontProps::SetBold(o.ObjFont, style & 1);
-    TFontProps::SetItalic(o.ObjFont, style & 2);
-    TFontProps::SetUnderline(o.ObjFont, style & 4);
-    TFontProps::SetStrikeOut(o.ObjFont, style & 8);
-    if (size > 0)
-        TFontProps::SetPointSize(o.ObjFont, size);
+    TFontProps::SetStyleAndSize(o.ObjFont, style, size);
     return 14;
 }
 

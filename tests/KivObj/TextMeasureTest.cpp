@@ -305,6 +305,17 @@ TEST(FontProps, SameAsQFontsSetters)
              f.setPointSize(7 + v);
          },
          {0, 1, 2}},
+        // A record head's style bits and size: 0 leaves the size as it was.
+        {"style and size", [](QFont& f, int v) { TFontProps::SetStyleAndSize(f, v, v > 9 ? 8 : 0); },
+         [](QFont& f, int v) {
+             f.setBold(v & 1);
+             f.setItalic(v & 2);
+             f.setUnderline(v & 4);
+             f.setStrikeOut(v & 8);
+             if (v > 9)
+                 f.setPointSize(8);
+         },
+         {0, 5, 10}},
     };
     // Twice: the second round gets what the setters made in the first.
     for (int round = 0; round < 2; ++round) {
