@@ -26,10 +26,16 @@ quint8 TDevRef::FlagByte(TFlagForm form) const
 
 void TDevRef::Write(TByteWriter& w, TFlagForm form) const
 {
-    w.S32BE(Addr);
-    w.U8(FlagByte(form));
-    w.U8(Station);
-    w.U8(Port);
-    w.U8(Link);
-    w.U8(Bit);
+    // In one step: records hold a device or three each.
+    char* d = w.Room(Size);
+    const quint32 addr = quint32(Addr);
+    d[0] = char(addr >> 24);  // high byte first
+    d[1] = char(addr >> 16);
+    d[2] = char(addr >> 8);
+    d[3] = char(addr);
+    d[4] = char(FlagByte(form));
+    d[5] = char(Station);
+    d[6] = char(Port);
+    d[7] = char(Link);
+    d[8] = char(Bit);
 }
