@@ -30,6 +30,19 @@ struct TMadeFonts {
     QMutex Lock;
     std::array<TMade, 32> Made;
     size_t Next = 0;
+
+    // With the lock held. The cheap comparisons first: most entries differ in the value.
+    const TMade* Find(const QFont& font, int setter, int value, uint mask, const QString& text) const
+    {
+        for (const TMade& e : Made)
+            if (e.Value == value && e.Setter == setter && e.FromMask == mask && font.isCopyOf(e.From)
+                && e.Text.size() == text.size() && (text.isEmpty() || e.Text == text))
+                return &e;
+        return nullptr;
+    }
+
+    // With the lock held: the entry to fill, taking the place of the oldest.
+    TMade& Add() { return Made[Next++ % Made.size()]; }
 };
 
 TMadeFonts& Made()
@@ -51,12 +64,11 @@ void Through(QFont& font, TSetter setter, int value, const QString& text, F&& se
     TMadeFonts& m = Made();
     const QMutexLocker hold(&m.Lock);
     const uint mask = font.resolveMask();
-    for (const TMade& e : m.Made)
-        if (e.Setter == setter && e.Value == value && e.FromMask == mask && e.Text == text && font.isCopyOf(e.From)) {
-            font = e.To;
-            return;
-        }
-    TMade& e = m.Made[m.Next++ % m.Made.size()];
+    if (const TMade* e = m.Find(font, setter, value, mask, text)) {
+        font = e->To;
+        return;
+    }
+    TMade& e = m.Add();
     e.From = font;
     e.FromMask = mask;
     e.Setter = setter;
@@ -134,11 +146,10 @@ void TFontProps::SetStyleAndSize(QFont& font, int style, int size)
     TMadeFonts& m = MadeStyles();
     {
         const QMutexLocker hold(&m.Lock);
-        for (const TMade& e : m.Made)
-            if (e.Value == value && e.Setter == StyleAndSize && e.FromMask == mask && font.isCopyOf(e.From)) {
-                font = e.To;
-                return;
-            }
+        if (const TMade* e = m.Find(font, StyleAndSize, value, mask, {})) {
+            font = e->To;
+            return;
+        }
     }
     const QFont from = font;
     SetBold(font, style & 1);
@@ -148,7 +159,7 @@ void TFontProps::SetStyleAndSize(QFont& font, int style, int size)
     if (size > 0)
         SetPointSize(font, size);
     const QMutexLocker hold(&m.Lock);
-    TMade& e = m.Made[m.Next++ % m.Made.size()];
+    TMade& e = m.Add();
     e.From = from;
     e.FromMask = mask;
     e.Setter = StyleAndSize;
