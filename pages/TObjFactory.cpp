@@ -293,7 +293,8 @@ std::unique_ptr<TKivObj> TObjFactory::CreateObj(TKivObjType t, const TPageEnv& e
     obj->ObjVersion = env.PrjVersion;
     obj->WideForm = env.PagesCurrent;
     obj->Selected = false;
-    if (made && copy) {
+    // A page number object shows the number of the page it is made for.
+    if (made && copy && t != 11) {
         made->Obj = copy(*obj);
         made->Copy = copy;
     }

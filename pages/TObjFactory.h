@@ -21,7 +21,8 @@ public:
     // The first object of each type made with it is kept, and every further one of the type
     // is a copy of it: the objects of a page come in a few types, and a copy shares the
     // defaults its first one made (state lists, font, pictures) instead of working them out
-    // again. Its holder clears it before the environment or the options change.
+    // again. Its holder clears it before the environment or the options change (the page
+    // number aside: a page number object is never copied).
     class TMade final {
     public:
         TMade();

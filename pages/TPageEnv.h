@@ -43,6 +43,8 @@ struct TPageEnv {
     int FunKeyCount() const { return FunKeyCount(PanelModel); }
 
     // The open project as the current page host holds it (with DevInfo).
+    bool operator==(const TPageEnv&) const = default;
+
     static TPageEnv FromProject();
     // The QuickKey fields from the drive parameter picker's new link, if one is pending.
     void TakeQuickKey();

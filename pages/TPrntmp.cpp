@@ -25,7 +25,11 @@ TPrntmp::~TPrntmp()
 void TPrntmp::Empty(const TPageEnv& env)
 {
     FEnv = env;
-    FMade.Clear();
+    if (!KeepsMadeObjects || !(env == FMadeEnv) || Scale != FMadeScale) {
+        FMade.Clear();
+        FMadeEnv = env;
+        FMadeScale = Scale;
+    }
     if (ObjList)
         ObjList->clear();
     else

@@ -33,6 +33,10 @@ public:
     bool NamesObjects = true;
     // A scratch file kept open for a run of compiles; none: CompilePage makes its own.
     TScratchRun* Scratch = nullptr;
+    // Set by a run that changes nothing of the project or the editor's settings while it
+    // lasts (Compile All): the objects made to be copied for the rest of their type serve
+    // every page it decodes in the same environment and scale, not one page only.
+    bool KeepsMadeObjects = false;
     // When set, objects of the types it refuses are passed over as a page window that cannot
     // hold them passes them over (the start-up screen's).
     bool (*Takes)(TKivObjType) = nullptr;
@@ -88,8 +92,11 @@ private:
     mutable bool FSharedInUse = false;
 
     TPageEnv FEnv;
-    // The objects of each type made for the page decoded, copied for the rest of its type.
+    // The objects of each type made for the page decoded, copied for the rest of its type;
+    // in a run that keeps them, made in FMadeEnv at FMadeScale.
     TObjFactory::TMade FMade;
+    TPageEnv FMadeEnv;
+    float FMadeScale = 0.0f;
     TPageDecoder::TResult FResult;
     std::unique_ptr<TRecReader> FReader;  // kept loaded while the host lives
 };

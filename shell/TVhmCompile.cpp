@@ -351,6 +351,7 @@ bool TVhm::CompileAll()
     host.Scale = DevInfo && DevInfo->Default_PageSize > 0 ? DevInfo->Default_PageSize : 1.0f;
     host.PaintOnAttach = false;  // the pages are only stored: only pictures the records hold are drawn
     host.NamesObjects = false;   // nor are they listed
+    host.KeepsMadeObjects = true;
     TScratchRun scratch(TScratchFile::PathFor(PrjName));
     host.Scratch = &scratch;
     for (size_t j = 0; j < PgDataList.size(); ++j) {

@@ -50,7 +50,8 @@ TEST_F(PageTest, OneHostDecodesOnePageAfterAnother)
 }
 
 // The host makes the further objects of a type as copies of its first: each decode starts
-// from objects made for its own page and project, never from the page before.
+// from objects made for its own page and project, never from the page before, also in a run
+// that keeps them from page to page.
 TEST_F(PageTest, EachDecodeMakesItsObjectsForItsOwnPage)
 {
     TRecReader reader(Main().PrjVersion);
@@ -59,22 +60,27 @@ TEST_F(PageTest, EachDecodeMakesItsObjectsForItsOwnPage)
     Head(w, 11, 0, 0, 7, 7);
     const QByteArray pageNo = End(w);
     const QByteArray block = pageNo + Lamp(0, 0) + pageNo + Lamp(20, 0, 0x20) + Lamp(40, 0, 0x30);
-    TPageEnv env = TPageEnv::FromProject();
-    TPrntmp host;
-    for (const int page : {3, 7}) {
-        host.PageNo = page;
-        env.PrjVersion = 140 + page;
-        env.PagesCurrent = page == 7;
-        host.DataToPage(reader.Entries(), block, env);
-        ASSERT_EQ(host.ObjCount(), 5);
-        for (const auto& o : *host.ObjList) {
-            EXPECT_EQ(o->ObjVersion, 140 + page);
-            EXPECT_EQ(o->WideForm, page == 7) << o->ObjType;
-            if (const auto* p = dynamic_cast<const TKivPage*>(o.get())) {
-                EXPECT_EQ(p->PageNumber, page);
+    for (const bool keeps : {false, true}) {
+        TPageEnv env = TPageEnv::FromProject();
+        TPrntmp host;
+        host.KeepsMadeObjects = keeps;
+        for (const int page : {3, 7, 8}) {
+            host.PageNo = page;
+            env.PrjVersion = 140 + std::min(page, 7);
+            env.PagesCurrent = page >= 7;
+            host.Scale = page == 8 ? 2.0f : 4.0f;
+            host.DataToPage(reader.Entries(), block, env);
+            ASSERT_EQ(host.ObjCount(), 5);
+            for (const auto& o : *host.ObjList) {
+                EXPECT_EQ(o->ObjVersion, 140 + std::min(page, 7)) << keeps;
+                EXPECT_EQ(o->WideForm, page >= 7) << keeps << " " << o->ObjType;
+                EXPECT_EQ(o->ObjSize, host.Scale) << keeps << " " << o->ObjType;
+                if (const auto* p = dynamic_cast<const TKivPage*>(o.get())) {
+                    EXPECT_EQ(p->PageNumber, page) << keeps;
+                }
             }
+            EXPECT_EQ(host.PageBlock(host), Lamp(0, 0) + Lamp(20, 0, 0x20) + Lamp(40, 0, 0x30)) << keeps << " " << page;
         }
-        EXPECT_EQ(host.PageBlock(host), Lamp(0, 0) + Lamp(20, 0, 0x20) + Lamp(40, 0, 0x30)) << page;
     }
 }
 
