@@ -307,16 +307,26 @@ TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
         run.setPositions({QPointF(frac / 64.0, 0)});
         p.drawGlyphRun(QPointF(margin, margin), run);
     }
+    // The glyph inks a few rows of the picture: a row left all white is passed over whole,
+    // and an inked row is read from either end to its first inked pixel.
     int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    const std::vector<QRgb> white(size_t(side), 0xFFFFFFFFu);
     for (int j = 0; j < side; ++j) {
         const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(j));
-        for (int i = 0; i < side; ++i)
-            if (Inked(line[i])) {
-                x0 = std::min(x0, i);
-                x1 = std::max(x1, i);
-                y0 = std::min(y0, j);
-                y1 = std::max(y1, j);
-            }
+        if (std::memcmp(line, white.data(), size_t(side) * sizeof(QRgb)) == 0)
+            continue;
+        int first = 0;
+        while (first < side && !Inked(line[first]))
+            ++first;
+        if (first == side)
+            continue;
+        int last = side - 1;
+        while (!Inked(line[last]))
+            --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, j);
+        y1 = std::max(y1, j);
     }
     TGlyphMask m;
     if (x1 < 0)

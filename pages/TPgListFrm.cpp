@@ -316,6 +316,8 @@ THmPage* TPgListFrm::ShowPage(int pageNo)
 {
     if (!FHost || PageCount() == 0 || pageNo < 0 || pageNo >= PageCount())
         return nullptr;
+    // A page that reaches the object limit says so once it is up in its window.
+    const THmPage::TLimitMsgBatch limitMsgAfterShow;
     QList<THmPage*>& windows = FHost->PageWindows();
     for (THmPage* page : std::as_const(windows)) {
         if (page->PageNo != pageNo)

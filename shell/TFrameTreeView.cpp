@@ -63,6 +63,9 @@ TFrameTreeView::TFrameTreeView(TVhm* owner)
     TreeViewPage->setObjectName(QStringLiteral("TreeViewPage"));
     TreeViewPage->setHeaderHidden(true);
     TreeViewPage->setIndentation(19);
+    // Every node is one line of text: the rows above a node are counted, not measured one
+    // by one at every pointer move, click and paint of a tree of hundreds of pages.
+    TreeViewPage->setUniformRowHeights(true);
     TreeViewPage->setMouseTracking(true);  // hot tracking
     TreeViewPage->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeViewPage->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -360,6 +360,43 @@ TEST_F(PageTree, OpenAllOverFullPagesWarnsOnceAsUserSet)
     EXPECT_EQ(Messages, (QStringList{MsgText(379), MsgText(379)}));
 }
 
+// A full page chosen for the first time is up in its window, whole and active, when the
+// object limit box comes, and the box comes once.
+TEST_F(PageTree, FirstVisitOfAFullPageShowsItBeforeTheLimitBox)
+{
+    QByteArray full;
+    for (int i = 0; i < 96; ++i)
+        full += PageBlocks::Lamp(quint16((i % 8) * 16), quint16((i / 8 % 4) * 16));
+    AddPage(full, QStringLiteral("Full"));
+    Tree->RefreshTree();
+    struct TSeen {
+        QString Text;
+        int PageNo = -1;
+        bool Shown = false, Active = false;
+        size_t Objects = 0;
+    };
+    QList<TSeen> seen;
+    UiSeams::SetMsgBoxHook([&seen, this](const UiSeams::TMsgBoxCall& c) {
+        TSeen s{c.Text};
+        if (HmPage) {
+            s.PageNo = HmPage->PageNo;
+            s.Shown = HmPage->isVisible();
+            s.Active = Main().MdiArea->activeSubWindow() == HmPage;
+            s.Objects = HmPage->ObjList ? HmPage->ObjList->size() : 0;
+        }
+        seen << s;
+        return QMessageBox::Ok;
+    });
+    Click(Node(3));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].Text, MsgText(379));
+    EXPECT_EQ(seen[0].PageNo, 3);
+    EXPECT_TRUE(seen[0].Shown);
+    EXPECT_TRUE(seen[0].Active);
+    EXPECT_EQ(seen[0].Objects, 96u);
+    EXPECT_EQ(Tree->TreeViewPage->currentItem(), Node(3));
+}
+
 // File > User menu pages from the start-up screen: the Objects menu stays on while the
 // start-up screen is edited, a cancelled save question leaves it so, and the user menu
 // that opens takes the closed project's tool windows away with the project.
