@@ -5,6 +5,7 @@
 #include "macros/TDlgInst.h"
 #include "pages/TPgListFrm.h"
 #include "platform/AppFolders.h"
+#include "platform/ui/TKeptIconStyle.h"
 #include "platform/ui/UiSeams.h"
 #include "print/TBtnLab.h"
 #include "print/TBtnLabPrint.h"
@@ -117,6 +118,7 @@ void FreeAutoForms()
 
 void StartUp(const QString& cmdLine, int splashMs)
 {
+    TKeptIconStyle::Install();
     // Only the splash is made before it shows; the forms are made while it is up, and its
     // time on screen counts from when it showed.
     Logo = new TLogo;
