@@ -99,6 +99,32 @@ void DrawStraight(QPainter& p, const TStraight& target, const QRect& r, const QI
         put(area);
 }
 
+// Fills r (the painter's coordinates) with the opaque colour c straight in the target's rows,
+// within the painter's clip, as the painter would: copied, or AND-ed with what lies there.
+void FillStraight(const TStraight& target, const std::optional<QRegion>& clip, const QRect& r, QRgb c)
+{
+    QImage& pic = *target.Pic;
+    const QRect at = r.translated(target.Shift) & pic.rect();
+    auto put = [&](const QRect& area) {
+        const QRect part = area & at;
+        if (part.isEmpty())
+            return;
+        const qsizetype bpl = pic.bytesPerLine();
+        uchar* row = const_cast<uchar*>(pic.constBits()) + part.top() * bpl;
+        for (int y = part.top(); y <= part.bottom(); ++y, row += bpl) {
+            QRgb* px = reinterpret_cast<QRgb*>(row) + part.left();
+            for (int x = 0; x < part.width(); ++x)
+                px[x] = target.Copy ? c : px[x] & c;
+        }
+    };
+    if (!clip) {
+        put(at);
+        return;
+    }
+    for (const QRect& area : *clip)
+        put(area);
+}
+
 // The screen copy of img with each pixel a kx x ky block.
 QImage WidenedCopy(const QImage& img, int kx, int ky)
 {
@@ -178,7 +204,19 @@ void TKivObj::SelRect(QPainter& p)
     };
     // Moved only, the handles are filled: a black square with a white inside is the
     // outlined square pixel for pixel, and a page of selected objects paints far faster
-    // than through the pen.
+    // than through the pen; straight into the rows of the page's picture faster still.
+    if (const std::optional<TStraight> target = StraightTarget(p)) {
+        const std::optional<QRegion> clip =
+            p.hasClipping() ? std::optional<QRegion>(p.clipRegion().translated(target->Shift)) : std::nullopt;
+        for (const auto& r : handles) {
+            if (r.r <= r.l || r.b <= r.t)
+                continue;
+            FillStraight(*target, clip, QRect(r.l, r.t, r.r - r.l, r.b - r.t), qRgb(0, 0, 0));
+            if (r.r - r.l > 2 && r.b - r.t > 2)
+                FillStraight(*target, clip, QRect(r.l + 1, r.t + 1, r.r - r.l - 2, r.b - r.t - 2), qRgb(255, 255, 255));
+        }
+        return;
+    }
     if (p.transform().type() <= QTransform::TxTranslate) {
         for (const auto& r : handles) {
             if (r.r <= r.l || r.b <= r.t)

@@ -50,6 +50,11 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <set>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -329,11 +334,17 @@ void BM_WindowSelect(benchmark::State& state)
 
 // ---- The user's way ------------------------------------------------------------------------
 
-// The main window active again: after a box closes, the window manager gives it back a
-// moment later, and shortcuts and the focus wait for it.
+// The main window active again, as shortcuts and the focus need it. After a box closes the
+// window manager gives it back a moment later, but now and then to no window at all, and
+// offscreen nothing does: then the window is asked for, as the user's click on it would.
 bool MainActive()
 {
-    return QApplication::activeWindow() == Vhm || QTest::qWaitForWindowActive(Vhm, 10000);
+    for (int ask = 0; ask < 3 && QApplication::activeWindow() != Vhm; ++ask) {
+        Vhm->raise();
+        Vhm->activateWindow();
+        QTest::qWaitForWindowActive(Vhm, 5000);
+    }
+    return QApplication::activeWindow() == Vhm;
 }
 
 // Every message box that comes up in a measured round: counted (message 379 apart) once
@@ -359,8 +370,10 @@ struct TBoxWatch : QObject {
     {
         // Boxes of the steps around the measured rounds are closed, not counted.
         if (Timed) {
-            if (!Paused)
+            if (!Paused) {
                 Timed->PauseTiming();
+                CALLGRIND_TOGGLE_COLLECT;
+            }
             Paused = true;
             ++(box.text() == MsgText(379) ? Limit : Other);
         }
@@ -371,8 +384,9 @@ struct TBoxWatch : QObject {
     }
 };
 
-// A measured round of a user benchmark, apart so that a profile can take the rounds alone
-// (callgrind --toggle-collect='*UserRound*').
+// A measured round of a user benchmark, apart so that a profile can take the rounds alone.
+// Under callgrind --collect-atstart=no only what the rounds' timing counts is collected
+// (until a box is up), under --toggle-collect='*UserRound*' the whole rounds.
 [[gnu::noinline]] void UserRound(const std::function<void()>& action)
 {
     action();
@@ -387,11 +401,7 @@ public:
     {
         UiSeams::SetMsgBoxHook({});
         qApp->installEventFilter(&FBoxes);
-        if (QApplication::activeWindow() != Vhm) {
-            Vhm->raise();
-            Vhm->activateWindow();
-            Ok = MainActive();
-        }
+        Ok = MainActive();
         state.SetLabel(QGuiApplication::platformName().toStdString());
     }
     ~TUserWay()
@@ -411,10 +421,13 @@ public:
     {
         FBoxes.Timed = &FState;
         FBoxes.Paused = false;
+        CALLGRIND_TOGGLE_COLLECT;
         UserRound(action);
         FBoxes.Timed = nullptr;
         if (FBoxes.Paused)
             FState.ResumeTiming();
+        else
+            CALLGRIND_TOGGLE_COLLECT;
     }
     // Outside the measured rounds, with the main window active again.
     template <class TAction>
@@ -513,9 +526,11 @@ void BM_UserPageFirstVisit(benchmark::State& state)
         Visited.insert(page);
         wrong += !Shows(page);
     }
-    if (wrong)
+    if (!user.Ok)
+        Fail(state, "the main window did not become active again");
+    else if (wrong)
         Fail(state, "a chosen page was not shown");
-    if (full && user.Boxes379() != int(state.iterations()))
+    else if (full && user.Boxes379() != int(state.iterations()))
         Fail(state, "a full page did not bring message 379 once");
     state.counters["objects"] = HmPage ? double(HmPage->ObjCount()) : 0;
 }
@@ -586,7 +601,9 @@ void BM_UserPaste(benchmark::State& state)
         wrong += pasted != DevInfo->ObjNumber;
     }
     Watch = false;
-    if (wrong)
+    if (!user.Ok)
+        Fail(state, "the main window did not become active again");
+    else if (wrong)
         Fail(state, "a page was not emptied or the paste did not bring every object");
     else if (user.Boxes379() != int(state.iterations()))
         Fail(state, "a paste did not bring message 379 once");

@@ -294,6 +294,9 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
         if (!o)
             continue;
         const TKivObjType made = o->ObjType;
+        // As on opening: the repaints the reader's setters ask for wait, the page paints the
+        // object once it takes it.
+        o->PaintHeld = true;
         if (e.DatatoObjInfo(o.get(), reinterpret_cast<const unsigned char*>(rec.data()), int(at),
                             env.ModelIndex())
             < 0)
@@ -306,6 +309,7 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
         if (o->Left > page.width() || o->Top > page.height())
             continue;
         FixLoadedObj(*o);
+        o->PaintHeld = false;
         TKivObj* obj = o.get();
         AttachPastedObj(std::move(o));
         H().SetObjTypeName(obj);

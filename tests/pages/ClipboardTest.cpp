@@ -2,6 +2,7 @@
 // with keys and mouse, the edge cases of pasting, page paste and snapshots, and the damaged
 // payloads of tests/data/pages/clipboard (and KIV_TEST_CORPUS).
 #include "KivObj/KivObj.h"
+#include "bench/BenchPages.h"
 #include "appui/ShowMsg.h"
 #include "pages/TClipPayload.h"
 #include "pages/TPageCanvas.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <QtTest/QTest>
+#include <set>
 
 namespace {
 
@@ -190,6 +192,43 @@ TEST_F(Clipboard, PasteOffsetsAtTheEdges)
     const std::vector<TRec> recs = Stored();
     EXPECT_EQ(std::vector<TRec>(recs.end() - 2, recs.end()), (std::vector<TRec>{{3, 10, 10}, {3, 40, 10}}));
     EXPECT_TRUE(Main().Modified);
+}
+
+// Every type pasted, twice over: each object with the picture, place and size it has where
+// it was copied, painted once it is on the page as on opening.
+TEST_F(Clipboard, PastedObjectsShowAsTheirOriginals)
+{
+    BenchPages::UseModel(BenchPages::LargeModel);
+    THmPage* from = OpenPage(AddPage(BenchPages::MixedPage(0, 0, 2 * int(std::size(BenchPages::Types)))));
+    THmPage* to = OpenPage(AddPage({}));
+    from->FormActivate(from);
+    ASSERT_TRUE(from->ObjList && from->ObjCount() > 0);
+    struct TShown {
+        int Type;
+        QRect Place;
+        QImage Picture;
+    };
+    auto shown = [](const THmPage& page) {
+        std::vector<TShown> objs;
+        for (const auto& o : *page.ObjList)
+            objs.push_back({o->ObjType, QRect(o->Left, o->Top, o->Width, o->Height), o->ObjBmp.Image()});
+        return objs;
+    };
+    const std::vector<TShown> want = shown(*from);
+    from->PopSelAllClick(from);
+    from->PopCopyClick(from);
+    to->FormActivate(to);
+    to->PopPasteClick(to);
+    const std::vector<TShown> got = shown(*to);
+    ASSERT_EQ(got.size(), want.size());
+    std::set<int> types;
+    for (size_t i = 0; i < want.size(); ++i) {
+        types.insert(want[i].Type);
+        EXPECT_EQ(got[i].Type, want[i].Type) << i;
+        EXPECT_EQ(got[i].Place, want[i].Place) << i;
+        EXPECT_TRUE(got[i].Picture == want[i].Picture) << "object " << i << ", type " << want[i].Type;
+    }
+    EXPECT_EQ(types.size(), std::size(BenchPages::Types) - 2) << "the older numeric forms open as the newer";
 }
 
 TEST_F(Clipboard, PasteRetypesOlderNumericFormsAndModelOneSkipsMeters)
