@@ -7,6 +7,23 @@
 
 namespace {
 const char* const Families[] = {"SLENGTH", "SSQUARE", "SCUBIC", "SWEIGHT", "SSPD", "STIME", "STEMP"};
+
+// name = family + suffix, rebuilt only where it differs: a record mostly names the unit
+// the object already has.
+void Join(QString& name, const QString& family, const QString& suffix)
+{
+    if (name.size() != family.size() + suffix.size() || !name.startsWith(family) || !name.endsWith(suffix))
+        name = family + suffix;
+}
+
+// suffix = "_" + (index + 1), likewise.
+void Suffix(QString& suffix, int index)
+{
+    char text[24] = {'_'};
+    const char* end = std::to_chars(text + 1, text + sizeof text, qint64(index) + 1).ptr;
+    if (const QLatin1String now(text, end); suffix != now)
+        suffix = now;
+}
 }
 
 TMetrol::TMetrol() : TMetrol(TUnpainted{})
@@ -27,16 +44,16 @@ TMetrol::TMetrol(TUnpainted)
 void TMetrol::MetrolTypeSet(int n)
 {
     MetrolType = n;
-    if (n >= 0 && n < int(std::size(Families)))
+    if (n >= 0 && n < int(std::size(Families)) && FamilyName != QLatin1String(Families[n]))
         FamilyName = QLatin1String(Families[n]);
-    ResName = FamilyName + IndexSuffix;
+    Join(ResName, FamilyName, IndexSuffix);
 }
 
 void TMetrol::MetrolIndexSet(int n)
 {
     MetrolIndex = n;
-    IndexSuffix = QStringLiteral("_") + QString::number(qint64(n) + 1);
-    ResName = FamilyName + IndexSuffix;
+    Suffix(IndexSuffix, n);
+    Join(ResName, FamilyName, IndexSuffix);
 }
 
 void TMetrol::BmpRePaint()
@@ -45,13 +62,8 @@ void TMetrol::BmpRePaint()
     // date here, each rebuilt only where it differs (on most repaints none does).
     if (MetrolType >= 0 && MetrolType < int(std::size(Families)) && FamilyName != QLatin1String(Families[MetrolType]))
         FamilyName = QLatin1String(Families[MetrolType]);
-    char suffix[24] = {'_'};
-    const char* end = std::to_chars(suffix + 1, suffix + sizeof suffix, qint64(MetrolIndex) + 1).ptr;
-    if (const QLatin1String now(suffix, end); IndexSuffix != now)
-        IndexSuffix = now;
-    if (ResName.size() != FamilyName.size() + IndexSuffix.size() || !ResName.startsWith(FamilyName)
-        || !ResName.endsWith(IndexSuffix))
-        ResName = FamilyName + IndexSuffix;
+    Suffix(IndexSuffix, MetrolIndex);
+    Join(ResName, FamilyName, IndexSuffix);
     const QImage pic = TKivRes::Bitmap(ResName);
     if (pic.isNull())
         return;

@@ -722,6 +722,9 @@ TShown ShownCells(const TPanelFont& pf, QStringView text)
 
 int CountLines(QStringView text)
 {
+    // Most texts are one line: nothing to walk.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'\n' || c == u'\r'; }))
+        return 1;
     int lines = 0;
     ShownUnits(text, [](char16_t) {}, [&] { ++lines; });
     return lines;
@@ -735,13 +738,8 @@ int MnemonicWidth(TFontInfo& info, const QString& text)
     if (text.isSharedWith(info.LastText) && text.constData() == info.LastText.constData()
         && text.size() == info.LastText.size())
         return info.LastWidth;
-    auto it = info.MnemonicWidths.find(text);
-    if (it != info.MnemonicWidths.end()) {
-        info.LastText = text;
-        info.LastWidth = *it;
-        return *it;
-    }
-    // A text with no mark and no break shows as it stands: its width is its one line's.
+    // A text with no mark and no break shows as it stands: its width is its one line's (and
+    // only the others are kept below).
     const bool asItStands = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
         return c == u'&' || c == u'\n' || c == u'\r';
     });
@@ -749,6 +747,12 @@ int MnemonicWidth(TFontInfo& info, const QString& text)
         info.LastText = text;
         info.LastWidth = Advance(info, text);
         return info.LastWidth;
+    }
+    auto it = info.MnemonicWidths.find(text);
+    if (it != info.MnemonicWidths.end()) {
+        info.LastText = text;
+        info.LastWidth = *it;
+        return *it;
     }
     int w = 0;
     QString shown;
@@ -956,7 +960,7 @@ int TPixelText::WideWidth(const QFont& font, const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    const int amps = int(text.count(QLatin1Char('&')));
+    const int amps = int(std::count(text.cbegin(), text.cend(), QLatin1Char('&')));
     TFontStore& st = Store();
     QMutexLocker hold(&st.Lock);
     const TFace face = Face(st, font);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QtGlobal>
+#include <initializer_list>
 
 // Appends fixed-width fields to a byte array, big-endian as panel records want them
 // (LE for the few little-endian fields), and patches fields already written, such as a
@@ -15,6 +16,13 @@ public:
     TByteWriter& operator=(const TByteWriter&) = delete;
 
     void U8(quint8 v) { *Room(1) = char(v); }
+    // A run of byte fields in one step.
+    void U8s(std::initializer_list<quint8> v)
+    {
+        char* d = Room(qsizetype(v.size()));
+        for (const quint8 b : v)
+            *d++ = char(b);
+    }
     void U16BE(quint16 v)
     {
         char* d = Room(2);  // high byte first

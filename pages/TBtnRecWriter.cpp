@@ -35,23 +35,12 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TRunP
     TDevRef{o->CallOn ? o->CallAddr : -1, o->CallNameFlag, o->CallMemFlag, o->CallStation, o->CallPort, 0,
                  o->CallBit}
         .Write(w, TDevRef::FlagBits);
-    w.U8(quint8((o->CallState ? 0x10 : 0) | (o->CallOrder & 0x0F)));
-    w.U8(o->TotalState);
-    w.U8(o->FunKey);
-    w.Fill(0, 4);
-    w.U8(o->Surface);
-    w.U8(o->TxtHPos);
-    w.U8(o->TxtVPos);
-    w.U8(o->BmpHPos);
-    w.U8(o->BmpVPos);
-    w.U8(0);  // never stored transparent
-    w.U8(quint8(o->UserLevel));
-    w.Fill(0, 2);
-    w.U8(quint8(o->QKProd));
-    w.Fill(0, 4);
     if (o->BtnKind == 255)
         o->BtnKind = 15;
-    w.U8(o->BtnKind);
+    w.U8s({quint8((o->CallState ? 0x10 : 0) | (o->CallOrder & 0x0F)), o->TotalState, o->FunKey, 0, 0, 0, 0,
+           o->Surface, o->TxtHPos, o->TxtVPos, o->BmpHPos, o->BmpVPos,
+           0,  // never stored transparent
+           quint8(o->UserLevel), 0, 0, quint8(o->QKProd), 0, 0, 0, 0, o->BtnKind});
     switch (o->BtnKind) {
     case 6:
         w.U8(quint8((o->MultiMode & 0xF0) | (o->MultiDir & 0x0F)));

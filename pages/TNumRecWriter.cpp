@@ -17,10 +17,7 @@ constexpr quint8 FloatType = 7;
 template <class T>
 void NumberForm(TByteWriter& w, const T& o)
 {
-    w.U8(o.ValType);
-    w.U8(o.ValLen);
-    w.U8(o.IntNum);
-    w.U8(o.DecNum);
+    w.U8s({o.ValType, o.ValLen, o.IntNum, o.DecNum});
 }
 
 int DisplayRec(TKivValBase& o, QByteArray& rec)
@@ -29,10 +26,7 @@ int DisplayRec(TKivValBase& o, QByteArray& rec)
     TObjRecHead::Begin(w, o);
     TDevRef{o.RdAddr, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, o.DriveLink, o.RdBit}.Write(w, TDevRef::FlagsAsHeld);
     NumberForm(w, o);
-    w.U8(o.ObjFrame);
-    w.U8(o.ShowMode);
-    w.U8(o.HPos);
-    w.U8(o.VPos);
+    w.U8s({o.ObjFrame, o.ShowMode, o.HPos, o.VPos});
     // The older form without operations always ends with the product index (32 bytes);
     // with operations it is laid out as the current form, as the download stores it.
     if (o.ObjType == 2 && o.OpCount <= 0) {
@@ -54,14 +48,7 @@ int Input(TKivGetValBase& o, QByteArray& rec)
     TDevRef{o.RdOn ? o.RdAddr : -1, o.RdNameFlag, o.RdMemFlag, o.RdStation, o.RdPort, 0, o.RdBit}.Write(w, TDevRef::FlagsAsHeld);
     TDevRef{o.CallOn ? o.CallAddr : -1, o.CallNameFlag, o.CallMemFlag, o.CallStation, o.CallPort, 0,
                   o.CallBit}.Write(w, TDevRef::FlagsAsHeld);
-    w.U8(o.CallMode);
-    w.U8(o.ShowFlags);
-    w.U8(o.FunKey);
-    w.U8(quint8(o.UserLevel & 0xFF));
-    w.Fill(0, 3);
-    w.U8(o.ObjFrame);
-    w.U8(o.HPos);
-    w.U8(o.VPos);
+    w.U8s({o.CallMode, o.ShowFlags, o.FunKey, quint8(o.UserLevel & 0xFF), 0, 0, 0, o.ObjFrame, o.HPos, o.VPos});
     NumberForm(w, o);
     auto* cur = o.ObjType == 23 ? ObjAs<TKivGetOPVal>(&o) : nullptr;
     if (cur && o.ValType == FloatType) {

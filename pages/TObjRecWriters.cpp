@@ -8,6 +8,8 @@
 #include "pages/TNumRecWriter.h"
 #include "pages/TTextRecWriter.h"
 
+#include <array>
+
 bool TObjRecWriters::HasRecord(TKivObjType t)
 {
     return (t >= 1 && t <= 9) || (t >= 12 && t <= 20) || t == 22 || t == 23;
@@ -21,8 +23,15 @@ bool TObjRecWriters::HoldsPicture(TKivObjType t)
 
 bool TObjRecWriters::FromKept(TKivObjType t)
 {
-    // The shape writes itself.
-    return HasRecord(t) && t != 17 && (!Writer(t) || t == 20);
+    // The shape writes itself. Asked for every object read: worked out once per type code.
+    const auto fromKept = [](TKivObjType type) { return HasRecord(type) && type != 17 && (!Writer(type) || type == 20); };
+    static const auto byType = [&fromKept] {
+        std::array<bool, 32> kept{};
+        for (size_t i = 0; i < kept.size(); ++i)
+            kept[i] = fromKept(TKivObjType(i));
+        return kept;
+    }();
+    return t >= 0 && size_t(t) < byType.size() ? byType[size_t(t)] : fromKept(t);
 }
 
 TObjRecWriters::TWriter TObjRecWriters::Writer(TKivObjType t)

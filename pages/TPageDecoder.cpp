@@ -170,17 +170,17 @@ int TPageDecoder::DamagedAt(QByteArrayView block)
 
 bool TPageDecoder::Oversized(QByteArrayView rec, const TPageEnv& env)
 {
-    TByteReader r(rec.data(), rec.size());
-    const int type = r.S16BE();
-    r.Skip(2);
-    const int left = r.U16BE(), top = r.U16BE(), right = r.U16BE(), bottom = r.U16BE();
-    if (!r.Ok())
+    // The head is read in place: every object record of every page passes here.
+    if (rec.size() < 12)
         return false;
+    const auto u16 = [&rec](int at) { return int(quint8(rec[at]) << 8 | quint8(rec[at + 1])); };
+    const int left = u16(4), top = u16(6), right = u16(8), bottom = u16(10);
     const int w = env.PanelWidth(), h = env.PanelHeight();
     if (right - left + 1 > w || bottom - top + 1 > h)
         return true;
-    if (type != 17)
+    if (qint16(u16(0)) != 17)
         return false;
+    TByteReader r(rec.data(), rec.size());
     // A shape also stores its picture's size after its points (format 103 and older have
     // no see-through byte before the count).
     r.Seek(env.PrjVersion > 103 ? 19 : 18);

@@ -27,7 +27,20 @@ void TTextRecWriter::Line(TByteWriter& w, const QString& text)
 
 void TTextRecWriter::FontName(TByteWriter& w, const TKivObj& obj, bool counted)
 {
-    const QByteArray name = CodePage::ToLegacy(obj.ObjFont.family());
+    const QString family = obj.ObjFont.family();
+    // An ASCII name, where the code page keeps ASCII, goes in as it stands: no converted copy.
+    const bool ascii = std::all_of(family.cbegin(), family.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!family.isEmpty() && ascii && CodePage::LegacyKeepsAscii()) {
+        const qsizetype n = family.size();
+        if (counted)
+            w.U16BE(quint16(n + 1));
+        char* d = w.Room(n + 1);
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char(family[i].unicode());
+        d[n] = 0;
+        return;
+    }
+    const QByteArray name = CodePage::ToLegacy(family);
     if (counted)
         w.U16BE(quint16(name.size() + 1));
     w.Bytes(name);

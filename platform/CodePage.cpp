@@ -188,7 +188,6 @@ struct THeld {
     bool KeepsAscii = false;
 };
 thread_local THeld Held;
-bool LegacyKeepsAscii();
 }
 
 THold::THold()
@@ -248,7 +247,6 @@ QString FromCodePage(const QByteArray& bytes, const QString& codePage)
     return QString::fromUtf8(utf8);
 }
 
-namespace {
 // ASCII converts as it stands in the legacy code page, without working out which it is: none
 // is forced and every code page a locale maps to keeps ASCII (tried once).
 bool LegacyKeepsAscii()
@@ -263,7 +261,6 @@ bool LegacyKeepsAscii()
         return AsciiAsIs(cp, true) && AsciiAsIs(cp, false);
     });
     return all;
-}
 }
 
 QByteArray ToLegacy(const QString& text)

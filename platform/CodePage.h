@@ -20,6 +20,8 @@ public:
 };
 
 QString LegacyNameForLocale(const QString& localeName);  // "zh_TW" -> "CP950"
+// Whether ASCII text stands as it is in the legacy code page, both ways.
+bool LegacyKeepsAscii();
 // Characters the code page cannot hold become '?', as the Windows conversion does.
 QByteArray ToLegacy(const QString& text);
 // Bytes that are not valid in the code page become U+FFFD.

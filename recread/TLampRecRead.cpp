@@ -177,7 +177,7 @@ int TLampRecRead::ReadLight(TLight& o, QByteArrayView rec)
     o.BmpHPos = bmpH;
     o.BmpVPos = bmpV;
     o.Reserved = reserved;
-    TFontProps::SetFamily(o.ObjFont, TRecText::FromNarrow(TRecText::Narrow(rec, 33, std::min<qsizetype>(33 + N, rec.size()))));
+    TFontProps::SetFamily(o.ObjFont, TRecText::NarrowText(rec, 33, std::min<qsizetype>(33 + N, rec.size())));
 
     const int mode = valKind >> 4;
     qsizetype pos = 33 + qsizetype(N);

@@ -54,6 +54,19 @@ QString TRecText::FromNarrow(const QByteArray& text)
     return text.isEmpty() ? QString() : CodePage::FromLegacy(text);
 }
 
+QString TRecText::NarrowText(QByteArrayView rec, qsizetype pos, qsizetype end, qsizetype* bytes)
+{
+    const qsizetype stop = end < 0 ? rec.size() : std::min(end, rec.size());
+    const QByteArrayView text = pos < 0 || pos >= stop ? QByteArrayView() : rec.sliced(pos, NarrowLen(rec, pos, stop));
+    if (bytes)
+        *bytes = text.size();
+    // Font names mostly are ASCII, which most code pages keep as it is.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!text.isEmpty() && ascii && CodePage::LegacyKeepsAscii())
+        return QString::fromLatin1(text);
+    return FromNarrow(text.toByteArray());
+}
+
 TnvLine TRecText::Entry(QByteArrayView rec, qsizetype pos, qsizetype n, int maxChars, bool wideKnown, bool& wide)
 {
     // Measured in place: most entries are wide, and their bytes need no copy.

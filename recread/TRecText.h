@@ -22,6 +22,9 @@ public:
     // The zero-terminated bytes from pos, at most up to end (the record's end for -1).
     static QByteArray Narrow(QByteArrayView rec, qsizetype pos, qsizetype end = -1);
     static QString FromNarrow(const QByteArray& text);
+    // FromNarrow(Narrow(rec, pos, end)) without a copy of the bytes where they are ASCII;
+    // bytes, if given, gets the length Narrow's bytes would have.
+    static QString NarrowText(QByteArrayView rec, qsizetype pos, qsizetype end = -1, qsizetype* bytes = nullptr);
     static quint16 U16(QByteArrayView rec, qsizetype pos);
 
     // A counted text entry (message, button state) of n bytes at pos. The narrow form

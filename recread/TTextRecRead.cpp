@@ -30,9 +30,9 @@ int TTextRecRead::ReadStTxt(TStTxt& o, QByteArrayView rec)
     // The text block ends where its length says, but never past the record.
     const qsizetype blockEnd = std::min<qsizetype>(20 + L, len);
 
-    const QByteArray name = TRecText::Narrow(rec, 20, blockEnd);
-    TFontProps::SetFamily(o.ObjFont, TRecText::FromNarrow(name));
-    qsizetype off = name.size() + 1;
+    qsizetype nameBytes = 0;
+    TFontProps::SetFamily(o.ObjFont, TRecText::NarrowText(rec, 20, blockEnd, &nameBytes));
+    qsizetype off = nameBytes + 1;
 
     o.AnsiLines.clear();
     o.Lines.clear();
@@ -42,7 +42,7 @@ int TTextRecRead::ReadStTxt(TStTxt& o, QByteArrayView rec)
     bool wide = o.WideForm;
     if (!wide) {
         const quint16 n = TRecText::U16(rec, 20 + off);
-        const bool narrow = n > quint16(L - name.size() - 1)
+        const bool narrow = n > quint16(L - nameBytes - 1)
                             || TRecText::Narrow(rec, 20 + off).size() == qsizetype(n) - 1;
         wide = !narrow;
         o.WideForm = wide;
@@ -89,7 +89,7 @@ int TTextRecRead::ReadMsgTxt(TMsgTxt& o, QByteArrayView rec)
     o.Effect = effect;
     o.Interval = interval;
 
-    TFontProps::SetFamily(o.ObjFont, TRecText::FromNarrow(TRecText::Narrow(rec, 30, std::min<qsizetype>(30 + N, len))));
+    TFontProps::SetFamily(o.ObjFont, TRecText::NarrowText(rec, 30, std::min<qsizetype>(30 + N, len)));
     o.FontSet(o.ObjFont.pointSize());
 
     const bool wideKnown = o.WideForm;

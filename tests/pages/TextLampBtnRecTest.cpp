@@ -15,6 +15,7 @@
 #include "KivObj/TVrgBmp.h"
 #include "devices/TByteWriter.h"
 #include "pages/TBtnRecWriter.h"
+#include "platform/CodePage.h"
 
 #include <QFontDatabase>
 
@@ -481,4 +482,37 @@ TEST_F(ObjRecTest, TheAdvancedDeviceLampIsReadOnly)
     EXPECT_EQ(lamp.OffBmp, 9);
     QByteArray out;
     EXPECT_EQ(TObjRecWriters::Write(*FHost, lamp, out), 0);
+}
+
+// A face name goes into the record and back through the legacy code page; an ASCII one,
+// where the code page keeps ASCII, as it stands.
+TEST_F(ObjRecTest, FaceNamesGoThroughTheLegacyCodePage)
+{
+    Main().PrjVersion = 104;  // names kept as they are, installed or not
+    const QString names[] = {QStringLiteral("MS Sans Serif"), QStringLiteral("\u65B0\u7D30\u660E\u9AD4")};
+    for (const char* codePage : {"", "CP950", "UTF-16LE"}) {
+        qputenv("KIVEDIT_CODEPAGE", codePage);
+        for (const QString& name : names) {
+            const QByteArray legacy = CodePage::ToLegacy(name);
+            auto m = Make<TMsgTxt>(12);
+            ASSERT_TRUE(m);
+            m->ObjFont.setFamily(name);
+            const QByteArray rec = Rec(*m);
+            EXPECT_EQ(rec.mid(30, U16At(rec, 28)), legacy + '\0') << codePage << " " << name.toStdString();
+            auto t = Make<TStTxt>(1);
+            ASSERT_TRUE(t);
+            t->ObjFont.setFamily(name);
+            t->SetStatic_Txt({QStringLiteral("Kiv")}, t->ObjFont);
+            const QByteArray st = Rec(*t);
+            EXPECT_EQ(st.mid(20, legacy.size() + 1), legacy + '\0') << codePage << " " << name.toStdString();
+            // A name without a zero byte reads back as it was stored, and the texts after it.
+            if (legacy.contains('\0'))
+                continue;
+            auto* back = ReadBackAs<TMsgTxt>(rec);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->ObjFont.family(), CodePage::FromLegacy(legacy)) << codePage;
+            ExpectRoundTrip(*t, codePage);
+        }
+    }
+    qunsetenv("KIVEDIT_CODEPAGE");
 }
