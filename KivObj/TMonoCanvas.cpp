@@ -337,6 +337,42 @@ void TMonoCanvas::Curve(TCurve kind, int l, int t, int r, int b, int x3, int y3,
         return false;
     };
 
+    // A pie's wedge: its two edges cross a row at most once each (off the centre's row) and
+    // the test of a pixel changes only there. The pixels about each crossing are tested one
+    // by one; each run between holds the value of its first pixel.
+    const double edges[2] = {a3, a3 + span};
+    auto pieRow = [&](TMonoPixels& px, int y, int lo, int hi) {
+        const double up = -(y + 0.5 - e.Cy);
+        int cuts[2], n = 0;
+        for (const double a : edges) {
+            const double sn = std::sin(a);
+            if (sn == 0 || (up > 0) != (sn > 0))
+                continue;
+            const double at = e.Cx + up * std::cos(a) / sn - 0.5;
+            if (at > lo - 4 && at < hi + 4)
+                cuts[n++] = int(std::floor(at));
+        }
+        if (n == 2 && cuts[1] < cuts[0])
+            std::swap(cuts[0], cuts[1]);
+        auto in = [&](int x) { return e.Inside(x, y) && onArcSide(e.Angle(x + 0.5, y + 0.5)); };
+        int x = lo;
+        for (int i = 0; i <= n && x <= hi; ++i) {
+            const int alone = i < n ? std::max(cuts[i] - 2, x) : hi + 1;
+            if (x < alone) {
+                const int end = std::min(alone - 1, hi);
+                if (in(x))
+                    for (int k = x; k <= end; ++k)
+                        if (e.Inside(k, y))
+                            px.Set(k, y, BrushBlack);
+                x = end + 1;
+            }
+            if (i < n)
+                for (const int end = std::min(cuts[i] + 3, hi); x <= end; ++x)
+                    if (in(x))
+                        px.Set(x, y, BrushBlack);
+        }
+    };
+
     const int x0 = std::max(l, 0), x1 = std::min(r, FImg.width()), y0 = std::max(t, 0), y1 = std::min(b, FImg.height());
     if (x1 > x0 && y1 > y0) {
         TMonoPixels px(FImg);
@@ -345,7 +381,9 @@ void TMonoCanvas::Curve(TCurve kind, int l, int t, int r, int b, int x3, int y3,
         for (int y = y0; y < y1; ++y) {
             const TSpan down = RowSpan(e, y + 1);
             const int lo = std::max(row.Lo, x0), hi = std::min(row.Hi, x1 - 1);
-            if (kind != TCurve::Arc && !BrushClear)
+            if (kind == TCurve::Pie && !BrushClear && span < TwoPi && y + 0.5 != e.Cy)
+                pieRow(px, y, lo, hi);
+            else if (kind != TCurve::Arc && !BrushClear)
                 for (int x = lo; x <= hi; ++x)
                     if (inRegion(x, y))
                         px.Set(x, y, BrushBlack);

@@ -339,10 +339,13 @@ void BM_WindowSelect(benchmark::State& state)
 // offscreen nothing does: then the window is asked for, as the user's click on it would.
 bool MainActive()
 {
-    for (int ask = 0; ask < 3 && QApplication::activeWindow() != Vhm; ++ask) {
+    for (int ask = 0; ask < 3; ++ask) {
+        if (QApplication::activeWindow() == Vhm)
+            return true;
         Vhm->raise();
         Vhm->activateWindow();
-        QTest::qWaitForWindowActive(Vhm, 5000);
+        if (QTest::qWaitForWindowActive(Vhm, 5000))
+            return true;
     }
     return QApplication::activeWindow() == Vhm;
 }

@@ -325,6 +325,9 @@ void THmPage::FormMouseUp(Qt::MouseButton Button, TShiftState, int X, int Y)
     PageCursor = Qt::ArrowCursor;
     FCanvas->update();
     const TPageEnv env = ProjectEnv();
+    const std::vector<TKivObj*> selected = SelList;
+    const TKivObj* current = CurObj;
+    bool placed = false;
 
     if (Tool == 0 || (Tool == ShapeTool && GeomKind == 0)) {
         if (SelList.empty()) {
@@ -332,10 +335,8 @@ void THmPage::FormMouseUp(Qt::MouseButton Button, TShiftState, int X, int Y)
                 DrawRubberBand();
             if (Button == Qt::LeftButton)
                 SelObjInRgn();
-            if (SelList.size() == 1) {
-                CurObj = SelList.front();
-                InspectorSeam::Run(InspectorSeam::ShowObj, *this, CurObj);
-            }
+            if (SelList.size() == 1)
+                CurObj = SelList.front();  // the inspector shows it as the commands follow
         }
         ClaimBackground();
     } else {
@@ -345,6 +346,7 @@ void THmPage::FormMouseUp(Qt::MouseButton Button, TShiftState, int X, int Y)
         if (BandShown)
             DrawRubberBand();
         if (PlacesObjects() && !(Tool == ShapeTool && GeomKind == GeomPolyline) && Button == Qt::LeftButton) {
+            placed = true;
             PushUndo();
             const TEditGeom::TPlace first = TEditGeom::Place(DragX1, DragY1, DragX2, DragY2, Zoom, env.GridW(),
                                                              env.GridH(), false);
@@ -374,7 +376,11 @@ void THmPage::FormMouseUp(Qt::MouseButton Button, TShiftState, int X, int Y)
             }
         }
     }
-    H().EditMenuRefresh(*this);
+    // The press brought the commands and the inspector in line with the page; a release that
+    // selected and placed nothing leaves them as they are (an image page claims the editing
+    // only now: it is brought in line always).
+    if (placed || SelList != selected || CurObj != current || IsImagePage())
+        H().EditMenuRefresh(*this);
     ObjNumberCheck(this);
 }
 

@@ -162,6 +162,7 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
     FCanvas->setFocus();
     // An image page takes no snapshot of a drag or a resize.
     const bool snapshot = !IsImagePage();
+    bool changed = false;
     if (DragsObjects()) {
         if (ResizeMode != 0) {
             const QPoint c0 = Sender->SelRgn[0];
@@ -171,7 +172,8 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
             // A press on an edge released where it was changes nothing, unless the object
             // is kept square.
             const bool same = QRect(c0, QSize(w, h)) == QRect(Sender->Left, Sender->Top, Sender->Width, Sender->Height);
-            if (snapshot && (square || !same))
+            changed = square || !same;
+            if (snapshot && changed)
                 AppendUndo();
             Sender->Cursor = Qt::ArrowCursor;
             SetOutline(Sender, false);
@@ -201,6 +203,7 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
                                            [&](const TKivObj* o) { return placeOf(o) != QPoint(o->Left, o->Top); });
             // A click that moved nothing takes no snapshot (Undo stays as it was) and paints
             // again only the outlines it took away.
+            changed = moved;
             if (snapshot && moved)
                 AppendUndo();
             const TPageCanvas::TBatch batch(*FCanvas);
@@ -217,7 +220,10 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
         Sender->BmpRePaint();
         Sender->Invalidate();
     }
-    H().EditMenuRefresh(*this);
+    // The press brought the commands, the status bar and the inspector in line with the
+    // selection it made; a release that moved and sized nothing leaves them as they are.
+    if (changed)
+        H().EditMenuRefresh(*this);
 }
 
 void THmPage::ObjKeyDown(TKivObj* Sender, quint16& Key, TShiftState Shift)

@@ -44,7 +44,35 @@ protected:
         return QTreeWidget::selectionCommand(index, event);
     }
 
+    // The focus changes the look of the current node (its focus frame) and of the list's
+    // border, not of every node: the view's own handling, without its painting of the whole
+    // list, then those two painted again.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        Unpainted([&] { QTreeWidget::focusInEvent(event); });
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        Unpainted([&] { QTreeWidget::focusOutEvent(event); });
+    }
+
 private:
+    template <class TStep>
+    void Unpainted(TStep&& step)
+    {
+        QWidget* list = viewport();
+        const bool listOff = list->testAttribute(Qt::WA_UpdatesDisabled), frameOff = testAttribute(Qt::WA_UpdatesDisabled);
+        list->setAttribute(Qt::WA_UpdatesDisabled, true);
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        step();
+        list->setAttribute(Qt::WA_UpdatesDisabled, listOff);
+        setAttribute(Qt::WA_UpdatesDisabled, frameOff);
+        update(QRegion(rect()) - QRegion(list->geometry()));
+        if (const QModelIndex current = currentIndex(); current.isValid())
+            list->update(visualRect(current));
+    }
+
+
     TFrameTreeView& FFrame;
 };
 
@@ -188,8 +216,6 @@ void TFrameTreeView::RefreshTree()
     for (int i = pages->childCount(); i < count; ++i)
         nodes << new QTreeWidgetItem(QStringList{TPageLabel::Of(i, FVhm.PgDataList[size_t(i)]->Title)});
     pages->addChildren(nodes);
-    // Nothing stays selected from before: the marks are set as on a tree made anew.
-    TreeViewPage->clearSelection();
     pages->setExpanded(FVhm.EditMode == 3);
     QTreeWidgetItem* current = nullptr;
     if (FVhm.EditMode == 3) {
@@ -202,6 +228,10 @@ void TFrameTreeView::RefreshTree()
     } else if (FVhm.EditMode == 1) {
         current = StartRoot();
     }
+    // Nothing stays selected from before: the marks are set as on a tree made anew. A tree
+    // marked so already is left as it is (its nodes are not painted again).
+    if (TreeViewPage->selectedItems() != (current ? QList<QTreeWidgetItem*>{current} : QList<QTreeWidgetItem*>{}))
+        TreeViewPage->clearSelection();
     if (TreeViewPage->currentItem() != current || (current && !current->isSelected()))
         TreeViewPage->setCurrentItem(current);
     FRebuilding = false;

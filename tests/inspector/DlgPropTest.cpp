@@ -7,6 +7,8 @@
 #include "KivObj/TKivValBase.h"
 #include "KivObj/TStTxt.h"
 #include "pages/TInspectorSeam.h"
+#include "pages/TPageCanvas.h"
+#include "support/inspector/FileQueries.h"
 #include "support/inspector/InspectorPage.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -361,5 +364,60 @@ TEST_F(DlgPropTest, UserWindowsDockedGridRepaintsAloneForAnotherObject)
     pages->removeEventFilter(&tabs);
     d->View()->removeEventFilter(&grid);
     Main().removeEventFilter(&main);
+    Main().MmObjInspectorClick(nullptr);
+}
+
+// A click that selects an object in a shown page window, the inspector docked beside it,
+// asks the file system nothing: no file or folder looked up or opened, no time zone read,
+// whichever object it shows. The first click on each is let go first (a kind shown for the
+// first time may read what it shows once).
+TEST_F(DlgPropTest, AClickThatSelectsAnObjectAsksTheFileSystemNothing)
+{
+    if (!FileQueries::Counted())
+        GTEST_SKIP() << "the sanitizers take the C library's file functions themselves";
+    // Side by side: a lamp, a text, a button, a numeric input and a clock.
+    std::vector<TKivObj*> objs;
+    int x = 0, y = 0, rowHeight = 0;
+    for (const TKivObjType type : {3, 1, 13, 23, 16}) {
+        TKivObj* o = Select(type, x, y);
+        ASSERT_TRUE(o);
+        if (o->Left + o->Width > Page->ClientSize().width()) {
+            x = 0;
+            y += rowHeight + 8;
+            rowHeight = 0;
+            o->Left = x;
+            o->Top = y;
+            o->RecordSelRgn();
+        }
+        x = o->Left + o->Width + 8;
+        rowHeight = std::max(rowHeight, o->Height);
+        objs.push_back(o);
+    }
+    Main().show();
+    Main().MmObjInspectorClick(nullptr);
+    auto* d = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
+    ASSERT_TRUE(d);
+    QWidget* canvas = Page->Canvas();
+    auto click = [&](const TKivObj* o) {
+        const QPoint at(o->Left + o->Width / 2, o->Top + o->Height / 2);
+        QTest::mouseMove(canvas, at);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    for (const TKivObj* o : objs) {
+        ASSERT_EQ(Page->Canvas()->HitTest(QPoint(o->Left + o->Width / 2, o->Top + o->Height / 2)), o);
+        click(o);
+    }
+    for (const TKivObj* o : objs) {
+        FileQueries::Start();
+        click(o);
+        const QStringList asked = FileQueries::Stop();
+        EXPECT_EQ(Page->SelList, std::vector<TKivObj*>{const_cast<TKivObj*>(o)});
+        EXPECT_EQ(d->View()->isVisible(), true);
+        EXPECT_TRUE(asked.isEmpty()) << "type " << o->ObjType << ": " << qPrintable(asked.join(QStringLiteral(", ")));
+    }
     Main().MmObjInspectorClick(nullptr);
 }

@@ -2,6 +2,7 @@
 // records the page stores when another page is activated. The gestures and the records
 // they must leave are cases in tests/data/pages/*.cases (and KIV_TEST_CORPUS); the format
 // is described at the top of tests/data/pages/gestures.cases.
+#include "pages/TInspectorSeam.h"
 #include "pages/TObjDlgMakers.h"
 #include "pages/TPageCanvas.h"
 #include "pages/TScratchFile.h"
@@ -9,11 +10,18 @@
 #include "support/pages/PageFixture.h"
 #include "support/pages/TFakePageHost.h"
 
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTextStream>
 #include <QtTest/QTest>
 
@@ -469,4 +477,103 @@ TEST_F(PageEditRules, AClickThatMovesNothingTakesNoSnapshotAndLeavesUndoAsItWas)
     QTest::keyClick(canvas, Qt::Key_Down);
     EXPECT_EQ(Page->UndoList.size(), 1u);
     EXPECT_TRUE(undoShown());
+}
+
+// Every kind of click brings the commands, the tool buttons, the status bar and the
+// inspector in line with the page once: a click's press or its release, not both (a drag
+// twice: the press shows what it took, the release where it went), and the state it leaves
+// is what a refresh of its own then gives.
+TEST_F(PageEditRules, AClickRefreshesTheCommandsOnceAndLeavesThemInLine)
+{
+    auto* canvas = Page->Canvas();
+    int shown = 0;
+    InspectorSeam::SetHook([&shown](InspectorSeam::TStep step, THmPage&, TKivObj*) {
+        shown += step == InspectorSeam::ShowObj;
+    });
+    auto state = [this] {
+        QStringList s;
+        for (const QObject* owner : {static_cast<const QObject*>(&Main()), static_cast<const QObject*>(Page)})
+            for (const QAction* a : owner->findChildren<QAction*>())
+                s << a->objectName() + (a->isEnabled() ? u'+' : u'-') + (a->isChecked() ? u'x' : u' ')
+                         + (a->isVisible() ? u' ' : u'h');
+        for (const QWidget* w : Main().findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty())
+                continue;
+            QString v = w->objectName() + (w->isEnabled() ? u'+' : u'-');
+            if (auto* box = qobject_cast<const QComboBox*>(w))
+                v += QString::number(box->currentIndex());
+            else if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+                v += spin->text();
+            else if (auto* label = qobject_cast<const QLabel*>(w))
+                v += label->text();
+            else if (auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+                v += memo->toPlainText();
+            s << v;
+        }
+        s << QString::number(quintptr(Page->CurObj)) << QString::number(Page->SelList.size());
+        return s;
+    };
+    auto centre = [this](int i) {
+        const TKivObj* o = Obj(i);
+        return QPoint(o->Left + o->Width / 2, o->Top + o->Height / 2);
+    };
+    const QPoint clock = centre(0), lamp = centre(1), free(450, 200);
+    ASSERT_EQ(canvas->HitTest(clock), Obj(0));
+    ASSERT_EQ(canvas->HitTest(lamp), Obj(1));
+    ASSERT_EQ(canvas->HitTest(free), nullptr);
+    auto click = [canvas](QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {}) {
+        HoverCanvas(canvas, at);
+        QTest::mouseClick(canvas, button, keys, at);
+    };
+    // The window system asks for the pop-up as the right button goes down.
+    auto rightClick = [canvas](QPoint at) {
+        HoverCanvas(canvas, at);
+        QTest::mousePress(canvas, Qt::RightButton, {}, at);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, canvas->mapToGlobal(at));
+        QApplication::sendEvent(canvas, &menu);
+        QTest::mouseRelease(canvas, Qt::RightButton, {}, at);
+    };
+    auto drag = [canvas](QPoint from, QPoint to) {
+        HoverCanvas(canvas, from);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    };
+    struct TClick {
+        const char* Name;
+        std::function<void()> Do;
+        int Refreshes;
+        size_t Selected;
+    };
+    const std::vector<TClick> clicks = {
+        {"select", [&] { click(clock); }, 1, 1},
+        {"select again", [&] { click(clock); }, 1, 1},
+        {"select another", [&] { click(lamp); }, 1, 1},
+        {"add with shift", [&] { click(clock, Qt::LeftButton, Qt::ShiftModifier); }, 1, 2},
+        {"deselect", [&] { click(free); }, 1, 0},
+        {"on the background", [&] { click(free); }, 1, 0},
+        {"drag", [&] { drag(clock, clock + QPoint(16, 8)); }, 2, 1},
+        {"rubber band", [&] { drag(free, free + QPoint(-8, -8)); }, 1, 0},
+        {"rubber band over the lamp", [&] { drag(lamp + QPoint(-40, -40), lamp + QPoint(40, 40)); }, 2, 1},
+        {"right click on an object", [&] { rightClick(clock); }, 1, 1},
+        {"right click on the background", [&] { rightClick(free); }, 1, 1},
+    };
+    for (const TClick& c : clicks) {
+        Host->Calls.clear();
+        shown = 0;
+        c.Do();
+        QCoreApplication::processEvents();
+        if (Page->PgPopMm && Page->PgPopMm->isVisible())
+            Page->PgPopMm->hide();
+        EXPECT_EQ(Page->SelList.size(), c.Selected) << c.Name;
+        EXPECT_EQ(Host->Calls.count(QStringLiteral("EditMenuRefresh")), c.Refreshes) << c.Name;
+        EXPECT_EQ(shown, c.Refreshes) << c.Name << ": the inspector shows the object once a refresh";
+        const QStringList after = state();
+        Main().EditMenuRefresh(*Page);
+        const QStringList again = state();
+        for (qsizetype i = 0; i < std::min(after.size(), again.size()); ++i)
+            EXPECT_EQ(after[i], again[i]) << c.Name;
+        EXPECT_EQ(after.size(), again.size()) << c.Name;
+    }
+    InspectorSeam::SetHook({});
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -306,6 +307,44 @@ TEST_F(PageTree, AChoiceRebuildsNoUnchangedNode)
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), model->index(1, 0, model->index(0, 0)));
     EXPECT_EQ(NodeTexts(), (QStringList{"0:P0", "1:Mixer", "2:P2"}));
     EXPECT_EQ(inserted.count() + removed.count() + reset.count(), 0);
+}
+
+// The focus coming to the tree and going back to the page changes the look of the current
+// node alone (its focus frame): only that node is painted again, not the whole list, and the
+// rebuild as the page takes the focus paints no node of a tree marked as it was.
+TEST_F(PageTree, AFocusChangePaintsTheCurrentNodeAlone)
+{
+    Main().activateWindow();
+    HmPage->Canvas()->setFocus();
+    QCoreApplication::processEvents();
+    struct TPaints : QObject {
+        QRegion Painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                Painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } paints;
+    QTreeWidget* t = Tree->TreeViewPage;
+    t->viewport()->installEventFilter(&paints);
+    ASSERT_EQ(t->currentItem(), Node(1));
+    const QRect current = t->visualItemRect(Node(1));
+    for (const bool toTree : {true, false}) {
+        paints.Painted = QRegion();
+        if (toTree)
+            t->setFocus();
+        else
+            HmPage->Canvas()->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(t->hasFocus(), toTree);
+        const QRect painted = paints.Painted.boundingRect();
+        EXPECT_FALSE(paints.Painted.isEmpty()) << "to the tree " << toTree;
+        EXPECT_TRUE(current.contains(painted)) << "to the tree " << toTree << ": " << painted.x() << ','
+                                               << painted.y() << ' ' << painted.width() << 'x' << painted.height();
+    }
+    EXPECT_EQ(t->currentItem(), Node(1));
 }
 
 TEST_F(PageTree, ClosingSavesItsPlaceAndUnchecksTheCommand)

@@ -55,7 +55,11 @@ public:
         FReal.tbPointToClick();
     }
     void ToolButtonsUp() override { FReal.ToolButtonsUp(); }
-    void EditMenuRefresh(THmPage& page) override { FReal.EditMenuRefresh(page); }
+    void EditMenuRefresh(THmPage& page) override
+    {
+        Calls << QStringLiteral("EditMenuRefresh");
+        FReal.EditMenuRefresh(page);
+    }
     void PgSetMenuRefresh(THmPage& page) override { FReal.PgSetMenuRefresh(page); }
     void ObjToolSet(THmPage& page, TKivObj* obj) override
     {
