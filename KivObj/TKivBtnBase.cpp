@@ -161,6 +161,15 @@ int TKivBtnBase::TxtHeight(int i) const
     return std::max(0, std::min(th, inner));
 }
 
+QSize TKivBtnBase::TxtSize(int i) const
+{
+    const int inset = TxtInset();
+    const int innerW = ObjBmp.Width() / std::max(DotWidth, 1) - 2 * inset;
+    const int innerH = ObjBmp.Height() / std::max(DotHeight, 1) - 2 * inset;
+    const QSize t = GetWideTextSize(StateText(i));
+    return {std::max(0, std::min(t.width(), innerW)), std::max(0, std::min(t.height(), innerH))};
+}
+
 int TKivBtnBase::TxtBmpSizeGet(int i) const
 {
     return int(TPanelImage::PackedSize(TxtWidth(i), TxtHeight(i)));

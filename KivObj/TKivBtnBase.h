@@ -93,6 +93,7 @@ public:
     static void BtnBmpDataSet(QByteArrayView data, int n, TKivBitmap& picture);
     int TxtWidth(int i) const;
     int TxtHeight(int i) const;
+    QSize TxtSize(int i) const;  // both at once
     int TxtBmpSizeGet(int i) const;
     void TxtBmpDataGet(QByteArray& buf, int i) const;
     // The same with the size the caller measured (TxtWidth and TxtHeight of i), through the

@@ -530,6 +530,11 @@ int TKivObj::GetWideTextHeight(const QString& text) const
     return TPixelText::WideHeight(ObjFont, text);
 }
 
+QSize TKivObj::GetWideTextSize(const QString& text) const
+{
+    return TPixelText::WideSize(ObjFont, text);
+}
+
 void TKivObj::TextOutBmp(QImage& bmp, float x, float y, const QString& text) const
 {
     for (int i = 0; i < text.size(); ++i)

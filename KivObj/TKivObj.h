@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -120,6 +121,8 @@ public:
     // The same width in another font (a setting dialog measures in the font it will apply).
     static int WideTextWidth(const QFont& font, const QString& text);
     int GetWideTextHeight(const QString& text) const;
+    // Both at once.
+    QSize GetWideTextSize(const QString& text) const;
     // One character at a time on the panel font's cell grid.
     void TextOutBmp(QImage& bmp, float x, float y, const QString& text) const;
 

@@ -155,9 +155,9 @@ int TLight::TxtHeight() const
 
 int TLight::TxtBmpSizeGet(int i)
 {
-    const QString text = StateText(i);
-    LastTxtW = GetWideTextWidth(text);
-    LastTxtH = GetWideTextHeight(text);
+    const QSize size = GetWideTextSize(StateText(i));
+    LastTxtW = size.width();
+    LastTxtH = size.height();
     return int(TPanelImage::PackedSize(LastTxtW, LastTxtH));
 }
 

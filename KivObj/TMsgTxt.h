@@ -47,6 +47,7 @@ public:
 
     int TxtWidth(int i) const;
     int TxtHeight(int i) const;
+    QSize TxtSize(int i) const { return GetWideTextSize(StateText(i)); }  // both at once
     void MsgBmpDataGet(QByteArray& buf, int i) const;
     // The same with the size the caller measured (TxtWidth and TxtHeight of i), through the
     // text pictures of the caller's run.

@@ -976,3 +976,18 @@ int TPixelText::WideHeight(const QFont& font, const QString& text)
         return 0;
     return CountLines(text) * LineHeight(font);
 }
+
+QSize TPixelText::WideSize(const QFont& font, const QString& text)
+{
+    if (text.isEmpty())
+        return {0, 0};
+    const int amps = int(std::count(text.cbegin(), text.cend(), QLatin1Char('&')));
+    const int lines = CountLines(text);
+    TFontStore& st = Store();
+    QMutexLocker hold(&st.Lock);
+    const TFace face = Face(st, font);
+    if (face.Info)
+        return {MnemonicWidth(*face.Info, text) + amps * face.Info->AmpWidth, lines * face.Info->Height};
+    hold.unlock();
+    return {(ShownCells(*face.Panel, text).WidestCells + amps) * face.Panel->CellWidth(), lines * face.Panel->CellHeight()};
+}

@@ -24,6 +24,8 @@ public:
     // width of one "&", and its height.
     static int WideWidth(const QFont& font, const QString& text);
     static int WideHeight(const QFont& font, const QString& text);
+    // Both at once, the font looked up once.
+    static QSize WideSize(const QFont& font, const QString& text);
 
     // The font with which a desktop font is drawn: no smoothing, size in pixels at 96 dpi.
     static QFont RasterFont(const QFont& font);

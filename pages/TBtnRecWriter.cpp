@@ -90,7 +90,8 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TRunP
         packs.PackPicture(rec, pic.Image());
         TTextRecWriter::Line(w, o->StateText(i));
         // Measured once for the fields and the picture (TxtBmpSizeGet measures the same).
-        const int tw = o->TxtWidth(i), th = o->TxtHeight(i);
+        const QSize text = o->TxtSize(i);
+        const int tw = text.width(), th = text.height();
         w.U16BE(quint16(tw));
         w.U16BE(quint16(th));
         w.U16BE(quint16(TPanelImage::PackedSize(tw, th)));

@@ -96,7 +96,8 @@ int TTextRecWriter::WriteMsgTxt(const TPageData&, TKivObj& obj, QByteArray& rec,
         const bool ranged = o->ValKind > 15 && i < o->StateVals.size();
         w.S32BE(ranged ? qint32(o->StateVals[i]) : 0);
         Line(w, o->StateText(i));
-        const int tw = o->TxtWidth(i), th = o->TxtHeight(i);
+        const QSize text = o->TxtSize(i);
+        const int tw = text.width(), th = text.height();
         w.U16BE(quint16(tw));
         w.U16BE(quint16(th));
         w.U16BE(quint16(TPanelImage::PackedSize(tw, th)));
