@@ -387,9 +387,9 @@ struct TBoxWatch : QObject {
     }
 };
 
-// A measured round of a user benchmark, apart so that a profile can take the rounds alone.
-// Under callgrind --collect-atstart=no only what the rounds' timing counts is collected
-// (until a box is up), under --toggle-collect='*UserRound*' the whole rounds.
+// A measured round of a user benchmark, apart so that a profile can find the rounds. Under
+// callgrind --collect-atstart=no what the rounds' timing counts is collected, until a box
+// is up (the rounds switch the collection themselves).
 [[gnu::noinline]] void UserRound(const std::function<void()>& action)
 {
     action();
