@@ -443,6 +443,10 @@ public:
         Ok = MainActive() && Ok;
         action();
         Settle();
+        // A late answer of a loaded window manager may take the window's activation away
+        // again while the steps settle: the round's keys need it.
+        if (QApplication::activeWindow() != Vhm)
+            Ok = MainActive() && Ok;
         FState.ResumeTiming();
     }
     int Boxes379() const { return FBoxes.Limit; }
@@ -594,9 +598,16 @@ void BM_UserPaste(benchmark::State& state)
     for (auto _ : state) {
         // A click on the page (it takes the focus), Ctrl+A and Delete.
         user.Aside([&] {
-            QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(1, 1));
-            QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(canvas, Qt::Key_Delete);
+            // Again where a late answer of the window manager took the keys away.
+            for (int tries = 0; tries < 3 && page->ObjCount() != 0; ++tries) {
+                if (tries > 0) {
+                    Settle();
+                    user.Ok = MainActive() && user.Ok;
+                }
+                QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(1, 1));
+                QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(canvas, Qt::Key_Delete);
+            }
         });
         wrong += page->ObjCount() != 0;
         user.Round([&] { UserActionPaste(canvas); });
