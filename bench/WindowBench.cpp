@@ -620,7 +620,10 @@ void BM_UserPaste(benchmark::State& state)
     else if (wrong)
         Fail(state, "a page was not emptied or the paste did not bring every object");
     else if (user.Boxes379() != int(state.iterations()))
-        Fail(state, "a paste did not bring message 379 once");
+        state.SkipWithError(QStringLiteral("a paste did not bring message 379 once (%1 boxes in %2 rounds)")
+                                .arg(user.Boxes379())
+                                .arg(state.iterations())
+                                .toStdString());
     state.counters["objects"] = pasted;
     state.counters["undo"] = double(page->UndoList.size());
 }
