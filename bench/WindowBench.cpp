@@ -623,7 +623,8 @@ void BM_UserPaste(benchmark::State& state)
         state.SkipWithError(QStringLiteral("a paste did not bring message 379 once (%1 boxes in %2 rounds)")
                                 .arg(user.Boxes379())
                                 .arg(state.iterations())
-                                .toStdString());
+                                .toStdString()
+                                .c_str());
     state.counters["objects"] = pasted;
     state.counters["undo"] = double(page->UndoList.size());
 }
