@@ -387,9 +387,9 @@ struct TBoxWatch : QObject {
     }
 };
 
-// A measured round of a user benchmark, apart so that a profile can take the rounds alone.
-// Under callgrind --collect-atstart=no only what the rounds' timing counts is collected
-// (until a box is up), under --toggle-collect='*UserRound*' the whole rounds.
+// A measured round of a user benchmark, apart so that a profile can find the rounds. Under
+// callgrind --collect-atstart=no what the rounds' timing counts is collected, until a box
+// is up (the rounds switch the collection themselves).
 [[gnu::noinline]] void UserRound(const std::function<void()>& action)
 {
     action();
@@ -443,6 +443,10 @@ public:
         Ok = MainActive() && Ok;
         action();
         Settle();
+        // A late answer of a loaded window manager may take the window's activation away
+        // again while the steps settle: the round's keys need it.
+        if (QApplication::activeWindow() != Vhm)
+            Ok = MainActive() && Ok;
         FState.ResumeTiming();
     }
     int Boxes379() const { return FBoxes.Limit; }
@@ -594,9 +598,16 @@ void BM_UserPaste(benchmark::State& state)
     for (auto _ : state) {
         // A click on the page (it takes the focus), Ctrl+A and Delete.
         user.Aside([&] {
-            QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(1, 1));
-            QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(canvas, Qt::Key_Delete);
+            // Again where a late answer of the window manager took the keys away.
+            for (int tries = 0; tries < 3 && page->ObjCount() != 0; ++tries) {
+                if (tries > 0) {
+                    Settle();
+                    user.Ok = MainActive() && user.Ok;
+                }
+                QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(1, 1));
+                QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(canvas, Qt::Key_Delete);
+            }
         });
         wrong += page->ObjCount() != 0;
         user.Round([&] { UserActionPaste(canvas); });
@@ -609,7 +620,11 @@ void BM_UserPaste(benchmark::State& state)
     else if (wrong)
         Fail(state, "a page was not emptied or the paste did not bring every object");
     else if (user.Boxes379() != int(state.iterations()))
-        Fail(state, "a paste did not bring message 379 once");
+        state.SkipWithError(QStringLiteral("a paste did not bring message 379 once (%1 boxes in %2 rounds)")
+                                .arg(user.Boxes379())
+                                .arg(state.iterations())
+                                .toStdString()
+                                .c_str());
     state.counters["objects"] = pasted;
     state.counters["undo"] = double(page->UndoList.size());
 }

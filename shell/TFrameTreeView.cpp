@@ -72,7 +72,6 @@ private:
             list->update(visualRect(current));
     }
 
-
     TFrameTreeView& FFrame;
 };
 
