@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -395,6 +397,33 @@ TEST_F(PageTree, FirstVisitOfAFullPageShowsItBeforeTheLimitBox)
     EXPECT_TRUE(seen[0].Active);
     EXPECT_EQ(seen[0].Objects, 96u);
     EXPECT_EQ(Tree->TreeViewPage->currentItem(), Node(3));
+}
+
+// Choosing pages, new and opened before, with a window maximised too: every page window and
+// the menu bar take repaints again afterwards (their requests are dropped only meanwhile).
+TEST_F(PageTree, ChoicesLeaveEveryWindowAndTheMenuBarRepainting)
+{
+    AddPage(PageBlocks::Clock(9, 2), QStringLiteral("P3"));
+    Tree->RefreshTree();
+    QWidget* bar = Main().menuWidget();
+    ASSERT_NE(bar, nullptr);
+    auto allRepaint = [&] {
+        bool on = bar->updatesEnabled();
+        for (const QMdiSubWindow* w : Main().MdiArea->subWindowList())
+            on = on && w->updatesEnabled();
+        return on;
+    };
+    Click(Node(0));
+    Click(Node(2));
+    Click(Node(0));
+    EXPECT_EQ(Main().MdiArea->subWindowList().size(), 3);
+    EXPECT_TRUE(allRepaint());
+    HmPage->showMaximized();
+    Click(Node(3));
+    Click(Node(1));
+    EXPECT_EQ(HmPage->PageNo, 1);
+    EXPECT_EQ(Main().MdiArea->subWindowList().size(), 4);
+    EXPECT_TRUE(allRepaint());
 }
 
 // File > User menu pages from the start-up screen: the Objects menu stays on while the
