@@ -28,6 +28,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 TPgListFrm* PgListFrm = nullptr;
 
@@ -95,21 +97,26 @@ public:
         for (THmPage* w : windows)
             if (w != active && w != HmPage && w->isVisible() && w->updatesEnabled()) {
                 w->setAttribute(Qt::WA_UpdatesDisabled, true);
-                FStill.push_back(w);
+                FStill.push_back({w, w->geometry()});
             }
     }
     ~TStillFrames()
     {
-        // Cleared without the whole repaint that turning updates on again asks for.
-        for (const QPointer<THmPage>& w : FStill)
-            if (w)
-                w->setAttribute(Qt::WA_UpdatesDisabled, false);
+        // Cleared without the whole repaint that turning updates on again asks for; a
+        // window that moved or changed size meanwhile is repainted, as it asked.
+        for (const auto& [w, was] : FStill) {
+            if (!w)
+                continue;
+            w->setAttribute(Qt::WA_UpdatesDisabled, false);
+            if (w->geometry() != was)
+                w->update();
+        }
     }
     TStillFrames(const TStillFrames&) = delete;
     TStillFrames& operator=(const TStillFrames&) = delete;
 
 private:
-    std::vector<QPointer<THmPage>> FStill;
+    std::vector<std::pair<QPointer<THmPage>, QRect>> FStill;
 };
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x, int y)
