@@ -87,15 +87,16 @@ private:
 
 // While a page window is made, shown and activated: the area asks every other window to
 // repaint its frame at each activation, though only the windows that leave or take the
-// active state change their look. The windows that keep it drop those requests.
+// active state change their look (the one active before and the chosen one). The windows
+// that keep it drop those requests.
 class TStillFrames final {
 public:
-    TStillFrames(QWidget* area, const QList<THmPage*>& windows)
+    TStillFrames(QWidget* area, const QList<THmPage*>& windows, int chosen)
     {
         const auto* mdi = qobject_cast<QMdiArea*>(area);
         const QMdiSubWindow* active = mdi ? mdi->activeSubWindow() : nullptr;
         for (THmPage* w : windows)
-            if (w != active && w != HmPage && w->isVisible() && w->updatesEnabled()) {
+            if (w != active && w != HmPage && w->PageNo != chosen && w->isVisible() && w->updatesEnabled()) {
                 w->setAttribute(Qt::WA_UpdatesDisabled, true);
                 FStill.push_back({w, w->geometry()});
             }
@@ -358,7 +359,7 @@ THmPage* TPgListFrm::ShowPage(int pageNo)
     // A page that reaches the object limit says so once it is up in its window.
     const THmPage::TLimitMsgBatch limitMsgAfterShow;
     QList<THmPage*>& windows = FHost->PageWindows();
-    const TStillFrames stillFrames(FHost->PageArea(), windows);
+    const TStillFrames stillFrames(FHost->PageArea(), windows, pageNo);
     for (THmPage* page : std::as_const(windows)) {
         if (page->PageNo != pageNo)
             continue;

@@ -426,6 +426,30 @@ TEST_F(PageTree, ChoicesLeaveEveryWindowAndTheMenuBarRepainting)
     EXPECT_TRUE(allRepaint());
 }
 
+// A page chosen again takes the active state, and the page before leaves it: both windows
+// take repaints while they change (their frames show it); the others drop them meanwhile.
+TEST_F(PageTree, APageChosenAgainRepaintsTheWindowsThatChangeState)
+{
+    Click(Node(0));
+    Click(Node(2));
+    THmPage* left = HmPage;
+    THmPage* chosen = nullptr;
+    for (THmPage* w : std::as_const(Main().PgFormList))
+        if (w->PageNo == 0)
+            chosen = w;
+    ASSERT_NE(chosen, nullptr);
+    QList<bool> repainting;
+    const QObject watch;  // goes before the list: the watch ends with the test
+    for (THmPage* w : {left, chosen})
+        QObject::connect(w, &QMdiSubWindow::windowStateChanged, &watch, [w, &repainting] {
+            repainting << w->updatesEnabled();
+        });
+    Click(Node(0));
+    EXPECT_EQ(HmPage, chosen);
+    EXPECT_GE(repainting.size(), 2);
+    EXPECT_FALSE(repainting.contains(false));
+}
+
 // File > User menu pages from the start-up screen: the Objects menu stays on while the
 // start-up screen is edited, a cancelled save question leaves it so, and the user menu
 // that opens takes the closed project's tool windows away with the project.
