@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -108,8 +109,23 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
         else if ((was & Qt::WindowActive) && !(now & Qt::WindowActive))
             FormDeactivate(this);
     });
-    if (auto* area = qobject_cast<QMdiArea*>(owner))
+    if (auto* area = qobject_cast<QMdiArea*>(owner)) {
+        // Taking the window in, the area asks the main window's menu bar for a whole repaint
+        // (it would hold the buttons of a maximised window); with none maximised, nothing
+        // in the bar changes.
+        auto* main = qobject_cast<QMainWindow*>(area->window());
+        QWidget* bar = main ? main->menuWidget() : nullptr;
+        const QList<QMdiSubWindow*> windows = area->subWindowList();
+        const bool still = bar && bar->updatesEnabled()
+                           && std::none_of(windows.begin(), windows.end(), [](const QMdiSubWindow* w) {
+                                  return w->isMaximized();
+                              });
+        if (still)
+            bar->setAttribute(Qt::WA_UpdatesDisabled, true);
         area->addSubWindow(this);
+        if (still)
+            bar->setAttribute(Qt::WA_UpdatesDisabled, false);  // not setUpdatesEnabled: that repaints
+    }
 }
 
 THmPage::~THmPage()

@@ -19,12 +19,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 TPgListFrm* PgListFrm = nullptr;
 
@@ -78,6 +83,41 @@ protected:
 private:
     TPgListFrm& FFrm;
     bool FDragging = false;
+};
+
+// While a page window is made, shown and activated: the area asks every other window to
+// repaint its frame at each activation, though only the windows that leave or take the
+// active state change their look (the one active before and the chosen one). The windows
+// that keep it drop those requests.
+class TStillFrames final {
+public:
+    TStillFrames(QWidget* area, const QList<THmPage*>& windows, int chosen)
+    {
+        const auto* mdi = qobject_cast<QMdiArea*>(area);
+        const QMdiSubWindow* active = mdi ? mdi->activeSubWindow() : nullptr;
+        for (THmPage* w : windows)
+            if (w != active && w != HmPage && w->PageNo != chosen && w->isVisible() && w->updatesEnabled()) {
+                w->setAttribute(Qt::WA_UpdatesDisabled, true);
+                FStill.push_back({w, w->geometry()});
+            }
+    }
+    ~TStillFrames()
+    {
+        // Cleared without the whole repaint that turning updates on again asks for; a
+        // window that moved or changed size meanwhile is repainted, as it asked.
+        for (const auto& [w, was] : FStill) {
+            if (!w)
+                continue;
+            w->setAttribute(Qt::WA_UpdatesDisabled, false);
+            if (w->geometry() != was)
+                w->update();
+        }
+    }
+    TStillFrames(const TStillFrames&) = delete;
+    TStillFrames& operator=(const TStillFrames&) = delete;
+
+private:
+    std::vector<std::pair<QPointer<THmPage>, QRect>> FStill;
 };
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x, int y)
@@ -319,6 +359,7 @@ THmPage* TPgListFrm::ShowPage(int pageNo)
     // A page that reaches the object limit says so once it is up in its window.
     const THmPage::TLimitMsgBatch limitMsgAfterShow;
     QList<THmPage*>& windows = FHost->PageWindows();
+    const TStillFrames stillFrames(FHost->PageArea(), windows, pageNo);
     for (THmPage* page : std::as_const(windows)) {
         if (page->PageNo != pageNo)
             continue;

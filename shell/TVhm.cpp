@@ -473,7 +473,8 @@ protected:
         if (e->type() == QEvent::ActionChanged && !isNativeMenuBar() && !QAccessible::isActive()) {
             const auto seen = FMeasured.constFind(act);
             if (seen != FMeasured.cend() && *seen == TLook::Of(act)) {
-                update();
+                // Its place is kept: only its own item shows the change (enabled, checked).
+                update(actionGeometry(act));
                 return;
             }
         }

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -434,6 +436,57 @@ TEST_F(PageTree, FirstVisitOfAFullPageShowsItBeforeTheLimitBox)
     EXPECT_TRUE(seen[0].Active);
     EXPECT_EQ(seen[0].Objects, 96u);
     EXPECT_EQ(Tree->TreeViewPage->currentItem(), Node(3));
+}
+
+// Choosing pages, new and opened before, with a window maximised too: every page window and
+// the menu bar take repaints again afterwards (their requests are dropped only meanwhile).
+TEST_F(PageTree, ChoicesLeaveEveryWindowAndTheMenuBarRepainting)
+{
+    AddPage(PageBlocks::Clock(9, 2), QStringLiteral("P3"));
+    Tree->RefreshTree();
+    QWidget* bar = Main().menuWidget();
+    ASSERT_NE(bar, nullptr);
+    auto allRepaint = [&] {
+        bool on = bar->updatesEnabled();
+        for (const QMdiSubWindow* w : Main().MdiArea->subWindowList())
+            on = on && w->updatesEnabled();
+        return on;
+    };
+    Click(Node(0));
+    Click(Node(2));
+    Click(Node(0));
+    EXPECT_EQ(Main().MdiArea->subWindowList().size(), 3);
+    EXPECT_TRUE(allRepaint());
+    HmPage->showMaximized();
+    Click(Node(3));
+    Click(Node(1));
+    EXPECT_EQ(HmPage->PageNo, 1);
+    EXPECT_EQ(Main().MdiArea->subWindowList().size(), 4);
+    EXPECT_TRUE(allRepaint());
+}
+
+// A page chosen again takes the active state, and the page before leaves it: both windows
+// take repaints while they change (their frames show it); the others drop them meanwhile.
+TEST_F(PageTree, APageChosenAgainRepaintsTheWindowsThatChangeState)
+{
+    Click(Node(0));
+    Click(Node(2));
+    THmPage* left = HmPage;
+    THmPage* chosen = nullptr;
+    for (THmPage* w : std::as_const(Main().PgFormList))
+        if (w->PageNo == 0)
+            chosen = w;
+    ASSERT_NE(chosen, nullptr);
+    QList<bool> repainting;
+    const QObject watch;  // goes before the list: the watch ends with the test
+    for (THmPage* w : {left, chosen})
+        QObject::connect(w, &QMdiSubWindow::windowStateChanged, &watch, [w, &repainting] {
+            repainting << w->updatesEnabled();
+        });
+    Click(Node(0));
+    EXPECT_EQ(HmPage, chosen);
+    EXPECT_GE(repainting.size(), 2);
+    EXPECT_FALSE(repainting.contains(false));
 }
 
 // File > User menu pages from the start-up screen: the Objects menu stays on while the
