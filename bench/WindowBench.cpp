@@ -359,6 +359,9 @@ struct TBoxWatch : QObject {
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        // The editor keeps a box for the next message: each showing is seen anew.
+        if (e->type() == QEvent::Hide && qobject_cast<QMessageBox*>(o))
+            o->setProperty("kivSeen", false);
         if (e->type() != QEvent::Paint)
             return false;
         auto* box = qobject_cast<QMessageBox*>(o);

@@ -18,7 +18,9 @@
 #include <QRegularExpression>
 #include <QLayout>
 #include <QSpacerItem>
+#include <QPointer>
 #include <algorithm>
+#include <memory>
 
 namespace UiSeams {
 namespace {
@@ -57,6 +59,69 @@ void ResetHooks()
     FontHook() = nullptr;
 }
 
+namespace {
+// The box of the last message, kept hidden for the next one with the same owner and
+// buttons: a new top-level window costs the window system far more than the box's texts
+// (its native window, its backing store, its icon), and a user meets the same box again
+// and again (an object limit, a refused edit).
+struct TKeptBox {
+    QPointer<QMessageBox> Box;
+    QSpacerItem* TitleRoom = nullptr;  // in the box's layout; null once the layout is made anew
+    bool InUse = false;
+};
+TKeptBox& Kept()
+{
+    static TKeptBox kept;
+    return kept;
+}
+
+// A change of style or font makes the box set its layout and label up again, without the
+// caption's spacer and the label's settings: a box changed so is not used again.
+class TKeptBoxWatch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::ApplicationFontChange:
+            if (watched == Kept().Box)
+                Kept().TitleRoom = nullptr;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// A short text makes a box narrower than its caption: a spacer across the box's grid keeps
+// the caption whole. The box makes its grid anew whenever its icon is set.
+QSpacerItem* AddTitleRoom(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return nullptr;
+    auto* room = new QSpacerItem(TitleWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
+    return room;
+}
+
+QMessageBox* NewBox(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                    const QString& caption, QWidget* owner, QSpacerItem*& titleRoom)
+{
+    auto* box = new QMessageBox(icon, caption, text, buttons, owner);
+    // The texts carry no links: a label that takes no text interaction is measured from its
+    // font, not through a text document laid out again at each of the box's size queries
+    // (half of what a box costs until it is up).
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+    titleRoom = AddTitleRoom(*box, caption);
+    return box;
+}
+}
+
 QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::StandardButtons buttons,
                                        QMessageBox::Icon icon, const QString& caption)
 {
@@ -67,18 +132,48 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
     QWidget* owner = QApplication::activeWindow();
     while (owner && !owner->isVisible())
         owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
-    QMessageBox box(icon, caption, text, buttons, owner);
-    // The texts carry no links: a label that takes no text interaction is measured from its
-    // font, not through a text document laid out again at each of the box's size queries
-    // (half of what a box costs until it is up).
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setTextInteractionFlags(Qt::NoTextInteraction);
-    // A short text makes a box narrower than its caption: a spacer across the box's grid
-    // keeps the caption whole.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(TitleWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    return QMessageBox::StandardButton(box.exec());
+    TKeptBox& kept = Kept();
+    // A message asked while the kept box is up, or with no window to own the box (nothing
+    // would free a kept one), gets a box of its own.
+    if (kept.InUse || !owner) {
+        QSpacerItem* room = nullptr;
+        std::unique_ptr<QMessageBox> box(NewBox(text, buttons, icon, caption, owner, room));
+        const QPointer<QMessageBox> alive = box.get();
+        const auto answer = QMessageBox::StandardButton(box->exec());
+        // The owner may have gone while the box was up, and the box with it.
+        if (!alive)
+            (void)box.release();
+        return answer;
+    }
+    if (kept.Box && (kept.Box->parentWidget() != owner || kept.Box->standardButtons() != buttons || !kept.TitleRoom))
+        delete kept.Box.data();
+    if (!kept.Box) {
+        kept.Box = NewBox(text, buttons, icon, caption, owner, kept.TitleRoom);
+        kept.Box->installEventFilter(new TKeptBoxWatch(kept.Box));
+    } else {
+        QMessageBox& box = *kept.Box;
+        box.setWindowTitle(caption);
+        box.setText(text);
+        if (box.icon() != icon) {
+            // A new grid, without the caption's spacer.
+            box.setIcon(icon);
+            kept.TitleRoom = AddTitleRoom(box, caption);
+        } else {
+            kept.TitleRoom->changeSize(TitleWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            box.layout()->invalidate();
+        }
+        // Shown where a new box shows, over its owner.
+        box.setAttribute(Qt::WA_Moved, false);
+    }
+    kept.InUse = true;
+    const auto answer = QMessageBox::StandardButton(kept.Box->exec());
+    kept.InUse = false;
+    // The next showing starts as a new box does: no button keeps the focus the user gave
+    // it, so the default one takes it again.
+    if (kept.Box)
+        if (QWidget* focus = kept.Box->focusWidget())
+            focus->clearFocus();
+    return answer;
 }
 
 int TitleWidth(const QString& title)
