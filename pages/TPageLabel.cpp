@@ -5,6 +5,21 @@ QString TPageLabel::Of(int pageNo, const QString& title)
     return QString::number(pageNo) + QLatin1Char(':') + title;
 }
 
+bool TPageLabel::Is(QStringView label, int pageNo, QStringView title)
+{
+    if (pageNo < 0)
+        return label == Of(pageNo, title.toString());
+    qsizetype digits = 1;
+    for (int v = pageNo; v >= 10; v /= 10)
+        ++digits;
+    if (label.size() != digits + 1 + title.size() || label[digits] != u':' || label.sliced(digits + 1) != title)
+        return false;
+    for (int v = pageNo, i = int(digits) - 1; i >= 0; --i, v /= 10)
+        if (label[i] != QChar(u'0' + v % 10))
+            return false;
+    return true;
+}
+
 QString TPageLabel::TitlePart(const QString& label)
 {
     const qsizetype colon = label.indexOf(QLatin1Char(':'));

@@ -9,6 +9,9 @@ public:
     TPageLabel() = delete;
 
     static QString Of(int pageNo, const QString& title);
+    // Whether label is Of(pageNo, title), without making it (the page tree checks every
+    // node's label at each page choice).
+    static bool Is(QStringView label, int pageNo, QStringView title);
     static QString TitlePart(const QString& label);
     // The digits before the first ':'; -1 when there are none.
     static int LeadingNo(const QString& label);

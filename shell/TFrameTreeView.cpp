@@ -208,8 +208,12 @@ void TFrameTreeView::RefreshTree()
     const int count = int(FVhm.PgDataList.size());
     for (int i = pages->childCount() - 1; i >= count; --i)
         const std::unique_ptr<QTreeWidgetItem> gone(pages->takeChild(i));
-    for (int i = 0; i < pages->childCount(); ++i)
-        SetText(pages->child(i), TPageLabel::Of(i, FVhm.PgDataList[size_t(i)]->Title));
+    for (int i = 0; i < pages->childCount(); ++i) {
+        QTreeWidgetItem* node = pages->child(i);
+        const QString& title = FVhm.PgDataList[size_t(i)]->Title;
+        if (!TPageLabel::Is(node->text(0), i, title))
+            node->setText(0, TPageLabel::Of(i, title));
+    }
     // New nodes join the tree in one insertion: one by one, the view takes note of every row.
     QList<QTreeWidgetItem*> nodes;
     for (int i = pages->childCount(); i < count; ++i)

@@ -34,6 +34,13 @@ TEST_P(PageLabel, SplitsAtTheFirstColon)
     const auto& c = GetParam();
     EXPECT_EQ(TPageLabel::LeadingNo(c.Label), c.No) << c.Label;
     EXPECT_EQ(TPageLabel::TitlePart(c.Label), QString::fromUtf8(c.Title)) << c.Label;
+    // A label is recognised only where it is exactly what Of makes.
+    const QString title = QString::fromUtf8(c.Title);
+    for (const int no : {0, 3, 9, 10, 12, 120, 2147483647})
+        EXPECT_EQ(TPageLabel::Is(QString::fromUtf8(c.Label), no, title),
+                  QString::fromUtf8(c.Label) == TPageLabel::Of(no, title))
+            << c.Label << " " << no;
+    EXPECT_EQ(TPageLabel::Is(QString::fromUtf8(c.Label), -1, title), QString::fromUtf8(c.Label) == TPageLabel::Of(-1, title));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageLabel, ::testing::Values(
@@ -41,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageLabel, ::testing::Values(
     TLabelCase{"12:Motor", 12, "Motor"},
     TLabelCase{"0:a:b:c", 0, "a:b:c"},   // a title may hold colons itself
     TLabelCase{"x:title", -1, "title"},  // no number before the colon
-    TLabelCase{"", -1, ""}));
+    TLabelCase{"", -1, ""},
+    TLabelCase{"10:", 10, ""},
+    TLabelCase{"120:Motor", 120, "Motor"},
+    TLabelCase{"012:Motor", 12, "Motor"},  // not how a number is written
+    TLabelCase{"-1:t", -1, "t"}));
 
 TEST(PageLabelRules, MovesRenumberOnlyThePagesBetween)
 {
