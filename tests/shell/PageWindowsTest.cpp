@@ -306,6 +306,22 @@ std::ostream& operator<<(std::ostream& os, const TToolPlace& p)
 }
 
 // The first object of page 0 clicked on, as a user selects it.
+// Where the page tree and the inspector stand once they stay put: the inspector's rows for
+// a clicked object may widen the docked column a moment later, longer on a loaded machine.
+std::pair<TToolPlace, TToolPlace> SteadyToolPlaces()
+{
+    std::pair<TToolPlace, TToolPlace> last;
+    int still = 0;
+    WaitUntil([&] {
+        const std::pair now{PlaceOf(Vhm->PageTreeWindow()), PlaceOf(Vhm->ObjInspectorWindow())};
+        still = now == last ? still + 1 : 0;
+        last = now;
+        Settle(40);
+        return still >= 3;
+    });
+    return last;
+}
+
 TKivObj* ClickFirstObject()
 {
     THmPage* page = HmPage;
@@ -457,7 +473,7 @@ TEST_F(PageWindows, ARefusedFileLeavesTheToolWindowsOfTheOpenProject)
     ASSERT_TRUE(Vhm->PageTreeWindow() && Vhm->ObjInspectorWindow());
     TKivObj* picked = ClickFirstObject();
     ASSERT_TRUE(picked);
-    const TToolPlace tree = PlaceOf(Vhm->PageTreeWindow()), inspector = PlaceOf(Vhm->ObjInspectorWindow());
+    const auto [tree, inspector] = SteadyToolPlaces();
     EXPECT_TRUE(tree.Shown);
     const size_t pages = Vhm->PgDataList.size();
 
@@ -468,8 +484,9 @@ TEST_F(PageWindows, ARefusedFileLeavesTheToolWindowsOfTheOpenProject)
     EXPECT_FALSE(Boxes.isEmpty());
     EXPECT_EQ(Vhm->PrjName, QStringLiteral("Demo"));
     EXPECT_EQ(Vhm->PgDataList.size(), pages);
-    EXPECT_EQ(PlaceOf(Vhm->PageTreeWindow()), tree);
-    EXPECT_EQ(PlaceOf(Vhm->ObjInspectorWindow()), inspector);
+    const auto [treeAfter, inspectorAfter] = SteadyToolPlaces();
+    EXPECT_EQ(treeAfter, tree);
+    EXPECT_EQ(inspectorAfter, inspector);
     ASSERT_TRUE(FrameTreeView && FrameTreeView->PagesRoot());
     EXPECT_EQ(size_t(FrameTreeView->PagesRoot()->childCount()), pages);
     if (auto* d = qobject_cast<TDlgProp*>(Vhm->ObjInspectorWindow())) {
