@@ -1,5 +1,6 @@
 #include "platform/ui/UiSeams.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace UiSeams {
 namespace {
@@ -96,6 +98,43 @@ public:
     }
 };
 
+// A box that remembers what it was last sized for: shown again for the same message (an
+// object limit met at each page) it lays its wrapped text out no more, which is most of
+// what showing it costs.
+class TMsgBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        const TSizedFor now{text(), windowTitle(), icon(), standardButtons(), font(), style(),
+                            screen() ? screen()->availableGeometry() : QRect()};
+        if (FSized && *FSized == now && !layout()->geometry().isEmpty()) {
+            // What the box's own showing does besides sizing itself: it tells assistive
+            // tools that an alert came.
+            QAccessibleEvent alert(this, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+            QDialog::showEvent(event);
+            return;
+        }
+        QMessageBox::showEvent(event);
+        FSized = now;
+    }
+
+private:
+    struct TSizedFor {
+        QString Text, Caption;
+        Icon Shown;
+        StandardButtons Buttons;
+        QFont Font;
+        const QStyle* Style;
+        QRect Screen;
+        bool operator==(const TSizedFor&) const = default;
+    };
+    std::optional<TSizedFor> FSized;
+};
+
 // A short text makes a box narrower than its caption: a spacer across the box's grid keeps
 // the caption whole. The box makes its grid anew whenever its icon is set.
 QSpacerItem* AddTitleRoom(QMessageBox& box, const QString& caption)
@@ -111,7 +150,7 @@ QSpacerItem* AddTitleRoom(QMessageBox& box, const QString& caption)
 QMessageBox* NewBox(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
                     const QString& caption, QWidget* owner, QSpacerItem*& titleRoom)
 {
-    auto* box = new QMessageBox(icon, caption, text, buttons, owner);
+    auto* box = new TMsgBox(icon, caption, text, buttons, owner);
     // The texts carry no links: a label that takes no text interaction is measured from its
     // font, not through a text document laid out again at each of the box's size queries
     // (half of what a box costs until it is up).
@@ -151,14 +190,19 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
         kept.Box = NewBox(text, buttons, icon, caption, owner, kept.TitleRoom);
         kept.Box->installEventFilter(new TKeptBoxWatch(kept.Box));
     } else {
+        // What the message shares with the last one is left as it is: the box sized for it
+        // stays so.
         QMessageBox& box = *kept.Box;
-        box.setWindowTitle(caption);
-        box.setText(text);
+        const bool newCaption = box.windowTitle() != caption;
+        if (newCaption)
+            box.setWindowTitle(caption);
+        if (box.text() != text)
+            box.setText(text);
         if (box.icon() != icon) {
             // A new grid, without the caption's spacer.
             box.setIcon(icon);
             kept.TitleRoom = AddTitleRoom(box, caption);
-        } else {
+        } else if (newCaption) {
             kept.TitleRoom->changeSize(TitleWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
             box.layout()->invalidate();
         }
