@@ -82,6 +82,10 @@ TEST_F(MessageBoxes, AKeptBoxAnswersAsANewOne)
     EXPECT_EQ(Ask(third, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption, enter), answer);
     EXPECT_EQ(second.Box, first.Box) << "the box is made once";
     EXPECT_EQ(third.Box, first.Box);
+    // Shown again for the same message, the box keeps its size and text.
+    EXPECT_EQ(second.Width, first.Width);
+    EXPECT_EQ(third.Width, first.Width);
+    EXPECT_EQ(third.Text, first.Text);
     // Escape answers as on a new box, and so does the box closed by its window's close button.
     TSeen esc;
     EXPECT_EQ(Ask(esc, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption,
