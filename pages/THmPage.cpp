@@ -246,7 +246,13 @@ void THmPage::DrawGrid(QPainter& p, const QSize& size) const
     QImage tile(Zoom * env.GridW(), Zoom * env.GridH(), QImage::Format_RGB32);
     tile.fill(Qt::white);
     tile.setPixel(0, 0, qRgb(0, 0, 0));
-    p.fillRect(QRect(QPoint(0, 0), size), QBrush(tile));
+    // The raster engine hands a pattern fill of more than about a hundred rows to a pool of
+    // threads and waits for them, which for a page costs more than the fill itself. In
+    // bands the pixels are the same: the pattern keeps to the painter's origin.
+    const QBrush dots(tile);
+    constexpr int Band = 64;
+    for (int top = 0; top < size.height(); top += Band)
+        p.fillRect(QRect(0, top, size.width(), std::min(Band, size.height() - top)), dots);
 }
 
 void THmPage::DrawThumbnail()
