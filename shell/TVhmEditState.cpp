@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -24,9 +25,35 @@
 #include <QSpinBox>
 #include <QToolBar>
 
+namespace {
+// What the clipboard holds, kept until it says it changed or the user comes back from
+// another program: under X each look is a round trip to the display server (who owns the
+// clipboard, then what it holds), and the commands look at every click and page choice.
+struct TClipboardFormats {
+    QHash<QString, bool> Known;
+
+    TClipboardFormats()
+    {
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] { Known.clear(); });
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                Known.clear();
+        });
+    }
+    bool Holds(const QString& format)
+    {
+        const auto known = Known.constFind(format);
+        if (known != Known.cend())
+            return *known;
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return Known[format] = data && data->hasFormat(format);
+    }
+};
+}
+
 bool (*TVhm::ClipboardHolds)(const QString& format) = [](const QString& format) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasFormat(format);
+    static TClipboardFormats formats;
+    return formats.Holds(format);
 };
 
 void TVhm::PageCommandState(THmPage& page)

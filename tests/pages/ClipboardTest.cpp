@@ -159,6 +159,31 @@ TEST_F(Clipboard, KeysMouseAndEditButtonsEndToEnd)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
 
+// The paste commands follow what the clipboard holds, also when another program puts
+// something else on it or takes it away between two looks.
+TEST_F(Clipboard, PasteFollowsWhatTheClipboardHolds)
+{
+    TVhm& v = Main();
+    Page->FormActivate(Page);
+    Page->PopSelAllClick(Page->PopSelAll);
+    ASSERT_FALSE(Page->SelList.empty());
+    const auto refresh = [&] {
+        QCoreApplication::processEvents();
+        v.EditMenuRefresh(*Page);
+        return v.TbPaste->isEnabled();
+    };
+    EXPECT_FALSE(refresh());
+    v.TbCopy->trigger();
+    EXPECT_TRUE(refresh());
+    EXPECT_TRUE(refresh()) << "asked again";
+    QGuiApplication::clipboard()->setText(QStringLiteral("a text of another program"));
+    EXPECT_FALSE(refresh());
+    v.TbCopy->trigger();
+    EXPECT_TRUE(refresh());
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(refresh());
+}
+
 TEST_F(Clipboard, ACopyIsWhatThePageWriterWrites)
 {
     Select({Obj(1), Obj(0)});
