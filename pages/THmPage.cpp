@@ -297,6 +297,9 @@ void THmPage::PaintPage(QPainter& p)
     for (int top = area.top(); top <= area.bottom(); top += band) {
         const QRect part(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
         QImage shown(part.size(), QImage::Format_RGB32);
+        // The white and the grid go into the rows at once: a pattern fill of the whole part
+        // costs the painter more than all its objects.
+        const bool background = PutBackground(shown, part, p.brushOrigin());
         {
             QPainter q(&shown);
             q.setRenderHints(p.renderHints());
@@ -305,7 +308,7 @@ void THmPage::PaintPage(QPainter& p)
             q.setBrushOrigin(p.brushOrigin());
             q.setFont(p.font());
             q.translate(-part.left(), -part.top());
-            PaintObjs(q);
+            PaintObjs(q, !background);
         }
         p.drawImage(part.topLeft(), shown);
     }
@@ -342,10 +345,40 @@ std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const
     return reach;
 }
 
-void THmPage::PaintObjs(QPainter& p)
+bool THmPage::PutBackground(QImage& picture, const QRect& part, QPointF origin) const
 {
-    p.fillRect(FCanvas->rect(), Qt::white);
-    DrawGrid(p, ClientSize());
+    const bool grid = FHost && FHost->GridShown() && Zoom > 1;
+    if (grid && (origin.x() != std::floor(origin.x()) || origin.y() != std::floor(origin.y())))
+        return false;
+    picture.fill(Qt::white);
+    if (!grid)
+        return true;
+    // One black dot at the corner of every panel pixel, as DrawGrid's tile repeats it from
+    // the pattern's origin, within the page.
+    const TPageEnv env = ProjectEnv();
+    const int w = Zoom * env.GridW(), h = Zoom * env.GridH();
+    const QRect dots = part & QRect(QPoint(0, 0), ClientSize());
+    if (dots.isEmpty() || w <= 0 || h <= 0)
+        return true;
+    const auto first = [](int from, int start, int step) {
+        const int off = ((from - start) % step + step) % step;
+        return off ? from + step - off : from;
+    };
+    const QRgb black = qRgb(0, 0, 0);
+    for (int y = first(dots.top(), int(origin.y()), h); y <= dots.bottom(); y += h) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y - part.top()));
+        for (int x = first(dots.left(), int(origin.x()), w); x <= dots.right(); x += w)
+            row[x - part.left()] = black;
+    }
+    return true;
+}
+
+void THmPage::PaintObjs(QPainter& p, bool background)
+{
+    if (background) {
+        p.fillRect(FCanvas->rect(), Qt::white);
+        DrawGrid(p, ClientSize());
+    }
     // Each object's Paint leaves the painter's state as it found it (what one changes, it
     // saves and restores itself): only the placement changes between objects.
     p.save();

@@ -283,8 +283,13 @@ private:
     // The page's part a paint on p covers when the page is put together in one picture
     // first (empty where p reaches none of it); none where p must draw the objects one by one.
     std::optional<QRect> ComposedArea(const QPainter& p) const;
-    // White, the grid and the visible objects in order.
-    void PaintObjs(QPainter& p);
+    // White, the grid and the visible objects in order; without background, the objects only.
+    void PaintObjs(QPainter& p, bool background = true);
+    // The page's white and its dot grid written straight into picture, which shows the
+    // page's part from its top left, as the painter's fills with the pattern starting at
+    // origin would leave them. False, and nothing written, where the pattern would not start
+    // on a whole pixel.
+    bool PutBackground(QImage& picture, const QRect& part, QPointF origin) const;
 
 protected:
     TPageHost& H() const;
