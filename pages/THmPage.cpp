@@ -259,9 +259,8 @@ void THmPage::DrawThumbnail()
 {
     const QSize size = ClientSize();
     Thumbnail = QImage(size, QImage::Format_RGB32);
-    Thumbnail.fill(Qt::white);
+    PutBackground(Thumbnail, QRect(QPoint(0, 0), size), QPointF(0, 0));
     QPainter p(&Thumbnail);
-    DrawGrid(p, size);
     for (const auto& o : *ObjList) {
         if (o->ObjBmp.Image().isNull())
             continue;
