@@ -322,9 +322,13 @@ std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const
     const QPaintDevice* dev = engine ? engine->paintDevice() : nullptr;
     if (!dev || engine->type() != QPaintEngine::Raster || dev->devType() != QInternal::Image)
         return {};
-    // Only onto RGB32: other formats take the raster operations of shapes their own way.
+    // Onto RGB32, or the premultiplied ARGB a window's backing store has under X: the page
+    // is put together in RGB32, which the shapes' raster operations keep opaque, and covers
+    // the part whole. Other formats take those operations their own way.
     const auto* target = static_cast<const QImage*>(dev);
-    if (target->format() != QImage::Format_RGB32 || target->devicePixelRatio() != 1.0 || p.opacity() != 1.0
+    const bool opaque = target->format() == QImage::Format_RGB32
+                        || target->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!opaque || target->devicePixelRatio() != 1.0 || p.opacity() != 1.0
         || p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return {};
     const QTransform t = p.deviceTransform();

@@ -44,9 +44,10 @@ QImage OneByOne(THmPage& page, const QSize& size, bool grid, const QRegion& clip
     return out.toImage();
 }
 
-QImage Composed(THmPage& page, const QSize& size, const QRegion& clip)
+QImage Composed(THmPage& page, const QSize& size, const QRegion& clip,
+                QImage::Format format = QImage::Format_RGB32)
 {
-    QImage out(size, QImage::Format_RGB32);
+    QImage out(size, format);
     out.fill(Qt::darkGray);
     QPainter p(&out);
     if (!clip.isEmpty())
@@ -103,6 +104,11 @@ TEST_F(PageTest, APagePutTogetherFirstShowsEveryPixelAsDrawnObjectByObject)
                     const QImage want = OneByOne(*page, size, grid, clips[c]);
                     EXPECT_TRUE(got[c] == want) << qPrintable(name) << ", clip " << c << ": "
                                                 << qPrintable(FirstDiff(got[c], want));
+                    // A window's backing store under X is premultiplied ARGB: it shows the same.
+                    const QImage argb = Composed(*page, size, clips[c], QImage::Format_ARGB32_Premultiplied)
+                                            .convertToFormat(QImage::Format_RGB32);
+                    EXPECT_TRUE(argb == want) << qPrintable(name) << ", clip " << c << ", ARGB: "
+                                              << qPrintable(FirstDiff(argb, want));
                 }
                 // The window's own paint, through the toolkit's widget painting.
                 const QImage shot = page->Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
