@@ -77,8 +77,9 @@ TKeptBox& Kept()
     return kept;
 }
 
-// A change of style or font makes the box set its layout and label up again, without the
-// caption's spacer and the label's settings: a box changed so is not used again.
+// A change of style makes the box set its layout and label up again, without the caption's
+// spacer and the label's settings, and a change of font changes the room its caption needs:
+// a box changed so is not used again.
 class TKeptBoxWatch final : public QObject {
 public:
     using QObject::QObject;
