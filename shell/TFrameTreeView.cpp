@@ -67,7 +67,9 @@ private:
         step();
         list->setAttribute(Qt::WA_UpdatesDisabled, listOff);
         setAttribute(Qt::WA_UpdatesDisabled, frameOff);
-        update(QRegion(rect()) - QRegion(list->geometry()));
+        // The border only: the scroll bars inside it look the same with or without the focus.
+        const int border = frameWidth();
+        update(QRegion(rect()) - QRegion(rect().adjusted(border, border, -border, -border)));
         if (const QModelIndex current = currentIndex(); current.isValid())
             list->update(visualRect(current));
     }

@@ -22,6 +22,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -330,10 +331,25 @@ TEST_F(PageTree, AFocusChangePaintsTheCurrentNodeAlone)
     } paints;
     QTreeWidget* t = Tree->TreeViewPage;
     t->viewport()->installEventFilter(&paints);
+    // The scroll bars look the same with or without the focus.
+    struct TBarPaints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } barPaints;
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->verticalScrollBar()->installEventFilter(&barPaints);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(t->verticalScrollBar()->isVisible());
     ASSERT_EQ(t->currentItem(), Node(1));
     const QRect current = t->visualItemRect(Node(1));
     for (const bool toTree : {true, false}) {
         paints.Painted = QRegion();
+        barPaints.Count = 0;
         if (toTree)
             t->setFocus();
         else
@@ -345,6 +361,7 @@ TEST_F(PageTree, AFocusChangePaintsTheCurrentNodeAlone)
         EXPECT_FALSE(paints.Painted.isEmpty()) << "to the tree " << toTree;
         EXPECT_TRUE(current.contains(painted)) << "to the tree " << toTree << ": " << painted.x() << ','
                                                << painted.y() << ' ' << painted.width() << 'x' << painted.height();
+        EXPECT_EQ(barPaints.Count, 0) << "to the tree " << toTree;
     }
     EXPECT_EQ(t->currentItem(), Node(1));
 }
