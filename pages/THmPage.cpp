@@ -276,7 +276,9 @@ void THmPage::DrawThumbnail()
 void THmPage::PaintPage(QPainter& p)
 {
     if (!ObjList) {
-        p.fillRect(FCanvas->rect(), Qt::white);
+        // White only where the thumbnail does not reach: it covers the page whole.
+        for (const QRect& r : QRegion(FCanvas->rect()) - QRegion(QRect(QPoint(0, 0), Thumbnail.size())))
+            p.fillRect(r, Qt::white);
         p.drawImage(0, 0, Thumbnail);
         return;
     }
