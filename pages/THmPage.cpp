@@ -37,6 +37,97 @@
 THmPage* HmPage = nullptr;
 
 namespace {
+// The most pixels a picture put together for the screen holds at once.
+constexpr int ScratchPixels = 1 << 20;
+
+// A picture of size over rows kept from one use to the next, up to ScratchPixels. Fresh
+// memory for a page's picture costs a page fault every 4 KB, more than putting the page
+// together. Good until the next call; never kept beyond it.
+QImage ScratchPicture(QSize size)
+{
+    static std::vector<QRgb> rows;
+    const size_t need = size_t(std::max(size.width(), 0)) * size_t(std::max(size.height(), 0));
+    if (need > size_t(ScratchPixels))
+        return QImage(size, QImage::Format_RGB32);
+    if (rows.size() < need)
+        rows.resize(need);
+    return QImage(reinterpret_cast<uchar*>(rows.data()), size.width(), size.height(),
+                  qsizetype(size.width()) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
+}
+
+QRgb PackedColour(bool black)
+{
+    return black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+}
+
+// White at one bit a pixel (1 black).
+QImage PackedWhite(QSize size)
+{
+    QImage mono(size, QImage::Format_Mono);
+    mono.setColorTable({PackedColour(false), PackedColour(true)});
+    mono.fill(0);
+    return mono;
+}
+
+// The picture at one bit a pixel where it is all black and white, as a page is, else a copy
+// of its own. A page window keeps its thumbnail for as long as it is open.
+QImage Packed(const QImage& picture)
+{
+    QImage mono = PackedWhite(picture.size());
+    const int width = picture.width(), height = picture.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* out = mono.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (in[x] == PackedColour(true))
+                out[x >> 3] |= uchar(0x80 >> (x & 7));
+            else if (in[x] != PackedColour(false))
+                return picture.copy();
+        }
+    }
+    return mono;
+}
+
+// The part of a Packed picture spread into the rows of picture, which shows the part from
+// its top left. The painter would take the bits one by one through the colour table, at
+// about thirty times the cost.
+void Unpack(const QImage& packed, const QRect& part, QImage& picture)
+{
+    static const auto eight = [] {
+        std::array<std::array<QRgb, 8>, 256> t{};
+        for (size_t bits = 0; bits < t.size(); ++bits)
+            for (size_t i = 0; i < 8; ++i)
+                t[bits][i] = PackedColour(bits & (0x80u >> i));
+        return t;
+    }();
+    const int end = part.left() + part.width();
+    for (int y = 0; y < part.height(); ++y) {
+        const uchar* in = packed.constScanLine(part.top() + y);
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        int x = part.left();
+        for (; x < end && (x & 7); ++x)
+            *out++ = PackedColour(in[x >> 3] & (0x80 >> (x & 7)));
+        for (; x + 8 <= end; x += 8, out += 8)
+            std::memcpy(out, eight[in[x >> 3]].data(), sizeof(eight[0]));
+        for (; x < end; ++x)
+            *out++ = PackedColour(in[x >> 3] & (0x80 >> (x & 7)));
+    }
+}
+
+// The area drawn on p a band of rows at a time, each band put together first in a scratch
+// picture by put(part, picture); bands keep the picture small for a whole page at a high zoom.
+template <class TPut>
+void DrawInBands(QPainter& p, const QRect& area, TPut&& put)
+{
+    const int band = std::max(1, ScratchPixels / std::max(area.width(), 1));
+    for (int top = area.top(); top <= area.bottom(); top += band) {
+        const QRect part(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
+        QImage shown = ScratchPicture(part.size());
+        put(part, shown);
+        p.drawImage(part.topLeft(), shown);
+    }
+}
+
 // A page larger than the window scrolls. Keys are the page's and the main window's: the
 // scroller passes them on instead of scrolling with them.
 class TPageScroller final : public QScrollArea {
@@ -97,8 +188,7 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
 
     const TPageEnv env = ProjectEnv();
     Zoom = env.DefaultZoom();
-    Thumbnail = QImage(env.PanelWidth() * env.GridW(), env.PanelHeight() * env.GridH(), QImage::Format_RGB32);
-    Thumbnail.fill(Qt::white);
+    Thumbnail = PackedWhite(QSize(env.PanelWidth() * env.GridW(), env.PanelHeight() * env.GridH()));
     FCanvas->setFixedSize(ClientSize());
 
     // The toolkit activates a window when the user clicks or switches to it; leaving it
@@ -258,28 +348,28 @@ void THmPage::DrawGrid(QPainter& p, const QSize& size) const
 void THmPage::DrawThumbnail()
 {
     const QSize size = ClientSize();
-    Thumbnail = QImage(size, QImage::Format_RGB32);
-    PutBackground(Thumbnail, QRect(QPoint(0, 0), size), QPointF(0, 0));
-    QPainter p(&Thumbnail);
-    for (const auto& o : *ObjList) {
-        if (o->ObjBmp.Image().isNull())
-            continue;
-        // Shapes only blacken what lies beneath them. Each bitmap stretched over its
-        // rectangle as the page shows it (straight into the rows, or its screen copy).
-        p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
-                                              : QPainter::CompositionMode_SourceOver);
-        p.setWorldTransform(QTransform::fromTranslate(o->Left, o->Top));
-        o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight));
+    QImage drawn = ScratchPicture(size);
+    PutBackground(drawn, QRect(QPoint(0, 0), size), QPointF(0, 0));
+    {
+        QPainter p(&drawn);
+        for (const auto& o : *ObjList) {
+            if (o->ObjBmp.Image().isNull())
+                continue;
+            // Shapes only blacken what lies beneath them. Each bitmap stretched over its
+            // rectangle as the page shows it (straight into the rows, or its screen copy).
+            p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
+                                                  : QPainter::CompositionMode_SourceOver);
+            p.setWorldTransform(QTransform::fromTranslate(o->Left, o->Top));
+            o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight));
+        }
     }
+    Thumbnail = Packed(drawn);
 }
 
 void THmPage::PaintPage(QPainter& p)
 {
     if (!ObjList) {
-        // White only where the thumbnail does not reach: it covers the page whole.
-        for (const QRect& r : QRegion(FCanvas->rect()) - QRegion(QRect(QPoint(0, 0), Thumbnail.size())))
-            p.fillRect(r, Qt::white);
-        p.drawImage(0, 0, Thumbnail);
+        PaintThumbnail(p);
         return;
     }
     const std::optional<QRect> composed = ComposedArea(p);
@@ -287,32 +377,35 @@ void THmPage::PaintPage(QPainter& p)
         PaintObjs(p);
         return;
     }
-    const QRect area = *composed;
-    if (area.isEmpty())
-        return;  // the painter reaches none of the page
     // The page is put together in one screen picture of the part being painted, where the
-    // objects draw their bitmaps straight into its rows, and that goes on the painter at once;
-    // a large part (a whole page at a high zoom) in bands of rows, to keep the picture small.
-    constexpr int Pixels = 1 << 20;
-    const int band = std::max(1, Pixels / area.width());
-    for (int top = area.top(); top <= area.bottom(); top += band) {
-        const QRect part(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
-        QImage shown(part.size(), QImage::Format_RGB32);
+    // objects draw their bitmaps straight into its rows, and that goes on the painter at once.
+    DrawInBands(p, *composed, [&](const QRect& part, QImage& shown) {
         // The white and the grid go into the rows at once: a pattern fill of the whole part
         // costs the painter more than all its objects.
         const bool background = PutBackground(shown, part, p.brushOrigin());
-        {
-            QPainter q(&shown);
-            q.setRenderHints(p.renderHints());
-            q.setPen(p.pen());
-            q.setBrush(p.brush());
-            q.setBrushOrigin(p.brushOrigin());
-            q.setFont(p.font());
-            q.translate(-part.left(), -part.top());
-            PaintObjs(q, !background);
-        }
-        p.drawImage(part.topLeft(), shown);
+        QPainter q(&shown);
+        q.setRenderHints(p.renderHints());
+        q.setPen(p.pen());
+        q.setBrush(p.brush());
+        q.setBrushOrigin(p.brushOrigin());
+        q.setFont(p.font());
+        q.translate(-part.left(), -part.top());
+        PaintObjs(q, !background);
+    });
+}
+
+void THmPage::PaintThumbnail(QPainter& p) const
+{
+    // White only where the thumbnail does not reach: it covers the page whole.
+    for (const QRect& r : QRegion(FCanvas->rect()) - QRegion(Thumbnail.rect()))
+        p.fillRect(r, Qt::white);
+    const std::optional<QRect> composed = ComposedArea(p);
+    if (!composed || Thumbnail.format() != QImage::Format_Mono) {
+        p.drawImage(0, 0, Thumbnail);
+        return;
     }
+    DrawInBands(p, *composed & Thumbnail.rect(),
+                [&](const QRect& part, QImage& shown) { Unpack(Thumbnail, part, shown); });
 }
 
 std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const

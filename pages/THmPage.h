@@ -280,6 +280,8 @@ protected:
 private:
     void CreatePgPopMm();
     void DrawThumbnail();
+    // The page's picture kept while it holds no objects, white beyond it.
+    void PaintThumbnail(QPainter& p) const;
     // The page's part a paint on p covers when the page is put together in one picture
     // first (empty where p reaches none of it); none where p must draw the objects one by one.
     std::optional<QRect> ComposedArea(const QPainter& p) const;

@@ -191,8 +191,18 @@ TEST_F(PageTest, APageThumbnailShowsEveryPixelAsThePainterStretchesTheBitmaps)
             }
             page->FormDeactivate(nullptr);
             ASSERT_FALSE(page->ObjList);
-            EXPECT_TRUE(page->Thumbnail == want) << "model " << model << ", zoom " << zoom << ": "
-                                                 << qPrintable(FirstDiff(page->Thumbnail, want));
+            // Kept at one bit a pixel: a window left open on every page holds its thumbnail.
+            EXPECT_EQ(page->Thumbnail.depth(), 1) << "model " << model << ", zoom " << zoom;
+            const QImage kept = page->Thumbnail.convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(kept == want) << "model " << model << ", zoom " << zoom << ": "
+                                      << qPrintable(FirstDiff(kept, want));
+            // And so the window shows it, whole and in a part that starts within a byte.
+            for (const QRect& r : {page->Canvas()->rect(), QRect(13, 7, 101, 50)}) {
+                const QImage shown = page->Canvas()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+                EXPECT_TRUE(shown == want.copy(r)) << "model " << model << ", zoom " << zoom << ", shown "
+                                                   << r.x() << "," << r.y() << ": "
+                                                   << qPrintable(FirstDiff(shown, want.copy(r)));
+            }
             Main().PgFormList.removeAll(page);
             delete page;
             Main().PgDataList.clear();
