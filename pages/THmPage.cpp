@@ -60,6 +60,12 @@ QRgb PackedColour(bool black)
     return black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
 }
 
+// Pixel x's bit in its byte of a one-bit row (the first pixel the highest bit).
+uchar PackedBit(int x)
+{
+    return uchar(0x80 >> (x & 7));
+}
+
 // White at one bit a pixel (1 black).
 QImage PackedWhite(QSize size)
 {
@@ -80,7 +86,7 @@ QImage Packed(const QImage& picture)
         uchar* out = mono.scanLine(y);
         for (int x = 0; x < width; ++x) {
             if (in[x] == PackedColour(true))
-                out[x >> 3] |= uchar(0x80 >> (x & 7));
+                out[x >> 3] |= PackedBit(x);
             else if (in[x] != PackedColour(false))
                 return picture.copy();
         }
@@ -97,20 +103,21 @@ void Unpack(const QImage& packed, const QRect& part, QImage& picture)
         std::array<std::array<QRgb, 8>, 256> t{};
         for (size_t bits = 0; bits < t.size(); ++bits)
             for (size_t i = 0; i < 8; ++i)
-                t[bits][i] = PackedColour(bits & (0x80u >> i));
+                t[bits][i] = PackedColour(bits & PackedBit(int(i)));
         return t;
     }();
     const int end = part.left() + part.width();
     for (int y = 0; y < part.height(); ++y) {
         const uchar* in = packed.constScanLine(part.top() + y);
         auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const auto one = [in](int x) { return PackedColour(in[x >> 3] & PackedBit(x)); };
         int x = part.left();
         for (; x < end && (x & 7); ++x)
-            *out++ = PackedColour(in[x >> 3] & (0x80 >> (x & 7)));
+            *out++ = one(x);
         for (; x + 8 <= end; x += 8, out += 8)
             std::memcpy(out, eight[in[x >> 3]].data(), sizeof(eight[0]));
         for (; x < end; ++x)
-            *out++ = PackedColour(in[x >> 3] & (0x80 >> (x & 7)));
+            *out++ = one(x);
     }
 }
 
