@@ -42,6 +42,10 @@ TFrmUserLevel::TFrmUserLevel(QWidget* owner, TFrmUserLevelLogic::TEnv env) : QDi
     }
     grid->setColumnMinimumWidth(3, 24);
     top->addLayout(grid);
+    // The mask lets a password be shorter than six digits: the dialog says how it is kept.
+    QLabel* pad = Label(this, "LabPad");
+    pad->setWordWrap(true);
+    top->addWidget(pad);
     top->addLayout(OkCancelRow(this, BtnOK, "BtnOK", BtnCancel, "BtnCancel"));
 
     FBinder.Bind(this, FLogic.Controls());
