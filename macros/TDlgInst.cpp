@@ -79,6 +79,7 @@ bool RunDevRef(QWidget* owner, TInstPick& pick, const TMarcoHost& host)
     pick.DevNum = logic.DevNum_Txt.Text;
     pick.ConstChosen = logic.ConstChosen(pick.Slot);
     pick.PlcChosen = logic.PlcChosen();
+    pick.Hex = logic.ConstFormat() == 2;
     return true;
 }
 
@@ -601,6 +602,14 @@ void TDlgInst::BtnDev0Click(QObject* Sender)
     const TPicker& hook = PickerHook();
     const bool ok = hook ? hook(this, pick) : FEditor && RunDevRef(this, pick, FEditor->Host());
     QLineEdit* edit = edtVal[size_t(op)];
+    if (ok && pick.MemChoice == 2 && pick.Hex) {
+        // A macro line takes decimal constants only: the picker's hexadecimal one is
+        // written as the number it stands for.
+        bool num = false;
+        const qulonglong v = pick.AddrText.trimmed().toULongLong(&num, 16);
+        if (num)
+            pick.AddrText = pick.DevNum = QString::number(v);
+    }
     if (ok) {
         OpStation[size_t(op)] = pick.Station;
         OpPort[size_t(op)] = pick.PortIndex;

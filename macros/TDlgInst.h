@@ -31,6 +31,7 @@ struct TInstPick {
     QString DevNum;
     bool ConstChosen = false;
     bool PlcChosen = false;
+    bool Hex = false;        // back from a confirmed pick: the constant was given in hexadecimal
     // Back from a confirmed pick: the port's and the station's texts as shown.
     QString PortText;
     QString StationText;

@@ -257,9 +257,15 @@ TDlgMarco::TDlgMarco(TMarcoHost& host, bool sysMacro, QWidget* owner)
         if (!FRefreshing && item->column() == 1)
             Logic.Lines[item->row()] = item->text();
     });
-    connect(sgMarco, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+    connect(sgMarco, &QTableWidget::currentCellChanged, this, [this](int row, int col, int prevRow) {
         if (FRefreshing || row < 0)
             return;
+        // Leaving a row checks the text as a click does: a click while the row's editor is
+        // open moves the current cell without a click signal.
+        if (prevRow >= 0 && row != prevRow) {
+            sgMarcoClick(sgMarco);
+            return;
+        }
         Logic.SelectRow(row);
         Logic.UpdateCommands();
         if (col == 1)

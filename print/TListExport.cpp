@@ -1,12 +1,13 @@
 #include "print/TListExport.h"
 
+#include "appui/TLangHost.h"
 #include "platform/CodePage.h"
 #include "platform/TSafeFile.h"
 #include "platform/TXlsxWriter.h"
 
 namespace TListExport {
 
-QByteArray TextBytes(const std::vector<QStringList>& rows, int cols)
+QByteArray TextBytes(const std::vector<QStringList>& rows, int cols, int langIndex)
 {
     const QString dashes(DashCount, QLatin1Char('-'));
     const QString crlf = QStringLiteral("\r\n");
@@ -19,7 +20,32 @@ QByteArray TextBytes(const std::vector<QStringList>& rows, int cols)
     }
     // The closing line has no line end.
     text += dashes;
-    return CodePage::ToLegacy(text);
+    const QString page = TextCodePage(text, langIndex);
+    if (page.isEmpty())
+        return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    return CodePage::ToCodePage(text, page);
+}
+
+QByteArray TextBytes(const std::vector<QStringList>& rows, int cols)
+{
+    return TextBytes(rows, cols, TLangHost::LangIndex());
+}
+
+QString TextCodePage(const QString& text, int langIndex)
+{
+    static const char* const LangPages[] = {"CP950", "CP936", "CP1252", "CP1251"};
+    const auto holds = [&text](const QString& page) {
+        return CodePage::FromCodePage(CodePage::ToCodePage(text, page), page) == text;
+    };
+    const QString legacy = CodePage::LegacyName();
+    if (holds(legacy))
+        return legacy;
+    if (langIndex >= 0 && langIndex < 4) {
+        const QString lang = QString::fromLatin1(LangPages[langIndex]);
+        if (lang != legacy && holds(lang))
+            return lang;
+    }
+    return {};
 }
 
 std::vector<std::vector<QString>> SheetCells(const std::vector<QStringList>& rows, int cols)

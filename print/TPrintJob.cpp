@@ -8,10 +8,18 @@
 #include <QDir>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
 
 namespace {
 constexpr int MsgPrinterNotStarted = 820;
 constexpr int MsgNotWritten = 632;
+constexpr int MsgNothingToPrint = 821;
+
+// A job to a file of the printer goes through the PDF writer here, not the printer.
+bool ToPdfFile(const QPrinter* printer)
+{
+    return printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty();
+}
 
 // The PDF writer of the printer's file, with the printer's paper, resolution and names.
 bool PaintPdf(const QPrinter& printer, const std::function<bool(QPagedPaintDevice&)>& paint, QByteArray& out)
@@ -28,11 +36,39 @@ bool PaintPdf(const QPrinter& printer, const std::function<bool(QPagedPaintDevic
 }
 }
 
+std::vector<int> TSheetOrder::Sheets(int from, int to) const
+{
+    std::vector<int> run;
+    for (int s = from; s >= 1 && s <= to; ++s)
+        run.push_back(s);
+    if (Reverse)
+        std::reverse(run.begin(), run.end());
+    const int copies = std::clamp(Copies, 1, 999);
+    std::vector<int> out;
+    out.reserve(run.size() * size_t(copies));
+    if (Collate) {
+        for (int c = 0; c < copies; ++c)
+            out.insert(out.end(), run.begin(), run.end());
+    } else {
+        for (int s : run)
+            out.insert(out.end(), size_t(copies), s);
+    }
+    return out;
+}
+
+TSheetOrder JobSheetOrder(const QPagedPaintDevice& device)
+{
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    if (!ToPdfFile(printer))
+        return {};
+    return {printer->copyCount(), printer->collateCopies(), printer->pageOrder() == QPrinter::LastPageFirst};
+}
+
 bool RunPrintJob(QPagedPaintDevice& device, const std::function<bool(QPagedPaintDevice&)>& paint)
 {
     auto* printer = dynamic_cast<QPrinter*>(&device);
     const QString file = printer ? printer->outputFileName() : QString();
-    if (!printer || printer->outputFormat() != QPrinter::PdfFormat || file.isEmpty()) {
+    if (!ToPdfFile(printer)) {
         if (paint(device))
             return true;
         ShowMsg(MsgPrinterNotStarted);
@@ -43,8 +79,12 @@ bool RunPrintJob(QPagedPaintDevice& device, const std::function<bool(QPagedPaint
         ShowMsg(MsgPrinterNotStarted);
         return false;
     }
-    // No sheet to print: no file, as a printer would print nothing.
-    if (bytes.isEmpty() || TSafeFile::Write(file, bytes))
+    // No sheet painted: no file, and the old one stays.
+    if (bytes.isEmpty()) {
+        ShowMsg(MsgNothingToPrint);
+        return false;
+    }
+    if (TSafeFile::Write(file, bytes))
         return true;
     UiSeams::MessageBox(WithWriteCause(MsgText(MsgNotWritten).arg(QDir::toNativeSeparators(file)),
                                        TSafeFile::LastError()));

@@ -10,6 +10,7 @@
 #include "pages/TObjRefs.h"
 #include "pages/TPrntmp.h"
 #include "print/TPrintPage.h"
+#include "projsettings/TPgJumpLogic.h"
 #include "project/TPgJumpRec.h"
 
 #include <QFontDatabase>
@@ -98,14 +99,11 @@ QStringList TPrnViewLogic::ObjInfoLines(TKivObj& obj) const
 
 QString TPrnViewLogic::PgJumpLine(const TPgJumpRec& rec) const
 {
-    const bool bit = rec.Kind == 0;
-    const QString addr = FEnv.Page.Dev ? FEnv.Page.Dev->StoredAddrTxt(rec.Addr, bit ? 0 : 1, rec.MemFlag != 0,
+    // The condition reads as the page-change dialog lists it, the address in the kind it stores.
+    const QString addr = FEnv.Page.Dev ? FEnv.Page.Dev->StoredAddrTxt(rec.Addr, rec.Kind / 16, rec.MemFlag != 0,
                                                                       rec.NameFlag != 0, rec.Bit, rec.ValLen & 0x0F)
                                        : QString();
-    const QString jump = QStringLiteral(" Jump To Page:") + QString::number(rec.TargetPg);
-    if (bit)
-        return addr + (rec.OnOff ? QStringLiteral(" == ON") : QStringLiteral(" == OFF")) + jump;
-    return addr + QStringLiteral(" == ") + QString::number(rec.CmpVal) + jump;
+    return addr + TPgJumpLogic::CondText(rec) + QStringLiteral(" Jump To Page:") + QString::number(rec.TargetPg);
 }
 
 // ---- Sheets and logical pages ------------------------------------------------------------
@@ -168,16 +166,18 @@ QImage TPrnViewLogic::PreviewImage()
 
 bool TPrnViewLogic::PrintAll(QPagedPaintDevice& printer)
 {
-    if (FromSheet < 1 || ToSheet < FromSheet)
+    const std::vector<int> sheets = Order.Sheets(FromSheet, ToSheet);
+    if (sheets.empty())
         return true;
     QPainter p;
     if (!p.begin(&printer))
         return false;
-    CurSheet = FromSheet;
-    DrawSheet(p);
-    while (CurSheet < ToSheet) {
-        printer.newPage();
-        NextSheet();
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        CurSheet = sheets[i];
+        CurY = 0;
+        p.setWorldTransform(QTransform::fromScale(Fit, Fit));
         DrawSheet(p);
     }
     return p.end();

@@ -206,6 +206,25 @@ void TPrnSet::EnableControls(bool on)
         w->setEnabled(on);
 }
 
+bool TPrnSet::PrintView(TPrnViewLogic& view, const std::function<void(bool)>& enable)
+{
+    // Settings that give no sheet print nothing: the dialog stays for another choice.
+    if (view.SheetCount() == 0) {
+        ShowMsg(MsgNothingToPrint);
+        return false;
+    }
+    int from = 0, to = 0;
+    if (!RunPrnDlg(view.SheetCount(), from, to))
+        return false;
+    enable(false);
+    view.FromSheet = from;
+    view.ToSheet = to;
+    view.Order = JobSheetOrder(*FPrinter);
+    const bool printed = RunPrintJob(*FPrinter, [&view](QPagedPaintDevice& d) { return view.PrintAll(d); });
+    enable(true);
+    return printed;
+}
+
 void TPrnSet::PrintBtnClick()
 {
     TPrnViewLogic view(FEnv, Settings());
@@ -214,15 +233,7 @@ void TPrnSet::PrintBtnClick()
     view.SetupPrinter(*FPrinter);
     view.CountPages();
     view.CurSheet = 1;
-    int from = 0, to = 0;
-    if (RunPrnDlg(view.SheetCount(), from, to)) {
-        EnableControls(false);
-        view.FromSheet = from;
-        view.ToSheet = to;
-        const bool printed = RunPrintJob(*FPrinter, [&view](QPagedPaintDevice& d) { return view.PrintAll(d); });
-        EnableControls(true);
-        if (printed)
-            accept();
-    }
+    if (PrintView(view, [this](bool on) { EnableControls(on); }))
+        accept();
     view.FreePageData();
 }

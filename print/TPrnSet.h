@@ -2,6 +2,7 @@
 #include "print/TPrintEnv.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -9,6 +10,7 @@ class QGroupBox;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
+class TPrnViewLogic;
 
 // The print settings dialog: what of the project is printed (mode, check boxes, logical
 // pages a sheet) and whether it is previewed first or printed at once. Every preview or
@@ -47,6 +49,11 @@ public:
     // Asks for the printer, the sheet range and the copies; false when cancelled. from and
     // to come back within 1 .. sheets.
     bool RunPrnDlg(int sheets, int& from, int& to);
+    // The print of a counted view on the printer: "nothing to print" when it has no sheet,
+    // else the print dialog, then the sheets with enable(false) around the job. True only
+    // when the sheets were printed.
+    bool PrintView(TPrnViewLogic& view, const std::function<void(bool)>& enable);
+    static constexpr int MsgNothingToPrint = 821;
 
     void FormShow();
     void CancelBtnClick();

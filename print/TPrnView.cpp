@@ -3,7 +3,6 @@
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "platform/ui/TUpDown.h"
-#include "print/TPrintJob.h"
 #include "print/TPrnSet.h"
 
 #include <QHBoxLayout>
@@ -156,16 +155,10 @@ void TPrnView::PrnBtnClick()
     FLogic.CurSheet = 1;
     FLogic.SetupPrinter(FPrinter);
     FLogic.CountPages();
-    int from = 0, to = 0;
-    if (FOwner && FOwner->RunPrnDlg(FLogic.SheetCount(), from, to)) {
-        EnableButtons(false);
-        FLogic.FromSheet = from;
-        FLogic.ToSheet = to;
-        if (RunPrintJob(FPrinter, [this](QPagedPaintDevice& d) { return FLogic.PrintAll(d); })) {
-            FLogic.FreePageData();
-            accept();
-            return;
-        }
+    if (FOwner && FOwner->PrintView(FLogic, [this](bool on) { EnableButtons(on); })) {
+        FLogic.FreePageData();
+        accept();
+        return;
     }
     // Back to the preview as it was.
     FLogic.SetPreviewGeometry();

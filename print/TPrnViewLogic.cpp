@@ -42,6 +42,7 @@ bool PrnWide(int pagesPerSheet)
 void TPrnViewLogic::SetPreviewGeometry()
 {
     FPrinterPage = {};
+    Fit = 1;
     SheetWidth = PrnWide(PagesPerSheet) ? 540 : 360;
     SheetHeight = PrnWide(PagesPerSheet) ? 360 : 540;
     PageWidth = 360;
@@ -60,8 +61,13 @@ void TPrnViewLogic::SetPrinterGeometry(QSize page)
     SheetHeight = PrnWide(n) ? 2160 : 3240;
     PageWidth = 2160;
     PageHeight = 3240;
-    OffsetX = (page.width() - SheetWidth) / 2;
-    OffsetY = (page.height() - SheetHeight) / 2;
+    // A page smaller than the sheet (A5) takes the whole sheet scaled down, never a cut one;
+    // the offsets centre it in the sheet's units.
+    Fit = page.width() > 0 && page.height() > 0
+              ? std::min({1.0, double(page.width()) / SheetWidth, double(page.height()) / SheetHeight})
+              : 1.0;
+    OffsetX = int((page.width() / Fit - SheetWidth) / 2);
+    OffsetY = int((page.height() / Fit - SheetHeight) / 2);
     LineStep = (90 / n) * n;
     LeftMargin = Margin = (60 / n) * n;
     SetScaleAndPicture(6.0 / n * PrnDefaultPageSize(FEnv.Page) * PrnModelFactor(FEnv.Page));

@@ -1,5 +1,6 @@
 #pragma once
 #include "print/TPrintEnv.h"
+#include "print/TPrintJob.h"
 
 #include <QImage>
 #include <QRect>
@@ -69,6 +70,8 @@ public:
     int StartBreak = 0;
     int LineStep = 0;
     int LeftMargin = 0;
+    double Fit = 1;           // the sheet's scale on a printer page smaller than the sheet
+    TSheetOrder Order;        // copies and order that PrintAll makes
 
     const TPrnSettings& Settings() const { return FSet; }
 
@@ -78,7 +81,7 @@ public:
     // The printer's orientation for PagesPerSheet, then the printer geometry on its page.
     void SetupPrinter(QPagedPaintDevice& printer);
     // The printer geometry on a page of the given size at Dpi: the 2160 x 3240 sheet (3240 x
-    // 2160 in landscape) centred on it.
+    // 2160 in landscape) centred on it, scaled down by Fit to a smaller page.
     void SetPrinterGeometry(QSize page);
     static constexpr int Dpi = 300;
     // Cell i of the sheet; sets ScaleNum and ScaleDen.
@@ -112,8 +115,8 @@ public:
     void DrawSheet(QPainter& p);
     // A white preview image of the sheet's size with sheet CurSheet drawn on it.
     QImage PreviewImage();
-    // Sheets FromSheet .. ToSheet, one printer page each. False when the device cannot be
-    // painted on (nothing printed).
+    // Sheets FromSheet .. ToSheet in the copies and order of Order, one printer page each.
+    // False when the device cannot be painted on (nothing printed).
     bool PrintAll(QPagedPaintDevice& printer);
 
     // The hosted page index (the start-up page is 0), decoded at panel size.

@@ -228,13 +228,47 @@ TDlgMsg TFrmParaSetLogic::CheckBlock(bool read)
     if (!b.Chk.Checked)
         return {};
     TDeviceInfo* dev = FEnv.Dev;
-    const auto refuse = [this](const TCtlState& label) { return TDlgMsg{17, label.Text + Msg(17)}; };
-    if (!dev || !DlgDev::DevAddrCheck(*dev, b.Addr.Text.trimmed(), 16, 0, b.Ref.DevChk, b.Ref.MemType))
-        return refuse(b.LabAddr);
+    // The field's caption stands on a line of its own above the message.
+    const auto refuse = [this](const TCtlState& label, int n, const QString& text) {
+        return TDlgMsg{n, label.Text + u'\n' + text};
+    };
+    const int words = std::clamp(b.Len.Index, 0, MaxLen - MinLen) + MinLen;
+    const QString addr = b.Addr.Text.trimmed(), end = b.End.Text.trimmed();
+    if (!dev || !DlgDev::DevAddrCheck(*dev, addr, 16, 0, b.Ref.DevChk, b.Ref.MemType))
+        return refuse(b.LabAddr, 17, Msg(17));
     const bool six = Model() == 6;
-    if (!DlgDev::DevAddrCheck(*dev, b.End.Text.trimmed(), 16, 0, six ? b.Ref.DevChk : 1, six ? b.Ref.MemType : 1))
-        return refuse(b.LabEnd);
+    const bool endChk = six ? b.Ref.DevChk : true, endMem = six ? b.Ref.MemType : true;
+    if (!DlgDev::DevAddrCheck(*dev, end, 16, 0, endChk, endMem))
+        return refuse(b.LabEnd, 17, Msg(17));
+    // The panel copies every word of the block: the last must lie where the first does.
+    if (!BlockFits(*dev, addr, words, b.Ref.DevChk, b.Ref.MemType))
+        return refuse(b.LabAddr, MsgPastEnd, Msg(MsgPastEnd).arg(words));
+    if (!BlockFits(*dev, end, words, endChk, endMem))
+        return refuse(b.LabEnd, MsgPastEnd, Msg(MsgPastEnd).arg(words));
     return {};
+}
+
+bool TFrmParaSetLogic::BlockFits(TDeviceInfo& dev, const QString& text, int words, bool devChk, bool memType)
+{
+    // A raw controller address is taken as it stands.
+    if (DlgDev::RawText(dev, text) && !memType)
+        return true;
+    qint32 addr = DlgDev::DevTxtToAddr(dev, text, 16, 0, devChk, memType);
+    qint32 stride = 0;
+    int bit = 0;
+    for (int i = 1; i < words; ++i) {
+        // The step wraps or jumps to another range at a range's end: the stride changes.
+        const qint32 next = dev.NextDevAddr(addr, 1, memType, devChk, bit, 0);
+        const qint64 step = qint64(next) - addr;
+        if (step <= 0 || (stride != 0 && step != stride))
+            return false;
+        stride = qint32(step);
+        addr = next;
+        const QString t = DlgDev::AddrToDevTxt(dev, addr, 1, 0, 0, devChk, memType);
+        if (t.isEmpty() || !DlgDev::DevAddrCheck(dev, t, 16, 0, devChk, memType))
+            return false;
+    }
+    return true;
 }
 
 void TFrmParaSetLogic::StoreBlock(bool read, TBlkRWRec& rec)

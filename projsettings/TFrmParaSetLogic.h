@@ -56,10 +56,16 @@ public:
     void RefPreset(int tag, TDevRefLogic& p) const;
     void RefTake(int tag, const TDevRefLogic& p);
 
-    // The first refusal (17, prefixed by the field's caption for a block), or none. A
+    // The first refusal (17, or MsgPastEnd for a block that runs past its range's end, under
+    // the field's caption for a block), or none. A
     // declined question refuses without a message: Stored tells whether OK wrote back.
     TDlgMsg BtnOKClick();
     bool Stored = false;
+    static constexpr int MsgPastEnd = 822;
+
+    // Whether a block of words from the address text stays in the device range (or panel
+    // memory) where it starts, each word a valid word address of the check.
+    static bool BlockFits(TDeviceInfo& dev, const QString& text, int words, bool devChk, bool memType);
 
     const TParaSetEnv& Env() const { return FEnv; }
     int Model() const { return FEnv.PanelModel & 0x0F; }

@@ -1,6 +1,7 @@
 #include "projsettings/TFrmUserLevel.h"
 
 #include "appui/TLangHost.h"
+#include "appui/TextFit.h"
 #include "objdialogs/DlgWidgets.h"
 
 #include <QComboBox>
@@ -42,6 +43,8 @@ TFrmUserLevel::TFrmUserLevel(QWidget* owner, TFrmUserLevelLogic::TEnv env) : QDi
     }
     grid->setColumnMinimumWidth(3, 24);
     top->addLayout(grid);
+    // The mask lets a password be shorter than six digits: the dialog says how it is kept.
+    top->addWidget(Label(this, "LabPad"));
     top->addLayout(OkCancelRow(this, BtnOK, "BtnOK", BtnCancel, "BtnCancel"));
 
     FBinder.Bind(this, FLogic.Controls());
@@ -63,6 +66,8 @@ void TFrmUserLevel::FormShow(QObject*)
     ApplyLanguageFile(this, TLangHost::LangIndex());
     FLogic.FormShow();
     FBinder.Push();
+    // The note under the passwords came with the language file: the window takes its width.
+    TextFit::FitWindow(this, size());
 }
 
 void TFrmUserLevel::BtnOKClick(QObject*)

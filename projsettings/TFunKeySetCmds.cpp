@@ -141,8 +141,13 @@ TDlgMsg TFunKeySetLogic::SetBtnClick()
         n.RdCheck = DevRd_Chk.Checked ? 1 : 0;
         n.ValA = std::max(0, rgRcp.Index);
     } else if (t == 13) {
-        if (LineCnt < 1)
+        // What the edit shows is what is stored: a typed count outside the spinner's range
+        // is refused, not replaced by the spinner's position.
+        bool typed = false;
+        const int lines = edtLineCnt.Text.trimmed().toInt(&typed);
+        if (!typed || lines < 1 || lines > Rules.LineMax)
             return Refuse(229);
+        LineCnt = lines;
         n.ValA = std::max(0, cdScroll.Index);
         n.ValB = LineCnt;
     }

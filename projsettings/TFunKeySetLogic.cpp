@@ -208,7 +208,8 @@ void TFunKeySetLogic::FormShow()
     GridFill();
     if (FEnv.Dev)
         Wr.MemType = Rd.MemType = Call.MemType = FEnv.Dev->AddrMode != 0 ? 1 : 0;
-    FunKey_Grid.Index = 0;
+    // The grid opens on the row its filling ended on: the last key in use, else the first.
+    FunKey_Grid.Index = std::max(0, FunKey_Grid.Index);
     FunKey_GridClick();
 }
 

@@ -100,18 +100,20 @@ QString TPgJumpLogic::AddrText(const TPgJumpRec& r, int kind) const
     return DlgDev::AddrToDevTxt(*FEnv.Dev, r.Addr, kind, r.ValLen & 0x0F, r.Bit, r.NameFlag, r.MemFlag);
 }
 
+QString TPgJumpLogic::CondText(const TPgJumpRec& r)
+{
+    if (r.Kind == 0)
+        return r.OnOff ? QStringLiteral(" == ON") : QStringLiteral(" == OFF");
+    QString t = u' ' + CmpTexts().value(r.CmpOp) + u' ';
+    const int type = r.ValType & 0x0F;
+    if (type < 4)
+        t += QLatin1String(ValWraps[type]) + ValToTxt(quint32(r.CmpVal), type, r.ValLen & 0x0F) + u')';
+    return t;
+}
+
 QString TPgJumpLogic::PgJmpToText(const TPgJumpRec& r) const
 {
-    QString t = AddrText(r, r.Kind / 16);
-    if (r.Kind == 0) {
-        t += r.OnOff ? QStringLiteral(" == ON") : QStringLiteral(" == OFF");
-    } else {
-        t += u' ' + CmpTexts().value(r.CmpOp) + u' ';
-        const int type = r.ValType & 0x0F;
-        if (type < 4)
-            t += QLatin1String(ValWraps[type]) + ValToTxt(quint32(r.CmpVal), type, r.ValLen & 0x0F) + u')';
-    }
-    return t + QStringLiteral(" Jump To Pg.") + QString::number(r.TargetPg);
+    return AddrText(r, r.Kind / 16) + CondText(r) + QStringLiteral(" Jump To Pg.") + QString::number(r.TargetPg);
 }
 
 void TPgJumpLogic::RowText(int row)

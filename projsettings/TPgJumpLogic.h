@@ -88,6 +88,8 @@ public:
     void SelectRow(int row);
     // The list text of a condition.
     QString PgJmpToText(const TPgJumpRec& r) const;
+    // What follows the address in that text: the state, or the comparison and its value.
+    static QString CondText(const TPgJumpRec& r);
     int Kind() const;  // 0 bit, 16 value, 32 LSB from the radio buttons
     const TPgJumpEnv& Env() const { return FEnv; }
 

@@ -33,8 +33,11 @@ void RegisterPrintMakers(TVhm&)
     };
 }
 
-void TVhm::MmPrintmmPgClick(QObject*)
+void TVhm::MmPrintmmPgClick(QObject* Sender)
 {
+    // The menu item prints the project's pages in every mode; the tool button, whose hint
+    // says which, prints the start-up screen while that is edited.
+    const bool startPage = EditMode == 1 && Sender == TbPrint;
     if (EditMode == 3) {
         TbPrint->setToolTip(MmPrintmmPg->text().remove(QLatin1Char('&')));
         if (HmPage && Modified)
@@ -45,7 +48,7 @@ void TVhm::MmPrintmmPgClick(QObject*)
             return;
     }
     if (PrnSetMaker)
-        PrnSetMaker(*this, EditMode == 1 ? 1 : 3);
+        PrnSetMaker(*this, startPage ? 1 : 3);
 }
 
 void TVhm::MmPrintStartPgClick(QObject*)

@@ -170,6 +170,99 @@ TEST_F(MacroView, OperandButtonsOpenTheAddressPicker)
     UiSeams::ResetHooks();
 }
 
+// Moving to another row checks the macro, also when the row's in-cell editor is open and the
+// click lands on the new row (where the next editor opens under the mouse).
+TEST_F(MacroView, GridChecksOnTheRowChangeAsShown)
+{
+    TFakeMarcoHost host;
+    host.MsgFn = [](int n) { return TLangHost::Msg(n); };
+    TDlgMarcoLogic::SubFiles.Clear();
+    TDlgMarco dlg(host, false);
+    dlg.Logic.SetLines({"MOV 5 @V1", "END"});
+    dlg.show();
+    QCoreApplication::processEvents();
+    const auto editor = [&]() -> QLineEdit* {
+        for (QLineEdit* e : dlg.sgMarco->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    const auto clickRow = [&](int row) {
+        const QRect cell = dlg.sgMarco->visualItemRect(dlg.sgMarco->item(row, 1));
+        QTest::mouseClick(dlg.sgMarco->viewport(), Qt::LeftButton, {}, cell.center());
+        QCoreApplication::processEvents();
+    };
+    clickRow(0);
+    QLineEdit* e = editor();
+    ASSERT_NE(e, nullptr) << "the row's editor opens";
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("bogus line"));
+    EXPECT_FALSE(dlg.PanelErr->isVisible());
+    clickRow(3);
+    EXPECT_EQ(dlg.Logic.Row, 3);
+    EXPECT_EQ(dlg.sgMarco->item(0, 1)->text(), "BOGUS LINE");
+    EXPECT_TRUE(dlg.PanelErr->isVisible());
+    ASSERT_GE(dlg.lsbErr->count(), 1);
+    EXPECT_TRUE(dlg.lsbErr->item(0)->text().startsWith("[Marco Error](Line 0): ")) << dlg.lsbErr->item(0)->text().toStdString();
+
+    // The arrow key in the editor moves the row and checks as well.
+    clickRow(0);
+    e = editor();
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("MOV 6 @V1"));
+    QTest::keyClick(e, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.Logic.Row, 1);
+    EXPECT_FALSE(dlg.PanelErr->isVisible()) << "the mended line checks clean";
+}
+
+// A constant given in hexadecimal in the picker goes into the line as the decimal number the
+// macro language reads ("ADD @V2047 255 @V100", not "FF"), and the next pick opens on it.
+TEST_F(MacroView, HexadecimalConstantConvertedAsShown)
+{
+    TFakeMarcoHost host;
+    host.Model = 7;
+    host.MsgFn = [](int n) { return TLangHost::Msg(n); };
+    TDlgMarcoLogic editor(host);
+    TDlgInst dlg(&editor);
+    dlg.FormShow(&dlg);
+    dlg.InstItemClick(0, 0);  // ADD
+    dlg.edtVal[0]->setText(QStringLiteral("@V2047"));
+    dlg.edtVal[2]->setText(QStringLiteral("@V100"));
+    QString opened;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* picker = qobject_cast<TDevRefDlg*>(&d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        d.show();
+        opened = picker->DevNum_Txt->text();
+        const auto radios = picker->GPMemType->findChildren<QRadioButton*>();
+        EXPECT_FALSE(radios.isEmpty());
+        if (!radios.isEmpty())
+            radios.last()->click();  // the constant
+        EXPECT_TRUE(picker->chkBoxHex->isEnabled());
+        picker->chkBoxHex->setChecked(true);
+        picker->DevNum_Txt->setText(QStringLiteral("FF"));
+        picker->OkBtn->click();
+        d.hide();
+        return d.result();
+    });
+    dlg.BtnDev0Click(dlg.BtnDev[1]);
+    EXPECT_EQ(dlg.edtVal[1]->text(), "255");
+    EXPECT_EQ(dlg.edtMarcoList->text().simplified(), "ADD @V2047 255 @V100");
+    // The picker opens again on the number as it now stands in the line.
+    dlg.BtnDev0Click(dlg.BtnDev[1]);
+    EXPECT_EQ(opened, "255");
+    EXPECT_EQ(dlg.edtVal[1]->text(), "255");
+    // The line passes the macro check.
+    editor.SetLines({dlg.edtMarcoList->text(), QStringLiteral("END")});
+    editor.NeedsCheck = true;
+    editor.CheckText();
+    EXPECT_TRUE(editor.ErrList.isEmpty()) << editor.ErrList.join(u'\n').toStdString();
+    UiSeams::ResetHooks();
+}
+
 // The editor's instruction command opens a fresh dialog on its rows; every change the
 // dialog makes is in the grid when it closes.
 TEST_F(MacroView, InstructionCommandOpensTheDialogOnTheRows)

@@ -1,6 +1,7 @@
 #include "PagePropFixture.h"
 
 #include "pages/TImagePage.h"
+#include "platform/CodePage.h"
 #include "print/TListExport.h"
 #include "print/TSaveAsDlg.h"
 #include "print/TShowPagePropDlg.h"
@@ -205,6 +206,57 @@ TEST(ListExport, TextLayoutByteForByte)
     EXPECT_TRUE(two.contains("\r\nH4 = 1000\r\n"));
     EXPECT_FALSE(two.endsWith('\n'));
     qunsetenv("KIVEDIT_CODEPAGE");
+}
+
+// Under each of the four languages on a system whose code page is CP1252, the text file
+// keeps every character of the listing: in the system's code page when it holds them, else
+// in the language's, else in UTF-8 behind a byte-order mark.
+TEST(ListExport, TextUnderEveryLanguageAsShown)
+{
+    const QByteArray old = qgetenv("KIVEDIT_CODEPAGE");
+    qputenv("KIVEDIT_CODEPAGE", "CP1252");
+    struct TCase {
+        int Lang;
+        QString Text;
+        const char* Page;  // nullptr: UTF-8 with a byte-order mark
+    };
+    const TCase cases[] = {
+        {0, QStringLiteral("換頁條件 Page 1"), "CP950"},
+        {1, QStringLiteral("换页条件 Page 1"), "CP936"},
+        {2, QStringLiteral("Seite ändern ÿ"), "CP1252"},
+        {3, QStringLiteral("Смена страницы"), "CP1251"},
+        {0, QStringLiteral("Page change"), "CP1252"},           // what the system's page holds stays there
+        {0, QStringLiteral("換頁條件 / Смена"), nullptr},         // no single code page holds both
+        {2, QStringLiteral("換頁條件"), nullptr},                 // Chinese texts under English
+        {3, QStringLiteral("换页条件"), nullptr},
+    };
+    QStringList head(16, QString());
+    for (int c = 1; c < 16; ++c)
+        head[c] = QStringLiteral("H%1").arg(c);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Lang << " " << c.Text.toStdString());
+        QStringList item(16, QString());
+        item[1] = c.Text;
+        item[2] = QStringLiteral("D100");
+        const QByteArray bytes = TListExport::TextBytes({head, item}, 16, c.Lang);
+        const QByteArray bom("\xEF\xBB\xBF");
+        QString read;
+        if (c.Page) {
+            EXPECT_EQ(TListExport::TextCodePage(c.Text, c.Lang), QLatin1String(c.Page));
+            EXPECT_FALSE(bytes.startsWith(bom));
+            read = CodePage::FromCodePage(bytes, QLatin1String(c.Page));
+        } else {
+            ASSERT_TRUE(bytes.startsWith(bom));
+            read = QString::fromUtf8(bytes.mid(3));
+        }
+        EXPECT_TRUE(read.contains(QStringLiteral("\r\nH1 = ") + c.Text + QStringLiteral("\r\n"))) << qPrintable(read);
+        EXPECT_TRUE(read.contains(QStringLiteral("\r\nH2 = D100\r\n")));
+        EXPECT_FALSE(read.contains(u'?')) << "a character was lost";
+    }
+    if (old.isEmpty())
+        qunsetenv("KIVEDIT_CODEPAGE");
+    else
+        qputenv("KIVEDIT_CODEPAGE", old);
 }
 
 // The workbook as an independent reader sees it: A1 empty, the headers in B1:P1, the row

@@ -43,7 +43,7 @@ TEST_F(PrnTest, PdfTextHoldsEveryPartAndEveryListedLineOnce)
     EXPECT_TRUE(first.contains(QStringLiteral("Display--0  Title:First").simplified())
                 || first.simplified().contains(QStringLiteral("Display--0 Title:First")));
     EXPECT_TRUE(first.contains(QStringLiteral("X20 == ON Jump To Page:3")));
-    EXPECT_TRUE(first.contains(QStringLiteral("D10 == -5 Jump To Page:4")));
+    EXPECT_TRUE(first.contains(QStringLiteral("D10 = Int(-5) Jump To Page:4")));
     EXPECT_TRUE(first.contains(Main().MmPgJump->text().remove(u'&')));
     EXPECT_TRUE(pages[1].contains(MsgText(74)));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Page: %1/%1").arg(v.PageCount)));

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -37,10 +38,11 @@ protected:
         dlg->Printer().setOutputFileName(Dir.filePath(QStringLiteral("out.pdf")));
         return dlg;
     }
-    // Answers the print dialog with a sheet range (0: cancels it).
-    void AnswerPrint(int from, int to)
+    // Answers the print dialog with a sheet range (0: cancels it), and what else the user
+    // chose there (copies, order) set on its printer.
+    void AnswerPrint(int from, int to, std::function<void(QPrinter&)> choose = {})
     {
-        UiSeams::SetExecHook([this, from, to](QDialog& d) {
+        UiSeams::SetExecHook([this, from, to, choose](QDialog& d) {
             auto* pd = qobject_cast<QPrintDialog*>(&d);
             if (!pd)
                 return OnOther ? OnOther(d) : int(QDialog::Rejected);
@@ -49,8 +51,19 @@ protected:
             if (from == 0)
                 return int(QDialog::Rejected);
             pd->setFromTo(from, to);
+            if (choose)
+                choose(*pd->printer());
             return int(QDialog::Accepted);
         });
+    }
+    // The "Page: n/m" label of every sheet of the PDF, in order.
+    static QStringList PageLabels(const QString& pdf)
+    {
+        QStringList labels;
+        static const QRegularExpression label(QStringLiteral("Page: \\d+/\\d+"));
+        for (const QString& page : PdfText(pdf))
+            labels << label.match(page).captured();
+        return labels;
     }
     std::function<int(QDialog&)> OnOther;
     int PrintDialogs = 0;
@@ -101,14 +114,125 @@ TEST_F(PrnDialogs, CancelledOrFailedPrintLeavesTheDialogUsable)
     EXPECT_TRUE(dlg->PrintBtn->isEnabled());
 }
 
-TEST_F(PrnDialogs, NothingCheckedPrintsNoSheet)
+// Settings that give no sheet say so, before the print dialog, and keep the settings dialog
+// (and the preview) open; a PDF already there stays as it was.
+TEST_F(PrnDialogs, NothingSelectedSaysSoAsShown)
 {
+    const QString pdf = Dir.filePath(QStringLiteral("out.pdf"));
+    {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
     auto dlg = Settings();
     dlg->DispChk->setChecked(false);
+    dlg->show();
     AnswerPrint(1, 1);
     dlg->PrintBtn->click();
-    EXPECT_FALSE(QFileInfo::exists(Dir.filePath(QStringLiteral("out.pdf"))));
-    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(Messages, QStringList{MsgText(TPrnSet::MsgNothingToPrint)});
+    EXPECT_EQ(PrintDialogs, 0);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_NE(dlg->result(), QDialog::Accepted);
+    for (QWidget* w : std::initializer_list<QWidget*>{dlg->PrintBtn, dlg->PreviewBtn, dlg->GroupBox1, dlg->DispChk})
+        EXPECT_TRUE(w->isEnabled());
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+
+    // The preview's Print says the same and the preview stays.
+    OnOther = [&](QDialog& d) {
+        auto* view = qobject_cast<TPrnView*>(&d);
+        if (!view)
+            return int(QDialog::Rejected);
+        view->show();
+        view->PrnBtn->click();
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_TRUE(view->PrnBtn->isEnabled());
+        return int(QDialog::Rejected);
+    };
+    dlg->PreviewBtn->click();
+    EXPECT_EQ(Messages, QStringList(2, MsgText(TPrnSet::MsgNothingToPrint)));
+    EXPECT_EQ(PrintDialogs, 0);
+
+    // Something chosen again: the print goes ahead.
+    dlg->DispChk->setChecked(true);
+    dlg->PrintBtn->click();
+    EXPECT_EQ(PrintDialogs, 1);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+}
+
+// A PDF holds the copies and the order the print dialog asked for, as a printer would.
+TEST_F(PrnDialogs, CopiesAndReverseAsShown)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    struct TCase {
+        int From, To, Copies;
+        bool Collate, Reverse;
+        QList<int> Sheets;
+    };
+    const TCase cases[] = {
+        {2, 3, 1, true, false, {2, 3}},
+        {2, 3, 2, true, false, {2, 3, 2, 3}},
+        {2, 3, 2, false, false, {2, 2, 3, 3}},
+        {2, 3, 1, true, true, {3, 2}},
+        {1, 3, 2, true, true, {3, 2, 1, 3, 2, 1}},
+        {4, 5, 3, false, true, {5, 5, 5, 4, 4, 4}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.From << "-" << c.To << " x" << c.Copies << " collate " << c.Collate
+                                        << " reverse " << c.Reverse);
+        auto dlg = Settings();
+        AnswerPrint(c.From, c.To, [&c](QPrinter& p) {
+            p.setCopyCount(c.Copies);
+            p.setCollateCopies(c.Collate);
+            p.setPageOrder(c.Reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        });
+        dlg->PrintBtn->click();
+        ASSERT_EQ(dlg->result(), QDialog::Accepted);
+        QStringList want;
+        for (int sheet : c.Sheets)
+            want << QStringLiteral("Page: %1/5").arg(sheet);
+        EXPECT_EQ(PageLabels(Dir.filePath(QStringLiteral("out.pdf"))), want);
+    }
+}
+
+// A5 is smaller than the fixed sheet: the whole sheet is printed, scaled down and centred,
+// not cut at its edges.
+TEST_F(PrnDialogs, A5PrintsTheFixedSheetWholeAsShown)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    Main().PgDataList.clear();
+    AddPage(PrnPages::Lamps(60), QStringLiteral("Lamps"));
+    for (const QPageSize::PageSizeId size : {QPageSize::A5, QPageSize::A4}) {
+        SCOPED_TRACE(QPageSize::name(size).toStdString());
+        auto dlg = Settings(false);
+        dlg->Printer().setPageSize(QPageSize(size));
+        AnswerPrint(1, 99);
+        dlg->PrintBtn->click();
+        ASSERT_EQ(dlg->result(), QDialog::Accepted);
+        const QString pdf = Dir.filePath(QStringLiteral("out.pdf"));
+        // Every word with its box, and the page's size, in points.
+        const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+        static const QRegularExpression wordRe(
+            QStringLiteral("<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+        const QRegularExpressionMatch page = pageRe.match(html);
+        ASSERT_TRUE(page.hasMatch());
+        const QRectF paper(0, 0, page.captured(1).toDouble(), page.captured(2).toDouble());
+        QStringList words;
+        for (auto it = wordRe.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch w = it.next();
+            const QRectF box(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                             QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()));
+            EXPECT_TRUE(paper.contains(box)) << w.captured(5).toStdString() << " lies off the paper";
+            words << w.captured(5);
+        }
+        const QString text = words.join(u' ');
+        EXPECT_TRUE(text.contains(MsgText(32).simplified())) << "the heading";
+        EXPECT_TRUE(text.contains(QStringLiteral("Page: 1/"))) << "the page label at the right edge";
+    }
 }
 
 TEST_F(PrnDialogs, PreviewPagesThroughTheSheetsAndSurvivesACancelledPrint)
@@ -190,6 +314,28 @@ TEST_F(PrnDialogs, MenuCommandsOpenTheDialogWithTheirScope)
     Main().MmPrintStartPg->trigger();
     EXPECT_EQ(scopes, (QList<int>{3, 1}));
     EXPECT_EQ(PrnSet, nullptr);
+}
+
+// Print > Pages prints the project's pages while the start-up screen is edited too; the
+// start-up screen prints from its own item and from the tool button, whose hint names it.
+TEST_F(PrnDialogs, PagesWithTheStartUpWindowActiveAsShown)
+{
+    TVhm::PrnSetMaker = {};
+    RegisterPrintMakers(Main());
+    QList<int> scopes;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        if (auto* s = qobject_cast<TPrnSet*>(&d))
+            scopes << s->PgScope;
+        return int(QDialog::Rejected);
+    });
+    Main().EditMode = 1;
+    Main().MmPrintmmPg->trigger();
+    Main().TbPrint->trigger();
+    EXPECT_EQ(Main().TbPrint->toolTip(), Main().MmPrintStartPg->text().remove(u'&'));
+    Main().MmPrintStartPg->trigger();
+    Main().EditMode = 3;
+    Main().TbPrint->trigger();
+    EXPECT_EQ(scopes, (QList<int>{3, 1, 1, 3}));
 }
 
 TEST_F(PrnDialogs, PagesASheetByChoice)

@@ -5,6 +5,7 @@
 #include "appui/TRecReader.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPrntmp.h"
+#include "projsettings/TPgJumpLogic.h"
 
 namespace {
 
@@ -184,14 +185,59 @@ TEST_F(PrnTest, ListedLinesByType)
     EXPECT_EQ(TPrnViewLogic::Num(12), QStringLiteral("12"));
 }
 
-TEST_F(PrnTest, PageChangeLines)
+// A printed condition states what the page-change dialog lists: its operator and its value
+// in the value's type and length, never "==" in decimal whatever the record holds.
+TEST_F(PrnTest, PageChangeLinesAsShown)
 {
+    struct TCase {
+        const char* Dev;
+        int Kind, Op, Type, Len;  // Kind 0 bit, 16 value; Type 0 unsigned, 1 signed, 2 hex, 3 BCD
+        qint32 Value;
+        const char* Printed;
+    };
+    const TCase cases[] = {
+        {"X20", 0, 0, 0, 0, 1, "X20 == ON Jump To Page:7"},
+        {"X20", 0, 0, 0, 0, 0, "X20 == OFF Jump To Page:7"},
+        {"D10", 16, 0, 1, 0, -5, "D10 = Int(-5) Jump To Page:7"},
+        {"D50", 16, 1, 1, 0, -5, "D50 > Int(-5) Jump To Page:7"},
+        {"D50", 16, 2, 0, 0, 65535, "D50 < UnInt(65535) Jump To Page:7"},
+        {"D60", 16, 3, 2, 0, 0x1F0, "D60 >= HEX(1F0) Jump To Page:7"},
+        {"D60", 16, 4, 3, 0, 0x1234, "D60 <= BCD(1234) Jump To Page:7"},
+        {"D60", 16, 5, 2, 0, 0x1F0, "D60 != HEX(1F0) Jump To Page:7"},
+        {"D70", 16, 1, 1, 1, -100000, "D70 > Int(-100000) Jump To Page:7"},
+        {"D70", 16, 2, 0, 1, qint32(4000000000u), "D70 < UnInt(4000000000) Jump To Page:7"},
+        {"D70", 16, 5, 2, 1, qint32(0xFFFFFFFFu), "D70 != HEX(FFFFFFFF) Jump To Page:7"},
+        {"D70", 16, 0, 3, 1, 0x12345678, "D70 = BCD(12345678) Jump To Page:7"},
+    };
+    QByteArray block;
+    for (const TCase& c : cases) {
+        TPgJumpRec j{};
+        j.Addr = DevInfo->DevTxtToAddr(QLatin1String(c.Dev), c.Kind == 0 ? 0 : 1, false, true);
+        j.NameFlag = 1;
+        j.Station = 1;
+        j.Kind = quint8(c.Kind);
+        j.OnOff = quint8(c.Value);
+        j.CmpOp = quint8(c.Op);
+        j.ValType = quint8(c.Type);
+        j.ValLen = quint8(c.Len);
+        j.CmpVal = c.Value;
+        j.TargetPg = 7;
+        block += PrnPages::Jump(j);
+    }
     TPrnViewLogic v = View({});
-    const auto host = Host(PrnPages::BitJump(true, 3) + PrnPages::BitJump(false, 12) + PrnPages::ValueJump(-5, 4));
-    ASSERT_EQ(host->PgJmpList.size(), 3u);
-    EXPECT_EQ(v.PgJumpLine(*host->PgJmpList[0]), QStringLiteral("X20 == ON Jump To Page:3"));
-    EXPECT_EQ(v.PgJumpLine(*host->PgJmpList[1]), QStringLiteral("X20 == OFF Jump To Page:12"));
-    EXPECT_EQ(v.PgJumpLine(*host->PgJmpList[2]), QStringLiteral("D10 == -5 Jump To Page:4"));
+    const auto host = Host(block);
+    ASSERT_EQ(host->PgJmpList.size(), std::size(cases));
+    TPgJumpEnv env;
+    env.Dev = DevInfo.get();
+    const TPgJumpLogic dialog(env);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TPgJumpRec& rec = *host->PgJmpList[i];
+        const QString printed = v.PgJumpLine(rec);
+        EXPECT_EQ(printed, QLatin1String(cases[i].Printed)) << i;
+        // The dialog's list row up to its own page suffix.
+        const QString listed = dialog.PgJmpToText(rec);
+        EXPECT_EQ(printed.section(QStringLiteral(" Jump To"), 0, 0), listed.section(QStringLiteral(" Jump To"), 0, 0)) << i;
+    }
 }
 
 // Breaks fall where the drawing runs out of room: every line is on exactly one logical

@@ -107,7 +107,7 @@ TEST(FunKeySet, CheckOrderAndStoredKeys)
         {"add", [](L& d, const QString& v) { d.AddVal_Txt.Text = v; }},
         {"bound", [](L& d, const QString& v) { d.Bound_Txt.Text = v; }},
         {"pg", [](L& d, const QString& v) { d.PgChg_Box.Index = v.toInt(); }},
-        {"lines", [](L& d, const QString& v) { d.LineCnt = v.toInt(); }},
+        {"lines", [](L& d, const QString& v) { d.SetText(d.edtLineCnt, v); }},
         {"scroll", [](L& d, const QString& v) { d.cdScroll.Index = v.toInt(); }},
         {"rcp", [](L& d, const QString& v) { d.SetGroup(d.rgRcp, v.toInt()); }},
         {"sta", [](L& d, const QString& v) { d.StaNum_Txt.Text = v; }},

@@ -64,7 +64,7 @@ TEST(FunKeyScopes, OpenAndCloseWithoutSetLeavesTheTablesAndRunsTheObjectCheck)
     f.Prj.SysFunKeyUsed[4] = 1;
     const auto before = f.Prj.SysFunKey;
     auto d = f.Open();
-    EXPECT_EQ(d->Row(), 0);  // showing selects the first key
+    EXPECT_EQ(d->Row(), 4);  // showing selects the last key in use
     EXPECT_EQ(d->GridTypes[4], "#332");
     d->FormClose();
     EXPECT_EQ(f.Checks, 1);

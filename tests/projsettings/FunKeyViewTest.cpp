@@ -157,3 +157,62 @@ TEST_F(FunKeyView, ArrowKeysInTheStateCountStepAndKeyUpChecksTheCount)
     EXPECT_EQ(d->StaNum_Txt->text(), "1");
     EXPECT_EQ(d->Logic().Keys[0].StateNum, 1);
 }
+
+// The scroll line count is stored as the edit shows it, typed or stepped; a count the
+// spinner does not offer (below 1, above the model's maximum, no number) is refused with
+// 229 and nothing is stored.
+TEST_F(FunKeyView, ScreenScrollLinesStoredAsShown)
+{
+    TFunKeyFake f(7);  // at most 5 lines
+    auto d = Show(f);
+    d->FunKey_Grid->setCurrentCell(2, 0);
+    Choose(d->BtnType_Box, 13);
+    for (int i = 0; i < 4; ++i)
+        d->udLineCnt->UpBtn->click();
+    EXPECT_EQ(d->edtLineCnt->text(), "5");
+    ASSERT_FALSE(d->edtLineCnt->isReadOnly());
+    const auto type = [&](const char* text) {
+        d->edtLineCnt->selectAll();
+        QTest::keyClicks(d->edtLineCnt, QString::fromLatin1(text));
+        EXPECT_EQ(d->edtLineCnt->text(), QString::fromLatin1(text));
+    };
+    for (const char* refused : {"0", "9", "6"}) {
+        SCOPED_TRACE(refused);
+        Boxes.clear();
+        type(refused);
+        d->SetBtn->click();
+        EXPECT_EQ(Boxes, QStringList{TLangHost::Msg(229)});
+        EXPECT_NE(d->Logic().Keys[2].BtnType, 13) << "nothing stored";
+    }
+    Boxes.clear();
+    type("3");
+    d->SetBtn->click();
+    EXPECT_TRUE(Boxes.isEmpty());
+    EXPECT_EQ(d->Logic().Keys[2].BtnType, 13);
+    EXPECT_EQ(d->Logic().Keys[2].ValB, 3);
+    d->udLineCnt->UpBtn->click();
+    EXPECT_EQ(d->edtLineCnt->text(), "4");
+    d->SetBtn->click();
+    EXPECT_EQ(d->Logic().Keys[2].ValB, 4);
+}
+
+// The dialog opens on the last key in use, its key loaded, or on the first row when no key
+// is in use.
+TEST_F(FunKeyView, OpensOnTheLastUsedKeyAsShown)
+{
+    for (const int last : {-1, 0, 5, 22}) {
+        SCOPED_TRACE(last);
+        TFunKeyFake f(7);
+        for (int r : {3, last})
+            if (r >= 0 && r <= last) {
+                f.Prj.SysFunKey[size_t(r)].BtnType = 12;
+                f.Prj.SysFunKey[size_t(r)].UserLevel = 0;
+                f.Prj.SysFunKeyUsed[size_t(r)] = 1;
+            }
+        auto d = Show(f);
+        const int want = std::max(last, 0);
+        EXPECT_EQ(d->Logic().Row(), want);
+        EXPECT_EQ(d->FunKey_Grid->currentRow(), want);
+        EXPECT_EQ(d->BtnType_Box->currentIndex(), last >= 0 ? 12 : -1);
+    }
+}

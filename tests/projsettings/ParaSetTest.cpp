@@ -111,14 +111,14 @@ TEST(ParaSetLogic, OkCases)
         {"empty register", 7, "", "", {}, {}, true, "#17", 0, 0, false},
         {"bit register", 7, "", "M5", {}, {}, true, "#17", 0, 0, false},
         {"read block", 7, "", nullptr, {"D10", "@V5"}, {}, true, "", 0, 0, true},
-        {"read PLC side", 7, "", nullptr, {"M5", "@V5"}, {}, true, "#491#17", 0, 0, false},
-        {"read panel side", 7, "", nullptr, {"D10", "D5"}, {}, true, "#492#17", 0, 0, false},
-        {"write PLC side", 7, "", nullptr, {}, {"Q1", "@V1"}, true, "#491#17", 0, 0, false},
-        {"write panel side", 7, "", nullptr, {}, {"D1", "V1"}, true, "#492#17", 0, 0, false},
-        {"block before register", 7, "", "D100", {"M5", "@V5"}, {}, true, "#491#17", 0, 0, false},
+        {"read PLC side", 7, "", nullptr, {"M5", "@V5"}, {}, true, "#491\n#17", 0, 0, false},
+        {"read panel side", 7, "", nullptr, {"D10", "D5"}, {}, true, "#492\n#17", 0, 0, false},
+        {"write PLC side", 7, "", nullptr, {}, {"Q1", "@V1"}, true, "#491\n#17", 0, 0, false},
+        {"write panel side", 7, "", nullptr, {}, {"D1", "V1"}, true, "#492\n#17", 0, 0, false},
+        {"block before register", 7, "", "D100", {"M5", "@V5"}, {}, true, "#491\n#17", 0, 0, false},
         {"model 6 blocks", 6, "", nullptr, {"D10", "D20"}, {"D30", "D40"}, true, "", 0, 0, true},
-        {"model 6 read second", 6, "", nullptr, {"D10", "@V5"}, {}, true, "#496#17", 0, 0, false},
-        {"model 6 write second", 6, "", nullptr, {}, {"D10", "@V5"}, true, "#495#17", 0, 0, false},
+        {"model 6 read second", 6, "", nullptr, {"D10", "@V5"}, {}, true, "#496\n#17", 0, 0, false},
+        {"model 6 write second", 6, "", nullptr, {}, {"D10", "@V5"}, true, "#495\n#17", 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,7 +290,7 @@ TEST_F(ParaSetView, ThroughTheWidgets)
     EXPECT_EQ(d.cbLeng1->currentText(), "8");
     d.edtRAddr->setText("M5");
     d.BtnOK->click();
-    EXPECT_EQ(Boxes, QStringList{TLangHost::Msg(491) + TLangHost::Msg(17)});
+    EXPECT_EQ(Boxes, QStringList{TLangHost::Msg(491) + u'\n' + TLangHost::Msg(17)});
     EXPECT_TRUE(d.isVisible());
     d.edtRAddr->setText("D40");
     Choose(d.cbLeng1, 8);
@@ -312,4 +312,64 @@ TEST_F(ParaSetView, ThroughTheWidgets)
     c.BtnClose->click();
     EXPECT_EQ(c.result(), QDialog::Rejected);
     EXPECT_EQ(f.Prj.BlkRead, stored);
+}
+
+// A block reads and writes every one of its words: one that runs past the end of the
+// controller's device range or of the panel's word memory is refused under the caption of
+// the field whose side runs over, and nothing is stored.
+TEST(ParaSetLogic, FastBlocksAtTheRangeEndAsShown)
+{
+    struct TCase {
+        int Model;
+        bool Read;
+        const char *Plc, *Panel;
+        int Len;
+        const char* Msg;  // "" stored
+    };
+    const TCase cases[] = {
+        {7, true, "D7992", "@V0", 8, ""},            // D7992-D7999: the range's last word
+        {7, true, "D7993", "@V0", 8, "#491\n#822 8"},
+        {7, true, "D7969", "@V0", 32, "#491\n#822 32"},
+        {7, true, "D7968", "@V2016", 32, ""},        // @V2016-@V2047: the panel's last word
+        {7, true, "D10", "@V2017", 32, "#492\n#822 32"},
+        {7, false, "D10", "@V2041", 8, "#492\n#822 8"},
+        {7, false, "D7999", "@V5", 8, "#491\n#822 8"},
+        {7, false, "D8504", "@V5", 8, ""},           // the second range of D to its end
+        {7, false, "D8505", "@V5", 8, "#491\n#822 8"},
+        {5, true, "D10", "@V248", 8, ""},            // models 2-6 have @V0-@V255
+        {5, true, "D10", "@V249", 8, "#492\n#822 8"},
+        {6, true, "D10", "D7992", 8, ""},            // model 6: both sides in the controller
+        {6, true, "D10", "D7993", 8, "#496\n#822 8"},
+        {6, false, "D7993", "D10", 8, "#496\n#822 8"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Model << (c.Read ? " read " : " write ") << c.Plc << " " << c.Panel << " x" << c.Len);
+        ParaFake f(c.Model);
+        auto env = f.Env();
+        env.Msg = [](int n) { return n == TFrmParaSetLogic::MsgPastEnd ? QStringLiteral("#822 %1") : QStringLiteral("#%1").arg(n); };
+        const TBlkRWRec before = c.Read ? f.Prj.BlkRead : f.Prj.BlkWrite;
+        TFrmParaSetLogic d(env);
+        d.FormShow();
+        if (c.Read) {
+            d.SetRead(true);
+            d.edtRAddr.Text = QLatin1String(c.Plc);
+            d.edtEndAddr.Text = QLatin1String(c.Panel);
+            d.cbLeng1.Select(c.Len - TFrmParaSetLogic::MinLen);
+        } else {
+            d.SetWrite(true);
+            d.edtWAddr.Text = QLatin1String(c.Plc);
+            d.edtWEndAddr.Text = QLatin1String(c.Panel);
+            d.cbLeng2.Select(c.Len - TFrmParaSetLogic::MinLen);
+        }
+        const TDlgMsg m = d.BtnOKClick();
+        EXPECT_EQ(m.Text, QString::fromUtf8(c.Msg));
+        const TBlkRWRec& after = c.Read ? f.Prj.BlkRead : f.Prj.BlkWrite;
+        if (*c.Msg) {
+            EXPECT_EQ(after, before);
+            EXPECT_FALSE(d.Stored);
+        } else {
+            EXPECT_TRUE(d.Stored);
+            EXPECT_EQ(after.LenCode, c.Len);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "projsettings/TFrmUserLevel.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -121,4 +122,23 @@ TEST_F(UserLevelView, AStoredLevelOutsideTheListIsRefusedUntilOneIsChosen)
     d->BtnOK->click();
     EXPECT_EQ(Table[7].Level, 1);
     EXPECT_EQ(Modified, 1);
+}
+
+// The dialog says, in every language, that a password's empty positions are kept as zeros;
+// the note takes its whole text inside the dialog.
+TEST_F(UserLevelView, ShortPasswordPaddingSaidAsShown)
+{
+    const char* const said[] = {"留空的位數以 0 儲存", "留空的位数以 0 保存", "Positions left empty are stored as 0",
+                                "Пустые позиции сохраняются как 0"};
+    for (int lang = 0; lang < 4; ++lang) {
+        SCOPED_TRACE(lang);
+        Lang = lang;
+        auto d = Show();
+        auto* note = d->findChild<QLabel*>(QStringLiteral("LabPad"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->text().startsWith(QString::fromUtf8(said[lang]))) << note->text().toStdString();
+        EXPECT_TRUE(d->rect().contains(note->geometry()));
+        EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(note->text()));
+    }
 }
