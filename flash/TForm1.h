@@ -55,6 +55,9 @@ private:
     void ShowStatus(const QString& text);
     void EnableControls(bool modelBox);
     bool ChoosePort();
+    bool OpenPort();
+    bool ReadFileAgain();
+    void ShowFile(const QString& path, std::optional<TSRecFile> file);
 
     TFlashUpdater FUpdater;
     std::optional<TSRecFile> FFile;  // the file last read by Browse
