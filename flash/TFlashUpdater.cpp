@@ -99,10 +99,13 @@ void TFlashUpdater::PortError(QSerialPort::SerialPortError error)
     // Only a failing line counts: a setting it cannot take (modem lines of a pseudo-terminal)
     // leaves it working, and the report of a failed open is older than the port open now.
     const bool lineFailed = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
-                            || error == QSerialPort::WriteError || error == QSerialPort::UnknownError;
+                            || error == QSerialPort::WriteError;
     if (!lineFailed || !FPort.isOpen())
         return;
-    LosePort(FPort.errorString());
+    const QString what = error == QSerialPort::ResourceError ? QStringLiteral("the device is gone")
+                         : error == QSerialPort::ReadError   ? QStringLiteral("reading failed")
+                                                             : QStringLiteral("writing failed");
+    LosePort(QStringLiteral("%1 (%2)").arg(what, FPort.errorString()));
 }
 
 void TFlashUpdater::LosePort(const QString& cause)

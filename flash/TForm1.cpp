@@ -128,7 +128,13 @@ void TForm1::FormCreate(const QStringList& args)
 
 bool TForm1::ChoosePort()
 {
-    const QString port = FlashUi::ChoosePort(this, TFlashUpdater::PortList());
+    // The port in use comes first: OK tries it again.
+    QStringList ports = TFlashUpdater::PortList();
+    if (!FUpdater.PortName().isEmpty()) {
+        ports.removeAll(FUpdater.PortName());
+        ports.prepend(FUpdater.PortName());
+    }
+    const QString port = FlashUi::ChoosePort(this, ports);
     if (port.isEmpty())
         return false;
     FUpdater.SetPortName(port);
@@ -190,6 +196,11 @@ bool TForm1::OpenPort()
     if (FUpdater.PortName().isEmpty() && !ChoosePort()) {
         FlashUi::ShowError(this, QStringLiteral("No serial port selected!"));
         return false;
+    }
+    if (FPortUnanswered) {
+        if (!ChoosePort())
+            return false;
+        FPortUnanswered = false;
     }
     // A port that cannot be opened (gone, or the wrong one chosen) is chosen again.
     QString error;
@@ -259,6 +270,8 @@ void TForm1::UpdaterEnded(TFlashEnd end, const QString& text)
     case TFlashEnd::TimedOut:
     case TFlashEnd::BadReply:
     case TFlashEnd::PortLost:
+        // Nothing answered the start command: the next Update asks for the port again.
+        FPortUnanswered = end == TFlashEnd::TimedOut && FUpdater.SentCount() == 0;
         FlashUi::ShowMessage(this, text);
         ShowStatus(text);
         EnableControls(true);

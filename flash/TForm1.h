@@ -62,4 +62,5 @@ private:
     TFlashUpdater FUpdater;
     std::optional<TSRecFile> FFile;  // the file last read by Browse
     bool FBootMode = false;          // "/a" on the command line
+    bool FPortUnanswered = false;    // the last start command had no answer on this port
 };

@@ -470,6 +470,43 @@ TEST_F(FlashForm, FirmwareAsOnDiskWrongPortChanged)
     EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("END"));
 }
 
+// A port that opens but where nothing answers the start command is offered for a change at
+// the next Update, itself first in the list.
+TEST_F(FlashForm, FirmwareAsOnDiskSilentPortChanged)
+{
+    TBootScript none;
+    none.Greeting = "";
+    TSimBootLoader silent(none);
+    ASSERT_TRUE(silent.Ok());
+    QStringList choices{silent.PortPath(), Sim.PortPath()};
+    QStringList offered;
+    FlashUi::SetPortHook([&](const QStringList& ports) {
+        offered = ports;
+        return choices.isEmpty() ? QString() : choices.takeFirst();
+    });
+    auto form = Make();
+    Browse(*form, FixturePath("fw_s19.mot"));
+    Update(*form);
+    EXPECT_EQ(Messages, QStringList{"Communication Time Out!"});
+    EXPECT_EQ(silent.Frames().size(), 1);
+
+    Messages.clear();
+    Update(*form);
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered.first(), silent.PortPath());
+    EXPECT_EQ(form->Updater().PortName(), Sim.PortPath());
+    EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});
+    EXPECT_EQ(Sim.DataLines(), FixtureLines("fw_s19.mot"));
+
+    // A port that answered is not asked for again.
+    Sim.Clear();
+    Messages.clear();
+    offered.clear();
+    Update(*form);
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_EQ(Sim.DataLines(), FixtureLines("fw_s19.mot"));
+}
+
 // An early end is a red failure line, not "END".
 TEST_F(FlashForm, FirmwareAsOnDiskEarlyEnd)
 {
