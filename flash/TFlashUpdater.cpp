@@ -3,6 +3,14 @@
 #include <QSerialPortInfo>
 #include <QThread>
 
+namespace {
+// Said of a transfer that stopped after file lines went out.
+QString NotWhole(bool linesSent)
+{
+    return linesSent ? QStringLiteral(" The panel's firmware is not whole: update it again.") : QString();
+}
+}
+
 TFlashUpdater::TFlashUpdater(TFlashTimes times, QObject* parent)
     : QObject(parent), FTimes(times)
 {
@@ -11,6 +19,9 @@ TFlashUpdater::TFlashUpdater(TFlashTimes times, QObject* parent)
     connect(&FReplyTimer, &QTimer::timeout, this,
             [this] { Finish(TFlashEnd::TimedOut, QStringLiteral("Communication Time Out!")); });
     connect(&FPort, &QSerialPort::readyRead, this, &TFlashUpdater::ReadPort);
+    // Queued: the port is closed from the event loop, never inside its own notification.
+    connect(&FPort, &QSerialPort::errorOccurred, this, &TFlashUpdater::PortError,
+            Qt::QueuedConnection);
 }
 
 TFlashUpdater::~TFlashUpdater() = default;
@@ -79,6 +90,32 @@ void TFlashUpdater::ClosePort()
 {
     if (FPort.isOpen())
         FPort.close();
+    if (FState != Idle)
+        LosePort(QStringLiteral("closed"));
+}
+
+void TFlashUpdater::PortError(QSerialPort::SerialPortError error)
+{
+    // Only a failing line counts: a setting it cannot take (modem lines of a pseudo-terminal)
+    // leaves it working, and the report of a failed open is older than the port open now.
+    const bool lineFailed = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
+                            || error == QSerialPort::WriteError;
+    if (!lineFailed || !FPort.isOpen())
+        return;
+    const QString what = error == QSerialPort::ResourceError ? QStringLiteral("the device is gone")
+                         : error == QSerialPort::ReadError   ? QStringLiteral("reading failed")
+                                                             : QStringLiteral("writing failed");
+    LosePort(QStringLiteral("%1 (%2)").arg(what, FPort.errorString()));
+}
+
+void TFlashUpdater::LosePort(const QString& cause)
+{
+    if (FPort.isOpen())
+        FPort.close();
+    if (FState == Idle)
+        return;
+    Finish(TFlashEnd::PortLost,
+           QStringLiteral("Port %1 lost: %2.").arg(FPortName, cause) + NotWhole(FState == Transferring));
 }
 
 void TFlashUpdater::Start(const QList<QByteArray>& lines, bool includeBoot)
@@ -88,6 +125,7 @@ void TFlashUpdater::Start(const QList<QByteArray>& lines, bool includeBoot)
     FLines = lines;
     FNextLine = 0;
     FSentCount = 0;
+    FEndSent = false;
     FPort.setDataBits(QSerialPort::Data7);
     FState = Waiting;
     Send(StartCommand(includeBoot));
@@ -137,10 +175,15 @@ void TFlashUpdater::HandleReply(const QByteArray& reply)
         return;
     FReplyTimer.start(FTimes.ReplyMs);
     if (reply.startsWith('S')) {
-        if (reply.size() >= 2 && reply[1] == '7')
+        if (reply.size() < 2 || reply[1] != '7')
+            SendNextLine(true);
+        else if (FEndSent || FNextLine >= FLines.size())
             Finish(TFlashEnd::Finished, QStringLiteral("END"));
         else
-            SendNextLine(true);
+            Finish(TFlashEnd::EarlyEnd, QStringLiteral("The boot loader ended early: %1 of %2 lines sent.")
+                                            .arg(FNextLine)
+                                            .arg(FLines.size())
+                                            + NotWhole(FNextLine > 0));
     } else if (reply == ErrorReplyText) {
         Finish(TFlashEnd::ErrorReply, QString::fromLatin1(reply));
     } else if (FState == Waiting) {
@@ -158,6 +201,7 @@ void TFlashUpdater::SendNextLine(bool moveProgress)
     FState = Transferring;
     // Past the end the boot loader gets empty lines until it reports the end.
     const QByteArray line = FNextLine < FLines.size() ? FLines[FNextLine++] : QByteArray();
+    FEndSent = FEndSent || (line.size() >= 2 && line[0] == 'S' && line[1] >= '7' && line[1] <= '9');
     ++FSentCount;
     if (moveProgress) {
         const qint64 total = FLines.size();
@@ -177,7 +221,11 @@ void TFlashUpdater::SendNextLine(bool moveProgress)
 
 void TFlashUpdater::Send(const QByteArray& frame)
 {
-    FPort.write(frame);
+    if (FPort.write(frame) == frame.size())
+        return;
+    // Closed from the event loop, as for the port's own error reports.
+    const QString cause = FPort.isOpen() ? FPort.errorString() : QStringLiteral("not open");
+    QMetaObject::invokeMethod(this, [this, cause] { LosePort(cause); }, Qt::QueuedConnection);
 }
 
 void TFlashUpdater::SetBaud(int baud)

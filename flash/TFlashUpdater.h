@@ -21,12 +21,16 @@ enum class TFlashEnd {
     TimedOut,    // no complete reply in time
     BadReply,    // an unexpected reply in the middle of the transfer
     Declined,    // the user answered No to the confirmation
+    PortLost,    // the port failed or hung up: it is closed, the next update opens it again
+    EarlyEnd,    // the boot loader reported the end before the file's end was sent
 };
 
 // The boot loader link: sends the start command, then one file line per reply, on a
 // serial port at 7 data bits, even parity. Replies are the text between ":" and CR LF;
-// bytes outside a reply frame are dropped. No window: the view answers ConfirmNeeded
-// with Confirm() and shows what Ended reports.
+// bytes outside a reply frame are dropped. A port that fails or hangs up is closed at once
+// (a hung-up line would report itself without end) and opened again by the next
+// PreparePort. No window: the view answers ConfirmNeeded with Confirm() and shows what
+// Ended reports.
 class TFlashUpdater final : public QObject {
     Q_OBJECT
 public:
@@ -51,7 +55,7 @@ public:
     // Opens the port at 9600 baud (when not open yet) and empties its buffers; on
     // failure the text says why.
     bool PreparePort(QString& error);
-    // Closes the port; an update in progress ends as timed out when it does.
+    // Closes the port; an update in progress ends as lost when it does.
     void ClosePort();
 
     // Starts an update of these lines; the port must be prepared. Nothing happens unless
@@ -73,6 +77,8 @@ signals:
 
 private:
     void ReadPort();
+    void PortError(QSerialPort::SerialPortError error);
+    void LosePort(const QString& cause);
     void HandleReply(const QByteArray& reply);
     void SendNextLine(bool moveProgress);
     void Send(const QByteArray& frame);
@@ -88,6 +94,7 @@ private:
     QList<QByteArray> FLines;
     int FNextLine = 0;
     int FSentCount = 0;
+    bool FEndSent = false;  // the file's termination record went out
     QByteArray FReply;
     bool FInReply = false;
 };

@@ -128,7 +128,13 @@ void TForm1::FormCreate(const QStringList& args)
 
 bool TForm1::ChoosePort()
 {
-    const QString port = FlashUi::ChoosePort(this, TFlashUpdater::PortList());
+    // The port in use comes first: OK tries it again.
+    QStringList ports = TFlashUpdater::PortList();
+    if (!FUpdater.PortName().isEmpty()) {
+        ports.removeAll(FUpdater.PortName());
+        ports.prepend(FUpdater.PortName());
+    }
+    const QString port = FlashUi::ChoosePort(this, ports);
     if (port.isEmpty())
         return false;
     FUpdater.SetPortName(port);
@@ -170,6 +176,11 @@ void TForm1::Button2Click()
         FlashUi::ShowError(this, error);
         return;
     }
+    ShowFile(path, std::move(file));
+}
+
+void TForm1::ShowFile(const QString& path, std::optional<TSRecFile> file)
+{
     // Every Browse appends: earlier headers and status lines stay readable above.
     for (const QString& header : file->Headers())
         ColorMemo1->AddLine(header);
@@ -180,23 +191,62 @@ void TForm1::Button2Click()
     FFile = std::move(file);
 }
 
-void TForm1::Button3Click()
+bool TForm1::OpenPort()
 {
     if (FUpdater.PortName().isEmpty() && !ChoosePort()) {
         FlashUi::ShowError(this, QStringLiteral("No serial port selected!"));
-        return;
+        return false;
     }
+    if (FPortUnanswered) {
+        if (!ChoosePort())
+            return false;
+        FPortUnanswered = false;
+    }
+    // A port that cannot be opened (gone, or the wrong one chosen) is chosen again.
     QString error;
-    if (!FUpdater.PreparePort(error)) {
+    while (!FUpdater.PreparePort(error)) {
         FlashUi::ShowError(this, error);
-        return;
+        if (!ChoosePort())
+            return false;
     }
+    return true;
+}
+
+bool TForm1::ReadFileAgain()
+{
+    // The file is sent as it is now: it is often rebuilt between two updates.
+    const QString path = StaticText1->text();
+    QString error;
+    std::optional<TSRecFile> file = TSRecFile::Load(path, error);
+    if (!file) {
+        FlashUi::ShowError(this, error + QStringLiteral("\nNothing was sent."));
+        return false;
+    }
+    if (file->DataSum() == FFile->DataSum() && file->Headers() == FFile->Headers()) {
+        FFile = std::move(file);
+        return true;
+    }
+    ShowFile(path, std::move(file));
+    return FlashUi::Ask(this, QStringLiteral("%1\nhas changed since it was loaded: %2, CHECKSUM=%3.\n"
+                                             "Update Firmware with the file as it is now ?")
+                                  .arg(path, FFile->Headers().join(QStringLiteral(", ")),
+                                       WordToHex(FFile->DataSum())));
+}
+
+void TForm1::Button3Click()
+{
+    if (!OpenPort())
+        return;
     Button1->setEnabled(false);
     Button2->setEnabled(false);
     Button3->setEnabled(false);
     ComboBox1->setEnabled(false);
     if (StaticText1->text().isEmpty() || !FFile) {
         FlashUi::ShowMessage(this, QStringLiteral("Please Load File!"));
+        EnableControls(false);
+        return;
+    }
+    if (!ReadFileAgain()) {
         EnableControls(false);
         return;
     }
@@ -213,11 +263,15 @@ void TForm1::UpdaterEnded(TFlashEnd end, const QString& text)
     switch (end) {
     case TFlashEnd::Finished:
     case TFlashEnd::ErrorReply:
+    case TFlashEnd::EarlyEnd:
         ShowStatus(text);
         EnableControls(false);
         break;
     case TFlashEnd::TimedOut:
     case TFlashEnd::BadReply:
+    case TFlashEnd::PortLost:
+        // Nothing answered the start command: the next Update asks for the port again.
+        FPortUnanswered = end == TFlashEnd::TimedOut && FUpdater.SentCount() == 0;
         FlashUi::ShowMessage(this, text);
         ShowStatus(text);
         EnableControls(true);

@@ -55,8 +55,12 @@ private:
     void ShowStatus(const QString& text);
     void EnableControls(bool modelBox);
     bool ChoosePort();
+    bool OpenPort();
+    bool ReadFileAgain();
+    void ShowFile(const QString& path, std::optional<TSRecFile> file);
 
     TFlashUpdater FUpdater;
     std::optional<TSRecFile> FFile;  // the file last read by Browse
     bool FBootMode = false;          // "/a" on the command line
+    bool FPortUnanswered = false;    // the last start command had no answer on this port
 };

@@ -16,6 +16,14 @@ int AddrBytes(char type)
     }
 }
 
+// Line ends and the blanks before them are no part of a record.
+void TrimLineEnd(QByteArray& line)
+{
+    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '
+                               || line.back() == '\t'))
+        line.chop(1);
+}
+
 // The header bytes as one memo line: a NUL ends the text, other control bytes show as
 // blanks so the header never splits into several lines.
 QString HeaderText(const QByteArray& bytes)
@@ -40,23 +48,37 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
     }
     TSRecFile rec;
     int lineNo = 0;
+    int blankNo = 0;  // the first of the blank lines read since the last record
+    auto bad = [&error](int no, const QString& reason) {
+        error = QStringLiteral("Bad S-record file, line %1: %2").arg(no).arg(reason);
+        return std::nullopt;
+    };
     while (!file.atEnd()) {
         ++lineNo;
-        // Room for the longest record, CR LF and one more byte to tell a longer line.
-        QByteArray line = file.readLine(MaxLineLen + 3);
+        // Room for the longest record, CR LF, trailing blanks and one more byte to tell a
+        // longer line.
+        QByteArray line = file.readLine(MaxLineLen + 3 + MaxTrailing);
         const bool whole = line.endsWith('\n') || file.atEnd();
-        if (line.endsWith('\n'))
+        if (!whole)
+            return bad(lineNo, QStringLiteral("line too long"));
+        TrimLineEnd(line);
+        // Editors of old systems end a file with the end-of-file byte 0x1A.
+        if (file.atEnd() && line.endsWith('\x1A')) {
             line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        // Blank lines (commonly one at the end) carry nothing and are not sent.
-        if (whole && line.isEmpty())
-            continue;
-        const QString reason = whole ? rec.AddLine(line) : QStringLiteral("line too long");
-        if (!reason.isEmpty()) {
-            error = QStringLiteral("Bad S-record file, line %1: %2").arg(lineNo).arg(reason);
-            return std::nullopt;
+            TrimLineEnd(line);
         }
+        // Blank lines at the end carry nothing; one before a record would reach the boot
+        // loader as a line of its own.
+        if (line.isEmpty()) {
+            if (blankNo == 0)
+                blankNo = lineNo;
+            continue;
+        }
+        if (blankNo != 0)
+            return bad(blankNo, QStringLiteral("blank line"));
+        const QString reason = rec.AddLine(line);
+        if (!reason.isEmpty())
+            return bad(lineNo, reason);
     }
     if (file.error() != QFileDevice::NoError) {
         error = QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
@@ -75,6 +97,8 @@ QString TSRecFile::AddLine(const QByteArray& line)
         return QStringLiteral("empty line");
     if (line.size() > MaxLineLen)
         return QStringLiteral("line too long");
+    if (line.size() >= 2 && line[0] == 'S' && line[1] == '4')
+        return QStringLiteral("record type S4 is reserved");
     if (line.size() < 2 || line[0] != 'S' || AddrBytes(line[1]) == 0)
         return QStringLiteral("not an S-record");
     if (line.size() < 4)

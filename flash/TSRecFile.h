@@ -7,11 +7,15 @@
 
 // A Motorola S-record firmware file, read and checked whole before anything is sent:
 // every line must be one well-formed record (type, byte count, hexadecimal digits and
-// checksum), so the boot loader only ever receives the lines exactly as they stand.
+// checksum), so the boot loader only ever receives the records exactly as they stand.
+// Blanks at a line's end, blank lines at the file's end and a final end-of-file byte
+// 0x1A are not part of the records.
 class TSRecFile final {
 public:
     // A record holds at most 255 counted bytes after its type and count.
     static constexpr int MaxLineLen = 4 + 2 * 255;
+    // Blanks after a record that are read past and ignored.
+    static constexpr int MaxTrailing = 64;
 
     // The checked file, or nothing and a message naming the first bad line.
     static std::optional<TSRecFile> Load(const QString& path, QString& error);

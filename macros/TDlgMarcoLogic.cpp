@@ -421,10 +421,11 @@ bool TDlgMarcoLogic::CheckAndStore()
         SetCurSubFile(QString());
         return true;
     }
-    // Told only when the close stores something other than what was shown (an edit, a
-    // file read or the completion of the rows).
-    if (!RowEmpty(0) && Lines != ShownLines)
-        Ask(FHost.Msg(378), QMessageBox::Yes | QMessageBox::No);
+    // Asked only when the close stores something other than what was shown (an edit, a
+    // file read or the completion of the rows); No keeps the project's macro as it was.
+    if (!RowEmpty(0) && Lines != ShownLines
+        && Ask(FHost.Msg(378), QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
+        return true;
     StoreLines();
     return true;
 }

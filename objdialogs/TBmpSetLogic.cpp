@@ -225,7 +225,7 @@ TDlgMsg TBmpSetLogic::Ok()
     const bool word = (mode == ValMode && DlgDev::DevAddrCheck(dev, text, 16, len, c.DevChk, c.MemType))
                       || (mode == LsbMode && DlgDev::DevAddrCheck(dev, text, 32, 0, c.DevChk, c.MemType));
     if (word) {
-        if (mode == ValMode && len < DlgDev::AddrLenClass(dev))
+        if (mode == ValMode && !DlgDev::LenFitsRange(dev, len))
             return Refuse(104);
         if (const TDlgMsg m = RangeTest(FCtx, Work.Vals, type, len, false); m.Failed())
             return m;

@@ -57,13 +57,13 @@ TDlgMsg TBtnSetLogic::OkBtnClick()
             if (!DlgDev::DevAddrCheck(dev, DevWritTxt.Text, e, len, comp[Wrt].DevChk, comp[Wrt].MemType))
                 return Refuse(8);
         }
-        if (e == 16 && len < DlgDev::AddrLenClass(dev))
+        if (e == 16 && !DlgDev::LenFitsRange(dev, len))
             return Refuse(104);
         if (DevRd_Chk.Checked) {
             comp[Read].MemType = MemFlagOf(DevReadTxt.Text, comp[Read].MemType, comp[Read].Shown);
             if (!DlgDev::DevAddrCheck(dev, DevReadTxt.Text, e, len, comp[Read].DevChk, comp[Read].MemType))
                 return Refuse(6);
-            if (e == 16 && len < DlgDev::AddrLenClass(dev))
+            if (e == 16 && !DlgDev::LenFitsRange(dev, len))
                 return Refuse(104);
         }
         if (Call_Chk.Checked) {

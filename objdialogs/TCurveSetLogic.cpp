@@ -95,7 +95,7 @@ TDlgMsg TCurveSetLogic::OkBtnClick()
     UpdateMemFlag(c, DevRefTxt.Text, FCtx.PanelModel());
     Comp = c;
     // A curve reads 16-bit values: a range of 32-bit values is refused like a bad address.
-    if (!DlgDev::DevAddrCheck(dev, DevRefTxt.Text, 16, 0, c.DevChk, c.MemType) || DlgDev::AddrLenClass(dev) > 0)
+    if (!DlgDev::DevAddrCheck(dev, DevRefTxt.Text, 16, 0, c.DevChk, c.MemType) || !DlgDev::LenFitsRange(dev, 0))
         return refuse(17);
     const bool xy = XY();
     FObj.RdNameFlag = c.DevChk;

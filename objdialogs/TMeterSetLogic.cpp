@@ -111,7 +111,7 @@ TDlgMsg TMeterSetLogic::OkBtnClick()
     Comp = c;
     if (!DlgDev::DevAddrCheck(dev, DevRefTxt.Text, 16, 0, c.DevChk, c.MemType))
         return refuse(17);
-    if (DlgDev::AddrLenClass(dev) != 0)
+    if (!DlgDev::LenFitsRange(dev, 0))
         return refuse(104);
     if (TDlgMsg m = LimitFields::Check(
             FCtx, Max_Txt, Min_Txt, [&](const QString& t) { return ValTxtTest(t, type, 0, intN + decN, true); }, type,

@@ -173,7 +173,7 @@ TDlgMsg TMsgSetLogic::Ok()
     } else {
         if (!DlgDev::DevAddrCheck(dev, DevRefTxt.Text, mode == ValMode ? 16 : 32, len, c.DevChk, c.MemType))
             return Refuse(53);
-        if (mode == ValMode && len < DlgDev::AddrLenClass(dev))
+        if (mode == ValMode && !DlgDev::LenFitsRange(dev, len))
             return Refuse(104);
         const bool signed16 = type == 1 && len == 0;
         for (int r = 1; mode == ValMode && r < n; ++r) {

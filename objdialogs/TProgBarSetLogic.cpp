@@ -62,7 +62,7 @@ TDlgMsg TProgBarSetLogic::ValStOKClick()
     Comp = c;
     if (!DlgDev::DevAddrCheck(dev, DevRefTxt.Text, 16, Len(), c.DevChk, c.MemType))
         return {17, FCtx.Msg(17)};
-    if (Len() < DlgDev::AddrLenClass(dev))
+    if (!DlgDev::LenFitsRange(dev, Len()))
         return {104, FCtx.Msg(104)};
     const int type = std::max(ValType_Box.Index, 0);
     const int len = Len();

@@ -170,7 +170,7 @@ TDlgMsg TRtcSetLogic::OkBtnClick()
     if (!(panelTime && text.isEmpty())) {
         if (!DlgDev::DevAddrCheck(dev, text, 16, 0, c.DevChk, c.MemType))
             return Refuse(17);
-        if (DlgDev::AddrLenClass(dev) != 0)
+        if (!DlgDev::LenFitsRange(dev, 0))
             return Refuse(104);
     }
     Comp = c;

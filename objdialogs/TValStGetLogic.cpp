@@ -467,14 +467,14 @@ TDlgMsg TValStGetLogic::CheckEntries()
     UpdateMemFlag(Comp[Wrt], DevWriteTxt.Text, pm);
     if (!DlgDev::DevAddrCheck(dev, DevWriteTxt.Text, 16, is32, Comp[Wrt].DevChk, Comp[Wrt].MemType))
         return Refuse(8);
-    if (is32 < DlgDev::AddrLenClass(dev))
+    if (!DlgDev::LenFitsRange(dev, is32))
         return Refuse(104);
     if (DevRd_Chk.Checked) {
         UpdateMemFlag(Comp[Read], DevReadTxt.Text, pm);
         if (!DlgDev::DevAddrCheck(dev, DevReadTxt.Text, 16, is32, Comp[Read].DevChk, Comp[Read].MemType))
             return Refuse(6);
     }
-    if (is32 < DlgDev::AddrLenClass(dev))
+    if (!DlgDev::LenFitsRange(dev, is32))
         return Refuse(104);
     if (Call_Chk.Checked) {
         UpdateMemFlag(Comp[Notify], DevCallTxt.Text, pm);

@@ -214,7 +214,7 @@ TDlgMsg TValStaSetLogic::CheckEntries()
     const int len = ValLen_Box.Index == 1 ? 1 : 0;
     if (!DlgDev::DevAddrCheck(dev, DevRefTxt.Text, 16, len, Comp.DevChk, Comp.MemType))
         return Refuse(17);
-    if (len < DlgDev::AddrLenClass(dev))
+    if (!DlgDev::LenFitsRange(dev, len))
         return Refuse(104);
     const int type = ValType_Box.Index;
     const int sum = IntDigits() + DecDigits();

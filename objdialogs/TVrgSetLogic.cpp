@@ -113,7 +113,7 @@ TDlgMsg TVrgSetLogic::OkBtnClick()
     const int len = Len();
     if (!DlgDev::DevAddrCheck(dev, DevRefTxt.Text, 16, len, c.DevChk, c.MemType))
         return Refuse(17);
-    if (len < DlgDev::AddrLenClass(dev))
+    if (!DlgDev::LenFitsRange(dev, len))
         return Refuse(104);
     const int type = std::max(ValType_Box.Index, 0);
     const QString m5 = FCtx.Msg(5);

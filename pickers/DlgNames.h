@@ -112,6 +112,10 @@ inline bool DevAddrCheck(TDeviceInfo& d, const QString& text, int kind, int valL
     return d.DevAddrCheck(text, kind, memType, devChk, valLen);
 }
 inline int AddrLenClass(const TDeviceInfo& d) { return d.LastRangeAttr; }
+// Whether a value of this length (0 16-bit, 1 32-bit) fits the range the last check
+// matched: a range of 32-bit registers (1) holds no 16-bit value; 16-bit registers (0)
+// hold either, a 32-bit value taking two of them, and so do ranges marked 2 and 3.
+inline bool LenFitsRange(const TDeviceInfo& d, int valLen) { return !(d.LastRangeAttr == 1 && valLen == 0); }
 inline quint8 GetDevBit(const TDeviceInfo& d, const QString& text, bool devChk, bool memType)
 {
     if (RawText(d, text))

@@ -459,7 +459,7 @@ TDlgMsg TDevRefLogic::OkBtnClick()
     const QString st = ComAddr_Txt.Text.trimmed();
     const int station = st.size() <= 4 ? st.toInt(&ok) : -1;
     if (!ok || station < 0 || station > 255)
-        return Refuse(5);
+        return Refuse(MsgBadStation);
     const int memIndex = GPMemType.Index;
     const bool third = Third() || memIndex == 2;
     const bool hex = third && chkBoxHex.Checked;

@@ -26,6 +26,7 @@ class TDeviceInfo;
 class TDevRefLogic final {
 public:
     static constexpr int Slots = 4;
+    static constexpr int MsgBadStation = 800;
 
     struct TEnv {
         TDeviceInfo* Dev = nullptr;

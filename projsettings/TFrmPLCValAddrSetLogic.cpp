@@ -40,7 +40,7 @@ TDlgMsg TFrmPLCValAddrSetLogic::BtnOKClick()
     TDeviceInfo* dev = FEnv.Dev;
     if (!dev || !DlgDev::DevAddrCheck(*dev, text, 16, 0, Ref.DevChk, Ref.MemType))
         return refuse(17);
-    if (DlgDev::AddrLenClass(*dev) != 0)
+    if (!DlgDev::LenFitsRange(*dev, 0))
         return refuse(104);
     if (TPlcValSetRec* r = FEnv.Rec) {
         r->Bit = DlgDev::GetDevBit(*dev, text, Ref.DevChk, Ref.MemType);

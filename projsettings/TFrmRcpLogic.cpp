@@ -196,7 +196,7 @@ TDlgMsg TFrmRcpLogic::CheckRegister(const QString& text)
     TDeviceInfo* dev = FEnv.Dev;
     if (!dev || !DlgDev::DevAddrCheck(*dev, text, 16, 0, Ref.DevChk, Ref.MemType))
         return Refuse(17);
-    if (DlgDev::AddrLenClass(*dev) != 0)
+    if (!DlgDev::LenFitsRange(*dev, 0))
         return Refuse(104);
     return {};
 }

@@ -66,13 +66,13 @@ TDlgMsg TFunKeySetLogic::SetBtnClick()
             if (!DlgDev::DevAddrCheck(dev, DevReadTxt.Text, v, len, Rd.DevChk, Rd.MemType))
                 return Refuse(6);
         }
-        if (v == 16 && len < DlgDev::AddrLenClass(dev))
+        if (v == 16 && !DlgDev::LenFitsRange(dev, len))
             return Refuse(104);
         if (DevRd_Chk.Checked) {
             UpdateMemFlag(Rd, DevReadTxt.Text, model);
             if (!DlgDev::DevAddrCheck(dev, DevReadTxt.Text, v, len, Rd.DevChk, Rd.MemType))
                 return Refuse(6);
-            if (v == 16 && len < DlgDev::AddrLenClass(dev))
+            if (v == 16 && !DlgDev::LenFitsRange(dev, len))
                 return Refuse(104);
             n.RdUsed = 1;
         } else {
@@ -95,8 +95,15 @@ TDlgMsg TFunKeySetLogic::SetBtnClick()
         n.MultiDir = StateToGp.Index == 1 ? 1 : 0;
         n.MultiKind = quint8(v);
     } else if (t == 7) {
-        if (Min_Txt.Text.isEmpty() || Max_Txt.Text.isEmpty() || !value(Min_Txt.Text, len) || !value(Max_Txt.Text, len))
-            return Refuse(65);
+        // Each refusal names the field it is about.
+        if (Min_Txt.Text.isEmpty())
+            return Refuse(59);
+        if (Max_Txt.Text.isEmpty())
+            return Refuse(58);
+        if (!value(Min_Txt.Text, len))
+            return Refuse(1);
+        if (!value(Max_Txt.Text, len))
+            return Refuse(0);
         const int dec = std::max(0, Dec_Box.Index);
         if (!MaxMinTest(Max_Txt.Text, Min_Txt.Text, vt, dec))
             return Refuse(2);
@@ -122,7 +129,8 @@ TDlgMsg TFunKeySetLogic::SetBtnClick()
         n.ValType = quint8(vt);
         n.ValLen = quint8(len);
     } else if (t == 9 || t == 10) {
-        if (AddVal_Txt.Text.isEmpty() || !value(AddVal_Txt.Text, 0))
+        // A step of 0 would make a key that does nothing.
+        if (AddVal_Txt.Text.isEmpty() || !value(AddVal_Txt.Text, 0) || TxtToVal(AddVal_Txt.Text, vt) == 0)
             return Refuse(11);
         n.ValA = qint32(TxtToVal(AddVal_Txt.Text, vt));
         n.MultiKind = 16;

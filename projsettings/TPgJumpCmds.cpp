@@ -22,7 +22,7 @@ bool TPgJumpLogic::CheckPgJmp(int skip)
     const int len = std::max(0, ValLen_Box.Index);
     if (!FEnv.Dev || !DlgDev::DevAddrCheck(*FEnv.Dev, DevRefTxt.Text, kind, len, Ref.DevChk, Ref.MemType))
         return refuse(24);
-    if (kind == 16 && len < DlgDev::AddrLenClass(*FEnv.Dev))
+    if (kind == 16 && !DlgDev::LenFitsRange(*FEnv.Dev, len))
         return refuse(104);
     if (kind == 16 && !Comp_Txt.Text.isEmpty()
         && !ValTxtTest(Comp_Txt.Text, std::max(0, ValType_Box.Index), len, 0, false))

@@ -261,13 +261,13 @@ TDlgMsg TSysSetLogic::OkBtnClick()
                 FEnv.ObjNumberCheck();
             return Refuse(MsgBadAddr);
         }
-        if (kind == 16 && len < DlgDev::AddrLenClass(*dev))
+        if (kind == 16 && !DlgDev::LenFitsRange(*dev, len))
             return Refuse(MsgShortLen);
         QString value;
         if (kind != 0) {
             value = (PowerOnMode() ? EdtVal.Text : Comp_Txt.Text).trimmed().toUpper();
             if (!ValRangeTest(value, type, len))
-                return Refuse(MsgBadValue);
+                return Refuse(PowerOnMode() ? MsgBadWriteValue : MsgBadValue);
         }
         // Every check passed: the record changes whole.
         const quint8 bit = DlgDev::GetDevBit(*dev, text, Ref.DevChk, Ref.MemType);

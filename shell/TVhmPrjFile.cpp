@@ -517,6 +517,11 @@ bool TVhm::LoadPrjFile()
     Prj.UserPwd = header->UserPwd;
     DevInfo = std::move(dev);
     ImageBufAlloc();
+    // The project's default port and station first: every record reset below takes them.
+    DefPlcPort = header->DefPlcPort;
+    if (header->HasDefPlcStation)
+        DefPlcStation = header->DefPlcStation;
+    Prj.HdrDevRefReset();
     Prj.FunKeyTableReset();
     Prj.BlkRWAllReset();
     Prj.InitSysResp();
@@ -529,13 +534,10 @@ bool TVhm::LoadPrjFile()
     DevInfo->ComLine1 = header->ComLine1;
     DevInfo->ComLine2 = header->ComLine2;
     DevInfo->ComLine3 = header->ComLine3;
-    DefPlcPort = header->DefPlcPort;
     ShowPrjStatus();
     if (version >= 107 && (PanelModel & 0x0F) >= 7)
         DevInfo->ComLine4 = (DevInfo->ComLine4 & ~0xFFu) | header->ComLine4Low;
     MmEnableUD->setChecked(header->EnableUD);
-    if (header->HasDefPlcStation)
-        DefPlcStation = header->DefPlcStation;
     PagesCurrent = header->PagesCurrent;
     AuthorDpi = header->Dpi;
     SysBlockLen = 0;

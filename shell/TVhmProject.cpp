@@ -395,7 +395,12 @@ void TVhm::MmNewClick(QObject*)
     ClearPrj();
     ForgetMacroFiles = true;
     NewPrjName();
+    // The header's settings of the project before stay with it; the model dialog may
+    // set another station.
     DefPlcPort = 0;
+    DefPlcStation = 1;
+    HmiStation = 1;
+    MmEnableUD->setChecked(false);
     MemOption = PanelModel == 1;
     if (!DevInfo)
         CreateDevInfo();

@@ -202,6 +202,45 @@ TEST(FlashUpdater, NextUpdateAfterTimeOut)
     EXPECT_EQ(run.Sim.DataLines(), file->Lines());
 }
 
+// "S7" is the end only once the file's end went out; earlier it is a failure that says how
+// far the transfer got.
+TEST(FlashUpdater, FirmwareAsOnDiskEarlyEnd)
+{
+    const auto file = Fixture("fw_s19.mot");
+    ASSERT_TRUE(file);
+    const int total = file->LineCount();
+    const QString notWhole = QStringLiteral(" The panel's firmware is not whole: update it again.");
+    struct TCase {
+        const char* Name;
+        QByteArray Greeting;
+        int EndAt;
+        TFlashEnd End;
+        QString Text;
+    };
+    const TCase cases[] = {
+        {"after the third line", "OK", 2, TFlashEnd::EarlyEnd,
+         QStringLiteral("The boot loader ended early: 3 of %1 lines sent.").arg(total) + notWhole},
+        {"before the last line", "OK", total - 2, TFlashEnd::EarlyEnd,
+         QStringLiteral("The boot loader ended early: %1 of %2 lines sent.").arg(total - 1).arg(total)
+             + notWhole},
+        {"answering the start command", "S7", -1, TFlashEnd::EarlyEnd,
+         QStringLiteral("The boot loader ended early: 0 of %1 lines sent.").arg(total)},
+        {"after the termination record", "OK", total - 1, TFlashEnd::Finished, "END"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBootScript script;
+        script.Greeting = c.Greeting;
+        script.EndAt = c.EndAt;
+        TRun run(script);
+        ASSERT_TRUE(run.Go(file->Lines()));
+        EXPECT_EQ(*run.End, c.End);
+        EXPECT_EQ(run.Text, c.Text) << run.Text.toStdString();
+        EXPECT_EQ(run.Updater.State(), TFlashUpdater::Idle);
+        EXPECT_EQ(run.Updater.Baud(), 9600);
+    }
+}
+
 TEST(FlashUpdater, PortListEndsWithConfiguredPaths)
 {
     qputenv("KIVEDIT_PORTS", "/dev/pts/98::/dev/pts/99");

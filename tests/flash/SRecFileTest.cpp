@@ -125,10 +125,10 @@ TEST_F(FlashSRecFile, RefusesBadLines)
         {good.left(good.size() - 4), "line shorter than its byte count"},  // short line
         {good + "00", "line longer than its byte count"},
         {"S1", "line shorter than its byte count"},
-        {"   ", "not an S-record"},
+        {"  \t", "blank line"},  // blank once its trailing blanks go
         {":0077000089", "not an S-record"},
         {"s1" + good.mid(2), "not an S-record"},
-        {Rec("S4", "0000", ""), "not an S-record"},      // reserved type
+        {Rec("S4", "0000", ""), "record type S4 is reserved"},
         {"S1020000FD", "byte count too small"},          // address cut short
         {"S1G20000FD", "bad hexadecimal digit"},
         {"S1" + QByteArray(600, '0'), "line too long"},
@@ -143,20 +143,48 @@ TEST_F(FlashSRecFile, RefusesBadLines)
     }
 }
 
-TEST_F(FlashSRecFile, SkipsBlankLinesAndCountsThemInMessages)
+// What editors add around the records is read past; a blank line between records would
+// reach the boot loader as a line of its own and is named instead.
+TEST_F(FlashSRecFile, FirmwareAsOnDiskLineForms)
 {
-    const QByteArray good = Rec("S1", "0010", "A1B2C3");
-    QString error;
-    const auto file = TSRecFile::Load(
-        Write(Rec("S0", "0000", "") + "\r\n\r\n" + good + "\n\n" + Rec("S9", "0000", "") + "\r\n\r\n"), error);
-    ASSERT_TRUE(file) << error.toStdString();
-    EXPECT_EQ(file->Lines(), (QList<QByteArray>{Rec("S0", "0000", ""), good, Rec("S9", "0000", "")}));
-    // A bad line after blank ones is named by its line in the file.
-    EXPECT_FALSE(TSRecFile::Load(Write(Rec("S0", "0000", "") + "\n\n\nS1\n"), error));
-    EXPECT_EQ(error, QStringLiteral("Bad S-record file, line 4: line shorter than its byte count"));
-    // Only blank lines: nothing to send.
-    EXPECT_FALSE(TSRecFile::Load(Write("\r\n\n"), error));
-    EXPECT_EQ(error, QStringLiteral("Bad S-record file: it holds no records"));
+    const QByteArray s0 = Rec("S0", "0000", QByteArray("HDR").toHex());
+    const QByteArray s1 = Rec("S1", "0010", "A1B2C3");
+    const QByteArray s9 = Rec("S9", "0000", "");
+    const QList<QByteArray> records{s0, s1, s9};
+    struct TCase {
+        const char* Name;
+        QByteArray Text;
+        const char* Error;  // empty: loads as the three records
+    };
+    const TCase cases[] = {
+        {"blanks after each record", s0 + "  \r\n" + s1 + "\t \n" + s9 + "  ", ""},
+        {"blank lines at the end", s0 + "\r\n" + s1 + "\n" + s9 + "\r\n\r\n \n\n", ""},
+        {"end-of-file byte after the last line", s0 + "\r\n" + s1 + "\r\n" + s9 + "\r\n\x1A", ""},
+        {"end-of-file byte ending the last line", s0 + "\n" + s1 + "\n" + s9 + "\x1A", ""},
+        {"end-of-file byte, then a line end", s0 + "\n" + s1 + "\n" + s9 + "\n\x1A\r\n", ""},
+        {"blank middle line", s0 + "\r\n\r\n" + s1 + "\n" + s9 + "\n", "line 2: blank line"},
+        {"blank lines, the first named", s0 + "\n \n\n" + s1 + "\n" + s9, "line 2: blank line"},
+        {"blank first line", "\n" + s0 + "\n" + s1 + "\n" + s9, "line 1: blank line"},
+        {"end-of-file byte in the middle", s0 + "\n\x1A\n" + s1 + "\n" + s9, "line 2: not an S-record"},
+        {"reserved S4 record", s0 + "\n" + Rec("S4", "0000", "01") + "\n" + s9,
+         "line 2: record type S4 is reserved"},
+        {"only blank lines", "\r\n \n\x1A", "it holds no records"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString error;
+        const auto file = TSRecFile::Load(Write(c.Text), error);
+        if (*c.Error) {
+            EXPECT_FALSE(file);
+            EXPECT_EQ(error, QStringLiteral("Bad S-record file") + (c.Error[0] == 'l' ? ", " : ": ")
+                                 + QLatin1String(c.Error));
+            continue;
+        }
+        ASSERT_TRUE(file) << error.toStdString();
+        EXPECT_EQ(file->Lines(), records);
+        EXPECT_EQ(file->DataSum(), 0xA1 + 0xB2 + 0xC3);
+        EXPECT_EQ(file->Headers(), QStringList{"HDR"});
+    }
 }
 
 TEST_F(FlashSRecFile, RefusesEmptyAndMissingFiles)

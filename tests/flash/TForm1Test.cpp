@@ -6,6 +6,7 @@
 #include "support/WaitUntil.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 #include <memory>
+#include <time.h>
 
 namespace {
 const QString Mcu = QStringLiteral("MCU : KVM710R (Romless Type)");
@@ -23,6 +25,34 @@ const QString Mcu = QStringLiteral("MCU : KVM710R (Romless Type)");
 QString FixturePath(const char* name)
 {
     return TestEnv::DataDir() + QStringLiteral("/flash/") + QLatin1String(name);
+}
+
+QList<QByteArray> FixtureLines(const char* name)
+{
+    QString error;
+    const auto file = TSRecFile::Load(FixturePath(name), error);
+    return file ? file->Lines() : QList<QByteArray>();
+}
+
+QByteArray Join(const QList<QByteArray>& lines)
+{
+    QByteArray bytes;
+    for (const QByteArray& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+// Processor time this process spends over ms of waiting in the event loop.
+double CpuSecondsWhileWaiting(int ms)
+{
+    auto now = [] {
+        timespec t {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    const double start = now();
+    WaitUntil([] { return false; }, ms);
+    return now() - start;
 }
 
 // Counts pixels of one line of the memo that are clearly of the given hue.
@@ -66,9 +96,9 @@ protected:
     }
     void TearDown() override { FlashUi::ResetHooks(); }
 
-    std::unique_ptr<TForm1> Make(const QStringList& args = {})
+    std::unique_ptr<TForm1> Make(const QStringList& args = {}, TFlashTimes times = {300, 300, 0})
     {
-        return std::make_unique<TForm1>(args, TFlashTimes{300, 300, 0});
+        return std::make_unique<TForm1>(args, times);
     }
     void Browse(TForm1& form, const QString& path)
     {
@@ -292,4 +322,205 @@ TEST_F(FlashForm, ErrorReplyAndGarbledReply)
     EXPECT_EQ(Messages, (QStringList{"Update Firmware Now ?", "Communication Error!"}));
     EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("Communication Error!"));
     EXPECT_EQ(Sim.DataLines().size(), 5);
+}
+
+// Update sends the file as it is on disk now, not as it was at Browse.
+TEST_F(FlashForm, FirmwareAsOnDiskReadAgainAtUpdate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("work.mot"));
+    auto put = [&](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    QList<QByteArray> s19 = FixtureLines("fw_s19.mot");
+    ASSERT_GT(s19.size(), 4);
+    put(Join(s19));
+    auto form = Make();
+    Browse(*form, path);
+    const int shown = form->ColorMemo1->LineCount();
+
+    // Rebuilt with the same header and data sum (two records swapped): sent as it is now.
+    s19.swapItemsAt(1, 2);
+    put(Join(s19));
+    Update(*form);
+    EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});
+    EXPECT_EQ(Sim.DataLines(), s19);
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("END"));
+
+    // Another build: the window shows its header and sum and asks; No sends nothing.
+    put(Join(FixtureLines("fw_s37.mot")));
+    Messages.clear();
+    Sim.Clear();
+    Answer = false;
+    Update(*form);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(path + QStringLiteral("\nhas changed since it was loaded: KIV FW S37, CHECKSUM=F254.")))
+        << Messages[0].toStdString();
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=F254"));
+    EXPECT_EQ(form->ColorMemo1->Lines().mid(shown + 1), (QStringList{"KIV FW S37", Mcu}));
+    EXPECT_TRUE(Sim.Frames().isEmpty());
+    EXPECT_TRUE(form->Button3->isEnabled());
+
+    // The file as shown now goes without that question.
+    Messages.clear();
+    Answer = true;
+    Update(*form);
+    EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});
+    EXPECT_EQ(Sim.DataLines(), FixtureLines("fw_s37.mot"));
+
+    // Gone: named, and nothing goes to the boot loader.
+    ASSERT_TRUE(QFile::remove(path));
+    Messages.clear();
+    Sim.Clear();
+    Update(*form);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Cannot open file ") + path)) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("Nothing was sent."))) << Messages[0].toStdString();
+    EXPECT_TRUE(Sim.Frames().isEmpty());
+    EXPECT_TRUE(form->Button2->isEnabled());
+    EXPECT_TRUE(form->Button3->isEnabled());
+}
+
+// A device that goes away, between two updates or in the middle of one, closes the port
+// without a busy loop; plugged in again it is reached by the next Update.
+TEST_F(FlashForm, FirmwareAsOnDiskPortHungUp)
+{
+    const QList<QByteArray> lines = FixtureLines("fw_s19.mot");
+    // Long waits: a lost port must show as lost, not as a time-out.
+    auto form = Make({}, {5000, 5000, 0});
+    Browse(*form, FixturePath("fw_s19.mot"));
+    Update(*form);
+    ASSERT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("END"));
+    ASSERT_TRUE(form->Updater().IsOpen());
+
+    Sim.HangUp();
+    EXPECT_TRUE(WaitUntil([&] { return !form->Updater().IsOpen(); }, 2000));
+    EXPECT_LT(CpuSecondsWhileWaiting(2000), 0.5);
+    Sim.PlugIn();
+    Sim.Clear();
+    Messages.clear();
+    Update(*form);
+    EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});
+    EXPECT_EQ(Sim.DataLines(), lines);
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("END"));
+
+    TBootScript script;
+    script.HangUpAt = 5;
+    Sim.SetScript(script);
+    Sim.Clear();
+    Messages.clear();
+    QElapsedTimer clock;
+    clock.start();
+    Update(*form);
+    EXPECT_LT(clock.elapsed(), 4000);
+    ASSERT_EQ(Messages.size(), 2);
+    const QString lost = Messages[1];
+    EXPECT_TRUE(lost.startsWith(QStringLiteral("Port ") + Sim.PortPath() + QStringLiteral(" lost: ")))
+        << lost.toStdString();
+    EXPECT_TRUE(lost.endsWith(QStringLiteral(". The panel's firmware is not whole: update it again.")))
+        << lost.toStdString();
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), lost);
+    EXPECT_EQ(form->ColorMemo1->LineColor(form->ColorMemo1->LineCount() - 1), QColor(Qt::red));
+    EXPECT_FALSE(form->Updater().IsOpen());
+    EXPECT_EQ(form->Updater().State(), TFlashUpdater::Idle);
+    EXPECT_LT(CpuSecondsWhileWaiting(2000), 0.5);
+
+    Sim.SetScript({});
+    Sim.PlugIn();
+    Sim.Clear();
+    Messages.clear();
+    Update(*form);
+    EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});
+    EXPECT_EQ(Sim.DataLines(), lines);
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("END"));
+}
+
+// A port that cannot be opened is chosen again at Update, without a restart.
+TEST_F(FlashForm, FirmwareAsOnDiskWrongPortChanged)
+{
+    const QString wrong = QStringLiteral("/nonexistent/ttyWrong");
+    QStringList choices{wrong, wrong, QString(), Sim.PortPath()};
+    int asked = 0;
+    FlashUi::SetPortHook([&](const QStringList&) {
+        ++asked;
+        return choices.isEmpty() ? QString() : choices.takeFirst();
+    });
+    auto form = Make();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Cannot open port ") + wrong)) << Messages[0].toStdString();
+    Browse(*form, FixturePath("fw_s19.mot"));
+
+    // Cancelled at the chooser: nothing happens.
+    Messages.clear();
+    form->Button3->click();
+    ASSERT_EQ(Messages.size(), 2);
+    EXPECT_TRUE(Messages[1].startsWith(QStringLiteral("Cannot open port ") + wrong));
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(form->Button3->isEnabled());
+    EXPECT_TRUE(Sim.Frames().isEmpty());
+
+    Messages.clear();
+    Update(*form);
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(form->Updater().PortName(), Sim.PortPath());
+    EXPECT_EQ(Messages.mid(1), QStringList{"Update Firmware Now ?"});
+    EXPECT_EQ(Sim.DataLines(), FixtureLines("fw_s19.mot"));
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("END"));
+}
+
+// A port that opens but where nothing answers the start command is offered for a change at
+// the next Update, itself first in the list.
+TEST_F(FlashForm, FirmwareAsOnDiskSilentPortChanged)
+{
+    TBootScript none;
+    none.Greeting = "";
+    TSimBootLoader silent(none);
+    ASSERT_TRUE(silent.Ok());
+    QStringList choices{silent.PortPath(), Sim.PortPath()};
+    QStringList offered;
+    FlashUi::SetPortHook([&](const QStringList& ports) {
+        offered = ports;
+        return choices.isEmpty() ? QString() : choices.takeFirst();
+    });
+    auto form = Make();
+    Browse(*form, FixturePath("fw_s19.mot"));
+    Update(*form);
+    EXPECT_EQ(Messages, QStringList{"Communication Time Out!"});
+    EXPECT_EQ(silent.Frames().size(), 1);
+
+    Messages.clear();
+    Update(*form);
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered.first(), silent.PortPath());
+    EXPECT_EQ(form->Updater().PortName(), Sim.PortPath());
+    EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});
+    EXPECT_EQ(Sim.DataLines(), FixtureLines("fw_s19.mot"));
+
+    // A port that answered is not asked for again.
+    Sim.Clear();
+    Messages.clear();
+    offered.clear();
+    Update(*form);
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_EQ(Sim.DataLines(), FixtureLines("fw_s19.mot"));
+}
+
+// An early end is a red failure line, not "END".
+TEST_F(FlashForm, FirmwareAsOnDiskEarlyEnd)
+{
+    auto form = Make();
+    Browse(*form, FixturePath("fw_s19.mot"));
+    TBootScript script;
+    script.EndAt = 3;
+    Sim.SetScript(script);
+    Update(*form);
+    const QString text = QStringLiteral("The boot loader ended early: 4 of %1 lines sent. The panel's firmware "
+                                        "is not whole: update it again.")
+                             .arg(FixtureLines("fw_s19.mot").size());
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), text);
+    EXPECT_EQ(form->ColorMemo1->LineColor(form->ColorMemo1->LineCount() - 1), QColor(Qt::red));
+    EXPECT_LT(form->ProgressBar1->value(), 100);
+    EXPECT_TRUE(form->Button3->isEnabled());
 }

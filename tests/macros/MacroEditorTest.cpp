@@ -221,6 +221,42 @@ TEST(MacroEditor, StoreQuestionOnlyAfterAChange)
     }
 }
 
+// No to "Store the macro in the project?" leaves the project's macro, its records, text
+// and line counts, as they were before the editor opened; Yes stores the change.
+TEST(MacroEditor, DefaultsKeptNoToStoringLeavesTheMacro)
+{
+    for (bool sys : {false, true}) {
+        SCOPED_TRACE(sys ? "system macro" : "page macro");
+        Editor e(Rows({{0, "MOV 5 @V1"}, {1, "END"}}), sys);
+        ASSERT_TRUE(e.Logic.Close());  // unchanged: stored without a question
+        ASSERT_TRUE(e.Host.Boxes.isEmpty());
+        const TPrjData& prj = e.Host.PrjData;
+        const auto records = [&] { return sys ? prj.SysMacro : e.Host.PgMacro; };
+        const auto text = [&] { return sys ? e.Host.Text.SysText() : e.Host.Text.PageText(4); };
+        const auto stored = records();
+        const QStringList storedText = text();
+        const int used = sys ? prj.SysMacroUsedLines : prj.PgMacroUsedLines;
+        ASSERT_EQ(stored[0].OpCode, 0x90);
+
+        e.Logic.SelectRow(0);
+        e.Logic.Lines[0] = QStringLiteral("MOV 6 @V2");
+        e.Logic.KeyDown();
+        e.Host.Answers = {QMessageBox::No, QMessageBox::No};  // no macro file, not stored
+        ASSERT_TRUE(e.Logic.Close());
+        EXPECT_EQ(e.Host.Boxes, (QStringList{"[387]", "[378]"}));
+        EXPECT_TRUE(records() == stored);
+        EXPECT_EQ(text(), storedText);
+        EXPECT_EQ(sys ? prj.SysMacroUsedLines : prj.PgMacroUsedLines, used);
+
+        e.Host.Boxes.clear();
+        e.Host.Answers = {QMessageBox::No, QMessageBox::Yes};
+        ASSERT_TRUE(e.Logic.Close());
+        EXPECT_EQ(e.Host.Boxes, (QStringList{"[387]", "[378]"}));
+        EXPECT_FALSE(records() == stored);
+        EXPECT_EQ(text().value(0), QStringLiteral("MOV 6 @V2"));
+    }
+}
+
 // The used-line count is kept from the show on: only a store counts it again, so a
 // discarded edit does not drop the macro at the next save.
 TEST(MacroEditor, ErrorsAtCloseDiscardOrStayAndKeepTheCount)

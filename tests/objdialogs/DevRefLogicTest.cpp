@@ -55,7 +55,7 @@ TEST_F(PickerFixture, StationWrapsAndIsChecked)
     p.ComAddr_UDClick();
     EXPECT_EQ(p.ComAddr_Txt.Text, "255");
     p.ComAddr_Txt.Text = "300";
-    EXPECT_EQ(p.OkBtnClick().No, 5);
+    EXPECT_EQ(p.OkBtnClick().No, TDevRefLogic::MsgBadStation);
     p.ComAddr_Txt.Text = "255";
     EXPECT_EQ(p.OkBtnClick().No, -1);
     EXPECT_EQ(p.Station, 255);
@@ -219,5 +219,18 @@ TEST_F(PickerFixture, RawAddressesPassThroughUnchanged)
             EXPECT_FALSE(p.OkBtnClick().Failed());
             EXPECT_EQ(p.DevText, QLatin1String(text));
         }
+    }
+}
+
+// A station out of range is refused by a message that names the station.
+TEST_F(PickerFixture, DefaultsKeptStationRefusalNamesTheStation)
+{
+    for (const char* text : {"256", "-1", "x", "", "99999"}) {
+        TDevRefLogic p(Env());
+        p.DevText = "D1";
+        p.FormShow();
+        p.ComAddr_Txt.Text = text;
+        const TDlgMsg m = p.OkBtnClick();
+        EXPECT_EQ(m.No, 800) << text;
     }
 }

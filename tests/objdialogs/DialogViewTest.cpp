@@ -129,7 +129,7 @@ TEST_F(ViewFixture, PickerRefusesStation300AndLongText)
     };
     EXPECT_TRUE(TDevRefDlg::Run(nullptr, logic));
     ASSERT_EQ(Boxes.size(), 2);
-    EXPECT_EQ(Boxes[0], Ctx.Msg(5));
+    EXPECT_EQ(Boxes[0], Ctx.Msg(TDevRefLogic::MsgBadStation));
     EXPECT_EQ(Boxes[1], Ctx.Msg(17));
     EXPECT_EQ(logic.DevText, "D5");
     EXPECT_EQ(logic.Station, 12);

@@ -1,6 +1,7 @@
 // The numeric input dialog's logic and its limit texts, without widgets.
 #include "KivObj/TKivGetOPVal.h"
 #include "objdialogs/TValStGetLogic.h"
+#include "support/devices/RangeLenCases.h"
 #include "support/objdialogs/TFakeDlgContext.h"
 
 #include <gtest/gtest.h>
@@ -281,4 +282,23 @@ TEST_F(InputFixture, OddStoredFieldsOpenAndWriteSoundValues)
     EXPECT_EQ(Obj.HPos, 0);
 }
 
+}
+
+// The write and the read device against every range attribute and both lengths.
+TEST_F(InputFixture, DefaultsKeptLengthAgainstTheRange)
+{
+    for (bool read : {false, true})
+        for (const TRangeLenCase& c : RangeLenCases) {
+            Ctx.Load(3, 4);
+            MarkRange(Ctx.Dev(), c);
+            L d = Open();
+            d.ValLen_Box.Index = c.Len;
+            if (read) {
+                d.DevRd_Chk.Checked = true;
+                d.DevReadTxt.Text = c.Addr;
+            } else {
+                d.DevWriteTxt.Text = c.Addr;
+            }
+            EXPECT_EQ(d.CheckEntries().No, c.Fits ? -1 : 104) << RangeLenName(c) << (read ? ", read" : "");
+        }
 }

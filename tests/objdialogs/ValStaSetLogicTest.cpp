@@ -4,6 +4,7 @@
 #include "pickers/TDevRefLogic.h"
 #include "objdialogs/TDlgOperLogic.h"
 #include "objdialogs/TValStaSetLogic.h"
+#include "support/devices/RangeLenCases.h"
 #include "support/objdialogs/TFakeDlgContext.h"
 
 #include <gtest/gtest.h>
@@ -269,4 +270,19 @@ TEST_F(DisplayFixture, LengthChangeOnAStrictLengthDriverRewritesTheAddress)
     EXPECT_EQ(d.Int_Box.Index, 9);
 }
 
+}
+
+// Every range attribute against both lengths.
+TEST_F(DisplayFixture, DefaultsKeptLengthAgainstTheRange)
+{
+    for (const TRangeLenCase& c : RangeLenCases) {
+        Ctx.Load(3, 7);
+        MarkRange(Ctx.Dev(), c);
+        TValStaSetLogic d(Ctx, Obj);
+        d.FormShow();
+        d.DevRefTxt.Text = c.Addr;
+        d.ValLen_Box.Index = c.Len;
+        d.Int_Box.Index = 4;
+        EXPECT_EQ(d.CheckEntries().No, c.Fits ? -1 : 104) << RangeLenName(c);
+    }
 }

@@ -194,6 +194,6 @@ TEST(FunKeySet, CheckOrderAndStoredKeys)
             EXPECT_EQ(fld->second(k), kv[1].toLongLong()) << kv[0].toStdString() << ": " << W(line);
         }
     }
-    for (int n : {122, 300, 90, 79, 107, 9, 8, 6, 104, 7, 65, 2, 87, 0, 1, 10, 11, 12, 13, 230, 229, 611})
+    for (int n : {122, 300, 90, 79, 107, 9, 8, 6, 104, 7, 58, 59, 2, 87, 0, 1, 10, 11, 12, 13, 230, 229, 611})
         EXPECT_TRUE(seen.contains(n)) << "no case shows message " << n;
 }

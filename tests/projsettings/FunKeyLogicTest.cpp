@@ -2,6 +2,7 @@
 // the spinner, the state count key-up, the digit limit, the check boxes and the faults
 // the dialog no longer has.
 #include "FunKeyFixture.h"
+#include "support/devices/RangeLenCases.h"
 
 #include <gtest/gtest.h>
 
@@ -241,4 +242,68 @@ TEST(FunKeyPicker, PresetsFromTheKeyAndTakesTheAnswer)
     EXPECT_EQ(d->DevReadTxt.Text, "@B3");
     EXPECT_EQ(d->Rd.Station, 12);
     EXPECT_EQ(d->Rd.MemType, 1);
+}
+
+// The write and the read device of a key against every range attribute and length.
+TEST(FunKeyLogic, DefaultsKeptLengthAgainstTheRange)
+{
+    for (bool read : {false, true})
+        for (const TRangeLenCase& c : RangeLenCases) {
+            TFunKeyFake f;
+            MarkRange(f.Dev, c);
+            auto d = f.Open();
+            d->SelectRow(1);
+            d->FunKey_GridClick();
+            ChooseType(*d, 8);
+            d->SetText(d->DevWritTxt, read ? QStringLiteral("D10") : QString::fromLatin1(c.Addr));
+            if (read) {
+                d->Tick(d->DevRd_Chk, true);
+                d->SetText(d->DevReadTxt, QString::fromLatin1(c.Addr));
+            }
+            d->ValLen_Box.Index = c.Len;
+            d->Normal_Txt.Text = "5";
+            EXPECT_EQ(d->SetBtnClick().No, c.Fits ? -1 : 104) << RangeLenName(c) << (read ? ", read" : "");
+        }
+}
+
+// A refusal names the field it is about: the step of an increment or decrement key (0 is
+// refused, a key that does nothing), the minimum or the maximum of a value input.
+TEST(FunKeyLogic, DefaultsKeptRefusalsNameTheirField)
+{
+    struct TCase {
+        const char* Name;
+        int Type;
+        const char *Min, *Max, *Step;
+        int Msg;
+    };
+    const TCase cases[] = {
+        {"step 0, increment", 9, "", "", "0", 11},
+        {"step 0, decrement", 10, "", "", "0", 11},
+        {"step 00", 9, "", "", "00", 11},
+        {"step empty", 9, "", "", "", 11},
+        {"step 1", 10, "", "", "1", -1},
+        {"minimum empty", 7, "", "100", "", 59},
+        {"maximum empty", 7, "0", "", "", 58},
+        {"minimum not a number", 7, "x", "100", "", 1},
+        {"minimum beyond 16 bits", 7, "70000", "100", "", 1},
+        {"maximum beyond 16 bits", 7, "0", "70000", "", 0},
+    };
+    for (const TCase& c : cases) {
+        TFunKeyFake f;
+        auto d = f.Open();
+        d->SelectRow(1);
+        d->FunKey_GridClick();
+        ChooseType(*d, c.Type);
+        d->SetText(d->DevWritTxt, QStringLiteral("D10"));
+        d->Min_Txt.Text = c.Min;
+        d->Max_Txt.Text = c.Max;
+        d->AddVal_Txt.Text = c.Step;
+        d->Bound_Txt.Text = "50";
+        const TFunKeyRec before = d->Keys[1];
+        const TDlgMsg m = d->SetBtnClick();
+        EXPECT_EQ(m.No, c.Msg) << c.Name;
+        if (m.Failed()) {
+            EXPECT_EQ(d->Keys[1], before) << c.Name;
+        }
+    }
 }

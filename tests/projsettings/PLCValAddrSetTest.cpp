@@ -2,6 +2,7 @@
 // Set refuses what is no word device (17) or needs 32 bits (104) and leaves the record as
 // it was; Cancel setting removes the device; Close stores nothing.
 #include "devices/TDeviceInfo.h"
+#include "support/devices/RangeLenCases.h"
 #include "objdialogs/ViewFixture.h"
 #include "platform/AppFolders.h"
 #include "projsettings/TFrmPLCValAddrSet.h"
@@ -129,4 +130,19 @@ TEST_F(PLCValAddrSetView, SetThroughTheButtonsAndCloseStoresNothing)
     c.DevRefTxt->setText("D99");
     c.BtnClose->click();
     EXPECT_EQ(f.Rec, stored);
+}
+
+// The clock data is 16-bit: every range that holds 16-bit values is taken.
+TEST(PLCValAddrSetLogic, DefaultsKeptSixteenBitRanges)
+{
+    for (const TRangeLenCase& c : RangeLenCases) {
+        if (c.Len != 0)
+            continue;
+        ValAddrFake f;
+        MarkRange(f.Dev, c);
+        TFrmPLCValAddrSetLogic d(f.Env());
+        d.FormShow();
+        d.DevRefTxt.Text = c.Addr;
+        EXPECT_EQ(d.BtnOKClick().No, c.Fits ? -1 : 104) << RangeLenName(c);
+    }
 }

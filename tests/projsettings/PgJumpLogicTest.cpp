@@ -1,6 +1,7 @@
 // The page-change dialog's logic: its opening state, the check's order, the list texts,
 // the list commands and what reaches the edited list.
 #include "PgJumpFixture.h"
+#include "support/devices/RangeLenCases.h"
 
 #include <gtest/gtest.h>
 
@@ -312,5 +313,17 @@ TEST(PgJumpLogic, StoredAddressesShowAndSurviveUpdateAndClose)
         d->FormClose();
         ASSERT_EQ(f.List.size(), 1u);
         EXPECT_EQ(*f.List[0], r);
+    }
+}
+
+TEST(PgJumpLogic, DefaultsKeptLengthAgainstTheRange)
+{
+    for (const TRangeLenCase& c : RangeLenCases) {
+        TPgJumpFake f;
+        MarkRange(f.Dev, c);
+        auto d = f.Open();
+        Enter(*d, c.Addr, 16, 0, 1, "1", c.Len);
+        EXPECT_EQ(d->CheckPgJmp(), c.Fits) << RangeLenName(c);
+        EXPECT_EQ(f.Shown, c.Fits ? QList<int>{} : QList<int>{104}) << RangeLenName(c);
     }
 }

@@ -3,6 +3,7 @@
 // Open replacing the recipe only when the file is read whole, Save, Reset, Clear, the
 // cell editor and the workbook export.
 #include "devices/TDeviceInfo.h"
+#include "support/devices/RangeLenCases.h"
 #include "objdialogs/ViewFixture.h"
 #include "platform/AppFolders.h"
 #include "platform/TXlsxWriter.h"
@@ -571,5 +572,22 @@ TEST_F(RcpView, UserWindowsEnterInTheGridMovesOnAndKeepsTheDialog)
         EXPECT_EQ(f.Prj.RcpData[2], 6);
         EXPECT_EQ(f.Prj.RcpData[4], 7);
         EXPECT_EQ(f.Prj.RcpData[5], 8);
+    }
+}
+
+// The recipe register is 16-bit: every range that holds 16-bit values is taken.
+TEST(RcpLogic, DefaultsKeptSixteenBitRanges)
+{
+    for (const TRangeLenCase& c : RangeLenCases) {
+        if (c.Len != 0)
+            continue;
+        RcpFake f;
+        MarkRange(f.Dev, c);
+        TFrmRcpLogic d(f.Env());
+        d.FormShow();
+        d.DevRefTxt.Text = c.Addr;
+        d.edtLength.Text = "3";
+        d.edtGroup.Text = "3";
+        EXPECT_EQ(d.BtnInputClick().No, c.Fits ? -1 : 104) << RangeLenName(c);
     }
 }

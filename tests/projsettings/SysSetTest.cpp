@@ -1,6 +1,7 @@
 // The system responses dialog: never-set and stored openings, OK's checks in order with
 // nothing written before all pass, what each mode stores, Cancel setting and Close.
 #include "devices/TDeviceInfo.h"
+#include "support/devices/RangeLenCases.h"
 #include "objdialogs/ViewFixture.h"
 #include "platform/AppFolders.h"
 #include "projsettings/TPgJumpLogic.h"
@@ -148,7 +149,7 @@ TEST(SysSetLogic, OkRefusesInOrderAndWritesNothingBeforeEveryCheckPassed)
         {"unknown device", true, 16, "Q9", 0, 0, "zz", 17, 1},
         {"16-bit on a 32-bit counter", false, 16, "C200", 0, 0, "1", 104, 0},
         {"value not of its type", false, 16, "D10", 0, 0, "zz", 22, 0},
-        {"signed out of 16 bits", true, 16, "D10", 0, 1, "40000", 22, 0},
+        {"signed out of 16 bits", true, 16, "D10", 0, 1, "40000", 946, 0},
         {"hex too long for 16 bits", false, 16, "D10", 0, 2, "12345", 22, 0},
         {"32-bit counter at 32 bits", false, 16, "C200", 1, 0, "70000", -1, 1},
         {"a bit", true, 0, " m5 ", 0, 0, "", -1, 1},
@@ -313,4 +314,37 @@ TEST_F(SysSetView, PowerOnShowsItsIntervalAndValue)
     EXPECT_EQ(f.PowerOn.Value, 300);
     EXPECT_EQ(f.PowerOn.Interval, 1);
     EXPECT_EQ(f.PowerOn.ValKind, 16);
+}
+
+// Every range attribute against both lengths, for the responses and the power-on macro.
+TEST(SysSetLogic, DefaultsKeptLengthAgainstTheRange)
+{
+    for (bool powerOn : {false, true})
+        for (const TRangeLenCase& c : RangeLenCases) {
+            SysSetFake f;
+            MarkRange(f.Dev, c);
+            auto d = f.Open(powerOn);
+            Kind(*d, 16);
+            d->DevRefTxt.Text = c.Addr;
+            d->ValLen_Box.Index = c.Len;
+            d->ValType_Box.Index = 0;
+            (powerOn ? d->EdtVal : d->Comp_Txt).Text = "1";
+            EXPECT_EQ(d->OkBtnClick().No, c.Fits ? -1 : 104) << RangeLenName(c) << (powerOn ? ", power-on" : "");
+        }
+}
+
+// A bad value names its field: the compare value of a response, the value a power-on
+// macro writes.
+TEST(SysSetLogic, DefaultsKeptBadValueNamesItsField)
+{
+    for (bool powerOn : {false, true}) {
+        SysSetFake f;
+        auto d = f.Open(powerOn);
+        Kind(*d, 16);
+        d->DevRefTxt.Text = "D10";
+        (powerOn ? d->EdtVal : d->Comp_Txt).Text = "zz";
+        const TDlgMsg m = d->OkBtnClick();
+        EXPECT_EQ(m.No, powerOn ? 946 : 22);
+        EXPECT_EQ(m.Text, powerOn ? "#946" : "#22");
+    }
 }

@@ -1,22 +1,48 @@
 #include "support/flash/TSimBootLoader.h"
 
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
 #include <unistd.h>
 
-TSimBootLoader::TSimBootLoader(TBootScript script) : FScript(std::move(script)), FPty(true)
+TSimBootLoader::TSimBootLoader(TBootScript script) : FScript(std::move(script))
 {
-    if (!FPty.Ok())
-        return;
-    FNotifier = new QSocketNotifier(FPty.Master(), QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TSimBootLoader::ReadMaster);
+    if (FDir.isValid())
+        FLink = FDir.filePath(QStringLiteral("ttyBoot"));
+    PlugIn();
 }
 
 TSimBootLoader::~TSimBootLoader()
 {
     delete FNotifier;
+    FNotifier = nullptr;
+}
+
+void TSimBootLoader::HangUp()
+{
+    // Also called from the notifier's own signal: it goes once that has returned.
+    if (FNotifier) {
+        FNotifier->setEnabled(false);
+        FNotifier->deleteLater();
+        FNotifier = nullptr;
+    }
+    FPty.reset();
+}
+
+void TSimBootLoader::PlugIn()
+{
+    HangUp();
+    FPending.clear();
+    FPty = std::make_unique<TPtyPair>(true);
+    if (!FPty->Ok() || FLink.isEmpty())
+        return;
+    QFile::remove(FLink);
+    if (!QFile::link(FPty->SlavePath(), FLink))
+        FLink.clear();
+    FNotifier = new QSocketNotifier(FPty->Master(), QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TSimBootLoader::ReadMaster);
 }
 
 QList<QByteArray> TSimBootLoader::DataLines() const
@@ -38,15 +64,15 @@ void TSimBootLoader::ReadMaster()
 {
     char buf[4096];
     for (;;) {
-        const ssize_t n = ::read(FPty.Master(), buf, sizeof buf);
+        const ssize_t n = ::read(FPty->Master(), buf, sizeof buf);
         if (n <= 0)
             break;
         FPending.append(buf, n);
     }
     // The speed now is the one the bytes were sent at: the updater changes it only
     // after an answer.
-    const int baud = FPty.LineSpeed();
-    for (qsizetype end; (end = FPending.indexOf("\r\n")) >= 0;) {
+    const int baud = FPty->LineSpeed();
+    for (qsizetype end; FPty && (end = FPending.indexOf("\r\n")) >= 0;) {
         QByteArray frame = FPending.left(end);
         FPending.remove(0, end + 2);
         if (frame.startsWith(':'))
@@ -66,8 +92,12 @@ void TSimBootLoader::Answer(const QByteArray& frame)
     const int index = int(FFrames.size()) - 2;
     if (FScript.SilentFrom >= 0 && index >= FScript.SilentFrom)
         return;
+    if (index == FScript.HangUpAt)
+        return HangUp();
     if (index == FScript.ErrorAt)
         return Reply("Error !!!!!!!!!");
+    if (index == FScript.EndAt)
+        return Reply("S7");
     if (index == FScript.GarbleAt)
         return Reply(FScript.Garbled);
     const char type = frame.size() >= 2 ? frame[1] : '1';
@@ -95,9 +125,11 @@ void TSimBootLoader::Reply(const QByteArray& text)
 
 void TSimBootLoader::Write(const QByteArray& bytes)
 {
+    if (!FPty)
+        return;
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(FPty.Master(), bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::write(FPty->Master(), bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
