@@ -70,7 +70,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("KIVEDIT_HOME"))
         qputenv("KIVEDIT_HOME", KIV_TEST_APPDIR);
     QTemporaryDir userDir;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Offscreen, named or not, with the screen the tests are written for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
         qputenv("QT_QPA_PLATFORM", OffscreenPlatform(userDir.path()));
     const QString configDir = userDir.path() + QStringLiteral("/config");
     QDir().mkpath(configDir);
