@@ -1,7 +1,8 @@
 // In each language every menu bar entry and every item of a menu the user can open (the
-// main window's, and the pop-up menus of a page, the start-up screen, the page tree and
-// the message window) has an access key of its own caption, unique among its siblings:
-// the key leads to the item it underlines.
+// main window's and the macro editor's, and the pop-up menus of a page, the start-up
+// screen, the page tree and the message window) has an access key of its own caption,
+// unique among its siblings: the key leads to the item it underlines.
+#include "macros/TDlgMarco.h"
 #include "pages/THmPage.h"
 #include "pages/TImagePage.h"
 #include "platform/ui/UiSeams.h"
@@ -126,6 +127,20 @@ TEST_P(OneKey, EveryMenuItemHasAKeyOfItsOwn)
     ASSERT_TRUE(FrmMsgShow);
     emit FrmMsgShow->PopupMenu->aboutToShow();
     CheckSiblings(FrmMsgShow->PopupMenu->actions(), QStringLiteral("message window pop-up"), faults);
+
+    // The macro editor's menu bar, as System settings > System macro shows it.
+    bool macroEditor = false;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        if (auto* editor = qobject_cast<TDlgMarco*>(&d)) {
+            d.show();
+            macroEditor = true;
+            CheckSiblings(editor->MmMarco->actions(), QStringLiteral("macro editor"), faults);
+            d.hide();
+        }
+        return int(QDialog::Rejected);
+    });
+    V->MmSysMarcoClick(V->MmSysMarco);
+    EXPECT_TRUE(macroEditor);
 
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
