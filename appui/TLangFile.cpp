@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QMutex>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,6 +171,21 @@ QFont TLangFile::NativeFont(const QFont& base) const
 QString TLangFile::EngName() const
 {
     return FIni->ReadString(Native, QStringLiteral("EngName"), QStringLiteral("English"));
+}
+
+QString TLangFile::PlainCaption(const QString& caption)
+{
+    static const QRegularExpression key(QStringLiteral("\\s*\\(&[^&]\\)"));
+    QString c = caption;
+    c.remove(key);
+    QString out;
+    out.reserve(c.size());
+    for (qsizetype i = 0; i < c.size(); ++i) {
+        if (c[i] == u'&' && i + 1 < c.size())
+            ++i;  // "&&" is one "&"; a single "&" marks the key
+        out += c[i];
+    }
+    return out;
 }
 
 QString TLangFile::SectionName(const QWidget* form)

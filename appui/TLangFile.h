@@ -29,6 +29,9 @@ public:
     // caption and font and the texts of its components. Returns whether the file exists.
     bool ApplyTo(QWidget* form, QWidget* mainWindow) const;
 
+    // A menu item's caption as a window title or a line of text shows it: without its access
+    // key, marked "&File" or "檔案(&F)".
+    static QString PlainCaption(const QString& caption);
     // The section of a form: its name, less an instance suffix.
     static QString SectionName(const QWidget* form);
     // The language files of a folder ("Data*.lan", any case), in name order.

@@ -2,6 +2,7 @@
 #include "pages/THmPage.h"
 
 #include "KivObj/TKivObj.h"
+#include "appui/TLangFile.h"
 #include "appui/TSetDlgMakers.h"
 #include "macros/TMacroTextStore.h"
 #include "pages/TPageCanvas.h"
@@ -162,7 +163,7 @@ void THmPage::PopBuzzerSetClick(QObject* Sender)
     TSetDlgArgs args;
     args.RespIndex = tag >= 1002 ? tag - 1002 : tag;
     if (auto* act = qobject_cast<QAction*>(Sender))
-        args.Caption = act->text().remove(QLatin1Char('&'));
+        args.Caption = TLangFile::PlainCaption(act->text());
     args.HideTimeGroup = true;
     ExecPageDlg(*this, TSetDlg::SysSet, args);
 }

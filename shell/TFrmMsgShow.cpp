@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 QPointer<TFrmMsgShow> FrmMsgShow;
@@ -19,6 +20,21 @@ TFrmMsgShow::TFrmMsgShow(QMainWindow* owner) : QDockWidget(owner), FOwner(owner)
     MemoMsg->setReadOnly(true);
     MemoMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWidget(MemoMsg);
+    // A menu of the window's own, in the window's language, rather than the toolkit's.
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    PopCopy = PopupMenu->addAction(QStringLiteral("&Copy"), MemoMsg, &QPlainTextEdit::copy);
+    PopCopy->setObjectName(QStringLiteral("PopCopy"));
+    PopCopy->setShortcut(QKeySequence::Copy);
+    PopSelAll = PopupMenu->addAction(QStringLiteral("Select &All"), MemoMsg, &QPlainTextEdit::selectAll);
+    PopSelAll->setObjectName(QStringLiteral("PopSelAll"));
+    PopSelAll->setShortcut(QKeySequence::SelectAll);
+    for (QAction* act : PopupMenu->actions())
+        act->setShortcutContext(Qt::WidgetShortcut);  // shown only: the text box has these keys
+    connect(PopupMenu, &QMenu::aboutToShow, this, [this] { PopCopy->setEnabled(MemoMsg->textCursor().hasSelection()); });
+    MemoMsg->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MemoMsg, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu->popup(MemoMsg->viewport()->mapToGlobal(at)); });
     resize(912, 183);
     connect(this, &QDockWidget::topLevelChanged, this, &TFrmMsgShow::FormUnDock);
 }

@@ -3,7 +3,9 @@
 #include <QPointer>
 #include <QStringList>
 
+class QAction;
 class QMainWindow;
+class QMenu;
 class QPlainTextEdit;
 
 // The message window: the findings of the project check, docked in the main window's bottom
@@ -15,6 +17,10 @@ public:
     explicit TFrmMsgShow(QMainWindow* owner);
 
     QPlainTextEdit* MemoMsg;
+    // The lines' pop-up menu: copy what is selected, select every line.
+    QMenu* PopupMenu;
+    QAction* PopCopy;
+    QAction* PopSelAll;
     bool Docking = false;
 
     // Captions the window, replaces its lines and shows it floating over the bottom of the

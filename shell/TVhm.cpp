@@ -894,8 +894,9 @@ void TVhm::ShowRecentFiles()
         const bool used = i < RecentFiles.size();
         items[i]->setVisible(used);
         if (used) {
-            QString caption = RecentFiles[i];
-            items[i]->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+            // Its number is its access key; the path is shown literally.
+            QString path = RecentFiles[i];
+            items[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(path.replace(QLatin1Char('&'), QStringLiteral("&&"))));
             items[i]->setData(RecentFiles[i]);
         }
     }

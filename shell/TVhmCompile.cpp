@@ -2,6 +2,7 @@
 #include "shell/TVhm.h"
 
 #include "appui/ShowMsg.h"
+#include "appui/TLangFile.h"
 #include "appui/TRecReader.h"
 #include "devices/TDeviceInfo.h"
 #include "link/ui/TComProgBar.h"
@@ -82,7 +83,7 @@ QByteArrayView RawNameAt(const QByteArray& b, qsizetype at, qsizetype end)
 
 QString NoAccel(QString text)
 {
-    return text.remove(QLatin1Char('&'));
+    return TLangFile::PlainCaption(text);
 }
 }
 

@@ -5,6 +5,7 @@
 
 #include "KivObj/KivObj.h"
 #include "appui/ShowMsg.h"
+#include "appui/TLangFile.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/PgDataStr.h"
 #include "pages/TImagePage.h"
@@ -39,7 +40,7 @@ void TVhm::MmStartPgClick(QObject*)
 void TVhm::ShowStartPageFromManager()
 {
     // An MDI child like every page window, captioned as the manager's command names it.
-    TImagePage::OpenStartPage(MdiArea, FPageHost.get(), MmStartPg->text().remove(QLatin1Char('&')));
+    TImagePage::OpenStartPage(MdiArea, FPageHost.get(), TLangFile::PlainCaption(MmStartPg->text()));
 }
 
 void TVhm::MmKveClick(QObject*)

@@ -1,5 +1,6 @@
 #include "shell/TVhmPgJump.h"
 
+#include "appui/TLangFile.h"
 #include "appui/TLangHost.h"
 #include "appui/TSetDlgMakers.h"
 #include "devices/TDeviceInfo.h"
@@ -24,7 +25,7 @@ void RegisterPgJumpMaker(TVhm& vhm)
         env.PageCount = int(vhm.PgDataList.size());
         QAction* item = args.SysSetScope ? vhm.MmSysPgChgSet : vhm.MmPgJump;
         env.MenuCaption = !args.Caption.isEmpty() ? args.Caption
-                          : item                  ? item->text().remove(QLatin1Char('&'))
+                          : item                  ? TLangFile::PlainCaption(item->text())
                                                   : QString();
         THmPage* page = vhm.EditedPage();
         if (page)

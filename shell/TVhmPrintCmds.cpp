@@ -2,6 +2,7 @@
 #include "shell/TVhmPrintCmds.h"
 
 #include "appui/ShowMsg.h"
+#include "appui/TLangFile.h"
 #include "pages/THmPage.h"
 #include "pages/TPageHost.h"
 #include "platform/ui/UiSeams.h"
@@ -17,8 +18,8 @@ TPrintEnv PrintEnvOf(TVhm& vhm)
     env.Pages = &vhm.PgDataList;
     env.StartPg = vhm.StartPgData.get();
     env.PrjName = vhm.PrjName;
-    env.PgJumpCaption = vhm.MmPgJump->text().remove(QLatin1Char('&'));
-    env.StartPgCaption = vhm.MmStartPg->text().remove(QLatin1Char('&'));
+    env.PgJumpCaption = TLangFile::PlainCaption(vhm.MmPgJump->text());
+    env.StartPgCaption = TLangFile::PlainCaption(vhm.MmStartPg->text());
     env.Msg = [](int n) { return MsgText(n); };
     return env;
 }
@@ -39,11 +40,11 @@ void TVhm::MmPrintmmPgClick(QObject* Sender)
     // says which, prints the start-up screen while that is edited.
     const bool startPage = EditMode == 1 && Sender == TbPrint;
     if (EditMode == 3) {
-        TbPrint->setToolTip(MmPrintmmPg->text().remove(QLatin1Char('&')));
+        TbPrint->setToolTip(TLangFile::PlainCaption(MmPrintmmPg->text()));
         if (HmPage && Modified)
             HmPage->CompilePage();
     } else if (EditMode == 1) {
-        TbPrint->setToolTip(MmPrintStartPg->text().remove(QLatin1Char('&')));
+        TbPrint->setToolTip(TLangFile::PlainCaption(MmPrintStartPg->text()));
         if (!CompileStartPage())
             return;
     }

@@ -2,6 +2,7 @@
 // open them.
 #include "shell/TVhmSettings.h"
 
+#include "appui/TLangFile.h"
 #include "appui/TLangHost.h"
 #include "appui/TSetDlgMakers.h"
 #include "devices/TDeviceInfo.h"
@@ -69,7 +70,7 @@ std::unique_ptr<QDialog> MakePLCValAddrSet(TVhm& vhm, QWidget* owner, const TSet
         env.Rec = page ? &page->PgWriteDev : nullptr;
         env.MenuCaption = vhm.MmPgPageWriteSet->text();
     }
-    env.MenuCaption.remove(QLatin1Char('&'));
+    env.MenuCaption = TLangFile::PlainCaption(env.MenuCaption);
     env.ObjNumberCheck = ActivePageObjCheck();
     env.Msg = [](int n) { return TLangHost::Msg(n); };
     env.MarkModified = [&vhm] { vhm.MarkModified(); };
@@ -79,7 +80,7 @@ std::unique_ptr<QDialog> MakePLCValAddrSet(TVhm& vhm, QWidget* owner, const TSet
 QString ItemCaption(QObject* sender)
 {
     auto* act = qobject_cast<QAction*>(sender);
-    return act ? act->text().remove(QLatin1Char('&')) : QString();
+    return act ? TLangFile::PlainCaption(act->text()) : QString();
 }
 }
 

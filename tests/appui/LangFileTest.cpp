@@ -276,3 +276,20 @@ TEST(LangFile, WritesTheFormsTextsWhereTheUserChooses)
     EXPECT_EQ(asked.size(), 2);
     UiSeams::ResetHooks();
 }
+
+// A menu caption as the window it opens is titled: its access key, in either form, left out;
+// a doubled "&" is one "&".
+TEST(LangFile, PlainCaptionLeavesTheAccessKeyOut)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"&Start-up screen", "Start-up screen"},
+        {"開機畫面(&S)", "開機畫面"},
+        {"匯出畫面屬性(&E)...", "匯出畫面屬性..."},
+        {"Page-change c&onditions...", "Page-change conditions..."},
+        {"Условия смены &экрана", "Условия смены экрана"},
+        {"R&&D (&1)", "R&D"},
+        {"Kiv-31(&1)", "Kiv-31"},
+    };
+    for (const auto& [caption, plain] : cases)
+        EXPECT_EQ(TLangFile::PlainCaption(QString::fromUtf8(caption)), QString::fromUtf8(plain)) << caption;
+}

@@ -1,4 +1,5 @@
 #include "appui/TLangHost.h"
+#include "appui/TLangFile.h"
 #include "appui/TMessageTable.h"
 #include "appui/TMsgList.h"
 #include "platform/AppFolders.h"
@@ -261,9 +262,10 @@ TEST(MessageTable, EditsKeepChoicesOneNameEachInEveryLanguage)
                 }
             }
 
-        const QString hide = text(QStringLiteral("Vhm.MmHide.Caption"));
-        EXPECT_EQ(text(QStringLiteral("HmPage.ChkHideSet.Caption")), hide);
-        EXPECT_FALSE(hide.endsWith(QStringLiteral("...")));
+        // The access keys differ: each is unique in its own menu.
+        const QString hide = TLangFile::PlainCaption(text(QStringLiteral("Vhm.MmHide.Caption")));
+        EXPECT_EQ(TLangFile::PlainCaption(text(QStringLiteral("HmPage.ChkHideSet.Caption"))), hide);
+        EXPECT_FALSE(text(QStringLiteral("Vhm.MmHide.Caption")).endsWith(QStringLiteral("...")));
         EXPECT_TRUE(list[123].contains(hide)) << list[123].toStdString();
 
         UiSeams::SetFilterNames([&](const QString& ext) { return ext == QLatin1String("kve") ? list[854] : QString(); });

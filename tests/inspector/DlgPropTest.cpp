@@ -327,6 +327,10 @@ TEST_F(DlgPropTest, UserWindowsDockedGridRepaintsAloneForAnotherObject)
     Main().MmObjInspectorClick(nullptr);
     auto* d = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
     ASSERT_TRUE(d);
+    // The dock at the inspector's own width, as a place kept from an earlier session gives
+    // it, whichever test ran before: room for either object's rows.
+    QCoreApplication::sendPostedEvents();
+    Main().resizeDocks({d}, {346}, Qt::Horizontal);
     auto choose = [&](TKivObj* o) {
         Page->SelList = {o};
         Page->CurObj = o;

@@ -6,6 +6,7 @@
 #include "support/devices/RangeLenCases.h"
 #include "objdialogs/ViewFixture.h"
 #include "platform/AppFolders.h"
+#include "platform/TSafeFile.h"
 #include "platform/TXlsxWriter.h"
 #include "platform/ui/TUpDown.h"
 #include "project/TPrjData.h"
@@ -65,6 +66,9 @@ struct RcpFake {
         };
         e.SaveRcpFile = [this](const QString& path) {
             Saved << path;
+            // A plain file stands in for the safe writer: no cause of its own, and none an
+            // earlier write left.
+            TSafeFile::SetLastError(0);
             TRcpFileData d;
             d.WordsPerRcp = Prj.RcpRec->WordsPerRcp;
             d.RcpCount = Prj.RcpRec->RcpCount;

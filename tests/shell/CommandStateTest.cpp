@@ -177,7 +177,7 @@ TEST_F(CommandState, FileMenuFollowsProjectModeAndRecentFiles)
     V().RecentFiles = {"/p/a.kve", "/p/R&D.kve", "/p/c.kve", "/p/d.kve", "/p/e.kve", "/p/f.kve"};
     V().MmfileClick(V().Mmfile);
     EXPECT_TRUE(V().MmFile5->isVisible());
-    EXPECT_EQ(V().MmFile2->text(), "/p/R&&D.kve");  // shown literally, not as a hot key
+    EXPECT_EQ(V().MmFile2->text(), "&2 /p/R&&D.kve");  // its number the key, the path literal
     EXPECT_EQ(V().MmFile2->data().toString(), "/p/R&D.kve");
     V().RecentFiles = {"/p/a.kve"};
     V().MmfileClick(V().Mmfile);

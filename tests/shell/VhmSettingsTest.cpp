@@ -125,8 +125,8 @@ TEST_F(VhmSettings, LanguageSwitchRecaptionsTheWindowAndReloadsMessages)
     vhm->MmLangSetClick(vhm->MmLangSet);  // the menu opens: one item per language file
     const QList<QAction*> items = vhm->MmLangSet->menu()->actions();
     ASSERT_GE(items.size(), 4);
-    EXPECT_EQ(items[1]->text(), QStringLiteral("简体中文"));
-    EXPECT_EQ(items[3]->text(), QStringLiteral("Русский"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("简体中文(&S)"));
+    EXPECT_EQ(items[3]->text(), QStringLiteral("Русский (&R)"));
     EXPECT_TRUE(items[0]->isChecked());
 
     QString lastTitle = vhm->AppTitle;

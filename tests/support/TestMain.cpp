@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -45,6 +46,21 @@ QByteArray OffscreenPlatform(const QString& dir)
                 .toUtf8());
     return "offscreen:configfile=" + path.toLocal8Bit();
 }
+
+// Each test starts with an empty user folder: the settings, window places, recent files and
+// copies a test before it left are gone, whichever order the tests run in.
+class TFreshUserFolder final : public ::testing::EmptyTestEventListener {
+public:
+    explicit TFreshUserFolder(QString dir) : FDir(std::move(dir)) {}
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        QDir(FDir).removeRecursively();
+        QDir().mkpath(FDir);
+    }
+
+private:
+    QString FDir;
+};
 }
 
 // Every test process runs Qt offscreen, reads the built program folder and writes
@@ -54,14 +70,18 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("KIVEDIT_HOME"))
         qputenv("KIVEDIT_HOME", KIV_TEST_APPDIR);
     QTemporaryDir userDir;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Offscreen, named or not, with the screen the tests are written for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen")
         qputenv("QT_QPA_PLATFORM", OffscreenPlatform(userDir.path()));
-    qputenv("XDG_CONFIG_HOME", userDir.path().toLocal8Bit());
+    const QString configDir = userDir.path() + QStringLiteral("/config");
+    QDir().mkpath(configDir);
+    qputenv("XDG_CONFIG_HOME", configDir.toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))  // a private 0700 folder quiets Qt's warning
         qputenv("XDG_RUNTIME_DIR", userDir.path().toLocal8Bit());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KivEditor"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TFreshUserFolder(configDir));
     return RUN_ALL_TESTS();
 }
