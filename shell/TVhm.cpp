@@ -904,6 +904,18 @@ void TVhm::ShowRecentFiles()
 void TVhm::FormClose(QObject*, TCloseAction& Action)
 {
     SetTag(this, 15);
+    // A transfer is never cut off unseen: asked first, it stops as Stop stops it, with what
+    // the panel holds told, and only then does the project ask to be saved.
+    if (LinkBusy()) {
+        if (UiSeams::MessageBox(MsgText(MsgCloseStopsLink), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                                MsgText(501))
+            != QMessageBox::Yes) {
+            Action = caNone;
+            return;
+        }
+        if (LinkBusy())
+            StopLink();
+    }
     if (MMICom->isOpen())
         MMICom->close();
     if (!ClosePrj()) {
