@@ -19,8 +19,12 @@
 #include "platform/ui/Tag.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TFrmMsgShow.h"
+#include "link/ui/TInputHold.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -304,9 +308,22 @@ TEST_F(NoBypass, ProjectCommandsDuringATransferTakeNoEffect)
         const char* Name;
         std::function<void()> Try;
     } routes[] = {
-        {"page tree pop-up: delete a page", [&] { treeItem(1, &TFrameTreeView::MmDel); }},
         {"page tree pop-up: insert a page", [&] { treeItem(0, &TFrameTreeView::MmIns); }},
-        {"page tree pop-up: add a page", [&] { treeItem(2, &TFrameTreeView::MmAdd); }},
+        {"page window: an object dragged, then moved by a key",
+         [&] {
+             auto* canvas = HmPage->findChild<TPageCanvas*>();
+             ASSERT_TRUE(canvas && HmPage->ObjList && !HmPage->ObjList->empty());
+             const TKivObj& obj = *HmPage->ObjList->front();
+             const QPoint a(obj.Left + obj.Width / 2, obj.Top + obj.Height / 2), b = a + QPoint(40, 30);
+             QMouseEvent hover(QEvent::MouseMove, a, canvas->mapToGlobal(a), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(canvas, &hover);
+             QTest::mousePress(canvas, Qt::LeftButton, {}, a);
+             for (int i = 1; i <= 4; ++i)
+                 QTest::mouseMove(canvas, a + (b - a) * i / 4);
+             QTest::mouseRelease(canvas, Qt::LeftButton, {}, b);
+             QTest::keyClick(canvas, Qt::Key_Right);
+         }},
+        {"page tree pop-up: delete a page", [&] { treeItem(1, &TFrameTreeView::MmDel); }},
     };
     for (const bool inProbe : {true, false}) {
         SCOPED_TRACE(inProbe ? "while the probe listens" : "while blocks go out");
@@ -463,6 +480,63 @@ TEST_F(NoBypass, PageTargetsPastTheLastPageAreNamed)
         EXPECT_TRUE(Sim.Requests().isEmpty());
         EXPECT_FALSE(ComProgBar);
     }
+}
+
+
+
+// What the hold a transfer puts on the program lets through: input to the progress window
+// and to a modal window up meanwhile (the close question, a message), the window system's
+// close and every repaint; no input to the main window, its tool windows (tree,
+// inspector), page windows or menu shortcuts.
+TEST_F(NoBypass, InputHoldLetsOnlyTheOpenAndModalWindowsTakeInput)
+{
+    TVhm& v = Main();
+    v.show();
+    v.MmTreeView->setChecked(true);
+    v.ShowPageTree();
+    v.MmObjInspector->setChecked(true);
+    v.ShowObjInspector();
+    v.CreatePageForm(0);
+    ASSERT_TRUE(FrameTreeView && v.ObjInspectorWindow() && HmPage);
+    QWidget* inspector = v.ObjInspectorWindow()->widget();
+    ASSERT_TRUE(inspector);
+    QDialog open(&v);
+    auto* openButton = new QPushButton(&open);
+    QDialog modal(&v);
+    auto* modalButton = new QPushButton(&modal);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    const TInputHold hold(&open);
+    const struct {
+        const char* Name;
+        QObject* Target;
+        QEvent::Type Type;
+        bool Lets;
+    } rows[] = {
+        {"progress window: a click", openButton, QEvent::MouseButtonPress, true},
+        {"progress window: a key", openButton, QEvent::KeyPress, true},
+        {"modal window: a key", modalButton, QEvent::KeyPress, true},
+        {"modal window: a shortcut", modalButton, QEvent::Shortcut, true},
+        {"page tree: a click", FrameTreeView->TreeViewPage->viewport(), QEvent::MouseButtonPress, false},
+        {"page tree: a pop-up", FrameTreeView->TreeViewPage->viewport(), QEvent::ContextMenu, false},
+        {"inspector: a key", inspector, QEvent::KeyPress, false},
+        {"inspector: the wheel", inspector, QEvent::Wheel, false},
+        {"page window: a double click", HmPage->findChild<TPageCanvas*>(), QEvent::MouseButtonDblClick, false},
+        {"page window: a drop", HmPage->findChild<TPageCanvas*>(), QEvent::Drop, false},
+        {"main window: a drag entering", &v, QEvent::DragEnter, false},
+        {"menu item: its shortcut", v.MmSave, QEvent::Shortcut, false},
+        {"main window: the window system's close", &v, QEvent::Close, true},
+        {"main window: a repaint", &v, QEvent::Paint, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ASSERT_TRUE(row.Target);
+        EXPECT_EQ(hold.Lets(row.Target, row.Type), row.Lets);
+    }
+    modal.hide();
+    // With no modal window up, its input is held like any other.
+    EXPECT_FALSE(hold.Lets(modalButton, QEvent::KeyPress));
 }
 
 }
