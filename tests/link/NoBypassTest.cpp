@@ -60,8 +60,10 @@ protected:
         UiSeams::SetMsgBoxHook([this, close](const UiSeams::TMsgBoxCall& c) {
             Messages << c.Text;
             Calls.push_back({c.Text, c.Buttons});
-            if (c.Text == MsgText(TVhm::MsgCloseStopsLink))
+            if (c.Text == MsgText(TVhm::MsgCloseStopsLink)) {
+                ProgressOverQuestion = ComProgBar && ComProgBar->isVisible();
                 return close;
+            }
             if (c.Buttons.testFlag(QMessageBox::Cancel))
                 return QMessageBox::No;
             return c.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
@@ -116,6 +118,7 @@ protected:
         PrjTransfer::TearDown();
     }
     std::vector<TCall> Calls;
+    bool ProgressOverQuestion = false;  // the progress window was in sight over the close question
     std::unique_ptr<TPgListFrm> Manager;  // the page manager the tree's commands go through
 };
 
@@ -243,8 +246,10 @@ TEST_F(NoBypass, MainWindowClosedDuringATransferAsksThenStops)
         }
         const int asked = IndexOf(question);
         ASSERT_EQ(asked, 0) << Messages.join(u'|').toStdString();
+        EXPECT_FALSE(ProgressOverQuestion);
         if (row.Answer == QMessageBox::No) {
             EXPECT_FALSE(closed);
+            EXPECT_TRUE(ComProgBar && ComProgBar->isVisible());
             EXPECT_TRUE(v.LinkBusy());
             ASSERT_TRUE(WaitUntil([&] { return !v.LinkBusy() && !ComProgBar; }, 60000));
             EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
