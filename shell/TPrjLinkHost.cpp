@@ -86,7 +86,10 @@ bool TPrjLinkHost::AdoptPanel(TLinkJob job, const TPanelIdent& id, QString& erro
     if (job == TLinkJob::UserMenu || job == TLinkJob::StartScreen) {
         const int series = FVhm.ImagePagesSeries(job);
         if (TPanelSeries::Of(model) != series) {
-            error = MsgText(MsgOtherSeries).arg(FDev->HmiList.value(model), TPanelSeries::Name(series));
+            // A model of no series (the keypad panel) takes only panels of its own model.
+            const QString want = series == TPanelSeries::None ? FDev->HmiList.value(FVhm.PanelModel & 0x0F)
+                                                               : TPanelSeries::Name(series);
+            error = MsgText(MsgOtherSeries).arg(FDev->HmiList.value(model), want);
             FDev.reset();
             return false;
         }
