@@ -162,6 +162,28 @@ TEST_F(NoBypass, UserMenuOfEachSeriesGoesToItsPanelsAndNoOther)
     }
 }
 
+// The start-up screen of a KIV-31S project goes to every panel of the Kiv-31 series and is
+// refused, with nothing written, by a panel of another.
+TEST_F(NoBypass, StartUpScreenGoesToEveryPanelOfItsSeries)
+{
+    Main().StartPgData->PgData = PageBlocks::Picture(0, 0, 16, 8);
+    Main().EditMode = 1;
+    for (const int model : {0, 3, 5}) {
+        SCOPED_TRACE(model);
+        PanelOf(model);
+        Run(&TVhm::MmUserStartClick);
+        EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+        const std::unique_ptr<TDeviceInfo> dev = TVhm::MakeDevInfo(4, model, false);
+        EXPECT_EQ(Sim.Memory().WrittenIn(dev->StartCanvas, dev->EndCanvas), 128 * 8);
+        EXPECT_EQ(Sim.Memory().Written(), 128 * 8);
+    }
+    PanelOf(8);
+    Run(&TVhm::MmUserStartClick);
+    EXPECT_TRUE(Messages.contains(MsgText(940).arg(QStringLiteral("KIV-76S"), QStringLiteral("Kiv-31"))))
+        << Messages.join(u'|').toStdString();
+    EXPECT_EQ(Sim.Memory().Written(), 0);
+}
+
 // A Kiv-39 user menu (its file numbers the series 2, the screen of model 2) reaches a
 // KIV-39S laid into the panel's screen: 160 columns of the top 40 rows, white beyond the
 // page's 128 columns.
