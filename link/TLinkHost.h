@@ -85,7 +85,8 @@ public:
     // The panel passed identification: downloads reload the model's memory map for its
     // memory option; an upload empties the project and takes the panel's model, PLC type,
     // station and line settings. False, with a reason in error, when the model cannot be
-    // loaded; the transfer then stops.
+    // loaded or, for user-menu pages and a start-up screen, when the panel is not of the
+    // series they are made for; the transfer then stops.
     virtual bool AdoptPanel(TLinkJob job, const TPanelIdent& id, QString& error) = 0;
     // The loaded model's memory map.
     virtual TMemMap MemMap() const = 0;

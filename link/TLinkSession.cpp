@@ -269,9 +269,11 @@ void TLinkSession::Close(TOutcome outcome, int message, const QString& text)
     FImage.clear();
     FParaBuf.clear();
     FPageTable.clear();
-    emit Finished(outcome);
+    // The project is rebuilt before anyone hears of the end, so what the end says can
+    // tell whether the upload was taken whole.
     if (handOver && FHost)
         FHost->UploadDone(up);
+    emit Finished(outcome);
 }
 
 // ---- identification ----
@@ -295,8 +297,10 @@ bool TLinkSession::Identify(const TPanelReply& reply)
     FIdent = id;
 
     // Every check comes before the host hears of the panel, so a refused panel leaves the
-    // project as it was. Each download writes for the project's own model.
-    if (FJob != TLinkJob::Upload && id.ModelIndex != (FHost->PrjPanelModel() & 0x0F)) {
+    // project as it was. A project download writes for the project's own model; user-menu
+    // pages and a start-up screen go to any panel of their series, which the host checks
+    // as it adopts the panel.
+    if (FJob == TLinkJob::Download && id.ModelIndex != (FHost->PrjPanelModel() & 0x0F)) {
         Close(TOutcome::Stopped, MsgOtherModel);
         return false;
     }

@@ -80,7 +80,7 @@ public:
     int PageTableCount = 0;
 
 signals:
-    // Emitted after the outcome is set; an upload is handed to the host right after.
+    // Emitted after the outcome is set and, for an upload, after it was handed to the host.
     void Finished(TLinkSession::TOutcome outcome);
     // Progress window: bar position and maximum, and the label ("nn%" or empty).
     void Progress(int position, int maximum, const QString& label);

@@ -71,7 +71,7 @@ public:
     const TSysSetEnv& Env() const { return FEnv; }
 
     static constexpr int MsgBadAddr = 17, MsgBadValue = 22, MsgFailed = 21, MsgShortLen = 104;
-    static constexpr int MsgBadWriteValue = 946;  // the power-on macro's value to write
+    static constexpr int MsgBadWriteValue = 948;  // the power-on macro's value to write
 
 private:
     TDlgMsg Refuse(int n) const;

@@ -1,10 +1,51 @@
 #include "shell/TPrjLinkHost.h"
 
+#include "KivObj/TPanelImage.h"
+#include "appui/ShowMsg.h"
 #include "devices/TDeviceInfo.h"
+#include "link/TPanelSeries.h"
+#include "pages/TPageEnv.h"
 #include "platform/AppFolders.h"
 #include "shell/TVhm.h"
 
 #include <algorithm>
+
+namespace {
+constexpr int MsgOtherSeries = 940;
+
+// The part of a screen a packed image page covers: the top half on models 7 and 8.
+struct TPackedScreen {
+    int Width = 0, Rows = 0;
+    qsizetype Bytes() const { return TPanelImage::PackedSize(Width, Rows); }
+    bool operator==(const TPackedScreen&) const = default;
+};
+
+TPackedScreen PackedScreen(const TPageEnv& env)
+{
+    const int m = env.ModelIndex();
+    return {env.PanelWidth(), m == 7 || m == 8 ? env.PanelHeight() / 2 : env.PanelHeight()};
+}
+
+// Packed pages of one screen laid into another from the top left, band by band: what
+// the target has beyond the page stays white, what the page has beyond the target is
+// left out.
+QByteArray Relay(const QByteArray& packed, TPackedScreen from, TPackedScreen to)
+{
+    const qsizetype pages = from.Bytes() > 0 ? packed.size() / from.Bytes() : 0;
+    QByteArray out(pages * to.Bytes(), '\0');
+    const int bands = std::min((from.Rows + 7) / 8, (to.Rows + 7) / 8);
+    const int cols = std::min(from.Width, to.Width);
+    for (qsizetype p = 0; p < pages; ++p)
+        for (int b = 0; b < bands; ++b) {
+            const int rowsHere = std::min(8, to.Rows - 8 * b);
+            const uchar mask = uchar(rowsHere >= 8 ? 0xFF : (1 << rowsHere) - 1);
+            for (int c = 0; c < cols; ++c)
+                out[p * to.Bytes() + b * to.Width + c] =
+                    char(uchar(packed[p * from.Bytes() + b * from.Width + c]) & mask);
+        }
+    return out;
+}
+}
 
 TPrjLinkHost::TPrjLinkHost(TVhm& vhm) : FVhm(vhm) {}
 
@@ -28,6 +69,7 @@ bool TPrjLinkHost::AdoptPanel(TLinkJob job, const TPanelIdent& id, QString& erro
     Reset();
     Identified(id);
     const int model = id.ModelIndex & 0x0F;
+    FModel = model;
     if (job == TLinkJob::Upload) {
         FDev = TVhm::MakeDevInfo(id.PlcType, model, id.MemOption != 0);
     } else {
@@ -41,6 +83,17 @@ bool TPrjLinkHost::AdoptPanel(TLinkJob job, const TPanelIdent& id, QString& erro
         FDev.reset();
         return false;
     }
+    if (job == TLinkJob::UserMenu || job == TLinkJob::StartScreen) {
+        const int series = FVhm.ImagePagesSeries(job);
+        if (TPanelSeries::Of(model) != series) {
+            // A model of no series (the keypad panel) takes only panels of its own model.
+            const QString want = series == TPanelSeries::None ? FDev->HmiList.value(FVhm.PanelModel & 0x0F)
+                                                               : TPanelSeries::Name(series);
+            error = MsgText(MsgOtherSeries).arg(FDev->HmiList.value(model), want);
+            FDev.reset();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -51,14 +104,34 @@ TMemMap TPrjLinkHost::MemMap() const
     return DevInfo ? TMemMap::From(*DevInfo) : TMemMap{};
 }
 
+// The pages are drawn at the project's screen; a panel of the series with another screen
+// (the Kiv-39 and Kiv-76 user menus, whose files number their series as models) takes
+// them laid into its own.
 qsizetype TPrjLinkHost::PackedPagesSize(TLinkJob job) const
 {
-    return FVhm.PackedPagesSize(job);
+    const TPackedScreen prj = PackedScreen(TPageEnv::FromProject());
+    const qsizetype size = FVhm.PackedPagesSize(job);
+    if (!FDev || prj.Bytes() <= 0)
+        return size;
+    return size / prj.Bytes() * PackedScreen(PanelEnv()).Bytes();
 }
 
 QByteArray TPrjLinkHost::PackPages(TLinkJob job, qsizetype limit)
 {
-    return FVhm.PackImagePages(job, limit);
+    const TPackedScreen prj = PackedScreen(TPageEnv::FromProject());
+    const TPackedScreen panel = FDev ? PackedScreen(PanelEnv()) : prj;
+    if (panel == prj || prj.Bytes() <= 0 || panel.Bytes() <= 0)
+        return FVhm.PackImagePages(job, limit);
+    const qsizetype pages = (limit + panel.Bytes() - 1) / panel.Bytes();
+    return Relay(FVhm.PackImagePages(job, pages * prj.Bytes()), prj, panel).left(limit);
+}
+
+TPageEnv TPrjLinkHost::PanelEnv() const
+{
+    TPageEnv env = TPageEnv::FromProject();
+    env.Dev = FDev.get();
+    env.PanelModel = FModel;
+    return env;
 }
 
 bool TPrjLinkHost::PrepareDownload(const TPanelIdent& id, TDownload& out)

@@ -4,6 +4,7 @@
 #include <memory>
 
 class TVhm;
+struct TPageEnv;
 
 // The open project as a transfer sees it. The panel's memory map and its identification
 // are kept aside for the running transfer, so a transfer that stops half-way leaves the
@@ -28,7 +29,10 @@ public:
 
 private:
     void Identified(const TPanelIdent& id);
+    // The identified panel's screen and model, as the page codec sees a model.
+    TPageEnv PanelEnv() const;
 
     TVhm& FVhm;
     std::unique_ptr<TDeviceInfo> FDev;  // the identified panel's model
+    int FModel = 0;                     // its model index
 };

@@ -905,6 +905,25 @@ void TVhm::ShowRecentFiles()
 void TVhm::FormClose(QObject*, TCloseAction& Action)
 {
     SetTag(this, 15);
+    // A transfer is never cut off unseen: asked first, it stops as Stop stops it, with what
+    // the panel holds told, and only then does the project ask to be saved.
+    if (LinkBusy()) {
+        // The progress window stays on top: it would cover the question.
+        const QPointer<TComProgBar> progress = ComProgBar.data();
+        if (progress)
+            progress->hide();
+        const bool stop = UiSeams::MessageBox(MsgText(MsgCloseStopsLink), QMessageBox::Yes | QMessageBox::No,
+                                              QMessageBox::Question, MsgText(501))
+                          == QMessageBox::Yes;
+        if (progress && progress == ComProgBar)
+            progress->show();
+        if (!stop) {
+            Action = caNone;
+            return;
+        }
+        if (LinkBusy())
+            StopLink();
+    }
     if (MMICom->isOpen())
         MMICom->close();
     if (!ClosePrj()) {

@@ -289,6 +289,11 @@ public:
     static void NumericKinds(QByteArray& block, bool current);
     // The project check: findings into the message window; false when one is an error.
     bool CheckPrj();
+    // One line for every system key, system condition, page key, page condition and button
+    // whose page change goes to a page the project does not have.
+    QStringList PageTargetFindings() const;
+    // False, the lines in the message window and the compile's failure told, when there are.
+    bool PageTargetsExist();
     bool UserLevelUsed(qint32 level) const;
     // True when an installed face has the name or, cut short from its end, a leading part
     // of it; the part that matched is stored back into name.
@@ -545,9 +550,15 @@ public:
     QByteArray PackImagePages(TLinkJob job, qsizetype limit) const;
     // The same from the stored page data, decoded in a hidden page host (no window open).
     QByteArray PackStoredImagePages(TLinkJob job, qsizetype limit) const;
+    // The panel series the start-up screen (161) or the user-menu pages (160) are made
+    // for: a user-menu file's own, the project model's for the start-up screen.
+    int ImagePagesSeries(TLinkJob job) const;
     // Rebuilds the project from an uploaded image; false (after a message, the project as
     // it was) when the upload does not hold together.
     bool RebuildPrj(const TUpload& up);
+    // What the last upload's rebuild found damaged, by name (the project-level block, pages
+    // with the byte their damage starts at); one empty entry when the upload was refused.
+    QStringList UploadDamage;
     // The project-side host of transfers, made on first use.
     TPrjLinkHost& LinkHost();
     // The transfer engine on MMICom, made on first use; tests shorten its waits first.
@@ -570,7 +581,8 @@ public:
     // window goes, and the user learns what the panel holds.
     void StopLink();
     static constexpr int MsgLinkBusy = 890, MsgStoppedPartWritten = 891, MsgStoppedNothingWritten = 892,
-                         MsgStoppedNothingRead = 893;
+                         MsgStoppedNothingRead = 893, MsgCloseStopsLink = 944,
+                         MsgUploadDamaged = 945, MsgUploadSysBlock = 946, MsgUploadByte = 947;
     // What the progress window disables while it is shown: the nine command menus, then
     // the five tool bars.
     QList<QObject*> ProgressHeld() const;

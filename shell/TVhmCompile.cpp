@@ -33,7 +33,7 @@ namespace {
 // The records of a stored page block: big-endian tag at 0 and length at 2. A length that
 // cannot frame a record (below 4 or beyond the block) ends the walk of that block.
 template <typename F>
-void WalkRecords(QByteArray& block, F&& visit)
+void WalkRecords(const QByteArray& block, F&& visit)
 {
     const qsizetype size = block.size();
     qsizetype pos = 0;
@@ -248,10 +248,60 @@ bool TVhm::CheckPrj()
             }
         });
     }
+    for (const QString& line : PageTargetFindings())
+        error(line);
     CheckFound = !findings.isEmpty();
     if (CheckFound)
         ShowMsgWindow(findings);
     return !errors;
+}
+
+QStringList TVhm::PageTargetFindings() const
+{
+    constexpr int MsgNoSuchPage = 941, MsgSysPgJump = 942, MsgPgJump = 943;
+    constexpr quint8 ChangePage = 11;
+    const int pages = int(PgDataList.size());
+    QStringList lines;
+    auto check = [&](const QString& what, int target) {
+        if (target < 0 || target >= pages)
+            lines << what + QStringLiteral(" - ") + MsgText(MsgNoSuchPage).arg(target).arg(pages);
+    };
+    const int keys = std::min<int>(Prj.FunKeyCount(), int(Prj.SysFunKey.size()));
+    for (int k = 0; k < keys; ++k)
+        if (Prj.SysFunKey[size_t(k)].BtnType == ChangePage)
+            check(MsgText(108) + QLatin1Char(' ') + QString::number(k), Prj.SysFunKey[size_t(k)].ValA);
+    for (size_t i = 0; i < Prj.SysPgJump.size(); ++i)
+        check(MsgText(MsgSysPgJump) + QLatin1Char(' ') + QString::number(i), Prj.SysPgJump[i]->TargetPg);
+
+    const QString btnName = NoAccel(MmBtn->text());
+    for (size_t pg = 0; pg < PgDataList.size(); ++pg) {
+        const QByteArray& b = PgDataList[pg]->PgData;
+        const QString pageTxt = MsgText(142) + QString::number(pg) + QStringLiteral(": ");
+        int jumps = 0;
+        WalkRecords(b, [&](quint16 tag, qsizetype at, qsizetype len) {
+            // The target follows the kind byte of a key (38) and of a button (62), and the
+            // value kind of a condition (14), big-endian.
+            if (tag == 1000 && len >= 17)
+                check(pageTxt + MsgText(MsgPgJump) + QLatin1Char(' ') + QString::number(jumps++), U16At(b, at + 15));
+            else if (tag == 1001 && len >= 41 && U8At(b, at + 38) == ChangePage)
+                check(pageTxt + MsgText(109) + QLatin1Char(' ') + QString::number(U8At(b, at + 33)), U16At(b, at + 39));
+            else if (tag == 13 && len >= 65 && U8At(b, at + 62) == ChangePage)
+                check(pageTxt + btnName + QStringLiteral(" [") + QString::number(U16At(b, at + 4)) + QLatin1Char(',')
+                          + QString::number(U16At(b, at + 6)) + QLatin1Char(']'),
+                      U16At(b, at + 63));
+        });
+    }
+    return lines;
+}
+
+bool TVhm::PageTargetsExist()
+{
+    const QStringList lines = PageTargetFindings();
+    if (lines.isEmpty())
+        return true;
+    ShowMsgWindow(lines);
+    ShowMsg(27);
+    return false;
 }
 
 void TVhm::MmTranslateClick(QObject*)

@@ -11,10 +11,12 @@
 #include "devices/TDeviceInfo.h"
 #include "link/TLinkSession.h"
 #include "link/TModemProbe.h"
+#include "link/TPanelSeries.h"
 #include "link/TPortList.h"
 #include "link/TSysInfoRecord.h"
 #include "link/ui/TComProgBar.h"
 #include "pages/THmPage.h"
+#include "pages/TPageDecoder.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPrntmp.h"
 #include "platform/AppFolders.h"
@@ -263,10 +265,21 @@ QByteArray TVhm::PackStoredImagePages(TLinkJob job, qsizetype limit) const
     return out;
 }
 
+int TVhm::ImagePagesSeries(TLinkJob job) const
+{
+    const int model = PanelModel & 0x0F;
+    // A user-menu file numbers its series where a project keeps its model.
+    if (job == TLinkJob::UserMenu && EditMode == 2)
+        return model <= 3 ? model : 0;
+    return TPanelSeries::Of(model);
+}
+
 // ---- Upload -------------------------------------------------------------------------------
 
 bool TVhm::RebuildPrj(const TUpload& up)
 {
+    // Told already, when refused.
+    UploadDamage = QStringList{QString()};
     // Every offset is checked before anything of the project changes.
     const QStringList& offsets = up.PageTable.PgOffsetList;
     std::vector<qsizetype> at;
@@ -315,11 +328,18 @@ bool TVhm::RebuildPrj(const TUpload& up)
     MacroTextRestart = true;
     Prj.SysMacroLineCount = 0;
     Prj.PgMacroLineCount = 0;
-    DataToSysBlk(ImageBuf, 0, int(sys));
+    UploadDamage.clear();
+    // A panel written only in part holds blocks cut short or overwritten: each is named,
+    // and kept as it came for the user to see and mend.
+    if (!DataToSysBlk(ImageBuf, 0, int(sys)))
+        UploadDamage << MsgText(MsgUploadSysBlock);
     SysBlockLen = ImageLen = int(sys);
     for (size_t i = 0; i + 1 < at.size(); ++i) {
         auto page = std::make_unique<PgDataStr>();
         page->PgData = ImageBuf.mid(at[i], at[i + 1] - at[i]);
+        if (const int bad = TPageDecoder::DamagedAt(page->PgData); bad >= 0)
+            UploadDamage << MsgText(142) + QLatin1Char(' ') + QString::number(i) + QStringLiteral(" (")
+                                + MsgText(MsgUploadByte) + QLatin1Char(' ') + QString::number(bad) + QLatin1Char(')');
         PgDataList.push_back(std::move(page));
     }
     for (const QString& o : offsets)
@@ -438,6 +458,9 @@ void TVhm::ShowComWait()
         // Closed from the window system, the window stops the transfer as a refusal does:
         // it never goes with the transfer running on unseen and the commands free.
         ComProgBar->SetStopAsked([this] { StopLink(); });
+        // Nothing the user does reaches the project until the transfer has ended: the
+        // panel never gets an image made of two states of it.
+        ComProgBar->HoldInput();
         ComProgBar->show();
     }
     ComProgBar->ComBar->setRange(0, 0);
@@ -517,6 +540,14 @@ void TVhm::LinkFinished()
     ComJob = 0;
     FormActivate(this);
     if (outcome == TLinkSession::TOutcome::Complete) {
+        // An upload was rebuilt before this: a refused one has been told, a damaged one
+        // names what is damaged.
+        if (FLink->Job() == TLinkJob::Upload && !UploadDamage.isEmpty()) {
+            if (UploadDamage.first().isEmpty())
+                return;
+            UiSeams::MessageBox(MsgText(MsgUploadDamaged).arg(UploadDamage.join(QStringLiteral(", "))));
+            return;
+        }
         ShowMsg(TLinkSession::MsgComplete);
         return;
     }
@@ -561,8 +592,9 @@ void TVhm::MmComWrtClick(QObject*)
         Modified = modified;
         HasFileName = named;
     }
-    // A project compiled before (or read from a panel) may still hold a damaged page.
-    if (!PagesWhole())
+    // A project compiled before (or read from a panel) may still hold a damaged page, or a
+    // page change to a page deleted since.
+    if (!PagesWhole() || !PageTargetsExist())
         return;
     AskAndDownload(TLinkJob::Download);
 }

@@ -7,6 +7,7 @@
 #include "appui/TRecReader.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
+#include "link/TPanelSeries.h"
 #include "macros/TMacroDevModel.h"
 #include "macros/TMacroTextDecoder.h"
 #include "pages/THmPage.h"
@@ -137,8 +138,6 @@ void TVhm::ShowModelTools()
 }
 
 namespace {
-const char* const MenuSeriesOpen[] = {"Kiv-31", "Kiv-17", "Kiv-39", "Kiv-76"};
-
 QString UserMenuPath(const QString& series)
 {
     return QStringLiteral("UserMenu/") + series + QStringLiteral("/UserMenu.Men");
@@ -158,7 +157,7 @@ void TVhm::Kiv311Click(QObject* Sender)
     int series = Sender ? Tag(Sender) : 0;
     if (series < 0 || series > 3)
         series = 0;
-    const QString rel = UserMenuPath(QLatin1String(MenuSeriesOpen[series]));
+    const QString rel = UserMenuPath(TPanelSeries::Name(series));
     const QString path = AppFolders::UserOrDataFile(rel);
     Prj.RcpReset();
     if (!QFileInfo(path).isFile()) {
@@ -251,7 +250,7 @@ int TVhm::SaveUserMenus()
     if (answer == QMessageBox::No)
         return 7;
     // Written back to the series it was opened from, in the user's folder.
-    const QString series = QLatin1String(MenuSeriesOpen[0]);
+    const QString series = TPanelSeries::Name(0);
     const QString target = AppFolders::UserFile(UserMenuFile.isEmpty() ? UserMenuPath(series) : UserMenuFile);
     QDir().mkpath(QFileInfo(target).absolutePath());
     TByteWriter w;

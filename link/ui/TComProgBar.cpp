@@ -1,6 +1,7 @@
 #include "link/ui/TComProgBar.h"
 
 #include "appui/TLangHost.h"
+#include "link/ui/TInputHold.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -58,6 +59,8 @@ TComProgBar::TComProgBar(QWidget* owner, QList<QObject*> held)
     box->addWidget(ComBar);
 }
 
+TComProgBar::~TComProgBar() = default;
+
 void TComProgBar::showEvent(QShowEvent* event)
 {
     FormShow(this);
@@ -94,6 +97,12 @@ void TComProgBar::Finish()
 {
     FEnding = true;
     close();
+}
+
+void TComProgBar::HoldInput()
+{
+    if (!FInputHold)
+        FInputHold = std::make_unique<TInputHold>(this);
 }
 
 void TComProgBar::keyPressEvent(QKeyEvent* event)
@@ -151,6 +160,7 @@ void TComProgBar::FormClose(QObject*)
 
 void TComProgBar::RestoreMainMenu()
 {
+    FInputHold.reset();
     if (!FHolding)
         return;
     FHolding = false;

@@ -3,8 +3,10 @@
 #include <QList>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QLabel;
+class TInputHold;
 class QProgressBar;
 
 // The progress of a transfer or of compiling all pages. While it is shown the held
@@ -18,6 +20,7 @@ class TComProgBar final : public QDialog {
     Q_OBJECT
 public:
     TComProgBar(QWidget* owner, QList<QObject*> held);
+    ~TComProgBar() override;
 
     void FormShow(QObject* Sender);
     void FormClose(QObject* Sender);
@@ -28,6 +31,10 @@ public:
     void SetStopAsked(std::function<void()> stop) { FStopAsked = std::move(stop); }
     // The work has ended: the window closes.
     void Finish();
+    // From now until the window closes, the user's input reaches it alone (and a modal
+    // window up meanwhile): nothing else of the program can be changed while it is shown.
+    void HoldInput();
+    bool HoldsInput() const { return FInputHold != nullptr; }
 
     QLabel* Ratio_Lab = nullptr;
     QProgressBar* ComBar = nullptr;
@@ -47,6 +54,7 @@ private:
     std::function<void()> FStopAsked;
     bool FEnding = false;   // Finish was called: a close is the work's own
     bool FStopQueued = false;
+    std::unique_ptr<TInputHold> FInputHold;
 };
 
 // The progress window while it lives; whoever closes it clears this.

@@ -417,8 +417,14 @@ TEST(LinkSession, IdentificationRefusals)
         bool Adopted;
     } rows[] = {
         {"other model (download)", TLinkJob::Download, [](TRig& r) { r.Panel.ModelCode = 3; }, 95, "", false},
-        {"other model (user menu)", TLinkJob::UserMenu, [](TRig& r) { r.Panel.ModelCode = 3; }, 95, "", false},
-        {"other model (start-up screen)", TLinkJob::StartScreen, [](TRig& r) { r.Panel.ModelCode = 3; }, 95, "", false},
+        // User-menu pages and a start-up screen go to any model of their series: the host
+        // judges the panel, and a refusal stops the transfer before anything is written.
+        {"other series (user menu)", TLinkJob::UserMenu,
+         [](TRig& r) { r.Panel.ModelCode = 3; r.Host.AdoptOk = false; r.Host.AdoptError = "other series"; }, 0,
+         "other series", true},
+        {"other series (start-up screen)", TLinkJob::StartScreen,
+         [](TRig& r) { r.Panel.ModelCode = 3; r.Host.AdoptOk = false; r.Host.AdoptError = "other series"; }, 0,
+         "other series", true},
         {"firmware 89", TLinkJob::Upload, [](TRig& r) { r.Panel.Fw = 89; }, 98, "", false},
         {"firmware 89 (user menu)", TLinkJob::UserMenu, [](TRig& r) { r.Panel.Fw = 89; }, 98, "", false},
         {"model 3 firmware 99 (download)", TLinkJob::Download,
@@ -544,14 +550,15 @@ TEST(LinkSession, UploadReadsEachModelClass)
         rig.Panel.ModelCode = row.Code;
         rig.Panel.Fw = uint16_t(row.Fw);
         FillPanel(rig, row.Model, row.Fw, {32, 65}, row.RcpInfo, rcp);
-        // The upload is handed over after the transfer is reported complete.
+        // The upload is handed over before the end is reported, which can then tell
+        // whether it was taken whole.
         QStringList order;
         QObject::connect(&rig.Session, &TLinkSession::Finished, [&] { order << rig.Host.Calls.join(","); });
         ASSERT_TRUE(rig.Start(TLinkJob::Upload));
         rig.Run();
         ASSERT_EQ(rig.Session.Outcome(), TOutcome::Complete);
         EXPECT_EQ(rig.Session.Message(), 68);
-        EXPECT_EQ(order, QStringList{"AdoptPanel"});
+        EXPECT_EQ(order, QStringList{"AdoptPanel,UploadDone"});
         EXPECT_EQ(rig.Host.Calls, (QStringList{"AdoptPanel", "UploadDone"}));
         EXPECT_EQ(rig.Writes(), row.Reads);
         EXPECT_EQ(rig.Requests().last().Cmd, '2');

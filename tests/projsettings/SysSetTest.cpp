@@ -149,7 +149,7 @@ TEST(SysSetLogic, OkRefusesInOrderAndWritesNothingBeforeEveryCheckPassed)
         {"unknown device", true, 16, "Q9", 0, 0, "zz", 17, 1},
         {"16-bit on a 32-bit counter", false, 16, "C200", 0, 0, "1", 104, 0},
         {"value not of its type", false, 16, "D10", 0, 0, "zz", 22, 0},
-        {"signed out of 16 bits", true, 16, "D10", 0, 1, "40000", 946, 0},
+        {"signed out of 16 bits", true, 16, "D10", 0, 1, "40000", 948, 0},
         {"hex too long for 16 bits", false, 16, "D10", 0, 2, "12345", 22, 0},
         {"32-bit counter at 32 bits", false, 16, "C200", 1, 0, "70000", -1, 1},
         {"a bit", true, 0, " m5 ", 0, 0, "", -1, 1},
@@ -344,7 +344,7 @@ TEST(SysSetLogic, DefaultsKeptBadValueNamesItsField)
         d->DevRefTxt.Text = "D10";
         (powerOn ? d->EdtVal : d->Comp_Txt).Text = "zz";
         const TDlgMsg m = d->OkBtnClick();
-        EXPECT_EQ(m.No, powerOn ? 946 : 22);
-        EXPECT_EQ(m.Text, powerOn ? "#946" : "#22");
+        EXPECT_EQ(m.No, powerOn ? 948 : 22);
+        EXPECT_EQ(m.Text, powerOn ? "#948" : "#22");
     }
 }

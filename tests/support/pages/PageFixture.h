@@ -213,7 +213,7 @@ inline QByteArray PageRecs()
     j.ValLen = 1;
     j.CmpOp = 5;
     j.CmpVal = -2;
-    j.TargetPg = 7;
+    j.TargetPg = 0;  // a page every project with this page has
     TSysBlockWriter::WritePgJmp(w, j);
     return w.Data();
 }
