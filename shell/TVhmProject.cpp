@@ -723,6 +723,8 @@ bool TVhm::RestoreBackups()
                                            TSafeFile::LastError()));
         return false;
     }
+    // This editor's own write: a later save of a project kept open is not asked about it.
+    NoteDiskState(own.Kve);
     return true;
 }
 
