@@ -1,8 +1,12 @@
 // Which project is open and which files it is, as the lifecycle commands leave it for the
 // next: seeded random sequences of New, Open, a recent file, Save, Save As, Close, an
-// auto-save tick and edits, every question answered Yes, No or Cancel, run against the
+// auto-save tick, the panel model conversion and edits, every question answered Yes, No or Cancel, run against the
 // editor's real commands and a small model of what each file of the folder must hold.
 #include "appui/ShowMsg.h"
+#include "devices/TDeviceInfo.h"
+#include "projsettings/TFrmKivMap.h"
+#include "projsettings/TKivMapConvert.h"
+#include "shell/TVhmSettings.h"
 #include "pages/PgDataStr.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/Tag.h"
@@ -13,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,11 +37,15 @@ using Btn = QMessageBox::StandardButton;
 struct TContent {
     QStringList Titles;
     bool Extras = false;
+    int Model = 0;  // the panel model
     bool operator==(const TContent&) const = default;
 };
 
-enum class TKind { New, Open, Recent, Save, SaveAs, Close, Tick, Edit };
-const char* const KindNames[] = {"New", "Open", "Recent", "Save", "SaveAs", "Close", "Tick", "Edit"};
+enum class TKind { New, Open, Recent, Save, SaveAs, Close, Tick, Edit, Convert };
+const char* const KindNames[] = {"New", "Open", "Recent", "Save", "SaveAs", "Close", "Tick", "Edit", "Convert"};
+
+// Conversions go from the 31S, the demo's and the new projects' model, to the 76S.
+constexpr int ConvertFrom = 0, ConvertTo = 8;
 
 // One step with every answer it may need drawn beforehand.
 struct TStep {
@@ -136,7 +146,7 @@ struct TModel {
         RemoveCopies(false);
         return true;
     }
-    void Load(const QString& name, const TStep& s)
+    void Load(const QString& name, const TStep& s, bool autoSave = true)
     {
         Open = true;
         Name = name;
@@ -157,8 +167,27 @@ struct TModel {
         while (Recent.size() >= 5)
             Recent.removeLast();
         Recent.prepend(Path(name));
-        if (Auto)
+        if (Auto && autoSave)
             WriteCopies();
+    }
+    // The conversion of a project that has its file, which ends this editor; the next one
+    // opens the converted file as a program started with it does.
+    void Convert(const TStep& s)
+    {
+        if (!Open || !Named || Now.Model != ConvertFrom)
+            return;
+        if (Modified && (s.Close == Btn::Cancel || (s.Close == Btn::Yes && !Save(s))))
+            return;
+        const int dst = ConvertTo;
+        const QString target = KivMapConvert::NewPrjName(Name, dst);
+        if (Disk.count(target) && s.Overwrite != Btn::Yes)
+            return;
+        Disk[target] = {Now.Titles, Now.Extras, dst};
+        if (!Modified && CopyWritten)
+            Disk[Name] = Copies[Name];
+        RemoveCopies(false);
+        Tag = 0;
+        Load(target, s, false);
     }
 
     void Run(const TStep& s)
@@ -177,7 +206,7 @@ struct TModel {
                 ++n;
             Open = true;
             Name = QStringLiteral("Kve%1").arg(n);
-            Now = {{QString()}, false};
+            Now = {{QString()}, false, 0};
             Named = Modified = false;
             CopyOwn = CopyDeclined = CopyWritten = Taken = EditedSinceTaken = false;
             if (Auto)
@@ -214,6 +243,9 @@ struct TModel {
         case TKind::Tick:
             if (Auto && Open && Modified)
                 WriteCopies();
+            return;
+        case TKind::Convert:
+            Convert(s);
             return;
         case TKind::Edit:
             if (!Open)
@@ -275,6 +307,9 @@ protected:
             Said28 = true;
             return Btn::Ok;
         }
+        // Objects moved onto a smaller screen by the conversion.
+        if (c.Text.contains(MsgText(798).section(QLatin1Char('%'), 0, 0)))
+            return Btn::Ok;
         Unexpected << c.Text;
         return Btn::Cancel;
     }
@@ -287,7 +322,7 @@ protected:
         // Edits and ticks more often than the commands that end a project.
         static const TKind weights[] = {TKind::New,  TKind::Open, TKind::Open,  TKind::Recent, TKind::Save,
                                         TKind::Save, TKind::SaveAs, TKind::Close, TKind::Tick, TKind::Tick,
-                                        TKind::Edit, TKind::Edit, TKind::Edit};
+                                        TKind::Edit, TKind::Edit, TKind::Edit, TKind::Convert};
         s.Kind = weights[pick(int(std::size(weights)))];
         if (s.Kind == TKind::Recent && M.Recent.isEmpty())
             s.Kind = TKind::Open;
@@ -349,6 +384,8 @@ protected:
             EXPECT_EQ(V->PrjFile().toStdString(), M.Path(M.Name).toStdString()) << where;
             EXPECT_EQ(V->windowTitle().toStdString(), (M.Name + QStringLiteral(" - KivEditor")).toStdString()) << where;
             EXPECT_EQ(V->Modified, M.Modified) << where;
+            EXPECT_EQ(V->HasFileName, M.Named) << where;
+            EXPECT_EQ(V->PanelModel & 0x0F, M.Now.Model) << where;
             EXPECT_EQ(V->PgDataList[0]->Title.toStdString(), M.Now.Titles[0].toStdString()) << where;
         }
         EXPECT_EQ(V->RecentFiles.join(u'|').toStdString(), M.Recent.join(u'|').toStdString()) << where;
@@ -382,13 +419,8 @@ protected:
         const QString data = TestEnv::DataDir() + QStringLiteral("/shell/projects/");
         for (const char* ext : {".kve", ".Til", ".kve.Sta", ".rcp"})
             ASSERT_TRUE(QFile::copy(data + QStringLiteral("Demo") + ext, dir.filePath(QStringLiteral("Demo") + ext)));
-        M.Disk[QStringLiteral("Demo")] = {{QStringLiteral("Main"), QStringLiteral("Lamp"), QStringLiteral("Text")}, true};
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = M.Auto;
-        V->SaveTimeInterval = M.Auto ? 3 : -1;
+        M.Disk[QStringLiteral("Demo")] = {{QStringLiteral("Main"), QStringLiteral("Lamp"), QStringLiteral("Text")}, true, 0};
+        NewEditor();
         V->RecentFiles.clear();
         V->OpenDlg.InitialDir = dir.path();
         std::mt19937 rng(seed);
@@ -439,6 +471,10 @@ protected:
             if (V->AutoSaveInterval())
                 V->AutoSaveTimerProc();
             break;
+        case TKind::Convert:
+            if (!V->PgDataList.empty() && V->HasFileName && (V->PanelModel & 0x0F) == ConvertFrom)
+                RunConvert();
+            break;
         case TKind::Edit:
             if (!V->PgDataList.empty()) {
                 V->PgDataList[0]->Title = Step.Token;
@@ -447,6 +483,46 @@ protected:
             break;
         }
         QApplication::processEvents();
+    }
+
+    void NewEditor()
+    {
+        V = std::make_unique<TVhm>();
+        V->show();
+        QApplication::processEvents();
+        V->AppTitle = QStringLiteral("KivEditor");
+        V->AutoSave = M.Auto;
+        V->SaveTimeInterval = M.Auto ? 3 : -1;
+    }
+    // The model dialog chooses the next model and presses OK; a conversion that ends the
+    // editor starts the next one on the converted file.
+    void RunConvert()
+    {
+        UiSeams::SetExecHook([](QDialog& d) {
+            auto* dlg = qobject_cast<TFrmKivMap*>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d.show();
+            const int i = dlg->CB_KivType->findText(DevInfo->HmiList.value(ConvertTo));
+            dlg->CB_KivType->setCurrentIndex(i);
+            emit dlg->CB_KivType->activated(i);
+            dlg->BtnOK->click();
+            return d.result();
+        });
+        QString started;
+        const auto start = KivMapStartEditor;
+        KivMapStartEditor = [&started](const QString& file) {
+            started = file;
+            return true;
+        };
+        V->MmKivSetClick(nullptr);
+        KivMapStartEditor = start;
+        UiSeams::SetExecHook(nullptr);
+        if (started.isEmpty())
+            return;
+        V.reset();
+        NewEditor();
+        V->OpenCmdLinePrj(started);
     }
 
     std::unique_ptr<TVhm> V;
