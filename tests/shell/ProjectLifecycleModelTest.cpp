@@ -271,6 +271,12 @@ class ProjectLifecycleModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The conversion ends an editor, which writes the user's settings: they are put
+        // back afterwards for the tests that follow.
+        for (const char* name : {"Kve.ini", "Loc.ini", "Folders.ini"}) {
+            const QString file = AppFolders::UserFile(QLatin1String(name));
+            UserFiles[file] = QFile::exists(file) ? std::optional<QByteArray>(Bytes(file)) : std::nullopt;
+        }
         QFile::remove(AppFolders::UserFile(QStringLiteral("Kve.ini")));
         UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) { return Answer(c); });
         UiSeams::SetFileHook([this](const UiSeams::TFileCall& c) {
@@ -294,7 +300,13 @@ protected:
         V.reset();
         TVhm::SelectModel = nullptr;
         UiSeams::ResetHooks();
+        for (const auto& [file, bytes] : UserFiles) {
+            QFile::remove(file);
+            if (bytes)
+                TestFiles::Put(file, *bytes);
+        }
     }
+    std::map<QString, std::optional<QByteArray>> UserFiles;
     Btn Answer(const UiSeams::TMsgBoxCall& c)
     {
         if (c.Text.startsWith(MsgText(31)))
