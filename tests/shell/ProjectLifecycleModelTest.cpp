@@ -14,6 +14,7 @@
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/shell/NewPrjModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -283,17 +284,7 @@ protected:
             const QString name = c.Save ? Step.SaveName : Step.OpenName;
             return name.isEmpty() ? QString() : M.Path(name);
         });
-        TVhm::SelectModel = [this](TVhm* v) {
-            if (!Step.ModelOk)
-                return false;
-            v->PlcType = 3;
-            v->PanelModel = 0;
-            v->LoadDevInfo();
-            v->PgDataList.push_back(std::make_unique<PgDataStr>());
-            v->CreatePageForm(0);
-            v->setWindowTitle(v->PrjName + QStringLiteral(" - ") + v->AppTitle);
-            return true;
-        };
+        TVhm::SelectModel = [this](TVhm* v) { return Step.ModelOk && NewPrjModel(v); };
     }
     void TearDown() override
     {

@@ -12,6 +12,7 @@
 #include "projsettings/TFrmRcp.h"
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
+#include "support/shell/NewPrjModel.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -115,17 +116,6 @@ struct TRoute {
     std::function<void(ProjectLifecycle&, TVhm&)> Go;
 };
 
-bool NewModel(TVhm* v)
-{
-    v->PlcType = 3;
-    v->PanelModel = 0;
-    v->LoadDevInfo();
-    v->PgDataList.push_back(std::make_unique<PgDataStr>());
-    v->CreatePageForm(0);
-    v->setWindowTitle(v->PrjName + QStringLiteral(" - ") + v->AppTitle);
-    return true;
-}
-
 TEST_F(ProjectLifecycle, SaveAfterAnotherProjectWritesOnlyTheOpenOne)
 {
     const TRoute routes[] = {
@@ -137,7 +127,7 @@ TEST_F(ProjectLifecycle, SaveAfterAnotherProjectWritesOnlyTheOpenOne)
         {"recent file", false, "Kve0", [](ProjectLifecycle&, TVhm& v) { v.MmFile1Click(v.MmFile2); }},
         {"new with interval auto-save", true, "Kve1", [](ProjectLifecycle&, TVhm& v) { v.MmNewClick(nullptr); }},
     };
-    TVhm::SelectModel = NewModel;
+    TVhm::SelectModel = NewPrjModel;
     for (const TRoute& r : routes) {
         SCOPED_TRACE(r.Name);
         for (const QString& f : QDir(Folder).entryList(QDir::Files | QDir::Hidden))
