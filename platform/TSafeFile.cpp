@@ -299,6 +299,19 @@ bool TSafeFile::Replace(const QString& temp, const QString& target, QString* err
     return SyncFolder(FolderOf(*real), error);
 }
 
+bool TSafeFile::Create(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QString temp;
+    if (!WriteTemp(path, bytes, &temp, error))
+        return false;
+    // A hard link is made only where the name is free, and whole at once.
+    int e = ::link(Native(temp).constData(), Native(path).constData()) != 0 ? errno : 0;
+    ::unlink(Native(temp).constData());
+    if (e)
+        return Fail(e, error);
+    return SyncFolder(FolderOf(path), error);
+}
+
 bool TSafeFile::Remove(const QString& path, QString* error)
 {
     int e = Injected(path, TStep::Remove);

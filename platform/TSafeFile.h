@@ -24,6 +24,9 @@ public:
     // Renames a whole temporary over its target and syncs the folder. A temporary that
     // could not be renamed stays for the caller.
     static bool Replace(const QString& temp, const QString& target, QString* error = nullptr);
+    // Makes path only where no file of that name is (LastError() EEXIST then), whole and
+    // synced like any other.
+    static bool Create(const QString& path, const QByteArray& bytes, QString* error = nullptr);
     // Removes the file, or the link itself where path is a link.
     static bool Remove(const QString& path, QString* error = nullptr);
     // False (with the cause) when a file is there that this user may not replace.

@@ -14,11 +14,6 @@ constexpr char JournalHead[] = "KivSaveSet 1";
 constexpr char JournalEnd[] = "End";
 constexpr qint64 MaxJournal = 64 * 1024;
 
-QByteArray Digest(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
 struct TJournalLine {
     bool Drop = false;
     QString Temp, Target;
@@ -73,8 +68,21 @@ bool TempIsWhole(const TJournalLine& l)
     QFile f(l.Temp);
     if (!f.open(QIODevice::ReadOnly) || f.size() != l.Size)
         return false;
-    return Digest(f.readAll()) == l.Hash;
+    return TSafeFileSet::Digest(f.readAll()) == l.Hash;
 }
+}
+
+QByteArray TSafeFileSet::Digest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+std::vector<std::pair<QString, QByteArray>> TSafeFileSet::Digests() const
+{
+    std::vector<std::pair<QString, QByteArray>> out;
+    for (const TEntry& e : FEntries)
+        out.emplace_back(e.Target, e.Drop ? QByteArray() : Digest(e.Bytes));
+    return out;
 }
 
 void TSafeFileSet::Add(const QString& target, const QByteArray& bytes)
@@ -154,9 +162,9 @@ bool TSafeFileSet::Commit(QString* failed, QString* error)
     return true;
 }
 
-bool TSafeFileSet::Recover(const QString& journal, const QStringList& targets)
+TSafeFileSet::TRecovery TSafeFileSet::Recover(const QString& journal, const QStringList& targets, QString* error)
 {
-    bool completed = false;
+    TRecovery done = TRecovery::Nothing;
     if (QFileInfo::exists(journal)) {
         if (const auto lines = ReadJournal(journal)) {
             // The journal is written after every temporary was whole on disk, so the set
@@ -167,12 +175,14 @@ bool TSafeFileSet::Recover(const QString& journal, const QStringList& targets)
                     whole = false;
             if (whole) {
                 for (const TJournalLine& l : *lines) {
-                    if (l.Drop)
-                        TSafeFile::Remove(l.Target);
-                    else if (QFileInfo::exists(l.Temp))
-                        TSafeFile::Replace(l.Temp, l.Target);
+                    const bool put = l.Drop ? TSafeFile::Remove(l.Target, error)
+                                            : !QFileInfo::exists(l.Temp) || TSafeFile::Replace(l.Temp, l.Target, error);
+                    // What is left says which files are new: it stays for a place where
+                    // the set can be completed.
+                    if (!put)
+                        return TRecovery::Unfinished;
                 }
-                completed = true;
+                done = TRecovery::Completed;
             }
         }
         TSafeFile::Remove(journal);
@@ -180,5 +190,5 @@ bool TSafeFileSet::Recover(const QString& journal, const QStringList& targets)
     TSafeFile::RemoveTemps(journal);
     for (const QString& t : targets)
         TSafeFile::RemoveTemps(t);
-    return completed;
+    return done;
 }

@@ -23,10 +23,17 @@ public:
     // failure came during the renames, where the journal stays for Recover().
     bool Commit(QString* failed = nullptr, QString* error = nullptr);
 
+    // Each target with the digest of the bytes the set gives it (empty for one it removes).
+    std::vector<std::pair<QString, QByteArray>> Digests() const;
+    static QByteArray Digest(const QByteArray& bytes);
+
     // Completes the set of an interrupted commit whose journal is whole, and removes the
     // temporaries that an interrupted write of these targets or of the journal left.
-    // True when a set was completed.
-    static bool Recover(const QString& journal, const QStringList& targets);
+    // Unfinished: the journal is whole but a file could not be put in place here (error
+    // names the cause); journal and temporaries are left as they are, and the targets
+    // are then part old and part new.
+    enum class TRecovery { Nothing, Completed, Unfinished };
+    static TRecovery Recover(const QString& journal, const QStringList& targets, QString* error = nullptr);
 
 private:
     struct TEntry {

@@ -323,6 +323,13 @@ void TFrmRcp::BtnOkClick(QObject*)
 
 void TFrmRcp::BtnCancelClick(QObject*) { reject(); }
 
+void TFrmRcp::reject()
+{
+    // The title bar's close and Escape cancel as the button does.
+    FLogic.BtnCancelClick();
+    QDialog::reject();
+}
+
 void TFrmRcp::BtnOpenClick(QObject*)
 {
     Pull();

@@ -36,6 +36,7 @@ public:
     void CellEnter();
 
     TFrmRcpLogic& Logic() { return FLogic; }
+    void reject() override;
 
     QGroupBox *gbRcpSet = nullptr, *gbPoint = nullptr, *gbBlock = nullptr, *gbRcpContent = nullptr;
     QCheckBox* cbEnable = nullptr;

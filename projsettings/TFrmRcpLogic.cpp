@@ -31,6 +31,22 @@ TFrmRcpLogic::TFrmRcpLogic(TRcpEnv env) : FEnv(std::move(env))
     edtLength.Text = edtGroup.Text = QStringLiteral("0");
     edtCell.Visible = false;
     Cells.assign(1, std::vector<QString>(1));
+    if (FEnv.Prj) {
+        if (FEnv.Prj->RcpRec)
+            FRecBefore = *FEnv.Prj->RcpRec;
+        FDataBefore = FEnv.Prj->RcpData;
+    }
+}
+
+void TFrmRcpLogic::BtnCancelClick()
+{
+    edtCell.Visible = false;
+    if (!FEnv.Prj)
+        return;
+    FEnv.Prj->RcpRec.reset();
+    if (FRecBefore)
+        FEnv.Prj->RcpRec = std::make_unique<TRcpRec>(*FRecBefore);
+    FEnv.Prj->RcpData = FDataBefore;
 }
 
 TCtlList TFrmRcpLogic::Controls()

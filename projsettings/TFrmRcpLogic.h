@@ -1,9 +1,11 @@
 #pragma once
 #include "appui/TCtlState.h"
 #include "pickers/AddrEdit.h"
+#include "project/TRcpRec.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TDeviceInfo;
@@ -31,7 +33,7 @@ struct TRcpEnv {
 // The recipe dialog's logic. The grid holds length + 1 columns and groups + 1 rows of
 // texts: row 0 and column 0 are headers, the value cells decimal words 0-65535. Switching
 // the recipe off, applying the sizes, Open and Reset act on the project at once; OK
-// stores the register and the grid's values.
+// stores the register and the grid's values, Cancel puts back what the dialog found.
 class TFrmRcpLogic final {
 public:
     static constexpr int MaxLength = 32, MaxGroups = 125;
@@ -72,6 +74,9 @@ public:
     TDlgMsg SaveTo(const QString& path);
     void BtnReSetClick();
     void BtnClearClick();
+    // Cancel, or the dialog closed without OK: the project's recipe and register go back
+    // to what they were when the dialog was made, whatever its buttons did to them.
+    void BtnCancelClick();
     TDlgMsg ExportCheck();
     // The grid as the workbook shows it: row 1 the recipe numbers, column A the groups.
     std::vector<std::vector<QString>> ExportCells() const;
@@ -102,4 +107,7 @@ private:
     void Done();
 
     TRcpEnv FEnv;
+    // The project's recipe as the dialog found it.
+    std::optional<TRcpRec> FRecBefore;
+    std::vector<quint16> FDataBefore;
 };

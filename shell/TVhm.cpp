@@ -640,6 +640,7 @@ TVhm::TVhm(QWidget* owner)
 
 TVhm::~TVhm()
 {
+    ForgetPrjFile();  // the project is no longer open here
     TLangHost::Clear(this);
     if (PgListFrm && FPgListHost && PgListFrm->Host() == FPgListHost.get())
         PgListFrm->SetHost(nullptr);

@@ -205,7 +205,9 @@ public:
     static TPrjNames NamesOfPrjFile(const QString& kve);
     static bool HasKveExt(const QString& name);
     // Completes or clears away a save of that set that was cut off, before it is read.
-    static void RecoverSaveSet(const TPrjNames& names);
+    // False when a cut save cannot be completed there (unfinished names the cause): the
+    // files are then part old and part new.
+    static bool RecoverSaveSet(const TPrjNames& names, QString* unfinished = nullptr);
     // An auto-save copy is offered only when each of its files reads whole.
     bool BackupCopyIsWhole(const TPrjNames& copy) const;
     // The project path of a project file on disk, for PrjFileNames.
@@ -224,8 +226,19 @@ public:
     // the first page; false when cancelled. Without a dialog the model stays as it is.
     using TModelDialog = std::function<bool(TVhm*)>;
     static TModelDialog SelectModel;
-    // The project's folder, from OpenDlg's file name (or its initial folder).
+    // The project's folder: that of its file, else the folder a new project is proposed in.
     QString PrjFolder() const;
+    // Names the open project's file and takes its name from it. Only New, Open, a recent
+    // file, Save As, Read from Panel and the model conversion name it; the project's going
+    // forgets it. The file dialogs start from it and never feed it back.
+    // The project's lock is taken with it; another live editor's lock makes this editor
+    // share the project (told at once unless quiet).
+    void SetPrjFile(const QString& kve, bool quiet = false);
+    void ForgetPrjFile();
+    // Tells the user that another editor has the project open as well.
+    void TellShared();
+    // This editor holds the project's lock (taken over when its holder has gone since).
+    bool OwnsPrj();
 
     // ---- Auto-save --------------------------------------------------------------------
     bool AutoSaveInterval() const { return AutoSave && SaveTimeInterval >= 1; }
@@ -237,6 +250,12 @@ public:
     bool AutoSaveBeforeCompile();
     // Writes the "~" copies; a copy that cannot be written is told once and never used.
     bool WriteBackups();
+    // The "~" copies on disk are those this editor wrote or took last (exact: each of them
+    // and no other; else every copy file there is one of them): only then are they carried
+    // over (exact) or written over.
+    bool CopiesAsWritten(bool exact) const;
+    // Removes the copy files whose bytes are still those of digests.
+    static void RemoveCopies(const std::vector<std::pair<QString, QByteArray>>& digests);
     // On close: unmodified backups newer than the project replace its files, unless a
     // file of the project changed on disk since this editor read or wrote it.
     // False when the copies could not be carried over and stay for the next open.
@@ -736,6 +755,17 @@ public:
     bool BackupTaken = false;
     QByteArray FTakenDigest;
     QString FPrjExt = QStringLiteral(".kve");  // ".kve" as the project file spells it
+    // The open project's file (folder, name and extension): what Save writes, the copies
+    // lie beside and the close question names. Empty while no project has a place.
+    QString FPrjFile;
+    // Another live editor holds the project's lock: this one writes and removes no copy of
+    // it and leaves its unfinished saves alone. FSharedBy names that editor.
+    bool FPrjShared = false;
+    QString FSharedHost;
+    qint64 FSharedPid = 0;
+    // The "~" copy files as this editor last wrote or took them, and as they were when the
+    // user declined them at the open: digests by file, empty for one the copy lacks.
+    std::vector<std::pair<QString, QByteArray>> FCopyOwn, FCopyDeclined;
     QString PrjName;
     bool Modified = false;
     bool Compiled = false;

@@ -248,14 +248,17 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
         return fail();
     }
 
+    // The project converted from is left as Close leaves it: its copies carried over when
+    // they hold its latest state, then this editor's dropped.
+    v.Modified = snap.Modified;
+    const bool copiesServed = v.RestoreBackups();
+    v.Modified = false;
+    if (copiesServed)
+        v.DropBackups();
     // Taken: the project is the converted one, under its new name.
     const QString kve = base + QStringLiteral(".kve");
+    v.SetPrjFile(kve);
     v.NoteDiskState(kve);
-    v.PrjName = QFileInfo(base).fileName();
-    v.OpenDlg.FileName = kve;
-    v.OpenDlg.InitialDir = QFileInfo(kve).absolutePath();
-    v.SaveDlg.FileName = kve;
-    v.SaveDlg.InitialDir = v.OpenDlg.InitialDir;
     HmPage = snap.Page;
     if (HmPage)
         KivMapPageKeys(*HmPage, plan, v.Prj);

@@ -376,8 +376,10 @@ bool TVhm::RebuildPrj(const TUpload& up)
     Modified = false;
     Compiled = true;
     HasFileName = false;
-    if (PrjName.isEmpty())
-        NewPrjName();
+    // A project read from the panel is a new one: never under the name of the project it
+    // replaced, whose files its saves and copies would take.
+    NewPrjName();
+    SetPrjFile(PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve"));
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "pages/TImagePage.h"
 #include "pages/TPgListFrm.h"
 #include "pages/TPrntmp.h"
+#include "platform/TFileLock.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
 #include "platform/ui/Tag.h"
@@ -157,6 +158,8 @@ bool TVhm::SavePrjFile(const QString& path)
         ShowWriteFailed(failedFile);
         return false;
     }
+    if (BackupSave)
+        FCopyOwn = set.Digests();
     // Only a project whose every file is on disk counts as saved.
     Modified = false;
     HasFileName = true;
@@ -285,9 +288,11 @@ bool TVhm::LoadRcpFile(const QString& path)
     return true;
 }
 
-void TVhm::RecoverSaveSet(const TPrjNames& names)
+bool TVhm::RecoverSaveSet(const TPrjNames& names, QString* unfinished)
 {
-    TSafeFileSet::Recover(names.Kve + QStringLiteral(".Jnl"), {names.Rcp, names.Til, names.Sta, names.Kve});
+    return TSafeFileSet::Recover(names.Kve + QStringLiteral(".Jnl"), {names.Rcp, names.Til, names.Sta, names.Kve},
+                                 unfinished)
+           != TSafeFileSet::TRecovery::Unfinished;
 }
 
 bool TVhm::BackupCopyIsWhole(const TPrjNames& copy) const
@@ -370,6 +375,17 @@ int TVhm::AskChangedOnDisk(const QString& file)
 
 namespace {
 constexpr int MsgOpenedDamaged = 896;
+// "A save of this project was cut off and cannot be completed here ..."
+constexpr int MsgCutSave = 950;
+
+std::vector<std::pair<QString, QByteArray>> CopyDigests(const TVhm::TPrjNames& copy)
+{
+    std::vector<std::pair<QString, QByteArray>> out;
+    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp})
+        if (const auto bytes = ReadSmallFile(f))
+            out.emplace_back(f, TSafeFileSet::Digest(*bytes));
+    return out;
+}
 
 // What a title file says of the project file it came with: a project file from before the
 // page count was kept and a title file naming more titles than it has pages may have lost
@@ -409,18 +425,32 @@ bool TVhm::LoadPrjFile()
     // A save that was cut off is completed or its temporaries removed, before anything
     // is read: the files are then wholly the old project or wholly the new one.
     const TPrjNames copy = NamesOfPrjFile(folder + QStringLiteral("/~") + prjName + ext);
-    RecoverSaveSet(own);
-    RecoverSaveSet(copy);
+    // While another editor has the project open, its saves and copies are its own.
+    const bool shared = TFileLock::HeldByOther(own.Kve).has_value();
+    QString unfinished;
+    if (!shared && !RecoverSaveSet(own, &unfinished)) {
+        // Never opened half old and half new.
+        ShowRefused(own.Kve, unfinished, MsgCutSave);
+        return false;
+    }
+    const bool copyWhole = !shared && RecoverSaveSet(copy) && QFileInfo::exists(backup) && BackupCopyIsWhole(copy);
     BackupWhole = false;
     BackupFailShown = false;
-    if (QFileInfo::exists(backup) && BackupCopyIsWhole(copy)) {
+    std::vector<std::pair<QString, QByteArray>> copyOwn, copyDeclined;
+    if (copyWhole) {
         const auto answer = UiSeams::MessageBox(MsgText(121) + QDir::toNativeSeparators(backup) + QLatin1Char('?'),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                                                 MsgText(501));
         if (answer == QMessageBox::Yes) {
             readPath = backup;
             fromBackup = true;
+            copyOwn = CopyDigests(copy);
+        } else {
+            // No opens the project's own files; the copy stays until the project is saved.
+            copyDeclined = CopyDigests(copy);
         }
+    } else if (!shared) {
+        copyOwn = CopyDigests(copy);  // nothing to offer: written over as this editor's
     }
 
     // Everything is read and checked aside; the open project changes only after that.
@@ -463,8 +493,13 @@ bool TVhm::LoadPrjFile()
                                   .arg(TPgListFrm::MaxPages));
         return false;
     }
-    // A copy taken brings the titles, recipe and start-up screen written with it.
-    const TPrjNames side = fromBackup ? copy : own;
+    // A copy taken brings the titles, recipe and start-up screen written with it; a side
+    // file the copy lacks is the project's own.
+    TPrjNames side = own;
+    if (fromBackup)
+        for (auto [to, from] : {std::pair{&side.Til, &copy.Til}, {&side.Sta, &copy.Sta}, {&side.Rcp, &copy.Rcp}})
+            if (QFileInfo::exists(*from))
+                *to = *from;
     QString cause;
     std::optional<QStringList> titles;
     QString damage;  // what may be missing from a project that opens all the same
@@ -499,11 +534,11 @@ bool TVhm::LoadPrjFile()
     }
 
     // ---- the file holds together: it becomes the project ----
-    OpenDlg.InitialDir = folder;
-    PrjName = prjName;
-    FPrjExt = ext;
     PgOffsetList.clear();
     ClearPrj(true);
+    SetPrjFile(folder + QLatin1Char('/') + prjName + ext, true);
+    FCopyOwn = std::move(copyOwn);
+    FCopyDeclined = std::move(copyDeclined);
     Modified = false;
     Compiled = false;
     HasFileName = true;
@@ -610,5 +645,7 @@ bool TVhm::LoadPrjFile()
         LayImage(false);
         FTakenDigest = ProjectDigest();
     }
+    if (FPrjShared)
+        TellShared();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "pages/THmPage.h"
 #include "pages/TImagePage.h"
 #include "platform/AppFolders.h"
+#include "platform/TFileLock.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
 #include "platform/ui/Tag.h"
@@ -88,9 +89,60 @@ std::unique_ptr<TDeviceInfo> TVhm::MakeDevInfo(int plcType, int panelModel, bool
 
 QString TVhm::PrjFolder() const
 {
+    if (!FPrjFile.isEmpty())
+        return QFileInfo(FPrjFile).absolutePath();
     if (!OpenDlg.InitialDir.isEmpty())
         return WithoutTrailingSlash(OpenDlg.InitialDir);
     return WithoutTrailingSlash(AppDir);
+}
+
+namespace {
+// "... is open in another editor as well (computer %2, process %3) ..."
+constexpr int MsgOpenElsewhere = 949;
+}
+
+void TVhm::SetPrjFile(const QString& kve, bool quiet)
+{
+    const QFileInfo info(kve);
+    const QString file = info.absoluteFilePath();
+    if (file != FPrjFile)
+        ForgetPrjFile();
+    FPrjFile = file;
+    const QString name = info.fileName();
+    FPrjExt = HasKveExt(name) ? name.right(4) : QStringLiteral(".kve");
+    PrjName = HasKveExt(name) ? name.chopped(4) : name;
+    // The next new project is proposed where this one is.
+    OpenDlg.InitialDir = info.absolutePath();
+    TFileLock::TOwner owner;
+    FPrjShared = !TFileLock::Take(file, &owner) && owner.Pid > 0;
+    FSharedHost = owner.Host;
+    FSharedPid = owner.Pid;
+    if (FPrjShared && !quiet)
+        TellShared();
+}
+
+void TVhm::ForgetPrjFile()
+{
+    if (!FPrjFile.isEmpty() && !FPrjShared)
+        TFileLock::Release(FPrjFile);
+    FPrjFile.clear();
+    FPrjShared = false;
+}
+
+void TVhm::TellShared()
+{
+    UiSeams::MessageBox(MsgText(MsgOpenElsewhere).arg(QDir::toNativeSeparators(FPrjFile), FSharedHost).arg(FSharedPid),
+                        QMessageBox::Ok, QMessageBox::Information);
+}
+
+bool TVhm::OwnsPrj()
+{
+    if (FPrjFile.isEmpty())
+        return true;
+    // The other editor may have closed the project or gone since: its lock is then taken.
+    if (FPrjShared && TFileLock::Take(FPrjFile))
+        FPrjShared = false;
+    return !FPrjShared;
 }
 
 bool TVhm::ClosePrj()
@@ -110,10 +162,8 @@ bool TVhm::ClosePrj()
         return false;
     };
     if (Modified || !HasFileName) {
-        if (SaveDlg.FileName.isEmpty())
-            SaveDlg.InitialDir = PrjFile();
         const auto answer = UiSeams::MessageBox(
-            MsgText(31) + QDir::toNativeSeparators(SaveDlg.InitialDir) + QLatin1Char('?'),
+            MsgText(31) + QDir::toNativeSeparators(PrjFile()) + QLatin1Char('?'),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question,
             MsgText(501));
         if (answer == QMessageBox::Yes) {
@@ -124,8 +174,8 @@ bool TVhm::ClosePrj()
         }
         MarcoReset();
     }
-    // Saved, unchanged or given up: only now may the copies go, all four together.
-    if (copiesServed && (AutoSave || QFileInfo::exists(PrjFolder() + QStringLiteral("/~") + PrjName + FPrjExt)))
+    // Saved, unchanged or given up: only now may this editor's copies go, all together.
+    if (copiesServed)
         DropBackups();
     return true;
 }
@@ -173,6 +223,9 @@ void TVhm::ClearPrj(bool opening)
     MarcoReset();
     Prj.RcpReset();
     BackupUnsaved = BackupTaken = false;
+    FCopyOwn.clear();
+    FCopyDeclined.clear();
+    ForgetPrjFile();
     if (FrameTreeView)
         FrameTreeView->RefreshTree();
     // No project is shown any more, whatever comes next: the caption loses its name.
@@ -253,7 +306,9 @@ void TVhm::NewPrjName()
     const QString folder = PrjFolder();
     for (int n = 0;; ++n) {
         PrjName = QStringLiteral("Kve%1").arg(n);
-        if (!QFileInfo::exists(folder + QLatin1Char('/') + PrjName + QStringLiteral(".kve")))
+        // A new project another editor has under this name has no file yet.
+        const QString kve = folder + QLatin1Char('/') + PrjName + QStringLiteral(".kve");
+        if (!QFileInfo::exists(kve) && !TFileLock::HeldByOther(kve))
             break;
     }
     OpenDlg.FileName = OpenDlg.InitialDir.isEmpty() ? PrjName + QStringLiteral(".kve") : PrjName;
@@ -303,79 +358,74 @@ void TVhm::CreatePageForm(int index)
 
 int TVhm::SavePrj()
 {
-    if (SaveDlg.FileName.isEmpty())
-        SaveDlg.FileName = PrjFile();
-    SplitSaveName();
-    // A folder that has gone since it was chosen: ask for a new place.
-    if (!SaveDlg.InitialDir.isEmpty() && !QFileInfo(SaveDlg.InitialDir).isDir())
+    // The project's own file and nothing else; without one the user names it.
+    if (!HasFileName)
         return SavePrjAs();
-    const QStorageInfo disk(SaveDlg.InitialDir);
+    const QString folder = PrjFolder();
+    // A folder that has gone since it was chosen: ask for a new place.
+    if (!QFileInfo(folder).isDir())
+        return SavePrjAs();
+    const QStorageInfo disk(folder);
     if (!disk.isValid() || disk.bytesAvailable() < ImageLen) {
         ShowMsg(69);
         return 2;
     }
-    if (!SaveDlg.FileName.isEmpty() && HasFileName) {
-        const QString base = SaveDlg.InitialDir + QLatin1Char('/') + PrjName;
-        // Another program's version of the file is not overwritten without asking.
-        switch (AskChangedOnDisk(PrjFileNames(base).Kve)) {
-        case 0: return SavePrjAs();
-        case 2: return 2;
-        default: break;
-        }
-        if (PrjVersion != CurVersion)
-            ShowMsg(102);
-        if (!SavePrjFile(base))
-            return 2;
-        NoteDiskState(PrjFileNames(base).Kve);
-        RemoveBackups();
-        if (Tag(this) != 15)
-            ShowMsg(28);
-        return 1;
+    const QString base = folder + QLatin1Char('/') + PrjName;
+    // Another program's version of the file is not overwritten without asking.
+    switch (AskChangedOnDisk(PrjFile())) {
+    case 0: return SavePrjAs();
+    case 2: return 2;
+    default: break;
     }
-    return SavePrjAs();
+    if (PrjVersion != CurVersion)
+        ShowMsg(102);
+    if (!SavePrjFile(base))
+        return 2;
+    NoteDiskState(PrjFile());
+    RemoveBackups();
+    if (Tag(this) != 15)
+        ShowMsg(28);
+    return 1;
 }
 
 int TVhm::SavePrjAs()
 {
-    // A Save As that writes nothing leaves the project under its old name.
-    const QString oldFolder = PrjFolder(), oldName = PrjName, oldFile = OpenDlg.FileName, oldExt = FPrjExt;
+    // The dialog starts from the project's file; only a written file becomes the project's.
     SaveDlg.FileName = PrjName;
     SaveDlg.InitialDir = PrjFolder();
-    if (!SaveDlg.Execute(this)) {
-        SaveDlg.FileName = OpenDlg.FileName;
+    if (!SaveDlg.Execute(this))
         return 2;
-    }
-    if (QFileInfo::exists(SaveDlg.FileName)) {
+    const QFileInfo chosen(SaveDlg.FileName);
+    if (chosen.exists()) {
         const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(SaveDlg.FileName) + MsgText(77),
                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                                 QMessageBox::Question, MsgText(501));
         if (answer != QMessageBox::Yes)
             return 2;
     }
-    auto refused = [&] {
-        PrjName = oldName;
-        FPrjExt = oldExt;
-        SaveDlg.FileName = oldFile;
-        SaveDlg.InitialDir = PrjFolder();
-        return 2;
-    };
-    SplitSaveName();
-    const QStorageInfo disk(SaveDlg.InitialDir);
+    const QString folder = chosen.absolutePath(), name = chosen.fileName();
+    const QString ext = HasKveExt(name) ? name.right(4) : QStringLiteral(".kve");
+    const QString base = folder + QLatin1Char('/') + (HasKveExt(name) ? name.chopped(4) : name);
+    const QStorageInfo disk(folder);
     if (!disk.isValid() || disk.bytesAvailable() < ImageLen) {
         ShowMsg(69);
-        return refused();
+        return 2;
     }
-    if (!SavePrjFile(SaveDlg.InitialDir + QLatin1Char('/') + PrjName))
-        return refused();
-    OpenDlg.InitialDir = SaveDlg.InitialDir;
-    OpenDlg.FileName = PrjFile();
-    NoteDiskState(PrjFile());
-    RemoveBackups();
+    const QString oldExt = FPrjExt;
+    FPrjExt = ext;  // the names the set is written under
+    const bool written = SavePrjFile(base);
+    FPrjExt = oldExt;
+    if (!written)
+        return 2;
     // The old name's copies would offer this project's earlier state at its next open and
     // carry it over that file at close.
-    if (!oldName.isEmpty()) {
-        const TPrjNames old = NamesOfPrjFile(oldFolder + QStringLiteral("/~") + oldName + oldExt);
-        for (const QString& f : {old.Kve, old.Til, old.Sta, old.Rcp})
+    RemoveBackups();
+    SetPrjFile(base + ext);
+    NoteDiskState(PrjFile());
+    // Copies beside the file written over were of the project it replaced.
+    if (OwnsPrj()) {
+        const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
+        for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp})
             TSafeFile::Remove(f);
     }
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
@@ -384,7 +434,6 @@ int TVhm::SavePrjAs()
 
 void TVhm::MmNewClick(QObject*)
 {
-    SaveDlg.FileName.clear();
     SetTag(this, 15);
     Prj.SysMacroLineCount = 0;
     Prj.PgMacroLineCount = 0;
@@ -418,6 +467,8 @@ void TVhm::MmNewClick(QObject*)
         CreatePageForm(0);
         setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
     }
+    // The new project's place: its name in the folder proposed.
+    SetPrjFile(PrjFolder() + QLatin1Char('/') + PrjName + QStringLiteral(".kve"));
     LoadDockLayout();
     ImageBufAlloc();
     Prj.ClockValSetReset();
@@ -459,7 +510,6 @@ void TVhm::ShowPrjStatus()
 
 void TVhm::TbOpenClick(QObject*)
 {
-    SaveDlg.FileName.clear();
     SetTag(this, 15);
     if (!ClosePrj())
         return;
@@ -504,7 +554,6 @@ void TVhm::MmFile1Click(QObject* Sender)
     auto* item = qobject_cast<QAction*>(Sender);
     if (!item)
         return;
-    SaveDlg.FileName.clear();
     if (!ClosePrj())
         return;
     const bool parked = !PgFormList.isEmpty() && HmPage;
@@ -608,6 +657,10 @@ bool TVhm::AutoSaveBeforeCompile()
 
 bool TVhm::WriteBackups()
 {
+    // Another editor's copies, or copies the user declined at the open, are not written
+    // over: they stay until the project is saved.
+    if (!OwnsPrj() || !CopiesAsWritten(false))
+        return true;
     // A copy taken at open is the only record of that work on disk: it is written over
     // only with an edit made since.
     if (BackupTaken) {
@@ -634,6 +687,13 @@ bool TVhm::RestoreBackups()
     if (Modified || !BackupWhole)
         return true;
     BackupWhole = false;
+    // Copies another editor wrote over this one's are not carried over: the work they
+    // would have held goes to the save question.
+    if (!OwnsPrj() || !CopiesAsWritten(true)) {
+        if (BackupUnsaved)
+            Modified = true;
+        return true;
+    }
     const QString folder = PrjFolder();
     const TPrjNames own = NamesOfPrjFile(PrjFile());
     // Only a copy this editor wrote whole since the project was last opened or saved, of
@@ -668,25 +728,56 @@ bool TVhm::RestoreBackups()
                                            TSafeFile::LastError()));
         return false;
     }
+    // This editor's own write: a later save of a project kept open is not asked about it.
+    NoteDiskState(own.Kve);
     return true;
+}
+
+bool TVhm::CopiesAsWritten(bool exact) const
+{
+    const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
+    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp}) {
+        QByteArray own;
+        for (const auto& [file, digest] : FCopyOwn)
+            if (file == f)
+                own = digest;
+        const std::optional<QByteArray> bytes = ReadSmallFile(f);
+        if (!bytes && !exact)
+            continue;  // gone: nobody else's work is written over
+        if ((bytes ? TSafeFileSet::Digest(*bytes) : QByteArray()) != own)
+            return false;
+    }
+    return true;
+}
+
+void TVhm::RemoveCopies(const std::vector<std::pair<QString, QByteArray>>& digests)
+{
+    for (const auto& [file, digest] : digests) {
+        const std::optional<QByteArray> bytes = digest.isEmpty() ? std::nullopt : ReadSmallFile(file);
+        if (bytes && TSafeFileSet::Digest(*bytes) == digest)
+            TSafeFile::Remove(file);
+    }
 }
 
 void TVhm::DropBackups()
 {
     BackupWhole = BackupUnsaved = BackupTaken = false;
-    const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
-    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp})
-        TSafeFile::Remove(f);
+    // Copies declined at the open stay to be offered again; another editor's are its own.
+    if (OwnsPrj())
+        RemoveCopies(FCopyOwn);
+    FCopyOwn.clear();
 }
 
 void TVhm::RemoveBackups()
 {
     BackupWhole = BackupUnsaved = BackupTaken = false;
-    if (SaveDlg.InitialDir.isEmpty())
-        return;
-    const TPrjNames copy = PrjFileNames(WithoutTrailingSlash(SaveDlg.InitialDir) + QStringLiteral("/~") + PrjName);
-    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp})
-        TSafeFile::Remove(f);
+    // The project's files are newer than this editor's copies and than those declined.
+    if (OwnsPrj()) {
+        RemoveCopies(FCopyOwn);
+        RemoveCopies(FCopyDeclined);
+    }
+    FCopyOwn.clear();
+    FCopyDeclined.clear();
 }
 
 void TVhm::MmAutoSaveClick(QObject*)

@@ -39,7 +39,7 @@ TEST_F(SaveFaultsEveryPathWriter, ASetCutAfterItsJournalIsCompletedThroughItsLin
     EXPECT_FALSE(set.Commit());
     TSafeFile::SetFailHook(nullptr);
     EXPECT_EQ(Bytes(P("real/b.txt")), "old");
-    EXPECT_TRUE(TSafeFileSet::Recover(P("links/set.Jnl"), {P("links/a.txt"), P("links/c.txt")}));
+    EXPECT_EQ(TSafeFileSet::Recover(P("links/set.Jnl"), {P("links/a.txt"), P("links/c.txt")}), TSafeFileSet::TRecovery::Completed);
     EXPECT_EQ(Bytes(P("real/a.txt")), "new a");
     EXPECT_EQ(Bytes(P("real/b.txt")), "new b");
     for (const char* name : {"a.txt", "b.txt", "c.txt"})

@@ -416,7 +416,7 @@ TEST_F(ProjectFile, SaveQuestionsAndFlags)
     EXPECT_TRUE(V->HasFileName);
 
     // A folder that has gone asks for a new place instead of writing elsewhere.
-    V->SaveDlg.FileName = P("gone/Named.kve");
+    V->SetPrjFile(P("gone/Named.kve"));
     V->Modified = true;
     const int asked = FileAsks;
     V->TbSaveClick(V->TbSave);

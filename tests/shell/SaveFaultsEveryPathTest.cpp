@@ -39,7 +39,8 @@ TFiles Files(const QString& dir)
 {
     TFiles out;
     for (const QString& f : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        out[f] = Bytes(QDir(dir).filePath(f));
+        if (!TestFiles::IsLockFile(f))
+            out[f] = Bytes(QDir(dir).filePath(f));
     return out;
 }
 
@@ -364,7 +365,9 @@ TEST_F(SaveFaultsEveryPath, RecoveryAfterAKillGivesEverythingBack)
     EXPECT_FALSE(Said(121));
     EXPECT_TRUE(Edited(QStringLiteral("Recovered")));
 
-    // An edit after the recovery is auto-saved with it; closing carries both over.
+    // An edit after the recovery is auto-saved with it; closing carries both over. (The
+    // editor above has gone: while it had the project open, the killed one kept no copy.)
+    V.reset();
     PutDemo();
     killedEditor();
     NewEditor(true);

@@ -46,7 +46,8 @@ QStringList Files(const QString& dir)
     QStringList out;
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
-        out << QDir(dir).relativeFilePath(it.next());
+        if (const QString f = QDir(dir).relativeFilePath(it.next()); !TestFiles::IsLockFile(QFileInfo(f).fileName()))
+            out << f;
     out.sort();
     return out;
 }

@@ -43,7 +43,8 @@ TFiles Files(const QString& dir)
 {
     TFiles out;
     for (const QString& f : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        out[f] = Bytes(QDir(dir).filePath(f));
+        if (!TestFiles::IsLockFile(f))
+            out[f] = Bytes(QDir(dir).filePath(f));
     return out;
 }
 
@@ -277,7 +278,8 @@ TEST_F(SaveFaults, AStaleAutoSaveCopyIsNotCarriedOver)
     V->MmClosePrjClick(nullptr);
     for (const char* ext : DemoExts)
         EXPECT_EQ(Bytes(P(QStringLiteral("Demo") + QLatin1String(ext))), before.at(QStringLiteral("Demo") + QLatin1String(ext))) << ext;
-    EXPECT_FALSE(QFileInfo::exists(P(QStringLiteral("~Demo.kve"))));
+    // Declined is not thrown away: the copy stays to be offered again.
+    EXPECT_EQ(Bytes(P(QStringLiteral("~Demo.kve"))), before.at(QStringLiteral("~Demo.kve")));
 }
 
 // An auto-save copy cut short is not offered, and the project opens from its own files.
@@ -367,7 +369,8 @@ TEST_F(SaveFaults, AFullDiskKeepsEveryFileAndSaysSo)
     struct statvfs st {};
     ASSERT_EQ(::statvfs(QFile::encodeName(Folder).constData(), &st), 0);
     const qint64 free = qint64(st.f_bavail) * qint64(st.f_frsize);
-    Put(P(QStringLiteral("filler")), QByteArray(free - 4096, 'f'));
+    // Room for the editor's lock file and a block more.
+    Put(P(QStringLiteral("filler")), QByteArray(free - 8192, 'f'));
     const TFiles before = Files(Folder);
 
     NewEditor();
