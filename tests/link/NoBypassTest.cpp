@@ -296,8 +296,9 @@ TEST_F(NoBypass, MainWindowClosedDuringATransferAsksThenStops)
             const qsizetype requests = Sim.Requests().size();
             WaitUntil([] { return false; }, 300);
             EXPECT_EQ(Sim.Requests().size(), requests) << "the line goes quiet";
-            if (row.Job == Probe)
+            if (row.Job == Probe) {
                 EXPECT_EQ(Sim.Memory().Written(), 0);
+            }
         }
         Sim.SetSplit(1);
     }
