@@ -257,7 +257,10 @@ void FitTitle(QWidget* window)
     }
     if (window->windowTitle().isEmpty())
         return;
-    const int need = TitleWidth(window->windowTitle());
+    // A title wider than the screen is elided by the title bar: the window stays on it.
+    int need = TitleWidth(window->windowTitle());
+    if (const QScreen* screen = window->screen() ? window->screen() : QApplication::primaryScreen())
+        need = std::min(need, screen->availableGeometry().width());
     QLayout* layout = window->layout();
     if (!layout) {
         if (window->maximumWidth() < need)
@@ -416,7 +419,7 @@ private:
 };
 
 QString RunFileDialog(QWidget* parent, bool save, const QString& caption, const QString& dir,
-                      const QString& filter)
+                      const QString& filter, const QString& defaultSuffix)
 {
     // A dialog of the desktop where it offers one; the fitting touches only Qt's own. The
     // names outlive the dialog that asks them.
@@ -425,6 +428,8 @@ QString RunFileDialog(QWidget* parent, bool save, const QString& caption, const 
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setIconProvider(&names);
+    // A name typed without its extension names the file of the dialog's kind, for opening too.
+    dlg.setDefaultSuffix(defaultSuffix);
     new TColumnFit(dlg);
     if (dlg.exec() != QDialog::Accepted)
         return {};
@@ -433,21 +438,21 @@ QString RunFileDialog(QWidget* parent, bool save, const QString& caption, const 
 }
 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& given)
+                        const QString& given, const QString& defaultSuffix)
 {
     const QString filter = NamedFilter(given);
     if (FileHook())
-        return FileHook()({false, caption, dir, filter});
-    return RunFileDialog(parent, false, caption, dir, filter);
+        return FileHook()({false, caption, dir, filter, defaultSuffix});
+    return RunFileDialog(parent, false, caption, dir, filter, defaultSuffix);
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& given)
+                        const QString& given, const QString& defaultSuffix)
 {
     const QString filter = NamedFilter(given);
     if (FileHook())
-        return FileHook()({true, caption, dir, filter});
-    return RunFileDialog(parent, true, caption, dir, filter);
+        return FileHook()({true, caption, dir, filter, defaultSuffix});
+    return RunFileDialog(parent, true, caption, dir, filter, defaultSuffix);
 }
 
 std::optional<QFont> GetFont(QWidget* parent, const QFont& initial)
