@@ -1,8 +1,13 @@
 // Projects copied from other systems: title files in any line end and marking, side files
 // named in any case or by other editors' rule, a path at the system's limit, a name longer
-// than the screen is wide.
+// than the screen is wide, and pastes between projects of other controllers and models.
+#include "KivObj/ObjAs.h"
+#include "KivObj/TKivGetValBase.h"
 #include "appui/ShowMsg.h"
+#include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
+#include "pages/TClipPayload.h"
+#include "pages/THmPage.h"
 #include "platform/CodePage.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjFile.h"
@@ -324,3 +329,200 @@ TEST_F(OtherSystems, APlcTypeOutsideTheModelsMachineListIsNamedAtOpen)
         << Boxes.join(u'\n').toStdString();
 }
 
+// ---- Pastes between projects ---------------------------------------------------------------
+
+namespace {
+// The demo project as another controller's and panel model's; levelThree: its passwords
+// carry user level 3 (the demo's second password does).
+QByteArray DemoAs(int plcType, int model, bool levelThree)
+{
+    QByteArray kve = Bytes(DemoDir() + QStringLiteral("/Demo.kve"));
+    kve[0] = char(plcType);
+    kve[1] = 0;
+    kve[2] = char(model);
+    kve[3] = 0;
+    if (!levelThree)
+        kve[432 + 7 + 6] = 0;
+    return kve;
+}
+
+struct TRef {
+    QString Text;  // as the project's controller names it
+    int Station, Port;
+};
+}
+
+class OtherSystemsPaste : public OtherSystems {
+protected:
+    TKivGetValBase* PlaceInput(const TRef& wr, const QString& rd, const QString& nt, int level)
+    {
+        THmPage* page = HmPage;
+        TKivObj* o = page->AddObj(23, 20, 20);
+        auto* in = ObjAs<TKivGetValBase>(o);
+        if (!in)
+            return nullptr;
+        in->WrAddr = Addr(wr.Text, 1);
+        in->WrStation = quint8(wr.Station);
+        in->WrPort = quint8(wr.Port);
+        in->RdOn = in->CallOn = true;
+        in->RdAddr = Addr(rd, 1);
+        in->CallAddr = Addr(nt, 0);
+        in->UserLevel = level;
+        return in;
+    }
+    qint32 Addr(const QString& text, int kind) const
+    {
+        if (text.startsWith(u'$'))
+            return qint32(text.mid(1).toUInt(nullptr, 16));
+        return DevInfo->DevTxtToAddr(text, kind, false, true);
+    }
+    QString Text(qint32 addr, int kind) const { return DevInfo->StoredAddrTxt(addr, kind, false, true, 0, 0); }
+    void CopyAll()
+    {
+        THmPage* page = HmPage;
+        page->SelList.clear();
+        for (const auto& o : *page->ObjList)
+            page->SelList.push_back(o.get());
+        page->PopCopyClick(nullptr);
+    }
+    TKivGetValBase* Pasted(int i = 0) const
+    {
+        const auto& sel = HmPage->SelList;
+        return i < int(sel.size()) ? ObjAs<TKivGetValBase>(sel[size_t(i)]) : nullptr;
+    }
+    // The one message a paste gave, or nothing.
+    QString Note() const
+    {
+        QStringList notes;
+        for (const QString& b : Boxes)
+            if (b.startsWith(MsgText(942)))
+                notes << b;
+        return notes.size() == 1 ? notes.front() : QString::number(notes.size()) + QStringLiteral(" notes");
+    }
+};
+
+// A numeric input of a Generic-PLC KIV-31S project pasted into a Modbus RTU KIV-39S one and
+// back: each address converted as a PLC type change converts it, station and port kept, an
+// address that cannot be converted kept in its "$" form, the level no password carries
+// reset, and one message saying so.
+TEST_F(OtherSystemsPaste, PastesBetweenControllersConvertAsAPlcTypeChangeAndSaySo)
+{
+    Put(P(QStringLiteral("Gen.kve")), DemoAs(3, 0, true));
+    Put(P(QStringLiteral("Mod.kve")), DemoAs(43, 7, false));
+    struct TCase {
+        const char* Name;
+        TRef Wr;
+        QString Rd, Nt;
+        TRef WrThere;  // in the Modbus project
+        QString RdThere, NtThere;
+        // Pasted back: the Modbus devices map to the first of the Generic PLC's devices of
+        // their kind, as a PLC type change back maps them.
+        QString WrBack, RdBack, NtBack;
+    };
+    const TCase cases[] = {
+        {"words and a bit", {"D100", 1, 0}, "D101", "M5", {"30101", 1, 0}, "30102", "00006", "T100", "T101", "X5"},
+        {"a station and port", {"D7", 2, 1}, "T3", "X7", {"30008", 2, 1}, "30004", "00008", "T7", "T3", "X7"},
+        {"a \"$\" address", {"$7F0000", 1, 0}, "D0", "S999", {"$7F0000", 1, 0}, "30001", "01000", "$7F0000", "T0", "$3E7"},
+    };
+    for (const TCase& c : cases) {
+        NewEditor();
+        Open(P(QStringLiteral("Gen.kve")));
+        ASSERT_TRUE(HmPage) << c.Name;
+        HmPage->FreeObjList();
+        ASSERT_TRUE(PlaceInput(c.Wr, c.Rd, c.Nt, 3)) << c.Name;
+        CopyAll();
+        Open(P(QStringLiteral("Mod.kve")));
+        ASSERT_EQ(V->PlcType, 43) << c.Name;
+        HmPage->FreeObjList();
+        Boxes.clear();
+        HmPage->PopPasteClick(nullptr);
+        TKivGetValBase* in = Pasted();
+        ASSERT_TRUE(in) << c.Name;
+        EXPECT_EQ(Text(in->WrAddr, 1), c.WrThere.Text) << c.Name;
+        EXPECT_EQ(in->WrStation, c.WrThere.Station) << c.Name;
+        EXPECT_EQ(in->WrPort, c.WrThere.Port) << c.Name;
+        EXPECT_EQ(Text(in->RdAddr, 1), c.RdThere) << c.Name;
+        EXPECT_EQ(Text(in->CallAddr, 0), c.NtThere) << c.Name;
+        EXPECT_EQ(in->UserLevel, 0) << c.Name;
+        const QString note = Note();
+        EXPECT_TRUE(note.contains(MsgText(943).arg(1))) << c.Name << ": " << note.toStdString();
+        EXPECT_TRUE(note.contains(MsgText(947).arg(1))) << c.Name << ": " << note.toStdString();
+        EXPECT_EQ(note.contains(MsgText(944).arg(1)), c.WrThere.Text.startsWith(u'$')) << c.Name << ": " << note.toStdString();
+        // And back into the Generic project, whose passwords carry no level here to reset.
+        CopyAll();
+        Open(P(QStringLiteral("Gen.kve")));
+        HmPage->FreeObjList();
+        Boxes.clear();
+        HmPage->PopPasteClick(nullptr);
+        in = Pasted();
+        ASSERT_TRUE(in) << c.Name << ": " << Boxes.join(u'\n').toStdString();
+        EXPECT_EQ(Text(in->WrAddr, 1), c.WrBack) << c.Name;
+        EXPECT_EQ(in->WrStation, c.Wr.Station) << c.Name;
+        EXPECT_EQ(in->WrPort, c.Wr.Port) << c.Name;
+        EXPECT_EQ(Text(in->RdAddr, 1), c.RdBack) << c.Name;
+        EXPECT_EQ(Text(in->CallAddr, 0), c.NtBack) << c.Name;
+        EXPECT_FALSE(Note().contains(MsgText(947).arg(1))) << c.Name;
+    }
+    // A Modbus register the Generic PLC has no number for keeps its "$" form there.
+    NewEditor();
+    Open(P(QStringLiteral("Mod.kve")));
+    HmPage->FreeObjList();
+    ASSERT_TRUE(PlaceInput({"39999", 1, 0}, "30001", "00001", 0));
+    const qint32 raw = Addr(QStringLiteral("39999"), 1);
+    CopyAll();
+    Open(P(QStringLiteral("Gen.kve")));
+    HmPage->FreeObjList();
+    Boxes.clear();
+    HmPage->PopPasteClick(nullptr);
+    TKivGetValBase* in = Pasted();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->WrAddr, raw);
+    EXPECT_TRUE(Text(in->WrAddr, 1).startsWith(u'$')) << Text(in->WrAddr, 1).toStdString();
+    EXPECT_EQ(Text(in->RdAddr, 1), QStringLiteral("T0"));
+    EXPECT_TRUE(Note().contains(MsgText(944).arg(1))) << Note().toStdString();
+    // Within one project nothing is converted or said.
+    CopyAll();
+    Boxes.clear();
+    HmPage->PopPasteClick(nullptr);
+    EXPECT_EQ(Note(), QStringLiteral("0 notes"));
+}
+
+// From a KIV-76S page to a KIV-31S one: a numeric display reaching past the smaller page is
+// cut to it, a lamp beyond it is left out, and the one message names both.
+TEST_F(OtherSystemsPaste, APasteIntoASmallerPanelSaysWhatWasCutAndLeftOut)
+{
+    Put(P(QStringLiteral("Small.kve")), DemoAs(3, 0, true));
+    NewEditor();
+    Open(P(QStringLiteral("Small.kve")));
+    ASSERT_TRUE(HmPage);
+    HmPage->FreeObjList();
+    auto rec = [](qint16 type, quint16 l, quint16 t, quint16 w, quint16 h, const QByteArray& body) {
+        TByteWriter out;
+        out.S16BE(type);
+        out.U16BE(quint16(14 + body.size()));
+        for (quint16 v : {l, t, quint16(l + w - 1), quint16(t + h - 1)})
+            out.U16BE(v);
+        out.U8(0);
+        out.U8(6);
+        out.Bytes(body);
+        return out.Data();
+    };
+    // A numeric display of D0 and a bit lamp of M0, as this editor's copy writes them.
+    const QByteArray dev = QByteArray::fromHex("00001000" "01" "01" "00" "00" "00");
+    const QByteArray display = rec(22, 100, 20, 48, 8, dev + QByteArray::fromHex("0100050101000200"));
+    const QByteArray lamp = rec(3, 200, 87, 16, 16, QByteArray::fromHex("00000800" "01" "01" "00" "00" "00") + QByteArray::fromHex("040500"));
+    TClipPayload::Put(TClipPayload::ObjFormat, TClipPayload::Wrap(display + lamp),
+                      TClipPayload::TSource{3, 8, P(QStringLiteral("Big.kve"))});
+    Boxes.clear();
+    HmPage->PopPasteClick(nullptr);
+    ASSERT_EQ(HmPage->SelList.size(), 1u);
+    const TKivObj* shown = HmPage->SelList.front();
+    const int unit = HmPage->Zoom * 2;  // screen pixels of a panel pixel
+    // Cut at the page's right edge (and moved off its source as a single paste is).
+    EXPECT_EQ(shown->Width / unit, 28);
+    EXPECT_LE((shown->Left + shown->Width) / unit, 128);
+    const QString note = Note();
+    EXPECT_TRUE(note.contains(MsgText(945).arg(1))) << note.toStdString();
+    EXPECT_TRUE(note.contains(MsgText(946).arg(1))) << note.toStdString();
+    EXPECT_FALSE(note.contains(MsgText(943).arg(1))) << note.toStdString();
+}
