@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QSpacerItem>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -259,8 +260,20 @@ void FitTitle(QWidget* window)
         return;
     // A title wider than the screen is elided by the title bar: the window stays on it.
     int need = TitleWidth(window->windowTitle());
-    if (const QScreen* screen = window->screen() ? window->screen() : QApplication::primaryScreen())
-        need = std::min(need, screen->availableGeometry().width());
+    const QScreen* screen = window->screen() ? window->screen() : QApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect();
+    // The frame the window manager draws counts in what the screen holds.
+    if (screen)
+        need = std::min(need, avail.width() - std::max(0, window->frameGeometry().width() - window->width()));
+    // A shown window widened for its title moves left where it would reach past the screen.
+    const auto onScreen = qScopeGuard([&] {
+        if (!screen || !window->isVisible() || window->isMaximized() || window->isFullScreen())
+            return;
+        const QRect frame = window->frameGeometry();
+        const int width = std::max(frame.width(), window->minimumWidth() + frame.width() - window->width());
+        if (frame.left() + width - 1 > avail.right())
+            window->move(std::max(avail.left(), avail.right() + 1 - width), frame.top());
+    });
     QLayout* layout = window->layout();
     if (!layout) {
         if (window->maximumWidth() < need)

@@ -292,6 +292,8 @@ TEST_F(OtherSystems, ALongProjectNameKeepsTheMainWindowOnTheScreen)
     QApplication::processEvents();
     EXPECT_LE(V->minimumWidth(), screen.width());
     EXPECT_LE(V->width(), screen.width());
+    EXPECT_GE(V->frameGeometry().left(), screen.left());
+    EXPECT_LE(V->frameGeometry().right(), screen.right());
     V->showMaximized();
     QApplication::processEvents();
     EXPECT_LE(V->width(), screen.width());
