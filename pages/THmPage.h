@@ -1,4 +1,5 @@
 #pragma once
+#include "pages/TClipPayload.h"
 #include "pages/TPageData.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageHost.h"
@@ -323,6 +324,11 @@ protected:
         bool OtherProject = false;  // the levels follow this project's passwords
     } FPasteNote;
     void TellPasteNote() const;
+    // This project as the source of what a copy puts on the clipboard.
+    std::optional<TClipPayload::TSource> ClipSource() const;
+    // Records copied in another project: converted to this project's controller where it
+    // is another, counted in FPasteNote.
+    void ConvertForeign(QByteArray& records);
     // False when the object's user level was one that no password of prj carries: then none.
     static bool LevelHeldOrReset(TKivObj& o, const TPrjData& prj);
 

@@ -170,12 +170,7 @@ void THmPage::PopCopyClick(QObject*)
 {
     if (TransferGuard() || !ObjList)
         return;
-    std::optional<TClipPayload::TSource> source;
-    if (FHost) {
-        const TPageEnv env = ProjectEnv();
-        source = TClipPayload::TSource{env.PlcType, env.PanelModel, FHost->PrjFile()};
-    }
-    TClipPayload::Put(TClipPayload::ObjFormat, TClipPayload::Wrap(SelectionRecords()), source);
+    TClipPayload::Put(TClipPayload::ObjFormat, TClipPayload::Wrap(SelectionRecords()), ClipSource());
     H().EditMenuRefresh(*this);
 }
 
@@ -215,17 +210,7 @@ int THmPage::PasteObjs()
         if (const std::optional<QByteArrayView> recs = TClipPayload::Unwrap(*payload);
             recs && !recs->isEmpty() && (image || RoomChecked || !H().ImageSizeOver(int(recs->size())))) {
             QByteArray records = recs->toByteArray();
-            // Objects of another project follow this one's controller and passwords.
-            const std::optional<QByteArray> from = TClipPayload::Get(TClipPayload::SourceFormat);
-            const auto source = from ? TClipPayload::DecodeSource(*from) : std::nullopt;
-            if (source && FHost) {
-                FPasteNote.OtherProject = source->PrjFile != FHost->PrjFile();
-                if (source->PlcType != ProjectEnv().PlcType) {
-                    const TPageHost::TPasteConv conv = FHost->ConvertPasted(records, source->PlcType);
-                    FPasteNote.Converted = conv.Converted;
-                    FPasteNote.KeptRaw = conv.KeptRaw;
-                }
-            }
+            ConvertForeign(records);
             pasted = PasteData(TClipPayload::Wrap(records), 4, 4 + int(records.size()));
             if (!multi && CurObj && SelList.size() == 1)
                 OffsetPasted(*SelList.front());
@@ -358,6 +343,29 @@ constexpr int MsgPasteConverted = 943, MsgPasteKeptRaw = 944, MsgPasteCut = 945,
               MsgPasteLevel = 947;
 }
 
+std::optional<TClipPayload::TSource> THmPage::ClipSource() const
+{
+    if (!FHost)
+        return std::nullopt;
+    const TPageEnv env = ProjectEnv();
+    return TClipPayload::TSource{env.PlcType, env.PanelModel, FHost->PrjFile()};
+}
+
+void THmPage::ConvertForeign(QByteArray& records)
+{
+    // Objects of another project follow this one's controller and passwords.
+    const std::optional<QByteArray> from = TClipPayload::Get(TClipPayload::SourceFormat);
+    const auto source = from ? TClipPayload::DecodeSource(*from) : std::nullopt;
+    if (!source || !FHost)
+        return;
+    FPasteNote.OtherProject = source->PrjFile != FHost->PrjFile();
+    if (source->PlcType == ProjectEnv().PlcType)
+        return;
+    const TPageHost::TPasteConv conv = FHost->ConvertPasted(records, source->PlcType);
+    FPasteNote.Converted = conv.Converted;
+    FPasteNote.KeptRaw = conv.KeptRaw;
+}
+
 bool THmPage::LevelHeldOrReset(TKivObj& o, const TPrjData& prj)
 {
     auto* btn = ObjAs<TKivBtnBase>(&o);
@@ -396,7 +404,7 @@ void THmPage::MmCopyAllClick(QObject*)
     const PgDataStr* entry = FHost->PageEntry(PageNo);
     if (!entry)
         return;
-    TClipPayload::Put(TClipPayload::PageFormat, TClipPayload::Wrap(entry->PgData));
+    TClipPayload::Put(TClipPayload::PageFormat, TClipPayload::Wrap(entry->PgData), ClipSource());
     H().EditMenuRefresh(*this);
 }
 
@@ -434,8 +442,12 @@ void THmPage::MmPasteAllClick(QObject*)
                 ResetPageRecs(ProjectEnv());
                 ClearPgJmp();
                 FHost->Prj().PgMacroLineCount = 0;
-                DataToPage(block->toByteArray(), 0, int(block->size()));
+                FPasteNote = {};
+                QByteArray page = block->toByteArray();
+                ConvertForeign(page);
+                DataToPage(page, 0, int(page.size()));
                 FormActivate(this);
+                TellPasteNote();
             }
         }
     }

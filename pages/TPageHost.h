@@ -112,9 +112,10 @@ public:
     // ---- Pastes between projects ------------------------------------------------------------
     // The project's file; copied objects carry it to tell a paste from another project.
     virtual QString PrjFile() const { return {}; }
-    // Object records copied in a project of the controller fromPlcType, converted in place
-    // as a change of the PLC type converts a page; a reference that does not fit keeps its
-    // address. The counts of the records that changed and of those keeping an address.
+    // Object records (or a whole page block) copied in a project of the controller
+    // fromPlcType, converted in place as a change of the PLC type converts a page; a
+    // reference that does not fit keeps its address. The counts of the object records that
+    // changed and of those keeping an address.
     struct TPasteConv {
         int Converted = 0;
         int KeptRaw = 0;

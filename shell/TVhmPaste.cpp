@@ -1,4 +1,5 @@
-// Pastes from projects of other controllers: the records' addresses converted on the way in.
+// Pastes from projects of other controllers: the records' addresses converted on the way in,
+// for objects and for a whole page.
 #include "shell/TVhmPageHost.h"
 
 #include "devices/TDeviceInfo.h"
@@ -34,9 +35,12 @@ TPageHost::TPasteConv TVhmPageHost::ConvertPasted(QByteArray& records, int fromP
             break;
         QByteArray rec = records.mid(p, len);
         bool damaged = false;
-        if (!map.ConvertBlock(rec, damaged))
+        const bool fit = map.ConvertBlock(rec, damaged);
+        // A whole page's own records (keys, jumps, alarms) are converted too; objects are counted.
+        const bool object = (quint8(rec[0]) << 8 | quint8(rec[1])) < 1000;
+        if (object && !fit)
             ++out.KeptRaw;
-        if (rec != QByteArrayView(records).sliced(p, len))
+        if (object && rec != QByteArrayView(records).sliced(p, len))
             ++out.Converted;
         converted += rec;
         p += len;

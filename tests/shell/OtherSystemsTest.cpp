@@ -528,3 +528,28 @@ TEST_F(OtherSystemsPaste, APasteIntoASmallerPanelSaysWhatWasCutAndLeftOut)
     EXPECT_TRUE(note.contains(MsgText(946).arg(1))) << note.toStdString();
     EXPECT_FALSE(note.contains(MsgText(943).arg(1))) << note.toStdString();
 }
+
+// A whole page copied in the Generic project and pasted into the Modbus one: its objects'
+// addresses are converted as an object paste converts them, and said once.
+TEST_F(OtherSystemsPaste, APagePastedIntoAnotherControllersProjectIsConverted)
+{
+    Put(P(QStringLiteral("Gen.kve")), DemoAs(3, 0, true));
+    Put(P(QStringLiteral("Mod.kve")), DemoAs(43, 7, false));
+    NewEditor();
+    Open(P(QStringLiteral("Gen.kve")));
+    ASSERT_TRUE(HmPage);
+    HmPage->FreeObjList();
+    ASSERT_TRUE(PlaceInput({"D100", 1, 0}, "D101", "M5", 0));
+    HmPage->MmCopyAllClick(nullptr);
+    Open(P(QStringLiteral("Mod.kve")));
+    Boxes.clear();
+    HmPage->MmPasteAllClick(nullptr);  // the page's own content is replaced: answered Yes
+    TKivGetValBase* in = nullptr;
+    for (const auto& o : *HmPage->ObjList)
+        in = in ? in : ObjAs<TKivGetValBase>(o.get());
+    ASSERT_TRUE(in) << Boxes.join(u'\n').toStdString();
+    EXPECT_EQ(Text(in->WrAddr, 1), QStringLiteral("30101"));
+    EXPECT_EQ(Text(in->RdAddr, 1), QStringLiteral("30102"));
+    EXPECT_EQ(Text(in->CallAddr, 0), QStringLiteral("00006"));
+    EXPECT_TRUE(Note().contains(MsgText(943).arg(1))) << Note().toStdString();
+}
