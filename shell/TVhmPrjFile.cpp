@@ -564,12 +564,12 @@ bool TVhm::LoadPrjFile()
     QString unread;
     if (const auto til = ReadSmallFile(side.Til, &cause)) {
         titles = TPrjFile::ReadTitles(*til, int(blocks->Pages.size()));
-        const QString why = titles ? TitleFileDamage(*til, *blocks, fromBackup)
-                                   : QStringLiteral("not read as a title file: its titles are not in the project");
+        const QString titleDamage = titles ? TitleFileDamage(*til, *blocks, fromBackup)
+                                           : QStringLiteral("not read as a title file: its titles are not in the project");
         if (!titles && !fromBackup)
             unread = own.Til;
-        if (!why.isEmpty())
-            damage.prepend(QDir::toNativeSeparators(side.Til) + QStringLiteral("\n(") + why + QLatin1Char(')'));
+        if (!titleDamage.isEmpty())
+            damage.prepend(QDir::toNativeSeparators(side.Til) + QStringLiteral("\n(") + titleDamage + QLatin1Char(')'));
     } else if (!cause.isEmpty()) {
         ShowRefused(side.Til, cause);
         return false;
