@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
+#include <random>
 
 namespace {
 using TestFiles::Bytes;
@@ -552,4 +554,83 @@ TEST_F(OtherSystemsPaste, APagePastedIntoAnotherControllersProjectIsConverted)
     EXPECT_EQ(Text(in->RdAddr, 1), QStringLiteral("30102"));
     EXPECT_EQ(Text(in->CallAddr, 0), QStringLiteral("00006"));
     EXPECT_TRUE(Note().contains(MsgText(943).arg(1))) << Note().toStdString();
+}
+
+// ---- Title files through a sequence of commands -----------------------------------------------
+
+// Three projects, a UTF-16 title file, a code-page one and one that cannot be read, opened,
+// edited and saved in seeded random orders: each title file on disk keeps its encoding and
+// holds what the last save wrote, and the unreadable one changes only once a save is allowed
+// to write over it.
+TEST_F(OtherSystems, TitleFilesKeepTheirEncodingThroughASequenceOfCommands)
+{
+    const QStringList names{"Wide", "Code", "Junk"};
+    const QByteArray junk = "not a title file\r\n";
+    struct TDisk {
+        QStringList Titles;  // empty: the file cannot be read
+        bool Wide = false;   // UTF-16 with its mark
+    };
+    std::map<QString, TDisk> disk;
+    for (const QString& n : names) {
+        PutSet(n + QStringLiteral(".kve"), {}, {}, {});
+        const QStringList titles{n + QStringLiteral("0"), Pump, QStringLiteral("x")};
+        if (n == QStringLiteral("Wide"))
+            Put(P(n + QStringLiteral(".Til")), TPrjFile::EncodeTitles(titles, TPrjFile::TTitleEnc::Utf16Le));
+        else if (n == QStringLiteral("Code"))
+            Put(P(n + QStringLiteral(".Til")), TPrjFile::EncodeTitles({titles[0], QStringLiteral("y"), QStringLiteral("x")}));
+        else
+            Put(P(n + QStringLiteral(".Til")), junk);
+        disk[n] = n == QStringLiteral("Wide")   ? TDisk{titles, true}
+                  : n == QStringLiteral("Code") ? TDisk{{titles[0], "y", "x"}, false}
+                                                : TDisk{};
+    }
+    // Edits are dropped at the close question; the unreadable file's question is answered
+    // by the step.
+    UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+        Boxes << c.Text;
+        if (c.Text.startsWith(MsgText(31)))
+            return QMessageBox::No;
+        return c.Text.contains(MsgText(940)) ? Unread : QMessageBox::Yes;
+    });
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        NewEditor();
+        QString open;
+        for (int step = 0; step < 24; ++step) {
+            const int pick = int(rng() % 4);
+            std::string what;
+            if (pick == 0 || open.isEmpty()) {
+                open = names[int(rng() % 3)];
+                what = "open " + open.toStdString();
+                Open(P(open + QStringLiteral(".kve")));
+                const TDisk& d = disk[open];
+                const QStringList shown = d.Titles.isEmpty() ? QStringList{"", "", ""} : d.Titles;
+                ASSERT_EQ(Titles(), shown) << "seed " << seed << " step " << step << ": " << what;
+            } else if (pick == 1) {
+                what = "edit";
+                V->PgDataList[0]->Title = QStringLiteral("E%1").arg(step);
+                V->MarkModified();
+            } else {
+                Unread = rng() % 2 ? QMessageBox::Yes : QMessageBox::Cancel;
+                what = Unread == QMessageBox::Yes ? "save, overwrite allowed" : "save, overwrite refused";
+                TDisk& d = disk[open];
+                const bool asked = d.Titles.isEmpty();
+                V->TbSaveClick(nullptr);
+                if (!asked || Unread == QMessageBox::Yes)
+                    d.Titles = Titles();
+            }
+            for (const QString& n : names) {
+                const QByteArray bytes = Bytes(P(n + QStringLiteral(".Til")));
+                const TDisk& d = disk[n];
+                const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": "
+                                          + what + ", " + n.toStdString();
+                if (d.Titles.isEmpty()) {
+                    ASSERT_EQ(bytes, junk) << where;
+                    continue;
+                }
+                ASSERT_EQ(TPrjFile::DecodeTitles(bytes, 3), d.Titles) << where;
+                ASSERT_EQ(bytes.startsWith("\xFF\xFE"), d.Wide) << where;
+            }
+        }
+    }
 }
