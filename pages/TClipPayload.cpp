@@ -23,10 +23,33 @@ std::optional<QByteArrayView> TClipPayload::Unwrap(QByteArrayView payload)
     return payload.sliced(4, qsizetype(n));
 }
 
-void TClipPayload::Put(const QString& format, const QByteArray& payload)
+QByteArray TClipPayload::EncodeSource(const TSource& source)
+{
+    return QByteArray::number(source.PlcType) + '\n' + QByteArray::number(source.PanelModel) + '\n'
+           + source.PrjFile.toUtf8();
+}
+
+std::optional<TClipPayload::TSource> TClipPayload::DecodeSource(const QByteArray& bytes)
+{
+    const QList<QByteArray> parts = bytes.split('\n');
+    TSource out;
+    bool plc = false, model = false;
+    if (parts.size() != 3)
+        return std::nullopt;
+    out.PlcType = parts[0].toInt(&plc);
+    out.PanelModel = parts[1].toInt(&model);
+    out.PrjFile = QString::fromUtf8(parts[2]);
+    if (!plc || !model)
+        return std::nullopt;
+    return out;
+}
+
+void TClipPayload::Put(const QString& format, const QByteArray& payload, const std::optional<TSource>& source)
 {
     auto* data = new QMimeData;
     data->setData(format, payload);
+    if (source)
+        data->setData(SourceFormat, EncodeSource(*source));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "pages/TClipPayload.h"
 #include "pages/TPageData.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageHost.h"
@@ -20,6 +21,7 @@ class QPainter;
 class QCloseEvent;
 class TPageCanvas;
 class TPageSink;
+class TPrjData;
 class TRecReader;
 struct TRecEntries;
 class QScrollArea;
@@ -314,6 +316,21 @@ protected:
     void Restore(const QByteArray& snapshot);
     // A single pasted object moves off its source, inside the page.
     void OffsetPasted(TKivObj& o);
+    // What a paste changed of its objects on the way in, told once after it: addresses
+    // converted to this project's controller or kept where they do not fit it, objects cut
+    // to the page or outside it, user levels that no password of this project carries.
+    struct TPasteNote {
+        int Converted = 0, KeptRaw = 0, Cut = 0, Dropped = 0, LevelReset = 0;
+        bool OtherProject = false;  // the levels follow this project's passwords
+    } FPasteNote;
+    void TellPasteNote() const;
+    // This project as the source of what a copy puts on the clipboard.
+    std::optional<TClipPayload::TSource> ClipSource() const;
+    // Records copied in another project: converted to this project's controller where it
+    // is another, counted in FPasteNote.
+    void ConvertForeign(QByteArray& records);
+    // False when the object's user level was one that no password of prj carries: then none.
+    static bool LevelHeldOrReset(TKivObj& o, const TPrjData& prj);
 
     TPageHost* FHost;
     TPageCanvas* FCanvas = nullptr;

@@ -3,6 +3,7 @@
 #include "pages/THmPage.h"
 
 #include "KivObj/KivObj.h"
+#include "KivObj/ObjAs.h"
 #include "appui/ShowMsg.h"
 #include "appui/TRecReader.h"
 #include "devices/TDeviceInfo.h"
@@ -13,6 +14,7 @@
 #include "pages/TKeptRec.h"
 #include "pages/TPageCanvas.h"
 #include "pages/TPageDecoder.h"
+#include "pages/TPageHost.h"
 #include "pages/TPageSink.h"
 #include "project/TPrjData.h"
 #include "project/TRecEntries.h"
@@ -168,7 +170,7 @@ void THmPage::PopCopyClick(QObject*)
 {
     if (TransferGuard() || !ObjList)
         return;
-    TClipPayload::Put(TClipPayload::ObjFormat, TClipPayload::Wrap(SelectionRecords()));
+    TClipPayload::Put(TClipPayload::ObjFormat, TClipPayload::Wrap(SelectionRecords()), ClipSource());
     H().EditMenuRefresh(*this);
 }
 
@@ -196,22 +198,27 @@ int THmPage::PasteObjs()
     }
     int pasted = 0;
     Pasting = 1;
+    FPasteNote = {};
     // Every pasted object asks for its part of the page: asked for once.
     std::optional<TPageCanvas::TBatch> batch(std::in_place, *FCanvas);
+    const bool multi = MultiCopying || FrmMultiCopy != nullptr;
     if (const std::optional<QByteArray> payload = TClipPayload::Get(TClipPayload::ObjFormat)) {
-        const bool multi = MultiCopying || FrmMultiCopy != nullptr;
         if (!multi || image)
             PushUndo();
         // A payload shorter than its count says is not read at all. An image page counts
         // no image bytes: it reaches the panel as a picture.
         if (const std::optional<QByteArrayView> recs = TClipPayload::Unwrap(*payload);
             recs && !recs->isEmpty() && (image || RoomChecked || !H().ImageSizeOver(int(recs->size())))) {
-            pasted = PasteData(*payload, 4, 4 + int(recs->size()));
+            QByteArray records = recs->toByteArray();
+            ConvertForeign(records);
+            pasted = PasteData(TClipPayload::Wrap(records), 4, 4 + int(records.size()));
             if (!multi && CurObj && SelList.size() == 1)
                 OffsetPasted(*SelList.front());
         }
     }
     batch.reset();
+    if (!multi)
+        TellPasteNote();
     MarkEdited();
     Pasting = 0;
     // A multiple copy refreshes the commands once, after its last paste.
@@ -306,9 +313,16 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
         if (auto* kept = dynamic_cast<TKeptRec*>(o.get()))
             kept->Keep(rec, *o);
         // An object lying outside the page is not pasted.
-        if (o->Left > page.width() || o->Top > page.height())
+        if (o->Left > page.width() || o->Top > page.height()) {
+            ++FPasteNote.Dropped;
             continue;
+        }
+        const QSize stored(o->Width, o->Height);
         FixLoadedObj(*o);
+        if (QSize(o->Width, o->Height) != stored)
+            ++FPasteNote.Cut;
+        if (FPasteNote.OtherProject && FHost)
+            FPasteNote.LevelReset += LevelHeldOrReset(*o, FHost->Prj()) ? 0 : 1;
         o->PaintHeld = false;
         TKivObj* obj = o.get();
         AttachPastedObj(std::move(o));
@@ -322,6 +336,63 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
     return pasted;
 }
 
+namespace {
+// Message numbers of the paste note: its head, then one line per kind of change.
+constexpr int MsgPasteNote = 953;
+constexpr int MsgPasteConverted = 954, MsgPasteKeptRaw = 955, MsgPasteCut = 956, MsgPasteDropped = 957,
+              MsgPasteLevel = 958;
+}
+
+std::optional<TClipPayload::TSource> THmPage::ClipSource() const
+{
+    if (!FHost)
+        return std::nullopt;
+    const TPageEnv env = ProjectEnv();
+    return TClipPayload::TSource{env.PlcType, env.PanelModel, FHost->PrjFile()};
+}
+
+void THmPage::ConvertForeign(QByteArray& records)
+{
+    // Objects of another project follow this one's controller and passwords.
+    const std::optional<QByteArray> from = TClipPayload::Get(TClipPayload::SourceFormat);
+    const auto source = from ? TClipPayload::DecodeSource(*from) : std::nullopt;
+    if (!source || !FHost)
+        return;
+    FPasteNote.OtherProject = source->PrjFile != FHost->PrjFile();
+    if (source->PlcType == ProjectEnv().PlcType)
+        return;
+    const TPageHost::TPasteConv conv = FHost->ConvertPasted(records, source->PlcType);
+    FPasteNote.Converted = conv.Converted;
+    FPasteNote.KeptRaw = conv.KeptRaw;
+}
+
+bool THmPage::LevelHeldOrReset(TKivObj& o, const TPrjData& prj)
+{
+    auto* btn = ObjAs<TKivBtnBase>(&o);
+    auto* input = ObjAs<TKivGetValBase>(&o);
+    qint32* level = btn ? &btn->UserLevel : input ? &input->UserLevel : nullptr;
+    // As the inspector takes a level: one that no password carries is none.
+    if (!level || *level == 0
+        || std::any_of(prj.UserPwd.begin(), prj.UserPwd.end(), [&](const TUserPwdRec& u) { return u.Level == *level; }))
+        return true;
+    *level = 0;
+    return false;
+}
+
+void THmPage::TellPasteNote() const
+{
+    const TPasteNote& n = FPasteNote;
+    QStringList lines;
+    const std::pair<int, int> counts[] = {{n.Converted, MsgPasteConverted}, {n.KeptRaw, MsgPasteKeptRaw},
+                                          {n.Cut, MsgPasteCut}, {n.Dropped, MsgPasteDropped},
+                                          {n.LevelReset, MsgPasteLevel}};
+    for (const auto& [count, msg] : counts)
+        if (count > 0)
+            lines << MsgText(msg).arg(count);
+    if (!lines.isEmpty())
+        UiSeams::MessageBox(MsgText(MsgPasteNote) + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+}
+
 // ---- The whole page --------------------------------------------------------------------
 
 void THmPage::MmCopyAllClick(QObject*)
@@ -333,7 +404,7 @@ void THmPage::MmCopyAllClick(QObject*)
     const PgDataStr* entry = FHost->PageEntry(PageNo);
     if (!entry)
         return;
-    TClipPayload::Put(TClipPayload::PageFormat, TClipPayload::Wrap(entry->PgData));
+    TClipPayload::Put(TClipPayload::PageFormat, TClipPayload::Wrap(entry->PgData), ClipSource());
     H().EditMenuRefresh(*this);
 }
 
@@ -371,8 +442,12 @@ void THmPage::MmPasteAllClick(QObject*)
                 ResetPageRecs(ProjectEnv());
                 ClearPgJmp();
                 FHost->Prj().PgMacroLineCount = 0;
-                DataToPage(block->toByteArray(), 0, int(block->size()));
+                FPasteNote = {};
+                QByteArray page = block->toByteArray();
+                ConvertForeign(page);
+                DataToPage(page, 0, int(page.size()));
                 FormActivate(this);
+                TellPasteNote();
             }
         }
     }

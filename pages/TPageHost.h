@@ -109,6 +109,19 @@ public:
     // A transfer holds the commands: page pop-ups and object dialogs do not open.
     virtual bool TransferRunning() const = 0;
 
+    // ---- Pastes between projects ------------------------------------------------------------
+    // The project's file; copied objects carry it to tell a paste from another project.
+    virtual QString PrjFile() const { return {}; }
+    // Object records (or a whole page block) copied in a project of the controller
+    // fromPlcType, converted in place as a change of the PLC type converts a page; a
+    // reference that does not fit keeps its address. The counts of the object records that
+    // changed and of those keeping an address.
+    struct TPasteConv {
+        int Converted = 0;
+        int KeptRaw = 0;
+    };
+    virtual TPasteConv ConvertPasted(QByteArray&, int /*fromPlcType*/) { return {}; }
+
     // ---- Image page windows (the start-up page and the user-menu pages) --------------------
     // The stored data of the start-up page (mode 1) or of user-menu page index (mode 2);
     // none in another mode or for no such page.

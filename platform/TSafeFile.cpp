@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -102,22 +103,11 @@ std::optional<QString> Resolve(const QString& path)
 }
 
 // The start of the names of target's temporaries: its own name, or where that and the
-// seven characters after it would pass the longest name a folder holds, a shorter name
-// that a digest of the whole keeps apart from its neighbours'.
-QString TempStem(const QString& targetName)
+// seven characters after it would pass the longest name or path the folder takes, a
+// shorter one.
+QString TempStem(const QString& target)
 {
-    constexpr qsizetype TempChars = 7, DigestChars = 8;
-    const QByteArray native = Native(targetName);
-    if (native.size() + TempChars <= NAME_MAX)
-        return targetName;
-    QString cut = targetName;
-    while (!cut.isEmpty() && Native(cut).size() + 1 + DigestChars + TempChars > NAME_MAX) {
-        cut.chop(1);
-        if (!cut.isEmpty() && cut.back().isHighSurrogate())
-            cut.chop(1);
-    }
-    const QByteArray digest = QCryptographicHash::hash(native, QCryptographicHash::Sha256).toHex().left(DigestChars);
-    return cut + QLatin1Char('~') + QString::fromLatin1(digest);
+    return QFileInfo(TSafeFile::Fitted(target, 7)).fileName();
 }
 
 // A file that is there and that this user may not write is not replaced behind its back.
@@ -228,6 +218,34 @@ int TSafeFile::CauseMsgNo(int error)
     }
 }
 
+QString TSafeFile::Fitted(const QString& path, int spare)
+{
+    constexpr qsizetype DigestChars = 8;
+    const QString name = QFileInfo(path).fileName();
+    const QString folder = path.chopped(name.size());
+    // A name has a limit of its own, and so has the whole path (one byte for its end).
+    qsizetype room = NAME_MAX;
+    if (!folder.isEmpty())
+        room = std::min<qsizetype>(room, PATH_MAX - 1 - Native(folder).size());
+    const QByteArray native = Native(name);
+    if (native.size() + spare <= room)
+        return path;
+    // The name goes first, then digits of the digest where the folder leaves little room.
+    QString cut = name;
+    qsizetype digits = DigestChars;
+    while (Native(cut).size() + 1 + digits + spare > room && (!cut.isEmpty() || digits > 1)) {
+        if (cut.isEmpty()) {
+            --digits;
+            continue;
+        }
+        cut.chop(1);
+        if (!cut.isEmpty() && cut.back().isHighSurrogate())
+            cut.chop(1);
+    }
+    const QByteArray digest = QCryptographicHash::hash(native, QCryptographicHash::Sha256).toHex().left(digits);
+    return folder + cut + QLatin1Char('~') + QString::fromLatin1(digest);
+}
+
 bool TSafeFile::IsTempOf(const QString& fileName, const QString& targetName)
 {
     const QString stem = TempStem(targetName);
@@ -254,7 +272,8 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
         return Fail(e, error);
     static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const mode_t mode = ModeFor(real);
-    const QString stem = FolderOf(real) + QLatin1Char('/') + TempStem(QFileInfo(real).fileName());
+    const QString folder = FolderOf(real);
+    const QString stem = folder + QLatin1Char('/') + TempStem(folder + QLatin1Char('/') + QFileInfo(real).fileName());
     QString path;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -341,7 +360,7 @@ void TSafeFile::RemoveTemps(const QString& target)
     const QString name = info.fileName();
     const QDir dir = info.absoluteDir();
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (IsTempOf(f, name))
+        if (IsTempOf(f, dir.filePath(name)))
             ::unlink(Native(dir.filePath(f)).constData());
 }
 

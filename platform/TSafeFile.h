@@ -36,8 +36,13 @@ public:
     static bool SyncFolder(const QString& folder, QString* error = nullptr);
     // Removes the temporaries of target that an interrupted write left beside it.
     static void RemoveTemps(const QString& target);
-    // targetName: the name of the file written (the link's target for a link).
+    // targetName: the name or path of the file written (the link's target for a link);
+    // with its folder the temporaries' names are known also where the path is long.
     static bool IsTempOf(const QString& fileName, const QString& targetName);
+    // path, or where its name with spare more bytes would pass the longest name the system
+    // takes, or the longest path in its folder, the path with a shorter name that a digest
+    // of the whole name keeps apart from its neighbours'.
+    static QString Fitted(const QString& path, int spare);
 
     // The errno of this thread's last failure (0 when none) and its words.
     static int LastError();

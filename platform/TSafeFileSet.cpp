@@ -49,7 +49,7 @@ std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
             // A target that is a link was written beside the file it names.
             const QFileInfo written(TSafeFile::WriteTarget(l.Target));
             const QString temp = QString::fromUtf8(f5[1]);
-            if (temp.contains(QLatin1Char('/')) || !TSafeFile::IsTempOf(temp, written.fileName()))
+            if (temp.contains(QLatin1Char('/')) || !TSafeFile::IsTempOf(temp, written.absoluteFilePath()))
                 return std::nullopt;
             l.Temp = written.absoluteDir().filePath(temp);
         }
@@ -162,8 +162,17 @@ bool TSafeFileSet::Commit(QString* failed, QString* error)
     return true;
 }
 
-TSafeFileSet::TRecovery TSafeFileSet::Recover(const QString& journal, const QStringList& targets, QString* error)
+TSafeFileSet::TSafeFileSet(const QString& journal) : FJournal(JournalPath(journal)) {}
+
+QString TSafeFileSet::JournalPath(const QString& journal)
 {
+    // Named after the main file, the journal is longer than it: it must fit wherever that does.
+    return TSafeFile::Fitted(journal, 7);
+}
+
+TSafeFileSet::TRecovery TSafeFileSet::Recover(const QString& given, const QStringList& targets, QString* error)
+{
+    const QString journal = JournalPath(given);
     TRecovery done = TRecovery::Nothing;
     if (QFileInfo::exists(journal)) {
         if (const auto lines = ReadJournal(journal)) {

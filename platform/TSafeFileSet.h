@@ -12,7 +12,8 @@
 // Recover(), so the files are wholly the old set or wholly the new one.
 class TSafeFileSet final {
 public:
-    explicit TSafeFileSet(QString journal) : FJournal(std::move(journal)) {}
+    // journal: its path; where that is too long for the folder, a shorter name stands for it.
+    explicit TSafeFileSet(const QString& journal);
 
     void Add(const QString& target, const QByteArray& bytes);
     // A file the new set no longer has: removed with the renames.
@@ -36,6 +37,7 @@ public:
     static TRecovery Recover(const QString& journal, const QStringList& targets, QString* error = nullptr);
 
 private:
+    static QString JournalPath(const QString& journal);
     struct TEntry {
         QString Target;
         QByteArray Bytes;

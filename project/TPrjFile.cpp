@@ -4,6 +4,10 @@
 #include "devices/TByteWriter.h"
 #include "platform/CodePage.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+
 namespace {
 constexpr int PwdAt = 432;
 constexpr int TailAt = 502;
@@ -240,16 +244,81 @@ std::optional<TPrjBlocks> TPrjFile::DecodeBlocks(const QByteArray& file, int ver
     return out;
 }
 
-QByteArray TPrjFile::EncodeTitles(const QStringList& titles)
+namespace {
+using TTitleEnc = TPrjFile::TTitleEnc;
+
+// Whether bytes read as text of the legacy code page: every byte a character of it, and
+// every character outside ASCII a letter. UTF-8 read so gives symbols ("Ã¶", "Р°") or
+// bytes the page lacks.
+bool LegacyText(const QByteArray& bytes)
 {
-    QByteArray out = "[Title]\r\n";
-    for (const QString& t : titles) {
-        QByteArray line = CodePage::ToLegacy(t);
-        line.replace('\n', ' ');  // a title is one line
-        line.replace('\r', ' ');
-        out += line + "\r\n";
+    const QString text = CodePage::FromLegacy(bytes);
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x80 || (c != QChar::ReplacementCharacter && c.isLetter());
+    });
+}
+
+bool ValidUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    [[maybe_unused]] const QString text = utf8.decode(bytes);  // decoded only when made a text
+    return !utf8.hasError();
+}
+
+// A title file's lines as bytes of one encoding: the legacy code page's, or UTF-8 for a
+// Unicode file (UTF-16 is turned into UTF-8 first). Nothing for UTF-16 that does not decode.
+struct TTitleBytes {
+    QByteArray Lines;
+    TTitleEnc Enc;
+};
+std::optional<TTitleBytes> TitleBytes(const QByteArray& file)
+{
+    auto utf16 = [&file](QStringConverter::Encoding enc, TTitleEnc as) -> std::optional<TTitleBytes> {
+        QStringDecoder decoder(enc, QStringConverter::Flag::ConvertInitialBom);
+        const QString text = decoder.decode(file.mid(2));
+        if (decoder.hasError() || file.size() % 2 != 0)
+            return std::nullopt;
+        return TTitleBytes{text.toUtf8(), as};
+    };
+    if (file.startsWith("\xFF\xFE"))
+        return utf16(QStringConverter::Utf16LE, TTitleEnc::Utf16Le);
+    if (file.startsWith("\xFE\xFF"))
+        return utf16(QStringConverter::Utf16BE, TTitleEnc::Utf16Be);
+    if (file.startsWith("\xEF\xBB\xBF"))
+        return TTitleBytes{file.mid(3), TTitleEnc::Utf8Bom};
+    const bool ascii = std::all_of(file.cbegin(), file.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii && ValidUtf8(file) && !LegacyText(file))
+        return TTitleBytes{file, TTitleEnc::Utf8};
+    return TTitleBytes{file, TTitleEnc::Legacy};
+}
+
+// The title file's lines from after its "[Title]" line; nothing when it has none.
+std::optional<TTitleBytes> TitleLines(const QByteArray& file, qsizetype& pos)
+{
+    std::optional<TTitleBytes> bytes = TitleBytes(file);
+    pos = 0;
+    if (!bytes || TPrjFile::ReadTxtLine(bytes->Lines, pos, 8) != "[Title]")
+        return std::nullopt;
+    return bytes;
+}
+}
+
+QByteArray TPrjFile::EncodeTitles(const QStringList& titles, TTitleEnc enc)
+{
+    QString text = QStringLiteral("[Title]\r\n");
+    for (QString t : titles) {
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));  // a title is one line
+        t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text += t + QStringLiteral("\r\n");
     }
-    return out;
+    switch (enc) {
+    case TTitleEnc::Legacy: return CodePage::ToLegacy(text);
+    case TTitleEnc::Utf8: return text.toUtf8();
+    case TTitleEnc::Utf8Bom: return "\xEF\xBB\xBF" + text.toUtf8();
+    case TTitleEnc::Utf16Le: return "\xFF\xFE" + QStringEncoder(QStringConverter::Utf16LE).encode(text);
+    case TTitleEnc::Utf16Be: return "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE).encode(text);
+    }
+    return {};
 }
 
 bool TPrjFile::FfEndsLine()
@@ -266,43 +335,64 @@ QByteArray TPrjFile::ReadTxtLine(const QByteArray& file, qsizetype& pos, qsizety
     qsizetype end = file.size();
     while (pos < file.size()) {
         const char c = file[pos++];
+        if (c == '\r') {
+            // CR LF, the CR CR LF of a text-mode copy of a CR LF file, or CR alone.
+            end = pos - 1;
+            if (file.mid(pos, 1) == "\n")
+                pos += 1;
+            else if (file.mid(pos, 2) == "\r\n")
+                pos += 2;
+            break;
+        }
         if (c == '\n' || c == '\0' || (ffEndsLine && c == char(0xFF))) {
             end = pos - 1;
             break;
         }
     }
     qsizetype len = end - from;
-    if (len > 0 && file[end - 1] == '\r')
-        --len;
     if (maxLen >= 0)
         len = qMin(len, maxLen);
     return file.mid(from, len);
 }
 
-std::optional<QStringList> TPrjFile::DecodeTitles(const QByteArray& file, int pageCount)
+std::optional<TPrjFile::TTitleFile> TPrjFile::ReadTitles(const QByteArray& file, int pageCount)
 {
     qsizetype pos = 0;
-    if (ReadTxtLine(file, pos, 8) != "[Title]")
+    const std::optional<TTitleBytes> bytes = TitleLines(file, pos);
+    if (!bytes)
         return std::nullopt;
-    const bool ffEnds = FfEndsLine();
-    // Enough bytes for MaxTitleLen characters in any legacy code page.
+    const bool legacy = bytes->Enc == TTitleEnc::Legacy;
+    const bool ffEnds = legacy && FfEndsLine();
+    // Enough bytes for MaxTitleLen characters in any legacy code page and in UTF-8.
     constexpr qsizetype MaxTitleBytes = 4 * MaxTitleLen + 4;
-    QStringList titles;
-    for (int i = 0; i < pageCount && pos < file.size(); ++i)
-        titles << CodePage::FromLegacy(ReadTxtLine(file, pos, MaxTitleBytes, ffEnds)).left(MaxTitleLen);
-    return titles;
+    TTitleFile out{{}, bytes->Enc};
+    const QByteArray& lines = bytes->Lines;
+    for (int i = 0; i < pageCount && pos < lines.size(); ++i) {
+        const QByteArray line = ReadTxtLine(lines, pos, MaxTitleBytes, ffEnds);
+        out.Titles << (legacy ? CodePage::FromLegacy(line) : QString::fromUtf8(line)).left(MaxTitleLen);
+    }
+    return out;
+}
+
+std::optional<QStringList> TPrjFile::DecodeTitles(const QByteArray& file, int pageCount)
+{
+    std::optional<TTitleFile> read = ReadTitles(file, pageCount);
+    if (!read)
+        return std::nullopt;
+    return std::move(read->Titles);
 }
 
 qsizetype TPrjFile::TitleCount(const QByteArray& file, bool withTrailingBlanks)
 {
     qsizetype pos = 0;
-    if (ReadTxtLine(file, pos, 8) != "[Title]")
+    const std::optional<TTitleBytes> bytes = TitleLines(file, pos);
+    if (!bytes)
         return -1;
-    const bool ffEnds = FfEndsLine();
+    const bool ffEnds = bytes->Enc == TTitleEnc::Legacy && FfEndsLine();
     qsizetype n = 0, named = 0;
-    while (pos < file.size()) {
+    while (pos < bytes->Lines.size()) {
         ++n;
-        if (!ReadTxtLine(file, pos, 1024, ffEnds).trimmed().isEmpty())
+        if (!ReadTxtLine(bytes->Lines, pos, 1024, ffEnds).trimmed().isEmpty())
             named = n;
     }
     return withTrailingBlanks ? n : named;

@@ -90,17 +90,25 @@ public:
     static std::optional<TPrjBlocks> DecodeBlocks(const QByteArray& file, int version, qint64 capacity,
                                                   QString* why = nullptr);
 
-    // "[Title]" and one line per page, CR LF ended, in the legacy code page.
-    static QByteArray EncodeTitles(const QStringList& titles);
-    // Up to pageCount titles of at most MaxTitleLen characters; nothing when the first
-    // line is not "[Title]".
+    // How a title file is written: in the legacy code page, or in Unicode with or without
+    // its byte-order mark. Title files come from other systems' editors in each of these.
+    enum class TTitleEnc { Legacy, Utf8, Utf8Bom, Utf16Le, Utf16Be };
+    struct TTitleFile {
+        QStringList Titles;
+        TTitleEnc Enc = TTitleEnc::Legacy;
+    };
+    // "[Title]" and one line per page, CR LF ended, in the given encoding.
+    static QByteArray EncodeTitles(const QStringList& titles, TTitleEnc enc = TTitleEnc::Legacy);
+    // Up to pageCount titles of at most MaxTitleLen characters and the encoding they were
+    // read in; nothing when the file cannot be read as a title file.
+    static std::optional<TTitleFile> ReadTitles(const QByteArray& file, int pageCount);
     static std::optional<QStringList> DecodeTitles(const QByteArray& file, int pageCount);
-    // How many title lines the file holds; -1 when the first line is not "[Title]". Without
-    // withTrailingBlanks, blank lines after the last title are not counted.
+    // How many title lines the file holds; -1 when it cannot be read as a title file.
+    // Without withTrailingBlanks, blank lines after the last title are not counted.
     static qsizetype TitleCount(const QByteArray& file, bool withTrailingBlanks = true);
-    // One line from pos: ends at a line feed, a 0 byte, a 0xFF byte (when ffEndsLine) or
-    // the end; a carriage return before the line feed is dropped. Advances pos past the end
-    // mark; no more than maxLen bytes of the line are kept.
+    // One line from pos: ends at a line feed, a carriage return (with the CR LF or CR CR LF
+    // it begins), a 0 byte, a 0xFF byte (when ffEndsLine) or the end. Advances pos past
+    // the end mark; no more than maxLen bytes of the line are kept.
     static QByteArray ReadTxtLine(const QByteArray& file, qsizetype& pos, qsizetype maxLen = -1,
                                   bool ffEndsLine = true);
     // Whether a 0xFF byte ends a title line: only where it is no character of the legacy

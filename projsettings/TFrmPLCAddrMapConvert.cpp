@@ -97,6 +97,9 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
         SourceDevByText(addr, kind, bit, devChk, dw, row, found);
     if (kind == 1)
         row += BitRowCount;
+    // An address of no source device (a "$" address) has no place to keep.
+    if (KeepUnfit && (found < 0 || found >= int(src.DevList.size())))
+        return false;
     const int srcIdx = std::clamp(found, 0, int(src.DevList.size()) - 1);
     const DevRec& s = src.DevList[size_t(srcIdx)];
 
@@ -117,9 +120,11 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
             off = s.BitCount * off + bit;
     } else {
         const int ranges = s.RangeCount();
+        bool inRange = false;
         for (int r = 0; r < ranges; ++r) {
             if (a < s.RangeBase[size_t(r)] || a > RangeLast(s, r))
                 continue;
+            inRange = true;
             j = r;
             off = (a - s.RangeBase[size_t(r)]) / NonZero(s.RangeMult[size_t(r)]) * s.Step();
             if (isBit) {
@@ -129,6 +134,8 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
                     off = s.BitCount * off + bit;
             }
         }
+        if (KeepUnfit && !inRange)
+            return false;
     }
 
     // The same position in the target device the row maps to.
@@ -273,7 +280,8 @@ bool TFrmPLCAddrMapLogic::ConvertBlock(QByteArray& block, bool& damaged) const
             return true;
         const quint8 name = pageRec ? quint8(r.NameFlag || r.MemFlag) : r.NameFlag;
         const bool fit = ConvertAddr(r.Addr, kind, dwLen, r.Bit, name, r.MemFlag);
-        WriteRef(rec + off, r);
+        if (fit || !KeepUnfit)
+            WriteRef(rec + off, r);
         return fit;
     };
     const TBlockWalk walk = WalkBlock(block, [&](int at, int code, int len) {

@@ -89,11 +89,7 @@ void TFrmPLCAddrMapLogic::FormShow()
     CB_PLCType.Select(PosOfMachine(machine));
     FSelMachine = machine;
 
-    DstPlcType = SrcPlcType;
-    FSrc = FEnv.LoadTable ? FEnv.LoadTable(SrcPlcType) : nullptr;
-    FSrcLookup = FSrc ? std::make_unique<TAddrDevLookup>(*FSrc) : nullptr;
-    SetTarget(FEnv.LoadTable ? FEnv.LoadTable(DstPlcType) : nullptr);
-    BuildMap();
+    MapDrivers(SrcPlcType, SrcPlcType);
 }
 
 void TFrmPLCAddrMapLogic::BuildMap()
@@ -130,6 +126,17 @@ void TFrmPLCAddrMapLogic::BuildMap()
     };
     fill(0, BitRowCount, TargetBitNames.size());
     fill(BitRowCount, WordRowCount, TargetWordNames.size());
+}
+
+bool TFrmPLCAddrMapLogic::MapDrivers(int src, int dst)
+{
+    SrcPlcType = src;
+    DstPlcType = dst;
+    FSrc = FEnv.LoadTable ? FEnv.LoadTable(src) : nullptr;
+    FSrcLookup = FSrc ? std::make_unique<TAddrDevLookup>(*FSrc) : nullptr;
+    SetTarget(FEnv.LoadTable ? FEnv.LoadTable(dst) : nullptr);
+    BuildMap();
+    return FSrc && FDst && !FSrc->DevList.empty() && !FDst->DevList.empty();
 }
 
 int TFrmPLCAddrMapLogic::GridRows() const

@@ -96,6 +96,13 @@ public:
     bool TargetHasKind(int kindByte) const;
     bool FunKeyConvert(TFunKeyRec& key) const;
     bool ConvertMacroLine(TMarcoData& line) const;
+    // A reference that does not fit the target keeps its address as it was, which the target
+    // shows as a "$" address, instead of taking the nearest one (a paste from a project of
+    // another controller).
+    bool KeepUnfit = false;
+    // The default map from the driver src to the driver dst, without the dialog; false when
+    // either has no table.
+    bool MapDrivers(int src, int dst);
     // Converts a page block in place. damaged: a record length under 4 or past the end.
     bool ConvertBlock(QByteArray& block, bool& damaged) const;
     // Every reference of the project. False (nothing changed, the message shown) when a

@@ -8,6 +8,7 @@
 #include "platform/TFileStamp.h"
 #include "platform/ui/TFileDlg.h"
 #include "project/TPrjData.h"
+#include "project/TPrjFile.h"
 #include "shell/TToolWinPlace.h"
 
 #include <QByteArray>
@@ -199,10 +200,18 @@ public:
     // "~"); the program's own log copies and the simulator's copy name their project file.
     TPrjNames PrjFileNames(const QString& path) const;
     // The set of a project file with ".kve" in any case: titles and recipe by its stem, the
-    // start-up screen by its whole name. Where the folder also holds the stem spelt ".kve",
-    // that project has the stem's titles and recipe, and this one names them after its
-    // whole name.
+    // start-up screen by its whole name, each as found on disk in any case. Where the folder
+    // also holds the stem spelt ".kve", that project has the stem's titles and recipe, and
+    // this one names them after its whole name.
     static TPrjNames NamesOfPrjFile(const QString& kve);
+    // The same set as found on disk: each side file by its name in any case, the name that
+    // other systems give a project file whose extension is not ".kve" first; the files of
+    // either name that were not taken are passed.
+    struct TPrjFound {
+        TPrjNames Names;
+        QStringList Passed;
+    };
+    static TPrjFound FindPrjFiles(const QString& kve);
     static bool HasKveExt(const QString& name);
     // Completes or clears away a save of that set that was cut off, before it is read.
     // False when a cut save cannot be completed there (unfinished names the cause): the
@@ -766,6 +775,10 @@ public:
     // The "~" copy files as this editor last wrote or took them, and as they were when the
     // user declined them at the open: digests by file, empty for one the copy lacks.
     std::vector<std::pair<QString, QByteArray>> FCopyOwn, FCopyDeclined;
+    // The title file's encoding as it was read, for writing it back the same way; and a
+    // title file that could not be read at open, which a save asks before replacing.
+    TPrjFile::TTitleEnc FTitleEnc = TPrjFile::TTitleEnc::Legacy;
+    QString FTitleUnread;
     QString PrjName;
     bool Modified = false;
     bool Compiled = false;

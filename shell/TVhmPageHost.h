@@ -57,6 +57,8 @@ public:
     QString PicFolder() const override;
     void SetPicFolder(const QString& dir) override;
     bool TransferRunning() const override;
+    QString PrjFile() const override;
+    TPasteConv ConvertPasted(QByteArray& records, int fromPlcType) override;
     PgDataStr* ImagePageEntry(int mode, int index) override;
     void ImagePageClosed(TImagePage& page) override;
 

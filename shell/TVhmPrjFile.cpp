@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSerialPort>
 #include <QStorageInfo>
+#include <algorithm>
 
 using namespace TVhmFiles;
 
@@ -105,7 +106,7 @@ QByteArray TVhm::TitleFileBytes() const
     QStringList titles;
     for (const auto& page : PgDataList)
         titles << page->Title;
-    return TPrjFile::EncodeTitles(titles);
+    return TPrjFile::EncodeTitles(titles, FTitleEnc);
 }
 
 QByteArray TVhm::ProjectDigest() const
@@ -161,6 +162,8 @@ bool TVhm::SavePrjFile(const QString& path)
     if (BackupSave)
         FCopyOwn = set.Digests();
     // Only a project whose every file is on disk counts as saved.
+    if (til == FTitleUnread)
+        FTitleUnread.clear();
     Modified = false;
     HasFileName = true;
     PrjVersion = CurVersion;
@@ -207,15 +210,81 @@ bool TVhm::HasKveExt(const QString& name)
            && !name.endsWith(QStringLiteral("/.kve"), Qt::CaseInsensitive);
 }
 
+namespace {
+// The file of the folder's listing named so in any case (exactOnly: as it stands): the name
+// as it stands first, else the first of the others in order. Every other such file goes to
+// passed.
+QString FoundInAnyCase(const QString& name, const QStringList& listing, QStringList& passed, bool exactOnly)
+{
+    QString found;
+    const QString file = QFileInfo(name).fileName();
+    if (listing.contains(file))
+        found = file;
+    for (const QString& entry : listing) {
+        if (exactOnly || entry.compare(file, Qt::CaseInsensitive) != 0 || entry == found)
+            continue;
+        if (found.isEmpty())
+            found = entry;
+        else
+            passed << entry;
+    }
+    return found;
+}
+}
+
 TVhm::TPrjNames TVhm::NamesOfPrjFile(const QString& kve)
 {
+    return FindPrjFiles(kve).Names;
+}
+
+TVhm::TPrjFound TVhm::FindPrjFiles(const QString& kve)
+{
+    const QFileInfo info(kve);
     const QString stem = HasKveExt(kve) ? kve.chopped(4) : kve;
-    TPrjNames names{kve, stem + QStringLiteral(".Til"), kve + QStringLiteral(".Sta"), stem + QStringLiteral(".rcp")};
-    if (!kve.endsWith(QStringLiteral(".kve")) && QFileInfo::exists(stem + QStringLiteral(".kve"))) {
-        names.Til = kve + QStringLiteral(".Til");
-        names.Rcp = kve + QStringLiteral(".rcp");
+    // The names other systems give: the project path is the file name with its first
+    // ".kve", in that case only, taken out.
+    QString partPath = kve;
+    const qsizetype dot = info.fileName().indexOf(QStringLiteral(".kve"));
+    if (dot >= 0)
+        partPath.remove(kve.size() - info.fileName().size() + dot, 4);
+    const TPrjNames part{kve, partPath + QStringLiteral(".Til"), partPath + QStringLiteral(".kve.Sta"),
+                         partPath + QStringLiteral(".rcp")};
+    TPrjNames own{kve, stem + QStringLiteral(".Til"), kve + QStringLiteral(".Sta"), stem + QStringLiteral(".rcp")};
+    // The stem spelt ".kve" is another project, whose titles and recipe those by the stem are.
+    const bool stemTaken = !kve.endsWith(QStringLiteral(".kve")) && QFileInfo::exists(stem + QStringLiteral(".kve"));
+    if (stemTaken) {
+        own.Til = kve + QStringLiteral(".Til");
+        own.Rcp = kve + QStringLiteral(".rcp");
     }
-    return names;
+    TPrjFound out{own, {}};
+    const QStringList listing = QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Beside a project file of the same name in another case, each project's side files are
+    // those of its own spelling.
+    const bool caseTwin = std::any_of(listing.cbegin(), listing.cend(), [&info](const QString& entry) {
+        return entry != info.fileName() && entry.compare(info.fileName(), Qt::CaseInsensitive) == 0;
+    });
+    // Each side file by the first of its names found in any case; any other found is named.
+    for (QString TPrjNames::*side : {&TPrjNames::Til, &TPrjNames::Sta, &TPrjNames::Rcp}) {
+        QStringList names{part.*side};
+        if ((own.*side).compare(part.*side, Qt::CaseInsensitive) != 0)
+            names << own.*side;
+        bool chosen = false;
+        for (const QString& name : names) {
+            const QString folder = name.chopped(QFileInfo(name).fileName().size());
+            QStringList others;
+            const QString found = FoundInAnyCase(name, listing, others, caseTwin);
+            if (found.isEmpty())
+                continue;
+            if (chosen)
+                others.prepend(found);
+            else
+                out.Names.*side = folder + found;
+            chosen = true;
+            for (const QString& other : others)
+                out.Passed << folder + other;
+        }
+    }
+    return out;
 }
 
 QString TVhm::PrjPathOf(const QString& file)
@@ -314,6 +383,8 @@ bool TVhm::BackupCopyIsWhole(const TPrjNames& copy) const
 namespace {
 // "... was changed by another program": overwrite, save under another name, or not save.
 constexpr int MsgChangedOnDisk = 525;
+// "... could not be read when the project was opened": the same three answers.
+constexpr int MsgTitlesUnread = 951;
 
 QByteArray FileHash(const QByteArray& bytes)
 {
@@ -362,6 +433,15 @@ QString TVhm::ChangedOnDisk(const QString& file) const
 
 int TVhm::AskChangedOnDisk(const QString& file)
 {
+    // A title file this editor could not read holds titles the project does not.
+    const QString til = NamesOfPrjFile(file).Til;
+    if (!FTitleUnread.isEmpty() && til == FTitleUnread && QFileInfo::exists(til)) {
+        const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(til) + MsgText(MsgTitlesUnread),
+                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                QMessageBox::Question, MsgText(501));
+        if (answer != QMessageBox::Yes)
+            return answer == QMessageBox::No ? 0 : 2;
+    }
     const QString changed = ChangedOnDisk(file);
     if (changed.isEmpty())
         return 1;
@@ -386,6 +466,7 @@ std::vector<std::pair<QString, QByteArray>> CopyDigests(const TVhm::TPrjNames& c
             out.emplace_back(f, TSafeFileSet::Digest(*bytes));
     return out;
 }
+constexpr int MsgNotInMachineList = 952;
 
 // What a title file says of the project file it came with: a project file from before the
 // page count was kept and a title file naming more titles than it has pages may have lost
@@ -417,7 +498,8 @@ bool TVhm::LoadPrjFile()
     const QString prjName = QFileInfo(prjPath).fileName();
     // ".kve" in any case is the extension; the project is saved as the file it was read from.
     const QString ext = HasKveExt(name) ? name.right(4) : QStringLiteral(".kve");
-    const TPrjNames own = IsLogCopy(prjPath) ? PrjFileNames(prjPath) : NamesOfPrjFile(prjPath + ext);
+    const TPrjFound found = IsLogCopy(prjPath) ? TPrjFound{PrjFileNames(prjPath), {}} : FindPrjFiles(prjPath + ext);
+    const TPrjNames& own = found.Names;
 
     QString readPath = chosen.absoluteFilePath();
     bool fromBackup = false;
@@ -480,6 +562,13 @@ bool TVhm::LoadPrjFile()
     const bool memOption = header->StoredModel == 1;
     std::unique_ptr<TDeviceInfo> dev = MakeDevInfo(header->PlcType, header->PanelModel, memOption);
     const qint64 capacity = Capacity(dev.get());
+    // A PLC type the model's machine list does not offer would get another driver at the panel.
+    const int code = TDeviceInfo::MapDrvCode(header->PlcType);
+    const bool listed = dev->MachineKeys.isEmpty()
+                        || std::any_of(dev->MachineKeys.cbegin(), dev->MachineKeys.cend(), [code](const QString& key) {
+                               bool ok = false;
+                               return key.mid(1).toInt(&ok, 10) == code && ok;
+                           });
     QString why;
     std::optional<TPrjBlocks> blocks = TPrjFile::DecodeBlocks(bytes, version, capacity, &why);
     if (!blocks) {
@@ -501,11 +590,21 @@ bool TVhm::LoadPrjFile()
             if (QFileInfo::exists(*from))
                 *to = *from;
     QString cause;
-    std::optional<QStringList> titles;
-    QString damage;  // what may be missing from a project that opens all the same
+    std::optional<TPrjFile::TTitleFile> titles;
+    QStringList damage;  // what may be missing from a project that opens all the same
+    for (const QString& passed : found.Passed)
+        damage << QDir::toNativeSeparators(passed) + QStringLiteral("\n(not read: another file of its kind was read)");
+    if (!listed)
+        damage << MsgText(MsgNotInMachineList).arg(header->PlcType).arg(dev->MachineNames.value(dev->MachineIndex));
+    QString unread;
     if (const auto til = ReadSmallFile(side.Til, &cause)) {
-        titles = TPrjFile::DecodeTitles(*til, int(blocks->Pages.size()));
-        damage = TitleFileDamage(*til, *blocks, fromBackup);
+        titles = TPrjFile::ReadTitles(*til, int(blocks->Pages.size()));
+        const QString titleDamage = titles ? TitleFileDamage(*til, *blocks, fromBackup)
+                                           : QStringLiteral("not read as a title file: its titles are not in the project");
+        if (!titles && !fromBackup)
+            unread = own.Til;
+        if (!titleDamage.isEmpty())
+            damage.prepend(QDir::toNativeSeparators(side.Til) + QStringLiteral("\n(") + titleDamage + QLatin1Char(')'));
     } else if (!cause.isEmpty()) {
         ShowRefused(side.Til, cause);
         return false;
@@ -537,6 +636,8 @@ bool TVhm::LoadPrjFile()
     PgOffsetList.clear();
     ClearPrj(true);
     SetPrjFile(folder + QLatin1Char('/') + prjName + ext, true);
+    FTitleEnc = titles ? titles->Enc : TPrjFile::TTitleEnc::Legacy;
+    FTitleUnread = unread;
     FCopyOwn = std::move(copyOwn);
     FCopyDeclined = std::move(copyDeclined);
     Modified = false;
@@ -589,8 +690,8 @@ bool TVhm::LoadPrjFile()
         ImageBuf.replace(blocks->Starts[i], blocks->Pages[i].size(), blocks->Pages[i]);
         auto page = std::make_unique<PgDataStr>();
         page->PgData = std::move(blocks->Pages[i]);
-        if (titles && i < size_t(titles->size()))
-            page->Title = titles->at(int(i));
+        if (titles && i < size_t(titles->Titles.size()))
+            page->Title = titles->Titles.at(int(i));
         PgDataList.push_back(std::move(page));
     }
     if (!PgDataList.empty())
@@ -628,8 +729,7 @@ bool TVhm::LoadPrjFile()
         StartPgData->PgData = *start;
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
     if (!damage.isEmpty())
-        UiSeams::MessageBox(MsgText(MsgOpenedDamaged) + QLatin1Char('\n') + QDir::toNativeSeparators(side.Til)
-                            + QStringLiteral("\n(") + damage + QLatin1Char(')'));
+        UiSeams::MessageBox(MsgText(MsgOpenedDamaged) + QLatin1Char('\n') + damage.join(QLatin1Char('\n')));
     // The project's own files as they are now: a save or the close asks before it
     // replaces one that another program changes from here on.
     if (fromBackup)

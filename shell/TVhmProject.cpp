@@ -313,6 +313,8 @@ void TVhm::NewPrjName()
     }
     OpenDlg.FileName = OpenDlg.InitialDir.isEmpty() ? PrjName + QStringLiteral(".kve") : PrjName;
     FPrjExt = QStringLiteral(".kve");
+    FTitleEnc = TPrjFile::TTitleEnc::Legacy;
+    FTitleUnread.clear();
 }
 
 void TVhm::SplitSaveName()

@@ -73,15 +73,17 @@ bool TFileDlg::Execute(QWidget* parent)
     QString start = FileName.isEmpty() ? InitialDir : FileName;
     if (!FileName.isEmpty() && QFileInfo(FileName).isRelative() && !InitialDir.isEmpty())
         start = InitialDir + QLatin1Char('/') + FileName;
-    QString path = Kind == Save
-        ? UiSeams::GetSaveFileName(parent, Title, start, QtFilter(Filter))
-        : UiSeams::GetOpenFileName(parent, Title, start, QtFilter(Filter));
-    if (path.isEmpty())
-        return false;
     QString ext = DefaultExt;
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
-    if (Kind == Save && !ext.isEmpty() && QFileInfo(path).suffix().isEmpty())
+    QString path = Kind == Save
+        ? UiSeams::GetSaveFileName(parent, Title, start, QtFilter(Filter))
+        : UiSeams::GetOpenFileName(parent, Title, start, QtFilter(Filter), ext);
+    if (path.isEmpty())
+        return false;
+    // An open takes a file that is there by the name as typed.
+    const bool taken = Kind == Open && QFileInfo(path).isFile();
+    if (!taken && !ext.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ext;
     FileName = path;
     InitialDir = QFileInfo(path).absolutePath();

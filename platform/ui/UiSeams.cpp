@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QSpacerItem>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -257,7 +258,22 @@ void FitTitle(QWidget* window)
     }
     if (window->windowTitle().isEmpty())
         return;
-    const int need = TitleWidth(window->windowTitle());
+    // A title wider than the screen is elided by the title bar: the window stays on it.
+    int need = TitleWidth(window->windowTitle());
+    const QScreen* screen = window->screen() ? window->screen() : QApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect();
+    // The frame the window manager draws counts in what the screen holds.
+    if (screen)
+        need = std::min(need, avail.width() - std::max(0, window->frameGeometry().width() - window->width()));
+    // A shown window widened for its title moves left where it would reach past the screen.
+    const auto onScreen = qScopeGuard([&] {
+        if (!screen || !window->isVisible() || window->isMaximized() || window->isFullScreen())
+            return;
+        const QRect frame = window->frameGeometry();
+        const int width = std::max(frame.width(), window->minimumWidth() + frame.width() - window->width());
+        if (frame.left() + width - 1 > avail.right())
+            window->move(std::max(avail.left(), avail.right() + 1 - width), frame.top());
+    });
     QLayout* layout = window->layout();
     if (!layout) {
         if (window->maximumWidth() < need)
@@ -416,7 +432,7 @@ private:
 };
 
 QString RunFileDialog(QWidget* parent, bool save, const QString& caption, const QString& dir,
-                      const QString& filter)
+                      const QString& filter, const QString& defaultSuffix)
 {
     // A dialog of the desktop where it offers one; the fitting touches only Qt's own. The
     // names outlive the dialog that asks them.
@@ -425,6 +441,8 @@ QString RunFileDialog(QWidget* parent, bool save, const QString& caption, const 
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setIconProvider(&names);
+    // A name typed without its extension names the file of the dialog's kind, for opening too.
+    dlg.setDefaultSuffix(defaultSuffix);
     new TColumnFit(dlg);
     if (dlg.exec() != QDialog::Accepted)
         return {};
@@ -433,21 +451,21 @@ QString RunFileDialog(QWidget* parent, bool save, const QString& caption, const 
 }
 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& given)
+                        const QString& given, const QString& defaultSuffix)
 {
     const QString filter = NamedFilter(given);
     if (FileHook())
-        return FileHook()({false, caption, dir, filter});
-    return RunFileDialog(parent, false, caption, dir, filter);
+        return FileHook()({false, caption, dir, filter, defaultSuffix});
+    return RunFileDialog(parent, false, caption, dir, filter, defaultSuffix);
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& given)
+                        const QString& given, const QString& defaultSuffix)
 {
     const QString filter = NamedFilter(given);
     if (FileHook())
-        return FileHook()({true, caption, dir, filter});
-    return RunFileDialog(parent, true, caption, dir, filter);
+        return FileHook()({true, caption, dir, filter, defaultSuffix});
+    return RunFileDialog(parent, true, caption, dir, filter, defaultSuffix);
 }
 
 std::optional<QFont> GetFont(QWidget* parent, const QFont& initial)

@@ -32,7 +32,7 @@ QMessageBox::StandardButton MessageBox(const QString& text,
 // The width a window needs for its title bar to show title whole: the text in the bold
 // title font and room for the frame's icon and buttons.
 int TitleWidth(const QString& title);
-// A window made at least as wide as its title bar needs.
+// A window made at least as wide as its title bar needs, within the screen.
 void FitTitle(QWidget* window);
 
 // Modal dialogs: the hook gets the dialog, may set its widgets and returns the result
@@ -47,13 +47,14 @@ struct TFileCall {
     QString Caption;
     QString Dir;
     QString Filter;
+    QString DefaultSuffix;  // added to a typed name without one; empty: none
 };
 using TFileHook = std::function<QString(const TFileCall&)>;
 void SetFileHook(TFileHook hook);
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter);
+                        const QString& filter, const QString& defaultSuffix = {});
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                        const QString& filter);
+                        const QString& filter, const QString& defaultSuffix = {});
 
 // The names of the file kinds in the choosers' filters, by extension (lower case, without
 // the dot), in the user's language; an empty name keeps the filter's own. Not a test hook:

@@ -17,6 +17,7 @@
 #include "project/TPrjFile.h"
 #include "shell/TKveIni.h"
 #include "shell/TVhm.h"
+#include "support/TCodePageScope.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 
@@ -65,22 +66,6 @@ QString DemoDir()
 {
     return TestEnv::DataDir() + QStringLiteral("/shell/projects");
 }
-
-// The legacy code page forced for a test, the one before put back.
-class TCodePageScope {
-public:
-    explicit TCodePageScope(const char* cp) : FOld(qgetenv("KIVEDIT_CODEPAGE")) { qputenv("KIVEDIT_CODEPAGE", cp); }
-    ~TCodePageScope()
-    {
-        if (FOld.isEmpty())
-            qunsetenv("KIVEDIT_CODEPAGE");
-        else
-            qputenv("KIVEDIT_CODEPAGE", FOld);
-    }
-
-private:
-    QByteArray FOld;
-};
 
 class SaveFaultsEveryPathBounds : public ::testing::Test {
 protected:
