@@ -813,6 +813,7 @@ protected:
 private:
     // The View menu's tool-bar marks as the bars show now.
     void BarMarksFollowBars();
+    void KeepMemoLabWidth();
     void ToggleBar(QToolBar* bar);
     bool LayImage(bool report);
     // True when the window was made here.

@@ -599,15 +599,15 @@ TEST_F(EditingAsExpected, TextToolBarButtonsKeepTheirPlacesAsExpected)
     QWidget* fontType = Vhm->PosTooBar->widgetForAction(Vhm->TbFontType);
     ASSERT_TRUE(fontType);
     auto places = [&] { return std::pair{fontType->x(), Vhm->TbMemo_UD->mapTo(Vhm->PosTooBar, QPoint()).x()}; };
-    std::optional<std::pair<int, int>> first;
+    // Nothing chosen yet: the places every kind keeps.
+    Click(page->Canvas(), QPoint(page->Canvas()->width() - 3, page->Canvas()->height() - 3));
+    const std::optional<std::pair<int, int>> first = places();
     for (QAction* tool : {Vhm->TbStTxt, Vhm->TbStBmp, Vhm->TbMsg, Vhm->TbBtn, Vhm->TbLighter, Vhm->TbVal,
                           Vhm->TbInputVal, Vhm->TbBit, Vhm->TbActBmp}) {
         SCOPED_TRACE(tool->objectName().toStdString());
         TKivObj* o = Place(page, tool, QPoint(8, 8));
         ASSERT_TRUE(o);
         Settle(50);
-        if (!first)
-            first = places();
         EXPECT_EQ(places(), *first);
         // Deleted, nothing chosen: still in place.
         Press(Qt::Key_Delete);
