@@ -46,6 +46,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -240,7 +241,8 @@ TEST_F(EditingAsExpected, KeysInToolWindowsActThereOrNowhereAsExpected)
                             Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Escape};
     for (const TPlace& place : places)
         for (Qt::Key key : keys) {
-            SCOPED_TRACE(std::string(place.Name) + ", key " + QTest::toString(key));
+            const std::unique_ptr<char[]> name(QTest::toString(key));
+            SCOPED_TRACE(std::string(place.Name) + ", key " + name.get());
             place.Focus();
             QWidget* focus = QApplication::focusWidget();
             ASSERT_TRUE(focus);
@@ -253,7 +255,10 @@ TEST_F(EditingAsExpected, KeysInToolWindowsActThereOrNowhereAsExpected)
             Boxes.clear();
         }
 
-    // Up and Down move between the inspector's rows.
+    // Up and Down move between the inspector's rows. (The page was put away and read
+    // again while the tree chose the start-up screen: its object is a new one.)
+    ASSERT_EQ(page->ObjCount(), 1);
+    text = page->ObjList->front().get();
     Click(page->Canvas(), QPoint(text->Left + 2, text->Top + 2));
     const int y = RowOf("Y");
     ClickRow(y, 0);
