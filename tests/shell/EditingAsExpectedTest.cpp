@@ -18,13 +18,12 @@
 #include "platform/LangId.h"
 #include "platform/ui/TUpDown.h"
 #include "platform/ui/UiSeams.h"
-#include "projsettings/TKivType.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TFrmMsgShow.h"
 #include "shell/TVhm.h"
-#include "shell/TVhmKivType.h"
 #include "shell/WinMain.h"
 #include "support/WaitUntil.h"
+#include "support/shell/NewFromMenu.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,17 +103,7 @@ protected:
     // File > New through the new-project dialog with its first choices: a KIV-31S panel.
     static void NewProject()
     {
-        TVhm::SelectModel = RunKivType;
-        UiSeams::SetExecHook([](QDialog& d) {
-            auto* dlg = qobject_cast<TKivType*>(&d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            d.show();
-            dlg->OkBtn->click();
-            return d.result();
-        });
-        Vhm->MmNew->trigger();
-        Settle();
+        NewFromMenu();
         ASSERT_EQ(Vhm->PgFormList.size(), 1);
         ASSERT_TRUE(WaitUntil([] { return Vhm->ObjInspectorWindow() && Vhm->ObjInspectorWindow()->isVisible(); }));
         UiSeams::SetExecHook(nullptr);
