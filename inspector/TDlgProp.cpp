@@ -239,7 +239,8 @@ void TDlgProp::FormShow(THmPage* page)
     ShownObj = nullptr;
     PageSize = {};
     // The grid stays up from one object to the next: hiding and showing it again would lay
-    // out the whole main window at every click. Holding the focus, it lets it go as before.
+    // out the whole main window at every click. Holding the focus, it hides, the focus
+    // kept in the inspector.
     if (FView->hasFocus() || FView->isAncestorOf(QApplication::focusWidget())) {
         KeepFocusFrom(FView);
         FView->setVisible(false);
