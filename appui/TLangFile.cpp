@@ -5,6 +5,7 @@
 #include "platform/AppFolders.h"
 #include "platform/CodePage.h"
 #include "platform/TSafeFile.h"
+#include "platform/ui/TFileDlg.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QAbstractItemModel>
@@ -328,11 +329,15 @@ bool TLangFile::WriteLanFile(QWidget* form, int langIndex)
     const QString suffix = TLangTable::WriteLanSuffix(langIndex);
     if (suffix.isEmpty())
         return false;
+    // In the folder a language file was last written to, else the user folder.
+    const QString kind = QStringLiteral("Language");
+    const QString folder = TFileDlg::StartFolder(kind, AppFolders::UserDir());
     const QString path = UiSeams::GetSaveFileName(
-        form, QStringLiteral("Write language file"), AppFolders::UserDir() + form->objectName() + suffix,
+        form, QStringLiteral("Write language file"), QDir(folder).filePath(form->objectName() + suffix),
         QStringLiteral("Language texts (*%1);;All files (*)").arg(suffix));
     if (path.isEmpty())
         return false;
+    TFileDlg::RememberFolder(kind, path);
     if (TSafeFile::Write(path, FormTexts(form).toUtf8()))
         return true;
     UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(path), TSafeFile::LastError()));

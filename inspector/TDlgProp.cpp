@@ -20,6 +20,7 @@
 #include "pages/THmPage.h"
 #include "pages/TInspectorSeam.h"
 #include "platform/AppFolders.h"
+#include "platform/ui/TFileDlg.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QApplication>
@@ -208,8 +209,22 @@ QString TDlgProp::RowsFile()
 
 void TDlgProp::HideEditors()
 {
+    KeepFocusFrom(FChoiceList);
     FChoiceList->hide();
+    KeepFocusFrom(FEdtTxt);
     FEdtTxt->hide();
+}
+
+void TDlgProp::KeepFocusFrom(QWidget* going)
+{
+    // A focused widget that goes hands the focus on down the main window's chain, to the
+    // canvas of another page window, which then becomes the active one: it stays here.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !(focus == going || going->isAncestorOf(focus)))
+        return;
+    QWidget* keeper = going != FView && FView->isVisible() ? static_cast<QWidget*>(FView) : FPages;
+    if (keeper->isVisible())
+        keeper->setFocus(Qt::OtherFocusReason);
 }
 
 void TDlgProp::FormShow(THmPage* page)
@@ -224,9 +239,12 @@ void TDlgProp::FormShow(THmPage* page)
     ShownObj = nullptr;
     PageSize = {};
     // The grid stays up from one object to the next: hiding and showing it again would lay
-    // out the whole main window at every click. Holding the focus, it lets it go as before.
-    if (FView->hasFocus() || FView->isAncestorOf(QApplication::focusWidget()))
+    // out the whole main window at every click. Holding the focus, it hides, the focus
+    // kept in the inspector.
+    if (FView->hasFocus() || FView->isAncestorOf(QApplication::focusWidget())) {
+        KeepFocusFrom(FView);
         FView->setVisible(false);
+    }
     THmPage* p = FPage.data();
     const int mode = p && p->Host() ? p->Host()->EditMode() : 3;
     // One object, not a shape, on a page of the start-up or normal page editor.
@@ -304,6 +322,7 @@ void TDlgProp::DropRows()
     FGrid.SetVisiblePropType(0);
     FGrid.GridInitial();
     FGrid.BtnDown = false;
+    KeepFocusFrom(FView);
     FView->setVisible(false);
     SyncScroll();
 }
@@ -339,6 +358,7 @@ void TDlgProp::GridToObj()
     ObjToGrid();
     FGrid.GetRowCount();
     FGrid.SetTreeToGrid();
+    KeepFocusFrom(FChoiceList);
     FChoiceList->hide();
     FormResize();
     SyncScroll();
@@ -565,11 +585,16 @@ void TDlgProp::GridMouseDown(Qt::MouseButton button, QPoint p)
             if (onBtn) {
                 auto* b = static_cast<TPropBmpDlg*>(item);
                 FGrid.BtnDown = true;
-                const QString name = UiSeams::GetOpenFileName(this, QString(), AnsiToWideNew(b->FileName),
-                                                               QStringLiteral("Bitmaps (*.bmp)"));
+                // The folder every picture dialog of the editor shares.
+                TPageHost* host = FPage ? FPage->Host() : nullptr;
+                TFileDlg dlg(TFileDlg::Open, QString(), QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
+                dlg.InitialDir = host ? host->PicFolder() : QString();
+                const bool chosen = dlg.Execute(this);
                 FGrid.BtnDown = false;
-                if (!name.isEmpty()) {
-                    b->FileName = WideToAnsiNew(name);
+                if (chosen) {
+                    if (host)
+                        host->SetPicFolder(dlg.InitialDir);
+                    b->FileName = WideToAnsiNew(dlg.FileName);
                     GridToObj();
                 }
                 FGrid.SetCurrent(1, row);
@@ -634,11 +659,56 @@ void TDlgProp::GridMouseMove(QPoint p)
     FView->update();
 }
 
-void TDlgProp::GridKeyDown(int)
+void TDlgProp::GridKeyDown(int key)
 {
     const TPropBase* item = CurrentItem();
     if (item && FGrid.Col == 0 && item->PropType == TPropBase::pkGroup)
         FGrid.SetCurrent(1, FGrid.Row);
+    if (FGrid.RowCount == 0)
+        return;
+    // An open choice list steps through its entries; Enter takes one, Escape closes it.
+    if (!FChoiceList->isHidden()) {
+        const int n = FChoiceList->count(), at = FChoiceList->currentRow();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && n > 0)
+            FChoiceList->setCurrentRow(std::clamp(at + (key == Qt::Key_Up ? -1 : 1), 0, n - 1));
+        else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && at >= 0) {
+            TPropBase* chosen = CurrentItem();
+            ChoiceTaken(at);
+            ChoiceListMouseUp(chosen);
+        } else if (key == Qt::Key_Escape) {
+            HideEditors();
+            FGrid.BtnDown = false;
+            FView->update();
+        }
+        return;
+    }
+    const int perPage = std::max(1, FView->height() / (FGrid.DefaultRowHeight + FGrid.GridLineWidth));
+    int row = FGrid.Row;
+    switch (key) {
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_PageUp: row -= perPage; break;
+    case Qt::Key_PageDown: row += perPage; break;
+    case Qt::Key_Home: row = 0; break;
+    case Qt::Key_End: row = FGrid.RowCount - 1; break;
+    case Qt::Key_Escape:
+        HideEditors();  // the value typed is let go
+        return;
+    default:
+        return;
+    }
+    // A value being typed is taken before the row changes.
+    EdtTxtExit();
+    HideEditors();
+    row = std::clamp(row, 0, FGrid.RowCount - 1);
+    FGrid.SetCurrent(1, row);
+    DownCol = 1;
+    DownRow = row;
+    if (row < FGrid.TopRow)
+        FScroll->setValue(row);
+    else if (row >= FGrid.TopRow + perPage)
+        FScroll->setValue(row - perPage + 1);
+    FView->update();
 }
 
 void TDlgProp::ChoiceTaken(int index)
@@ -662,6 +732,7 @@ void TDlgProp::ChoiceTaken(int index)
     }
     GridToObj();
     FGrid.BtnDown = false;
+    KeepFocusFrom(FChoiceList);
     FChoiceList->hide();
     FView->update();
 }
@@ -729,6 +800,7 @@ void TDlgProp::EdtTxtExit()
     if (!!FEdtTxt->isHidden())
         return;
     EdtTxtEnter();
+    KeepFocusFrom(FEdtTxt);
     FEdtTxt->hide();
 }
 
@@ -749,12 +821,14 @@ void TDlgProp::EdtTxtEnter()
             v->SetValue(n);
             v->SetText(QString::number(v->GetValue()));
             GridToObj();
+            KeepFocusFrom(FEdtTxt);
             FEdtTxt->hide();
             break;
         }
         case TPropBase::pkTxtMultiLine:
             item->SetText(text);
             GridToObj();
+            KeepFocusFrom(FEdtTxt);
             FEdtTxt->hide();
             break;
         case TPropBase::pkTextVal: {
@@ -765,6 +839,7 @@ void TDlgProp::EdtTxtEnter()
             t->SetValue(qint32(PropFill::TxtToNum(a, t->ValType)));
             t->SetText(QString::fromLatin1(PropFill::NumToTxt(quint32(t->GetValue()), t->ValType, t->ValLen)));
             GridToObj();
+            KeepFocusFrom(FEdtTxt);
             FEdtTxt->hide();
             break;
         }

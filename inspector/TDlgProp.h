@@ -84,6 +84,8 @@ private:
     void PlaceEditor(int kind, const QString& text);
     void OpenChoiceList(TPropBase& item, const QRect& cell);
     void HideEditors();
+    // Before going gives up the focus it holds: the focus stays in the inspector.
+    void KeepFocusFrom(QWidget* going);
     void ApplyLanguage();
     // The row file of the language now, looked for on the disk once per program folder
     // and language.

@@ -43,8 +43,9 @@ void TPropGridView::mouseMoveEvent(QMouseEvent* e)
 
 void TPropGridView::keyPressEvent(QKeyEvent* e)
 {
+    // A key pressed in the inspector acts here or nowhere: none goes on to the page.
     FDlg.GridKeyDown(e->key());
-    QWidget::keyPressEvent(e);
+    e->accept();
 }
 
 void TPropGridView::wheelEvent(QWheelEvent* e)

@@ -92,7 +92,8 @@ int TMultiCopy::Run(THmPage& page, const TSet& s)
     TRecReader reader(env.PrjVersion);
     if (!reader.Load())
         return 0;  // no paste could read a copy
-    page.AppendUndo();
+    // The step is kept only when a copy was made.
+    QByteArray before = page.UndoSnapshot();
     page.PopCopyClick(&page);
     TKivObj* source = page.CurObj;
     const QSize client = page.ClientSize();
@@ -107,8 +108,9 @@ int TMultiCopy::Run(THmPage& page, const TSet& s)
         for (int j = 0; j < V; ++j) {
             if (i == 0 && j == 0)
                 continue;
-            // A refused paste makes no copy: nothing more is laid out.
-            if (page.PasteObjs() == 0 || page.SelList.empty()) {
+            // A refused paste makes no copy: nothing more is laid out. The paste that
+            // reached the object limit gave its message; no paste is tried past it.
+            if ((made > 0 && page.PasteForbidden) || page.PasteObjs() == 0 || page.SelList.empty()) {
                 i = H;
                 break;
             }
@@ -129,6 +131,8 @@ int TMultiCopy::Run(THmPage& page, const TSet& s)
     }
     page.MultiCopying = false;
     page.RoomChecked = false;
+    if (made > 0)
+        page.AppendUndo(std::move(before));
     for (TKivObj* o : page.SelList)
         o->SetSelected(false);
     page.CurObj = source;

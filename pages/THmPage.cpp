@@ -182,6 +182,16 @@ void THmPage::FitToArea()
     at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - want.width())));
     at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - want.height())));
     move(at);
+    FFitSize = want;
+    area->viewport()->installEventFilter(this);
+}
+
+bool THmPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // The area took another size: a window the user did not size since its fit fits again.
+    if (event->type() == QEvent::Resize && mdiArea() && watched == mdiArea()->viewport() && size() == FFitSize)
+        FitToArea();
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 THmPage::THmPage(QWidget* owner, TPageHost* host)
@@ -192,6 +202,14 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
     FCanvas = new TPageCanvas(this);
     setWidget(MakePageScroller(FCanvas));
     CreatePgPopMm();
+    // Ctrl+F4 is the main window's: it turns the text and picture tool bar over. The
+    // window's own close item would make the key ambiguous while the page has the focus.
+    if (QMenu* menu = systemMenu())
+        for (QAction* act : menu->actions()) {
+            QList<QKeySequence> keys = act->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
+                act->setShortcuts(keys);
+        }
 
     const TPageEnv env = ProjectEnv();
     Zoom = env.DefaultZoom();

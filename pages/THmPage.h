@@ -199,16 +199,22 @@ public:
     // The page as the page writer emits it in memory; empty for a page without objects.
     QByteArray UndoSnapshot();
     // Before an edit: marks the project, keeps at most 10 snapshots, empties the redo list.
+    // An edit that may add nothing takes its snapshot first and pushes it once it did.
     void PushUndo();
+    void PushUndo(QByteArray snapshot);
     // The snapshot of a drag, an arrow move or a multiple copy: the redo list stays; only
     // past AppendDepth snapshots does the oldest go.
     void AppendUndo();
+    void AppendUndo(QByteArray snapshot);
     static constexpr int UndoDepth = 10;
     static constexpr int AppendDepth = 100;
     // The present state goes onto the redo (undo) list and the newest undo (redo) snapshot
     // becomes the page; nothing is selected afterwards.
     void Undo();
     void Redo();
+    // The object limit's state as the page's objects now stand, without the limit message:
+    // undo and redo give back or take again what the limit took.
+    void LimitFollowsObjects();
     // Destroys every object of the page.
     void FreeObjList();
 
@@ -247,7 +253,9 @@ public:
     // The scroll area that holds the canvas.
     QScrollArea* Scroller() const;
     // Sizes the window to show the whole page when the area has room for it, else the
-    // area's size with scroll bars; it stays inside the area.
+    // area's size with scroll bars; it stays inside the area. A window left at the size
+    // the fit gave it fits again whenever the area changes size: a window manager
+    // maximises the main window after showing it, tool windows dock beside the area.
     void FitToArea();
     // The block could not be read when the page was opened; it is left as it is.
     bool Unreadable() const { return FUnreadable; }
@@ -276,6 +284,7 @@ protected:
     virtual int PolyLineMode() const { return 3; }
 
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     static QScrollArea* MakePageScroller(QWidget* canvas);
     void closeEvent(QCloseEvent* event) override;
 
@@ -334,6 +343,7 @@ protected:
 
     TPageHost* FHost;
     TPageCanvas* FCanvas = nullptr;
+    QSize FFitSize;            // the size the last fit gave the window
     QImage FPageBmp;           // the page at panel-dot size, for packing
     TPageEnv FEnv;             // the project as the running decode sees it
     bool FDecoding = false;

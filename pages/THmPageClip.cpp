@@ -54,10 +54,15 @@ QByteArray THmPage::UndoSnapshot()
 
 void THmPage::AppendUndo()
 {
+    AppendUndo(UndoSnapshot());
+}
+
+void THmPage::AppendUndo(QByteArray snapshot)
+{
     // Drags and arrow moves add up quickly: the oldest go once the list is long.
     if (UndoList.size() >= size_t(AppendDepth))
         UndoList.erase(UndoList.begin());
-    UndoList.push_back(UndoSnapshot());
+    UndoList.push_back(std::move(snapshot));
 }
 
 void THmPage::FreeObjList()
@@ -92,6 +97,7 @@ void THmPage::Undo()
         UndoList.pop_back();
         Restore(last);
     }
+    LimitFollowsObjects();
     MarkEdited();
 }
 
@@ -105,7 +111,21 @@ void THmPage::Redo()
         RedoList.pop_back();
         Restore(last);
     }
+    LimitFollowsObjects();
     MarkEdited();
+}
+
+void THmPage::LimitFollowsObjects()
+{
+    if (IsImagePage() || !FHost || FHost->EditMode() != 3)
+        return;
+    // At the limit: paste and the object tools stop, the message having been given when
+    // the limit was reached; below it, both come back and the message is armed again.
+    if (ItemCount() >= ProjectEnv().ObjNumber()) {
+        PasteForbidden = 1;
+        LimitMsgArmed = 0;
+    }
+    ObjNumberCheck(this);
 }
 
 void THmPage::PopUndoClick(QObject*)
@@ -197,6 +217,7 @@ int THmPage::PasteObjs()
         return 0;
     }
     int pasted = 0;
+    std::optional<QByteArray> before;  // the undo step, taken when something was pasted
     Pasting = 1;
     FPasteNote = {};
     // Every pasted object asks for its part of the page: asked for once.
@@ -204,7 +225,7 @@ int THmPage::PasteObjs()
     const bool multi = MultiCopying || FrmMultiCopy != nullptr;
     if (const std::optional<QByteArray> payload = TClipPayload::Get(TClipPayload::ObjFormat)) {
         if (!multi || image)
-            PushUndo();
+            before = UndoSnapshot();
         // A payload shorter than its count says is not read at all. An image page counts
         // no image bytes: it reaches the panel as a picture.
         if (const std::optional<QByteArrayView> recs = TClipPayload::Unwrap(*payload);
@@ -217,6 +238,8 @@ int THmPage::PasteObjs()
         }
     }
     batch.reset();
+    if (before && pasted > 0)
+        PushUndo(std::move(*before));
     if (!multi)
         TellPasteNote();
     MarkEdited();

@@ -164,11 +164,16 @@ void THmPage::ApplyOrder(const std::vector<int>& order)
 
 void THmPage::PushUndo()
 {
+    PushUndo(UndoSnapshot());
+}
+
+void THmPage::PushUndo(QByteArray snapshot)
+{
     MarkEdited();
     if (UndoList.size() >= size_t(UndoDepth))
         UndoList.erase(UndoList.begin());
     RedoList.clear();
-    UndoList.push_back(UndoSnapshot());
+    UndoList.push_back(std::move(snapshot));
     H().EditMenuRefresh(*this);
 }
 

@@ -95,6 +95,10 @@ TDevRefDlg::TDevRefDlg(QWidget* owner, TDevRefLogic& logic) : QDialog(owner), FL
     pad->addWidget(Num_Pt, 2, 4);
     pad->addWidget(Num_Slash, 2, 5);
     pad->addWidget(DelBtn, 3, 0, 1, 6);
+    // The keys leave the focus and its selection in the number box: a key replaces the
+    // number shown selected, as typing does.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setFocusPolicy(Qt::NoFocus);
     top->addLayout(pad);
 
     GpStation = Named(new QGroupBox(this), "GpStation");
@@ -225,6 +229,7 @@ void TDevRefDlg::FormShow(QObject*)
     FLogic.FormShow();
     Push();
     DevNum_Txt->setFocus();
+    DevNum_Txt->selectAll();
 }
 
 void TDevRefDlg::OkBtnClick(QObject*)

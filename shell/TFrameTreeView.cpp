@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <memory>
 
@@ -285,6 +286,13 @@ void TFrameTreeView::TreeViewPageChange(QTreeWidgetItem* node)
 {
     if (!node || !isVisible())
         return;
+    // The page window made active here takes the pointer, not the keys: a key pressed in
+    // the tree acts in the tree.
+    const bool keys = TreeViewPage->hasFocus();
+    const auto keepKeys = qScopeGuard([this, keys] {
+        if (keys && TreeViewPage->isVisible() && !TreeViewPage->hasFocus())
+            TreeViewPage->setFocus(Qt::OtherFocusReason);
+    });
     if (FVhm.MmObjInspector->isChecked() && FVhm.ObjInspectorWindow() && FVhm.EditMode == 3 && HmPage) {
         InspectorSeam::Run(InspectorSeam::CommitEdit, *HmPage, HmPage->CurObj);
         InspectorSeam::Run(InspectorSeam::Reload, *HmPage, HmPage->CurObj);

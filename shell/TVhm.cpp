@@ -997,11 +997,22 @@ void TVhm::FormActivate(QObject*)
         for (QAction* act : {TbStepUp, TbStepDown, TbStepLeft, TbStepRight, TbSideUp, TbSideDown,
                              TbSideLeft, TbSideRight})
             act->setEnabled(false);
-    // The font and state boxes stay in sight without a project: nothing to set there then.
-    if (!windows)
+    // The font and state boxes stay in sight without a project: nothing to set there then,
+    // and nothing shown.
+    if (!windows) {
         for (QWidget* w : std::initializer_list<QWidget*>{TbFont_Box, TbFont_Lab, TbState_Box,
                                                           TbState_Lab, TbState_UD})
             w->setEnabled(false);
+        for (QComboBox* box : {TbFont_Box, TbState_Box}) {
+            const QSignalBlocker block(box);
+            box->setCurrentIndex(-1);
+        }
+    }
+    // The commands that act on a page window wait for one.
+    if (project && pages && !windows)
+        for (QAction* act : {MmPgImageCopy, MmUndo, MmRedo, MmDel, MmCut, MmCopy, MmPaste, MmMultiCopy, MmCopyAll,
+                             MmPasteAll, MmMoveUp, MmMovDn, MmMovTop, MmMovbutton, MmSelAll})
+            act->setEnabled(false);
 }
 
 void TVhm::MmExitClick(QObject*)

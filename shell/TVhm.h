@@ -866,6 +866,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The View menu's tool-bar marks as the bars show now.
+    void BarMarksFollowBars();
+    void KeepMemoLabWidth();
+    void ToggleBar(QToolBar* bar);
     bool LayImage(bool report);
     // True when the window was made here.
     // place: put where the file says (else the caller places the windows together).

@@ -82,7 +82,7 @@ void TVhm::PageCommandState(THmPage& page)
         for (QAction* act : GeomToolBar->actions())
             enable(act);
     }
-    for (QAction* act : {MmView, MmPageSet, MmGlobalSet, MmWin, TbViewPg})
+    for (QAction* act : {MmView, MmPageSet, MmGlobalSet, MmWin, TbViewPg, MmPgImageCopy})
         enable(act);
     const bool hidden = page.HideFlags[0] != 0;
     page.ChkHideSet->setChecked(hidden);

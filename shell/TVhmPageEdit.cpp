@@ -4,8 +4,10 @@
 #include "pages/THmPage.h"
 #include "pages/TPageCanvas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 
 // ---- Page editing -----------------------------------------------------------------------
@@ -157,9 +159,13 @@ void TVhm::TbSideRightClick(QObject*)
 
 void TVhm::FormKeyDown(QKeyEvent* event)
 {
-    // A key the main window gets itself belongs to the active page in edit mode 3.
+    // A key the main window gets itself belongs to the active page in edit mode 3. One
+    // pressed in a tool window, a tool bar's box or a dialog reaches it only because that
+    // widget left it: it stays there.
     quint16 key = TPageCanvas::KeyCodeOf(event->key());
-    if (EditMode != 3 || !HmPage || !key) {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool ours = !focus || focus == this || MdiArea->isAncestorOf(focus);
+    if (EditMode != 3 || !HmPage || !key || !ours) {
         event->ignore();
         return;
     }

@@ -100,6 +100,9 @@ QList<THmPage*> TVhmPageHost::PageWindows() const
 void TVhmPageHost::PageClosed(THmPage& page)
 {
     FVhm.PgFormList.removeAll(&page);
+    // The last page window gone: the commands that act on one go with it.
+    if (FVhm.PgFormList.isEmpty())
+        FVhm.FormActivate(&FVhm);
 }
 
 bool TVhmPageHost::GridShown() const
@@ -246,6 +249,9 @@ QString TVhmPageHost::PicFolder() const
 
 void TVhmPageHost::SetPicFolder(const QString& dir)
 {
+    // The tool bar's picture dialog starts in the folder, not at its own last file.
+    if (FVhm.BmpDlg.InitialDir != dir)
+        FVhm.BmpDlg.FileName.clear();
     FVhm.BmpDlg.InitialDir = dir;
 }
 

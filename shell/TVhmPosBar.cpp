@@ -35,6 +35,18 @@ void TVhm::PosToolBarEnable(bool enable)
         act->setEnabled(enable);
     for (QWidget* w : std::initializer_list<QWidget*>{TbMemo_Lab, TbMemo, TbMemo_UD})
         w->setEnabled(enable);
+    KeepMemoLabWidth();
+}
+
+void TVhm::KeepMemoLabWidth()
+{
+    // As wide as the longer of its two words: the box and the buttons beside it keep their
+    // places whether a text or a picture is chosen, or nothing.
+    const QFontMetrics metrics(TbMemo_Lab->font());
+    auto width = [&metrics](int msg) {
+        return metrics.boundingRect(QRect(0, 0, 2000, 200), Qt::AlignLeft | Qt::TextShowMnemonic, MsgText(msg)).width();
+    };
+    TbMemo_Lab->setMinimumWidth(std::max(width(92), width(93)));
 }
 
 void TVhm::SetMemoText(const QString& text)
@@ -80,6 +92,7 @@ void TVhm::PosToolBarSet(TKivObj* obj)
     for (QAction* act : PosButtons(false))
         act->setEnabled(b.On && b.VPos);
     TbMemo_Lab->setText(MsgText(b.LabelMsg));
+    KeepMemoLabWidth();
     if (b.ClearMemo)
         SetMemoText(QString());
     if (b.LineChooser == TEditRules::TPosBar::Show) {

@@ -174,9 +174,14 @@ void TVhm::MmViewClick(QObject*)
     const bool windows = !PgFormList.isEmpty();
     MmFullScreen->setEnabled(windows);
     MmFullScrnNpoint->setEnabled(windows);
+    BarMarksFollowBars();
     if (!windows)
         return;
     MmObjInspector->setVisible(true);
+}
+
+void TVhm::BarMarksFollowBars()
+{
     StandTbarSet->setChecked(EditToolBar->isVisibleTo(this));
     PostTBarSet->setChecked(PostSetToolBar->isVisibleTo(this));
     ObjTBarSet->setChecked(ObjToolBar->isVisibleTo(this));
@@ -184,31 +189,37 @@ void TVhm::MmViewClick(QObject*)
     PosTBarSet->setChecked(PosTooBar->isVisibleTo(this));
 }
 
-// The toggles leave their check marks alone: the View menu sets them from the tool bars
-// each time it opens.
+// Each toggle turns its bar over from what the bar shows now and the mark follows: the
+// key alone (the View menu never opened) alternates too.
+void TVhm::ToggleBar(QToolBar* bar)
+{
+    bar->setVisible(!bar->isVisibleTo(this));
+    BarMarksFollowBars();
+}
+
 void TVhm::StandTbarSetClick(QObject*)
 {
-    EditToolBar->setVisible(!StandTbarSet->isChecked());
+    ToggleBar(EditToolBar);
 }
 
 void TVhm::ObjTBarSetClick(QObject*)
 {
-    ObjToolBar->setVisible(!ObjTBarSet->isChecked());
+    ToggleBar(ObjToolBar);
 }
 
 void TVhm::GeomTBarSetClick(QObject*)
 {
-    GeomToolBar->setVisible(!GeomTBarSet->isChecked());
+    ToggleBar(GeomToolBar);
 }
 
 void TVhm::PosTBarSetClick(QObject*)
 {
-    PosTooBar->setVisible(!PosTBarSet->isChecked());
+    ToggleBar(PosTooBar);
 }
 
 void TVhm::PostTBarSetClick(QObject*)
 {
-    PostSetToolBar->setVisible(!PostTBarSet->isChecked());
+    ToggleBar(PostSetToolBar);
 }
 
 // Page windows one above the other (horizontal) or side by side (vertical), each

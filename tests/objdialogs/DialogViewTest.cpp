@@ -110,6 +110,30 @@ TEST_F(ViewFixture, PickerAnsweredAndCancelled)
     EXPECT_EQ(dlg.Logic().Comp.Station, 7);
 }
 
+// The number shown selected when the picker opens is replaced by the keypad, as by typing:
+// D12, not D012.
+TEST_F(ViewFixture, PickerKeypadReplacesTheSelectedNumberAsExpected)
+{
+    TKivOPVal obj;
+    obj.RdAddr = 0x4000;
+    TValStaSet dlg(nullptr, Ctx, obj);
+    dlg.show();
+    for (const char* keys : {"12", "7"}) {
+        Answer = [keys](QDialog& d) {
+            auto& p = dynamic_cast<TDevRefDlg&>(d);
+            d.show();
+            EXPECT_EQ(p.DevNum_Txt->selectedText(), p.DevNum_Txt->text());
+            for (const char* k = keys; *k; ++k)
+                QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Num_") + QLatin1Char(*k)), Qt::LeftButton);
+            EXPECT_EQ(p.DevNum_Txt->text(), QLatin1String(keys));
+            p.OkBtn->click();
+            return d.result();
+        };
+        Find<QPushButton>(&dlg, "RefBtn")->click();
+        EXPECT_EQ(Find<QLineEdit>(&dlg, "DevRefTxt")->text(), QStringLiteral("D") + QLatin1String(keys));
+    }
+}
+
 TEST_F(ViewFixture, PickerRefusesStation300AndLongText)
 {
     TDevRefLogic logic(PickerEnv(Ctx));

@@ -13,13 +13,12 @@
 #include "platform/ui/UiSeams.h"
 #include "projsettings/TFunKeySet.h"
 #include "projsettings/TFunKeySetLogic.h"
-#include "projsettings/TKivType.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TStatusPanelBar.h"
 #include "shell/TVhm.h"
-#include "shell/TVhmKivType.h"
 #include "shell/WinMain.h"
 #include "support/TestEnv.h"
+#include "support/shell/NewFromMenu.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -75,17 +74,7 @@ protected:
     }
     static void NewFromMenu()
     {
-        TVhm::SelectModel = RunKivType;
-        UiSeams::SetExecHook([](QDialog& d) {
-            auto* dlg = qobject_cast<TKivType*>(&d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            d.show();
-            dlg->OkBtn->click();
-            return d.result();
-        });
-        Vhm->MmNew->trigger();
-        Settle();
+        ::NewFromMenu();
         UiSeams::SetExecHook(nullptr);
     }
     // Selects the first object of page (the start-up page or page 0) as a click does and

@@ -218,23 +218,25 @@ TEST_F(CommandState, ToolBarTogglesAlternateThroughTheViewMenu)
     EXPECT_TRUE(V().ObjTBarSet->isChecked());
     EXPECT_TRUE(V().MmFullScrnNpoint->isEnabled());
 
-    V().ObjTBarSet->trigger();  // hides the bar; the mark waits for the menu
+    V().ObjTBarSet->trigger();  // hides the bar; the mark follows it
     EXPECT_FALSE(V().ObjToolBar->isVisible());
-    EXPECT_TRUE(V().ObjTBarSet->isChecked());
+    EXPECT_FALSE(V().ObjTBarSet->isChecked());
     V().MmViewClick(V().MmView);
     EXPECT_FALSE(V().ObjTBarSet->isChecked());
     V().ObjTBarSet->trigger();
     EXPECT_TRUE(V().ObjToolBar->isVisible());
+    EXPECT_TRUE(V().ObjTBarSet->isChecked());
 
     V().StandTbarSet->trigger();
     EXPECT_FALSE(V().EditToolBar->isVisible());
+    EXPECT_FALSE(V().StandTbarSet->isChecked());
 
-    // Without page windows the full-screen items go off and the marks are left alone.
+    // Without page windows the full-screen items go off; the marks still follow the bars.
     V().ClearPrj();
     V().ObjToolBar->show();
     V().MmViewClick(V().MmView);
     EXPECT_FALSE(V().MmFullScrnNpoint->isEnabled());
-    EXPECT_FALSE(V().ObjTBarSet->isChecked());
+    EXPECT_TRUE(V().ObjTBarSet->isChecked());
 }
 
 TEST_F(CommandState, HiddenTogglesInvertTheirMark)

@@ -19,16 +19,15 @@
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "projsettings/TFrmPLCAddrMap.h"
-#include "projsettings/TKivType.h"
 #include "shell/TDocOpener.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/THelpWnd.h"
 #include "shell/TStatusPanelBar.h"
 #include "shell/TVhm.h"
-#include "shell/TVhmKivType.h"
 #include "shell/WinMain.h"
 #include "support/TPtyPair.h"
 #include "support/TestEnv.h"
+#include "support/shell/NewFromMenu.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,21 +103,6 @@ protected:
             Vhm->setGeometry(screen);
             Settle(200);
         }
-    }
-    // File > New through the new-project dialog, its first choices taken: model KIV-31S.
-    static void NewFromMenu()
-    {
-        TVhm::SelectModel = RunKivType;
-        UiSeams::SetExecHook([](QDialog& d) {
-            auto* dlg = qobject_cast<TKivType*>(&d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            d.show();
-            dlg->OkBtn->click();
-            return d.result();
-        });
-        Vhm->MmNew->trigger();
-        Settle();
     }
     static void Shot(const char* name)
     {

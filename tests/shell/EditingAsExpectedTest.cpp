@@ -1,0 +1,613 @@
+// Editing as a user expects it, on the shown main window with real mouse and key events:
+// keys go to the window that has the focus, an inspector edit keeps its page window, the
+// object limit follows undo, the tool-bar keys toggle, file dialogs remember their folders,
+// and the commands follow the page windows. These run offscreen and again under a window
+// manager ("tool_windows_under_wm").
+#include "KivObj/TKivObj.h"
+#include "KivObj/TPropBase.h"
+#include "appui/ShowMsg.h"
+#include "appui/TLangFile.h"
+#include "inspector/TDlgProp.h"
+#include "inspector/TPropGridView.h"
+#include "pages/TFrmMultiCopy.h"
+#include "pages/THmPage.h"
+#include "pages/TImagePage.h"
+#include "pages/TPageCanvas.h"
+#include "platform/AppFolders.h"
+#include "platform/IniFile.h"
+#include "platform/LangId.h"
+#include "platform/ui/TUpDown.h"
+#include "platform/ui/UiSeams.h"
+#include "shell/TFrameTreeView.h"
+#include "shell/TFrmMsgShow.h"
+#include "shell/TVhm.h"
+#include "shell/WinMain.h"
+#include "support/WaitUntil.h"
+#include "support/shell/NewFromMenu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+QByteArray RowName(const TPropBase& row)
+{
+    return QByteArray(row.Name.constData());
+}
+
+// What the user sees of the objects of every page window: kind, place and size.
+using TObjSig = std::vector<std::tuple<int, int, int, int, int>>;
+
+class EditingAsExpected : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"Kve.ini", "Loc.ini", "Folders.ini"})
+            QFile::remove(AppFolders::UserFile(QLatin1String(name)));
+        TVhm::SystemLangId = [] { return 1033; };
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Boxes << c.Text;
+            return QMessageBox::No;
+        });
+        StartUp(QString(), 0);
+        ASSERT_TRUE(WaitUntil([] { return Vhm && Vhm->isVisible(); }));
+        Settle(100);
+        // As large as the screen lets it be; without a window manager it is given the
+        // screen's free area itself.
+        Vhm->showMaximized();
+        Settle(150);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (Vhm->frameGeometry().width() < screen.width() * 9 / 10)
+            Vhm->setGeometry(screen);
+        Activate();
+    }
+    // The main window active again after a dialog, as a window manager makes it (the
+    // offscreen platform leaves no window active).
+    static void Activate()
+    {
+        Vhm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Vhm));
+        Settle(50);
+    }
+    void TearDown() override
+    {
+        TVhm::SelectModel = nullptr;
+        if (Vhm)
+            Vhm->Modified = false;
+        FreeAutoForms();
+        QCoreApplication::processEvents();
+        UiSeams::ResetHooks();
+        TVhm::SystemLangId = &LangId::SystemDefault;
+    }
+
+    // File > New through the new-project dialog with its first choices: a KIV-31S panel.
+    static void NewProject()
+    {
+        NewFromMenu();
+        ASSERT_EQ(Vhm->PgFormList.size(), 1);
+        ASSERT_TRUE(WaitUntil([] { return Vhm->ObjInspectorWindow() && Vhm->ObjInspectorWindow()->isVisible(); }));
+        UiSeams::SetExecHook(nullptr);
+        Activate();
+    }
+    static TDlgProp* Inspector() { return qobject_cast<TDlgProp*>(Vhm->ObjInspectorWindow()); }
+
+    // A click, its window made active first as a window manager does.
+    static void Click(QWidget* w, QPoint p)
+    {
+        if (QApplication::activeWindow() != w->window()) {
+            w->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        }
+        QTest::mousePress(w, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, p);
+        Settle();
+    }
+    // A key as the keyboard gives it: shortcuts first, then the focus widget, and on to
+    // its parents while none takes it.
+    static void Press(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (qEnvironmentVariableIsSet("AT_DEBUG"))
+            qWarning("key %d to %s (%s) active %s", int(key), focus ? focus->metaObject()->className() : "-",
+                     focus ? qPrintable(focus->objectName()) : "-",
+                     QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(Vhm), key, mods);
+        Settle(30);
+    }
+    // The tool's object placed at p on page (its window made active by the click), then
+    // chosen by a click on it.
+    static TKivObj* Place(THmPage* page, QAction* tool, QPoint p)
+    {
+        QWidget* canvas = page->Canvas();
+        Click(canvas, QPoint(canvas->width() - 3, canvas->height() - 3));  // the window first
+        tool->trigger();
+        const int before = page->ObjCount();
+        Click(page->Canvas(), p);
+        if (page->ObjCount() != before + 1)
+            return nullptr;
+        TKivObj* o = page->ObjList->back().get();
+        Click(page->Canvas(), QPoint(o->Left + 2, o->Top + 2));
+        return o;
+    }
+    static TObjSig Objects()
+    {
+        TObjSig sig;
+        for (THmPage* page : Vhm->PgFormList)
+            if (page->ObjList)
+                for (const auto& o : *page->ObjList)
+                    sig.emplace_back(int(o->ObjType), o->Left, o->Top, o->Width, o->Height);
+        return sig;
+    }
+    static int RowOf(const QByteArray& name)
+    {
+        const auto& rows = Inspector()->Grid().VisItems;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (RowName(*rows[i]) == name)
+                return int(i);
+        return -1;
+    }
+    // A click on the name or the value of the inspector row.
+    static void ClickRow(int row, int col)
+    {
+        TDlgProp* d = Inspector();
+        const QRect cell = d->Grid().CellRect(col, row);
+        Click(d->View(), cell.topLeft() + QPoint(6, cell.height() / 2));
+    }
+    // Typed into the inspector row and committed with Enter, as the user does.
+    static void EditRow(const QByteArray& name, const QString& text)
+    {
+        const int row = RowOf(name);
+        ASSERT_GE(row, 0) << name.constData();
+        ClickRow(row, 1);
+        QLineEdit* edit = Inspector()->EdtTxt();
+        ASSERT_FALSE(edit->isHidden()) << name.constData();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        Press(Qt::Key_Return);
+        Settle(100);
+    }
+    int Count(int msg) const { return int(Boxes.count(MsgText(msg))); }
+
+    QStringList Boxes;
+};
+
+// ---- Keys in the tool windows ------------------------------------------------------------
+
+TEST_F(EditingAsExpected, KeysInToolWindowsActThereOrNowhereAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    TKivObj* text = Place(page, Vhm->TbStTxt, QPoint(40, 30));
+    ASSERT_TRUE(text);
+    ASSERT_EQ(Inspector()->ShownObj, text);
+    Vhm->ShowMsgWindow({QStringLiteral("A finding")});
+    Settle(100);
+    ASSERT_TRUE(FrmMsgShow && FrmMsgShow->isVisible());
+    const TObjSig before = Objects();
+
+    struct TPlace {
+        const char* Name;
+        std::function<void()> Focus;
+    };
+    const std::vector<TPlace> places = {
+        {"inspector row name",
+         [] {
+             // The object chosen again: the inspector shows its rows.
+             THmPage* p = Vhm->PgFormList[0];
+             TKivObj* o = p->ObjList->front().get();
+             Click(p->Canvas(), QPoint(o->Left + 2, o->Top + 2));
+             ClickRow(RowOf("Y"), 0);
+         }},
+        {"page tree",
+         [] {
+             QTreeWidget* tree = FrameTreeView->TreeViewPage;
+             Click(tree->viewport(), tree->visualItemRect(FrameTreeView->PagesRoot()).center());
+         }},
+        {"message window", [] { Click(FrmMsgShow->MemoMsg->viewport(), QPoint(5, 5)); }},
+    };
+    const Qt::Key keys[] = {Qt::Key_Up,   Qt::Key_Down,   Qt::Key_Left,     Qt::Key_Right,
+                            Qt::Key_Delete, Qt::Key_Home, Qt::Key_End,      Qt::Key_PageUp,
+                            Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Escape};
+    for (const TPlace& place : places)
+        for (Qt::Key key : keys) {
+            const std::unique_ptr<char[]> name(QTest::toString(key));
+            SCOPED_TRACE(std::string(place.Name) + ", key " + name.get());
+            place.Focus();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            EXPECT_FALSE(Vhm->MdiArea->isAncestorOf(focus));
+            Press(key);
+            // The page in edit again (a key in the tree may have chosen the start-up screen).
+            Click(page->Canvas(), QPoint(page->Canvas()->width() - 3, page->Canvas()->height() - 3));
+            EXPECT_EQ(Objects(), before);
+            EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+            Boxes.clear();
+        }
+
+    // Up and Down move between the inspector's rows. (The page was put away and read
+    // again while the tree chose the start-up screen: its object is a new one.)
+    ASSERT_EQ(page->ObjCount(), 1);
+    text = page->ObjList->front().get();
+    Click(page->Canvas(), QPoint(text->Left + 2, text->Top + 2));
+    const int y = RowOf("Y");
+    ClickRow(y, 0);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Inspector()->Grid().Row, y + 1);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(Inspector()->Grid().Row, y - 1);
+    EXPECT_EQ(Objects(), before);
+    // The page itself still takes them.
+    Click(page->Canvas(), QPoint(text->Left + 2, text->Top + 2));
+    const int left = text->Left;
+    Press(Qt::Key_Right);
+    EXPECT_GT(text->Left, left);
+}
+
+// ---- Inspector edits with several windows open -----------------------------------------
+
+struct TWindows {
+    const char* Name;
+    int Pages;        // normal page windows open
+    bool StartScreen; // the object lies on the start-up screen
+};
+
+class InspectorEditsAsExpected : public EditingAsExpected, public ::testing::WithParamInterface<TWindows> {};
+
+TEST_P(InspectorEditsAsExpected, TheEditedWindowStaysActiveWithItsObjectAsExpected)
+{
+    const TWindows c = GetParam();
+    NewProject();
+    while (Vhm->PgFormList.size() < c.Pages) {
+        Vhm->MmAddPg->trigger();
+        Settle();
+    }
+    ASSERT_EQ(Vhm->PgFormList.size(), c.Pages);
+    QList<THmPage*> targets;
+    if (c.StartScreen) {
+        QTreeWidget* tree = FrameTreeView->TreeViewPage;
+        Click(tree->viewport(), tree->visualItemRect(FrameTreeView->StartRoot()).center());
+        Settle(100);
+        ASSERT_TRUE(FirstPage);
+        targets << FirstPage;
+    } else {
+        targets = Vhm->PgFormList;
+    }
+    for (THmPage* page : targets) {
+        SCOPED_TRACE(page->windowTitle().toStdString());
+        TKivObj* text = Place(page, Vhm->TbStTxt, QPoint(16, 16));
+        ASSERT_TRUE(text);
+        ASSERT_EQ(Inspector()->ShownObj, text);
+        struct TEdit {
+            QByteArray Row;
+            QString Value;
+        };
+        for (const TEdit& e : {TEdit{"Text", QStringLiteral("HELLO")}, TEdit{"X", QStringLiteral("30")},
+                               TEdit{"Y", QStringLiteral("20")}}) {
+            SCOPED_TRACE(e.Row.constData());
+            EditRow(e.Row, e.Value);
+            EXPECT_EQ(Vhm->MdiArea->activeSubWindow(), page);
+            EXPECT_EQ(page->CurObj, text);
+            EXPECT_EQ(page->SelList, std::vector<TKivObj*>{text});
+            EXPECT_TRUE(text->Selected);
+            EXPECT_EQ(Inspector()->ShownObj, text);
+            EXPECT_FALSE(Inspector()->Grid().VisItems.empty());
+        }
+        EXPECT_EQ(text->Left / (text->DotWidth * int(text->ObjSize)), 30);
+    }
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, InspectorEditsAsExpected,
+                         ::testing::Values(TWindows{"TwoPages", 2, false}, TWindows{"ThreePages", 3, false},
+                                           TWindows{"StartScreenAndPage", 1, true},
+                                           TWindows{"StartScreenAndTwoPages", 2, true}),
+                         [](const ::testing::TestParamInfo<TWindows>& i) { return i.param.Name; });
+
+// ---- The object limit --------------------------------------------------------------------
+
+TEST_F(EditingAsExpected, MultipleCopyUndoAndTheObjectLimitAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    TKivObj* text = Place(page, Vhm->TbStTxt, QPoint(8, 8));
+    ASSERT_TRUE(text);
+    const int limit = page->ProjectEnv().ObjNumber();
+    ASSERT_GT(limit, 2);
+    auto multiCopy = [&] {
+        UiSeams::SetExecHook([](QDialog& d) {
+            auto* dlg = qobject_cast<TFrmMultiCopy*>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d.show();
+            dlg->UD_DirH->SetPosition(12);
+            dlg->UD_DirV->SetPosition(9);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("BtnOK")), Qt::LeftButton);
+            return d.result();
+        });
+        Vhm->MmMultiCopy->trigger();
+        Settle();
+        UiSeams::SetExecHook(nullptr);
+        Activate();
+    };
+    auto undoSteps = [&] { return page->UndoList.size(); };
+
+    // To the limit: one message, one undo step.
+    size_t steps = undoSteps();
+    multiCopy();
+    EXPECT_EQ(page->ItemCount(), limit);
+    EXPECT_EQ(Count(379), 1) << Boxes.join('\n').toStdString();
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_FALSE(Vhm->TbStTxt->isEnabled());
+
+    // Undo gives back what the limit took: the tools, paste and the message.
+    Click(page->Canvas(), QPoint(text->Left + 2, text->Top + 2));
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(page->ObjCount(), 1);
+    EXPECT_TRUE(Vhm->TbStTxt->isEnabled());
+    EXPECT_EQ(page->PasteForbidden, 0);
+    // Redo takes it again, without a second message.
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(page->ItemCount(), limit);
+    EXPECT_FALSE(Vhm->TbStTxt->isEnabled());
+    EXPECT_EQ(Count(379), 1);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(page->ObjCount(), 1);
+
+    // Again: copies made, one more message, one more step.
+    Boxes.clear();
+    TKivObj* source = page->ObjList->front().get();
+    Click(page->Canvas(), QPoint(source->Left + 2, source->Top + 2));
+    steps = undoSteps();
+    multiCopy();
+    EXPECT_EQ(page->ItemCount(), limit);
+    EXPECT_EQ(Count(379), 1) << Boxes.join('\n').toStdString();
+    EXPECT_EQ(undoSteps(), steps + 1);
+
+    // At the limit nothing is added, and no step: once the message.
+    Boxes.clear();
+    const TObjSig full = Objects();
+    steps = undoSteps();
+    multiCopy();
+    EXPECT_EQ(Objects(), full);
+    EXPECT_EQ(Count(379), 1) << Boxes.join('\n').toStdString();
+    EXPECT_EQ(undoSteps(), steps);
+    // A paste there adds nothing either.
+    page->Canvas()->setFocus();
+    Press(Qt::Key_V, Qt::ControlModifier);
+    page->PopPasteClick(page);
+    EXPECT_EQ(Objects(), full);
+    EXPECT_EQ(undoSteps(), steps);
+}
+
+// ---- Tool-bar keys -----------------------------------------------------------------------
+
+TEST_F(EditingAsExpected, ToolBarKeysToggleEveryTimeAsExpected)
+{
+    NewProject();
+    const std::vector<std::tuple<Qt::Key, QToolBar*, QAction*>> rows = {
+        {Qt::Key_F1, Vhm->EditToolBar, Vhm->StandTbarSet}, {Qt::Key_F2, Vhm->ObjToolBar, Vhm->ObjTBarSet},
+        {Qt::Key_F3, Vhm->GeomToolBar, Vhm->GeomTBarSet},  {Qt::Key_F4, Vhm->PosTooBar, Vhm->PosTBarSet},
+        {Qt::Key_F5, Vhm->PostSetToolBar, Vhm->PostTBarSet}};
+    THmPage* page = Vhm->PgFormList[0];
+    Click(page->Canvas(), QPoint(100, 60));
+    for (const auto& [key, bar, mark] : rows) {
+        SCOPED_TRACE(bar->objectName().toStdString());
+        ASSERT_TRUE(bar->isVisible());
+        for (bool shown : {false, true, false, true}) {
+            Press(key, Qt::ControlModifier);
+            EXPECT_EQ(bar->isVisible(), shown);
+            EXPECT_EQ(mark->isChecked(), shown);
+        }
+    }
+}
+
+// ---- Remembered folders ------------------------------------------------------------------
+
+TEST_F(EditingAsExpected, EveryFileDialogStartsInItsKindsFolderAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    TKivObj* pic = Place(page, Vhm->TbStBmp, QPoint(20, 20));
+    ASSERT_TRUE(pic);
+    QTemporaryDir dir;
+    QImage img(8, 8, QImage::Format_Mono);
+    img.fill(0);
+    QString asked;  // the folder the last dialog started in
+    QString answer;
+    UiSeams::SetFileHook([&](const UiSeams::TFileCall& c) {
+        asked = QFileInfo(c.Dir).isDir() ? QDir(c.Dir).absolutePath() : QFileInfo(c.Dir).absolutePath();
+        return answer;
+    });
+    // Each row: a command that opens a dialog of one kind.
+    struct TKind {
+        const char* Name;
+        const char* File;
+        std::function<void()> Open;
+    };
+    const std::vector<TKind> kinds = {
+        {"page picture", "page.bmp", [] { Vhm->MmImageToFile->trigger(); }},
+        {"page as text", "page.txt", [] { Vhm->MmPage1SaveClick(Vhm->MmPage1Save); }},
+        {"picture of the tool bar", "pic.bmp",
+         [page, pic] {
+             Click(page->Canvas(), QPoint(pic->Left + 2, pic->Top + 2));
+             Vhm->TbBmpReadClick(Vhm->TbBmpRead);
+         }},
+        {"picture of the inspector", "pic.bmp",
+         [page, pic] {
+             Click(page->Canvas(), QPoint(pic->Left + 2, pic->Top + 2));
+             int row = -1;
+             const auto& rows = Inspector()->Grid().VisItems;
+             for (size_t i = 0; i < rows.size(); ++i)
+                 if (rows[i]->PropType == TPropBase::pkBmpDlg)
+                     row = int(i);
+             ASSERT_GE(row, 0);
+             const QRect cell = Inspector()->Grid().CellRect(1, row);
+             Click(Inspector()->View(), QPoint(cell.right() - 4, cell.center().y()));
+         }},
+        {"language file", "texts.lan", [] { TLangFile::WriteLanFile(Vhm, 2); }},
+    };
+    for (const TKind& k : kinds) {
+        SCOPED_TRACE(k.Name);
+        const QString folder = dir.filePath(QString::fromLatin1(k.Name).replace(' ', '_'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        answer = QDir(folder).filePath(QLatin1String(k.File));
+        if (answer.endsWith(QLatin1String(".bmp"))) {
+            ASSERT_TRUE(img.save(answer, "BMP"));
+        }
+        k.Open();
+        ASSERT_FALSE(asked.isEmpty());
+        asked.clear();
+        answer.clear();  // the second time cancelled
+        k.Open();
+        EXPECT_EQ(asked, folder);
+    }
+    // The picture dialogs share one folder.
+    answer.clear();
+    kinds[2].Open();
+    EXPECT_EQ(asked, dir.filePath(QStringLiteral("picture_of_the_inspector")));
+}
+
+// ---- Command states ------------------------------------------------------------------------
+
+TEST_F(EditingAsExpected, CommandsFollowThePageWindowsAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    TKivObj* display = Place(page, Vhm->TbVal, QPoint(20, 20));
+    ASSERT_TRUE(display);
+    EXPECT_NE(Vhm->TbFont_Box->currentIndex(), -1);
+    for (QAction* act : {Vhm->MmEle, Vhm->MmPageSet, Vhm->MmPgImageCopy})
+        EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString();
+
+    // The last page window closed: what acts on one waits for one.
+    page->close();
+    Settle();
+    ASSERT_TRUE(Vhm->PgFormList.isEmpty());
+    ASSERT_FALSE(Vhm->PgDataList.empty());
+    // The page macro with its menu, the page settings.
+    for (QAction* act : {Vhm->MmEle, Vhm->MmPageSet, Vhm->MmCopyAll, Vhm->MmPgImageCopy, Vhm->MmMultiCopy,
+                         Vhm->MmUndo, Vhm->MmSelAll})
+        EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
+    EXPECT_EQ(Vhm->TbFont_Box->currentIndex(), -1);
+
+    // A page opened again brings them back.
+    Vhm->CreatePageForm(0);
+    Settle();
+    for (QAction* act : {Vhm->MmEle, Vhm->MmPageSet, Vhm->MmPgImageCopy, Vhm->MmCopyAll})
+        EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString();
+
+    // The project closed: the font box shows nothing.
+    THmPage* again = Vhm->PgFormList[0];
+    TKivObj* o = again->ObjList->front().get();
+    Click(again->Canvas(), QPoint(o->Left + 2, o->Top + 2));
+    ASSERT_NE(Vhm->TbFont_Box->currentIndex(), -1);
+    Vhm->MmClosePrj->trigger();
+    Settle();
+    ASSERT_TRUE(Vhm->PgDataList.empty());
+    EXPECT_EQ(Vhm->TbFont_Box->currentIndex(), -1);
+    EXPECT_TRUE(Vhm->TbFont_Box->currentText().isEmpty());
+}
+
+// ---- Window sizes -------------------------------------------------------------------------
+
+// A project named on the command line (as the model conversion starts the editor on the
+// converted project) opens before the window system gives the main window its size: the
+// page window takes its whole page once the area has room, and the area's room again when
+// it shrinks, as after File > Open.
+TEST_F(EditingAsExpected, PageWindowFitsAfterACommandLineOpenAsExpected)
+{
+    NewProject();
+    QTemporaryDir dir;
+    ASSERT_TRUE(Vhm->BuildImage());
+    ASSERT_TRUE(Vhm->SavePrjFile(dir.filePath(QStringLiteral("Small"))));
+    Vhm->Modified = false;
+    Vhm->HasFileName = true;
+    Vhm->close();
+    FreeAutoForms();
+    QFile kve(AppFolders::UserFile(QStringLiteral("Kve.ini")));
+    ASSERT_TRUE(kve.open(QIODevice::WriteOnly));
+    kve.write("[Version]=150\r\n[WindowState]=0\r\n[Width]=480\r\n[Height]=420\r\n[Path]=\r\n[Files]=0\r\n");
+    kve.close();
+
+    StartUp(dir.filePath(QStringLiteral("Small.kve")), 0);
+    ASSERT_TRUE(WaitUntil([] { return Vhm && Vhm->isVisible() && !Vhm->PgFormList.isEmpty(); }));
+    Settle(200);
+    THmPage* page = Vhm->PgFormList[0];
+    QScrollArea* scroller = page->Scroller();
+    const QSize canvas = page->Canvas()->size();
+    ASSERT_GT(canvas.width(), Vhm->MdiArea->viewport()->width());  // cut at first
+    const QSize cut = page->size();
+
+    // The window system's size, as when it maximises the window it has shown.
+    Vhm->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    Settle(200);
+    ASSERT_GE(Vhm->MdiArea->viewport()->width(), canvas.width() + 20);
+    EXPECT_GT(page->width(), cut.width());
+    EXPECT_EQ(scroller->viewport()->size(), canvas);
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+
+    // Smaller again: the area's room, with a scroll bar, inside the area.
+    Vhm->resize(480, 420);
+    Settle(200);
+    EXPECT_TRUE(Vhm->MdiArea->viewport()->rect().contains(page->geometry()));
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+
+    // A window the user sized keeps the size given.
+    Vhm->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    Settle(200);
+    page->resize(200, 150);
+    Settle();
+    Vhm->resize(700, 600);
+    Settle(200);
+    EXPECT_EQ(page->size(), QSize(200, 150));
+}
+
+// ---- The text tool bar ----------------------------------------------------------------------
+
+TEST_F(EditingAsExpected, TextToolBarButtonsKeepTheirPlacesAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    QWidget* fontType = Vhm->PosTooBar->widgetForAction(Vhm->TbFontType);
+    ASSERT_TRUE(fontType);
+    auto places = [&] { return std::pair{fontType->x(), Vhm->TbMemo_UD->mapTo(Vhm->PosTooBar, QPoint()).x()}; };
+    // Nothing chosen yet: the places every kind keeps.
+    Click(page->Canvas(), QPoint(page->Canvas()->width() - 3, page->Canvas()->height() - 3));
+    const std::optional<std::pair<int, int>> first = places();
+    for (QAction* tool : {Vhm->TbStTxt, Vhm->TbStBmp, Vhm->TbMsg, Vhm->TbBtn, Vhm->TbLighter, Vhm->TbVal,
+                          Vhm->TbInputVal, Vhm->TbBit, Vhm->TbActBmp}) {
+        SCOPED_TRACE(tool->objectName().toStdString());
+        TKivObj* o = Place(page, tool, QPoint(8, 8));
+        ASSERT_TRUE(o);
+        Settle(50);
+        EXPECT_EQ(places(), *first);
+        // Deleted, nothing chosen: still in place.
+        Press(Qt::Key_Delete);
+        ASSERT_EQ(page->ObjCount(), 0);
+        EXPECT_EQ(places(), *first);
+    }
+}
+
+}
