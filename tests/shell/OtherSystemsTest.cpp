@@ -57,7 +57,20 @@ protected:
 
     QString P(const QString& name) const { return QDir(Folder).filePath(name); }
     bool Said(int n) const { return Boxes.join(u'|').contains(MsgText(n)); }
-    QStringList Files() const { return QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    void ClearFolder() const
+    {
+        for (const QString& f : QDir(Folder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(P(f));
+    }
+    // The project's files, without the lock of the editor that has it open.
+    QStringList Files() const
+    {
+        QStringList out;
+        for (const QString& f : QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            if (!TestFiles::IsLockFile(f))
+                out << f;
+        return out;
+    }
 
     // The demo project's files under other names: kve, then titles, start-up screen, recipe
     // (an empty name: none).
@@ -148,8 +161,7 @@ TEST_F(OtherSystems, TitleFilesOfEveryLineEndAndMarkOpenAndSaveUnchanged)
     };
     for (const TCase& c : cases) {
         const TCodePageScope cp(c.CodePage);
-        for (const QString& f : Files())
-            QFile::remove(P(f));
+        ClearFolder();
         PutSet(QStringLiteral("Demo.kve"), {}, QStringLiteral("Demo.kve.Sta"), QStringLiteral("Demo.rcp"));
         Put(P(QStringLiteral("Demo.Til")), c.Til);
         NewEditor();
@@ -204,8 +216,7 @@ TEST_F(OtherSystems, SideFilesOfAnyCaseOpenAndAreSavedUnderTheirNames)
         {"upper-case copy of those", "PLANT.KVE", "PLANT.KVE.TIL", "PLANT.KVE.KVE.STA", "PLANT.KVE.RCP"},
     };
     for (const TCase& c : cases) {
-        for (const QString& f : Files())
-            QFile::remove(P(f));
+        ClearFolder();
         PutSet(c.Kve, c.Til, c.Sta, c.Rcp);
         const QStringList before = Files();
         const QByteArray til = Bytes(P(c.Til)), sta = Bytes(P(c.Sta)), rcp = Bytes(P(c.Rcp));
