@@ -20,6 +20,7 @@
 #include "pages/THmPage.h"
 #include "pages/TInspectorSeam.h"
 #include "platform/AppFolders.h"
+#include "platform/ui/StillLook.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QApplication>
@@ -693,6 +694,9 @@ bool TDlgProp::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && isFloating())
         FormActivate();
+    // The title looks the same in an inactive window when the palette does.
+    if (StillLook::IsActivation(e) && StillLook::SameActive(*this))
+        return StillLook::Unpainted({this}, [&] { return QDockWidget::event(e); });
     return QDockWidget::event(e);
 }
 
