@@ -913,12 +913,13 @@ void THmPage::ObjNumberCheck(QObject*)
         return;
     const TPageEnv env = ProjectEnv();
     const int total = ItemCount();
+    bool tell = false;
     if (total >= env.ObjNumber()) {
         if (LimitMsgArmed) {
             if (LimitBatchDepth > 0)
                 LimitMsgDue = true;
             else
-                ShowMsg(379);
+                tell = true;
             PasteForbidden = 1;
             LimitMsgArmed = 0;
         }
@@ -936,4 +937,7 @@ void THmPage::ObjNumberCheck(QObject*)
             if (o->ObjType == 14 || o->ObjType == 15)
                 curve = true;
     FHost->ObjToolsAllowed(PasteForbidden != 0, curve);
+    // The tools are off before the box comes: its closing leaves the window as it stands.
+    if (tell)
+        ShowMsg(379);
 }
