@@ -65,7 +65,7 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
     setWidget(FPages);
     FPages->installEventFilter(this);
     FGrid.SetDefaultColWidth(NameColDefault);
-    FGrid.OnInvalidate = [this] { FView->update(); };
+    FGrid.OnInvalidate = [this] { FView->Refresh(); };
     FEdtTxt = new QLineEdit(FView);
     FEdtTxt->setObjectName(QStringLiteral("EdtTxt"));
     FEdtTxt->setFrame(false);
@@ -420,7 +420,7 @@ void TDlgProp::FormResize()
     } else if (!FChoiceList->isHidden()) {
         FChoiceList->setGeometry(cw[0] + 1, FChoiceList->y(), cw[1], FChoiceList->height());
     }
-    FView->update();
+    FView->Refresh();
 }
 
 void TDlgProp::SyncScroll()
