@@ -9,9 +9,11 @@
 #include "pages/TPageCanvas.h"
 #include "pages/TPgListFrm.h"
 #include "shell/TFrameTreeView.h"
+#include "shell/TStatusPanelBar.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QTimer>
@@ -191,4 +193,40 @@ TEST_F(RepaintsOnlyChanged, AClickPaintsTheInspectorRowsWhoseTextChanged)
     }
     EXPECT_GT(changed, 0);
     EXPECT_LT(changed, int(after.size()) / 2);
+}
+
+// The pointer moving over the page sets the position panel alone; an object's text that
+// needs no more room than its panel has leaves the panels where they are, a longer one
+// widens its panel and moves those after it.
+TEST_F(RepaintsOnlyChanged, APointerMovePaintsThePositionPanelAlone)
+{
+    TStatusPanelBar& bar = *Main().VhmStaBar;
+    TPageCanvas* canvas = HmPage->Canvas();
+    QTest::mouseMove(canvas, QPoint(100, 60));
+    Settle();
+    TPaints paints;
+    for (int i = 0; i < bar.PanelCount(); ++i)
+        paints.Watch(bar.Panel(i), QString::number(i));
+    for (const QPoint at : {QPoint(120, 60), QPoint(180, 90), QPoint(8, 8), QPoint(300, 200)}) {
+        QTest::mouseMove(canvas, at);
+        Settle();
+    }
+    EXPECT_FALSE(paints.Parts[QStringLiteral("0")].isEmpty());
+    for (int i = 1; i < bar.PanelCount(); ++i)
+        EXPECT_TRUE(paints.Parts[QString::number(i)].isEmpty()) << "panel " << i;
+
+    const QString wide = QStringLiteral("Numeric display (400, 200) 120 x 40 and some more");
+    bar.SetPanelText(1, wide);
+    Settle();
+    const int after = bar.Panel(2)->x();
+    EXPECT_GE(bar.Panel(1)->width(), bar.Panel(1)->fontMetrics().horizontalAdvance(wide));
+    paints.Parts.clear();
+    bar.SetPanelText(1, QStringLiteral("Lamp (8, 8)"));
+    Settle();
+    EXPECT_EQ(bar.Panel(2)->x(), after);
+    for (int i : {0, 2, 3, 4})
+        EXPECT_TRUE(paints.Parts[QString::number(i)].isEmpty()) << "panel " << i;
+    bar.SetPanelText(1, wide + wide);
+    EXPECT_GE(bar.Panel(1)->width(), bar.Panel(1)->fontMetrics().horizontalAdvance(wide + wide));
+    EXPECT_EQ(bar.Panel(2)->x(), bar.Panel(1)->x() + bar.Panel(1)->width());
 }
