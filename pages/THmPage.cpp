@@ -330,7 +330,16 @@ void THmPage::FormDeactivate(QObject* Sender)
     const bool stored = FHost && FHost->Modified() && !FUnreadable && FHost->PageEntry(PageNo);
     if (stored && CompilePage() < 0)
         return;  // the objects stay: they are all that holds the page's edits
-    DrawThumbnail();
+    // Every edit marks the project modified, and the page's block is compiled anew above: the
+    // same block means the same objects.
+    const PgDataStr* entry = FHost && !FUnreadable ? FHost->PageEntry(PageNo) : nullptr;
+    TThumbOf now{entry ? entry->PgData : QByteArray(), ClientSize(), FHost && FHost->GridShown(), 0};
+    if (now.Block.isEmpty() || now.Block != FThumbOf.Block || now.Size != FThumbOf.Size
+        || now.Grid != FThumbOf.Grid || Thumbnail.cacheKey() != FThumbOf.Picture) {
+        DrawThumbnail();
+        now.Picture = Thumbnail.cacheKey();
+        FThumbOf = now;
+    }
     FreePageObjs();
 }
 
