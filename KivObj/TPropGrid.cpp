@@ -424,14 +424,65 @@ void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect,
     }
 }
 
-void TPropGrid::Paint(QPainter& p, const QSize& view) const
+TPropGrid::TRowLook TPropGrid::RowLook(int row) const
 {
-    p.fillRect(QRect(QPoint(0, 0), view), Qt::white);
+    TRowLook look;
+    if (Row < 0 || Col < 0 || Row >= RowCount || row < 0 || row >= RowCount || row >= int(VisItems.size())
+        || !VisItems[size_t(row)])
+        return look;
+    const TPropBase& item = *VisItems[size_t(row)];
+    look.Name = item.WideName.isEmpty() ? AnsiToWideNew(item.Name) : item.WideName;
+    look.Text = item.GetText();
+    look.Kind = item.PropType;
+    look.Level = item.Level;
+    look.Child = item.Parent != nullptr;
+    if (const auto* group = dynamic_cast<const TPropParent*>(&item))
+        look.Open = group->Open != 0;
+    look.Current = row == Row;
+    if (look.Current) {
+        look.Held = BtnDown;
+        if (const auto* v = dynamic_cast<const TPropVal*>(&item))
+            look.Up = v->UpPressed != 0;
+        else if (const auto* m = dynamic_cast<const TPropTxtMultiLine*>(&item))
+            look.Up = m->UpPressed != 0;
+    }
+    if (item.PropType == TPropBase::pkComboBmp) {
+        bool fromList = false;
+        look.Picture = PictureOf(item, !look.Current, &fromList).cacheKey();
+        look.Listed = fromList;
+    }
+    return look;
+}
+
+TPropGrid::TGridLook TPropGrid::GridLook() const
+{
+    return {ColWidths[0], ColWidths[1], TopRow, DefaultRowHeight, GridLineWidth, FixedColor.rgba(), Font};
+}
+
+QRect TPropGrid::RowRect(int place, int width) const
+{
     const int step = DefaultRowHeight + GridLineWidth;
+    return QRect(0, place * step, width, step);
+}
+
+int TPropGrid::Places(int height) const
+{
+    const int step = DefaultRowHeight + GridLineWidth;
+    return step > 0 ? (std::max(height, 0) + step - 1) / step : 0;
+}
+
+void TPropGrid::Paint(QPainter& p, const QSize& view, const QRect& part) const
+{
+    const int step = DefaultRowHeight + GridLineWidth;
+    const QRect all(QPoint(0, 0), view);
+    const QRect shown = part.isNull() ? all : part & all;
+    p.fillRect(shown, Qt::white);
     for (int row = std::max(TopRow, 0); row < RowCount; ++row) {
         const int y = (row - TopRow) * step;
-        if (y >= view.height())
+        if (y >= view.height() || y > shown.bottom())
             break;
+        if (y + step <= shown.top())
+            continue;
         for (int c = 0; c < ColCount; ++c) {
             const QRect cr = CellRect(c, row);
             DrawCell(p, c, row, cr);

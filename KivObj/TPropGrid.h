@@ -67,8 +67,35 @@ public:
     // Cell rectangles in grid pixels, rows counted from TopRow; right and bottom exclusive.
     QRect CellRect(int col, int row) const;
     void DrawCell(QPainter& p, int col, int row, const QRect& rect) const;
-    // Draws the cells and grid lines that fit in a view of the given size.
-    void Paint(QPainter& p, const QSize& view) const;
+    // Draws the cells and grid lines that fit in a view of the given size; with a part
+    // given, only the rows that reach into it.
+    void Paint(QPainter& p, const QSize& view, const QRect& part = {}) const;
+
+    // What a row's two cells show, compared to know the rows to paint again: its name, its
+    // value, their kind and indent, the current row's edit look and a picture.
+    struct TRowLook {
+        QString Name, Text;
+        int Kind = -1;  // none: a white row below the last
+        int Level = 0;
+        bool Child = false, Open = false, Current = false, Held = false, Up = false, Listed = false;
+        qint64 Picture = 0;
+        bool operator==(const TRowLook&) const = default;
+    };
+    TRowLook RowLook(int row) const;
+    // What every row's look depends on besides its own: the columns, the first row shown,
+    // the row height, the colours and the font.
+    struct TGridLook {
+        int Names = 0, Values = 0, TopRow = 0, RowHeight = 0, Line = 0;
+        QRgb Fixed = 0;
+        QFont Font;
+        bool operator==(const TGridLook&) const = default;
+    };
+    TGridLook GridLook() const;
+    // The view's rectangle of the row shown in the given place from the top (both columns
+    // and the grid lines below and beside them).
+    QRect RowRect(int place, int width) const;
+    // How many places from the top a view of that height shows, the last one cut or not.
+    int Places(int height) const;
     void Invalidate();
 
 private:

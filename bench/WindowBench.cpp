@@ -50,6 +50,7 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <set>
+#include <tuple>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -350,11 +351,17 @@ bool MainActive()
     return QApplication::activeWindow() == Vhm;
 }
 
+// What a measured round times: the action until its box is up (or the round's end when
+// none comes), or the box's closing until the window is idle again.
+enum class TPart { Open, Close };
+
 // Every message box that comes up in a measured round: counted (message 379 apart) once
-// it has painted, the round's timing stopped there; then closed by the Enter key.
+// it has painted, the round's timing stopped there (or started, when the closing is
+// timed); then closed by the Enter key.
 struct TBoxWatch : QObject {
     benchmark::State* Timed = nullptr;
-    bool Paused = false;
+    TPart Part = TPart::Open;
+    bool Up1 = false;  // the round's first box is up
     int Limit = 0, Other = 0;
 
     bool eventFilter(QObject* o, QEvent* e) override
@@ -376,11 +383,16 @@ struct TBoxWatch : QObject {
     {
         // Boxes of the steps around the measured rounds are closed, not counted.
         if (Timed) {
-            if (!Paused) {
-                Timed->PauseTiming();
+            if (!Up1) {
+                if (Part == TPart::Open) {
+                    Timed->PauseTiming();
+                } else {
+                    Timed->ResumeTiming();
+                    Watch = true;
+                }
                 CALLGRIND_TOGGLE_COLLECT;
             }
-            Paused = true;
+            Up1 = true;
             ++(box.text() == MsgText(379) ? Limit : Other);
         }
         // The user's Enter on its default button; a box that did not take it is closed.
@@ -399,14 +411,27 @@ struct TBoxWatch : QObject {
     Settle();
 }
 
+// After a box closed: the window manager gives the activation back to the main window a
+// moment later (offscreen nothing does, and under a loaded window manager now and then
+// no window takes it: then it is asked for), and the window takes what that brings.
+[[gnu::noinline]] bool UserBoxClosed()
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        (void)QTest::qWaitFor([] { return QApplication::activeWindow() == Vhm; }, 1000);
+    const bool ok = MainActive();
+    Settle();
+    return ok;
+}
+
 // While a user benchmark runs: real message boxes, watched; the main window active, as
 // after the user's first click on it (the focus moves only inside the active window).
 class TUserWay {
 public:
-    explicit TUserWay(benchmark::State& state) : FState(state)
+    explicit TUserWay(benchmark::State& state, TPart part = TPart::Open) : FState(state), FPart(part)
     {
         UiSeams::SetMsgBoxHook({});
         qApp->installEventFilter(&FBoxes);
+        FBoxes.Part = part;
         Ok = MainActive();
         state.SetLabel(QGuiApplication::platformName().toStdString());
     }
@@ -421,19 +446,32 @@ public:
     TUserWay(const TUserWay&) = delete;
     TUserWay& operator=(const TUserWay&) = delete;
 
-    // One measured round: action and the events it posted; the timing stops when a box is
-    // up, and starts again once the round has settled.
+    // One measured round: the action and the events it posted, timed until a box is up;
+    // or, timing the closing, from the box being up until the window is idle again.
     void Round(const std::function<void()>& action)
     {
         FBoxes.Timed = &FState;
-        FBoxes.Paused = false;
-        CALLGRIND_TOGGLE_COLLECT;
-        UserRound(action);
-        FBoxes.Timed = nullptr;
-        if (FBoxes.Paused)
-            FState.ResumeTiming();
+        FBoxes.Up1 = false;
+        if (FPart == TPart::Close)
+            FState.PauseTiming();
         else
             CALLGRIND_TOGGLE_COLLECT;
+        UserRound(action);
+        FBoxes.Timed = nullptr;
+        if (FPart == TPart::Open) {
+            if (FBoxes.Up1)
+                FState.ResumeTiming();
+            else
+                CALLGRIND_TOGGLE_COLLECT;
+            return;
+        }
+        if (FBoxes.Up1) {
+            Ok = UserBoxClosed() && Ok;
+            Watch = false;
+            CALLGRIND_TOGGLE_COLLECT;
+        } else {
+            FState.ResumeTiming();
+        }
     }
     // Outside the measured rounds, with the main window active again.
     template <class TAction>
@@ -458,6 +496,7 @@ public:
 
 private:
     benchmark::State& FState;
+    const TPart FPart;
     TBoxWatch FBoxes;
 };
 
@@ -509,14 +548,15 @@ bool Shows(int page)
 }
 
 // Pages never opened before, one per round, chosen in the tree: full pages (255 objects,
-// each bringing message 379, timed until it is up) or the smaller ones behind them.
-void BM_UserPageFirstVisit(benchmark::State& state)
+// each bringing message 379, timed until it is up, or its closing timed) or the smaller
+// ones behind them.
+void BM_UserPageFirstVisit(benchmark::State& state, TPart part)
 {
     TWindow* w = Window();
     if (!w)
         return Fail(state, "the project did not open");
     const bool full = state.range(0) != 0;
-    TUserWay user(state);
+    TUserWay user(state, part);
     if (!user.Ok)
         return Fail(state, "the main window did not become active");
     int next = full ? FullPages - 1 : Pages - 1, wrong = 0;
@@ -580,13 +620,13 @@ void BM_UserPageChoose(benchmark::State& state)
 }
 
 // Ctrl+V of every object of another page into a page emptied by Ctrl+A and Delete, until
-// the box of message 379 (the page is full) is up.
-void BM_UserPaste(benchmark::State& state)
+// the box of message 379 (the page is full) is up, or from then until the window is idle.
+void BM_UserPaste(benchmark::State& state, TPart part)
 {
     TWindow* w = Window();
     if (!w)
         return Fail(state, "the project did not open");
-    TUserWay user(state);
+    TUserWay user(state, part);
     if (!user.Ok)
         return Fail(state, "the main window did not become active");
     UserChoose(*w, 11);
@@ -597,7 +637,8 @@ void BM_UserPaste(benchmark::State& state)
     THmPage* page = HmPage;
     canvas = page->Canvas();
     int pasted = 0, wrong = 0;
-    Watch = true;
+    // Timing the closing, the paints of the closing are counted.
+    Watch = part == TPart::Open;
     for (auto _ : state) {
         // A click on the page (it takes the focus), Ctrl+A and Delete.
         user.Aside([&] {
@@ -638,7 +679,8 @@ void BM_UserPaste(benchmark::State& state)
 }
 
 // A click on one object of a full page and one on another, in turn, each selecting its
-// object alone and showing it in the inspector.
+// object alone and showing it in the inspector; each click comes to a window that has
+// been idle, as the user's do.
 void BM_UserSelect(benchmark::State& state)
 {
     TWindow* w = Window();
@@ -673,6 +715,7 @@ void BM_UserSelect(benchmark::State& state)
     for (auto _ : state) {
         const size_t k = size_t(turn++ % 2);
         const char* before = last();
+        user.Aside([] {});
         user.Round([&] { UserActionSelect(canvas, at[k]); });
         wrong += page->SelList.size() != 1 || page->CurObj != target[k];
         snapshots += last() != before;
@@ -784,25 +827,41 @@ int main(int argc, char** argv)
     // choices run before the edits, on a project not yet modified.
     // KIV_WINDOWBENCH_ITERATIONS fixes the runs of each (for a profile).
     const int runs = qEnvironmentVariableIntValue("KIV_WINDOWBENCH_ITERATIONS");
-    const std::pair<const char*, void (*)(benchmark::State&)> marks[] = {
-        {"BM_WindowListingFirst", BM_WindowListingFirst}, {"BM_UserPageFirstVisit", BM_UserPageFirstVisit},
-        {"BM_WindowPageSwitch", BM_WindowPageSwitch},     {"BM_UserPageChoose", BM_UserPageChoose},
-        {"BM_WindowPaste", BM_WindowPaste},               {"BM_UserPaste", BM_UserPaste},
-        {"BM_WindowSelect", BM_WindowSelect},             {"BM_UserSelect", BM_UserSelect},
-        {"BM_WindowListing", BM_WindowListing},           {"BM_WindowCompileAll", BM_WindowCompileAll}};
-    for (const auto& [name, fn] : marks) {
+    // The actions that bring a box have a second figure, ":close": the box's closing until
+    // the window is idle again.
+    auto part = [](void (*fn)(benchmark::State&, TPart), TPart p) {
+        return std::function<void(benchmark::State&)>([fn, p](benchmark::State& s) { fn(s, p); });
+    };
+    const std::tuple<const char*, std::function<void(benchmark::State&)>, bool> marks[] = {
+        {"BM_WindowListingFirst", BM_WindowListingFirst, false},
+        {"BM_UserPageFirstVisit", part(BM_UserPageFirstVisit, TPart::Open), false},
+        {"BM_UserPageFirstVisit:close", part(BM_UserPageFirstVisit, TPart::Close), false},
+        {"BM_WindowPageSwitch", BM_WindowPageSwitch, false},
+        {"BM_UserPageChoose", BM_UserPageChoose, false},
+        {"BM_WindowPaste", BM_WindowPaste, false},
+        {"BM_UserPaste", part(BM_UserPaste, TPart::Open), false},
+        {"BM_UserPaste:close", part(BM_UserPaste, TPart::Close), false},
+        {"BM_WindowSelect", BM_WindowSelect, false},
+        {"BM_UserSelect", BM_UserSelect, false},
+        {"BM_WindowListing", BM_WindowListing, true},
+        {"BM_WindowCompileAll", BM_WindowCompileAll, true}};
+    for (const auto& [name, fn, five] : marks) {
         auto* b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
-        if (QByteArray(name).startsWith("BM_User"))
+        const QByteArray id(name);
+        if (id.startsWith("BM_User"))
             b->MeasureProcessCPUTime();
-        if (fn == BM_UserPageFirstVisit) {
-            // As many rounds as there are pages never opened, of each kind.
-            b->ArgName("full")->Arg(1)->Arg(0);
+        if (id.startsWith("BM_UserPageFirstVisit")) {
+            // As many rounds as there are pages never opened, of each kind; only full pages
+            // bring a box.
+            b->ArgName("full")->Arg(1);
+            if (!id.endsWith(":close"))
+                b->Arg(0);
             b->Iterations(5);
         } else if (runs > 0) {
             b->Iterations(runs);
-        } else if (fn == BM_WindowListingFirst) {
+        } else if (id == "BM_WindowListingFirst") {
             b->Iterations(1);
-        } else if (fn == BM_WindowListing || fn == BM_WindowCompileAll) {
+        } else if (five) {
             b->Iterations(5);
         }
     }

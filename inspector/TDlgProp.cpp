@@ -20,6 +20,7 @@
 #include "pages/THmPage.h"
 #include "pages/TInspectorSeam.h"
 #include "platform/AppFolders.h"
+#include "platform/ui/StillLook.h"
 #include "platform/ui/TFileDlg.h"
 #include "platform/ui/UiSeams.h"
 
@@ -65,7 +66,7 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
     setWidget(FPages);
     FPages->installEventFilter(this);
     FGrid.SetDefaultColWidth(NameColDefault);
-    FGrid.OnInvalidate = [this] { FView->update(); };
+    FGrid.OnInvalidate = [this] { FView->Refresh(); };
     FEdtTxt = new QLineEdit(FView);
     FEdtTxt->setObjectName(QStringLiteral("EdtTxt"));
     FEdtTxt->setFrame(false);
@@ -439,7 +440,7 @@ void TDlgProp::FormResize()
     } else if (!FChoiceList->isHidden()) {
         FChoiceList->setGeometry(cw[0] + 1, FChoiceList->y(), cw[1], FChoiceList->height());
     }
-    FView->update();
+    FView->Refresh();
 }
 
 void TDlgProp::SyncScroll()
@@ -764,6 +765,9 @@ bool TDlgProp::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && isFloating())
         FormActivate();
+    // The title looks the same in an inactive window when the palette does.
+    if (StillLook::IsActivation(e) && StillLook::SameActive(*this))
+        return StillLook::Unpainted({this}, [&] { return QDockWidget::event(e); });
     return QDockWidget::event(e);
 }
 

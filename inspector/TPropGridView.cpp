@@ -3,6 +3,7 @@
 #include "inspector/TDlgProp.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -18,12 +19,49 @@ TPropGridView::TPropGridView(TDlgProp& dlg, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPropGridView::paintEvent(QPaintEvent*)
+void TPropGridView::paintEvent(QPaintEvent* e)
 {
+    TPropGrid& grid = FDlg.Grid();
     QPainter p(this);
     p.setFont(font());
-    FDlg.Grid().Font = font();
-    FDlg.Grid().Paint(p, size());
+    grid.Font = font();
+    const QRect part = e->rect();
+    grid.Paint(p, size(), part);
+    const TPropGrid::TGridLook look = grid.GridLook();
+    if (look != FShownGrid) {
+        FShownGrid = look;
+        FShown.clear();
+    }
+    const int places = grid.Places(height());
+    FShown.resize(size_t(places));
+    for (int i = 0; i < places; ++i)
+        if (e->region().contains(grid.RowRect(i, width()) & rect()))
+            FShown[size_t(i)] = grid.RowLook(grid.TopRow + i);
+}
+
+void TPropGridView::Refresh()
+{
+    if (FRefreshDue)
+        return;
+    FRefreshDue = true;
+    QMetaObject::invokeMethod(this, &TPropGridView::PaintChanged, Qt::QueuedConnection);
+}
+
+void TPropGridView::PaintChanged()
+{
+    FRefreshDue = false;
+    // A grid shown again paints whole.
+    if (!isVisible())
+        return;
+    TPropGrid& grid = FDlg.Grid();
+    grid.Font = font();
+    if (grid.GridLook() != FShownGrid) {
+        update();
+        return;
+    }
+    for (size_t i = 0; i < FShown.size(); ++i)
+        if (!FShown[i] || *FShown[i] != grid.RowLook(grid.TopRow + int(i)))
+            update(grid.RowRect(int(i), width()));
 }
 
 void TPropGridView::mousePressEvent(QMouseEvent* e)

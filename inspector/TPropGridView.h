@@ -1,5 +1,10 @@
 #pragma once
+#include "KivObj/TPropGrid.h"
+
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 class TDlgProp;
 
@@ -9,6 +14,10 @@ class TPropGridView final : public QWidget {
     Q_OBJECT
 public:
     TPropGridView(TDlgProp& dlg, QWidget* parent);
+
+    // The grid changed: the rows whose look changed are painted again once the change is
+    // done (the inspector empties and refills the grid for each object), the others not.
+    void Refresh();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -21,5 +30,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void PaintChanged();
+
     TDlgProp& FDlg;
+    bool FRefreshDue = false;
+    // What each place from the top showed when it was last painted whole; none where it was
+    // not, and none at all once the grid's own look changed.
+    TPropGrid::TGridLook FShownGrid;
+    std::vector<std::optional<TPropGrid::TRowLook>> FShown;
 };

@@ -348,7 +348,16 @@ void THmPage::FormDeactivate(QObject* Sender)
     const bool stored = FHost && FHost->Modified() && !FUnreadable && FHost->PageEntry(PageNo);
     if (stored && CompilePage() < 0)
         return;  // the objects stay: they are all that holds the page's edits
-    DrawThumbnail();
+    // Every edit marks the project modified, and the page's block is compiled anew above: the
+    // same block means the same objects.
+    const PgDataStr* entry = FHost && !FUnreadable ? FHost->PageEntry(PageNo) : nullptr;
+    TThumbOf now{entry ? entry->PgData : QByteArray(), ClientSize(), FHost && FHost->GridShown(), 0};
+    if (now.Block.isEmpty() || now.Block != FThumbOf.Block || now.Size != FThumbOf.Size
+        || now.Grid != FThumbOf.Grid || Thumbnail.cacheKey() != FThumbOf.Picture) {
+        DrawThumbnail();
+        now.Picture = Thumbnail.cacheKey();
+        FThumbOf = now;
+    }
     FreePageObjs();
 }
 
@@ -931,12 +940,13 @@ void THmPage::ObjNumberCheck(QObject*)
         return;
     const TPageEnv env = ProjectEnv();
     const int total = ItemCount();
+    bool tell = false;
     if (total >= env.ObjNumber()) {
         if (LimitMsgArmed) {
             if (LimitBatchDepth > 0)
                 LimitMsgDue = true;
             else
-                ShowMsg(379);
+                tell = true;
             PasteForbidden = 1;
             LimitMsgArmed = 0;
         }
@@ -954,4 +964,7 @@ void THmPage::ObjNumberCheck(QObject*)
             if (o->ObjType == 14 || o->ObjType == 15)
                 curve = true;
     FHost->ObjToolsAllowed(PasteForbidden != 0, curve);
+    // The tools are off before the box comes: its closing leaves the window as it stands.
+    if (tell)
+        ShowMsg(379);
 }

@@ -352,5 +352,14 @@ protected:
     bool FUnreadable = false;
     int FMovedIn = 0;          // objects of the running decode moved onto the page
     std::unique_ptr<TRecReader> FReader;  // kept loaded while the window lives
+    // What the thumbnail was drawn from: the page's block, its size and grid, and the
+    // picture made. A page left as it was read (the same block, nothing else set anew) keeps it.
+    struct TThumbOf {
+        QByteArray Block;
+        QSize Size;
+        bool Grid = false;
+        qint64 Picture = 0;
+    };
+    TThumbOf FThumbOf;
     const TKivObj* FStatusObj = nullptr;  // the object the status bar names; compared, never read
 };

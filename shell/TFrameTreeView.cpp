@@ -9,6 +9,7 @@
 #include "pages/TPageLabel.h"
 #include "pages/TPgListFrm.h"
 #include "platform/IniFile.h"
+#include "platform/ui/StillLook.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TFrmEdit.h"
 #include "shell/TToolWinPlace.h"
@@ -55,6 +56,15 @@ protected:
     void focusOutEvent(QFocusEvent* event) override
     {
         Unpainted([&] { QTreeWidget::focusOutEvent(event); });
+    }
+
+    // The rows look the same in an inactive window when the palette does: the view's repaint
+    // of every row at its window's activation change is left out then.
+    bool viewportEvent(QEvent* event) override
+    {
+        if (StillLook::IsActivation(event) && StillLook::SameActive(*viewport()))
+            return false;
+        return QTreeWidget::viewportEvent(event);
     }
 
 private:
@@ -450,6 +460,14 @@ void TFrameTreeView::DockRight()
     // The release of the press that maximised the window is not the page's.
     if (THmPage* page = EditedWindow())
         page->IgnoreMouse = 1;
+}
+
+bool TFrameTreeView::event(QEvent* event)
+{
+    // The title looks the same in an inactive window when the palette does.
+    if (StillLook::IsActivation(event) && StillLook::SameActive(*this))
+        return StillLook::Unpainted({this}, [&] { return QDockWidget::event(event); });
+    return QDockWidget::event(event);
 }
 
 void TFrameTreeView::changeEvent(QEvent* event)

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLabel>
 
+#include <algorithm>
+
 TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, QWidget* parent)
     : QStatusBar(parent)
 {
@@ -44,11 +46,14 @@ int TStatusPanelBar::Need(int i) const
 void TStatusPanelBar::Relayout(int measured)
 {
     // A text is measured when it changes, not every text at every change: the object and
-    // pointer panels change at every click and move of the mouse.
+    // pointer panels change at every click and move of the mouse. A panel measured alone
+    // keeps the room it had.
     FNeeds.resize(FPanels.size());
     for (int i = 0; i < FPanels.size(); ++i)
-        if (measured < 0 || i == measured)
+        if (measured < 0)
             FNeeds[i] = Need(i);
+        else if (i == measured)
+            FNeeds[i] = std::max(FNeeds[i], Need(i));
     int left = 0;
     for (int i = 0; i < FPanels.size(); ++i) {
         // Wide panels give up what their text does not use; none is narrower than its text.
@@ -99,11 +104,13 @@ void TStatusPanelBar::SetPanelText(int i, const QString& text)
     if (!p || p->text() == text)
         return;
     p->setText(text);
-    // A hidden bar (the link's, written at every frame) is measured when it shows.
-    if (isVisible())
-        Relayout(i);
-    else
+    // A hidden bar (the link's, written at every frame) is measured when it shows. A text
+    // that needs no more room than the panel has is set alone: the panels stay where they
+    // are (a panel keeps the room its texts took) and nothing else is painted again.
+    if (!isVisible())
         FStale = true;
+    else if (Need(i) > p->width())
+        Relayout(i);
 }
 
 void TStatusPanelBar::ClearPanels()

@@ -16,8 +16,9 @@ public:
     void SetPanelText(int i, const QString& text);
     void ClearPanels();
 
-    // A panel is as wide as its text needs, at least its designed width up to 100 pixels;
-    // a narrower window cuts the last ones off rather than growing to fit them.
+    // A panel is as wide as its texts needed since the panels were last laid out whole (a
+    // font change, or all cleared), at least its designed width up to 100 pixels; a
+    // narrower window cuts the last ones off rather than growing to fit them.
     QSize minimumSizeHint() const override;
 
 protected:
@@ -32,6 +33,6 @@ private:
 
     QList<QLabel*> FPanels;
     QList<int> FWidths;  // designed widths
-    QList<int> FNeeds;   // what each panel's text needs, as last measured
+    QList<int> FNeeds;   // the most each panel's texts needed since all were measured
     bool FStale = false; // texts set while hidden, not yet laid out
 };

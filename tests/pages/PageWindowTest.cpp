@@ -258,3 +258,44 @@ TEST_F(PageTest, TheThumbnailShowsTheGridWhenZoomedIn)
     pageB->FormActivate(pageB);
     EXPECT_EQ(QColor(pageA->Thumbnail.pixel(0, 0)), QColor(Qt::white));
 }
+
+// A page left as it was read keeps the thumbnail drawn when it was left before; one whose
+// objects changed is drawn anew and shows the change, at each turn of a sequence.
+TEST_F(PageTest, APageLeftAsItWasReadKeepsItsThumbnail)
+{
+    const int a = AddPage(FullPage());
+    THmPage* pageA = OpenPage(a);
+    THmPage* pageB = OpenPage(AddPage({}));
+    // The black pixels where the unit symbol lies (the grid's dots among them).
+    auto black = [&] {
+        const QImage symbol = pageA->Thumbnail.copy(30 * 4, 20 * 4, 14 * 4, 10 * 4);
+        int n = 0;
+        for (int y = 0; y < symbol.height(); ++y)
+            for (int x = 0; x < symbol.width(); ++x)
+                n += QColor(symbol.pixel(x, y)) == QColor(Qt::black);
+        return n;
+    };
+    auto visit = [&] {
+        pageA->FormActivate(pageA);
+        pageB->FormActivate(pageB);
+        return pageA->Thumbnail.cacheKey();
+    };
+    const qint64 read = visit();
+    const int shown = black();
+    EXPECT_EQ(visit(), read);
+    // Modified, the page is compiled as it is left: once in today's form, then to the same block.
+    Main().Modified = true;
+    const qint64 compiled = visit();
+    EXPECT_EQ(black(), shown);
+    EXPECT_EQ(visit(), compiled);
+    // Its objects deleted: the page's block changes and the thumbnail with it.
+    pageA->FormActivate(pageA);
+    Main().MmSelAllClick(&Main());
+    quint16 del = 46;
+    pageA->FormKeyDown(del, 0);
+    ASSERT_EQ(pageA->ObjCount(), 0);
+    const qint64 emptied = visit();
+    EXPECT_NE(emptied, compiled);
+    EXPECT_LT(black(), shown);
+    EXPECT_EQ(visit(), emptied);
+}

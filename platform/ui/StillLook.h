@@ -1,0 +1,50 @@
+#pragma once
+#include <QEvent>
+#include <QPalette>
+#include <QVarLengthArray>
+#include <QWidget>
+
+#include <initializer_list>
+
+// Some of the toolkit's handlers repaint a widget whole when its window's activation or the
+// focus changes, though the widget may look the same either way. These run such a handler
+// without those repaints; the caller asks for what does change.
+namespace StillLook {
+
+// The events a window's activation change sends to each of its widgets.
+inline bool IsActivation(const QEvent* e)
+{
+    return e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate;
+}
+
+// A widget drawn from its palette looks the same in an active window as in an inactive one
+// when the palette's two groups are the same.
+inline bool SameActive(const QWidget& w)
+{
+    return w.palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+
+// Runs step with the repaints it asks of the widgets dropped (their children are not
+// concerned). Each widget keeps its own state of updates.
+template <class TStep>
+auto Unpainted(std::initializer_list<QWidget*> widgets, TStep&& step)
+{
+    struct TRestore {
+        std::initializer_list<QWidget*> Widgets;
+        QVarLengthArray<bool, 4> Was;
+        ~TRestore()
+        {
+            qsizetype i = 0;
+            for (QWidget* w : Widgets)
+                w->setAttribute(Qt::WA_UpdatesDisabled, Was[i++]);
+        }
+    } restore{widgets, {}};
+    for (QWidget* w : widgets) {
+        restore.Was.append(w->testAttribute(Qt::WA_UpdatesDisabled));
+        // Not setUpdatesEnabled: turning them on again repaints the widget whole.
+        w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    return step();
+}
+
+}
