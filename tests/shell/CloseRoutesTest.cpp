@@ -56,7 +56,7 @@ protected:
         UiSeams::ResetHooks();
         TVhm::SystemLangId = &LangId::SystemDefault;
     }
-    static QString Demo() { return TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"); }
+    static QString Demo() { return TestEnv::ProjectCopy(QStringLiteral("Demo.kve")); }
     static void Start()
     {
         StartUp(Demo(), 0);

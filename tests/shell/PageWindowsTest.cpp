@@ -197,7 +197,7 @@ TEST_F(PageWindows, NewAddedAndZoomedPagesFitTheirWindows)
 // The demo project: an object of page 0 selected, then page 1 opened from the page tree.
 TEST_F(PageWindows, PageSwitchByTheTreeShowsTheNewPagesState)
 {
-    Start(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"));
+    Start(TestEnv::ProjectCopy(QStringLiteral("Demo.kve")));
     ASSERT_FALSE(Vhm->PgDataList.empty());
     ASSERT_GE(Vhm->PgDataList.size(), 2u);
     if (!Vhm->MmTreeView->isChecked())
@@ -341,7 +341,7 @@ TEST_F(PageWindows, AProjectOpenedOverAnotherHasItsToolWindowsAsNewOnes)
         {"tree floating, inspector off", "[TreeViewPage]\nVisible=1\nLocation=1\nLeft=900\nTop=60\n"
                                          "Width=240\nHeight=500\n[ObjInspector]\nVisible=0\nLocation=0\n"},
     };
-    const QString other = TestEnv::DataDir() + QStringLiteral("/shell/projects/Old140.kve");
+    const QString other = TestEnv::ProjectCopy(QStringLiteral("Old140.kve"));
     // The language file gives the main window and its tool windows a face of its own; a
     // floating window does not take it from the main window by itself.
     const QFont appFont = QApplication::font();
@@ -354,7 +354,7 @@ TEST_F(PageWindows, AProjectOpenedOverAnotherHasItsToolWindowsAsNewOnes)
             ASSERT_TRUE(loc.open(QIODevice::WriteOnly));
             loc.write(c.Loc);
         }
-        Start(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"));
+        Start(TestEnv::ProjectCopy(QStringLiteral("Demo.kve")));
         QPointer<QDockWidget> tree = Vhm->PageTreeWindow();
         QPointer<QDockWidget> inspector = Vhm->ObjInspectorWindow();
         ASSERT_TRUE(tree);
@@ -415,7 +415,7 @@ TEST_F(PageWindows, AProjectOpenedOverAnotherHasItsToolWindowsAsNewOnes)
         ASSERT_TRUE(loc.open(QIODevice::WriteOnly));
         loc.write(cases[3].Loc);
     }
-    Start(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"));
+    Start(TestEnv::ProjectCopy(QStringLiteral("Demo.kve")));
     ASSERT_TRUE(Vhm->PageTreeWindow() && Vhm->ObjInspectorWindow());
     ASSERT_TRUE(Vhm->PageTreeWindow()->isFloating());
     Vhm->SaveDockLayout();
@@ -453,7 +453,7 @@ TEST_F(PageWindows, ARefusedFileLeavesTheToolWindowsOfTheOpenProject)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("KIV");
     }
-    Start(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"));
+    Start(TestEnv::ProjectCopy(QStringLiteral("Demo.kve")));
     ASSERT_TRUE(Vhm->PageTreeWindow() && Vhm->ObjInspectorWindow());
     TKivObj* picked = ClickFirstObject();
     ASSERT_TRUE(picked);
@@ -497,8 +497,8 @@ QStringList CommandStates()
 // object selected was open before or none.
 TEST_F(PageWindows, AnOpenSetsEveryCommandWhateverWasOpenBefore)
 {
-    const QString other = TestEnv::DataDir() + QStringLiteral("/shell/projects/Old140.kve");
-    Start(TestEnv::DataDir() + QStringLiteral("/shell/projects/Demo.kve"));
+    const QString other = TestEnv::ProjectCopy(QStringLiteral("Old140.kve"));
+    Start(TestEnv::ProjectCopy(QStringLiteral("Demo.kve")));
     ASSERT_TRUE(ClickFirstObject());
     EXPECT_TRUE(Vhm->TbDel->isEnabled());
     Vhm->AddRecentFile(other);

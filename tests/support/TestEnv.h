@@ -10,6 +10,10 @@ QString UserDir();    // this test process's private user folder (XDG_CONFIG_HOM
 // Copies the demo project (Demo.kve and its side files) of the tests' data into folder;
 // false when a file could not be copied.
 bool CopyDemo(const QString& folder);
+// A copy of a project of the tests' data (the .kve and every side file named after it) in a
+// folder of this process, and the copy's .kve: an editor marks a project it opens with a
+// lock beside it, which another test process opening the same data file would see.
+QString ProjectCopy(const QString& kveName);
 
 // The size of the offscreen screen, 800 x 600 unless a test program asks for another from
 // a static initializer (the screen is made when the application starts).
