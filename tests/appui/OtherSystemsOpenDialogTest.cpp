@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -27,8 +28,11 @@ TEST(OtherSystemsOpenDialog, ANameTypedWithoutItsExtensionOpensTheProjectFile)
         edit->setText(QStringLiteral("Kve0"));
         typed = true;
         static_cast<QDialog*>(dlg)->accept();  // as Enter in the name field does
-        // Where the dialog refused the name it stays up: closed here so the test ends.
-        QTimer::singleShot(0, [dlg] {
+        // Where the dialog refused the name it stays up: closed here so the test ends. Once
+        // it took the name it is gone, and whatever is modal then belongs to a later test.
+        QTimer::singleShot(0, [dlg = QPointer<QFileDialog>(dlg)] {
+            if (!dlg)
+                return;
             if (auto* box = QApplication::activeModalWidget(); box && box != dlg)
                 box->close();
             if (dlg->isVisible())
