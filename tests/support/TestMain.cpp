@@ -48,18 +48,23 @@ QByteArray OffscreenPlatform(const QString& dir)
 }
 
 // Each test starts with an empty user folder: the settings, window places, recent files and
-// copies a test before it left are gone, whichever order the tests run in.
+// copies a test before it left are gone, whichever order the tests run in. The documents
+// folder the desktop names there is the process's own too: new projects go there, and an
+// editor locks what it opens, so test processes running side by side must not share it.
 class TFreshUserFolder final : public ::testing::EmptyTestEventListener {
 public:
-    explicit TFreshUserFolder(QString dir) : FDir(std::move(dir)) {}
+    TFreshUserFolder(QString dir, QString documents) : FDir(std::move(dir)), FDocuments(std::move(documents)) {}
     void OnTestStart(const ::testing::TestInfo&) override
     {
         QDir(FDir).removeRecursively();
         QDir().mkpath(FDir);
+        QFile dirs(FDir + QStringLiteral("/user-dirs.dirs"));
+        if (dirs.open(QIODevice::WriteOnly))
+            dirs.write("XDG_DOCUMENTS_DIR=\"" + FDocuments.toLocal8Bit() + "\"\n");
     }
 
 private:
-    QString FDir;
+    QString FDir, FDocuments;
 };
 }
 
@@ -82,6 +87,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KivEditor"));
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new TFreshUserFolder(configDir));
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new TFreshUserFolder(configDir, userDir.path() + QStringLiteral("/Documents")));
     return RUN_ALL_TESTS();
 }
