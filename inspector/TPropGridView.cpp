@@ -25,8 +25,8 @@ void TPropGridView::paintEvent(QPaintEvent* e)
     QPainter p(this);
     p.setFont(font());
     grid.Font = font();
-    const QRect part = e->rect();
-    grid.Paint(p, size(), part);
+    // Only the rows in the region asked for: those between two changed rows are not drawn.
+    grid.Paint(p, size(), e->region());
     const TPropGrid::TGridLook look = grid.GridLook();
     if (look != FShownGrid) {
         FShownGrid = look;
