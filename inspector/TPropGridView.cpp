@@ -17,6 +17,13 @@ TPropGridView::TPropGridView(TDlgProp& dlg, QWidget* parent)
     setAutoFillBackground(false);
     // The grid paints every pixel of itself: the inspector's frames under it need no paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    FBar = new QScrollBar(Qt::Vertical, this);
+    FBar->hide();
+}
+
+int TPropGridView::GridWidth() const
+{
+    return width() - (FBar->isHidden() ? 0 : FBar->width());
 }
 
 void TPropGridView::paintEvent(QPaintEvent* e)
@@ -26,7 +33,8 @@ void TPropGridView::paintEvent(QPaintEvent* e)
     p.setFont(font());
     grid.Font = font();
     // Only the rows in the region asked for: those between two changed rows are not drawn.
-    grid.Paint(p, size(), e->region());
+    const QSize shown(GridWidth(), height());
+    grid.Paint(p, shown, e->region());
     const TPropGrid::TGridLook look = grid.GridLook();
     if (look != FShownGrid) {
         FShownGrid = look;
@@ -35,7 +43,7 @@ void TPropGridView::paintEvent(QPaintEvent* e)
     const int places = grid.Places(height());
     FShown.resize(size_t(places));
     for (int i = 0; i < places; ++i)
-        if (e->region().contains(grid.RowRect(i, width()) & rect()))
+        if (e->region().contains(grid.RowRect(i, shown.width()) & QRect(QPoint(0, 0), shown)))
             FShown[size_t(i)] = grid.RowLook(grid.TopRow + i);
 }
 
@@ -55,13 +63,14 @@ void TPropGridView::PaintChanged()
         return;
     TPropGrid& grid = FDlg.Grid();
     grid.Font = font();
+    const int width = GridWidth();
     if (grid.GridLook() != FShownGrid) {
-        update();
+        update(0, 0, width, height());
         return;
     }
     for (size_t i = 0; i < FShown.size(); ++i)
         if (!FShown[i] || *FShown[i] != grid.RowLook(grid.TopRow + int(i)))
-            update(grid.RowRect(int(i), width()));
+            update(grid.RowRect(int(i), width));
 }
 
 void TPropGridView::mousePressEvent(QMouseEvent* e)
@@ -88,12 +97,13 @@ void TPropGridView::keyPressEvent(QKeyEvent* e)
 
 void TPropGridView::wheelEvent(QWheelEvent* e)
 {
-    if (auto* bar = parentWidget()->findChild<QScrollBar*>())
-        bar->setValue(bar->value() - e->angleDelta().y() / 40);
+    FBar->setValue(FBar->value() - e->angleDelta().y() / 40);
 }
 
 void TPropGridView::resizeEvent(QResizeEvent*)
 {
+    const int bar = FBar->sizeHint().width();
+    FBar->setGeometry(width() - bar, 0, bar, height());
     FDlg.FormResize();
 }
 
