@@ -306,3 +306,29 @@ TEST_F(RepaintsOnlyChanged, AClickOnAnotherKindLaysOutAndPaintsNothingAroundTheG
     }
     EXPECT_EQ(layouts.Count, 0);
 }
+
+// A status panel draws its texts as a label draws them, pixel for pixel: a text as the
+// pointer and the objects give it, one with "&", one cut at the panel's end, and a text
+// shown before again.
+TEST_F(RepaintsOnlyChanged, StatusPanelsDrawTheirTextsAsALabelDoes)
+{
+    QLabel* panel = Main().VhmStaBar->Panel(1);
+    ASSERT_NE(panel, nullptr);
+    QLabel label;
+    label.setFrameShape(panel->frameShape());
+    label.setFrameShadow(panel->frameShadow());
+    label.setFont(panel->font());
+    label.setPalette(panel->palette());
+    const QString lamp = QStringLiteral("Lamp (8, 8) [W=16, H=16]");
+    for (const QString& text : {lamp, QStringLiteral("B&utton[Set ON] (72, 24) [W=40, H=16]"),
+                                QStringLiteral("X: 92 , Y: 118"), QStringLiteral("Numeric display (400, 200) cut"), lamp}) {
+        Main().VhmStaBar->SetPanelText(1, text);
+        if (text.endsWith(QStringLiteral("cut")))
+            panel->resize(panel->fontMetrics().horizontalAdvance(text) / 2, panel->height());
+        label.setText(text);
+        label.resize(panel->size());
+        EXPECT_EQ(panel->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  label.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << text.toStdString();
+    }
+}
