@@ -7,6 +7,52 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+namespace {
+
+// The grid's scroll bar, drawn once for each look it takes and copied at later paints: it
+// shows again whenever an object with more rows than fit follows one with fewer. Held or
+// under the pointer, it draws itself as a scroll bar does.
+class TGridBar final : public QScrollBar {
+public:
+    TGridBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (isSliderDown() || underMouse())
+            return QScrollBar::paintEvent(e);
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_All;
+        const TLook look{opt.rect.size(), opt.minimum, opt.maximum, opt.sliderPosition, opt.pageStep,
+                         opt.singleStep, int(opt.state), opt.palette.cacheKey(), style()};
+        if (!(look == FShownLook) || FShown.isNull()) {
+            FShown = QImage(opt.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            FShown.fill(Qt::transparent);
+            QPainter q(&FShown);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &q, this);
+            FShownLook = look;
+        }
+        QPainter p(this);
+        p.drawImage(0, 0, FShown);
+    }
+
+private:
+    struct TLook {
+        QSize Size;
+        int Min = 0, Max = 0, Position = 0, Page = 0, Step = 0, State = 0;
+        qint64 Palette = 0;
+        const QStyle* Style = nullptr;
+        bool operator==(const TLook&) const = default;
+    };
+    TLook FShownLook;
+    QImage FShown;
+};
+
+}
 
 TPropGridView::TPropGridView(TDlgProp& dlg, QWidget* parent)
     : QWidget(parent), FDlg(dlg)
@@ -17,7 +63,7 @@ TPropGridView::TPropGridView(TDlgProp& dlg, QWidget* parent)
     setAutoFillBackground(false);
     // The grid paints every pixel of itself: the inspector's frames under it need no paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    FBar = new QScrollBar(Qt::Vertical, this);
+    FBar = new TGridBar(this);
     FBar->hide();
 }
 

@@ -332,3 +332,31 @@ TEST_F(RepaintsOnlyChanged, StatusPanelsDrawTheirTextsAsALabelDoes)
             << text.toStdString();
     }
 }
+
+// The inspector's scroll bar draws as a scroll bar draws itself, pixel for pixel, at each
+// place of its handle and again at a place it showed before.
+TEST_F(RepaintsOnlyChanged, TheInspectorsScrollBarDrawsAsAScrollBarDoes)
+{
+    Frm->ShowPage(3);
+    auto* inspector = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
+    ASSERT_NE(inspector, nullptr);
+    QScrollBar* bar = inspector->View()->Bar();
+    // The inspector lower than the rows of either object: the bar shows.
+    Main().resizeDocks({inspector}, {120}, Qt::Vertical);
+    Settle();
+    Click(*HmPage->ObjList->front());
+    ASSERT_TRUE(bar->isVisible());
+    QScrollBar plain(Qt::Vertical, inspector->View());
+    plain.setGeometry(bar->geometry());
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setPageStep(bar->pageStep());
+    plain.show();
+    for (int value : {0, bar->maximum() / 2, bar->maximum(), 0}) {
+        bar->setValue(value);
+        plain.setValue(value);
+        Settle();
+        EXPECT_EQ(bar->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  plain.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << value;
+    }
+}
