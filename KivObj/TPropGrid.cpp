@@ -473,21 +473,87 @@ int TPropGrid::Places(int height) const
 
 void TPropGrid::Paint(QPainter& p, const QSize& view, const QRect& part) const
 {
-    const int step = DefaultRowHeight + GridLineWidth;
     const QRect all(QPoint(0, 0), view);
-    const QRect shown = part.isNull() ? all : part & all;
-    p.fillRect(shown, Qt::white);
-    for (int row = std::max(TopRow, 0); row < RowCount; ++row) {
+    Paint(p, view, QRegion(part.isNull() ? all : part & all));
+}
+
+const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRect& cell) const
+{
+    const TCellsOf of{FixedColor.rgba(), GridLineWidth, Font, format};
+    if (!(of == FCellsOf)) {
+        FCells.clear();
+        FCells.setMaxCost(1 << 20);  // pixels
+        FCellsOf = of;
+    }
+    // A cell is keyed by what it shows: the name cell by the name's look, the value cell by
+    // the value's.
+    TCellKey key{col, cell.width(), cell.height(), RowLook(row)};
+    TRowLook& look = key.Look;
+    if (col == 0) {
+        look.Text.clear();
+        look.Held = look.Up = look.Listed = false;
+        look.Picture = 0;
+    } else {
+        look.Name.clear();
+        look.Level = 0;
+        look.Child = look.Open = false;
+    }
+    if (const QImage* kept = FCells.object(key))
+        return kept;
+    const int line = GridLineWidth;
+    auto image = std::make_unique<QImage>(cell.width() + line, cell.height() + line, format);
+    image->fill(Qt::white);
+    {
+        QPainter q(image.get());
+        DrawCell(q, col, row, QRect(QPoint(0, 0), cell.size()));
+        q.fillRect(QRect(cell.width(), 0, line, cell.height() + line), GridLine);
+        q.fillRect(QRect(0, cell.height(), cell.width() + line, line), GridLine);
+    }
+    // Every pixel is opaque: copied as it is, not blended.
+    if (format == QImage::Format_ARGB32_Premultiplied)
+        image->reinterpretAsFormat(QImage::Format_RGB32);
+    const QImage* made = image.get();
+    return FCells.insert(key, image.release(), qsizetype(made->width()) * made->height()) ? made : nullptr;
+}
+
+void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part) const
+{
+    const int step = DefaultRowHeight + GridLineWidth;
+    const QRegion shown = part & QRect(QPoint(0, 0), view);
+    // Cells are kept in the device's own format (a widget's: one whose texts are blended as
+    // on the screen), so a kept cell is the same pixels as one drawn in place.
+    const QPaintDevice* device = p.device();
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    if (device && device->devType() == QInternal::Image)
+        format = static_cast<const QImage*>(device)->format();
+    const bool keep = device && device->devicePixelRatio() == 1 && step > 0 && ColWidths[0] > 0
+                      && ColWidths[1] > 0
+                      && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                          || format == QImage::Format_ARGB32_Premultiplied);
+    int rows = 0;
+    for (int row = std::max(TopRow, 0); row < RowCount; ++row, ++rows) {
         const int y = (row - TopRow) * step;
-        if (y >= view.height() || y > shown.bottom())
+        if (y >= view.height())
             break;
-        if (y + step <= shown.top())
+        if (!shown.intersects(QRect(0, y, view.width(), step)))
             continue;
         for (int c = 0; c < ColCount; ++c) {
             const QRect cr = CellRect(c, row);
+            const QRect area(cr.left(), cr.top(), cr.width() + GridLineWidth, step);
+            if (!shown.intersects(area))
+                continue;
+            if (const QImage* kept = keep ? Cell(format, c, row, cr) : nullptr) {
+                p.drawImage(area.topLeft(), *kept);
+                continue;
+            }
+            p.fillRect(area, Qt::white);
             DrawCell(p, c, row, cr);
             p.fillRect(QRect(cr.right() + 1, cr.top(), GridLineWidth, step), GridLine);
             p.fillRect(QRect(cr.left(), cr.bottom() + 1, cr.width() + GridLineWidth, GridLineWidth), GridLine);
         }
     }
+    // White where no row is: below the last and right of the columns.
+    const QRect cells(0, 0, CellRect(ColCount - 1, 0).right() + 1 + GridLineWidth, rows * step);
+    for (const QRect& r : shown - cells)
+        p.fillRect(r, Qt::white);
 }

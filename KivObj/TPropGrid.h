@@ -1,10 +1,13 @@
 #pragma once
 #include "KivObj/TPropBase.h"
 
+#include <QCache>
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QStaticText>
 #include <functional>
 #include <memory>
@@ -70,6 +73,7 @@ public:
     // Draws the cells and grid lines that fit in a view of the given size; with a part
     // given, only the rows that reach into it.
     void Paint(QPainter& p, const QSize& view, const QRect& part = {}) const;
+    void Paint(QPainter& p, const QSize& view, const QRegion& part) const;
 
     // What a row's two cells show, compared to know the rows to paint again: its name, its
     // value, their kind and indent, the current row's edit look and a picture.
@@ -106,6 +110,31 @@ private:
     };
     mutable QHash<QString, TShaped> FShaped;
     mutable QFont FShapedFont;
+    // A cell as drawn (with its grid lines right and below), kept while the grid's colour,
+    // lines and font stay: the rows of one object after another repeat most names and many
+    // values, and a kept cell is copied rather than drawn and its text blended again.
+    struct TCellKey {
+        int Col = 0, Width = 0, Height = 0;
+        TRowLook Look;
+        bool operator==(const TCellKey&) const = default;
+        friend size_t qHash(const TCellKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.Col, k.Width, k.Height, k.Look.Name, k.Look.Text, k.Look.Kind, k.Look.Level,
+                              k.Look.Picture)
+                ^ size_t(k.Look.Child | k.Look.Open << 1 | k.Look.Current << 2 | k.Look.Held << 3 | k.Look.Up << 4
+                         | k.Look.Listed << 5);
+        }
+    };
+    struct TCellsOf {
+        QRgb Fixed = 0;
+        int Line = 0;
+        QFont Font;
+        QImage::Format Format = QImage::Format_Invalid;
+        bool operator==(const TCellsOf&) const = default;
+    };
+    mutable QCache<TCellKey, QImage> FCells;
+    mutable TCellsOf FCellsOf;
+    const QImage* Cell(QImage::Format format, int col, int row, const QRect& cell) const;
 
     void Text(QPainter& p, const QRect& r, const QString& s, const QColor* ground) const;
     void DrawName(QPainter& p, const TPropBase& item, const QRect& r) const;

@@ -84,6 +84,8 @@ int MakeProject(const QString& file)
     }
     vhm->EditMode = 3;
     vhm->SaveDlg.FileName = file;
+    // Save writes the project into its folder: the one given here.
+    vhm->OpenDlg.InitialDir = QFileInfo(file).absolutePath();
     vhm->HasFileName = true;
     vhm->Modified = true;
     vhm->TbSaveClick(vhm);

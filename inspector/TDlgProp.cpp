@@ -59,9 +59,8 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     FView = new TPropGridView(*this, tab);
-    FScroll = new QScrollBar(Qt::Vertical, tab);
+    FScroll = FView->Bar();
     lay->addWidget(FView, 1);
-    lay->addWidget(FScroll);
     FPages->addTab(tab, QStringLiteral("Property"));
     setWidget(FPages);
     FPages->installEventFilter(this);
@@ -281,13 +280,14 @@ void TDlgProp::FormShow(THmPage* page)
     FGrid.TopRow = 0;
     DownRow = 0;
     FView->setVisible(true);
-    // Room for the longest name and the longest value beside it (and a scroll bar). The
-    // room only grows while one object follows another: a smaller need would lay out the
-    // whole main window again at every click, though the column keeps its width.
-    if (const int need = NameColWidth() + ValueColWidth() + 22; need > FView->minimumWidth())
+    SyncScroll();
+    // Room for the longest name and the longest value beside it, and the scroll bar while
+    // it shows. The room only grows while one object follows another: a smaller need would
+    // lay out the whole main window again at every click, though the column keeps its width.
+    const int bar = FScroll->isHidden() ? 0 : FScroll->sizeHint().width();
+    if (const int need = NameColWidth() + ValueColWidth() + 22 + bar; need > FView->minimumWidth())
         FView->setMinimumWidth(need);
     FormResize();
-    SyncScroll();
 }
 
 TPropTypeRows::TEnv TDlgProp::RowsEnv() const
@@ -410,7 +410,7 @@ void TDlgProp::FormResize()
 {
     if (FGrid.VisItems.empty() && FGrid.RowCount == 0)
         return;
-    const int w = FView->width(), h = FView->height();
+    const int w = FView->GridWidth(), h = FView->height();
     const bool fits = (FGrid.DefaultRowHeight + 1) * FGrid.RowCount + 1 < h - 2;
     const int reserve = fits ? 7 : 22, half = fits ? 3 : 12;
     int* cw = FGrid.ColWidths;
@@ -448,7 +448,11 @@ void TDlgProp::SyncScroll()
     const int perPage = std::max(1, FView->height() / (FGrid.DefaultRowHeight + FGrid.GridLineWidth));
     FScroll->setRange(0, std::max(0, FGrid.RowCount - perPage));
     FScroll->setPageStep(perPage);
-    FScroll->setVisible(FGrid.RowCount > perPage);
+    // The rows' width follows the bar.
+    if (const bool need = FGrid.RowCount > perPage; FScroll->isHidden() == need) {
+        FScroll->setVisible(need);
+        FormResize();
+    }
 }
 
 void TDlgProp::GridScrolled(int topRow)

@@ -7,6 +7,52 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+namespace {
+
+// The grid's scroll bar, drawn once for each look it takes and copied at later paints: it
+// shows again whenever an object with more rows than fit follows one with fewer. Held or
+// under the pointer, it draws itself as a scroll bar does.
+class TGridBar final : public QScrollBar {
+public:
+    TGridBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (isSliderDown() || underMouse())
+            return QScrollBar::paintEvent(e);
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_All;
+        const TLook look{opt.rect.size(), opt.minimum, opt.maximum, opt.sliderPosition, opt.pageStep,
+                         opt.singleStep, int(opt.state), opt.palette.cacheKey(), style()};
+        if (!(look == FShownLook) || FShown.isNull()) {
+            FShown = QImage(opt.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            FShown.fill(Qt::transparent);
+            QPainter q(&FShown);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &q, this);
+            FShownLook = look;
+        }
+        QPainter p(this);
+        p.drawImage(0, 0, FShown);
+    }
+
+private:
+    struct TLook {
+        QSize Size;
+        int Min = 0, Max = 0, Position = 0, Page = 0, Step = 0, State = 0;
+        qint64 Palette = 0;
+        const QStyle* Style = nullptr;
+        bool operator==(const TLook&) const = default;
+    };
+    TLook FShownLook;
+    QImage FShown;
+};
+
+}
 
 TPropGridView::TPropGridView(TDlgProp& dlg, QWidget* parent)
     : QWidget(parent), FDlg(dlg)
@@ -17,6 +63,13 @@ TPropGridView::TPropGridView(TDlgProp& dlg, QWidget* parent)
     setAutoFillBackground(false);
     // The grid paints every pixel of itself: the inspector's frames under it need no paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    FBar = new TGridBar(this);
+    FBar->hide();
+}
+
+int TPropGridView::GridWidth() const
+{
+    return width() - (FBar->isHidden() ? 0 : FBar->width());
 }
 
 void TPropGridView::paintEvent(QPaintEvent* e)
@@ -25,8 +78,9 @@ void TPropGridView::paintEvent(QPaintEvent* e)
     QPainter p(this);
     p.setFont(font());
     grid.Font = font();
-    const QRect part = e->rect();
-    grid.Paint(p, size(), part);
+    // Only the rows in the region asked for: those between two changed rows are not drawn.
+    const QSize shown(GridWidth(), height());
+    grid.Paint(p, shown, e->region());
     const TPropGrid::TGridLook look = grid.GridLook();
     if (look != FShownGrid) {
         FShownGrid = look;
@@ -35,7 +89,7 @@ void TPropGridView::paintEvent(QPaintEvent* e)
     const int places = grid.Places(height());
     FShown.resize(size_t(places));
     for (int i = 0; i < places; ++i)
-        if (e->region().contains(grid.RowRect(i, width()) & rect()))
+        if (e->region().contains(grid.RowRect(i, shown.width()) & QRect(QPoint(0, 0), shown)))
             FShown[size_t(i)] = grid.RowLook(grid.TopRow + i);
 }
 
@@ -55,13 +109,14 @@ void TPropGridView::PaintChanged()
         return;
     TPropGrid& grid = FDlg.Grid();
     grid.Font = font();
+    const int width = GridWidth();
     if (grid.GridLook() != FShownGrid) {
-        update();
+        update(0, 0, width, height());
         return;
     }
     for (size_t i = 0; i < FShown.size(); ++i)
         if (!FShown[i] || *FShown[i] != grid.RowLook(grid.TopRow + int(i)))
-            update(grid.RowRect(int(i), width()));
+            update(grid.RowRect(int(i), width));
 }
 
 void TPropGridView::mousePressEvent(QMouseEvent* e)
@@ -88,12 +143,13 @@ void TPropGridView::keyPressEvent(QKeyEvent* e)
 
 void TPropGridView::wheelEvent(QWheelEvent* e)
 {
-    if (auto* bar = parentWidget()->findChild<QScrollBar*>())
-        bar->setValue(bar->value() - e->angleDelta().y() / 40);
+    FBar->setValue(FBar->value() - e->angleDelta().y() / 40);
 }
 
 void TPropGridView::resizeEvent(QResizeEvent*)
 {
+    const int bar = FBar->sizeHint().width();
+    FBar->setGeometry(width() - bar, 0, bar, height());
     FDlg.FormResize();
 }
 

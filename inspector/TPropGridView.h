@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+class QScrollBar;
 class TDlgProp;
 
 // The Object Inspector's grid on screen: paints the grid and hands mouse, keys and the
@@ -18,6 +19,11 @@ public:
     // The grid changed: the rows whose look changed are painted again once the change is
     // done (the inspector empties and refills the grid for each object), the others not.
     void Refresh();
+    // The grid's scroll bar lies over the view's right edge while it shows: showing or
+    // hiding it lays out nothing but the grid (it needs no room of the inspector's).
+    QScrollBar* Bar() const { return FBar; }
+    // The width the grid's rows take: the view's, less the scroll bar while it shows.
+    int GridWidth() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -33,6 +39,7 @@ private:
     void PaintChanged();
 
     TDlgProp& FDlg;
+    QScrollBar* FBar = nullptr;
     bool FRefreshDue = false;
     // What each place from the top showed when it was last painted whole; none where it was
     // not, and none at all once the grid's own look changed.

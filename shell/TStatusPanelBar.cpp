@@ -1,9 +1,70 @@
 #include "shell/TStatusPanelBar.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyleOption>
 
 #include <algorithm>
+
+namespace {
+
+// A panel that lays each of its texts out once and draws it again from that: the pointer's
+// and the object's panels are painted at every move and click, often with a text they
+// showed before, and a label shapes its text anew at every paint. Other texts than one plain
+// line at the left are drawn as a label draws them.
+class TPanel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QString s = text();
+        if (s.isEmpty() || !isEnabled() || !pixmap().isNull() || wordWrap() || indent() >= 0
+            || alignment() != (Qt::AlignLeft | Qt::AlignVCenter) || layoutDirection() != Qt::LeftToRight
+            || textFormat() == Qt::RichText || textFormat() == Qt::MarkdownText
+            || (textFormat() == Qt::AutoText && Qt::mightBeRichText(s))
+            || std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator; })
+            || s.isRightToLeft())
+            return QLabel::paintEvent(e);
+        QPainter p(this);
+        drawFrame(&p);
+        // The place a label gives its text: inside the frame and margin, half an "x" in.
+        const int m = margin();
+        QRect r = contentsRect().adjusted(m, m, -m, -m);
+        if (const int in = fontMetrics().horizontalAdvance(u'x') / 2 - m; frameWidth() && in > 0)
+            r.setLeft(r.left() + in);
+        // A bound keeps the pointer's positions from gathering without end.
+        if (font() != FShapedFont || FShaped.size() > 64) {
+            FShaped.clear();
+            FShapedFont = font();
+        }
+        auto shaped = FShaped.find(s);
+        if (shaped == FShaped.end()) {
+            QStaticText text(s);
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), font());
+            shaped = FShaped.insert(s, text);
+        }
+        const QSizeF size = shaped->size();
+        QStyleOption opt;
+        opt.initFrom(this);
+        p.setPen(QPen(opt.palette.brush(foregroundRole()), p.pen().widthF()));
+        // Cut at the panel's text place where it reaches past it, as a label does.
+        if (size.width() > r.width() || size.height() > r.height())
+            p.setClipRect(r, Qt::IntersectClip);
+        p.drawStaticText(QPointF(r.x(), r.y() + (r.height() - size.height()) / 2), *shaped);
+    }
+
+private:
+    QHash<QString, QStaticText> FShaped;
+    QFont FShapedFont;
+};
+
+}
 
 TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, QWidget* parent)
     : QStatusBar(parent)
@@ -19,7 +80,7 @@ TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, 
     strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     FWidths = widths;
     for (int i = 0; i < widths.size(); ++i) {
-        auto* panel = new QLabel(strip);
+        auto* panel = new TPanel(strip);
         panel->setObjectName(name + QStringLiteral(".Panels[%1]").arg(i));
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);

@@ -759,6 +759,10 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         TbMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->addWidget(TbMemo);
         TbMemo_UD = upDown(QStringLiteral("TbMemo_UD"));
+        // The group is as large as its widgets need: the line chooser showing or hiding at
+        // a click on another object lays out the group alone while its size stays (not the
+        // tool bar and the whole main window with it).
+        box->setSizeConstraint(QLayout::SetFixedSize);
         // Its room is kept while hidden: the buttons beside it stay under the pointer when
         // it appears for a static text.
         QSizePolicy keep = TbMemo_UD->sizePolicy();

@@ -492,9 +492,10 @@ public:
     void ObjToolsAllowed(bool pasteForbidden, bool curveOnPage);
     void EditMenuRefresh(THmPage& page);
     void PgSetMenuRefresh(THmPage& page);
-    void ObjToolSet(THmPage& page, TKivObj* obj);
+    // fresh: a new selection's, whose text and picture modes start from neither chosen.
+    void ObjToolSet(THmPage& page, TKivObj* obj, bool fresh = false);
     void FontBoxSet(TKivObj* obj);
-    void PosToolBarSet(TKivObj* obj);
+    void PosToolBarSet(TKivObj* obj, bool fresh = false);
     void PosToolBarEnable(bool enable);
     // Opens the print settings dialog with its print scope (3 every normal page, 1 the
     // start-up page); the printing dialogs register it. None: the print commands only
@@ -946,6 +947,9 @@ private:
     void StepPage(int step);
     QList<QAction*> PosButtons(bool horizontal) const;
     void SetMemoText(const QString& text);
+    // While the commands follow a selection, the text box takes the last text set then.
+    bool FMemoHeld = false;
+    std::optional<QString> FMemoDue;
     void PlaceInObj(bool horizontal, quint8 v);
     void StateControlsEnable(bool enable);
 };

@@ -122,14 +122,18 @@ void TVhm::EditMenuRefresh(THmPage& page)
 
     const size_t selected = page.SelList.size();
     const bool edits = pages && selected > 0;
+    THmPage* edited = EditedPage();
     // Every action is set once, to the state the selection gives it: one that stays on does
     // not go off and on again (each change redraws the menus and tool bars that show it).
+    // One object chosen sets the state box and the text and picture modes itself (below).
     page.PopSelAll->setEnabled(page.ObjCount() > 0);
-    {
-        const QSignalBlocker block(TbState_Box);
-        TbState_Box->setCurrentIndex(-1);
+    if (selected != 1) {
+        {
+            const QSignalBlocker block(TbState_Box);
+            TbState_Box->setCurrentIndex(-1);
+        }
+        StateControlsEnable(false);
     }
-    StateControlsEnable(false);
     for (QAction* act : zOrder)
         act->setEnabled(pages && selected == 1);
     for (QAction* act : delCutCopy + steps)
@@ -157,22 +161,28 @@ void TVhm::EditMenuRefresh(THmPage& page)
         const QSignalBlocker block(TbFont_Box);
         TbFont_Box->setCurrentIndex(-1);
     }
-    TbText->setChecked(false);
-    TbBmp->setChecked(false);
-    SetMemoText(QString());
-    THmPage* edited = EditedPage();
-    if (!(selected == 1 && edited && edited->SelList.size() == 1))
+    const bool posBar = selected == 1 && edited && edited->SelList.size() == 1;
+    if (!posBar) {
+        TbText->setChecked(false);
+        TbBmp->setChecked(false);
         PosToolBarEnable(false);
+    }
+    // The text box shows the last text the selection gives it, set once.
+    FMemoHeld = true;
+    SetMemoText(QString());
 
     // Then by the selection.
     if (edits)
         PostSetToolBar->setEnabled(true);
     if (selected == 1) {
-        ObjToolSet(page, page.SelList.front());
+        ObjToolSet(page, page.SelList.front(), true);
         FontBoxSet(page.SelList.front());
     } else if (selected == 0) {
         page.CurObj = nullptr;
     }
+    FMemoHeld = false;
+    if (FMemoDue)
+        SetMemoText(*std::exchange(FMemoDue, std::nullopt));
 
     InspectorSeam::Run(InspectorSeam::ShowObj, page, page.CurObj);
 
@@ -220,26 +230,30 @@ void TVhm::PgSetMenuRefresh(THmPage& page)
         page.PgMacroCleared = 0;
 }
 
-void TVhm::ObjToolSet(THmPage& page, TKivObj* obj)
+void TVhm::ObjToolSet(THmPage& page, TKivObj* obj, bool fresh)
 {
     if (auto* image = qobject_cast<TImagePage*>(&page))
         return ImageObjToolSet(*image, obj);
-    PosToolBarSet(obj);
+    PosToolBarSet(obj, fresh);
     if (!obj)
         return;
 
-    // The state box.
+    // The state box: its entries are the state numbers, filled again when their count
+    // changes.
     const std::optional<TEditRules::TStateBox> states = TEditRules::StateBoxOf(*obj);
     {
         const QSignalBlocker block(TbState_Box);
         if (states) {
             StateControlsEnable(true);
-            TbState_Box->clear();
-            for (int i = 0; i < states->Count; ++i)
-                TbState_Box->addItem(QString::number(i));
+            if (TbState_Box->count() != states->Count) {
+                TbState_Box->clear();
+                for (int i = 0; i < states->Count; ++i)
+                    TbState_Box->addItem(QString::number(i));
+            }
             TbState_Box->setCurrentIndex(states->Current >= 0 && states->Current < states->Count ? states->Current
                                                                                                : -1);
         } else {
+            TbState_Box->setCurrentIndex(-1);
             StateControlsEnable(false);
         }
     }
@@ -248,13 +262,12 @@ void TVhm::ObjToolSet(THmPage& page, TKivObj* obj)
         d->Invalidate();
     }
 
-    // The text box.
-    TbMemo_UD->hide();
+    // The text box, and its line chooser for a static text.
+    const int t = obj->ObjType;
+    if (const bool chooser = TbMemo->isEnabled() && t == 1; TbMemo_UD->isHidden() == chooser)
+        TbMemo_UD->setVisible(chooser);
     if (!TbMemo->isEnabled())
         return;
-    const int t = obj->ObjType;
-    if (t == 1)
-        TbMemo_UD->show();
     if (t != 1 && t != 12 && t != 13 && t != 18) {
         TbMemo_Lab->setEnabled(false);
         TbMemo->setEnabled(false);

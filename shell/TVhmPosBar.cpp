@@ -51,32 +51,36 @@ void TVhm::KeepMemoLabWidth()
 
 void TVhm::SetMemoText(const QString& text)
 {
-    // An empty box with nothing to undo stays as it is, rather than being laid out and
-    // drawn again.
+    if (FMemoHeld) {
+        FMemoDue = text;
+        return;
+    }
+    // A box that shows the text already, with nothing to undo, stays as it is rather than
+    // being laid out and drawn again.
     const QTextDocument* doc = TbMemo->document();
-    if (text.isEmpty() && doc->isEmpty() && !doc->isUndoAvailable() && !doc->isRedoAvailable())
+    if (!doc->isUndoAvailable() && !doc->isRedoAvailable() && TbMemo->toPlainText() == text)
         return;
     const QSignalBlocker block(TbMemo);
     TbMemo->setPlainText(text);
 }
 
-void TVhm::PosToolBarSet(TKivObj* obj)
+void TVhm::PosToolBarSet(TKivObj* obj, bool fresh)
 {
     THmPage* page = EditedPage();
     if (!page || page->SelList.size() != 1)
         return;
     const bool selected = obj && obj->Selected;
-    if (!selected) {
-        TbText->setChecked(false);
-        TbBmp->setChecked(false);
+    // Nothing selected, or a new selection: the modes start from neither chosen (each is
+    // set once, below).
+    fresh = fresh || !selected;
+    if (!selected)
         for (QWidget* w : std::initializer_list<QWidget*>{TbState_Lab, TbState_UD, TbState_Box})
             w->setEnabled(false);
-    }
     auto* btn = selected ? dynamic_cast<TKivBtnBase*>(obj) : nullptr;
     const bool reads7 = btn && btn->BtnKind == 7 && btn->RdOn;
     const TEditRules::TPosBar b = TEditRules::PosToolBarState(
-        selected ? std::optional<int>(obj->ObjType) : std::nullopt, TbText->isChecked(), TbBmp->isChecked(), reads7,
-        EditMode);
+        selected ? std::optional<int>(obj->ObjType) : std::nullopt, !fresh && TbText->isChecked(),
+        !fresh && TbBmp->isChecked(), reads7, EditMode);
     TbText->setChecked(b.TextDown);
     TbBmp->setChecked(b.BmpDown);
     // Each control is set once, to the state the object gives it: one switched off and on

@@ -9,6 +9,7 @@
 #include "KivObj/TPropVal.h"
 
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -363,4 +364,86 @@ TEST(PropGrid, PictureRowsDrawFromTheListOrTheLibrary)
     for (int y = 0; y < res.height(); ++y)
         for (int x = 0; x < res.width(); ++x)
             ASSERT_EQ(Black(img, 66 + x, top + y), (res.pixel(x, y) & 0xFFFFFF) == 0) << x << "," << y;
+}
+
+namespace {
+// The grid as its cells are drawn in place, one after another, on white.
+QImage InPlace(const TPropGrid& g, const QSize& size, QImage::Format format)
+{
+    QImage img(size, format);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    const int step = g.DefaultRowHeight + g.GridLineWidth;
+    for (int row = std::max(g.TopRow, 0); row < g.RowCount && (row - g.TopRow) * step < size.height(); ++row)
+        for (int c = 0; c < TPropGrid::ColCount; ++c) {
+            const QRect cr = g.CellRect(c, row);
+            g.DrawCell(p, c, row, cr);
+            p.fillRect(QRect(cr.right() + 1, cr.top(), g.GridLineWidth, step), QColor(0xC0, 0xC0, 0xC0));
+            p.fillRect(QRect(cr.left(), cr.bottom() + 1, cr.width() + g.GridLineWidth, g.GridLineWidth),
+                       QColor(0xC0, 0xC0, 0xC0));
+        }
+    return img;
+}
+}
+
+TEST(PropGrid, KeptCellsPaintTheSamePixelsAsCellsDrawnInPlace)
+{
+    // Every kind of row, in a sequence of looks that come and go again: each paint (the
+    // first of a look draws its cells, later ones copy them) equals the cells drawn in place.
+    TPropGrid g;
+    g.SetDefaultColWidth(90);
+    auto* group = Add<TPropParent>(g, "Position", nullptr);
+    group->Open = 1;
+    auto* val = Add<TPropVal>(g, "X", group);
+    Add<TPropTxtMultiLine>(g, "Lines", group);
+    Add<TPropComboTxt>(g, "List", nullptr);
+    Add<TPropBase>(g, "Device", nullptr, TPropBase::pkDevDlg);
+    Add<TPropBase>(g, "Text", nullptr, TPropBase::pkText)->SetText(QStringLiteral("Kiv 220"));
+    auto* pic = Add<TPropComboBmp>(g, "Unit", nullptr);
+    pic->ResStem = QStringLiteral("SLENGTH_");
+    pic->BmpCount = 4;
+    g.GridInitial();
+    const std::vector<std::function<void()>> looks = {
+        [&] { g.Row = 0; },
+        [&] { g.Row = 1; },
+        [&] { g.BtnDown = true; val->UpPressed = 1; },
+        [&] { g.BtnDown = false; val->SetValue(71); g.UpdateDataToGrid(); },
+        [&] { g.Row = 6; },
+        [&] { g.Row = 0; },
+        [&] { group->Open = 0; g.GridInitial(); },
+        [&] { group->Open = 1; g.GridInitial(); g.TopRow = 1; },
+        [&] { g.ColWidths[0] = 60; g.ColWidths[1] = 120; },
+        [&] { g.FixedColor = QColor(0xE0, 0xE8, 0xF0); },
+        [&] { g.TopRow = 0; g.FixedColor = TPropGrid::BtnFace; g.SetDefaultColWidth(90); },
+    };
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (size_t i = 0; i < looks.size(); ++i) {
+            looks[i]();
+            for (int round = 0; round < 2; ++round) {
+                QImage img(200, 150, format);
+                img.fill(qRgb(1, 2, 3));
+                {
+                    QPainter p(&img);
+                    g.Paint(p, img.size());
+                }
+                ASSERT_EQ(img, InPlace(g, img.size(), format)) << "look " << i << ", round " << round;
+            }
+        }
+    }
+}
+
+TEST(PropGrid, APaintOfSomeRowsDrawsThemAloneAndWhiteBelowTheLast)
+{
+    TTree t;
+    QImage img = Canvas(140, 120);
+    {
+        QPainter p(&img);
+        t.Grid.Paint(p, img.size(), QRegion(0, 0, 140, 19) + QRegion(0, 38, 140, 19) + QRegion(0, 100, 140, 20));
+    }
+    const QImage whole = InPlace(t.Grid, img.size(), img.format());
+    for (int y = 0; y < img.height(); ++y) {
+        const bool asked = y < 19 || (y >= 38 && y < 57) || y >= 100;
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_EQ(img.pixel(x, y), asked ? whole.pixel(x, y) : qRgb(1, 2, 3)) << x << "," << y;
+    }
 }

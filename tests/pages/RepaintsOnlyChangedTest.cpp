@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -59,6 +61,7 @@ protected:
         AddPage(PageBlocks::Clock(2, 2), QStringLiteral("P0"));
         AddPage(PageBlocks::Lamp(8, 8, 0x10) + PageBlocks::Lamp(40, 24, 0x11), QStringLiteral("P1"));
         AddPage(PageBlocks::Clock(4, 4), QStringLiteral("P2"));
+        AddPage(PageBlocks::Num2(8, 8) + PageBlocks::Lamp(60, 30), QStringLiteral("P3"));
         Main().resize(1100, 700);
         Main().show();
         Main().MmTreeView->setChecked(true);
@@ -183,7 +186,7 @@ TEST_F(RepaintsOnlyChanged, AClickPaintsTheInspectorRowsWhoseTextChanged)
     const QRegion painted = paints.Parts[QStringLiteral("rows")];
     int changed = 0;
     for (size_t i = 0; i < after.size(); ++i) {
-        const QRect row = grid.RowRect(int(i), view->width()) & view->rect();
+        const QRect row = grid.RowRect(int(i), view->GridWidth()) & view->rect();
         if (after[i] != before[i]) {
             ++changed;
             EXPECT_EQ(painted & row, QRegion(row)) << "row " << i << ' ' << after[i].Name.toStdString();
@@ -229,4 +232,131 @@ TEST_F(RepaintsOnlyChanged, APointerMovePaintsThePositionPanelAlone)
     bar.SetPanelText(1, wide + wide);
     EXPECT_GE(bar.Panel(1)->width(), bar.Panel(1)->fontMetrics().horizontalAdvance(wide + wide));
     EXPECT_EQ(bar.Panel(2)->x(), bar.Panel(1)->x() + bar.Panel(1)->width());
+}
+
+// Clicks between two kinds of object, one with more rows than the inspector shows and one
+// with fewer: the scroll bar shows and hides over the grid's right edge and the rows take
+// the width it leaves them, and nothing around the grid is laid out or painted again (the
+// inspector's tabs and its dock).
+TEST_F(RepaintsOnlyChanged, AClickOnAnotherKindLaysOutAndPaintsNothingAroundTheGrid)
+{
+    Frm->ShowPage(3);
+    THmPage* page = HmPage;
+    ASSERT_EQ(page->PageNo, 3);
+    auto* inspector = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
+    ASSERT_NE(inspector, nullptr);
+    TPropGridView* view = inspector->View();
+    TPropGrid& grid = inspector->Grid();
+    QScrollBar* bar = view->Bar();
+    const TKivObj* many = page->ObjList->front().get();
+    const TKivObj* few = page->ObjList->back().get();
+    Click(*many);
+    const int manyRows = grid.RowCount;
+    Click(*few);
+    const int fewRows = grid.RowCount;
+    if (manyRows < fewRows)
+        std::swap(many, few);
+    ASSERT_GE(std::abs(manyRows - fewRows), 2);
+    // The grid as high as the rows between the two counts.
+    const int step = grid.DefaultRowHeight + grid.GridLineWidth;
+    const int rows = (std::max(manyRows, fewRows) + std::min(manyRows, fewRows)) / 2;
+    for (int i = 0; i < 4 && view->height() / step != rows; ++i) {
+        Main().resizeDocks({inspector}, {inspector->height() + (rows - view->height() / step) * step}, Qt::Vertical);
+        Settle();
+    }
+    ASSERT_EQ(view->height() / step, rows) << manyRows << ' ' << fewRows;
+    Click(*many);
+    ASSERT_TRUE(bar->isVisible());
+    Click(*few);
+    ASSERT_FALSE(bar->isVisible());
+
+    struct TLayouts : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Count += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } layouts;
+    auto* tabs = inspector->findChild<QTabWidget*>(QStringLiteral("PageCtlProp"));
+    ASSERT_NE(tabs, nullptr);
+    TPaints paints;
+    for (QWidget* w : {static_cast<QWidget*>(inspector), static_cast<QWidget*>(tabs), view->parentWidget()}) {
+        w->installEventFilter(&layouts);
+        paints.Watch(w, w->objectName());
+    }
+    paints.Watch(view, QStringLiteral("rows"));
+    for (const TKivObj* o : {many, few, many}) {
+        paints.Parts.erase(QStringLiteral("rows"));
+        Click(*o);
+        ASSERT_EQ(page->CurObj, o);
+        const bool shown = o == many;
+        EXPECT_EQ(bar->isVisible(), shown);
+        // The rows end before the bar; the bar's place is the grid's when it hides.
+        const int width = view->width() - (shown ? bar->width() : 0);
+        EXPECT_EQ(view->GridWidth(), width);
+        if (shown)
+            EXPECT_EQ(bar->geometry(), QRect(width, 0, bar->width(), view->height()));
+        EXPECT_LE(grid.ColWidths[0] + grid.ColWidths[1] + 2 * grid.GridLineWidth, width);
+        EXPECT_FALSE(paints.Parts[QStringLiteral("rows")].isEmpty());
+    }
+    for (QWidget* w : {static_cast<QWidget*>(inspector), static_cast<QWidget*>(tabs), view->parentWidget()}) {
+        w->removeEventFilter(&layouts);
+        EXPECT_TRUE(paints.Parts[w->objectName()].isEmpty()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(layouts.Count, 0);
+}
+
+// A status panel draws its texts as a label draws them, pixel for pixel: a text as the
+// pointer and the objects give it, one with "&", one cut at the panel's end, and a text
+// shown before again.
+TEST_F(RepaintsOnlyChanged, StatusPanelsDrawTheirTextsAsALabelDoes)
+{
+    QLabel* panel = Main().VhmStaBar->Panel(1);
+    ASSERT_NE(panel, nullptr);
+    QLabel label;
+    label.setFrameShape(panel->frameShape());
+    label.setFrameShadow(panel->frameShadow());
+    label.setFont(panel->font());
+    label.setPalette(panel->palette());
+    const QString lamp = QStringLiteral("Lamp (8, 8) [W=16, H=16]");
+    for (const QString& text : {lamp, QStringLiteral("B&utton[Set ON] (72, 24) [W=40, H=16]"),
+                                QStringLiteral("X: 92 , Y: 118"), QStringLiteral("Numeric display (400, 200) cut"), lamp}) {
+        Main().VhmStaBar->SetPanelText(1, text);
+        if (text.endsWith(QStringLiteral("cut")))
+            panel->resize(panel->fontMetrics().horizontalAdvance(text) / 2, panel->height());
+        label.setText(text);
+        label.resize(panel->size());
+        EXPECT_EQ(panel->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  label.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << text.toStdString();
+    }
+}
+
+// The inspector's scroll bar draws as a scroll bar draws itself, pixel for pixel, at each
+// place of its handle and again at a place it showed before.
+TEST_F(RepaintsOnlyChanged, TheInspectorsScrollBarDrawsAsAScrollBarDoes)
+{
+    Frm->ShowPage(3);
+    auto* inspector = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
+    ASSERT_NE(inspector, nullptr);
+    QScrollBar* bar = inspector->View()->Bar();
+    // The inspector lower than the rows of either object: the bar shows.
+    Main().resizeDocks({inspector}, {120}, Qt::Vertical);
+    Settle();
+    Click(*HmPage->ObjList->front());
+    ASSERT_TRUE(bar->isVisible());
+    QScrollBar plain(Qt::Vertical, inspector->View());
+    plain.setGeometry(bar->geometry());
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setPageStep(bar->pageStep());
+    plain.show();
+    for (int value : {0, bar->maximum() / 2, bar->maximum(), 0}) {
+        bar->setValue(value);
+        plain.setValue(value);
+        Settle();
+        EXPECT_EQ(bar->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  plain.grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << value;
+    }
 }

@@ -586,6 +586,62 @@ TEST_F(EditingAsExpected, PageWindowFitsAfterACommandLineOpenAsExpected)
 
 // ---- The text tool bar ----------------------------------------------------------------------
 
+// A click on another object of the same kind: each tool that keeps its state is left as it
+// is, rather than going off and on again (each change redraws the tool bar and lays it and
+// the main window out again): the text mode, the line chooser, the state box's entries.
+TEST_F(EditingAsExpected, RepaintsOnlyChangedToolsAtAClickOnAnotherObject)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    TKivObj* text1 = Place(page, Vhm->TbStTxt, QPoint(8, 8));
+    TKivObj* text2 = Place(page, Vhm->TbStTxt, QPoint(8, 120));
+    TKivObj* lamp1 = Place(page, Vhm->TbLighter, QPoint(260, 8));
+    TKivObj* lamp2 = Place(page, Vhm->TbLighter, QPoint(260, 120));
+    ASSERT_TRUE(text1 && text2 && lamp1 && lamp2);
+    struct TCounts : QObject {
+        int Layouts = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Layouts += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } bar, main;
+    int modes = 0, entries = 0;
+    QObject::connect(Vhm->TbText, &QAction::changed, [&] { ++modes; });
+    QObject::connect(Vhm->TbState_Box->model(), &QAbstractItemModel::rowsInserted, [&] { ++entries; });
+    QObject::connect(Vhm->TbState_Box->model(), &QAbstractItemModel::rowsRemoved, [&] { ++entries; });
+    auto choose = [&](const TKivObj* o) { Click(page->Canvas(), QPoint(o->Left + 2, o->Top + 2)); };
+    choose(text1);
+    ASSERT_EQ(page->CurObj, text1);
+    ASSERT_TRUE(Vhm->TbText->isChecked());
+    ASSERT_TRUE(Vhm->TbMemo_UD->isVisible());
+    Vhm->PosTooBar->installEventFilter(&bar);
+    Vhm->installEventFilter(&main);
+    modes = 0;
+    choose(text2);
+    EXPECT_EQ(page->CurObj, text2);
+    EXPECT_TRUE(Vhm->TbText->isChecked());
+    EXPECT_TRUE(Vhm->TbMemo_UD->isVisible());
+    EXPECT_EQ(modes, 0);
+    EXPECT_EQ(bar.Layouts, 0);
+    EXPECT_EQ(main.Layouts, 0);
+
+    choose(lamp1);
+    ASSERT_EQ(page->CurObj, lamp1);
+    ASSERT_TRUE(Vhm->TbState_Box->isEnabled());
+    const int states = Vhm->TbState_Box->count();
+    ASSERT_GT(states, 0);
+    entries = 0;
+    main.Layouts = 0;
+    choose(lamp2);
+    EXPECT_EQ(page->CurObj, lamp2);
+    EXPECT_EQ(Vhm->TbState_Box->count(), states);
+    EXPECT_EQ(entries, 0);
+    EXPECT_EQ(main.Layouts, 0);
+    Vhm->PosTooBar->removeEventFilter(&bar);
+    Vhm->removeEventFilter(&main);
+}
+
 TEST_F(EditingAsExpected, TextToolBarButtonsKeepTheirPlacesAsExpected)
 {
     NewProject();
