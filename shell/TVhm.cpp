@@ -964,9 +964,13 @@ void TVhm::FormActivate(QObject*)
     if (!project)
         for (QToolBar* bar : {GeomToolBar, ObjToolBar, PostSetToolBar, PosTooBar})
             bar->hide();
-    for (QAction* act : {MmView, MmGlobalSet, MmWin, TbViewPg, MmSave, MmPgDataSave, TbSave,
-                         TbPrint, MmSaveAs, MmPrint, MmClosePrj, MmEdit, MmCompile, TbTranslate})
+    // A page at its object limit keeps the commands that add to it off (ObjNumberCheck turned
+    // them off, with the object tools): the window coming back, after a box too, leaves them.
+    const bool full = pages && windows && HmPage && HmPage->PasteForbidden;
+    for (QAction* act : {MmView, MmWin, TbViewPg, MmSave, MmPgDataSave, TbSave, TbPrint, MmSaveAs, MmPrint,
+                         MmClosePrj, MmEdit, MmCompile, TbTranslate})
         act->setEnabled(project);
+    MmGlobalSet->setEnabled(project && !full);
     if (project) {
         MmCom->setEnabled(true);
         MmReadMe->setEnabled(true);
@@ -976,8 +980,8 @@ void TVhm::FormActivate(QObject*)
     TbComWrt->setEnabled(project && pages && windows);
     // The start-up screen takes its objects from the Objects menu too (its page commands
     // choose which items are on).
-    MmEle->setEnabled((project && pages && windows) || (EditMode == 1 && FirstPage != nullptr));
-    MmPageSet->setEnabled(project && pages && windows);
+    MmEle->setEnabled((project && pages && windows && !full) || (EditMode == 1 && FirstPage != nullptr));
+    MmPageSet->setEnabled(project && pages && windows && !full);
     TbCompAll->setEnabled(project && windows);
     const bool plcSettings = project && PlcType != 97 && PlcType != 98;
     MmSelPort->setEnabled(plcSettings);

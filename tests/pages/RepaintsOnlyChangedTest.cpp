@@ -90,6 +90,28 @@ protected:
         QTest::mouseClick(HmPage->Canvas(), Qt::LeftButton, {}, QPoint(o.Left + o.Width / 2, o.Top + o.Height / 2));
         Settle();
     }
+    // Message 379 in a real box, closed by the user's Enter; the activation given back as
+    // the window manager does after a box.
+    void BoxAndBack()
+    {
+        UiSeams::SetMsgBoxHook({});
+        bool seen = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen = true;
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        closer.start(10);
+        ShowMsg(379);
+        closer.stop();
+        ASSERT_TRUE(seen);
+        Main().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        Settle();
+    }
 
     std::unique_ptr<TPgListFrm> Frm;
 };
@@ -99,8 +121,8 @@ protected:
 // A box shown and closed by the user's Enter, over the window with the page tree, the
 // inspector and two page windows: the window loses its activation and takes it back, and
 // the page's focus goes and comes back. The tree's rows, the pages, the inspector and the
-// tool windows' titles look the same either way and are not painted; nor is the frame of the
-// page window that stays inactive.
+// tool windows' titles look the same either way and are not painted; nor are the frames of
+// the page window that stays inactive and of the one that stays active.
 TEST_F(RepaintsOnlyChanged, AMessageBoxComingAndGoingPaintsNoTreeRowPageFrameOrTitle)
 {
     THmPage* active = HmPage;
@@ -123,31 +145,54 @@ TEST_F(RepaintsOnlyChanged, AMessageBoxComingAndGoingPaintsNoTreeRowPageFrameOrT
     paints.Watch(active->Canvas(), QStringLiteral("active page"));
     paints.Watch(other->Canvas(), QStringLiteral("other page"));
     paints.Watch(other, QStringLiteral("other page's frame"));
+    paints.Watch(active, QStringLiteral("active page's frame"));
 
-    UiSeams::SetMsgBoxHook({});
-    bool seen = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        seen = true;
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-    });
-    closer.start(10);
-    ShowMsg(379);
-    closer.stop();
-    ASSERT_TRUE(seen);
-    // Given back as the window manager does after a box.
-    Main().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
-    Settle();
+    BoxAndBack();
     EXPECT_TRUE(active->Canvas()->hasFocus());
 
     for (const auto& [name, part] : paints.Parts)
         EXPECT_TRUE(part.isEmpty()) << name.toStdString() << " painted at " << part.boundingRect().x() << ','
                                     << part.boundingRect().y() << ' ' << part.boundingRect().width() << 'x'
                                     << part.boundingRect().height();
+}
+
+// A page at its object limit: the object tools and the menus that add objects or settings
+// go off before its box, and stay off when the window comes back after it (the page is still
+// full), so the menu bar is not painted again; choosing a page with room turns them on.
+TEST_F(RepaintsOnlyChanged, ABoxOverAFullPageLeavesItsCommandsOffAndTheMenuBarUnpainted)
+{
+    QByteArray full;
+    for (int i = 0; i < DevInfo->ObjNumber; ++i)
+        full += PageBlocks::Lamp(quint16((i % 8) * 16), quint16((i / 8 % 4) * 16));
+    AddPage(full, QStringLiteral("Full"));
+    Frm->ShowPage(3);
+    ASSERT_EQ(HmPage->PageNo, 3);
+    ASSERT_EQ(HmPage->PasteForbidden, 1);
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    Settle();
+    const QList<QAction*> adding = {Main().MmEle, Main().MmPageSet, Main().MmGlobalSet, Main().TbStTxt};
+    for (QAction* act : adding)
+        EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
+
+    TPaints paints;
+    paints.Watch(Main().menuWidget(), QStringLiteral("menu bar"));
+    paints.Watch(HmPage, QStringLiteral("page's frame"));
+    BoxAndBack();
+    for (QAction* act : adding)
+        EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString() << " after the box";
+    for (const auto& [name, part] : paints.Parts)
+        EXPECT_TRUE(part.isEmpty()) << name.toStdString() << " painted at " << part.boundingRect().x() << ','
+                                    << part.boundingRect().y() << ' ' << part.boundingRect().width() << 'x'
+                                    << part.boundingRect().height();
+
+    Frm->ShowPage(1);
+    ASSERT_EQ(HmPage->PageNo, 1);
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    Settle();
+    for (QAction* act : adding)
+        EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString() << " on a page with room";
 }
 
 // A click on another object of the same kind: the inspector paints again the rows whose
