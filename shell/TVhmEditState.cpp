@@ -124,7 +124,10 @@ void TVhm::EditMenuRefresh(THmPage& page)
     const bool edits = pages && selected > 0;
     // Every action is set once, to the state the selection gives it: one that stays on does
     // not go off and on again (each change redraws the menus and tool bars that show it).
-    page.PopSelAll->setEnabled(page.ObjCount() > 0);
+    // The main menu's item too: closing the last page window turned it off, and its key
+    // does nothing while it is.
+    for (QAction* act : {page.PopSelAll, MmSelAll})
+        act->setEnabled(page.ObjCount() > 0);
     {
         const QSignalBlocker block(TbState_Box);
         TbState_Box->setCurrentIndex(-1);
