@@ -46,6 +46,7 @@
 #include "shell/TKveIni.h"
 #include "shell/TPrjLinkHost.h"
 #include "shell/TStatusPanelBar.h"
+#include "shell/TToolBarChanges.h"
 #include "shell/TToolWinPlace.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TVhmPgListHost.h"
@@ -834,6 +835,9 @@ void TVhm::CreateToolBars()
         if (row.Field)
             this->*row.Field = act;
     }
+    auto* changes = new TToolBarChanges(this);
+    for (const TBarRow& row : BarRows)
+        changes->Watch(this->*row.Field);
 }
 
 QList<QObject*> TVhm::ProgressHeld() const

@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -193,6 +195,54 @@ TEST_F(RepaintsOnlyChanged, ABoxOverAFullPageLeavesItsCommandsOffAndTheMenuBarUn
     Settle();
     for (QAction* act : adding)
         EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString() << " on a page with room";
+}
+
+// A tool turned off and on again (a page reaching its object limit and leaving it) paints
+// its own button, and no other, and lays no tool bar out again; a new picture of the tool
+// still reaches its button.
+TEST_F(RepaintsOnlyChanged, AToolTurnedOffPaintsItsButtonAloneAndLaysNoBarOut)
+{
+    QToolBar* bar = Main().ObjToolBar;
+    QAction* tool = Main().TbStTxt;
+    QWidget* button = bar->widgetForAction(tool);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(tool->isEnabled());
+    ASSERT_TRUE(button->isEnabled());
+
+    struct TLayouts : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Count += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } layouts;
+    TPaints paints;
+    for (QToolBar* b : Main().findChildren<QToolBar*>()) {
+        b->installEventFilter(&layouts);
+        for (QAction* act : b->actions())
+            if (QWidget* w = b->widgetForAction(act); w && w != button)
+                paints.Watch(w, QStringLiteral("another button"));
+    }
+    paints.Watch(button, QStringLiteral("its button"));
+    paints.Watch(bar, QStringLiteral("its bar"));
+    for (const bool on : {false, true}) {
+        paints.Parts.clear();
+        tool->setEnabled(on);
+        Settle();
+        EXPECT_EQ(button->isEnabled(), on);
+        EXPECT_FALSE(paints.Parts[QStringLiteral("its button")].isEmpty()) << on;
+        EXPECT_TRUE(paints.Parts[QStringLiteral("another button")].isEmpty()) << on;
+        EXPECT_TRUE((paints.Parts[QStringLiteral("its bar")] - button->geometry()).isEmpty()) << on;
+    }
+    EXPECT_EQ(layouts.Count, 0);
+
+    QPixmap picture(16, 16);
+    picture.fill(Qt::black);
+    tool->setIcon(QIcon(picture));
+    Settle();
+    EXPECT_EQ(static_cast<QToolButton*>(button)->icon().cacheKey(), tool->icon().cacheKey());
 }
 
 // A click on another object of the same kind: the inspector paints again the rows whose
