@@ -1,5 +1,7 @@
 #include "shell/TToolBarChanges.h"
 
+#include "platform/ui/StillLook.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QActionEvent>
@@ -43,11 +45,19 @@ bool TToolBarChanges::eventFilter(QObject* watched, QEvent* event)
         FSeen.insert({watched, act}, now);
         return false;
     }
-    // Only the state changed: the bar keeps its layout; the button shows the state.
+    // Only the state changed: the bar keeps its layout; the button shows the state. Its
+    // place is repainted through the bar: the toolkit merges each widget's part into the
+    // window's repaint one by one, and the buttons of a bar in a row merge into one part.
     if (auto* button = qobject_cast<QToolButton*>(watched); button && button->defaultAction() == act) {
-        button->setEnabled(act->isEnabled());
-        if (button->isCheckable())
-            button->setChecked(act->isChecked());
+        const bool enabled = button->isEnabled(), checked = button->isChecked();
+        StillLook::Unpainted({button}, [&] {
+            button->setEnabled(act->isEnabled());
+            if (button->isCheckable())
+                button->setChecked(act->isChecked());
+        });
+        QWidget* bar = button->parentWidget();
+        if (bar && (button->isEnabled() != enabled || button->isChecked() != checked))
+            bar->update(button->geometry());
     }
     return true;
 }
