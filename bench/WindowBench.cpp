@@ -83,8 +83,9 @@ int MakeProject(const QString& file)
         vhm->PgDataList.push_back(std::move(entry));
     }
     vhm->EditMode = 3;
-    // Save writes the project's own file: this one.
-    vhm->SetPrjFile(file, true);
+    vhm->SaveDlg.FileName = file;
+    // A project's first save goes to the folder the open dialog starts in.
+    vhm->OpenDlg.InitialDir = QFileInfo(file).absolutePath();
     vhm->HasFileName = true;
     vhm->Modified = true;
     vhm->TbSaveClick(vhm);
