@@ -8,14 +8,18 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScreen>
 #include <QTreeView>
+#include <QWindow>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QLayout>
 #include <QSpacerItem>
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace UiSeams {
 namespace {
@@ -105,11 +110,43 @@ public:
 // what showing it costs.
 class TMsgBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    TMsgBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons, QWidget* owner)
+        : QMessageBox(icon, caption, text, buttons, owner)
+    {
+        connect(this, &QMessageBox::buttonClicked, this, [this] { FByButton = true; });
+    }
 
 protected:
+    // A button closes the box through its window, and the window closed is destroyed: the
+    // box's next showing would make its native window (and the window manager its frame)
+    // anew. The box is hidden instead, which ends its showing all the same.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && watched == windowHandle() && std::exchange(FByButton, false)) {
+            event->ignore();
+            hide();
+            return true;
+        }
+        return QMessageBox::eventFilter(watched, event);
+    }
+    // Closed by its window (the title bar's close button): answered as the Escape key
+    // answers, by the escape button, or not closed when there is none. The toolkit's own
+    // closing takes the button clicked at an earlier showing of a kept box instead.
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!FByButton) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            keyPressEvent(&escape);
+        }
+        event->setAccepted(FByButton);
+    }
     void showEvent(QShowEvent* event) override
     {
+        FByButton = false;
+        if (QWindow* window = windowHandle()) {
+            window->removeEventFilter(this);
+            window->installEventFilter(this);
+        }
         const TSizedFor now{text(), windowTitle(), icon(), standardButtons(), font(), style(),
                             screen() ? screen()->availableGeometry() : QRect()};
         if (FSized && *FSized == now && !layout()->geometry().isEmpty()) {
@@ -135,6 +172,51 @@ private:
         bool operator==(const TSizedFor&) const = default;
     };
     std::optional<TSizedFor> FSized;
+    bool FByButton = false;  // a button chose the answer: the box closes now
+};
+
+// The box's text, wrapped over lines, is shaped and laid out again at each of its paints,
+// and a kept box shows the same text again and again (an object limit at each page): its
+// picture is kept and put back while the text, size, font, palette and style are those it
+// was drawn with.
+class TLabelPicture final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() != QEvent::Paint || !label || FDrawing)
+            return false;
+        const TDrawnFrom now{label->text(),    label->size(),      label->font(),     label->palette().cacheKey(),
+                             label->style(),   label->isEnabled(), label->devicePixelRatioF()};
+        if (!FDrawn || *FDrawn != now) {
+            QPixmap picture(label->size() * now.Ratio);
+            picture.setDevicePixelRatio(now.Ratio);
+            FDrawing = true;
+            label->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            FDrawing = false;
+            FPicture = picture;
+            FDrawn = now;
+        }
+        QPainter p(label);
+        p.drawPixmap(0, 0, FPicture);
+        return true;
+    }
+
+private:
+    struct TDrawnFrom {
+        QString Text;
+        QSize Size;
+        QFont Font;
+        qint64 Palette;
+        const QStyle* Style;
+        bool Enabled;
+        qreal Ratio;
+        bool operator==(const TDrawnFrom&) const = default;
+    };
+    std::optional<TDrawnFrom> FDrawn;
+    QPixmap FPicture;
+    bool FDrawing = false;
 };
 
 // A short text makes a box narrower than its caption: a spacer across the box's grid keeps
@@ -156,8 +238,10 @@ QMessageBox* NewBox(const QString& text, QMessageBox::StandardButtons buttons, Q
     // The texts carry no links: a label that takes no text interaction is measured from its
     // font, not through a text document laid out again at each of the box's size queries
     // (half of what a box costs until it is up).
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         label->setTextInteractionFlags(Qt::NoTextInteraction);
+        label->installEventFilter(new TLabelPicture(label));
+    }
     titleRoom = AddTitleRoom(*box, caption);
     return box;
 }

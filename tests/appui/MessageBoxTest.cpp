@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,7 @@ struct TSeen {
     QString Text, Caption;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int Width = 0;
+    WId Window = 0;
 };
 
 // A message shown for real; act is the user's keys on the box once it is up.
@@ -31,17 +33,17 @@ QMessageBox::StandardButton Ask(TSeen& seen, const QString& text, QMessageBox::S
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_TRUE(box);
         QCoreApplication::processEvents();
-        seen = {box, box->text(), box->windowTitle(), box->icon(), box->width()};
+        seen = {box, box->text(), box->windowTitle(), box->icon(), box->width(), box->winId()};
         act(*box);
         if (box->isVisible())
             box->reject();
     });
     const auto answer = UiSeams::MessageBox(text, buttons, icon, caption);
     // The owner takes the activation back, as the window manager gives it before the user's
-    // next command.
+    // next command (its window counts as active already while its hidden box has the focus).
     if (QWidget* owner = seen.Box ? seen.Box->parentWidget() : nullptr) {
         owner->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
+        EXPECT_TRUE(QTest::qWaitFor([owner] { return QApplication::activeWindow() == owner; }));
     }
     return answer;
 }
@@ -82,6 +84,9 @@ TEST_F(MessageBoxes, AKeptBoxAnswersAsANewOne)
     EXPECT_EQ(Ask(third, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption, enter), answer);
     EXPECT_EQ(second.Box, first.Box) << "the box is made once";
     EXPECT_EQ(third.Box, first.Box);
+    // Closed by its buttons, the box keeps its native window for the next showing.
+    EXPECT_EQ(second.Window, first.Window);
+    EXPECT_EQ(third.Window, first.Window);
     // Shown again for the same message, the box keeps its size and text.
     EXPECT_EQ(second.Width, first.Width);
     EXPECT_EQ(third.Width, first.Width);
@@ -91,6 +96,14 @@ TEST_F(MessageBoxes, AKeptBoxAnswersAsANewOne)
     EXPECT_EQ(Ask(esc, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption,
                   [](QMessageBox& b) { Key(b, Qt::Key_Escape); }),
               QMessageBox::Cancel);
+    TSeen closed;
+    EXPECT_EQ(Ask(closed, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption,
+                  [](QMessageBox& b) { b.close(); }),
+              QMessageBox::Cancel);
+    EXPECT_FALSE(closed.Box && closed.Box->isVisible());
+    // The next message after either is answered as before.
+    TSeen after;
+    EXPECT_EQ(Ask(after, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption, enter), answer);
 }
 
 TEST_F(MessageBoxes, AKeptBoxShowsEachMessageWithItsOwnTextIconAndCaption)
@@ -129,6 +142,28 @@ TEST_F(MessageBoxes, AKeptBoxShowsEachMessageWithItsOwnTextIconAndCaption)
             EXPECT_EQ(seen.Width, narrow) << "no room kept for an earlier caption";
         }
     }
+}
+
+// The kept box puts back the picture of its text while the text is the same, and draws a
+// new one for another text or width.
+TEST_F(MessageBoxes, AKeptBoxShowsThePictureOfItsOwnText)
+{
+    const QString first = QStringLiteral("The panel's object limit has been reached. Remove objects first.");
+    const QString other = QStringLiteral("Another message, of other words.");
+    std::vector<QImage> pictures;
+    for (const QString& text : {first, first, other, first}) {
+        TSeen seen;
+        Ask(seen, text, QMessageBox::Ok, QMessageBox::Question, QStringLiteral("K"), [&](QMessageBox& b) {
+            auto* label = b.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_TRUE(label);
+            pictures.push_back(label->grab().toImage());
+            Key(b, Qt::Key_Return);
+        });
+    }
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_EQ(pictures[1], pictures[0]);
+    EXPECT_NE(pictures[2], pictures[0]);
+    EXPECT_EQ(pictures[3], pictures[0]);
 }
 
 TEST_F(MessageBoxes, AMessageAskedWhileTheBoxIsUpGetsABoxOfItsOwn)
