@@ -18,8 +18,6 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QLayout>
 #include <QSpacerItem>
@@ -175,50 +173,6 @@ private:
     bool FByButton = false;  // a button chose the answer: the box closes now
 };
 
-// The box's text, wrapped over lines, is shaped and laid out again at each of its paints,
-// and a kept box shows the same text again and again (an object limit at each page): its
-// picture is kept and put back while the text, size, font, palette and style are those it
-// was drawn with.
-class TLabelPicture final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* label = qobject_cast<QLabel*>(watched);
-        if (event->type() != QEvent::Paint || !label || FDrawing)
-            return false;
-        const TDrawnFrom now{label->text(),    label->size(),      label->font(),     label->palette().cacheKey(),
-                             label->style(),   label->isEnabled(), label->devicePixelRatioF()};
-        if (!FDrawn || *FDrawn != now) {
-            QPixmap picture(label->size() * now.Ratio);
-            picture.setDevicePixelRatio(now.Ratio);
-            FDrawing = true;
-            label->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-            FDrawing = false;
-            FPicture = picture;
-            FDrawn = now;
-        }
-        QPainter p(label);
-        p.drawPixmap(0, 0, FPicture);
-        return true;
-    }
-
-private:
-    struct TDrawnFrom {
-        QString Text;
-        QSize Size;
-        QFont Font;
-        qint64 Palette;
-        const QStyle* Style;
-        bool Enabled;
-        qreal Ratio;
-        bool operator==(const TDrawnFrom&) const = default;
-    };
-    std::optional<TDrawnFrom> FDrawn;
-    QPixmap FPicture;
-    bool FDrawing = false;
-};
-
 // A short text makes a box narrower than its caption: a spacer across the box's grid keeps
 // the caption whole. The box makes its grid anew whenever its icon is set.
 QSpacerItem* AddTitleRoom(QMessageBox& box, const QString& caption)
@@ -238,10 +192,8 @@ QMessageBox* NewBox(const QString& text, QMessageBox::StandardButtons buttons, Q
     // The texts carry no links: a label that takes no text interaction is measured from its
     // font, not through a text document laid out again at each of the box's size queries
     // (half of what a box costs until it is up).
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         label->setTextInteractionFlags(Qt::NoTextInteraction);
-        label->installEventFilter(new TLabelPicture(label));
-    }
     titleRoom = AddTitleRoom(*box, caption);
     return box;
 }

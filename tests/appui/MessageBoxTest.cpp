@@ -144,28 +144,6 @@ TEST_F(MessageBoxes, AKeptBoxShowsEachMessageWithItsOwnTextIconAndCaption)
     }
 }
 
-// The kept box puts back the picture of its text while the text is the same, and draws a
-// new one for another text or width.
-TEST_F(MessageBoxes, AKeptBoxShowsThePictureOfItsOwnText)
-{
-    const QString first = QStringLiteral("The panel's object limit has been reached. Remove objects first.");
-    const QString other = QStringLiteral("Another message, of other words.");
-    std::vector<QImage> pictures;
-    for (const QString& text : {first, first, other, first}) {
-        TSeen seen;
-        Ask(seen, text, QMessageBox::Ok, QMessageBox::Question, QStringLiteral("K"), [&](QMessageBox& b) {
-            auto* label = b.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            ASSERT_TRUE(label);
-            pictures.push_back(label->grab().toImage());
-            Key(b, Qt::Key_Return);
-        });
-    }
-    ASSERT_EQ(pictures.size(), 4u);
-    EXPECT_EQ(pictures[1], pictures[0]);
-    EXPECT_NE(pictures[2], pictures[0]);
-    EXPECT_EQ(pictures[3], pictures[0]);
-}
-
 TEST_F(MessageBoxes, AMessageAskedWhileTheBoxIsUpGetsABoxOfItsOwn)
 {
     TSeen outer, inner;
