@@ -12,7 +12,6 @@
 #include <QListView>
 #include <QScreen>
 #include <QTreeView>
-#include <QWindow>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QBoxLayout>
@@ -26,7 +25,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace UiSeams {
 namespace {
@@ -115,18 +113,6 @@ public:
     }
 
 protected:
-    // A button closes the box through its window, and the window closed is destroyed: the
-    // box's next showing would make its native window (and the window manager its frame)
-    // anew. The box is hidden instead, which ends its showing all the same.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close && watched == windowHandle() && std::exchange(FByButton, false)) {
-            event->ignore();
-            hide();
-            return true;
-        }
-        return QMessageBox::eventFilter(watched, event);
-    }
     // Closed by its window (the title bar's close button): answered as the Escape key
     // answers, by the escape button, or not closed when there is none. The toolkit's own
     // closing takes the button clicked at an earlier showing of a kept box instead.
@@ -141,10 +127,6 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         FByButton = false;
-        if (QWindow* window = windowHandle()) {
-            window->removeEventFilter(this);
-            window->installEventFilter(this);
-        }
         const TSizedFor now{text(), windowTitle(), icon(), standardButtons(), font(), style(),
                             screen() ? screen()->availableGeometry() : QRect()};
         if (FSized && *FSized == now && !layout()->geometry().isEmpty()) {
@@ -170,7 +152,7 @@ private:
         bool operator==(const TSizedFor&) const = default;
     };
     std::optional<TSizedFor> FSized;
-    bool FByButton = false;  // a button chose the answer: the box closes now
+    bool FByButton = false;  // a button answered this showing
 };
 
 // A short text makes a box narrower than its caption: a spacer across the box's grid keeps

@@ -12,7 +12,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -21,7 +20,6 @@ struct TSeen {
     QString Text, Caption;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int Width = 0;
-    WId Window = 0;
 };
 
 // A message shown for real; act is the user's keys on the box once it is up.
@@ -33,17 +31,17 @@ QMessageBox::StandardButton Ask(TSeen& seen, const QString& text, QMessageBox::S
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_TRUE(box);
         QCoreApplication::processEvents();
-        seen = {box, box->text(), box->windowTitle(), box->icon(), box->width(), box->winId()};
+        seen = {box, box->text(), box->windowTitle(), box->icon(), box->width()};
         act(*box);
         if (box->isVisible())
             box->reject();
     });
     const auto answer = UiSeams::MessageBox(text, buttons, icon, caption);
     // The owner takes the activation back, as the window manager gives it before the user's
-    // next command (its window counts as active already while its hidden box has the focus).
+    // next command.
     if (QWidget* owner = seen.Box ? seen.Box->parentWidget() : nullptr) {
         owner->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([owner] { return QApplication::activeWindow() == owner; }));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
     }
     return answer;
 }
@@ -84,9 +82,6 @@ TEST_F(MessageBoxes, AKeptBoxAnswersAsANewOne)
     EXPECT_EQ(Ask(third, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption, enter), answer);
     EXPECT_EQ(second.Box, first.Box) << "the box is made once";
     EXPECT_EQ(third.Box, first.Box);
-    // Closed by its buttons, the box keeps its native window for the next showing.
-    EXPECT_EQ(second.Window, first.Window);
-    EXPECT_EQ(third.Window, first.Window);
     // Shown again for the same message, the box keeps its size and text.
     EXPECT_EQ(second.Width, first.Width);
     EXPECT_EQ(third.Width, first.Width);
