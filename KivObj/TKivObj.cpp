@@ -104,25 +104,32 @@ void DrawStraight(QPainter& p, const TStraight& target, const QRect& r, const QI
 void FillStraight(const TStraight& target, const std::optional<QRegion>& clip, const QRect& r, QRgb c)
 {
     QImage& pic = *target.Pic;
-    const QRect at = r.translated(target.Shift) & pic.rect();
-    auto put = [&](const QRect& area) {
-        const QRect part = area & at;
-        if (part.isEmpty())
+    // Edges as [left, right) and [top, bottom): the selection handles of a page of objects
+    // are thousands of small fills, each cut here without the rectangle calls' overhead.
+    const int l0 = std::max(r.x() + target.Shift.x(), 0), t0 = std::max(r.y() + target.Shift.y(), 0);
+    const int r0 = std::min(r.x() + r.width() + target.Shift.x(), pic.width());
+    const int b0 = std::min(r.y() + r.height() + target.Shift.y(), pic.height());
+    auto put = [&](int l, int t, int rr, int b) {
+        if (rr <= l || b <= t)
             return;
         const qsizetype bpl = pic.bytesPerLine();
-        uchar* row = const_cast<uchar*>(pic.constBits()) + part.top() * bpl;
-        for (int y = part.top(); y <= part.bottom(); ++y, row += bpl) {
-            QRgb* px = reinterpret_cast<QRgb*>(row) + part.left();
-            for (int x = 0; x < part.width(); ++x)
-                px[x] = target.Copy ? c : px[x] & c;
+        uchar* row = const_cast<uchar*>(pic.constBits()) + t * bpl;
+        for (int y = t; y < b; ++y, row += bpl) {
+            QRgb* px = reinterpret_cast<QRgb*>(row) + l;
+            if (target.Copy)
+                std::fill(px, px + (rr - l), c);
+            else
+                for (int x = 0; x < rr - l; ++x)
+                    px[x] &= c;
         }
     };
     if (!clip) {
-        put(at);
+        put(l0, t0, r0, b0);
         return;
     }
     for (const QRect& area : *clip)
-        put(area);
+        put(std::max(l0, area.x()), std::max(t0, area.y()), std::min(r0, area.x() + area.width()),
+            std::min(b0, area.y() + area.height()));
 }
 
 // The screen copy of img with each pixel a kx x ky block.

@@ -93,7 +93,9 @@ int MakeProject(const QString& file)
 }
 
 // With KIV_WINDOWBENCH_PAINTS set, the paints (with the pixels painted), resizes and layout
-// requests of every widget in the measured loops are counted and listed at the end.
+// requests of every widget in the measured parts of the loops are counted and listed at the
+// end (a user benchmark's untimed steps between its rounds, and what follows its box being
+// up when the opening is timed, are left out).
 bool Watch = false;  // counting: the measured loop runs
 struct TPaintCount : QObject {
     QMap<QString, QPair<int, qint64>> Seen;
@@ -388,6 +390,7 @@ struct TBoxWatch : QObject {
             if (!Up1) {
                 if (Part == TPart::Open) {
                     Timed->PauseTiming();
+                    Watch = false;
                 } else {
                     Timed->ResumeTiming();
                     Watch = true;
@@ -454,6 +457,7 @@ public:
     {
         FBoxes.Timed = &FState;
         FBoxes.Up1 = false;
+        const bool watch = Watch;
         if (FPart == TPart::Close)
             FState.PauseTiming();
         else
@@ -461,6 +465,7 @@ public:
         UserRound(action);
         FBoxes.Timed = nullptr;
         if (FPart == TPart::Open) {
+            Watch = watch;
             if (FBoxes.Up1)
                 FState.ResumeTiming();
             else
@@ -480,6 +485,8 @@ public:
     void Aside(TAction&& action)
     {
         FState.PauseTiming();
+        // Its paints are not the round's.
+        const bool watch = std::exchange(Watch, false);
         // The window manager's answers to the round before (a box's focus going and
         // coming back) are taken first.
         QTest::qWait(50);
@@ -490,6 +497,7 @@ public:
         // again while the steps settle: the round's keys need it.
         if (QApplication::activeWindow() != Vhm)
             Ok = MainActive() && Ok;
+        Watch = watch;
         FState.ResumeTiming();
     }
     int Boxes379() const { return FBoxes.Limit; }

@@ -18,6 +18,7 @@
 #include "pages/TScratchFile.h"
 #include "project/TPrjData.h"
 #include "pages/TInspectorSeam.h"
+#include "platform/ui/StillLook.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QAction>
@@ -210,6 +211,9 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
             if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
                 act->setShortcuts(keys);
         }
+
+    // The focus coming back into the active page window (a box closing) leaves its frame.
+    StillLook::QuietRefocus(*this);
 
     const TPageEnv env = ProjectEnv();
     Zoom = env.DefaultZoom();

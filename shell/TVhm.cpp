@@ -46,6 +46,7 @@
 #include "shell/TKveIni.h"
 #include "shell/TPrjLinkHost.h"
 #include "shell/TStatusPanelBar.h"
+#include "shell/TToolBarChanges.h"
 #include "shell/TToolWinPlace.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TVhmPgListHost.h"
@@ -838,6 +839,9 @@ void TVhm::CreateToolBars()
         if (row.Field)
             this->*row.Field = act;
     }
+    auto* changes = new TToolBarChanges(this);
+    for (const TBarRow& row : BarRows)
+        changes->Watch(this->*row.Field);
 }
 
 QList<QObject*> TVhm::ProgressHeld() const
@@ -968,9 +972,13 @@ void TVhm::FormActivate(QObject*)
     if (!project)
         for (QToolBar* bar : {GeomToolBar, ObjToolBar, PostSetToolBar, PosTooBar})
             bar->hide();
-    for (QAction* act : {MmView, MmGlobalSet, MmWin, TbViewPg, MmSave, MmPgDataSave, TbSave,
-                         TbPrint, MmSaveAs, MmPrint, MmClosePrj, MmEdit, MmCompile, TbTranslate})
+    // A page at its object limit keeps the commands that add to it off (ObjNumberCheck turned
+    // them off, with the object tools): the window coming back, after a box too, leaves them.
+    const bool full = pages && windows && HmPage && HmPage->PasteForbidden;
+    for (QAction* act : {MmView, MmWin, TbViewPg, MmSave, MmPgDataSave, TbSave, TbPrint, MmSaveAs, MmPrint,
+                         MmClosePrj, MmEdit, MmCompile, TbTranslate})
         act->setEnabled(project);
+    MmGlobalSet->setEnabled(project && !full);
     if (project) {
         MmCom->setEnabled(true);
         MmReadMe->setEnabled(true);
@@ -980,8 +988,8 @@ void TVhm::FormActivate(QObject*)
     TbComWrt->setEnabled(project && pages && windows);
     // The start-up screen takes its objects from the Objects menu too (its page commands
     // choose which items are on).
-    MmEle->setEnabled((project && pages && windows) || (EditMode == 1 && FirstPage != nullptr));
-    MmPageSet->setEnabled(project && pages && windows);
+    MmEle->setEnabled((project && pages && windows && !full) || (EditMode == 1 && FirstPage != nullptr));
+    MmPageSet->setEnabled(project && pages && windows && !full);
     TbCompAll->setEnabled(project && windows);
     const bool plcSettings = project && PlcType != 97 && PlcType != 98;
     MmSelPort->setEnabled(plcSettings);

@@ -126,7 +126,10 @@ void TVhm::EditMenuRefresh(THmPage& page)
     // Every action is set once, to the state the selection gives it: one that stays on does
     // not go off and on again (each change redraws the menus and tool bars that show it).
     // One object chosen sets the state box and the text and picture modes itself (below).
-    page.PopSelAll->setEnabled(page.ObjCount() > 0);
+    // The main menu's item too: closing the last page window turned it off, and its key
+    // does nothing while it is.
+    for (QAction* act : {page.PopSelAll, MmSelAll})
+        act->setEnabled(page.ObjCount() > 0);
     if (selected != 1) {
         {
             const QSignalBlocker block(TbState_Box);

@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+class QMdiSubWindow;
+
 // Some of the toolkit's handlers repaint a widget whole when its window's activation or the
 // focus changes, though the widget may look the same either way. These run such a handler
 // without those repaints; the caller asks for what does change.
@@ -46,5 +48,11 @@ auto Unpainted(std::initializer_list<QWidget*> widgets, TStep&& step)
     }
     return step();
 }
+
+// A page window of an MDI area repaints its title bar and border whenever the focus comes
+// back into it, though it was the active one already and looks as it did (a message box
+// closing, the main window coming back). After this, such a focus change leaves its frame
+// alone; one that makes it the active window still repaints it.
+void QuietRefocus(QMdiSubWindow& window);
 
 }

@@ -8,6 +8,7 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListView>
 #include <QScreen>
 #include <QTreeView>
@@ -105,11 +106,27 @@ public:
 // what showing it costs.
 class TMsgBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    TMsgBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons, QWidget* owner)
+        : QMessageBox(icon, caption, text, buttons, owner)
+    {
+        connect(this, &QMessageBox::buttonClicked, this, [this] { FByButton = true; });
+    }
 
 protected:
+    // Closed by its window (the title bar's close button): answered as the Escape key
+    // answers, by the escape button, or not closed when there is none. The toolkit's own
+    // closing takes the button clicked at an earlier showing of a kept box instead.
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!FByButton) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            keyPressEvent(&escape);
+        }
+        event->setAccepted(FByButton);
+    }
     void showEvent(QShowEvent* event) override
     {
+        FByButton = false;
         const TSizedFor now{text(), windowTitle(), icon(), standardButtons(), font(), style(),
                             screen() ? screen()->availableGeometry() : QRect()};
         if (FSized && *FSized == now && !layout()->geometry().isEmpty()) {
@@ -135,6 +152,7 @@ private:
         bool operator==(const TSizedFor&) const = default;
     };
     std::optional<TSizedFor> FSized;
+    bool FByButton = false;  // a button answered this showing
 };
 
 // A short text makes a box narrower than its caption: a spacer across the box's grid keeps

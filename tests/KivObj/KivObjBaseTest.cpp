@@ -192,6 +192,37 @@ TEST(KivObjBase, HandlesStayTwoZoomUnitsWideAtEveryZoom)
     }
 }
 
+// Painted moved and clipped (a page's part, or a picture placed off its corner), the handles
+// are those of the plain picture where the clip and the picture let them show, and nothing
+// beyond: handles reaching past the picture's edges are cut there.
+TEST(KivObjBase, HandlesKeepToTheClipAndThePicture)
+{
+    TKivObj obj;
+    obj.ObjBmp.SetSize(20, 12);
+    obj.SetObjSize(2);
+    obj.Width = 40;
+    obj.Height = 24;
+    const QImage plain = Render(obj);
+    const QRegion clip = QRegion(0, 0, 12, 30) + QRegion(30, 5, 20, 3);
+    for (const QPoint shift : {QPoint(0, 0), QPoint(5, 3), QPoint(-3, -2), QPoint(20, 10)}) {
+        QImage img(44, 30, QImage::Format_RGB32);
+        img.fill(qRgb(128, 128, 128));
+        {
+            QPainter p(&img);
+            p.setClipRegion(clip);
+            p.translate(shift);
+            obj.Paint(p);
+        }
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QPoint at = QPoint(x, y) - shift;
+                const bool shown = clip.contains(QPoint(x, y)) && plain.rect().contains(at);
+                ASSERT_EQ(img.pixel(x, y), shown ? plain.pixel(at) : qRgb(128, 128, 128))
+                    << "shift " << shift.x() << "," << shift.y() << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(KivObjBase, PaintStretchesPanelPixelsIntoCrispBlocks)
 {
     for (float z : Zooms) {

@@ -91,6 +91,14 @@ TEST_F(MessageBoxes, AKeptBoxAnswersAsANewOne)
     EXPECT_EQ(Ask(esc, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption,
                   [](QMessageBox& b) { Key(b, Qt::Key_Escape); }),
               QMessageBox::Cancel);
+    TSeen closed;
+    EXPECT_EQ(Ask(closed, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption,
+                  [](QMessageBox& b) { b.close(); }),
+              QMessageBox::Cancel);
+    EXPECT_FALSE(closed.Box && closed.Box->isVisible());
+    // The next message after either is answered as before.
+    TSeen after;
+    EXPECT_EQ(Ask(after, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption, enter), answer);
 }
 
 TEST_F(MessageBoxes, AKeptBoxShowsEachMessageWithItsOwnTextIconAndCaption)

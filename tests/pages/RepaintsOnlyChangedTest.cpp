@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -93,6 +95,28 @@ protected:
         QTest::mouseClick(HmPage->Canvas(), Qt::LeftButton, {}, QPoint(o.Left + o.Width / 2, o.Top + o.Height / 2));
         Settle();
     }
+    // Message 379 in a real box, closed by the user's Enter; the activation given back as
+    // the window manager does after a box.
+    void BoxAndBack()
+    {
+        UiSeams::SetMsgBoxHook({});
+        bool seen = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen = true;
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        closer.start(10);
+        ShowMsg(379);
+        closer.stop();
+        ASSERT_TRUE(seen);
+        Main().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        Settle();
+    }
 
     std::unique_ptr<TPgListFrm> Frm;
 };
@@ -102,8 +126,8 @@ protected:
 // A box shown and closed by the user's Enter, over the window with the page tree, the
 // inspector and two page windows: the window loses its activation and takes it back, and
 // the page's focus goes and comes back. The tree's rows, the pages, the inspector and the
-// tool windows' titles look the same either way and are not painted; nor is the frame of the
-// page window that stays inactive.
+// tool windows' titles look the same either way and are not painted; nor are the frames of
+// the page window that stays inactive and of the one that stays active.
 TEST_F(RepaintsOnlyChanged, AMessageBoxComingAndGoingPaintsNoTreeRowPageFrameOrTitle)
 {
     THmPage* active = HmPage;
@@ -126,31 +150,102 @@ TEST_F(RepaintsOnlyChanged, AMessageBoxComingAndGoingPaintsNoTreeRowPageFrameOrT
     paints.Watch(active->Canvas(), QStringLiteral("active page"));
     paints.Watch(other->Canvas(), QStringLiteral("other page"));
     paints.Watch(other, QStringLiteral("other page's frame"));
+    paints.Watch(active, QStringLiteral("active page's frame"));
 
-    UiSeams::SetMsgBoxHook({});
-    bool seen = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        seen = true;
-        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
-    });
-    closer.start(10);
-    ShowMsg(379);
-    closer.stop();
-    ASSERT_TRUE(seen);
-    // Given back as the window manager does after a box.
-    Main().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
-    Settle();
+    BoxAndBack();
     EXPECT_TRUE(active->Canvas()->hasFocus());
 
     for (const auto& [name, part] : paints.Parts)
         EXPECT_TRUE(part.isEmpty()) << name.toStdString() << " painted at " << part.boundingRect().x() << ','
                                     << part.boundingRect().y() << ' ' << part.boundingRect().width() << 'x'
                                     << part.boundingRect().height();
+}
+
+// A page at its object limit: the object tools and the menus that add objects or settings
+// go off before its box, and stay off when the window comes back after it (the page is still
+// full), so the menu bar is not painted again; choosing a page with room turns them on.
+TEST_F(RepaintsOnlyChanged, ABoxOverAFullPageLeavesItsCommandsOffAndTheMenuBarUnpainted)
+{
+    QByteArray full;
+    for (int i = 0; i < DevInfo->ObjNumber; ++i)
+        full += PageBlocks::Lamp(quint16((i % 8) * 16), quint16((i / 8 % 4) * 16));
+    AddPage(full, QStringLiteral("Full"));
+    Frm->ShowPage(3);
+    ASSERT_EQ(HmPage->PageNo, 3);
+    ASSERT_EQ(HmPage->PasteForbidden, 1);
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    Settle();
+    const QList<QAction*> adding = {Main().MmEle, Main().MmPageSet, Main().MmGlobalSet, Main().TbStTxt};
+    for (QAction* act : adding)
+        EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
+
+    TPaints paints;
+    paints.Watch(Main().menuWidget(), QStringLiteral("menu bar"));
+    paints.Watch(HmPage, QStringLiteral("page's frame"));
+    BoxAndBack();
+    for (QAction* act : adding)
+        EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString() << " after the box";
+    for (const auto& [name, part] : paints.Parts)
+        EXPECT_TRUE(part.isEmpty()) << name.toStdString() << " painted at " << part.boundingRect().x() << ','
+                                    << part.boundingRect().y() << ' ' << part.boundingRect().width() << 'x'
+                                    << part.boundingRect().height();
+
+    Frm->ShowPage(1);
+    ASSERT_EQ(HmPage->PageNo, 1);
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    Settle();
+    for (QAction* act : adding)
+        EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString() << " on a page with room";
+}
+
+// A tool turned off and on again (a page reaching its object limit and leaving it) paints
+// its own button, and no other, and lays no tool bar out again; a new picture of the tool
+// still reaches its button.
+TEST_F(RepaintsOnlyChanged, AToolTurnedOffPaintsItsButtonAloneAndLaysNoBarOut)
+{
+    QToolBar* bar = Main().ObjToolBar;
+    QAction* tool = Main().TbStTxt;
+    QWidget* button = bar->widgetForAction(tool);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(tool->isEnabled());
+    ASSERT_TRUE(button->isEnabled());
+
+    struct TLayouts : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Count += e->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } layouts;
+    TPaints paints;
+    for (QToolBar* b : Main().findChildren<QToolBar*>()) {
+        b->installEventFilter(&layouts);
+        for (QAction* act : b->actions())
+            if (QWidget* w = b->widgetForAction(act); w && w != button)
+                paints.Watch(w, QStringLiteral("another button"));
+    }
+    paints.Watch(button, QStringLiteral("its button"));
+    paints.Watch(bar, QStringLiteral("its bar"));
+    for (const bool on : {false, true}) {
+        paints.Parts.clear();
+        tool->setEnabled(on);
+        Settle();
+        EXPECT_EQ(button->isEnabled(), on);
+        EXPECT_FALSE(paints.Parts[QStringLiteral("its button")].isEmpty()) << on;
+        EXPECT_TRUE(paints.Parts[QStringLiteral("another button")].isEmpty()) << on;
+        EXPECT_TRUE((paints.Parts[QStringLiteral("its bar")] - button->geometry()).isEmpty()) << on;
+    }
+    EXPECT_EQ(layouts.Count, 0);
+
+    QPixmap picture(16, 16);
+    picture.fill(Qt::black);
+    tool->setIcon(QIcon(picture));
+    Settle();
+    EXPECT_EQ(static_cast<QToolButton*>(button)->icon().cacheKey(), tool->icon().cacheKey());
 }
 
 // A click on another object of the same kind: the inspector paints again the rows whose

@@ -511,10 +511,11 @@ TEST_F(EditingAsExpected, CommandsFollowThePageWindowsAsExpected)
         EXPECT_FALSE(act->isEnabled()) << act->objectName().toStdString();
     EXPECT_EQ(Vhm->TbFont_Box->currentIndex(), -1);
 
-    // A page opened again brings them back.
+    // A page opened again brings them back, Select All (and so its Ctrl+A) with its objects.
     Vhm->CreatePageForm(0);
     Settle();
-    for (QAction* act : {Vhm->MmEle, Vhm->MmPageSet, Vhm->MmPgImageCopy, Vhm->MmCopyAll})
+    ASSERT_GT(Vhm->PgFormList[0]->ObjCount(), 0);
+    for (QAction* act : {Vhm->MmEle, Vhm->MmPageSet, Vhm->MmPgImageCopy, Vhm->MmCopyAll, Vhm->MmSelAll})
         EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString();
 
     // The project closed: the font box shows nothing.

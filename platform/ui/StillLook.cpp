@@ -1,0 +1,27 @@
+#include "platform/ui/StillLook.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+
+namespace StillLook {
+
+void QuietRefocus(QMdiSubWindow& window)
+{
+    // The toolkit's own handler, taken off the focus signal by its name and run from here.
+    if (!QObject::disconnect(qApp, SIGNAL(focusChanged(QWidget*, QWidget*)), &window,
+                             SLOT(_q_processFocusChanged(QWidget*, QWidget*))))
+        return;
+    QObject::connect(qApp, &QApplication::focusChanged, &window, [&window](QWidget* old, QWidget* now) {
+        const auto handle = [&] {
+            QMetaObject::invokeMethod(&window, "_q_processFocusChanged", Qt::DirectConnection, Q_ARG(QWidget*, old),
+                                      Q_ARG(QWidget*, now));
+        };
+        // Into a window active already: it stays so, nothing of its frame changes.
+        if (now && (window.windowState() & Qt::WindowActive) && (now == &window || window.isAncestorOf(now)))
+            Unpainted({&window}, handle);
+        else
+            handle();
+    });
+}
+
+}

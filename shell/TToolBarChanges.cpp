@@ -1,0 +1,63 @@
+#include "shell/TToolBarChanges.h"
+
+#include "platform/ui/StillLook.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QActionEvent>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+TToolBarChanges::TLook TToolBarChanges::TLook::Of(const QAction* act)
+{
+    return {act->iconText(), act->toolTip(), act->statusTip(), act->whatsThis(), act->icon().cacheKey(),
+            act->font(), act->isVisible(), act->isSeparator(), act->isCheckable(), act->menu()};
+}
+
+void TToolBarChanges::Watch(QToolBar* bar)
+{
+    bar->installEventFilter(this);
+    for (QAction* act : bar->actions()) {
+        FSeen.insert({bar, act}, TLook::Of(act));
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(act))) {
+            button->installEventFilter(this);
+            FSeen.insert({button, act}, TLook::Of(act));
+        }
+    }
+}
+
+bool TToolBarChanges::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ActionChanged:
+        break;
+    case QEvent::ActionRemoved:
+        FSeen.remove({watched, static_cast<QActionEvent*>(event)->action()});
+        return false;
+    default:
+        return false;
+    }
+    const QAction* act = static_cast<QActionEvent*>(event)->action();
+    const TLook now = TLook::Of(act);
+    const auto seen = FSeen.find({watched, act});
+    if (seen == FSeen.end() || *seen != now || QAccessible::isActive()) {
+        FSeen.insert({watched, act}, now);
+        return false;
+    }
+    // Only the state changed: the bar keeps its layout; the button shows the state. Its
+    // place is repainted through the bar: the toolkit merges each widget's part into the
+    // window's repaint one by one, and the buttons of a bar in a row merge into one part.
+    if (auto* button = qobject_cast<QToolButton*>(watched); button && button->defaultAction() == act) {
+        const bool enabled = button->isEnabled(), checked = button->isChecked();
+        StillLook::Unpainted({button}, [&] {
+            button->setEnabled(act->isEnabled());
+            if (button->isCheckable())
+                button->setChecked(act->isChecked());
+        });
+        QWidget* bar = button->parentWidget();
+        if (bar && (button->isEnabled() != enabled || button->isChecked() != checked))
+            bar->update(button->geometry());
+    }
+    return true;
+}
