@@ -84,6 +84,8 @@ int MakeProject(const QString& file)
     }
     vhm->EditMode = 3;
     vhm->SaveDlg.FileName = file;
+    // A project's first save goes to the folder the open dialog starts in.
+    vhm->OpenDlg.InitialDir = QFileInfo(file).absolutePath();
     vhm->HasFileName = true;
     vhm->Modified = true;
     vhm->TbSaveClick(vhm);

@@ -394,7 +394,7 @@ void THmPage::DrawThumbnail()
             p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
                                                   : QPainter::CompositionMode_SourceOver);
             p.setWorldTransform(QTransform::fromTranslate(o->Left, o->Top));
-            o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight));
+            o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight), false);  // the objects go next
         }
     }
     Thumbnail = Packed(drawn);
