@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 THmPage* HmPage = nullptr;
 
@@ -224,10 +225,17 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
     // The toolkit activates a window when the user clicks or switches to it; leaving it
     // does nothing by itself, since the window activated next stores and releases it.
     connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
-        if (!(was & Qt::WindowActive) && (now & Qt::WindowActive))
+        if (!(was & Qt::WindowActive) && (now & Qt::WindowActive)) {
             FormActivate(this);
-        else if ((was & Qt::WindowActive) && !(now & Qt::WindowActive))
+        } else if ((was & Qt::WindowActive) && !(now & Qt::WindowActive)) {
             FormDeactivate(this);
+            // The area raises the window it deactivates, right before it raises the one it
+            // activates: where no other window lies between the two, the stacking ends as it
+            // was and the window's pixels stay. Only its title is painted anew.
+            FStillRaise = updatesEnabled() && OnlyActiveAbove();
+            if (FStillRaise)
+                setAttribute(Qt::WA_UpdatesDisabled, true);
+        }
     });
     if (auto* area = qobject_cast<QMdiArea*>(owner)) {
         // Taking the window in, the area asks the main window's menu bar for a whole repaint
@@ -246,6 +254,30 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
         if (still)
             bar->setAttribute(Qt::WA_UpdatesDisabled, false);  // not setUpdatesEnabled: that repaints
     }
+    // After the area's own handling of the change (connected in addSubWindow).
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this] {
+        if (std::exchange(FStillRaise, false))
+            setAttribute(Qt::WA_UpdatesDisabled, false);
+    });
+}
+
+bool THmPage::OnlyActiveAbove() const
+{
+    // The visible windows stacked above this one: none, or the active one alone.
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return false;
+    const QObjectList& stack = parent->children();  // from the bottom up
+    int above = 0;
+    for (qsizetype i = stack.indexOf(this) + 1; i > 0 && i < stack.size(); ++i) {
+        const auto* w = qobject_cast<const QWidget*>(stack[i]);
+        if (!w || !w->isVisible())
+            continue;
+        const auto* sub = qobject_cast<const QMdiSubWindow*>(w);
+        if (!sub || !(sub->windowState() & Qt::WindowActive) || ++above > 1)
+            return false;
+    }
+    return true;
 }
 
 THmPage::~THmPage()

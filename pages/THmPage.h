@@ -284,6 +284,8 @@ protected:
     virtual void ClaimEdit();
     // A release on the background with the pointer tool does the same.
     virtual void ClaimBackground() { HmPage = this; }
+    // No window but the active one is stacked above this one.
+    bool OnlyActiveAbove() const;
     // Keys reach the window's objects.
     virtual bool TakesKeys() const;
     // A paste meets a record of type t: true (after the message) stops it there.
@@ -392,4 +394,5 @@ protected:
     std::unique_ptr<TLeft> FLeft;
     TThumbOf FLeftOf;  // what the objects left would draw the thumbnail from
     const TKivObj* FStatusObj = nullptr;  // the object the status bar names; compared, never read
+    bool FStillRaise = false;  // the area raises the window it deactivates: nothing to paint
 };
