@@ -317,7 +317,7 @@ void TKivObj::FontSet(int n)
     Invalidate();
 }
 
-void TKivObj::DrawShown(QPainter& p, const QRect& r) const
+void TKivObj::DrawShown(QPainter& p, const QRect& r, bool keep) const
 {
     const QImage& img = ObjBmp.Image();
     const QTransform& t = p.worldTransform();
@@ -334,7 +334,7 @@ void TKivObj::DrawShown(QPainter& p, const QRect& r) const
         // A large copy (an object at a high zoom: megabytes, mostly outside the window)
         // is not kept; the bitmap is widened straight where it shows, as fast.
         constexpr qint64 KeptPixels = 1 << 16;
-        if (!target->Copy) {
+        if (!target->Copy || (!keep && !(kept && !FShown.isNull()))) {
             DrawStraight(p, *target, r, img, kx, ky, nullptr);
             return;
         }

@@ -159,8 +159,9 @@ public:
     // Draws the bitmap stretched over r, from a screen-ready copy kept until the bitmap or
     // r changes, as long as the painter only moves the picture by whole pixels. On a painter
     // of an RGB32 picture whole factors go straight into its rows, and the copy is made
-    // only when the same picture is drawn a second time.
-    void DrawShown(QPainter& p, const QRect& r) const;
+    // only when the same picture is drawn a second time. keep false: a drawing for once (the
+    // object goes soon) makes and forgets no copy, and uses one only where it is kept already.
+    void DrawShown(QPainter& p, const QRect& r, bool keep = true) const;
 
 protected:
     // A copy of an object just made, as the factory makes further objects of its type; an

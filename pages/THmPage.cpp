@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 THmPage* HmPage = nullptr;
 
@@ -136,6 +137,11 @@ void DrawInBands(QPainter& p, const QRect& area, TPut&& put)
     }
 }
 
+// The pages left whose thumbnails are not drawn yet, the oldest first. Each holds its objects:
+// past MaxLeft the oldest draws its thumbnail and lets them go.
+std::vector<THmPage*> LeftPages;
+constexpr size_t MaxLeft = 32;
+
 // A page larger than the window scrolls. Keys are the page's and the main window's: the
 // scroller passes them on instead of scrolling with them.
 class TPageScroller final : public QScrollArea {
@@ -223,10 +229,17 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
     // The toolkit activates a window when the user clicks or switches to it; leaving it
     // does nothing by itself, since the window activated next stores and releases it.
     connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
-        if (!(was & Qt::WindowActive) && (now & Qt::WindowActive))
+        if (!(was & Qt::WindowActive) && (now & Qt::WindowActive)) {
             FormActivate(this);
-        else if ((was & Qt::WindowActive) && !(now & Qt::WindowActive))
+        } else if ((was & Qt::WindowActive) && !(now & Qt::WindowActive)) {
             FormDeactivate(this);
+            // The area raises the window it deactivates, right before it raises the one it
+            // activates: where no other window lies between the two, the stacking ends as it
+            // was and the window's pixels stay. Only its title is painted anew.
+            FStillRaise = updatesEnabled() && OnlyActiveAbove();
+            if (FStillRaise)
+                setAttribute(Qt::WA_UpdatesDisabled, true);
+        }
     });
     if (auto* area = qobject_cast<QMdiArea*>(owner)) {
         // Taking the window in, the area asks the main window's menu bar for a whole repaint
@@ -245,6 +258,30 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
         if (still)
             bar->setAttribute(Qt::WA_UpdatesDisabled, false);  // not setUpdatesEnabled: that repaints
     }
+    // After the area's own handling of the change (connected in addSubWindow).
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this] {
+        if (std::exchange(FStillRaise, false))
+            setAttribute(Qt::WA_UpdatesDisabled, false);
+    });
+}
+
+bool THmPage::OnlyActiveAbove() const
+{
+    // The visible windows stacked above this one: none, or the active one alone.
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return false;
+    const QObjectList& stack = parent->children();  // from the bottom up
+    int above = 0;
+    for (qsizetype i = stack.indexOf(this) + 1; i > 0 && i < stack.size(); ++i) {
+        const auto* w = qobject_cast<const QWidget*>(stack[i]);
+        if (!w || !w->isVisible())
+            continue;
+        const auto* sub = qobject_cast<const QMdiSubWindow*>(w);
+        if (!sub || !(sub->windowState() & Qt::WindowActive) || ++above > 1)
+            return false;
+    }
+    return true;
 }
 
 THmPage::~THmPage()
@@ -255,6 +292,7 @@ THmPage::~THmPage()
     // page active.
     if (HmPage == this)
         HmPage = nullptr;
+    EndLeft(false);
     if (FHost)
         FHost->PageClosed(*this);
     InspectorSeam::Run(InspectorSeam::Released, *this, nullptr);
@@ -313,10 +351,14 @@ void THmPage::FormActivate(QObject*)
     if (HmPage && HmPage != this) {
         THmPage* before = HmPage;
         before->FormDeactivate(nullptr);
-        before->FCanvas->update();
+        if (const std::optional<QRegion> repaint = before->LeftRepaint())
+            before->FCanvas->update(*repaint);
+        else
+            before->FCanvas->update();
     }
     HmPage = this;
     if (!ObjList) {
+        EndLeft(false);  // the page is read anew from its block
         const int zoom = Zoom;
         FormCreate(this);
         Zoom = zoom;
@@ -358,11 +400,76 @@ void THmPage::FormDeactivate(QObject* Sender)
     TThumbOf now{entry ? entry->PgData : QByteArray(), ClientSize(), FHost && FHost->GridShown(), 0};
     if (now.Block.isEmpty() || now.Block != FThumbOf.Block || now.Size != FThumbOf.Size
         || now.Grid != FThumbOf.Grid || Thumbnail.cacheKey() != FThumbOf.Picture) {
-        DrawThumbnail();
-        now.Picture = Thumbnail.cacheKey();
-        FThumbOf = now;
+        // The objects stand for the thumbnail until a paint needs more than the part in view.
+        EndLeft(false);
+        FLeft = std::make_unique<TLeft>();
+        FLeft->Objs = std::move(*ObjList);
+        FLeft->Size = now.Size;
+        FLeft->Grid = now.Grid && Zoom > 1;
+        FLeft->Zoom = Zoom;
+        FLeft->Over = Thumbnail.cacheKey();
+        FLeftOf = now;
+        // Where the window showed more than the objects' bitmaps: an object drawn its own way,
+        // selected or outlined, or a band or line being drawn over the page.
+        if (!BandShown && PolyPtCount == 0) {
+            QRegion repaint;
+            int apart = 0;
+            for (const auto& o : FLeft->Objs)
+                if (!ShowsAsLeft(*o) && ++apart <= 64)
+                    repaint += QRect(o->Left, o->Top, o->Width, o->Height)
+                               | QRect(o->SelRgn[0], o->SelRgn[2]).normalized();
+            if (apart <= 64)
+                FLeft->Repaint = repaint;
+        }
+        ObjList->clear();
+        LeftPages.push_back(this);
+        if (LeftPages.size() > MaxLeft)
+            LeftPages.front()->EndLeft(true);
     }
     FreePageObjs();
+}
+
+void THmPage::EndLeft(bool draw)
+{
+    if (!FLeft)
+        return;
+    // A thumbnail given to the window since (a zoom draws one from the block) holds.
+    if (draw && Thumbnail.cacheKey() == FLeft->Over) {
+        DrawThumbnail(FLeft->Objs, FLeft->Size, FLeft->Grid, FLeft->Zoom);
+        FThumbOf = FLeftOf;
+        FThumbOf.Picture = Thumbnail.cacheKey();
+    }
+    FLeft.reset();
+    LeftPages.erase(std::remove(LeftPages.begin(), LeftPages.end(), this), LeftPages.end());
+}
+
+bool THmPage::ShowsAsLeft(const TKivObj& o)
+{
+    // The kinds whose paint puts their bitmap over their rectangle as the thumbnail does (a
+    // curve shows its face colour, a bar meter its needle).
+    switch (o.ObjType) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 12: case 13: case 16:
+    case 17: case 18: case 19: case 20: case 22: case 23:
+        break;
+    default:
+        return false;
+    }
+    if (!o.Visible || o.Selected || o.OutlineOn || o.PaintMode || o.Width != o.OWidth || o.Height != o.OHeight)
+        return false;
+    // A button paints its bitmap at the bitmap's size.
+    return !ObjAs<const TKivBtnBase>(&o)
+           || (int(o.ObjBmp.Width() * o.ObjSize) == o.OWidth && int(o.ObjBmp.Height() * o.ObjSize) == o.OHeight);
+}
+
+std::optional<QRegion> THmPage::LeftRepaint() const
+{
+    return FLeft ? FLeft->Repaint : std::nullopt;
+}
+
+const QImage& THmPage::ThumbnailShown()
+{
+    EndLeft(true);
+    return Thumbnail;
 }
 
 void THmPage::DrawGrid(QPainter& p, const QSize& size) const
@@ -383,14 +490,13 @@ void THmPage::DrawGrid(QPainter& p, const QSize& size) const
         p.fillRect(QRect(0, top, size.width(), std::min(Band, size.height() - top)), dots);
 }
 
-void THmPage::DrawThumbnail()
+void THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom)
 {
-    const QSize size = ClientSize();
     QImage drawn = ScratchPicture(size);
-    PutBackground(drawn, QRect(QPoint(0, 0), size), QPointF(0, 0));
+    PutBackground(drawn, QRect(QPoint(0, 0), size), QPointF(0, 0), grid, zoom, size);
     {
         QPainter p(&drawn);
-        for (const auto& o : *ObjList) {
+        for (const auto& o : objs) {
             if (o->ObjBmp.Image().isNull())
                 continue;
             // Shapes only blacken what lies beneath them. Each bitmap stretched over its
@@ -398,10 +504,28 @@ void THmPage::DrawThumbnail()
             p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
                                                   : QPainter::CompositionMode_SourceOver);
             p.setWorldTransform(QTransform::fromTranslate(o->Left, o->Top));
-            o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight));
+            o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight), false);  // the objects go next
         }
     }
     Thumbnail = Packed(drawn);
+}
+
+void THmPage::PutLeft(const QRect& part, QImage& picture) const
+{
+    // As DrawThumbnail draws the whole page, for the objects that reach into the part.
+    PutBackground(picture, part, QPointF(0, 0), FLeft->Grid, FLeft->Zoom, FLeft->Size);
+    QPainter p(&picture);
+    for (const auto& o : FLeft->Objs) {
+        if (o->ObjBmp.Image().isNull())
+            continue;
+        const QRect r(o->Left, o->Top, o->OWidth, o->OHeight);
+        if (r.isValid() && !r.intersects(part))
+            continue;
+        p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
+                                              : QPainter::CompositionMode_SourceOver);
+        p.setWorldTransform(QTransform::fromTranslate(o->Left - part.left(), o->Top - part.top()));
+        o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight), false);
+    }
 }
 
 void THmPage::PaintPage(QPainter& p)
@@ -432,12 +556,36 @@ void THmPage::PaintPage(QPainter& p)
     });
 }
 
-void THmPage::PaintThumbnail(QPainter& p) const
+void THmPage::PaintThumbnail(QPainter& p)
 {
+    if (FLeft && Thumbnail.cacheKey() != FLeft->Over)
+        EndLeft(false);
+    const QRect shown = FLeft ? QRect(QPoint(0, 0), FLeft->Size) : Thumbnail.rect();
     // White only where the thumbnail does not reach: it covers the page whole.
-    for (const QRect& r : QRegion(FCanvas->rect()) - QRegion(Thumbnail.rect()))
+    for (const QRect& r : QRegion(FCanvas->rect()) - QRegion(shown))
         p.fillRect(r, Qt::white);
     const std::optional<QRect> composed = ComposedArea(p);
+    // A part in view, from the objects left: the pixels the thumbnail would show. Most of the
+    // page draws the thumbnail whole instead, which later paints and visits then unpack.
+    if (FLeft && composed) {
+        // The painter reaches the region the window system asks for and its clip, in the part.
+        QRegion inView(*composed & shown);
+        if (const QRegion system = p.paintEngine()->systemClip(); !system.isEmpty()) {
+            const QTransform t = p.deviceTransform();
+            inView &= system.translated(-int(t.dx()), -int(t.dy()));
+        }
+        if (p.hasClipping())
+            inView &= p.clipRegion();
+        qint64 area = 0;
+        for (const QRect& r : inView)
+            area += qint64(r.width()) * r.height();
+        if (area * 2 < qint64(shown.width()) * shown.height()) {
+            for (const QRect& r : inView)
+                DrawInBands(p, r, [&](const QRect& band, QImage& pic) { PutLeft(band, pic); });
+            return;
+        }
+    }
+    EndLeft(true);
     if (!composed || Thumbnail.format() != QImage::Format_Mono) {
         p.drawImage(0, 0, Thumbnail);
         return;
@@ -483,7 +631,11 @@ std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const
 
 bool THmPage::PutBackground(QImage& picture, const QRect& part, QPointF origin) const
 {
-    const bool grid = FHost && FHost->GridShown() && Zoom > 1;
+    return PutBackground(picture, part, origin, FHost && FHost->GridShown() && Zoom > 1, Zoom, ClientSize());
+}
+
+bool THmPage::PutBackground(QImage& picture, const QRect& part, QPointF origin, bool grid, int zoom, QSize size) const
+{
     if (grid && (origin.x() != std::floor(origin.x()) || origin.y() != std::floor(origin.y())))
         return false;
     picture.fill(Qt::white);
@@ -492,8 +644,8 @@ bool THmPage::PutBackground(QImage& picture, const QRect& part, QPointF origin) 
     // One black dot at the corner of every panel pixel, as DrawGrid's tile repeats it from
     // the pattern's origin, within the page.
     const TPageEnv env = ProjectEnv();
-    const int w = Zoom * env.GridW(), h = Zoom * env.GridH();
-    const QRect dots = part & QRect(QPoint(0, 0), ClientSize());
+    const int w = zoom * env.GridW(), h = zoom * env.GridH();
+    const QRect dots = part & QRect(QPoint(0, 0), size);
     if (dots.isEmpty() || w <= 0 || h <= 0)
         return true;
     const auto first = [](int from, int start, int step) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPoint>
+#include <QRegion>
 #include <array>
 #include <functional>
 #include <memory>
@@ -56,7 +57,7 @@ public:
     std::vector<TKivObj*> OverList;    // objects overlapping the current object
     TKivObj* CurObj = nullptr;         // the object last created, clicked or edited
     int Zoom = 1;                      // 1, 2, 4, 8 or 16
-    QImage Thumbnail;                  // the page while it holds no objects
+    QImage Thumbnail;                  // the page while it holds no objects (see ThumbnailShown)
     std::array<QPoint, 4> RubberBand{};
     std::vector<TKivObj*> SelList;     // the selection
     qint16 Tool = 0;                   // 0 pointer, else the object type code of the tool
@@ -249,6 +250,13 @@ public:
     // too long to store is taken back, with the whole page as it was, after the message.
     bool LoadObjPicture(TKivObj& obj, const std::function<bool()>& load);
     void PaintPage(QPainter& p);
+    // The picture the window shows while the page holds no objects. A page left keeps the
+    // objects it held until a paint needs more of it than the part in view: only then is
+    // Thumbnail drawn from them.
+    const QImage& ThumbnailShown();
+    // What of the window a page just left must paint again: none, the whole window. The rest
+    // showed what the page left shows (objects drawn as their bitmaps, nothing over them).
+    std::optional<QRegion> LeftRepaint() const;
     TPageCanvas* Canvas() const { return FCanvas; }
     // The scroll area that holds the canvas.
     QScrollArea* Scroller() const;
@@ -276,6 +284,8 @@ protected:
     virtual void ClaimEdit();
     // A release on the background with the pointer tool does the same.
     virtual void ClaimBackground() { HmPage = this; }
+    // No window but the active one is stacked above this one.
+    bool OnlyActiveAbove() const;
     // Keys reach the window's objects.
     virtual bool TakesKeys() const;
     // A paste meets a record of type t: true (after the message) stops it there.
@@ -290,9 +300,27 @@ protected:
 
 private:
     void CreatePgPopMm();
-    void DrawThumbnail();
+    // Thumbnail drawn from objs on a page of size, with the grid's dots of zoom or without.
+    void DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom);
     // The page's picture kept while it holds no objects, white beyond it.
-    void PaintThumbnail(QPainter& p) const;
+    void PaintThumbnail(QPainter& p);
+    // The objects of the page as it was left, standing for its thumbnail until that is drawn:
+    // a paint puts the part it shows together from them. Over: the thumbnail they stand for;
+    // another one given to the window ends them.
+    struct TLeft {
+        TObjList Objs;
+        QSize Size;
+        bool Grid = false;
+        int Zoom = 1;
+        qint64 Over = 0;
+        std::optional<QRegion> Repaint;  // see LeftRepaint
+    };
+    // The object shows on the page exactly as on the thumbnail.
+    static bool ShowsAsLeft(const TKivObj& o);
+    // Ends the objects of the page left; draw: Thumbnail is drawn from them first.
+    void EndLeft(bool draw);
+    // The part of the page left, put together in picture as the thumbnail shows it.
+    void PutLeft(const QRect& part, QImage& picture) const;
     // The page's part a paint on p covers when the page is put together in one picture
     // first (empty where p reaches none of it); none where p must draw the objects one by one.
     std::optional<QRect> ComposedArea(const QPainter& p) const;
@@ -303,6 +331,8 @@ private:
     // origin would leave them. False, and nothing written, where the pattern would not start
     // on a whole pixel.
     bool PutBackground(QImage& picture, const QRect& part, QPointF origin) const;
+    // The same for a page of size, with the grid's dots of zoom or without.
+    bool PutBackground(QImage& picture, const QRect& part, QPointF origin, bool grid, int zoom, QSize size) const;
 
 protected:
     TPageHost& H() const;
@@ -361,5 +391,8 @@ protected:
         qint64 Picture = 0;
     };
     TThumbOf FThumbOf;
+    std::unique_ptr<TLeft> FLeft;
+    TThumbOf FLeftOf;  // what the objects left would draw the thumbnail from
     const TKivObj* FStatusObj = nullptr;  // the object the status bar names; compared, never read
+    bool FStillRaise = false;  // the area raises the window it deactivates: nothing to paint
 };

@@ -121,6 +121,110 @@ TEST_F(PageTest, APagePutTogetherFirstShowsEveryPixelAsDrawnObjectByObject)
             }
 }
 
+// A page left asks its window to paint again only where it showed more than its thumbnail
+// shows: every other pixel is already what the thumbnail shows, over every type, at each
+// zoom, with and without the grid, with objects selected and outlined.
+TEST_F(PageTest, APageLeftRepaintsOnlyWhereItsThumbnailShowsOtherwise)
+{
+    for (int model : {BenchPages::SmallModel, BenchPages::LargeModel})
+        for (int zoom : {1, 2, 4})
+            for (bool grid : {false, true})
+                for (bool marked : {false, true}) {
+                    BenchPages::UseModel(model);
+                    THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
+                    page->Zoom = zoom;
+                    page->FormActivate(page);
+                    ASSERT_TRUE(page->ObjList);
+                    Main().MmPtEnable->setChecked(grid);
+                    if (marked)
+                        for (size_t i = 3; i + 1 < page->ObjList->size(); i += 37) {
+                            (*page->ObjList)[i]->Selected = true;
+                            (*page->ObjList)[i + 1]->OutlineOn = true;
+                        }
+                    const QSize size = page->ClientSize();
+                    const QString name = QStringLiteral("model %1, zoom %2, grid %3, marked %4")
+                                             .arg(model).arg(zoom).arg(grid).arg(marked);
+                    QImage live = Composed(*page, size, {});
+                    {
+                        QPainter p(&live);
+                        page->Canvas()->PaintAll(p);  // with the outlines over the page
+                    }
+                    QRegion marks;
+                    for (const auto& o : *page->ObjList)
+                        if (o->Selected || o->OutlineOn)
+                            marks += QRect(o->Left, o->Top, o->Width, o->Height);
+                    page->FormDeactivate(nullptr);
+                    const std::optional<QRegion> repaint = page->LeftRepaint();
+                    ASSERT_TRUE(repaint) << qPrintable(name);
+                    EXPECT_FALSE(repaint->isEmpty()) << qPrintable(name) << ": the curves show their face";
+                    EXPECT_EQ(marks - *repaint, QRegion()) << qPrintable(name) << ": the marked objects are painted again";
+                    page->ThumbnailShown();
+                    const QImage left = Composed(*page, size, {});
+                    int differ = 0, outside = 0, onMarks = 0;
+                    for (int y = 0; y < size.height(); ++y)
+                        for (int x = 0; x < size.width(); ++x)
+                            if (live.pixel(x, y) != left.pixel(x, y)) {
+                                ++differ;
+                                outside += !repaint->contains(QPoint(x, y));
+                                onMarks += marks.contains(QPoint(x, y));
+                            }
+                    EXPECT_GT(differ, 0) << qPrintable(name);
+                    EXPECT_EQ(onMarks > 0, marked) << qPrintable(name) << ": selection marks shown";
+                    EXPECT_EQ(outside, 0) << qPrintable(name);
+                    Main().PgFormList.removeAll(page);
+                    delete page;
+                    Main().PgDataList.clear();
+                }
+}
+
+// A page left keeps its objects until its thumbnail is needed whole: a paint of less than half
+// the page puts the part it shows together from them, every pixel as the thumbnail drawn from
+// them shows it, over every type, at each zoom, with and without the grid, in odd parts.
+TEST_F(PageTest, APageLeftPaintsThePartInViewAsItsThumbnailShowsIt)
+{
+    for (int model : {BenchPages::SmallModel, BenchPages::LargeModel})
+        for (int zoom : {1, 2, 4, 8})
+            for (bool grid : {false, true}) {
+                BenchPages::UseModel(model);
+                THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
+                page->Zoom = zoom;
+                page->FormActivate(page);
+                ASSERT_TRUE(page->ObjList);
+                Main().MmPtEnable->setChecked(grid);
+                for (size_t i = 0; i < page->ObjList->size(); i += 17)
+                    (*page->ObjList)[i]->Selected = true;  // the thumbnail shows no selection
+                const QSize size = page->ClientSize();
+                const QString name = QStringLiteral("model %1, zoom %2, grid %3").arg(model).arg(zoom).arg(grid);
+                const std::vector<QRegion> clips = {
+                    QRegion(QRect(13, 7, size.width() / 2 + 5, size.height() / 3 + 3)),
+                    QRegion(QRect(1, 1, 37, 29)) + QRegion(QRect(size.width() / 2 - 3, size.height() / 2 + 1, 91, 55)),
+                    QRegion(),
+                };
+                const qint64 before = page->Thumbnail.cacheKey();
+                page->FormDeactivate(nullptr);
+                ASSERT_FALSE(page->ObjList);
+                // The parts from the objects left; the whole page draws the thumbnail.
+                std::vector<QImage> left, leftArgb;
+                for (const QRegion& clip : clips) {
+                    EXPECT_EQ(page->Thumbnail.cacheKey(), before) << qPrintable(name) << ": drawn before the whole";
+                    left.push_back(Composed(*page, size, clip));
+                    leftArgb.push_back(Composed(*page, size, clip, QImage::Format_ARGB32_Premultiplied)
+                                           .convertToFormat(QImage::Format_RGB32));
+                }
+                EXPECT_NE(page->Thumbnail.cacheKey(), before) << qPrintable(name);
+                for (size_t c = 0; c < clips.size(); ++c) {
+                    const QImage want = Composed(*page, size, clips[c]);
+                    EXPECT_TRUE(left[c] == want) << qPrintable(name) << ", clip " << c << ": "
+                                                 << qPrintable(FirstDiff(left[c], want));
+                    EXPECT_TRUE(leftArgb[c] == want) << qPrintable(name) << ", clip " << c << ", ARGB: "
+                                                     << qPrintable(FirstDiff(leftArgb[c], want));
+                }
+                Main().PgFormList.removeAll(page);
+                delete page;
+                Main().PgDataList.clear();
+            }
+}
+
 // In the window the canvas lies inside the window's scroll area: painted there, at an offset
 // and cut by the viewport, it shows the page as drawn object by object.
 TEST_F(PageTest, APageInItsWindowShowsEveryPixelAsDrawnObjectByObject)
@@ -192,8 +296,8 @@ TEST_F(PageTest, APageThumbnailShowsEveryPixelAsThePainterStretchesTheBitmaps)
             page->FormDeactivate(nullptr);
             ASSERT_FALSE(page->ObjList);
             // Kept at one bit a pixel: a window left open on every page holds its thumbnail.
-            EXPECT_EQ(page->Thumbnail.depth(), 1) << "model " << model << ", zoom " << zoom;
-            const QImage kept = page->Thumbnail.convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(page->ThumbnailShown().depth(), 1) << "model " << model << ", zoom " << zoom;
+            const QImage kept = page->ThumbnailShown().convertToFormat(QImage::Format_RGB32);
             EXPECT_TRUE(kept == want) << "model " << model << ", zoom " << zoom << ": "
                                       << qPrintable(FirstDiff(kept, want));
             // And so the window shows it, whole and in a part that starts within a byte.

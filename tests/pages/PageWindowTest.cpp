@@ -6,6 +6,7 @@
 #include "pages/TPageMsg.h"
 
 #include <QDir>
+#include <QPainter>
 
 namespace {
 using namespace PageBlocks;
@@ -102,8 +103,8 @@ TEST_F(PageTest, LeavingAnUnmodifiedPageReleasesItWithoutStoringIt)
     EXPECT_FALSE(pageA->ObjList.has_value());
     EXPECT_EQ(Block(a), full);
     // The thumbnail shows the page: the unit symbol at (30, 20) has black pixels.
-    EXPECT_EQ(pageA->Thumbnail.size(), pageA->ClientSize());
-    const QImage symbol = pageA->Thumbnail.copy(30 * 4, 20 * 4, 14 * 4, 10 * 4);
+    EXPECT_EQ(pageA->ThumbnailShown().size(), pageA->ClientSize());
+    const QImage symbol = pageA->ThumbnailShown().copy(30 * 4, 20 * 4, 14 * 4, 10 * 4);
     bool black = false;
     for (int y = 0; y < symbol.height() && !black; ++y)
         for (int x = 0; x < symbol.width() && !black; ++x)
@@ -247,7 +248,7 @@ TEST_F(PageTest, TheThumbnailShowsTheGridWhenZoomedIn)
     pageA->FormActivate(pageA);
     pageB->FormActivate(pageB);
     // Zoom 2 with dots of 2: a dot every 4 page pixels.
-    const QImage& t = pageA->Thumbnail;
+    const QImage& t = pageA->ThumbnailShown();
     EXPECT_EQ(QColor(t.pixel(0, 0)), QColor(Qt::black));
     EXPECT_EQ(QColor(t.pixel(4, 8)), QColor(Qt::black));
     EXPECT_EQ(QColor(t.pixel(2, 0)), QColor(Qt::white));
@@ -256,7 +257,7 @@ TEST_F(PageTest, TheThumbnailShowsTheGridWhenZoomedIn)
     Main().MmPtEnable->setChecked(false);
     pageA->FormActivate(pageA);
     pageB->FormActivate(pageB);
-    EXPECT_EQ(QColor(pageA->Thumbnail.pixel(0, 0)), QColor(Qt::white));
+    EXPECT_EQ(QColor(pageA->ThumbnailShown().pixel(0, 0)), QColor(Qt::white));
 }
 
 // A page left as it was read keeps the thumbnail drawn when it was left before; one whose
@@ -268,7 +269,7 @@ TEST_F(PageTest, APageLeftAsItWasReadKeepsItsThumbnail)
     THmPage* pageB = OpenPage(AddPage({}));
     // The black pixels where the unit symbol lies (the grid's dots among them).
     auto black = [&] {
-        const QImage symbol = pageA->Thumbnail.copy(30 * 4, 20 * 4, 14 * 4, 10 * 4);
+        const QImage symbol = pageA->ThumbnailShown().copy(30 * 4, 20 * 4, 14 * 4, 10 * 4);
         int n = 0;
         for (int y = 0; y < symbol.height(); ++y)
             for (int x = 0; x < symbol.width(); ++x)
@@ -278,7 +279,7 @@ TEST_F(PageTest, APageLeftAsItWasReadKeepsItsThumbnail)
     auto visit = [&] {
         pageA->FormActivate(pageA);
         pageB->FormActivate(pageB);
-        return pageA->Thumbnail.cacheKey();
+        return pageA->ThumbnailShown().cacheKey();
     };
     const qint64 read = visit();
     const int shown = black();
@@ -298,4 +299,86 @@ TEST_F(PageTest, APageLeftAsItWasReadKeepsItsThumbnail)
     EXPECT_NE(emptied, compiled);
     EXPECT_LT(black(), shown);
     EXPECT_EQ(visit(), emptied);
+}
+
+namespace {
+// The page window's part as its paint shows it, onto a picture of its own.
+QImage PaintedPart(THmPage& page, const QRect& part)
+{
+    QImage out(page.ClientSize(), QImage::Format_RGB32);
+    out.fill(Qt::darkGray);
+    QPainter p(&out);
+    p.setClipRect(part);
+    page.PaintPage(p);
+    p.end();
+    return out.copy(part);
+}
+}
+
+// A page left stands for its thumbnail with the objects it held when it was left, at each
+// turn of a sequence: visits, an edit, undo, a zoom given to the page left, and more pages
+// left than are kept so.
+TEST_F(PageTest, APageLeftShowsTheObjectsItWasLeftWithAtEachTurn)
+{
+    const int a = AddPage(FullPage());
+    THmPage* pageA = OpenPage(a);
+    THmPage* pageB = OpenPage(AddPage({}));
+    const QRect part(30 * 4 - 5, 20 * 4 - 3, 14 * 4 + 9, 10 * 4 + 7);  // around the unit symbol
+    auto leave = [&] {
+        pageB->FormActivate(pageB);
+        return PaintedPart(*pageA, part);
+    };
+    pageA->FormActivate(pageA);
+    const QImage live = PaintedPart(*pageA, part);
+    const QImage read = leave();
+    EXPECT_TRUE(read == live);
+    // Deleted and undone, the page left shows the symbol; deleted, it shows none, and so does
+    // the page visited again.
+    Main().Modified = true;
+    quint16 del = 46;
+    auto deleteAll = [&] {
+        pageA->FormActivate(pageA);
+        Main().MmSelAllClick(&Main());
+        pageA->FormKeyDown(del, 0);
+        ASSERT_EQ(pageA->ObjCount(), 0);
+    };
+    deleteAll();
+    pageA->Undo();
+    ASSERT_GT(pageA->ObjCount(), 0);
+    EXPECT_TRUE(leave() == read);
+    // The thumbnail drawn whole shows what the part showed.
+    EXPECT_TRUE(pageA->ThumbnailShown().convertToFormat(QImage::Format_RGB32).copy(part) == read);
+    deleteAll();
+    const QImage emptied = leave();
+    EXPECT_FALSE(emptied == read);
+    EXPECT_TRUE(emptied == PaintedPart(*pageA, part)) << "painted again, the same";
+    pageA->FormActivate(pageA);
+    EXPECT_TRUE(PaintedPart(*pageA, part) == emptied);
+    EXPECT_TRUE(leave() == emptied);
+    // Zoomed while left: the window shows the picture the zoom drew from the block, not the
+    // objects at the zoom they were left at.
+    Main().SetPgZoom(pageA, 4);
+    const qint64 zoomed = pageA->Thumbnail.cacheKey();
+    const QImage atFour = PaintedPart(*pageA, part);
+    EXPECT_FALSE(atFour == emptied);
+    EXPECT_EQ(pageA->ThumbnailShown().cacheKey(), zoomed);
+    EXPECT_TRUE(pageA->Thumbnail.convertToFormat(QImage::Format_RGB32).copy(part) == atFour);
+}
+
+TEST_F(PageTest, PagesLeftBeyondThoseKeptDrawTheirThumbnailsOldestFirst)
+{
+    std::vector<THmPage*> pages;
+    std::vector<qint64> blank;
+    for (int i = 0; i < 40; ++i) {
+        pages.push_back(OpenPage(AddPage(FullPage())));
+        blank.push_back(pages.back()->Thumbnail.cacheKey());
+    }
+    for (THmPage* page : pages)
+        page->FormActivate(page);
+    // The last page is active; of the 39 left the oldest 7 drew theirs, the others hold their
+    // objects for it.
+    for (int i = 0; i < 39; ++i)
+        EXPECT_EQ(pages[size_t(i)]->Thumbnail.cacheKey() != blank[size_t(i)], i < 7) << "page " << i;
+    for (int i = 0; i < 39; ++i)
+        EXPECT_NE(pages[size_t(i)]->ThumbnailShown().cacheKey(), blank[size_t(i)]) << "page " << i;
 }

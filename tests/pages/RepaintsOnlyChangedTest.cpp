@@ -455,3 +455,38 @@ TEST_F(RepaintsOnlyChanged, TheInspectorsScrollBarDrawsAsAScrollBarDoes)
             << value;
     }
 }
+
+// Another page window activated: the window of the page left paints nothing of its page,
+// whose pixels are those its thumbnail shows (the area raises the window it deactivates and
+// then the one it activates, which leaves the stacking as it was); with an object selected it
+// paints that object's place again, without its marks.
+TEST_F(RepaintsOnlyChanged, ThePageLeftPaintsOnlyWhereItShowedMore)
+{
+    auto activate = [&](THmPage* next) {
+        THmPage* watched = HmPage;
+        TPaints paints;
+        paints.Watch(watched->Canvas(), QStringLiteral("page left"));
+        Main().MdiArea->setActiveSubWindow(next);
+        Settle();
+        EXPECT_EQ(HmPage, next);
+        EXPECT_FALSE(watched->ObjList);
+        return paints.Parts[QStringLiteral("page left")];
+    };
+    const QRegion plain = activate(Window(0));
+    EXPECT_TRUE(plain.isEmpty()) << "painted at " << plain.boundingRect().x() << ',' << plain.boundingRect().y()
+                                 << ' ' << plain.boundingRect().width() << 'x' << plain.boundingRect().height();
+
+    THmPage* lamps = Window(1);
+    Main().MdiArea->setActiveSubWindow(lamps);
+    Settle();
+    ASSERT_EQ(HmPage, lamps);
+    const TKivObj& lamp = *HmPage->ObjList->back();
+    Click(lamp);
+    ASSERT_EQ(HmPage->SelList.size(), 1u);
+    const QRect place(lamp.Left, lamp.Top, lamp.Width + 1, lamp.Height + 1);  // with the outline's far edges
+    const QRegion selected = activate(Window(0));
+    EXPECT_FALSE(selected.isEmpty());
+    EXPECT_TRUE((selected - QRegion(place)).isEmpty())
+        << "painted at " << selected.boundingRect().x() << ',' << selected.boundingRect().y() << ' '
+        << selected.boundingRect().width() << 'x' << selected.boundingRect().height();
+}
