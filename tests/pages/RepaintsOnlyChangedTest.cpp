@@ -170,8 +170,9 @@ TEST_F(RepaintsOnlyChanged, ABoxOverAFullPageLeavesItsCommandsOffAndTheMenuBarUn
     for (int i = 0; i < DevInfo->ObjNumber; ++i)
         full += PageBlocks::Lamp(quint16((i % 8) * 16), quint16((i / 8 % 4) * 16));
     AddPage(full, QStringLiteral("Full"));
-    Frm->ShowPage(3);
-    ASSERT_EQ(HmPage->PageNo, 3);
+    const int fullPage = int(Main().PgDataList.size()) - 1;
+    Frm->ShowPage(fullPage);
+    ASSERT_EQ(HmPage->PageNo, fullPage);
     ASSERT_EQ(HmPage->PasteForbidden, 1);
     Main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
