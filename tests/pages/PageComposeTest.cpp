@@ -72,6 +72,26 @@ QString FirstDiff(const QImage& a, const QImage& b)
 }
 }
 
+// Pages of every recorded type, opened at a model, zoom and grid and closed again.
+class PageLeft : public PageTest {
+protected:
+    THmPage* OpenMixed(int model, int zoom, bool grid)
+    {
+        BenchPages::UseModel(model);
+        THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
+        page->Zoom = zoom;
+        page->FormActivate(page);
+        Main().MmPtEnable->setChecked(grid);
+        return page;
+    }
+    void Close(THmPage* page)
+    {
+        Main().PgFormList.removeAll(page);
+        delete page;
+        Main().PgDataList.clear();
+    }
+};
+
 TEST_F(PageTest, APagePutTogetherFirstShowsEveryPixelAsDrawnObjectByObject)
 {
     for (int model : {BenchPages::SmallModel, BenchPages::LargeModel})
@@ -124,18 +144,14 @@ TEST_F(PageTest, APagePutTogetherFirstShowsEveryPixelAsDrawnObjectByObject)
 // A page left asks its window to paint again only where it showed more than its thumbnail
 // shows: every other pixel is already what the thumbnail shows, over every type, at each
 // zoom, with and without the grid, with objects selected and outlined.
-TEST_F(PageTest, APageLeftRepaintsOnlyWhereItsThumbnailShowsOtherwise)
+TEST_F(PageLeft, APageLeftRepaintsOnlyWhereItsThumbnailShowsOtherwise)
 {
     for (int model : {BenchPages::SmallModel, BenchPages::LargeModel})
         for (int zoom : {1, 2, 4})
             for (bool grid : {false, true})
                 for (bool marked : {false, true}) {
-                    BenchPages::UseModel(model);
-                    THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
-                    page->Zoom = zoom;
-                    page->FormActivate(page);
+                    THmPage* page = OpenMixed(model, zoom, grid);
                     ASSERT_TRUE(page->ObjList);
-                    Main().MmPtEnable->setChecked(grid);
                     if (marked)
                         for (size_t i = 3; i + 1 < page->ObjList->size(); i += 37) {
                             (*page->ObjList)[i]->Selected = true;
@@ -171,26 +187,20 @@ TEST_F(PageTest, APageLeftRepaintsOnlyWhereItsThumbnailShowsOtherwise)
                     EXPECT_GT(differ, 0) << qPrintable(name);
                     EXPECT_EQ(onMarks > 0, marked) << qPrintable(name) << ": selection marks shown";
                     EXPECT_EQ(outside, 0) << qPrintable(name);
-                    Main().PgFormList.removeAll(page);
-                    delete page;
-                    Main().PgDataList.clear();
+                    Close(page);
                 }
 }
 
 // A page left keeps its objects until its thumbnail is needed whole: a paint of less than half
 // the page puts the part it shows together from them, every pixel as the thumbnail drawn from
 // them shows it, over every type, at each zoom, with and without the grid, in odd parts.
-TEST_F(PageTest, APageLeftPaintsThePartInViewAsItsThumbnailShowsIt)
+TEST_F(PageLeft, APageLeftPaintsThePartInViewAsItsThumbnailShowsIt)
 {
     for (int model : {BenchPages::SmallModel, BenchPages::LargeModel})
         for (int zoom : {1, 2, 4, 8})
             for (bool grid : {false, true}) {
-                BenchPages::UseModel(model);
-                THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
-                page->Zoom = zoom;
-                page->FormActivate(page);
+                THmPage* page = OpenMixed(model, zoom, grid);
                 ASSERT_TRUE(page->ObjList);
-                Main().MmPtEnable->setChecked(grid);
                 for (size_t i = 0; i < page->ObjList->size(); i += 17)
                     (*page->ObjList)[i]->Selected = true;  // the thumbnail shows no selection
                 const QSize size = page->ClientSize();
@@ -219,9 +229,7 @@ TEST_F(PageTest, APageLeftPaintsThePartInViewAsItsThumbnailShowsIt)
                     EXPECT_TRUE(leftArgb[c] == want) << qPrintable(name) << ", clip " << c << ", ARGB: "
                                                      << qPrintable(FirstDiff(leftArgb[c], want));
                 }
-                Main().PgFormList.removeAll(page);
-                delete page;
-                Main().PgDataList.clear();
+                Close(page);
             }
 }
 
