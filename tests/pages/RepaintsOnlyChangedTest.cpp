@@ -45,6 +45,16 @@ struct TPaints : QObject {
     }
 };
 
+// The layout requests the widgets watched were sent.
+struct TLayouts : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Count += e->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
 void Settle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -214,14 +224,7 @@ TEST_F(RepaintsOnlyChanged, AToolTurnedOffPaintsItsButtonAloneAndLaysNoBarOut)
     ASSERT_TRUE(tool->isEnabled());
     ASSERT_TRUE(button->isEnabled());
 
-    struct TLayouts : QObject {
-        int Count = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            Count += e->type() == QEvent::LayoutRequest;
-            return false;
-        }
-    } layouts;
+    TLayouts layouts;
     TPaints paints;
     for (QToolBar* b : Main().findChildren<QToolBar*>()) {
         b->installEventFilter(&layouts);
@@ -366,14 +369,7 @@ TEST_F(RepaintsOnlyChanged, AClickOnAnotherKindLaysOutAndPaintsNothingAroundTheG
     Click(*few);
     ASSERT_FALSE(bar->isVisible());
 
-    struct TLayouts : QObject {
-        int Count = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            Count += e->type() == QEvent::LayoutRequest;
-            return false;
-        }
-    } layouts;
+    TLayouts layouts;
     auto* tabs = inspector->findChild<QTabWidget*>(QStringLiteral("PageCtlProp"));
     ASSERT_NE(tabs, nullptr);
     TPaints paints;
