@@ -30,11 +30,6 @@ namespace {
 using TestFiles::Bytes;
 using TestFiles::Put;
 
-QString DemoDir()
-{
-    return TestEnv::DataDir() + QStringLiteral("/shell/projects");
-}
-
 class OtherSystems : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,7 +75,7 @@ protected:
         const char* exts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
         for (int i = 0; i < 4; ++i)
             if (!names[i].isEmpty())
-                Put(P(names[i]), Bytes(DemoDir() + QStringLiteral("/Demo") + QLatin1String(exts[i])));
+                Put(P(names[i]), Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(exts[i])));
     }
     void NewEditor()
     {
@@ -274,9 +269,9 @@ TEST_F(OtherSystems, APathTwoBytesShortOfTheLimitIsSavedInPlace)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString kve = folder + QLatin1Char('/') + name;
     ASSERT_EQ(QFile::encodeName(kve).size(), want);
-    Put(kve, Bytes(DemoDir() + QStringLiteral("/Demo.kve")));
-    Put(folder + QStringLiteral("/Deep.Til"), Bytes(DemoDir() + QStringLiteral("/Demo.Til")));
-    Put(folder + QStringLiteral("/Deep.rcp"), Bytes(DemoDir() + QStringLiteral("/Demo.rcp")));
+    Put(kve, Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.kve")));
+    Put(folder + QStringLiteral("/Deep.Til"), Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.Til")));
+    Put(folder + QStringLiteral("/Deep.rcp"), Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.rcp")));
     NewEditor();
     Open(kve);
     ASSERT_EQ(V->PgDataList.size(), 3u) << Boxes.join(u'\n').toStdString();
@@ -351,7 +346,7 @@ namespace {
 // carry user level 3 (the demo's second password does).
 QByteArray DemoAs(int plcType, int model, bool levelThree)
 {
-    QByteArray kve = Bytes(DemoDir() + QStringLiteral("/Demo.kve"));
+    QByteArray kve = Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.kve"));
     kve[0] = char(plcType);
     kve[1] = 0;
     kve[2] = char(model);

@@ -38,11 +38,6 @@ using Btn = QMessageBox::StandardButton;
 constexpr char ChildVar[] = "KIV_LIFECYCLE_CHILD";
 const char* const DemoExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
 
-QString DemoDir()
-{
-    return TestEnv::DataDir() + QStringLiteral("/shell/projects");
-}
-
 Btn ButtonOf(const QString& word)
 {
     return word == QLatin1String("Yes") ? Btn::Yes : word == QLatin1String("Cancel") ? Btn::Cancel : Btn::No;
@@ -80,7 +75,7 @@ public:
     void PutDemo()
     {
         for (const char* ext : DemoExts)
-            Put(P(QStringLiteral("Demo") + ext), Bytes(DemoDir() + QStringLiteral("/Demo") + ext));
+            Put(P(QStringLiteral("Demo") + ext), Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + ext));
     }
     void NewEditor(bool autoSave = false)
     {

@@ -62,11 +62,6 @@ using TestFiles::Put;
 const char* const DemoExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
 const QByteArray OldBytes = "old file, kept byte for byte\r\n";
 
-QString DemoDir()
-{
-    return TestEnv::DataDir() + QStringLiteral("/shell/projects");
-}
-
 class SaveFaultsEveryPathBounds : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,7 +89,7 @@ protected:
     void PutDemo(const QString& name = QStringLiteral("Demo"))
     {
         for (const char* ext : DemoExts)
-            Put(P(name + QLatin1String(ext)), Bytes(DemoDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
+            Put(P(name + QLatin1String(ext)), Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
     }
     void NewEditor()
     {
@@ -370,7 +365,7 @@ protected:
     }
     int DemoPages()
     {
-        const QByteArray kve = Bytes(DemoDir() + QStringLiteral("/Demo.kve"));
+        const QByteArray kve = Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.kve"));
         const auto h = TPrjFile::DecodeHeader(kve);
         const auto b = TPrjFile::DecodeBlocks(kve, h->Version, 1 << 24);
         return int(b->Pages.size());

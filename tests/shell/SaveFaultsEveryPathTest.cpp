@@ -30,11 +30,6 @@ using TestFiles::Put;
 
 const char* const DemoExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
 
-QString DemoDir()
-{
-    return TestEnv::DataDir() + QStringLiteral("/shell/projects");
-}
-
 TFiles Files(const QString& dir)
 {
     TFiles out;
@@ -84,10 +79,10 @@ protected:
     void PutDemo(const QString& name = QStringLiteral("Demo"), const QString& kveExt = QStringLiteral(".kve"))
     {
         const QString stem = P(name);
-        Put(stem + kveExt, Bytes(DemoDir() + QStringLiteral("/Demo.kve")));
-        Put(stem + QStringLiteral(".Til"), Bytes(DemoDir() + QStringLiteral("/Demo.Til")));
-        Put(stem + kveExt + QStringLiteral(".Sta"), Bytes(DemoDir() + QStringLiteral("/Demo.kve.Sta")));
-        Put(stem + QStringLiteral(".rcp"), Bytes(DemoDir() + QStringLiteral("/Demo.rcp")));
+        Put(stem + kveExt, Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.kve")));
+        Put(stem + QStringLiteral(".Til"), Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.Til")));
+        Put(stem + kveExt + QStringLiteral(".Sta"), Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.kve.Sta")));
+        Put(stem + QStringLiteral(".rcp"), Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.rcp")));
     }
     void NewEditor(bool autoSave = false)
     {
@@ -165,7 +160,7 @@ protected:
             EXPECT_TRUE(QFile::remove(file));
             return {};
         case TOther::Adds:
-            bytes = Bytes(DemoDir() + QStringLiteral("/Demo") + QLatin1String(GetParam().Ext));
+            bytes = Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(GetParam().Ext));
             break;
         case TOther::RewritesSame:
             break;

@@ -30,11 +30,6 @@ using TFiles = std::map<QString, QByteArray>;
 
 const char* const DemoExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
 
-QString DemoDir()
-{
-    return TestEnv::DataDir() + QStringLiteral("/shell/projects");
-}
-
 using TestFiles::Bytes;
 using TestFiles::Put;
 
@@ -113,7 +108,7 @@ protected:
     void PutDemo(const QString& name = QStringLiteral("Demo"))
     {
         for (const char* ext : DemoExts)
-            Put(P(name + QLatin1String(ext)), Bytes(DemoDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
+            Put(P(name + QLatin1String(ext)), Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
     }
     void NewEditor(bool autoSave = false)
     {

@@ -8,12 +8,13 @@
 namespace TestEnv {
 QString AppDir() { return QString::fromLocal8Bit(qgetenv("KIVEDIT_HOME")); }
 QString DataDir() { return QStringLiteral(KIV_TEST_DATADIR); }
+QString ProjectsDir() { return DataDir() + QStringLiteral("/shell/projects"); }
 
 bool CopyDemo(const QString& folder)
 {
     for (const char* ext : {".kve", ".Til", ".kve.Sta", ".rcp"}) {
         const QString name = QStringLiteral("Demo") + QLatin1String(ext);
-        if (!QFile::copy(DataDir() + QStringLiteral("/shell/projects/") + name, folder + u'/' + name))
+        if (!QFile::copy(ProjectsDir() + u'/' + name, folder + u'/' + name))
             return false;
     }
     return true;
@@ -25,7 +26,7 @@ QString ProjectCopy(const QString& kveName)
     const QString kve = folder.filePath(kveName);
     if (QFileInfo::exists(kve))
         return kve;
-    const QDir from(DataDir() + QStringLiteral("/shell/projects"));
+    const QDir from(ProjectsDir());
     for (const QString& name : from.entryList({kveName.chopped(4) + QStringLiteral(".*")}, QDir::Files)) {
         const QString to = folder.filePath(name);
         QFile::copy(from.filePath(name), to);

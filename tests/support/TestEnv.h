@@ -5,6 +5,7 @@
 namespace TestEnv {
 QString AppDir();     // the built program folder (data set laid out beside the programs)
 QString DataDir();    // tests/data in the source tree
+QString ProjectsDir();  // the projects among them (Demo.kve and its side files, ...)
 QString CorpusDir();  // KIV_TEST_CORPUS when set, else empty
 QString UserDir();    // this test process's private user folder (XDG_CONFIG_HOME)
 // Copies the demo project (Demo.kve and its side files) of the tests' data into folder;
