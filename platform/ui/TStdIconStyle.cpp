@@ -1,6 +1,10 @@
 #include "platform/ui/TStdIconStyle.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QStyleOption>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -17,6 +21,76 @@ QIcon TStdIconStyle::standardIcon(StandardPixmap sp, const QStyleOption* opt, co
     if (!icon.isNull())
         FIcons.insert(key, icon);
     return icon;
+}
+
+namespace {
+
+// What every kept look of an element depends on: the element, the option's state, direction
+// and palette, and the widget's font.
+TKeptLooks::TKey LookOf(int element, const QStyleOption& opt, const QWidget* widget)
+{
+    TKeptLooks::TKey key;
+    key << element << qint64(opt.state.toInt()) << opt.direction << opt.palette.cacheKey()
+        << (widget ? widget->font().key() : QString());
+    return key;
+}
+
+}
+
+void TStdIconStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* opt, QPainter* p,
+                                       const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(opt);
+    if (control != CC_TitleBar || !bar || !p || !qobject_cast<const QMdiSubWindow*>(widget)
+        || !TKeptLooks::Keepable(*p)) {
+        QProxyStyle::drawComplexControl(control, opt, p, widget);
+        return;
+    }
+    TKeptLooks::TKey key = LookOf(0x10000 + control, *bar, widget);
+    key << bar->text << bar->icon.cacheKey() << bar->titleBarState << qint64(bar->titleBarFlags.toInt())
+        << qint64(bar->subControls.toInt()) << qint64(bar->activeSubControls.toInt());
+    FLooks.Draw(*p, bar->rect, key, [&](QPainter& q) {
+        QStyleOptionTitleBar at = *bar;
+        at.rect.moveTopLeft(QPoint(0, 0));
+        QProxyStyle::drawComplexControl(control, &at, &q, widget);
+    });
+}
+
+void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt, QPainter* p,
+                                  const QWidget* widget) const
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
+    if (element != PE_FrameWindow || !frame || !p || !qobject_cast<const QMdiSubWindow*>(widget)
+        || !TKeptLooks::Keepable(*p)) {
+        QProxyStyle::drawPrimitive(element, opt, p, widget);
+        return;
+    }
+    TKeptLooks::TKey key = LookOf(0x20000 + element, *frame, widget);
+    key << frame->lineWidth << frame->midLineWidth << qint64(frame->features.toInt()) << frame->frameShape;
+    FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) {
+        QStyleOptionFrame at = *frame;
+        at.rect.moveTopLeft(QPoint(0, 0));
+        QProxyStyle::drawPrimitive(element, &at, &q, widget);
+    });
+}
+
+void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
+                                const QWidget* widget) const
+{
+    // The border of a scroll area (a page's, a list's).
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
+    if (element != CE_ShapedFrame || !frame || !p || !qobject_cast<const QAbstractScrollArea*>(widget)
+        || !TKeptLooks::Keepable(*p)) {
+        QProxyStyle::drawControl(element, opt, p, widget);
+        return;
+    }
+    TKeptLooks::TKey key = LookOf(0x30000 + element, *frame, widget);
+    key << frame->lineWidth << frame->midLineWidth << qint64(frame->features.toInt()) << frame->frameShape;
+    FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) {
+        QStyleOptionFrame at = *frame;
+        at.rect.moveTopLeft(QPoint(0, 0));
+        QProxyStyle::drawControl(element, &at, &q, widget);
+    });
 }
 
 void TStdIconStyle::Install()
