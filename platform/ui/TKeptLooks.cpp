@@ -3,29 +3,32 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // All the pictures kept together stay under this; past it they are made anew as asked.
 constexpr qsizetype MaxBytes = 8 << 20;
+// Drawings farther into their device than this are not kept (their picture spans the place).
+constexpr int MaxPlace = 8192;
 // A picture in more pieces than this is copied whole.
 constexpr size_t MaxPieces = 48;
 
 using TSpans = std::vector<std::pair<int, int>>;
 
-// The runs of pixels of row y that are not clear.
-TSpans Spans(const QImage& image, int y)
+// The runs of pixels of row y between left and right that are not clear.
+TSpans Spans(const QImage& image, int y, int left, int right)
 {
     TSpans spans;
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width();) {
+    for (int x = left; x < right;) {
         if (!line[x]) {
             ++x;
             continue;
         }
         const int from = x;
-        while (x < image.width() && line[x])
+        while (x < right && line[x])
             ++x;
         spans.emplace_back(from, x);
     }
@@ -62,6 +65,7 @@ bool TKeptLooks::Keepable(const QPainter& painter)
     const QTransform t = painter.deviceTransform();
     return target->format() == QImage::Format_ARGB32_Premultiplied && target->devicePixelRatio() == 1.0
            && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
+           && t.dx() >= 0 && t.dy() >= 0 && t.dx() + target->width() <= MaxPlace && t.dy() + target->height() <= MaxPlace
            && painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
@@ -74,44 +78,52 @@ void TKeptLooks::AddPainter(TKey& key, const QPainter& painter)
         << painter.layoutDirection();
 }
 
-TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, QPoint at, QSize size,
+TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect,
                                    const std::function<void(QPainter&)>& draw)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    // Drawn at the very place of the device it is drawn at otherwise: a gradient's colours
+    // are worked out from device places, and come out a shade apart elsewhere. The picture
+    // beyond the drawing is neither cleared nor kept.
+    const QTransform moved = painter.deviceTransform();
+    const QRect place = moved.mapRect(rect);
+    QImage image(place.right() + 1, place.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + place.left(), place.width(), QRgb(0));
     {
         QPainter p(&image);
         p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
         p.setRenderHints(painter.renderHints(), true);
+        p.setTransform(moved);
+        p.setClipRect(rect);
         p.setFont(painter.font());
         p.setPen(painter.pen());
         p.setBrush(painter.brush());
         p.setLayoutDirection(painter.layoutDirection());
-        p.setBrushOrigin(painter.brushOrigin() - at);
+        p.setBrushOrigin(painter.brushOrigin());
         draw(p);
     }
     // In pieces of what is not clear: bands of rows alike, a piece for each run of a band.
     TKept kept;
     std::vector<QRect> pieces;
     TSpans band;
-    int bandTop = 0;
+    int bandTop = place.top();
     const auto close = [&](int bottom) {
         for (const auto& [from, to] : band)
             pieces.emplace_back(from, bandTop, to - from, bottom - bandTop);
     };
-    for (int y = 0; y < size.height(); ++y) {
-        TSpans row = Spans(image, y);
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        TSpans row = Spans(image, y, place.left(), place.right() + 1);
         if (row != band) {
             close(y);
             band = std::move(row);
             bandTop = y;
         }
     }
-    close(size.height());
+    close(place.bottom() + 1);
     if (pieces.size() > MaxPieces)
-        pieces.assign(1, QRect(QPoint(0, 0), size));
+        pieces.assign(1, place);
     for (const QRect& r : pieces) {
-        kept.Pieces.push_back({r.topLeft(), image.copy(r)});
+        kept.Pieces.push_back({r.topLeft() - place.topLeft(), image.copy(r)});
         kept.Bytes += kept.Pieces.back().Image.sizeInBytes();
     }
     return kept;
@@ -121,11 +133,12 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
 {
     TKey look = key;
     AddPainter(look, painter);
-    const QPoint origin = painter.brushOrigin() - rect.topLeft();
-    look << rect.width() << rect.height() << origin.x() << origin.y();
+    const QTransform moved = painter.deviceTransform();
+    const QPoint origin = painter.brushOrigin();
+    look << rect << qint64(moved.dx()) << qint64(moved.dy()) << origin.x() << origin.y();
     auto it = FKept.constFind(look.Bytes);
     if (it == FKept.cend()) {
-        TKept kept = Make(painter, rect.topLeft(), rect.size(), draw);
+        TKept kept = Make(painter, rect, draw);
         if (FBytes + kept.Bytes > MaxBytes) {
             FKept.clear();
             FBytes = 0;

@@ -29,9 +29,9 @@ public:
     // Whether painter's drawing can be a copy: onto a premultiplied picture, moved by whole
     // pixels only, at one device pixel a pixel, without opacity or another composition.
     static bool Keepable(const QPainter& painter);
-    // Copies the picture kept for key (with rect's size and what the drawing takes from
-    // painter: font, pen, brush, hints) at rect's place; without one, draw (the drawing at
-    // rect moved to the origin) is drawn on a clear picture and kept first.
+    // Copies the picture kept for key (with rect, its place on the device and what the
+    // drawing takes from painter: font, pen, brush, hints) at rect; without one, draw (the
+    // drawing of rect) is drawn on a clear picture and kept first.
     void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw);
 
     qsizetype Count() const { return FKept.size(); }
@@ -46,7 +46,7 @@ private:
         qsizetype Bytes = 0;
     };
     static void AddPainter(TKey& key, const QPainter& painter);
-    static TKept Make(const QPainter& painter, QPoint at, QSize size, const std::function<void(QPainter&)>& draw);
+    static TKept Make(const QPainter& painter, const QRect& rect, const std::function<void(QPainter&)>& draw);
 
     QHash<QByteArray, TKept> FKept;
     qsizetype FBytes = 0;

@@ -49,11 +49,7 @@ void TStdIconStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     TKeptLooks::TKey key = LookOf(0x10000 + control, *bar, widget);
     key << bar->text << bar->icon.cacheKey() << bar->titleBarState << qint64(bar->titleBarFlags.toInt())
         << qint64(bar->subControls.toInt()) << qint64(bar->activeSubControls.toInt());
-    FLooks.Draw(*p, bar->rect, key, [&](QPainter& q) {
-        QStyleOptionTitleBar at = *bar;
-        at.rect.moveTopLeft(QPoint(0, 0));
-        QProxyStyle::drawComplexControl(control, &at, &q, widget);
-    });
+    FLooks.Draw(*p, bar->rect, key, [&](QPainter& q) { QProxyStyle::drawComplexControl(control, bar, &q, widget); });
 }
 
 void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt, QPainter* p,
@@ -67,11 +63,7 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     }
     TKeptLooks::TKey key = LookOf(0x20000 + element, *frame, widget);
     key << frame->lineWidth << frame->midLineWidth << qint64(frame->features.toInt()) << frame->frameShape;
-    FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) {
-        QStyleOptionFrame at = *frame;
-        at.rect.moveTopLeft(QPoint(0, 0));
-        QProxyStyle::drawPrimitive(element, &at, &q, widget);
-    });
+    FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
 }
 
 void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
@@ -86,11 +78,7 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
     }
     TKeptLooks::TKey key = LookOf(0x30000 + element, *frame, widget);
     key << frame->lineWidth << frame->midLineWidth << qint64(frame->features.toInt()) << frame->frameShape;
-    FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) {
-        QStyleOptionFrame at = *frame;
-        at.rect.moveTopLeft(QPoint(0, 0));
-        QProxyStyle::drawControl(element, &at, &q, widget);
-    });
+    FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, frame, &q, widget); });
 }
 
 void TStdIconStyle::Install()

@@ -63,10 +63,12 @@ struct TPageWindows {
 };
 
 // The window drawn on a ground of every colour, which shows through where its frame is not
-// opaque.
+// opaque, far into its picture as a page window lies in the main window: a gradient's shades
+// depend on the place.
 QImage Drawn(QWidget& w)
 {
-    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    const QPoint at(5, 437);
+    QImage image(w.width() + at.x(), w.height() + at.y(), QImage::Format_ARGB32_Premultiplied);
     quint32 seed = 12345;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -75,8 +77,8 @@ QImage Drawn(QWidget& w)
             line[x] = 0xff000000u | (seed >> 8);
         }
     }
-    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    w.render(&image, at, QRegion(), QWidget::DrawChildren);
+    return image.copy(QRect(at, w.size()));
 }
 
 std::string Differs(const QImage& a, const QImage& b)
