@@ -23,10 +23,15 @@ TSpans Spans(const QImage& image, int y, int left, int right)
     TSpans spans;
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = left; x < right;) {
-        if (!line[x]) {
+        // Clear pixels eight at a time: a frame's inside is long runs of them.
+        while (x + 8 <= right
+               && !(line[x] | line[x + 1] | line[x + 2] | line[x + 3] | line[x + 4] | line[x + 5] | line[x + 6]
+                    | line[x + 7]))
+            x += 8;
+        while (x < right && !line[x])
             ++x;
-            continue;
-        }
+        if (x == right)
+            break;
         const int from = x;
         while (x < right && line[x])
             ++x;
@@ -78,7 +83,7 @@ void TKeptLooks::AddPainter(TKey& key, const QPainter& painter)
         << painter.layoutDirection();
 }
 
-TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect,
+TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, bool whole,
                                    const std::function<void(QPainter&)>& draw)
 {
     // Drawn at the very place of the device it is drawn at otherwise: a gradient's colours
@@ -86,10 +91,10 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect,
     // beyond the drawing is neither cleared nor kept.
     const QTransform moved = painter.deviceTransform();
     const QRect place = moved.mapRect(rect);
-    QImage image(place.right() + 1, place.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
-    for (int y = place.top(); y <= place.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + place.left(), place.width(), QRgb(0));
-    {
+    const auto drawOn = [&](QRgb ground) {
+        QImage image(place.right() + 1, place.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + place.left(), place.width(), ground);
         QPainter p(&image);
         p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
         p.setRenderHints(painter.renderHints(), true);
@@ -101,9 +106,24 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect,
         p.setLayoutDirection(painter.layoutDirection());
         p.setBrushOrigin(painter.brushOrigin());
         draw(p);
+        p.end();
+        return image;
+    };
+    const QImage image = drawOn(0);
+    TKept kept;
+    if (whole) {
+        // Kept only if it covers its place alike on clear and on white: then on anything.
+        const QImage white = drawOn(0xffffffff);
+        for (int y = place.top(); y <= place.bottom() && !kept.Direct; ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + place.left();
+            const auto* b = reinterpret_cast<const QRgb*>(white.constScanLine(y)) + place.left();
+            for (int x = 0; x < place.width() && !kept.Direct; ++x)
+                kept.Direct = a[x] != b[x] || qAlpha(a[x]) != 255;
+        }
+        if (kept.Direct)
+            return kept;
     }
     // In pieces of what is not clear: bands of rows alike, a piece for each run of a band.
-    TKept kept;
     std::vector<QRect> pieces;
     TSpans band;
     int bandTop = place.top();
@@ -129,7 +149,8 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect,
     return kept;
 }
 
-void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw)
+void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
+                      bool whole)
 {
     TKey look = key;
     AddPainter(look, painter);
@@ -138,7 +159,7 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     look << rect << qint64(moved.dx()) << qint64(moved.dy()) << origin.x() << origin.y();
     auto it = FKept.constFind(look.Bytes);
     if (it == FKept.cend()) {
-        TKept kept = Make(painter, rect, draw);
+        TKept kept = Make(painter, rect, whole, draw);
         if (FBytes + kept.Bytes > MaxBytes) {
             FKept.clear();
             FBytes = 0;
@@ -146,6 +167,8 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
         FBytes += kept.Bytes;
         it = FKept.insert(look.Bytes, std::move(kept));
     }
+    if (it->Direct)
+        draw(painter);
     for (const TPiece& piece : it->Pieces)
         painter.drawImage(rect.topLeft() + piece.At, piece.Image);
 }

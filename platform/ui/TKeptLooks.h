@@ -31,8 +31,10 @@ public:
     static bool Keepable(const QPainter& painter);
     // Copies the picture kept for key (with rect, its place on the device and what the
     // drawing takes from painter: font, pen, brush, hints) at rect; without one, draw (the
-    // drawing of rect) is drawn on a clear picture and kept first.
-    void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw);
+    // drawing of rect) is drawn on a clear picture and kept first. With whole, only a drawing
+    // that covers all of rect whatever lies beneath is kept; another is drawn each time.
+    void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
+              bool whole = false);
 
     qsizetype Count() const { return FKept.size(); }
 
@@ -44,9 +46,10 @@ private:
     struct TKept {
         std::vector<TPiece> Pieces;
         qsizetype Bytes = 0;
+        bool Direct = false;  // drawn each time
     };
     static void AddPainter(TKey& key, const QPainter& painter);
-    static TKept Make(const QPainter& painter, const QRect& rect, const std::function<void(QPainter&)>& draw);
+    static TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw);
 
     QHash<QByteArray, TKept> FKept;
     qsizetype FBytes = 0;

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QStyleOption>
+#include <QTreeView>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -69,16 +70,33 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
 void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
                                 const QWidget* widget) const
 {
-    // The border of a scroll area (a page's, a list's).
-    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
-    if (element != CE_ShapedFrame || !frame || !p || !qobject_cast<const QAbstractScrollArea*>(widget)
-        || !TKeptLooks::Keepable(*p)) {
+    if (!p || !TKeptLooks::Keepable(*p)) {
         QProxyStyle::drawControl(element, opt, p, widget);
         return;
     }
-    TKeptLooks::TKey key = LookOf(0x30000 + element, *frame, widget);
-    key << frame->lineWidth << frame->midLineWidth << qint64(frame->features.toInt()) << frame->frameShape;
-    FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, frame, &q, widget); });
+    // The border of a scroll area (a page's, a list's).
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
+    if (element == CE_ShapedFrame && frame && qobject_cast<const QAbstractScrollArea*>(widget)) {
+        TKeptLooks::TKey key = LookOf(0x30000 + element, *frame, widget);
+        key << frame->lineWidth << frame->midLineWidth << qint64(frame->features.toInt()) << frame->frameShape;
+        FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, frame, &q, widget); });
+        return;
+    }
+    // A tree's chosen node (the page chosen, and the focus on it), drawn over its highlight:
+    // kept where it covers its place whatever lies beneath.
+    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(opt);
+    if (element == CE_ItemViewItem && item && (item->state & State_Selected) && qobject_cast<const QTreeView*>(widget)) {
+        TKeptLooks::TKey key = LookOf(0x30000 + element, *item, widget);
+        key << item->text << item->font.key() << item->icon.cacheKey() << item->decorationSize.width()
+            << item->decorationSize.height() << item->decorationPosition << qint64(item->decorationAlignment.toInt())
+            << qint64(item->displayAlignment.toInt()) << item->textElideMode << qint64(item->features.toInt())
+            << item->checkState << item->viewItemPosition << qint64(item->backgroundBrush.color().rgba64())
+            << item->backgroundBrush.style() << item->showDecorationSelected << item->locale.name();
+        FLooks.Draw(*p, item->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, item, &q, widget); },
+                    true);
+        return;
+    }
+    QProxyStyle::drawControl(element, opt, p, widget);
 }
 
 void TStdIconStyle::Install()

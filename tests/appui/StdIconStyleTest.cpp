@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTreeWidget>
 #include <QStyleFactory>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -161,4 +162,50 @@ TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
     });
     expectAlike("one minimised", [](TPageWindows& s) { s.Windows[1]->showMinimized(); });
     expectAlike("one maximised", [](TPageWindows& s) { s.Windows[2]->showMaximized(); });
+}
+
+// A tree's chosen node drawn through the application's style, kept where it covers its
+// place, and through the style underneath: the same pixels, with and without the focus,
+// chosen and not, the first time and when copied.
+TEST(StdIconStyle, KeptTreeNodesDrawAsTheStyleUnderneathDoes)
+{
+    const QString name = QApplication::style()->name();
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    struct TTree {
+        TTree(QStyle* style, QPoint at)
+        {
+            Tree.setStyle(style);
+            Tree.setGeometry(QRect(at, QSize(260, 200)));
+            Tree.setHeaderHidden(true);
+            auto* root = new QTreeWidgetItem(QStringList{QStringLiteral("Pages")});
+            Tree.addTopLevelItem(root);
+            for (const QString& text : {QStringLiteral("0:Page 0"), QStringLiteral("1:Страница 1"),
+                                        QStringLiteral("2:页面 2"), QStringLiteral("3:A page with a long title")})
+                root->addChild(new QTreeWidgetItem(QStringList{text}));
+            root->setExpanded(true);
+            Tree.show();
+        }
+        QTreeWidget Tree;
+    } keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
+    for (const int node : {1, 3, 1})
+        for (const bool focus : {true, false}) {
+            std::vector<QImage> made;
+            for (TTree* side : {&keptSide, &ownSide}) {
+                side->Tree.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&side->Tree));
+                side->Tree.setCurrentItem(side->Tree.topLevelItem(0)->child(node));
+                if (focus)
+                    side->Tree.setFocus();
+                else
+                    side->Tree.clearFocus();
+                QCoreApplication::processEvents();
+                made.push_back(Drawn(side->Tree));
+                if (side == &keptSide)
+                    made.push_back(Drawn(side->Tree));
+            }
+            EXPECT_EQ(Differs(made[0], made[2]), "") << "node " << node << " focus " << focus << ", made";
+            EXPECT_EQ(Differs(made[1], made[2]), "") << "node " << node << " focus " << focus << ", copied";
+        }
+    EXPECT_GT(kept.KeptLooks(), 0);
 }
