@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -12,10 +16,28 @@ namespace {
 constexpr qsizetype MaxBytes = 8 << 20;
 // Drawings farther into their device than this are not kept (their picture spans the place).
 constexpr int MaxPlace = 8192;
+// Looks seen once that are remembered.
+constexpr qsizetype MaxSeen = 4096;
 // A picture in more pieces than this is copied whole.
 constexpr size_t MaxPieces = 48;
 
 using TSpans = std::vector<std::pair<int, int>>;
+
+// Whether the sixteen pixels from p are all clear.
+bool Clear16(const QRgb* p)
+{
+#if defined(__SSE2__)
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
+#else
+    QRgb any = 0;
+    for (int i = 0; i < 16; ++i)
+        any |= p[i];
+    return !any;
+#endif
+}
 
 // The runs of pixels of row y between left and right that are not clear.
 TSpans Spans(const QImage& image, int y, int left, int right)
@@ -23,11 +45,9 @@ TSpans Spans(const QImage& image, int y, int left, int right)
     TSpans spans;
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = left; x < right;) {
-        // Clear pixels eight at a time: a frame's inside is long runs of them.
-        while (x + 8 <= right
-               && !(line[x] | line[x + 1] | line[x + 2] | line[x + 3] | line[x + 4] | line[x + 5] | line[x + 6]
-                    | line[x + 7]))
-            x += 8;
+        // Clear pixels sixteen at a time: a frame's inside is long runs of them.
+        while (x + 16 <= right && Clear16(line + x))
+            x += 16;
         while (x < right && !line[x])
             ++x;
         if (x == right)
@@ -93,8 +113,13 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
     const QRect place = moved.mapRect(rect);
     const auto drawOn = [&](QRgb ground) {
         QImage image(place.right() + 1, place.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
-        for (int y = place.top(); y <= place.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + place.left(), place.width(), ground);
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + place.left();
+            if (ground)
+                std::fill_n(line, place.width(), ground);
+            else
+                std::memset(line, 0, size_t(place.width()) * sizeof(QRgb));
+        }
         QPainter p(&image);
         p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
         p.setRenderHints(painter.renderHints(), true);
@@ -159,6 +184,15 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     look << rect << qint64(moved.dx()) << qint64(moved.dy()) << origin.x() << origin.y();
     auto it = FKept.constFind(look.Bytes);
     if (it == FKept.cend()) {
+        // A look is kept when it comes a second time: many come once (a new page's title).
+        if (!FSeen.contains(look.Bytes)) {
+            if (FSeen.size() >= MaxSeen)
+                FSeen.clear();
+            FSeen.insert(look.Bytes);
+            draw(painter);
+            return;
+        }
+        FSeen.remove(look.Bytes);
         TKept kept = Make(painter, rect, whole, draw);
         if (FBytes + kept.Bytes > MaxBytes) {
             FKept.clear();

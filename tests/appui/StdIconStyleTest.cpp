@@ -108,9 +108,9 @@ std::string Differs(const QImage& a, const QImage& b)
 
 // Page windows drawn through the application's style, whose title bars, frames and scroll
 // area borders are copies of pictures kept by look, and through the style underneath: the
-// same pixels, pixel for pixel, the first time and when copied, in the states a page window
-// shows (active, inactive, a title cut, a title bar button under the pointer or held down,
-// maximised, minimised), on a ground of every colour.
+// same pixels, pixel for pixel, the first time and from the kept picture, in the states a
+// page window shows (active, inactive, a title cut, a title bar button under the pointer or
+// held down, maximised, minimised), on a ground of every colour.
 TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
 {
     const QString name = QApplication::style()->name();
@@ -120,7 +120,7 @@ TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
     // is in one window at a time, and at another place on the screen in each.
     TPageWindows keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
     const auto expectAlike = [&](const char* state, const std::function<void(TPageWindows&)>& step) {
-        std::vector<QImage> made, copied;
+        std::vector<QImage> made, copied;  // drawn the first time, then from a kept picture
         keptSide.Area.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&keptSide.Area));
         step(keptSide);
@@ -166,7 +166,7 @@ TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
 
 // A tree's chosen node drawn through the application's style, kept where it covers its
 // place, and through the style underneath: the same pixels, with and without the focus,
-// chosen and not, the first time and when copied.
+// chosen and not, the first time and from the kept picture.
 TEST(StdIconStyle, KeptTreeNodesDrawAsTheStyleUnderneathDoes)
 {
     const QString name = QApplication::style()->name();
