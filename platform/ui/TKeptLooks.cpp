@@ -39,6 +39,24 @@ bool Clear16(const QRgb* p)
 #endif
 }
 
+// Whether none of the sixteen pixels from p is clear.
+bool Drawn16(const QRgb* p)
+{
+#if defined(__SSE2__)
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i clear = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(v), zero), _mm_cmpeq_epi32(_mm_loadu_si128(v + 1), zero)),
+        _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(v + 2), zero), _mm_cmpeq_epi32(_mm_loadu_si128(v + 3), zero)));
+    return _mm_movemask_epi8(clear) == 0;
+#else
+    for (int i = 0; i < 16; ++i)
+        if (!p[i])
+            return false;
+    return true;
+#endif
+}
+
 // The runs of pixels of row y between left and right that are not clear.
 TSpans Spans(const QImage& image, int y, int left, int right)
 {
@@ -53,6 +71,8 @@ TSpans Spans(const QImage& image, int y, int left, int right)
         if (x == right)
             break;
         const int from = x;
+        while (x + 16 <= right && Drawn16(line + x))
+            x += 16;
         while (x < right && line[x])
             ++x;
         spans.emplace_back(from, x);
@@ -184,8 +204,9 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     look << rect << qint64(moved.dx()) << qint64(moved.dy()) << origin.x() << origin.y();
     auto it = FKept.constFind(look.Bytes);
     if (it == FKept.cend()) {
-        // A look is kept when it comes a second time: many come once (a new page's title).
-        if (!FSeen.contains(look.Bytes)) {
+        // A look that must be drawn twice to be kept is kept when it comes a second time:
+        // many come once (the node of a page chosen for the first time).
+        if (whole && !FSeen.contains(look.Bytes)) {
             if (FSeen.size() >= MaxSeen)
                 FSeen.clear();
             FSeen.insert(look.Bytes);

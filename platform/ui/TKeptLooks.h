@@ -13,8 +13,7 @@
 class QPainter;
 
 // Pictures of drawings that come again and again the same, each kept by everything its
-// pixels depend on (its look): drawn on a clear picture when the look comes a second time,
-// then copied. A copy gives the
+// pixels depend on (its look): drawn once on a clear picture, then copied. A copy gives the
 // pixels of the drawing itself where the drawing covers its pixels or lays one translucent
 // layer on what is beneath, which is what the drawings kept here do.
 class TKeptLooks {
@@ -33,9 +32,9 @@ public:
     static bool Keepable(const QPainter& painter);
     // Copies the picture kept for key (with rect, its place on the device and what the
     // drawing takes from painter: font, pen, brush, hints) at rect; without one, draw (the
-    // drawing of rect) is drawn, and from its second time on a clear picture and kept first.
-    // With whole, only a drawing that covers all of rect whatever lies beneath is kept;
-    // another is drawn each time.
+    // drawing of rect) is drawn on a clear picture and kept first. With whole, only a drawing
+    // that covers all of rect whatever lies beneath is kept, from its second time (it is
+    // drawn twice to find that out); another is drawn each time.
     void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
               bool whole = false);
 
@@ -55,6 +54,6 @@ private:
     static TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw);
 
     QHash<QByteArray, TKept> FKept;
-    QSet<QByteArray> FSeen;  // looks drawn once, not kept yet
+    QSet<QByteArray> FSeen;  // whole looks drawn once, not kept yet
     qsizetype FBytes = 0;
 };
