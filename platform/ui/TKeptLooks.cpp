@@ -14,7 +14,7 @@ namespace {
 
 // All the pictures kept together stay under this; past it they are made anew as asked.
 constexpr qsizetype MaxBytes = 8 << 20;
-// Drawings farther into their device than this are not kept (their picture spans the place).
+// Drawings farther into their device than this, or partly before it, are not kept.
 constexpr int MaxPlace = 8192;
 // Looks seen once that are remembered.
 constexpr qsizetype MaxSeen = 4096;
@@ -110,7 +110,6 @@ bool TKeptLooks::Keepable(const QPainter& painter)
     const QTransform t = painter.deviceTransform();
     return target->format() == QImage::Format_ARGB32_Premultiplied && target->devicePixelRatio() == 1.0
            && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
-           && t.dx() >= 0 && t.dy() >= 0 && t.dx() + target->width() <= MaxPlace && t.dy() + target->height() <= MaxPlace
            && painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
@@ -197,9 +196,16 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
 void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
                       bool whole)
 {
+    const QTransform moved = painter.deviceTransform();
+    // The picture spans the device from its corner to the drawing.
+    const QRect place = moved.mapRect(rect);
+    if (place.isEmpty() || place.left() < 0 || place.top() < 0 || place.right() >= MaxPlace
+        || place.bottom() >= MaxPlace) {
+        draw(painter);
+        return;
+    }
     TKey look = key;
     AddPainter(look, painter);
-    const QTransform moved = painter.deviceTransform();
     const QPoint origin = painter.brushOrigin();
     look << rect << qint64(moved.dx()) << qint64(moved.dy()) << origin.x() << origin.y();
     auto it = FKept.constFind(look.Bytes);
