@@ -36,14 +36,28 @@ TKeptLooks::TKey LookOf(int element, const QStyleOption& opt, const QWidget* wid
     return key;
 }
 
+// A frame's look: as every element's, and its lines.
+TKeptLooks::TKey FrameLook(int element, const QStyleOptionFrame& frame, const QWidget* widget)
+{
+    TKeptLooks::TKey key = LookOf(element, frame, widget);
+    key << frame.lineWidth << frame.midLineWidth << qint64(frame.features.toInt()) << frame.frameShape;
+    return key;
+}
+
+// Whether p paints a widget of kind TWidget where a kept look can be copied.
+template <class TWidget>
+bool Keeps(const QPainter* p, const QWidget* widget)
+{
+    return p && qobject_cast<const TWidget*>(widget) && TKeptLooks::Keepable(*p);
+}
+
 }
 
 void TStdIconStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* opt, QPainter* p,
                                        const QWidget* widget) const
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(opt);
-    if (control != CC_TitleBar || !bar || !p || !qobject_cast<const QMdiSubWindow*>(widget)
-        || !TKeptLooks::Keepable(*p)) {
+    if (control != CC_TitleBar || !bar || !Keeps<QMdiSubWindow>(p, widget)) {
         QProxyStyle::drawComplexControl(control, opt, p, widget);
         return;
     }
@@ -57,35 +71,28 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
                                   const QWidget* widget) const
 {
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
-    if (element != PE_FrameWindow || !frame || !p || !qobject_cast<const QMdiSubWindow*>(widget)
-        || !TKeptLooks::Keepable(*p)) {
+    if (element != PE_FrameWindow || !frame || !Keeps<QMdiSubWindow>(p, widget)) {
         QProxyStyle::drawPrimitive(element, opt, p, widget);
         return;
     }
-    TKeptLooks::TKey key = LookOf(0x20000 + element, *frame, widget);
-    key << frame->lineWidth << frame->midLineWidth << qint64(frame->features.toInt()) << frame->frameShape;
-    FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
+    FLooks.Draw(*p, frame->rect, FrameLook(0x20000 + element, *frame, widget),
+                [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
 }
 
 void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
                                 const QWidget* widget) const
 {
-    if (!p || !TKeptLooks::Keepable(*p)) {
-        QProxyStyle::drawControl(element, opt, p, widget);
-        return;
-    }
     // The border of a scroll area (a page's, a list's).
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
-    if (element == CE_ShapedFrame && frame && qobject_cast<const QAbstractScrollArea*>(widget)) {
-        TKeptLooks::TKey key = LookOf(0x30000 + element, *frame, widget);
-        key << frame->lineWidth << frame->midLineWidth << qint64(frame->features.toInt()) << frame->frameShape;
-        FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, frame, &q, widget); });
+    if (element == CE_ShapedFrame && frame && Keeps<QAbstractScrollArea>(p, widget)) {
+        FLooks.Draw(*p, frame->rect, FrameLook(0x30000 + element, *frame, widget),
+                    [&](QPainter& q) { QProxyStyle::drawControl(element, frame, &q, widget); });
         return;
     }
     // A tree's chosen node (the page chosen, and the focus on it), drawn over its highlight:
     // kept where it covers its place whatever lies beneath.
     const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(opt);
-    if (element == CE_ItemViewItem && item && (item->state & State_Selected) && qobject_cast<const QTreeView*>(widget)) {
+    if (element == CE_ItemViewItem && item && (item->state & State_Selected) && Keeps<QTreeView>(p, widget)) {
         TKeptLooks::TKey key = LookOf(0x30000 + element, *item, widget);
         key << item->text << item->font.key() << item->icon.cacheKey() << item->decorationSize.width()
             << item->decorationSize.height() << item->decorationPosition << qint64(item->decorationAlignment.toInt())
