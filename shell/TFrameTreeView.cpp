@@ -12,6 +12,7 @@
 #include "platform/ui/StillLook.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TFrmEdit.h"
+#include "shell/TPageTreeWidget.h"
 #include "shell/TToolWinPlace.h"
 #include "shell/TVhm.h"
 
@@ -30,63 +31,6 @@ TFrameTreeView* FrameTreeView = nullptr;
 namespace {
 
 constexpr QSize PageTreeSize(323, 716);
-
-// Selections pass the tree's refusal rule, whether the user or a rebuild asks for them:
-// a refused node still takes the focus, but not the selection.
-class TPageTreeWidget final : public QTreeWidget {
-public:
-    TPageTreeWidget(TFrameTreeView& frame, QWidget* parent) : QTreeWidget(parent), FFrame(frame) {}
-
-protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event) const override
-    {
-        if (index.isValid() && !FFrame.TreeViewPageChanging(itemFromIndex(index)))
-            return QItemSelectionModel::NoUpdate;
-        return QTreeWidget::selectionCommand(index, event);
-    }
-
-    // The focus changes the look of the current node (its focus frame) and of the list's
-    // border, not of every node: the view's own handling, without its painting of the whole
-    // list, then those two painted again.
-    void focusInEvent(QFocusEvent* event) override
-    {
-        Unpainted([&] { QTreeWidget::focusInEvent(event); });
-    }
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        Unpainted([&] { QTreeWidget::focusOutEvent(event); });
-    }
-
-    // The rows look the same in an inactive window when the palette does: the view's repaint
-    // of every row at its window's activation change is left out then.
-    bool viewportEvent(QEvent* event) override
-    {
-        if (StillLook::IsActivation(event) && StillLook::SameActive(*viewport()))
-            return false;
-        return QTreeWidget::viewportEvent(event);
-    }
-
-private:
-    template <class TStep>
-    void Unpainted(TStep&& step)
-    {
-        QWidget* list = viewport();
-        const bool listOff = list->testAttribute(Qt::WA_UpdatesDisabled), frameOff = testAttribute(Qt::WA_UpdatesDisabled);
-        list->setAttribute(Qt::WA_UpdatesDisabled, true);
-        setAttribute(Qt::WA_UpdatesDisabled, true);
-        step();
-        list->setAttribute(Qt::WA_UpdatesDisabled, listOff);
-        setAttribute(Qt::WA_UpdatesDisabled, frameOff);
-        // The border only: the scroll bars inside it look the same with or without the focus.
-        const int border = frameWidth();
-        update(QRegion(rect()) - QRegion(rect().adjusted(border, border, -border, -border)));
-        if (const QModelIndex current = currentIndex(); current.isValid())
-            list->update(visualRect(current));
-    }
-
-    TFrameTreeView& FFrame;
-};
 
 }
 

@@ -1,6 +1,11 @@
 #include "platform/ui/TStdIconStyle.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QStyleOption>
+#include <QTreeView>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -17,6 +22,88 @@ QIcon TStdIconStyle::standardIcon(StandardPixmap sp, const QStyleOption* opt, co
     if (!icon.isNull())
         FIcons.insert(key, icon);
     return icon;
+}
+
+namespace {
+
+// What every kept look of an element depends on: the element, the option's state, direction
+// and palette, and the widget's font.
+TKeptLooks::TKey LookOf(int element, const QStyleOption& opt, const QWidget* widget)
+{
+    TKeptLooks::TKey key;
+    key << element << qint64(opt.state.toInt()) << opt.direction << opt.palette.cacheKey()
+        << (widget ? widget->font().key() : QString());
+    return key;
+}
+
+// A frame's look: as every element's, and its lines.
+TKeptLooks::TKey FrameLook(int element, const QStyleOptionFrame& frame, const QWidget* widget)
+{
+    TKeptLooks::TKey key = LookOf(element, frame, widget);
+    key << frame.lineWidth << frame.midLineWidth << qint64(frame.features.toInt()) << frame.frameShape;
+    return key;
+}
+
+// Whether p paints a widget of kind TWidget where a kept look can be copied.
+template <class TWidget>
+bool Keeps(const QPainter* p, const QWidget* widget)
+{
+    return p && qobject_cast<const TWidget*>(widget) && TKeptLooks::Keepable(*p);
+}
+
+}
+
+void TStdIconStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* opt, QPainter* p,
+                                       const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(opt);
+    if (control != CC_TitleBar || !bar || !Keeps<QMdiSubWindow>(p, widget)) {
+        QProxyStyle::drawComplexControl(control, opt, p, widget);
+        return;
+    }
+    TKeptLooks::TKey key = LookOf(0x10000 + control, *bar, widget);
+    key << bar->text << bar->icon.cacheKey() << bar->titleBarState << qint64(bar->titleBarFlags.toInt())
+        << qint64(bar->subControls.toInt()) << qint64(bar->activeSubControls.toInt());
+    FLooks.Draw(*p, bar->rect, key, [&](QPainter& q) { QProxyStyle::drawComplexControl(control, bar, &q, widget); });
+}
+
+void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt, QPainter* p,
+                                  const QWidget* widget) const
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
+    if (element != PE_FrameWindow || !frame || !Keeps<QMdiSubWindow>(p, widget)) {
+        QProxyStyle::drawPrimitive(element, opt, p, widget);
+        return;
+    }
+    FLooks.Draw(*p, frame->rect, FrameLook(0x20000 + element, *frame, widget),
+                [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
+}
+
+void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
+                                const QWidget* widget) const
+{
+    // The border of a scroll area (a page's, a list's).
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
+    if (element == CE_ShapedFrame && frame && Keeps<QAbstractScrollArea>(p, widget)) {
+        FLooks.Draw(*p, frame->rect, FrameLook(0x30000 + element, *frame, widget),
+                    [&](QPainter& q) { QProxyStyle::drawControl(element, frame, &q, widget); });
+        return;
+    }
+    // A tree's chosen node (the page chosen, and the focus on it), drawn over its highlight:
+    // kept where it covers its place whatever lies beneath.
+    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(opt);
+    if (element == CE_ItemViewItem && item && (item->state & State_Selected) && Keeps<QTreeView>(p, widget)) {
+        TKeptLooks::TKey key = LookOf(0x30000 + element, *item, widget);
+        key << item->text << item->font.key() << item->icon.cacheKey() << item->decorationSize.width()
+            << item->decorationSize.height() << item->decorationPosition << qint64(item->decorationAlignment.toInt())
+            << qint64(item->displayAlignment.toInt()) << item->textElideMode << qint64(item->features.toInt())
+            << item->checkState << item->viewItemPosition << qint64(item->backgroundBrush.color().rgba64())
+            << item->backgroundBrush.style() << item->showDecorationSelected << item->locale.name();
+        FLooks.Draw(*p, item->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, item, &q, widget); },
+                    true);
+        return;
+    }
+    QProxyStyle::drawControl(element, opt, p, widget);
 }
 
 void TStdIconStyle::Install()

@@ -1,20 +1,34 @@
 #pragma once
+#include "platform/ui/TKeptLooks.h"
+
 #include <QHash>
 #include <QProxyStyle>
 
 // The application's style with each standard icon made once. The toolkit's style reads
 // and decodes the icon's image files again for every button and window that asks: a
 // message box's OK button alone decodes three pictures, a page window's frame menu five.
+// The page windows' title bars and frames and the scroll areas' borders, drawn again at
+// every activation of a page window in the same few looks, are kept as pictures by look.
 class TStdIconStyle final : public QProxyStyle {
     Q_OBJECT
 public:
     using QProxyStyle::QProxyStyle;
     QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt = nullptr,
                        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* opt, QPainter* p,
+                       const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
+                     const QWidget* widget = nullptr) const override;
 
     // Puts the style in place of the application's own, once: the same style under it.
     static void Install();
 
+    // The looks kept so far.
+    qsizetype KeptLooks() const { return FLooks.Count(); }
+
 private:
     mutable QHash<int, QIcon> FIcons;  // by icon and layout direction
+    mutable TKeptLooks FLooks;
 };

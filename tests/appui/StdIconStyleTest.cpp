@@ -3,8 +3,17 @@
 #include "platform/ui/TStdIconStyle.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTreeWidget>
 #include <QStyleFactory>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 
 TEST(StdIconStyle, ButtonIconsAreTheStylesOwnMadeOnce)
@@ -27,4 +36,176 @@ TEST(StdIconStyle, ButtonIconsAreTheStylesOwnMadeOnce)
         for (const int size : {16, 32})
             EXPECT_EQ(first.pixmap(size).toImage(), own->standardIcon(sp).pixmap(size).toImage()) << sp << " " << size;
     }
+}
+
+namespace {
+
+// Page windows in an MDI area, all drawn through one style, each holding a scroll area.
+struct TPageWindows {
+    TPageWindows(QStyle* style, QPoint at)
+    {
+        Area.setGeometry(QRect(at, QSize(760, 520)));
+        for (const QString& title :
+             {QStringLiteral("0:Page 0"), QStringLiteral("1:Страница 1"), QStringLiteral("2:页面 2"),
+              QStringLiteral("3:A page whose title is longer than its window's title bar can hold")}) {
+            auto* scroller = new QScrollArea;
+            scroller->setStyle(style);
+            QMdiSubWindow* w = Area.addSubWindow(scroller);
+            w->setStyle(style);
+            w->setWindowTitle(title);
+            w->resize(300, 190);
+            Windows << w;
+        }
+        Area.show();
+        Area.tileSubWindows();
+    }
+    QMdiArea Area;
+    QList<QMdiSubWindow*> Windows;
+};
+
+// The window drawn on a ground of every colour, which shows through where its frame is not
+// opaque, far into its picture as a page window lies in the main window: a gradient's shades
+// depend on the place.
+QImage Drawn(QWidget& w)
+{
+    const QPoint at(5, 437);
+    QImage image(w.width() + at.x(), w.height() + at.y(), QImage::Format_ARGB32_Premultiplied);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            line[x] = 0xff000000u | (seed >> 8);
+        }
+    }
+    w.render(&image, at, QRegion(), QWidget::DrawChildren);
+    return image.copy(QRect(at, w.size()));
+}
+
+std::string Differs(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    QRect where;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++count;
+                where |= QRect(x, y, 1, 1);
+            }
+    return count ? QStringLiteral("%1 pixels in %2,%3 %4x%5")
+                       .arg(count)
+                       .arg(where.x())
+                       .arg(where.y())
+                       .arg(where.width())
+                       .arg(where.height())
+                       .toStdString()
+                 : std::string();
+}
+
+}
+
+// Page windows drawn through the application's style, whose title bars, frames and scroll
+// area borders are copies of pictures kept by look, and through the style underneath: the
+// same pixels, pixel for pixel, the first time and from the kept picture, in the states a
+// page window shows (active, inactive, a title cut, a title bar button under the pointer or
+// held down, maximised, minimised), on a ground of every colour.
+TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
+{
+    const QString name = QApplication::style()->name();
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    // Each side is the active window for its step and is drawn right after it: the pointer
+    // is in one window at a time, and at another place on the screen in each.
+    TPageWindows keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
+    const auto expectAlike = [&](const char* state, const std::function<void(TPageWindows&)>& step) {
+        std::vector<QImage> made, copied;  // drawn the first time, then from a kept picture
+        keptSide.Area.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&keptSide.Area));
+        step(keptSide);
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow* w : std::as_const(keptSide.Windows))
+            made.push_back(Drawn(*w));
+        for (QMdiSubWindow* w : std::as_const(keptSide.Windows))
+            copied.push_back(Drawn(*w));
+        ownSide.Area.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&ownSide.Area));
+        step(ownSide);
+        QCoreApplication::processEvents();
+        for (qsizetype i = 0; i < ownSide.Windows.size(); ++i) {
+            const QImage expected = Drawn(*ownSide.Windows[i]);
+            EXPECT_EQ(Differs(made[size_t(i)], expected), "") << state << ", window " << i << ", made";
+            EXPECT_EQ(Differs(copied[size_t(i)], expected), "") << state << ", window " << i << ", copied";
+        }
+        return made;
+    };
+    expectAlike("the last added active", [](TPageWindows&) {});
+    const std::vector<QImage> first =
+        expectAlike("the first active", [](TPageWindows& s) { s.Area.setActiveSubWindow(s.Windows[0]); });
+    EXPECT_GT(kept.KeptLooks(), 0);
+
+    // The buttons sit at the title bar's right end.
+    const QPoint close(keptSide.Windows[0]->width() - 14, 14);
+    const std::vector<QImage> over = expectAlike(
+        "a button under the pointer", [&](TPageWindows& s) { QTest::mouseMove(s.Windows[0], close); });
+    EXPECT_NE(Differs(over[0], first[0]), "") << "the button under the pointer shows";
+    expectAlike("another button under the pointer",
+                [&](TPageWindows& s) { QTest::mouseMove(s.Windows[0], close - QPoint(20, 0)); });
+    expectAlike("a button held down", [&](TPageWindows& s) {
+        QTest::mouseMove(s.Windows[0], close - QPoint(20, 0));
+        QTest::mousePress(s.Windows[0], Qt::LeftButton, {}, close - QPoint(20, 0));
+    });
+    expectAlike("a button let go", [&](TPageWindows& s) {
+        QTest::mouseMove(s.Windows[0], QPoint(100, 100));
+        QTest::mouseRelease(s.Windows[0], Qt::LeftButton, {}, QPoint(100, 100));
+    });
+    expectAlike("one minimised", [](TPageWindows& s) { s.Windows[1]->showMinimized(); });
+    expectAlike("one maximised", [](TPageWindows& s) { s.Windows[2]->showMaximized(); });
+}
+
+// A tree's chosen node drawn through the application's style, kept where it covers its
+// place, and through the style underneath: the same pixels, with and without the focus,
+// chosen and not, the first time and from the kept picture.
+TEST(StdIconStyle, KeptTreeNodesDrawAsTheStyleUnderneathDoes)
+{
+    const QString name = QApplication::style()->name();
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    struct TTree {
+        TTree(QStyle* style, QPoint at)
+        {
+            Tree.setStyle(style);
+            Tree.setGeometry(QRect(at, QSize(260, 200)));
+            Tree.setHeaderHidden(true);
+            auto* root = new QTreeWidgetItem(QStringList{QStringLiteral("Pages")});
+            Tree.addTopLevelItem(root);
+            for (const QString& text : {QStringLiteral("0:Page 0"), QStringLiteral("1:Страница 1"),
+                                        QStringLiteral("2:页面 2"), QStringLiteral("3:A page with a long title")})
+                root->addChild(new QTreeWidgetItem(QStringList{text}));
+            root->setExpanded(true);
+            Tree.show();
+        }
+        QTreeWidget Tree;
+    } keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
+    for (const int node : {1, 3, 1})
+        for (const bool focus : {true, false}) {
+            std::vector<QImage> made;
+            for (TTree* side : {&keptSide, &ownSide}) {
+                side->Tree.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&side->Tree));
+                side->Tree.setCurrentItem(side->Tree.topLevelItem(0)->child(node));
+                if (focus)
+                    side->Tree.setFocus();
+                else
+                    side->Tree.clearFocus();
+                QCoreApplication::processEvents();
+                made.push_back(Drawn(side->Tree));
+                if (side == &keptSide)
+                    made.push_back(Drawn(side->Tree));
+            }
+            EXPECT_EQ(Differs(made[0], made[2]), "") << "node " << node << " focus " << focus << ", made";
+            EXPECT_EQ(Differs(made[1], made[2]), "") << "node " << node << " focus " << focus << ", copied";
+        }
+    EXPECT_GT(kept.KeptLooks(), 0);
 }

@@ -9,9 +9,11 @@
 #include "pages/TPageCanvas.h"
 #include "pages/TPgListFrm.h"
 #include "shell/TFrameTreeView.h"
+#include "shell/TPageTreeWidget.h"
 #include "shell/TStatusPanelBar.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMessageBox>
@@ -169,6 +171,130 @@ TEST_F(RepaintsOnlyChanged, AMessageBoxComingAndGoingPaintsNoTreeRowPageFrameOrT
         EXPECT_TRUE(part.isEmpty()) << name.toStdString() << " painted at " << part.boundingRect().x() << ','
                                     << part.boundingRect().y() << ' ' << part.boundingRect().width() << 'x'
                                     << part.boundingRect().height();
+}
+
+namespace {
+
+// What the main window shows in its backing store where the widget is, against the widget
+// drawn afresh: no pixel left from before.
+void ExpectShownAsDrawn(QWidget& w, const char* what)
+{
+    QWidget* window = w.window();
+    QPaintDevice* device = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+    ASSERT_TRUE(device && device->devType() == QInternal::Image);
+    const QRect place(w.mapTo(window, QPoint(0, 0)), w.size());
+    const QImage shown = static_cast<QImage*>(device)->copy(place).convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), drawn.size()) << what;
+    QRect differs;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != drawn.pixel(x, y))
+                differs |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(differs.isNull()) << what << ": pixels differ in " << differs.x() << ',' << differs.y() << ' '
+                                  << differs.width() << 'x' << differs.height();
+}
+
+TPageTreeWidget& PageTree()
+{
+    return *dynamic_cast<TPageTreeWidget*>(FrameTreeView->TreeViewPage);
+}
+
+QRect TreeRow(int pageNo)
+{
+    TPageTreeWidget& tree = PageTree();
+    const QRect cell = tree.visualItemRect(FrameTreeView->PagesRoot()->child(pageNo));
+    return QRect(0, cell.y(), tree.viewport()->width(), cell.height());
+}
+
+}
+
+// A page chosen in the tree with the pointer, after it passed over other rows: the tree
+// paints the rows of the page left and of the page chosen, and no other row, border or title,
+// though the page window made active takes the focus from the tree and gives it back.
+TEST_F(RepaintsOnlyChanged, APageChosenInTheTreePaintsTheRowsOfThePagesLeftAndChosen)
+{
+    TPageTreeWidget& tree = PageTree();
+    FrameTreeView->RefreshTree();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, TreeRow(0).center());
+    Settle();
+    ASSERT_EQ(HmPage->PageNo, 0);
+    ASSERT_TRUE(tree.hasFocus());
+    ASSERT_EQ(tree.selectedItems(), QList<QTreeWidgetItem*>{FrameTreeView->PagesRoot()->child(0)});
+    TPaints paints;
+    paints.Watch(tree.viewport(), QStringLiteral("rows"));
+    paints.Watch(&tree, QStringLiteral("border"));
+    paints.Watch(FrameTreeView, QStringLiteral("title"));
+    for (const int over : {3, 1, 2}) {
+        QTest::mouseMove(tree.viewport(), TreeRow(over).center());
+        Settle();
+    }
+    const QRegion hovered = paints.Parts[QStringLiteral("rows")];
+    // Fusion draws a row the same under the pointer.
+    const bool fusion = tree.style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    EXPECT_TRUE(hovered.isEmpty() || (!fusion && tree.RowShows(QStyle::State_MouseOver)))
+        << "a row painted under the pointer";
+    ExpectShownAsDrawn(*FrameTreeView, "after the pointer's moves");
+
+    paints.Parts.clear();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, TreeRow(2).center());
+    Settle();
+    ASSERT_EQ(HmPage->PageNo, 2);
+    EXPECT_TRUE(tree.hasFocus());
+    const QRegion rows = paints.Parts[QStringLiteral("rows")];
+    const QRegion changed = QRegion(TreeRow(0)) + TreeRow(2);
+    EXPECT_TRUE((rows - changed).isEmpty()) << "painted " << rows.boundingRect().y() << '+'
+                                            << rows.boundingRect().height();
+    EXPECT_TRUE((changed - rows).isEmpty()) << "not painted " << (changed - rows).boundingRect().y() << '+'
+                                            << (changed - rows).boundingRect().height();
+    EXPECT_TRUE(paints.Parts[QStringLiteral("border")].isEmpty());
+    EXPECT_TRUE(paints.Parts[QStringLiteral("title")].isEmpty());
+    ExpectShownAsDrawn(*FrameTreeView, "after the choice");
+}
+
+// The focus leaving the tree and coming back: at once, nothing is painted; over a box, the
+// current node alone, which shows the focus (or nothing, where the style does not show it).
+TEST_F(RepaintsOnlyChanged, TheFocusLeavingTheTreePaintsItsCurrentNodeAlone)
+{
+    TPageTreeWidget& tree = PageTree();
+    FrameTreeView->RefreshTree();
+    tree.setFocus();
+    Settle();
+    ASSERT_TRUE(tree.hasFocus());
+    ASSERT_EQ(tree.currentItem(), FrameTreeView->PagesRoot()->child(1));
+    TPaints paints;
+    paints.Watch(tree.viewport(), QStringLiteral("rows"));
+    paints.Watch(&tree, QStringLiteral("border"));
+    paints.Watch(FrameTreeView, QStringLiteral("title"));
+
+    HmPage->Canvas()->setFocus();
+    tree.setFocus();
+    Settle();
+    EXPECT_TRUE(paints.Parts.empty()) << "painted on focus gone and back";
+
+    const QRect current = tree.visualItemRect(FrameTreeView->PagesRoot()->child(1));
+    const bool shows = tree.RowShows(QStyle::State_HasFocus);
+    for (const bool back : {false, true}) {
+        paints.Parts.clear();
+        if (back)
+            tree.setFocus();
+        else
+            HmPage->Canvas()->setFocus();
+        Settle();
+        EXPECT_EQ(tree.hasFocus(), back);
+        const QRegion rows = paints.Parts[QStringLiteral("rows")];
+        EXPECT_EQ(rows, shows ? QRegion(current) : QRegion()) << back;
+        EXPECT_TRUE(paints.Parts[QStringLiteral("border")].isEmpty() || tree.BorderShowsFocus()) << back;
+        EXPECT_TRUE(paints.Parts[QStringLiteral("title")].isEmpty() || tree.BorderShowsFocus()) << back;
+        ExpectShownAsDrawn(*FrameTreeView, back ? "focus back" : "focus gone");
+    }
+
+    paints.Parts.clear();
+    BoxAndBack();
+    EXPECT_TRUE(tree.hasFocus());
+    EXPECT_TRUE((paints.Parts[QStringLiteral("rows")] - current).isEmpty());
+    EXPECT_TRUE(paints.Parts[QStringLiteral("border")].isEmpty() || tree.BorderShowsFocus());
+    ExpectShownAsDrawn(*FrameTreeView, "after the box");
 }
 
 // A page at its object limit: the object tools and the menus that add objects or settings

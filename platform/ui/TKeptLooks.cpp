@@ -1,0 +1,235 @@
+#include "platform/ui/TKeptLooks.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// All the pictures kept together stay under this; past it they are made anew as asked.
+constexpr qsizetype MaxBytes = 8 << 20;
+// Drawings farther into their device than this, or partly before it, are not kept.
+constexpr int MaxPlace = 8192;
+// Looks seen once that are remembered.
+constexpr qsizetype MaxSeen = 4096;
+// A picture in more pieces than this is copied whole.
+constexpr size_t MaxPieces = 48;
+
+using TSpans = std::vector<std::pair<int, int>>;
+
+// Whether the sixteen pixels from p are all clear.
+bool Clear16(const QRgb* p)
+{
+#if defined(__SSE2__)
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
+#else
+    QRgb any = 0;
+    for (int i = 0; i < 16; ++i)
+        any |= p[i];
+    return !any;
+#endif
+}
+
+// Whether none of the sixteen pixels from p is clear.
+bool Drawn16(const QRgb* p)
+{
+#if defined(__SSE2__)
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i clear = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(v), zero), _mm_cmpeq_epi32(_mm_loadu_si128(v + 1), zero)),
+        _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(v + 2), zero), _mm_cmpeq_epi32(_mm_loadu_si128(v + 3), zero)));
+    return _mm_movemask_epi8(clear) == 0;
+#else
+    for (int i = 0; i < 16; ++i)
+        if (!p[i])
+            return false;
+    return true;
+#endif
+}
+
+// The runs of pixels of row y between left and right that are not clear.
+TSpans Spans(const QImage& image, int y, int left, int right)
+{
+    TSpans spans;
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = left; x < right;) {
+        // Clear pixels sixteen at a time: a frame's inside is long runs of them.
+        while (x + 16 <= right && Clear16(line + x))
+            x += 16;
+        while (x < right && !line[x])
+            ++x;
+        if (x == right)
+            break;
+        const int from = x;
+        while (x + 16 <= right && Drawn16(line + x))
+            x += 16;
+        while (x < right && line[x])
+            ++x;
+        spans.emplace_back(from, x);
+    }
+    return spans;
+}
+
+}
+
+TKeptLooks::TKey& TKeptLooks::TKey::operator<<(qint64 v)
+{
+    Bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return *this;
+}
+
+TKeptLooks::TKey& TKeptLooks::TKey::operator<<(const QString& s)
+{
+    *this << s.size();
+    Bytes.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
+    return *this;
+}
+
+TKeptLooks::TKey& TKeptLooks::TKey::operator<<(const QRect& r)
+{
+    return *this << r.x() << r.y() << r.width() << r.height();
+}
+
+bool TKeptLooks::Keepable(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    const auto* target = static_cast<const QImage*>(engine->paintDevice());
+    const QTransform t = painter.deviceTransform();
+    return target->format() == QImage::Format_ARGB32_Premultiplied && target->devicePixelRatio() == 1.0
+           && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
+           && painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+void TKeptLooks::AddPainter(TKey& key, const QPainter& painter)
+{
+    const QPen pen = painter.pen();
+    const QBrush brush = painter.brush();
+    key << painter.font().key() << qint64(pen.color().rgba64()) << qint64(pen.widthF() * 64) << pen.style()
+        << pen.isCosmetic() << qint64(brush.color().rgba64()) << brush.style() << qint64(painter.renderHints().toInt())
+        << painter.layoutDirection();
+}
+
+TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, bool whole,
+                                   const std::function<void(QPainter&)>& draw)
+{
+    // Drawn at the very place of the device it is drawn at otherwise: a gradient's colours
+    // are worked out from device places, and come out a shade apart elsewhere. The picture
+    // beyond the drawing is neither cleared nor kept.
+    const QTransform moved = painter.deviceTransform();
+    const QRect place = moved.mapRect(rect);
+    const auto drawOn = [&](QRgb ground) {
+        QImage image(place.right() + 1, place.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + place.left();
+            if (ground)
+                std::fill_n(line, place.width(), ground);
+            else
+                std::memset(line, 0, size_t(place.width()) * sizeof(QRgb));
+        }
+        QPainter p(&image);
+        p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
+        p.setRenderHints(painter.renderHints(), true);
+        p.setTransform(moved);
+        p.setClipRect(rect);
+        p.setFont(painter.font());
+        p.setPen(painter.pen());
+        p.setBrush(painter.brush());
+        p.setLayoutDirection(painter.layoutDirection());
+        p.setBrushOrigin(painter.brushOrigin());
+        draw(p);
+        p.end();
+        return image;
+    };
+    const QImage image = drawOn(0);
+    TKept kept;
+    if (whole) {
+        // Kept only if it covers its place alike on clear and on white: then on anything.
+        const QImage white = drawOn(0xffffffff);
+        for (int y = place.top(); y <= place.bottom() && !kept.Direct; ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + place.left();
+            const auto* b = reinterpret_cast<const QRgb*>(white.constScanLine(y)) + place.left();
+            for (int x = 0; x < place.width() && !kept.Direct; ++x)
+                kept.Direct = a[x] != b[x] || qAlpha(a[x]) != 255;
+        }
+        if (kept.Direct)
+            return kept;
+    }
+    // In pieces of what is not clear: bands of rows alike, a piece for each run of a band.
+    std::vector<QRect> pieces;
+    TSpans band;
+    int bandTop = place.top();
+    const auto close = [&](int bottom) {
+        for (const auto& [from, to] : band)
+            pieces.emplace_back(from, bandTop, to - from, bottom - bandTop);
+    };
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        TSpans row = Spans(image, y, place.left(), place.right() + 1);
+        if (row != band) {
+            close(y);
+            band = std::move(row);
+            bandTop = y;
+        }
+    }
+    close(place.bottom() + 1);
+    if (pieces.size() > MaxPieces)
+        pieces.assign(1, place);
+    for (const QRect& r : pieces) {
+        kept.Pieces.push_back({r.topLeft() - place.topLeft(), image.copy(r)});
+        kept.Bytes += kept.Pieces.back().Image.sizeInBytes();
+    }
+    return kept;
+}
+
+void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
+                      bool whole)
+{
+    const QTransform moved = painter.deviceTransform();
+    // The picture spans the device from its corner to the drawing.
+    const QRect place = moved.mapRect(rect);
+    if (place.isEmpty() || place.left() < 0 || place.top() < 0 || place.right() >= MaxPlace
+        || place.bottom() >= MaxPlace) {
+        draw(painter);
+        return;
+    }
+    TKey look = key;
+    AddPainter(look, painter);
+    const QPoint origin = painter.brushOrigin();
+    look << rect << qint64(moved.dx()) << qint64(moved.dy()) << origin.x() << origin.y();
+    auto it = FKept.constFind(look.Bytes);
+    if (it == FKept.cend()) {
+        // A look that must be drawn twice to be kept is kept when it comes a second time:
+        // many come once (the node of a page chosen for the first time).
+        if (whole && !FSeen.contains(look.Bytes)) {
+            if (FSeen.size() >= MaxSeen)
+                FSeen.clear();
+            FSeen.insert(look.Bytes);
+            draw(painter);
+            return;
+        }
+        FSeen.remove(look.Bytes);
+        TKept kept = Make(painter, rect, whole, draw);
+        if (FBytes + kept.Bytes > MaxBytes) {
+            FKept.clear();
+            FBytes = 0;
+        }
+        FBytes += kept.Bytes;
+        it = FKept.insert(look.Bytes, std::move(kept));
+    }
+    if (it->Direct)
+        draw(painter);
+    for (const TPiece& piece : it->Pieces)
+        painter.drawImage(rect.topLeft() + piece.At, piece.Image);
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+// Pictures of drawings that come again and again the same, each kept by everything its
+// pixels depend on (its look): drawn once on a clear picture, then copied. A copy gives the
+// pixels of the drawing itself where the drawing covers its pixels or lays one translucent
+// layer on what is beneath, which is what the drawings kept here do.
+class TKeptLooks {
+public:
+    // What a look depends on, put together.
+    class TKey {
+    public:
+        TKey& operator<<(qint64 v);
+        TKey& operator<<(const QString& s);
+        TKey& operator<<(const QRect& r);
+        QByteArray Bytes;
+    };
+
+    // Whether painter's drawing can be a copy: onto a premultiplied picture, moved by whole
+    // pixels only, at one device pixel a pixel, without opacity or another composition.
+    static bool Keepable(const QPainter& painter);
+    // Copies the picture kept for key (with rect, its place on the device and what the
+    // drawing takes from painter: font, pen, brush, hints) at rect; without one, draw (the
+    // drawing of rect) is drawn on a clear picture and kept first. With whole, only a drawing
+    // that covers all of rect whatever lies beneath is kept, from its second time (it is
+    // drawn twice to find that out); another is drawn each time.
+    void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
+              bool whole = false);
+
+    qsizetype Count() const { return FKept.size(); }
+
+private:
+    struct TPiece {
+        QPoint At;
+        QImage Image;
+    };
+    struct TKept {
+        std::vector<TPiece> Pieces;
+        qsizetype Bytes = 0;
+        bool Direct = false;  // drawn each time
+    };
+    static void AddPainter(TKey& key, const QPainter& painter);
+    static TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw);
+
+    QHash<QByteArray, TKept> FKept;
+    QSet<QByteArray> FSeen;  // whole looks drawn once, not kept yet
+    qsizetype FBytes = 0;
+};
