@@ -1,5 +1,7 @@
 #include "platform/ui/UiSeams.h"
 
+#include "platform/ui/TKeptPaint.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
@@ -20,10 +22,7 @@
 #include <QRegularExpression>
 #include <QLayout>
 #include <QSpacerItem>
-#include <QPainter>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleOption>
 #include <QScopeGuard>
 #include <algorithm>
 #include <memory>
@@ -158,82 +157,6 @@ private:
     bool FByButton = false;  // a button answered this showing
 };
 
-// The kept box's text, drawn once and copied at its later paints: a box's wrapped text is
-// laid out and shaped again at every paint, most of what its showing costs. Drawn as the
-// label draws it, on the box's own background, so the copy is the same pixels. A label
-// set up otherwise (a frame, rich text, links, an indent) paints itself.
-class TKeptText final : public QObject {
-public:
-    explicit TKeptText(QLabel& label) : QObject(&label), FLabel(label)
-    {
-        setObjectName(QStringLiteral("KeptText"));
-        label.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != &FLabel || event->type() != QEvent::Paint)
-            return false;
-        const QLabel& l = FLabel;
-        const QString text = l.text();
-        const QWidget* box = l.window();
-        const QBrush under = box->palette().brush(box->backgroundRole());
-        if (text.isEmpty() || l.frameWidth() != 0 || l.margin() != 0 || l.indent() >= 0 || l.buddy()
-            || !l.pixmap().isNull() || l.textInteractionFlags() != Qt::NoTextInteraction
-            || l.textFormat() == Qt::RichText || l.textFormat() == Qt::MarkdownText
-            || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)) || text.isRightToLeft()
-            || text.contains(u'\t')
-            || l.layoutDirection() != Qt::LeftToRight || l.devicePixelRatio() != 1
-            || under.style() != Qt::SolidPattern || !under.isOpaque() || l.autoFillBackground()
-            || box->testAttribute(Qt::WA_TranslucentBackground) || box->testAttribute(Qt::WA_NoSystemBackground))
-            return false;
-        QStyleOption opt;
-        opt.initFrom(&l);
-        const TLook look{text, l.size(), l.font(), opt.palette.cacheKey(), under.color().rgba(),
-                         int(l.alignment()), l.wordWrap(), l.isEnabled(), l.foregroundRole(), l.style()};
-        if (!(look == FLook) || FShown.isNull()) {
-            FShown = QImage(l.size(), QImage::Format_ARGB32_Premultiplied);
-            // Sized in the label's own resolution, or the text would take another size.
-            if (FShown.logicalDpiX() != l.logicalDpiX() || FShown.logicalDpiY() != l.logicalDpiY()) {
-                FShown = QImage();
-                return false;
-            }
-            FShown.fill(under.color());
-            QPainter q(&FShown);
-            q.setFont(l.font());
-            q.setPen(opt.palette.color(QPalette::WindowText));
-            const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, l.alignment()))
-                              | (l.wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextForceLeftToRight;
-            l.style()->drawItemText(&q, l.contentsRect(), flags, opt.palette, l.isEnabled(), text,
-                                    l.foregroundRole());
-            q.end();
-            // Every pixel is opaque: copied, not blended.
-            FShown.reinterpretAsFormat(QImage::Format_RGB32);
-            FLook = look;
-        }
-        QPainter p(&FLabel);
-        p.drawImage(0, 0, FShown);
-        return true;
-    }
-
-private:
-    struct TLook {
-        QString Text;
-        QSize Size;
-        QFont Font;
-        qint64 Palette = 0;
-        QRgb Under = 0;
-        int Align = 0;
-        bool Wrap = false, Enabled = false;
-        QPalette::ColorRole Role = QPalette::NoRole;
-        const QStyle* Style = nullptr;
-        bool operator==(const TLook&) const = default;
-    };
-    QLabel& FLabel;
-    TLook FLook;
-    QImage FShown;
-};
-
 // A short text makes a box narrower than its caption: a spacer across the box's grid keeps
 // the caption whole. The box makes its grid anew whenever its icon is set.
 QSpacerItem* AddTitleRoom(QMessageBox& box, const QString& caption)
@@ -288,8 +211,10 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
     if (!kept.Box) {
         kept.Box = NewBox(text, buttons, icon, caption, owner, kept.TitleRoom);
         kept.Box->installEventFilter(new TKeptBoxWatch(kept.Box));
+        // Its wrapped text is laid out and shaped again at every paint, most of what a
+        // showing costs: each look of it is painted once and put back.
         if (auto* label = kept.Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            new TKeptText(*label);
+            KeptPaint::KeepLabelPaints(*label);
     } else {
         // What the message shares with the last one is left as it is: the box sized for it
         // stays so.

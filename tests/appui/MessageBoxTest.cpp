@@ -139,8 +139,8 @@ TEST_F(MessageBoxes, AKeptBoxShowsEachMessageWithItsOwnTextIconAndCaption)
     }
 }
 
-// The kept box draws its text once and copies it at later paints: each showing, with a new
-// text or the same one again, shows the pixels the label itself paints.
+// The kept box paints each look of its text once and puts it back at later paints: each
+// showing, with a new text or the same one again, shows the pixels the label itself paints.
 TEST_F(MessageBoxes, AKeptBoxPaintsEachTextAsItsLabelDoes)
 {
     const QString longer = QStringLiteral(
@@ -166,7 +166,7 @@ TEST_F(MessageBoxes, AKeptBoxPaintsEachTextAsItsLabelDoes)
         Ask(seen, c.Text, QMessageBox::Ok, c.Icon, QStringLiteral("K"), [&](QMessageBox& b) {
             auto* label = b.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             ASSERT_TRUE(label);
-            auto* keeper = label->findChild<QObject*>(QStringLiteral("KeptText"));
+            auto* keeper = label->findChild<QObject*>(QStringLiteral("KeptPaints"));
             ASSERT_TRUE(keeper) << "the kept box keeps its text";
             // Twice: drawn, then copied.
             kept = label->grab().toImage();
@@ -178,8 +178,9 @@ TEST_F(MessageBoxes, AKeptBoxPaintsEachTextAsItsLabelDoes)
         });
         ASSERT_FALSE(own.isNull());
         EXPECT_EQ(kept, own);
-        if (c.Text != lastText)
+        if (c.Text != lastText) {
             EXPECT_NE(kept, last) << "each text shows, not the one before";
+        }
         last = kept;
         lastText = c.Text;
     }
