@@ -31,6 +31,7 @@
 #include "pages/TPageWriter.h"
 #include "pages/TPrntmp.h"
 #include "platform/AppFolders.h"
+#include "platform/ui/TKeptPaint.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/LangId.h"
@@ -708,6 +709,8 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
     auto label = [&](const QString& objName, const QString& text) {
         auto* lab = new QLabel(text, group);
         lab->setObjectName(objName);
+        // Turned on and off with the object clicked: each look is drawn once.
+        KeptPaint::KeepLabelPaints(*lab);
         box->addWidget(lab);
         return lab;
     };
