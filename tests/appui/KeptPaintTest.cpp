@@ -1,0 +1,96 @@
+// A label whose paints are kept paints each look once over the same pixels beneath, and
+// what it puts back is what it painted: a new text, state, font or background is painted.
+#include "platform/ui/TKeptPaint.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TCountingLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    int Painted = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        ++Painted;
+        QLabel::paintEvent(e);
+    }
+};
+
+// What the label lies on: a colour the test chooses.
+class TGround final : public QWidget {
+public:
+    QColor Colour = Qt::red;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Colour); }
+};
+
+TEST(KeptPaints, ALabelPaintsEachLookOnceOverTheSamePixelsAndPutsBackWhatItPainted)
+{
+    TGround ground;
+    ground.resize(320, 40);
+    auto* label = new TCountingLabel(QStringLiteral("Static text (72, 112) [W=40, H=16]"), &ground);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setGeometry(10, 8, 280, 22);
+    KeptPaint::KeepLabelPaints(*label);
+    QObject* keeper = label->findChild<QObject*>(QStringLiteral("KeptPaints"));
+    ASSERT_TRUE(keeper);
+    const QString a = label->text(), b = QStringLiteral("B&utton[Set ON] (72, 24) [W=40, H=16]");
+    QFont big = label->font();
+    big.setPointSize(big.pointSize() + 2);
+
+    struct TStep {
+        const char* What;
+        std::function<void()> Change;
+        bool Paints;  // the label's own paint runs
+    };
+    const TStep steps[] = {
+        {"first look", [] {}, true},
+        {"the same again", [] {}, false},
+        {"another text", [&] { label->setText(b); }, true},
+        {"the first text again", [&] { label->setText(a); }, false},
+        {"another ground", [&] { ground.Colour = Qt::blue; }, true},
+        {"turned off", [&] { label->setEnabled(false); }, true},
+        {"on again", [&] { label->setEnabled(true); }, false},
+        {"another font", [&] { label->setFont(big); }, true},
+        {"another size", [&] { label->resize(200, 22); }, true},
+        {"the same again", [] {}, false},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.What);
+        s.Change();
+        const int before = label->Painted;
+        const QImage kept = ground.grab().toImage();
+        EXPECT_EQ(label->Painted > before, s.Paints);
+        label->removeEventFilter(keeper);
+        const QImage own = ground.grab().toImage();
+        label->installEventFilter(keeper);
+        EXPECT_EQ(kept, own);
+    }
+}
+
+// A label that shows a selection paints itself each time.
+TEST(KeptPaints, ASelectableLabelPaintsItself)
+{
+    TGround ground;
+    ground.resize(200, 30);
+    auto* label = new TCountingLabel(QStringLiteral("Selectable"), &ground);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setGeometry(5, 5, 150, 20);
+    KeptPaint::KeepLabelPaints(*label);
+    (void)ground.grab();
+    const int once = label->Painted;
+    (void)ground.grab();
+    EXPECT_EQ(label->Painted, once + 1);
+}
+
+}
