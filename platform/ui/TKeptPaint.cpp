@@ -27,7 +27,9 @@ std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e)
     const QRect at = p.deviceTransform().mapRect(part);
     if (store->devicePixelRatio() != 1 || store->depth() < 8 || !store->rect().contains(at))
         return std::nullopt;
-    return TPlace{store, at, part};
+    // Nothing else covers any of the part: its pixels are put back as they are.
+    const QRegion clip = engine->systemClip();
+    return TPlace{store, at, part, clip.isEmpty() || (QRegion(at) - clip).isEmpty()};
 }
 
 bool Holds(const TPlace& place, const QImage& pixels)
@@ -45,6 +47,15 @@ bool Holds(const TPlace& place, const QImage& pixels)
 
 void Put(QWidget& w, const TPlace& place, const QImage& shown)
 {
+    if (place.Whole && shown.format() == place.Store->format() && shown.size() == place.At.size()) {
+        // The image the paint draws into, written as the painter would write it.
+        const size_t bytes = size_t(place.At.width()) * size_t(shown.depth() / 8);
+        const size_t from = size_t(place.At.x()) * size_t(shown.depth() / 8);
+        for (int y = 0; y < place.At.height(); ++y)
+            std::memcpy(const_cast<uchar*>(place.Store->constScanLine(place.At.y() + y)) + from,
+                        shown.constScanLine(y), bytes);
+        return;
+    }
     QPainter p(&w);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(place.Part.topLeft(), shown);

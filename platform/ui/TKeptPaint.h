@@ -25,6 +25,7 @@ struct TPlace {
     const QImage* Store = nullptr;
     QRect At;    // in the image
     QRect Part;  // in the widget
+    bool Whole = false;  // the paint may draw on all of it
 };
 std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e);
 // Whether the pixels at the place are those of the image.
@@ -41,7 +42,9 @@ void KeepLabelPaints(QLabel& label);
 template <class TLook>
 class TKeptPaint {
 public:
-    explicit TKeptPaint(size_t most = 4) : FMost(most) {}
+    // An opaque widget paints every pixel of the part it paints: what lies beneath does not
+    // count.
+    explicit TKeptPaint(size_t most = 4, bool opaque = false) : FMost(most), FOpaque(opaque) {}
 
     // Paints the widget for the event: put back as painted before, or painted by paint()
     // and kept. The look holds all that the paint depends on besides the pixels beneath.
@@ -54,12 +57,12 @@ public:
             return;
         }
         for (auto it = FKept.begin(); it != FKept.end(); ++it)
-            if (it->Part == place->Part && it->Look == look && KeptPaint::Holds(*place, it->Under)) {
+            if (it->Part == place->Part && it->Look == look && (FOpaque || KeptPaint::Holds(*place, it->Under))) {
                 KeptPaint::Put(w, *place, it->Shown);
                 std::rotate(FKept.begin(), it, it + 1);
                 return;
             }
-        QImage under = place->Store->copy(place->At);
+        QImage under = FOpaque ? QImage() : place->Store->copy(place->At);
         paint();
         if (FKept.size() >= FMost)
             FKept.pop_back();
@@ -74,4 +77,5 @@ private:
     };
     std::vector<TEntry> FKept;
     size_t FMost;
+    bool FOpaque;
 };
