@@ -710,7 +710,7 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         auto* lab = new QLabel(text, group);
         lab->setObjectName(objName);
         // Turned on and off with the object clicked: each look is drawn once.
-        KeptPaint::KeepLabelPaints(*lab);
+        KeptPaint::KeepPaints(*lab);
         box->addWidget(lab);
         return lab;
     };
@@ -724,6 +724,7 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
     auto combo = [&](const QString& objName, int width) {
         auto* cb = new QComboBox(group);
         cb->setObjectName(objName);
+        KeptPaint::KeepPaints(*cb);
         cb->setMinimumWidth(width);
         box->addWidget(cb);
         return cb;
@@ -733,6 +734,8 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         // Arrows alone: a number beside them would read as the state, which the box shows.
         TbState_UD = new TUpDown(group);
         TbState_UD->setObjectName(QStringLiteral("TbState_UD"));
+        KeptPaint::KeepPaints(*TbState_UD->UpBtn);
+        KeptPaint::KeepPaints(*TbState_UD->DownBtn);
         box->addWidget(TbState_UD);
         TbState_Box = combo(QStringLiteral("TbState_Box"), 60);
         for (QWidget* w : {static_cast<QWidget*>(TbState_Lab), static_cast<QWidget*>(TbState_UD),
@@ -833,6 +836,8 @@ void TVhm::CreateToolBars()
                 LineGroup->addAction(act);
             bar->addAction(act);
             bar->widgetForAction(act)->setObjectName(name);
+            // Turned on and off with the objects chosen and pasted: each look is drawn once.
+            KeptPaint::KeepPaints(*bar->widgetForAction(act));
             if (row.OnClick)
                 Bind(this, act, row.OnClick, false);
         }

@@ -1,12 +1,17 @@
 #include "platform/ui/TKeptPaint.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPicture>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <cstring>
 
@@ -63,65 +68,146 @@ void Put(QWidget& w, const TPlace& place, const QImage& shown)
 
 namespace {
 
-// All a label's paint shows besides what lies beneath it.
-struct TLabelLook {
-    QString Text;
+// What every widget's paint shows besides its own state.
+struct TWidgetLook {
     QSize Size;
     QFont Font;
-    qint64 Palette = 0, Pixmap = 0;
+    qint64 Palette = 0;
+    Qt::LayoutDirection Direction = Qt::LeftToRight;
+    bool Enabled = false, Active = false, Focus = false;
+    const QStyle* Style = nullptr;
+    bool operator==(const TWidgetLook&) const = default;
+};
+
+TWidgetLook LookOf(const QWidget& w)
+{
+    return {w.size(), w.font(), w.palette().cacheKey(), w.layoutDirection(), w.isEnabled(), w.isActiveWindow(),
+            w.hasFocus(), w.style()};
+}
+
+// All a label's paint shows besides what lies beneath it.
+struct TLabelLook {
+    TWidgetLook Widget;
+    QString Text;
+    qint64 Pixmap = 0;
     int Frame = 0, Line = 0, MidLine = 0, Margin = 0, Indent = 0, Align = 0;
     QRect FrameRect;
     Qt::TextFormat Format = Qt::AutoText;
-    Qt::LayoutDirection Direction = Qt::LeftToRight;
     QPalette::ColorRole Fore = QPalette::NoRole, Back = QPalette::NoRole;
-    bool Wrap = false, Enabled = false, Active = false, Scaled = false;
-    const QStyle* Style = nullptr;
+    bool Wrap = false, Scaled = false;
     bool operator==(const TLabelLook&) const = default;
 };
 
-class TLabelPaints final : public QObject {
+std::optional<TLabelLook> LabelLook(const QLabel& l)
+{
+    // A selection or a cursor, or links that light up under the pointer, show more than the
+    // look holds.
+    const Qt::TextInteractionFlags acts = l.textInteractionFlags();
+    const bool rich = l.textFormat() == Qt::RichText || l.textFormat() == Qt::MarkdownText
+                      || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text()));
+    if ((acts & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
+        || (rich && acts != Qt::NoTextInteraction) || l.movie() || l.buddy() || !l.picture().isNull())
+        return std::nullopt;
+    return TLabelLook{LookOf(l), l.text(), l.pixmap().cacheKey(), l.frameStyle(), l.lineWidth(), l.midLineWidth(),
+                      l.margin(), l.indent(), int(l.alignment()), l.frameRect(), l.textFormat(), l.foregroundRole(),
+                      l.backgroundRole(), l.wordWrap(), l.hasScaledContents()};
+}
+
+// A list box that is not edited: its current entry, in each state.
+struct TComboLook {
+    TWidgetLook Widget;
+    QString Text, Placeholder;
+    qint64 Icon = 0;
+    int Index = -1;
+    QSize IconSize;
+    bool Frame = false;
+    bool operator==(const TComboLook&) const = default;
+};
+
+std::optional<TComboLook> ComboLook(const QComboBox& c)
+{
+    // Under the pointer (lit, pressed) or open, it shows more than the look holds.
+    if (c.isEditable() || c.underMouse() || (c.view() && c.view()->isVisible()))
+        return std::nullopt;
+    return TComboLook{LookOf(c), c.currentText(), c.placeholderText(), c.itemIcon(c.currentIndex()).cacheKey(),
+                      c.currentIndex(), c.iconSize(), c.hasFrame()};
+}
+
+struct TToolButtonLook {
+    TWidgetLook Widget;
+    QString Text;
+    qint64 Icon = 0;
+    QSize IconSize;
+    Qt::ToolButtonStyle Shown = Qt::ToolButtonIconOnly;
+    Qt::ArrowType Arrow = Qt::NoArrow;
+    QToolButton::ToolButtonPopupMode Popup = QToolButton::DelayedPopup;
+    bool Checked = false, Raise = false, Menu = false;
+    bool operator==(const TToolButtonLook&) const = default;
+};
+
+std::optional<TToolButtonLook> ToolButtonLook(const QToolButton& b)
+{
+    // Under the pointer (lit, pressed) or held down, it shows more than the look holds.
+    if (b.underMouse() || b.isDown())
+        return std::nullopt;
+    const bool menu = b.menu() || (b.defaultAction() && b.defaultAction()->menu());
+    return TToolButtonLook{LookOf(b), b.text(), b.icon().cacheKey(), b.iconSize(), b.toolButtonStyle(),
+                           b.arrowType(), b.popupMode(), b.isChecked(), b.autoRaise(), menu};
+}
+
+// A widget's paints kept for each look its state gives it (none: it paints itself).
+template <class TWidget, class TLook>
+class TPaints final : public QObject {
 public:
-    explicit TLabelPaints(QLabel& label) : QObject(&label), FLabel(label)
+    using TLookOf = std::optional<TLook> (*)(const TWidget&);
+    TPaints(TWidget& w, TLookOf lookOf) : QObject(&w), FWidget(w), FLookOf(lookOf)
     {
         setObjectName(QStringLiteral("KeptPaints"));
-        label.installEventFilter(this);
+        w.installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != &FLabel || event->type() != QEvent::Paint)
+        if (watched != &FWidget || event->type() != QEvent::Paint)
             return false;
-        const QLabel& l = FLabel;
-        // A selection or a cursor, or links that light up under the pointer, show more than
-        // the look holds.
-        const Qt::TextInteractionFlags acts = l.textInteractionFlags();
-        const bool rich = l.textFormat() == Qt::RichText || l.textFormat() == Qt::MarkdownText
-                          || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text()));
-        if ((acts & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
-            || (rich && acts != Qt::NoTextInteraction) || l.movie() || l.buddy() || !l.picture().isNull())
+        const std::optional<TLook> look = FLookOf(FWidget);
+        if (!look)
             return false;
-        const TLabelLook look{l.text(), l.size(), l.font(), l.palette().cacheKey(), l.pixmap().cacheKey(),
-                              l.frameStyle(), l.lineWidth(), l.midLineWidth(), l.margin(), l.indent(),
-                              int(l.alignment()), l.frameRect(), l.textFormat(), l.layoutDirection(),
-                              l.foregroundRole(), l.backgroundRole(), l.wordWrap(), l.isEnabled(),
-                              l.isActiveWindow(), l.hasScaledContents(), l.style()};
-        // The label's own paint, run here in place of its event.
-        FKept.Paint(FLabel, *static_cast<QPaintEvent*>(event), look,
-                    [&] { static_cast<QObject&>(FLabel).event(event); });
+        // The widget's own paint, run here in place of its event.
+        FKept.Paint(FWidget, *static_cast<QPaintEvent*>(event), *look,
+                    [&] { static_cast<QObject&>(FWidget).event(event); });
         return true;
     }
 
 private:
-    QLabel& FLabel;
-    TKeptPaint<TLabelLook> FKept;
+    TWidget& FWidget;
+    TLookOf FLookOf;
+    TKeptPaint<TLook> FKept;
 };
+
+bool Kept(const QWidget& w)
+{
+    return w.findChild<QObject*>(QStringLiteral("KeptPaints"), Qt::FindDirectChildrenOnly);
+}
 
 }
 
 void KeepLabelPaints(QLabel& label)
 {
-    if (!label.findChild<TLabelPaints*>(QString(), Qt::FindDirectChildrenOnly))
-        new TLabelPaints(label);
+    if (!Kept(label))
+        new TPaints<QLabel, TLabelLook>(label, &LabelLook);
+}
+
+void KeepPaints(QWidget& w)
+{
+    if (Kept(w))
+        return;
+    if (auto* label = qobject_cast<QLabel*>(&w))
+        new TPaints<QLabel, TLabelLook>(*label, &LabelLook);
+    else if (auto* combo = qobject_cast<QComboBox*>(&w))
+        new TPaints<QComboBox, TComboLook>(*combo, &ComboLook);
+    else if (auto* button = qobject_cast<QToolButton*>(&w))
+        new TPaints<QToolButton, TToolButtonLook>(*button, &ToolButtonLook);
 }
 
 }

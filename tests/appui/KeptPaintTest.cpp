@@ -3,6 +3,9 @@
 #include "platform/ui/TKeptPaint.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QToolButton>
 #include <QLabel>
 #include <QPainter>
 #include <QWidget>
@@ -21,6 +24,20 @@ protected:
     {
         ++Painted;
         QLabel::paintEvent(e);
+    }
+};
+
+template <class TWidget>
+class TCounting final : public TWidget {
+public:
+    using TWidget::TWidget;
+    int Painted = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        ++Painted;
+        TWidget::paintEvent(e);
     }
 };
 
@@ -74,6 +91,58 @@ TEST(KeptPaints, ALabelPaintsEachLookOnceOverTheSamePixelsAndPutsBackWhatItPaint
         label->removeEventFilter(keeper);
         const QImage own = ground.grab().toImage();
         label->installEventFilter(keeper);
+        EXPECT_EQ(kept, own);
+    }
+}
+
+// A list box and a tool button: each state they take is painted once over the same ground;
+// under the pointer they paint themselves.
+TEST(KeptPaints, AListBoxAndAToolButtonPaintEachStateOnce)
+{
+    TGround ground;
+    ground.resize(200, 40);
+    auto* combo = new TCounting<QComboBox>(&ground);
+    combo->addItems({QStringLiteral("0"), QStringLiteral("1")});
+    combo->setGeometry(4, 4, 80, 24);
+    auto* button = new TCounting<QToolButton>(&ground);
+    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogOkButton));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setGeometry(100, 4, 24, 24);
+    KeptPaint::KeepPaints(*combo);
+    KeptPaint::KeepPaints(*button);
+    QObject* keepers[] = {combo->findChild<QObject*>(QStringLiteral("KeptPaints")),
+                          button->findChild<QObject*>(QStringLiteral("KeptPaints"))};
+    ASSERT_TRUE(keepers[0] && keepers[1]);
+    struct TStep {
+        const char* What;
+        std::function<void()> Change;
+        int Painted;  // how many of the two paint themselves
+    };
+    const TStep steps[] = {
+        {"first look", [] {}, 2},
+        {"the same again", [] {}, 0},
+        {"another entry", [&] { combo->setCurrentIndex(1); }, 1},
+        {"the first entry again", [&] { combo->setCurrentIndex(0); }, 0},
+        {"both off", [&] { combo->setEnabled(false); button->setEnabled(false); }, 2},
+        {"both on again", [&] { combo->setEnabled(true); button->setEnabled(true); }, 0},
+        {"checked", [&] { button->setChecked(true); }, 1},
+        {"not checked", [&] { button->setChecked(false); }, 0},
+        {"under the pointer", [&] { button->setAttribute(Qt::WA_UnderMouse, true); }, 1},
+        {"still under the pointer", [] {}, 1},
+        {"the pointer gone", [&] { button->setAttribute(Qt::WA_UnderMouse, false); }, 0},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.What);
+        s.Change();
+        const int before = combo->Painted + button->Painted;
+        const QImage kept = ground.grab().toImage();
+        EXPECT_EQ(combo->Painted + button->Painted - before, s.Painted);
+        for (QObject* k : keepers)
+            k->parent()->removeEventFilter(k);
+        const QImage own = ground.grab().toImage();
+        for (QObject* k : keepers)
+            k->parent()->installEventFilter(k);
         EXPECT_EQ(kept, own);
     }
 }
