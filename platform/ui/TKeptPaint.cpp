@@ -17,20 +17,41 @@
 
 namespace KeptPaint {
 
+namespace {
+// The device a widget's paint is drawn into, as its painter finds it (the window's backing
+// store, or a picture it is rendered into), without making a painter to ask.
+struct TRedirect : QWidget {
+    using QWidget::redirected;
+    using QWidget::sharedPainter;
+};
+}
+
 std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e)
 {
     // One rectangle: a label's new text repaints the inside of its frame.
     const QRect part = e.rect() & w.rect();
     if (part.isEmpty() || e.region().rectCount() != 1 || part != e.rect())
         return std::nullopt;
-    QPainter p(&w);
-    const QPaintEngine* engine = p.paintEngine();
-    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image || p.deviceTransform().type() > QTransform::TxTranslate)
+    // Painted on the screen, into the window's backing store; rendered into a picture, with
+    // the renderer's painter, moved to the widget's place.
+    QPoint offset;
+    const QPaintDevice* target = nullptr;
+    QPaintEngine* engine = nullptr;
+    QRect at;
+    if (QPaintDevice* device = (w.*(&TRedirect::redirected))(&offset)) {
+        target = device;
+        at = part.translated(-offset);
+    } else if (QPainter* shared = (w.*(&TRedirect::sharedPainter))(); shared && shared->isActive()) {
+        if (shared->deviceTransform().type() > QTransform::TxTranslate)
+            return std::nullopt;
+        target = shared->device();
+        at = shared->deviceTransform().mapRect(part);
+    }
+    if (!target || target->devType() != QInternal::Image || !(engine = target->paintEngine()))
         return std::nullopt;
-    const auto* store = static_cast<const QImage*>(device);
-    const QRect at = p.deviceTransform().mapRect(part);
-    if (store->devicePixelRatio() != 1 || store->depth() < 8 || !store->rect().contains(at))
+    const auto* store = static_cast<const QImage*>(target);
+    if (store->devicePixelRatio() != 1 || w.devicePixelRatio() != 1 || store->depth() < 8
+        || !store->rect().contains(at))
         return std::nullopt;
     // Nothing else covers any of the part: its pixels are put back as they are.
     const QRegion clip = engine->systemClip();

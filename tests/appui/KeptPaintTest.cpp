@@ -14,6 +14,15 @@
 
 namespace {
 
+// The widget as it paints into an image, as into its window's.
+QImage Shot(QWidget& w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image);
+    return image;
+}
+
 class TCountingLabel final : public QLabel {
 public:
     using QLabel::QLabel;
@@ -86,10 +95,10 @@ TEST(KeptPaints, ALabelPaintsEachLookOnceOverTheSamePixelsAndPutsBackWhatItPaint
         SCOPED_TRACE(s.What);
         s.Change();
         const int before = label->Painted;
-        const QImage kept = ground.grab().toImage();
+        const QImage kept = Shot(ground);
         EXPECT_EQ(label->Painted > before, s.Paints);
         label->removeEventFilter(keeper);
-        const QImage own = ground.grab().toImage();
+        const QImage own = Shot(ground);
         label->installEventFilter(keeper);
         EXPECT_EQ(kept, own);
     }
@@ -136,11 +145,11 @@ TEST(KeptPaints, AListBoxAndAToolButtonPaintEachStateOnce)
         SCOPED_TRACE(s.What);
         s.Change();
         const int before = combo->Painted + button->Painted;
-        const QImage kept = ground.grab().toImage();
+        const QImage kept = Shot(ground);
         EXPECT_EQ(combo->Painted + button->Painted - before, s.Painted);
         for (QObject* k : keepers)
             k->parent()->removeEventFilter(k);
-        const QImage own = ground.grab().toImage();
+        const QImage own = Shot(ground);
         for (QObject* k : keepers)
             k->parent()->installEventFilter(k);
         EXPECT_EQ(kept, own);
@@ -156,9 +165,9 @@ TEST(KeptPaints, ASelectableLabelPaintsItself)
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setGeometry(5, 5, 150, 20);
     KeptPaint::KeepLabelPaints(*label);
-    (void)ground.grab();
+    (void)Shot(ground);
     const int once = label->Painted;
-    (void)ground.grab();
+    (void)Shot(ground);
     EXPECT_EQ(label->Painted, once + 1);
 }
 

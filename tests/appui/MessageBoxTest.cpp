@@ -15,6 +15,15 @@
 
 namespace {
 
+// The widget as it paints into an image, as into its window's.
+QImage Shot(QWidget& w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image);
+    return image;
+}
+
 struct TSeen {
     QPointer<QMessageBox> Box;
     QString Text, Caption;
@@ -169,10 +178,10 @@ TEST_F(MessageBoxes, AKeptBoxPaintsEachTextAsItsLabelDoes)
             auto* keeper = label->findChild<QObject*>(QStringLiteral("KeptPaints"));
             ASSERT_TRUE(keeper) << "the kept box keeps its text";
             // Twice: drawn, then copied.
-            kept = label->grab().toImage();
-            EXPECT_EQ(label->grab().toImage(), kept);
+            kept = Shot(*label);
+            EXPECT_EQ(Shot(*label), kept);
             label->removeEventFilter(keeper);
-            own = label->grab().toImage();
+            own = Shot(*label);
             label->installEventFilter(keeper);
             Key(b, Qt::Key_Return);
         });
