@@ -1,6 +1,7 @@
 // A label whose paints are kept paints each look once over the same pixels beneath, and
 // what it puts back is what it painted: a new text, state, font or background is painted.
 #include "platform/ui/TKeptPaint.h"
+#include "appui/RenderShot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,28 +15,7 @@
 
 namespace {
 
-// The widget as it paints into an image, as into its window's.
-QImage Shot(QWidget& w)
-{
-    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    w.render(&image);
-    return image;
-}
-
-class TCountingLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-    int Painted = 0;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        ++Painted;
-        QLabel::paintEvent(e);
-    }
-};
-
+// Counts the widget's own paints (a kept paint put back is not one).
 template <class TWidget>
 class TCounting final : public TWidget {
 public:
@@ -63,7 +43,7 @@ TEST(KeptPaints, ALabelPaintsEachLookOnceOverTheSamePixelsAndPutsBackWhatItPaint
 {
     TGround ground;
     ground.resize(320, 40);
-    auto* label = new TCountingLabel(QStringLiteral("Static text (72, 112) [W=40, H=16]"), &ground);
+    auto* label = new TCounting<QLabel>(QStringLiteral("Static text (72, 112) [W=40, H=16]"), &ground);
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
     label->setGeometry(10, 8, 280, 22);
@@ -161,7 +141,7 @@ TEST(KeptPaints, ASelectableLabelPaintsItself)
 {
     TGround ground;
     ground.resize(200, 30);
-    auto* label = new TCountingLabel(QStringLiteral("Selectable"), &ground);
+    auto* label = new TCounting<QLabel>(QStringLiteral("Selectable"), &ground);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setGeometry(5, 5, 150, 20);
     KeptPaint::KeepLabelPaints(*label);

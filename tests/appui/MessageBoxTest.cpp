@@ -1,6 +1,7 @@
 // The editor keeps its last message box for the next message: each showing must look and
 // answer as a new box would.
 #include "platform/ui/UiSeams.h"
+#include "appui/RenderShot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,14 +16,6 @@
 
 namespace {
 
-// The widget as it paints into an image, as into its window's.
-QImage Shot(QWidget& w)
-{
-    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    w.render(&image);
-    return image;
-}
 
 struct TSeen {
     QPointer<QMessageBox> Box;
