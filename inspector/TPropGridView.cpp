@@ -75,22 +75,32 @@ int TPropGridView::GridWidth() const
 void TPropGridView::paintEvent(QPaintEvent* e)
 {
     TPropGrid& grid = FDlg.Grid();
-    QPainter p(this);
-    p.setFont(font());
     grid.Font = font();
-    // Only the rows in the region asked for: those between two changed rows are not drawn.
     const QSize shown(GridWidth(), height());
-    grid.Paint(p, shown, e->region());
-    const TPropGrid::TGridLook look = grid.GridLook();
-    if (look != FShownGrid) {
-        FShownGrid = look;
+    const int places = grid.Places(height());
+    TLook look{grid.GridLook(), {}, shown};
+    look.Rows.reserve(size_t(places));
+    for (int i = 0; i < places; ++i)
+        look.Rows.push_back(grid.RowLook(grid.TopRow + i));
+    // Only the rows in the region asked for: those between two changed rows are not drawn.
+    const auto paint = [&] {
+        QPainter p(this);
+        p.setFont(font());
+        grid.Paint(p, shown, e->region());
+    };
+    // The rows alone, not the place of the scroll bar (the grid does not paint it).
+    if (QRect(QPoint(0, 0), shown).contains(e->rect()))
+        FKept.Paint(*this, *e, look, paint);
+    else
+        paint();
+    if (look.Grid != FShownGrid) {
+        FShownGrid = look.Grid;
         FShown.clear();
     }
-    const int places = grid.Places(height());
     FShown.resize(size_t(places));
     for (int i = 0; i < places; ++i)
         if (e->region().contains(grid.RowRect(i, shown.width()) & QRect(QPoint(0, 0), shown)))
-            FShown[size_t(i)] = grid.RowLook(grid.TopRow + i);
+            FShown[size_t(i)] = look.Rows[size_t(i)];
 }
 
 void TPropGridView::Refresh()

@@ -1,5 +1,6 @@
 #pragma once
 #include "KivObj/TPropGrid.h"
+#include "platform/ui/TKeptPaint.h"
 
 #include <QWidget>
 
@@ -45,4 +46,13 @@ private:
     // not, and none at all once the grid's own look changed.
     TPropGrid::TGridLook FShownGrid;
     std::vector<std::optional<TPropGrid::TRowLook>> FShown;
+    // The rows as painted for the objects shown last: clicked in turn, each paints its
+    // rows whole, as they were.
+    struct TLook {
+        TPropGrid::TGridLook Grid;
+        std::vector<TPropGrid::TRowLook> Rows;
+        QSize Shown;
+        bool operator==(const TLook&) const = default;
+    };
+    TKeptPaint<TLook> FKept{4, true};
 };

@@ -4,6 +4,7 @@
 #include "KivObj/TPropGrid.h"
 #include "inspector/TPropRowsBtn.h"
 #include "inspector/TPropRowsNum.h"
+#include "platform/CodePage.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -135,6 +136,10 @@ struct TStoredRow {
     QString Name, Text;
     int Kind = 0, Level = 0;
     bool Visible = false, HasParent = false;
+    // The name in the legacy code page it was last converted to: the same rows are loaded
+    // at every click on an object.
+    QByteArray Narrow;
+    QString NarrowIn;
 };
 
 // Reads a table whole in PropID order; false with the reason when it cannot be read.
@@ -159,7 +164,7 @@ bool ReadTable(const QString& dbPath, const QString& table, std::vector<TStoredR
             }
             while (ok && q.next())
                 rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
-                                q.value(4).toInt() != 0, q.value(5).toInt() != 0});
+                                q.value(4).toInt() != 0, q.value(5).toInt() != 0, {}, {}});
             db.close();
         }
     }
@@ -171,7 +176,7 @@ bool ReadTable(const QString& dbPath, const QString& table, std::vector<TStoredR
 // program runs: the row files come with the program. Looked up without touching the disk,
 // so that showing one object after another reads and stats no file. Null with the reason
 // when the table cannot be read (missing: no such file), then looked for again next time.
-const std::vector<TStoredRow>* StoredRows(const QString& dbPath, const QString& table, QString& reason,
+std::vector<TStoredRow>* StoredRows(const QString& dbPath, const QString& table, QString& reason,
                                           bool& missing)
 {
     static std::map<std::pair<QString, QString>, std::vector<TStoredRow>> kept;
@@ -202,21 +207,27 @@ bool Load(TPropGrid& grid, const QString& dbPath, int objType, QString* why)
         return fail(QStringLiteral("object type %1 has no rows").arg(objType));
     QString reason;
     bool missing = false;
-    const std::vector<TStoredRow>* rows = StoredRows(dbPath, table, reason, missing);
+    std::vector<TStoredRow>* rows = StoredRows(dbPath, table, reason, missing);
     if (missing)
         return fail(QStringLiteral("%1 is missing").arg(dbPath));
     if (!rows)
         return fail(QStringLiteral("%1: %2").arg(dbPath, reason));
+    const CodePage::THold codePage;
+    const QString legacy = CodePage::LegacyName();
     size_t n = 0;
     for (; n < kinds.size() && n < rows->size(); ++n) {
-        const TStoredRow& row = (*rows)[n];
+        TStoredRow& row = (*rows)[n];
         if (row.Kind != kinds[n])
             return fail(QStringLiteral("%1: %2").arg(
                 dbPath, QStringLiteral("row %1 of %2 is of kind %3, not %4").arg(n).arg(table).arg(row.Kind).arg(kinds[n])));
         grid.Items.push_back(CreatePropItem(quint8(row.Kind)));
         TPropBase* item = grid.Items.back().get();
         item->WideName = row.Name;
-        item->Name = WideToAnsiNew(item->WideName);
+        if (row.NarrowIn != legacy || row.Narrow.isNull()) {
+            row.Narrow = WideToAnsiNew(row.Name);
+            row.NarrowIn = legacy;
+        }
+        item->Name = row.Narrow;
         item->SetText(row.Text);
         item->Level = row.Level;
         item->SetVisible(row.Visible);

@@ -1,5 +1,7 @@
 #include "shell/TStatusPanelBar.h"
 
+#include "platform/ui/TKeptPaint.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QLabel>
@@ -85,6 +87,8 @@ TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, 
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         panel->setFixedHeight(height);
+        // A panel shows the same few texts again and again (the objects clicked in turn).
+        KeptPaint::KeepLabelPaints(*panel);
         FPanels << panel;
     }
     Relayout();
@@ -99,9 +103,17 @@ int TStatusPanelBar::Need(int i) const
 {
     const QLabel* panel = FPanels[i];
     const QString text = panel->text();
-    return text.isEmpty()
-        ? 0
-        : panel->fontMetrics().horizontalAdvance(text) + 2 * (panel->frameWidth() + panel->margin()) + 8;
+    if (text.isEmpty())
+        return 0;
+    // A bound keeps the pointer's positions from gathering without end.
+    if (panel->font() != FMeasuredFont || FMeasured.size() > 256) {
+        FMeasured.clear();
+        FMeasuredFont = panel->font();
+    }
+    auto width = FMeasured.constFind(text);
+    if (width == FMeasured.cend())
+        width = FMeasured.insert(text, panel->fontMetrics().horizontalAdvance(text));
+    return *width + 2 * (panel->frameWidth() + panel->margin()) + 8;
 }
 
 void TStatusPanelBar::Relayout(int measured)

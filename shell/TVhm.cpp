@@ -31,6 +31,7 @@
 #include "pages/TPageWriter.h"
 #include "pages/TPrntmp.h"
 #include "platform/AppFolders.h"
+#include "platform/ui/TKeptPaint.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/LangId.h"
@@ -708,6 +709,8 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
     auto label = [&](const QString& objName, const QString& text) {
         auto* lab = new QLabel(text, group);
         lab->setObjectName(objName);
+        // Turned on and off with the object clicked: each look is drawn once.
+        KeptPaint::KeepPaints(*lab);
         box->addWidget(lab);
         return lab;
     };
@@ -721,6 +724,7 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
     auto combo = [&](const QString& objName, int width) {
         auto* cb = new QComboBox(group);
         cb->setObjectName(objName);
+        KeptPaint::KeepPaints(*cb);
         cb->setMinimumWidth(width);
         box->addWidget(cb);
         return cb;
@@ -730,6 +734,8 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         // Arrows alone: a number beside them would read as the state, which the box shows.
         TbState_UD = new TUpDown(group);
         TbState_UD->setObjectName(QStringLiteral("TbState_UD"));
+        KeptPaint::KeepPaints(*TbState_UD->UpBtn);
+        KeptPaint::KeepPaints(*TbState_UD->DownBtn);
         box->addWidget(TbState_UD);
         TbState_Box = combo(QStringLiteral("TbState_Box"), 60);
         for (QWidget* w : {static_cast<QWidget*>(TbState_Lab), static_cast<QWidget*>(TbState_UD),
@@ -830,6 +836,8 @@ void TVhm::CreateToolBars()
                 LineGroup->addAction(act);
             bar->addAction(act);
             bar->widgetForAction(act)->setObjectName(name);
+            // Turned on and off with the objects chosen and pasted: each look is drawn once.
+            KeptPaint::KeepPaints(*bar->widgetForAction(act));
             if (row.OnClick)
                 Bind(this, act, row.OnClick, false);
         }

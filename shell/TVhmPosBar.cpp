@@ -42,11 +42,22 @@ void TVhm::KeepMemoLabWidth()
 {
     // As wide as the longer of its two words: the box and the buttons beside it keep their
     // places whether a text or a picture is chosen, or nothing.
-    const QFontMetrics metrics(TbMemo_Lab->font());
-    auto width = [&metrics](int msg) {
-        return metrics.boundingRect(QRect(0, 0, 2000, 200), Qt::AlignLeft | Qt::TextShowMnemonic, MsgText(msg)).width();
-    };
-    TbMemo_Lab->setMinimumWidth(std::max(width(92), width(93)));
+    // Measured again only when the words or the font change (the language, the style), not
+    // at every click.
+    static struct {
+        QString Text, Picture;
+        QFont Font;
+        int Width = 0;
+    } kept;
+    const QString text = MsgText(92), picture = MsgText(93);
+    if (kept.Width == 0 || kept.Text != text || kept.Picture != picture || kept.Font != TbMemo_Lab->font()) {
+        const QFontMetrics metrics(TbMemo_Lab->font());
+        auto width = [&metrics](const QString& s) {
+            return metrics.boundingRect(QRect(0, 0, 2000, 200), Qt::AlignLeft | Qt::TextShowMnemonic, s).width();
+        };
+        kept = {text, picture, TbMemo_Lab->font(), std::max(width(text), width(picture))};
+    }
+    TbMemo_Lab->setMinimumWidth(kept.Width);
 }
 
 void TVhm::SetMemoText(const QString& text)

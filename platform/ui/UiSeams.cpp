@@ -1,5 +1,7 @@
 #include "platform/ui/UiSeams.h"
 
+#include "platform/ui/TKeptPaint.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
@@ -209,6 +211,10 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
     if (!kept.Box) {
         kept.Box = NewBox(text, buttons, icon, caption, owner, kept.TitleRoom);
         kept.Box->installEventFilter(new TKeptBoxWatch(kept.Box));
+        // Its wrapped text is laid out and shaped again at every paint, most of what a
+        // showing costs: each look of it is painted once and put back.
+        if (auto* label = kept.Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            KeptPaint::KeepLabelPaints(*label);
     } else {
         // What the message shares with the last one is left as it is: the box sized for it
         // stays so.

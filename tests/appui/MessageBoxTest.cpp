@@ -1,6 +1,7 @@
 // The editor keeps its last message box for the next message: each showing must look and
 // answer as a new box would.
 #include "platform/ui/UiSeams.h"
+#include "appui/RenderShot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <memory>
 
 namespace {
+
 
 struct TSeen {
     QPointer<QMessageBox> Box;
@@ -136,6 +138,53 @@ TEST_F(MessageBoxes, AKeptBoxShowsEachMessageWithItsOwnTextIconAndCaption)
         } else if (c.Text == QLatin1String("Short.")) {
             EXPECT_EQ(seen.Width, narrow) << "no room kept for an earlier caption";
         }
+    }
+}
+
+// The kept box paints each look of its text once and puts it back at later paints: each
+// showing, with a new text or the same one again, shows the pixels the label itself paints.
+TEST_F(MessageBoxes, AKeptBoxPaintsEachTextAsItsLabelDoes)
+{
+    const QString longer = QStringLiteral(
+        "The panel's object limit has been reached. Remove objects or settings before adding new ones, "
+        "or choose another page that still has room for them.");
+    struct TCase {
+        QString Text;
+        QMessageBox::Icon Icon;
+    };
+    const TCase cases[] = {
+        {longer, QMessageBox::Question},
+        {longer, QMessageBox::Question},  // the same message again: copied
+        {QStringLiteral("Short."), QMessageBox::Warning},
+        {QStringLiteral("Shirt."), QMessageBox::Warning},  // a text of the same size
+        {longer, QMessageBox::Question},
+    };
+    QImage last;
+    QString lastText;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        TSeen seen;
+        QImage kept, own;
+        Ask(seen, c.Text, QMessageBox::Ok, c.Icon, QStringLiteral("K"), [&](QMessageBox& b) {
+            auto* label = b.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_TRUE(label);
+            auto* keeper = label->findChild<QObject*>(QStringLiteral("KeptPaints"));
+            ASSERT_TRUE(keeper) << "the kept box keeps its text";
+            // Twice: drawn, then copied.
+            kept = Shot(*label);
+            EXPECT_EQ(Shot(*label), kept);
+            label->removeEventFilter(keeper);
+            own = Shot(*label);
+            label->installEventFilter(keeper);
+            Key(b, Qt::Key_Return);
+        });
+        ASSERT_FALSE(own.isNull());
+        EXPECT_EQ(kept, own);
+        if (c.Text != lastText) {
+            EXPECT_NE(kept, last) << "each text shows, not the one before";
+        }
+        last = kept;
+        lastText = c.Text;
     }
 }
 

@@ -270,7 +270,14 @@ TEST_F(DlgPropTest, UserWindowsGridPaintsKeptTextsAsAFreshOne)
         d.FormShow(Page);
         for (int i = 0; i < 8; ++i)
             QCoreApplication::sendPostedEvents();
-        return d.View()->grab().toImage();
+        // Rendered into an image, as into the window's: the rows kept are put back there. A
+        // first rendering sends the sizes the window has not sent yet.
+        QImage shot(1, 1, QImage::Format_ARGB32_Premultiplied);
+        d.View()->render(&shot);
+        shot = QImage(d.View()->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        d.View()->render(&shot);
+        return shot;
     };
     auto fresh = [&](TKivObj* o, const QFont* font) {
         TDlgProp d(&Main(), Page);

@@ -1,0 +1,84 @@
+#pragma once
+#include <QImage>
+#include <QRect>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QPaintEvent;
+class QWidget;
+
+// What a widget's paint left where the widget shows, kept to be put back at a later paint
+// that would leave the same pixels: the same look painted over the same pixels beneath. A
+// label lays its text out and blends its glyphs at every paint; a copy costs a small part
+// of that, and it is what the widget itself drew, whatever the style, font and rendering.
+namespace KeptPaint {
+
+// Where the part of the widget that a paint covers lies in the image the paint draws into;
+// none for a paint of more than one rectangle, or one that does not draw into an image
+// pixel for pixel.
+struct TPlace {
+    const QImage* Store = nullptr;
+    QRect At;    // in the image
+    QRect Part;  // in the widget
+    bool Whole = false;  // the paint may draw on all of it
+};
+std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e);
+// Whether the pixels at the place are those of the image.
+bool Holds(const TPlace& place, const QImage& pixels);
+// The pixels put back over the part of the widget, as it paints.
+void Put(QWidget& w, const TPlace& place, const QImage& shown);
+
+// A label's paints kept: the label paints itself where its look or what lies beneath it
+// is new. Labels that show a selection, a cursor, links or a movie paint themselves always.
+void KeepLabelPaints(QLabel& label);
+// The same for a label, a list box that is not edited, or a tool button; a button or box
+// under the pointer, held down or open paints itself.
+void KeepPaints(QWidget& w);
+
+}
+
+template <class TLook>
+class TKeptPaint {
+public:
+    // An opaque widget paints every pixel of the part it paints: what lies beneath does not
+    // count.
+    explicit TKeptPaint(size_t most = 4, bool opaque = false) : FMost(most), FOpaque(opaque) {}
+
+    // Paints the widget for the event: put back as painted before, or painted by paint()
+    // and kept. The look holds all that the paint depends on besides the pixels beneath.
+    template <class TPaint>
+    void Paint(QWidget& w, const QPaintEvent& e, const TLook& look, TPaint&& paint)
+    {
+        const std::optional<KeptPaint::TPlace> place = KeptPaint::PlaceOf(w, e);
+        if (!place) {
+            paint();
+            return;
+        }
+        for (auto it = FKept.begin(); it != FKept.end(); ++it)
+            if (it->Part == place->Part && it->Look == look && (FOpaque || KeptPaint::Holds(*place, it->Under))) {
+                KeptPaint::Put(w, *place, it->Shown);
+                std::rotate(FKept.begin(), it, it + 1);
+                return;
+            }
+        QImage under = FOpaque ? QImage() : place->Store->copy(place->At);
+        paint();
+        if (FKept.size() >= FMost)
+            FKept.pop_back();
+        FKept.insert(FKept.begin(), TEntry{look, place->Part, std::move(under), place->Store->copy(place->At)});
+    }
+
+private:
+    struct TEntry {
+        TLook Look;
+        QRect Part;
+        QImage Under, Shown;
+    };
+    std::vector<TEntry> FKept;
+    size_t FMost;
+    bool FOpaque;
+};

@@ -1,0 +1,154 @@
+// A label whose paints are kept paints each look once over the same pixels beneath, and
+// what it puts back is what it painted: a new text, state, font or background is painted.
+#include "platform/ui/TKeptPaint.h"
+#include "appui/RenderShot.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QToolButton>
+#include <QLabel>
+#include <QPainter>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the widget's own paints (a kept paint put back is not one).
+template <class TWidget>
+class TCounting final : public TWidget {
+public:
+    using TWidget::TWidget;
+    int Painted = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        ++Painted;
+        TWidget::paintEvent(e);
+    }
+};
+
+// What the label lies on: a colour the test chooses.
+class TGround final : public QWidget {
+public:
+    QColor Colour = Qt::red;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Colour); }
+};
+
+TEST(KeptPaints, ALabelPaintsEachLookOnceOverTheSamePixelsAndPutsBackWhatItPainted)
+{
+    TGround ground;
+    ground.resize(320, 40);
+    auto* label = new TCounting<QLabel>(QStringLiteral("Static text (72, 112) [W=40, H=16]"), &ground);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setGeometry(10, 8, 280, 22);
+    KeptPaint::KeepLabelPaints(*label);
+    QObject* keeper = label->findChild<QObject*>(QStringLiteral("KeptPaints"));
+    ASSERT_TRUE(keeper);
+    const QString a = label->text(), b = QStringLiteral("B&utton[Set ON] (72, 24) [W=40, H=16]");
+    QFont big = label->font();
+    big.setPointSize(big.pointSize() + 2);
+
+    struct TStep {
+        const char* What;
+        std::function<void()> Change;
+        bool Paints;  // the label's own paint runs
+    };
+    const TStep steps[] = {
+        {"first look", [] {}, true},
+        {"the same again", [] {}, false},
+        {"another text", [&] { label->setText(b); }, true},
+        {"the first text again", [&] { label->setText(a); }, false},
+        {"another ground", [&] { ground.Colour = Qt::blue; }, true},
+        {"turned off", [&] { label->setEnabled(false); }, true},
+        {"on again", [&] { label->setEnabled(true); }, false},
+        {"another font", [&] { label->setFont(big); }, true},
+        {"another size", [&] { label->resize(200, 22); }, true},
+        {"the same again", [] {}, false},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.What);
+        s.Change();
+        const int before = label->Painted;
+        const QImage kept = Shot(ground);
+        EXPECT_EQ(label->Painted > before, s.Paints);
+        label->removeEventFilter(keeper);
+        const QImage own = Shot(ground);
+        label->installEventFilter(keeper);
+        EXPECT_EQ(kept, own);
+    }
+}
+
+// A list box and a tool button: each state they take is painted once over the same ground;
+// under the pointer they paint themselves.
+TEST(KeptPaints, AListBoxAndAToolButtonPaintEachStateOnce)
+{
+    TGround ground;
+    ground.resize(200, 40);
+    auto* combo = new TCounting<QComboBox>(&ground);
+    combo->addItems({QStringLiteral("0"), QStringLiteral("1")});
+    combo->setGeometry(4, 4, 80, 24);
+    auto* button = new TCounting<QToolButton>(&ground);
+    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogOkButton));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setGeometry(100, 4, 24, 24);
+    KeptPaint::KeepPaints(*combo);
+    KeptPaint::KeepPaints(*button);
+    QObject* keepers[] = {combo->findChild<QObject*>(QStringLiteral("KeptPaints")),
+                          button->findChild<QObject*>(QStringLiteral("KeptPaints"))};
+    ASSERT_TRUE(keepers[0] && keepers[1]);
+    struct TStep {
+        const char* What;
+        std::function<void()> Change;
+        int Painted;  // how many of the two paint themselves
+    };
+    const TStep steps[] = {
+        {"first look", [] {}, 2},
+        {"the same again", [] {}, 0},
+        {"another entry", [&] { combo->setCurrentIndex(1); }, 1},
+        {"the first entry again", [&] { combo->setCurrentIndex(0); }, 0},
+        {"both off", [&] { combo->setEnabled(false); button->setEnabled(false); }, 2},
+        {"both on again", [&] { combo->setEnabled(true); button->setEnabled(true); }, 0},
+        {"checked", [&] { button->setChecked(true); }, 1},
+        {"not checked", [&] { button->setChecked(false); }, 0},
+        {"under the pointer", [&] { button->setAttribute(Qt::WA_UnderMouse, true); }, 1},
+        {"still under the pointer", [] {}, 1},
+        {"the pointer gone", [&] { button->setAttribute(Qt::WA_UnderMouse, false); }, 0},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.What);
+        s.Change();
+        const int before = combo->Painted + button->Painted;
+        const QImage kept = Shot(ground);
+        EXPECT_EQ(combo->Painted + button->Painted - before, s.Painted);
+        for (QObject* k : keepers)
+            k->parent()->removeEventFilter(k);
+        const QImage own = Shot(ground);
+        for (QObject* k : keepers)
+            k->parent()->installEventFilter(k);
+        EXPECT_EQ(kept, own);
+    }
+}
+
+// A label that shows a selection paints itself each time.
+TEST(KeptPaints, ASelectableLabelPaintsItself)
+{
+    TGround ground;
+    ground.resize(200, 30);
+    auto* label = new TCounting<QLabel>(QStringLiteral("Selectable"), &ground);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setGeometry(5, 5, 150, 20);
+    KeptPaint::KeepLabelPaints(*label);
+    (void)Shot(ground);
+    const int once = label->Painted;
+    (void)Shot(ground);
+    EXPECT_EQ(label->Painted, once + 1);
+}
+
+}
