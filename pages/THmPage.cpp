@@ -57,7 +57,7 @@ QImage ScratchPicture(QSize size)
                   qsizetype(size.width()) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
 }
 
-QRgb PackedColour(bool black)
+constexpr QRgb PackedColour(bool black)
 {
     return black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
 }
@@ -77,22 +77,45 @@ QImage PackedWhite(QSize size)
     return mono;
 }
 
+// One row of an RGB32 picture, w pixels, packed into out at one bit a pixel (bits past w
+// cleared in the last byte). False where a pixel is neither black nor white.
+bool PackRow(const QRgb* in, int w, uchar* out)
+{
+    constexpr QRgb Black = PackedColour(true), White = PackedColour(false);
+    bool other = false;
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        uint byte = 0;
+        for (int i = 0; i < 8; ++i) {
+            const QRgb v = in[x + i];
+            byte |= uint(v == Black) << (7 - i);
+            other |= v != Black && v != White;
+        }
+        out[x >> 3] = uchar(byte);
+    }
+    if (x < w) {
+        uint byte = 0;
+        for (int i = 0; x + i < w; ++i) {
+            const QRgb v = in[x + i];
+            byte |= uint(v == Black) << (7 - i);
+            other |= v != Black && v != White;
+        }
+        out[x >> 3] = uchar(byte);
+    }
+    return !other;
+}
+
 // The picture at one bit a pixel where it is all black and white, as a page is, else a copy
 // of its own. A page window keeps its thumbnail for as long as it is open.
 QImage Packed(const QImage& picture)
 {
     QImage mono = PackedWhite(picture.size());
     const int width = picture.width(), height = picture.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        uchar* out = mono.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            if (in[x] == PackedColour(true))
-                out[x >> 3] |= PackedBit(x);
-            else if (in[x] != PackedColour(false))
-                return picture.copy();
-        }
-    }
+    uchar* bits = mono.bits();
+    const qsizetype bpl = mono.bytesPerLine();
+    for (int y = 0; y < height; ++y)
+        if (!PackRow(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), width, bits + y * bpl))
+            return picture.copy();
     return mono;
 }
 
@@ -126,15 +149,23 @@ void Unpack(const QImage& packed, const QRect& part, QImage& picture)
 // The area drawn on p a band of rows at a time, each band put together first in a scratch
 // picture by put(part, picture); bands keep the picture small for a whole page at a high zoom.
 template <class TPut>
-void DrawInBands(QPainter& p, const QRect& area, TPut&& put)
+void InBands(const QRect& area, TPut&& put)
 {
     const int band = std::max(1, ScratchPixels / std::max(area.width(), 1));
     for (int top = area.top(); top <= area.bottom(); top += band) {
         const QRect part(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
         QImage shown = ScratchPicture(part.size());
         put(part, shown);
-        p.drawImage(part.topLeft(), shown);
     }
+}
+
+template <class TPut>
+void DrawInBands(QPainter& p, const QRect& area, TPut&& put)
+{
+    InBands(area, [&](const QRect& part, QImage& shown) {
+        put(part, shown);
+        p.drawImage(part.topLeft(), shown);
+    });
 }
 
 // The pages left whose thumbnails are not drawn yet, the oldest first. Each holds its objects:
@@ -394,21 +425,29 @@ void THmPage::FormDeactivate(QObject* Sender)
     const bool stored = FHost && FHost->Modified() && !FUnreadable && FHost->PageEntry(PageNo);
     if (stored && CompilePage() < 0)
         return;  // the objects stay: they are all that holds the page's edits
-    // Every edit marks the project modified, and the page's block is compiled anew above: the
-    // same block means the same objects.
+    // The thumbnail shows the objects' bitmaps where they go on the page, which the state box
+    // can change without an edit: what is drawn of it holds while the block, the size, the
+    // grid and every bitmap and place stay the same.
     const PgDataStr* entry = FHost && !FUnreadable ? FHost->PageEntry(PageNo) : nullptr;
-    TThumbOf now{entry ? entry->PgData : QByteArray(), ClientSize(), FHost && FHost->GridShown(), 0};
+    TThumbOf now{entry ? entry->PgData : QByteArray(), ClientSize(), FHost && FHost->GridShown(), {}, 0, {}};
+    now.Looks.reserve(ObjList->size());
+    for (const auto& o : *ObjList)
+        if (!o->ObjBmp.Image().isNull())
+            now.Looks.push_back({o->ObjBmp.Image(), QRect(o->Left, o->Top, o->OWidth, o->OHeight), o->ObjType == 17});
     if (now.Block.isEmpty() || now.Block != FThumbOf.Block || now.Size != FThumbOf.Size
-        || now.Grid != FThumbOf.Grid || Thumbnail.cacheKey() != FThumbOf.Picture) {
-        // The objects stand for the thumbnail until a paint needs more than the part in view.
+        || now.Grid != FThumbOf.Grid || now.Looks != FThumbOf.Looks || Thumbnail.cacheKey() != FThumbOf.Picture) {
+        now.Picture = Thumbnail.cacheKey();
+        FThumbOf = std::move(now);  // nothing of it drawn yet
+    }
+    if (!ThumbnailWhole()) {
+        // The objects stand for the thumbnail where it is not drawn yet.
         EndLeft(false);
         FLeft = std::make_unique<TLeft>();
         FLeft->Objs = std::move(*ObjList);
-        FLeft->Size = now.Size;
-        FLeft->Grid = now.Grid && Zoom > 1;
+        FLeft->Size = FThumbOf.Size;
+        FLeft->Grid = FThumbOf.Grid && Zoom > 1;
         FLeft->Zoom = Zoom;
         FLeft->Over = Thumbnail.cacheKey();
-        FLeftOf = now;
         // Where the window showed more than the objects' bitmaps: an object drawn its own way,
         // selected or outlined, or a band or line being drawn over the page.
         if (!BandShown && PolyPtCount == 0) {
@@ -434,13 +473,37 @@ void THmPage::EndLeft(bool draw)
     if (!FLeft)
         return;
     // A thumbnail given to the window since (a zoom draws one from the block) holds.
-    if (draw && Thumbnail.cacheKey() == FLeft->Over) {
+    const QRect page(QPoint(0, 0), FLeft->Size);
+    if (draw && Thumbnail.cacheKey() == FLeft->Over && !DrawLeftPart(page)) {
         DrawThumbnail(FLeft->Objs, FLeft->Size, FLeft->Grid, FLeft->Zoom);
-        FThumbOf = FLeftOf;
+        FThumbOf.Drawn = page;
         FThumbOf.Picture = Thumbnail.cacheKey();
     }
     FLeft.reset();
     LeftPages.erase(std::remove(LeftPages.begin(), LeftPages.end(), this), LeftPages.end());
+}
+
+bool THmPage::TObjLook::operator==(const TObjLook& o) const
+{
+    if (At != o.At || And != o.And)
+        return false;
+    if (Bmp.cacheKey() == o.Bmp.cacheKey())
+        return true;
+    if (Bmp.format() != QImage::Format_Mono || o.Bmp.format() != QImage::Format_Mono)
+        return Bmp == o.Bmp;
+    // The toolkit compares one-bit pictures pixel by pixel: the rows' bytes here, without
+    // the bits past the width.
+    if (Bmp.size() != o.Bmp.size() || Bmp.colorTable() != o.Bmp.colorTable())
+        return false;
+    const int whole = Bmp.width() / 8, rest = Bmp.width() % 8;
+    const uchar last = uchar(0xFF00 >> rest);
+    for (int y = 0; y < Bmp.height(); ++y) {
+        const uchar* a = Bmp.constScanLine(y);
+        const uchar* b = o.Bmp.constScanLine(y);
+        if (std::memcmp(a, b, size_t(whole)) != 0 || (rest && ((a[whole] ^ b[whole]) & last)))
+            return false;
+    }
+    return true;
 }
 
 bool THmPage::ShowsAsLeft(const TKivObj& o)
@@ -565,8 +628,7 @@ void THmPage::PaintThumbnail(QPainter& p)
     for (const QRect& r : QRegion(FCanvas->rect()) - QRegion(shown))
         p.fillRect(r, Qt::white);
     const std::optional<QRect> composed = ComposedArea(p);
-    // A part in view, from the objects left: the pixels the thumbnail would show. Most of the
-    // page draws the thumbnail whole instead, which later paints and visits then unpack.
+    // A part in view: the thumbnail drawn from the objects left where it is not yet, and shown.
     if (FLeft && composed) {
         // The painter reaches the region the window system asks for and its clip, in the part.
         QRegion inView(*composed & shown);
@@ -576,12 +638,11 @@ void THmPage::PaintThumbnail(QPainter& p)
         }
         if (p.hasClipping())
             inView &= p.clipRegion();
-        qint64 area = 0;
-        for (const QRect& r : inView)
-            area += qint64(r.width()) * r.height();
-        if (area * 2 < qint64(shown.width()) * shown.height()) {
+        if (DrawLeftPart(inView)) {
+            if (ThumbnailWhole())
+                EndLeft(false);  // the objects go
             for (const QRect& r : inView)
-                DrawInBands(p, r, [&](const QRect& band, QImage& pic) { PutLeft(band, pic); });
+                DrawInBands(p, r, [&](const QRect& part, QImage& pic) { Unpack(Thumbnail, part, pic); });
             return;
         }
     }
@@ -592,6 +653,43 @@ void THmPage::PaintThumbnail(QPainter& p)
     }
     DrawInBands(p, *composed & Thumbnail.rect(),
                 [&](const QRect& part, QImage& shown) { Unpack(Thumbnail, part, shown); });
+}
+
+bool THmPage::ThumbnailWhole() const
+{
+    return (QRegion(QRect(QPoint(0, 0), FThumbOf.Size)) - FThumbOf.Drawn).isEmpty();
+}
+
+bool THmPage::DrawLeftPart(const QRegion& part)
+{
+    const QRect page(QPoint(0, 0), FLeft->Size);
+    const QRegion missing = (part & page) - FThumbOf.Drawn;
+    if (missing.isEmpty())
+        return true;
+    if (FThumbOf.Drawn.isEmpty() && (Thumbnail.format() != QImage::Format_Mono || Thumbnail.size() != page.size()))
+        Thumbnail = PackedWhite(page.size());
+    else if (Thumbnail.format() != QImage::Format_Mono)
+        return false;
+    // Whole bytes of the thumbnail's rows: each rectangle widened to columns of eight.
+    QRegion bytes;
+    for (const QRect& r : missing)
+        bytes += QRect(QPoint(r.left() & ~7, r.top()), QPoint(r.right() | 7, r.bottom())) & page;
+    uchar* bits = Thumbnail.bits();
+    const qsizetype bpl = Thumbnail.bytesPerLine();
+    bool packed = true;
+    for (const QRect& r : bytes) {
+        InBands(r, [&](const QRect& band, QImage& pic) {
+            PutLeft(band, pic);
+            for (int y = 0; y < band.height() && packed; ++y)
+                packed = PackRow(reinterpret_cast<const QRgb*>(pic.constScanLine(y)), band.width(),
+                                 bits + (band.top() + y) * bpl + (band.left() >> 3));
+        });
+        if (!packed)
+            break;
+        FThumbOf.Drawn += r;
+    }
+    FLeft->Over = FThumbOf.Picture = Thumbnail.cacheKey();
+    return packed;
 }
 
 std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const
