@@ -33,6 +33,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <utility>
 
@@ -82,20 +85,28 @@ QImage PackedWhite(QSize size)
 bool PackRow(const QRgb* in, int w, uchar* out)
 {
     constexpr QRgb Black = PackedColour(true), White = PackedColour(false);
-    bool other = false;
     int x = 0;
+    bool other = false;
+#if defined(__SSE2__)
+    // Eight pixels at a time: a page is thousands of them a row band.
+    static constexpr uchar Reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+    const __m128i black = _mm_set1_epi32(int(Black)), white = _mm_set1_epi32(int(White));
+    __m128i known = _mm_set1_epi32(-1);
     for (; x + 8 <= w; x += 8) {
-        uint byte = 0;
-        for (int i = 0; i < 8; ++i) {
-            const QRgb v = in[x + i];
-            byte |= uint(v == Black) << (7 - i);
-            other |= v != Black && v != White;
-        }
-        out[x >> 3] = uchar(byte);
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));
+        const __m128i ba = _mm_cmpeq_epi32(a, black), bb = _mm_cmpeq_epi32(b, black);
+        known = _mm_and_si128(known, _mm_and_si128(_mm_or_si128(ba, _mm_cmpeq_epi32(a, white)),
+                                                   _mm_or_si128(bb, _mm_cmpeq_epi32(b, white))));
+        // The mask has the first pixel in its lowest bit; the row's byte in its highest.
+        out[x >> 3] = uchar(Reversed[_mm_movemask_ps(_mm_castsi128_ps(ba))] << 4
+                            | Reversed[_mm_movemask_ps(_mm_castsi128_ps(bb))]);
     }
-    if (x < w) {
+    other = _mm_movemask_epi8(known) != 0xFFFF;
+#endif
+    for (; x < w; x += 8) {
         uint byte = 0;
-        for (int i = 0; x + i < w; ++i) {
+        for (int i = 0; i < 8 && x + i < w; ++i) {
             const QRgb v = in[x + i];
             byte |= uint(v == Black) << (7 - i);
             other |= v != Black && v != White;
@@ -670,10 +681,21 @@ bool THmPage::DrawLeftPart(const QRegion& part)
         Thumbnail = PackedWhite(page.size());
     else if (Thumbnail.format() != QImage::Format_Mono)
         return false;
-    // Whole bytes of the thumbnail's rows: each rectangle widened to columns of eight.
+    // Whole bytes of the thumbnail's rows: each rectangle widened to columns of eight. Each
+    // rectangle put together takes a pass over the objects: many of them (the objects that
+    // show otherwise, spread over the page) are put together as the one around them.
     QRegion bytes;
     for (const QRect& r : missing)
         bytes += QRect(QPoint(r.left() & ~7, r.top()), QPoint(r.right() | 7, r.bottom())) & page;
+    const auto area = [](const QRegion& rg) {
+        qint64 a = 0;
+        for (const QRect& r : rg)
+            a += qint64(r.width()) * r.height();
+        return a;
+    };
+    const QRect around = bytes.boundingRect();
+    if (bytes.rectCount() > 1 && (bytes.rectCount() > 32 || qint64(around.width()) * around.height() <= 2 * area(bytes)))
+        bytes = around;
     uchar* bits = Thumbnail.bits();
     const qsizetype bpl = Thumbnail.bytesPerLine();
     bool packed = true;
