@@ -88,7 +88,7 @@ bool PackRow(const QRgb* in, int w, uchar* out)
     int x = 0;
     bool other = false;
 #if defined(__SSE2__)
-    // Eight pixels at a time: a page is thousands of them a row band.
+    // Eight pixels at a time: one at a time costs a page's thumbnail more than its objects.
     static constexpr uchar Reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
     const __m128i black = _mm_set1_epi32(int(Black)), white = _mm_set1_epi32(int(White));
     __m128i known = _mm_set1_epi32(-1);
@@ -160,23 +160,15 @@ void Unpack(const QImage& packed, const QRect& part, QImage& picture)
 // The area drawn on p a band of rows at a time, each band put together first in a scratch
 // picture by put(part, picture); bands keep the picture small for a whole page at a high zoom.
 template <class TPut>
-void InBands(const QRect& area, TPut&& put)
+void DrawInBands(QPainter& p, const QRect& area, TPut&& put)
 {
     const int band = std::max(1, ScratchPixels / std::max(area.width(), 1));
     for (int top = area.top(); top <= area.bottom(); top += band) {
         const QRect part(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
         QImage shown = ScratchPicture(part.size());
         put(part, shown);
-    }
-}
-
-template <class TPut>
-void DrawInBands(QPainter& p, const QRect& area, TPut&& put)
-{
-    InBands(area, [&](const QRect& part, QImage& shown) {
-        put(part, shown);
         p.drawImage(part.topLeft(), shown);
-    });
+    }
 }
 
 // The pages left whose thumbnails are not drawn yet, the oldest first. Each holds its objects:
@@ -436,29 +428,21 @@ void THmPage::FormDeactivate(QObject* Sender)
     const bool stored = FHost && FHost->Modified() && !FUnreadable && FHost->PageEntry(PageNo);
     if (stored && CompilePage() < 0)
         return;  // the objects stay: they are all that holds the page's edits
-    // The thumbnail shows the objects' bitmaps where they go on the page, which the state box
-    // can change without an edit: what is drawn of it holds while the block, the size, the
-    // grid and every bitmap and place stay the same.
+    // Every edit marks the project modified, and the page's block is compiled anew above: the
+    // same block means the same objects.
     const PgDataStr* entry = FHost && !FUnreadable ? FHost->PageEntry(PageNo) : nullptr;
-    TThumbOf now{entry ? entry->PgData : QByteArray(), ClientSize(), FHost && FHost->GridShown(), {}, 0, {}};
-    now.Looks.reserve(ObjList->size());
-    for (const auto& o : *ObjList)
-        if (!o->ObjBmp.Image().isNull())
-            now.Looks.push_back({o->ObjBmp.Image(), QRect(o->Left, o->Top, o->OWidth, o->OHeight), o->ObjType == 17});
+    TThumbOf now{entry ? entry->PgData : QByteArray(), ClientSize(), FHost && FHost->GridShown(), 0};
     if (now.Block.isEmpty() || now.Block != FThumbOf.Block || now.Size != FThumbOf.Size
-        || now.Grid != FThumbOf.Grid || now.Looks != FThumbOf.Looks || Thumbnail.cacheKey() != FThumbOf.Picture) {
-        now.Picture = Thumbnail.cacheKey();
-        FThumbOf = std::move(now);  // nothing of it drawn yet
-    }
-    if (!ThumbnailWhole()) {
-        // The objects stand for the thumbnail where it is not drawn yet.
+        || now.Grid != FThumbOf.Grid || Thumbnail.cacheKey() != FThumbOf.Picture) {
+        // The objects stand for the thumbnail until a paint needs more than the part in view.
         EndLeft(false);
         FLeft = std::make_unique<TLeft>();
         FLeft->Objs = std::move(*ObjList);
-        FLeft->Size = FThumbOf.Size;
-        FLeft->Grid = FThumbOf.Grid && Zoom > 1;
+        FLeft->Size = now.Size;
+        FLeft->Grid = now.Grid && Zoom > 1;
         FLeft->Zoom = Zoom;
         FLeft->Over = Thumbnail.cacheKey();
+        FLeftOf = now;
         // Where the window showed more than the objects' bitmaps: an object drawn its own way,
         // selected or outlined, or a band or line being drawn over the page.
         if (!BandShown && PolyPtCount == 0) {
@@ -484,37 +468,13 @@ void THmPage::EndLeft(bool draw)
     if (!FLeft)
         return;
     // A thumbnail given to the window since (a zoom draws one from the block) holds.
-    const QRect page(QPoint(0, 0), FLeft->Size);
-    if (draw && Thumbnail.cacheKey() == FLeft->Over && !DrawLeftPart(page)) {
+    if (draw && Thumbnail.cacheKey() == FLeft->Over) {
         DrawThumbnail(FLeft->Objs, FLeft->Size, FLeft->Grid, FLeft->Zoom);
-        FThumbOf.Drawn = page;
+        FThumbOf = FLeftOf;
         FThumbOf.Picture = Thumbnail.cacheKey();
     }
     FLeft.reset();
     LeftPages.erase(std::remove(LeftPages.begin(), LeftPages.end(), this), LeftPages.end());
-}
-
-bool THmPage::TObjLook::operator==(const TObjLook& o) const
-{
-    if (At != o.At || And != o.And)
-        return false;
-    if (Bmp.cacheKey() == o.Bmp.cacheKey())
-        return true;
-    if (Bmp.format() != QImage::Format_Mono || o.Bmp.format() != QImage::Format_Mono)
-        return Bmp == o.Bmp;
-    // The toolkit compares one-bit pictures pixel by pixel: the rows' bytes here, without
-    // the bits past the width.
-    if (Bmp.size() != o.Bmp.size() || Bmp.colorTable() != o.Bmp.colorTable())
-        return false;
-    const int whole = Bmp.width() / 8, rest = Bmp.width() % 8;
-    const uchar last = uchar(0xFF00 >> rest);
-    for (int y = 0; y < Bmp.height(); ++y) {
-        const uchar* a = Bmp.constScanLine(y);
-        const uchar* b = o.Bmp.constScanLine(y);
-        if (std::memcmp(a, b, size_t(whole)) != 0 || (rest && ((a[whole] ^ b[whole]) & last)))
-            return false;
-    }
-    return true;
 }
 
 bool THmPage::ShowsAsLeft(const TKivObj& o)
@@ -639,7 +599,8 @@ void THmPage::PaintThumbnail(QPainter& p)
     for (const QRect& r : QRegion(FCanvas->rect()) - QRegion(shown))
         p.fillRect(r, Qt::white);
     const std::optional<QRect> composed = ComposedArea(p);
-    // A part in view: the thumbnail drawn from the objects left where it is not yet, and shown.
+    // A part in view, from the objects left: the pixels the thumbnail would show. Most of the
+    // page draws the thumbnail whole instead, which later paints and visits then unpack.
     if (FLeft && composed) {
         // The painter reaches the region the window system asks for and its clip, in the part.
         QRegion inView(*composed & shown);
@@ -649,11 +610,12 @@ void THmPage::PaintThumbnail(QPainter& p)
         }
         if (p.hasClipping())
             inView &= p.clipRegion();
-        if (DrawLeftPart(inView)) {
-            if (ThumbnailWhole())
-                EndLeft(false);  // the objects go
+        qint64 area = 0;
+        for (const QRect& r : inView)
+            area += qint64(r.width()) * r.height();
+        if (area * 2 < qint64(shown.width()) * shown.height()) {
             for (const QRect& r : inView)
-                DrawInBands(p, r, [&](const QRect& part, QImage& pic) { Unpack(Thumbnail, part, pic); });
+                DrawInBands(p, r, [&](const QRect& band, QImage& pic) { PutLeft(band, pic); });
             return;
         }
     }
@@ -664,54 +626,6 @@ void THmPage::PaintThumbnail(QPainter& p)
     }
     DrawInBands(p, *composed & Thumbnail.rect(),
                 [&](const QRect& part, QImage& shown) { Unpack(Thumbnail, part, shown); });
-}
-
-bool THmPage::ThumbnailWhole() const
-{
-    return (QRegion(QRect(QPoint(0, 0), FThumbOf.Size)) - FThumbOf.Drawn).isEmpty();
-}
-
-bool THmPage::DrawLeftPart(const QRegion& part)
-{
-    const QRect page(QPoint(0, 0), FLeft->Size);
-    const QRegion missing = (part & page) - FThumbOf.Drawn;
-    if (missing.isEmpty())
-        return true;
-    if (FThumbOf.Drawn.isEmpty() && (Thumbnail.format() != QImage::Format_Mono || Thumbnail.size() != page.size()))
-        Thumbnail = PackedWhite(page.size());
-    else if (Thumbnail.format() != QImage::Format_Mono)
-        return false;
-    // Whole bytes of the thumbnail's rows: each rectangle widened to columns of eight. Each
-    // rectangle put together takes a pass over the objects: many of them (the objects that
-    // show otherwise, spread over the page) are put together as the one around them.
-    QRegion bytes;
-    for (const QRect& r : missing)
-        bytes += QRect(QPoint(r.left() & ~7, r.top()), QPoint(r.right() | 7, r.bottom())) & page;
-    const auto area = [](const QRegion& rg) {
-        qint64 a = 0;
-        for (const QRect& r : rg)
-            a += qint64(r.width()) * r.height();
-        return a;
-    };
-    const QRect around = bytes.boundingRect();
-    if (bytes.rectCount() > 1 && (bytes.rectCount() > 32 || qint64(around.width()) * around.height() <= 2 * area(bytes)))
-        bytes = around;
-    uchar* bits = Thumbnail.bits();
-    const qsizetype bpl = Thumbnail.bytesPerLine();
-    bool packed = true;
-    for (const QRect& r : bytes) {
-        InBands(r, [&](const QRect& band, QImage& pic) {
-            PutLeft(band, pic);
-            for (int y = 0; y < band.height() && packed; ++y)
-                packed = PackRow(reinterpret_cast<const QRgb*>(pic.constScanLine(y)), band.width(),
-                                 bits + (band.top() + y) * bpl + (band.left() >> 3));
-        });
-        if (!packed)
-            break;
-        FThumbOf.Drawn += r;
-    }
-    FLeft->Over = FThumbOf.Picture = Thumbnail.cacheKey();
-    return packed;
 }
 
 std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const
@@ -839,12 +753,11 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     FUnreadable = false;
     FMovedIn = 0;
     FDecoding = true;
-    FShared.Use(FEnv);
+    ReadPictures().Use(FEnv);
     std::optional<TPageCanvas::TBatch> batch(std::in_place, *FCanvas);
     const TPageDecoder::TResult r =
         TPageMacroText::DataToPage(*this, reader->Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
     FDecoding = false;
-    FShared.Clear();
     batch.reset();
     if (FHost)
         FHost->Prj().PgMacroLineCount += r.MacroLines;
@@ -1028,13 +941,19 @@ void THmPage::AttachObj(std::unique_ptr<TKivObj> obj)
     o->OnInvalidate = [canvas = FCanvas](TKivObj* x) { canvas->Invalidate(QRect(x->Left, x->Top, x->Width, x->Height)); };
     if (FDecoding)
         o->Selected = false;
-    if (FDecoding && !FReadTail.isEmpty())
-        FShared.Paint(*o, FReadTail);
+    if (!FReadTail.isEmpty())
+        ReadPictures().Paint(*o, FReadTail);
     else
         o->BmpRePaint();
     ObjList->push_back(std::move(obj));
     if (!FDecoding)
         FCanvas->Invalidate(QRect(o->Left, o->Top, o->Width, o->Height));
+}
+
+TSharedPictures& THmPage::ReadPictures()
+{
+    static TSharedPictures pictures;
+    return pictures;
 }
 
 void THmPage::AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec)

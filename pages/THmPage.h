@@ -319,11 +319,6 @@ private:
     static bool ShowsAsLeft(const TKivObj& o);
     // Ends the objects of the page left; draw: Thumbnail is drawn from them first.
     void EndLeft(bool draw);
-    // Thumbnail drawn from the objects left where part reaches and it is not drawn yet; false,
-    // with part left as it was, where that cannot be kept at one bit a pixel.
-    bool DrawLeftPart(const QRegion& part);
-    // Thumbnail shows the whole page as FThumbOf says.
-    bool ThumbnailWhole() const;
     // The part of the page left, put together in picture as the thumbnail shows it.
     void PutLeft(const QRect& part, QImage& picture) const;
     // The page's part a paint on p covers when the page is put together in one picture
@@ -382,30 +377,24 @@ protected:
     QImage FPageBmp;           // the page at panel-dot size, for packing
     TPageEnv FEnv;             // the project as the running decode sees it
     bool FDecoding = false;
-    TSharedPictures FShared;   // the running decode's pictures, painted once each
+    // The pictures of objects read from records (opened or pasted), each different one painted
+    // once and kept from one window's decode to the next.
+    static TSharedPictures& ReadPictures();
     QByteArrayView FReadTail;  // the record of the object being attached, past its rectangle
     bool FUnreadable = false;
     int FMovedIn = 0;          // objects of the running decode moved onto the page
     std::unique_ptr<TRecReader> FReader;  // kept loaded while the window lives
-    // What the thumbnail shows: the page of its block, size and grid, its objects' bitmaps
-    // where they went, within Drawn (the whole page once drawn whole), while it is the picture
-    // Picture. A page left as it was drawn keeps what is drawn of it.
-    struct TObjLook {
-        QImage Bmp;
-        QRect At;
-        bool And = false;
-        bool operator==(const TObjLook& o) const;
-    };
+    // What the thumbnail was drawn from: the page's block, its size and grid, and the
+    // picture made. A page left as it was read (the same block, nothing else set anew) keeps it.
     struct TThumbOf {
         QByteArray Block;
         QSize Size;
         bool Grid = false;
-        std::vector<TObjLook> Looks;
         qint64 Picture = 0;
-        QRegion Drawn;
     };
     TThumbOf FThumbOf;
     std::unique_ptr<TLeft> FLeft;
+    TThumbOf FLeftOf;  // what the objects left would draw the thumbnail from
     const TKivObj* FStatusObj = nullptr;  // the object the status bar names; compared, never read
     bool FStillRaise = false;  // the area raises the window it deactivates: nothing to paint
 };

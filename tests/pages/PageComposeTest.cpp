@@ -5,8 +5,6 @@
 #include "support/pages/PageFixture.h"
 
 #include "bench/BenchPages.h"
-#include "KivObj/ObjAs.h"
-#include "KivObj/TKivDevBmp.h"
 #include "pages/TPageCanvas.h"
 
 #include <QAction>
@@ -55,39 +53,6 @@ QImage Composed(THmPage& page, const QSize& size, const QRegion& clip,
     if (!clip.isEmpty())
         p.setClipRegion(clip);
     page.PaintPage(p);
-    return out;
-}
-
-// The thumbnail of the live page as the painter draws it: each bitmap stretched over its
-// rectangle, shapes and-ed, over white and the grid.
-QImage Stretched(THmPage& page, bool grid)
-{
-    QImage want(page.ClientSize(), QImage::Format_RGB32);
-    want.fill(Qt::white);
-    QPainter p(&want);
-    if (grid && page.Zoom > 1) {
-        const TPageEnv env = TPageEnv::FromProject();
-        QImage tile(page.Zoom * env.GridW(), page.Zoom * env.GridH(), QImage::Format_RGB32);
-        tile.fill(Qt::white);
-        tile.setPixel(0, 0, qRgb(0, 0, 0));
-        p.fillRect(want.rect(), QBrush(tile));
-    }
-    for (const auto& o : *page.ObjList) {
-        p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
-                                              : QPainter::CompositionMode_SourceOver);
-        p.drawImage(QRect(o->Left, o->Top, o->OWidth, o->OHeight), o->ObjBmp.Image());
-    }
-    return want;
-}
-
-// picture within clip, dark grey elsewhere (as Composed leaves it).
-QImage Within(const QImage& picture, const QRegion& clip)
-{
-    QImage out(picture.size(), QImage::Format_RGB32);
-    out.fill(Qt::darkGray);
-    QPainter p(&out);
-    p.setClipRegion(clip);
-    p.drawImage(0, 0, picture);
     return out;
 }
 
@@ -226,9 +191,9 @@ TEST_F(PageLeft, APageLeftRepaintsOnlyWhereItsThumbnailShowsOtherwise)
                 }
 }
 
-// A page left keeps its objects until its thumbnail is drawn whole: a paint draws the part it
-// shows from them into the thumbnail, every pixel as the thumbnail drawn whole from them shows
-// it, over every type, at each zoom, with and without the grid, in odd parts.
+// A page left keeps its objects until its thumbnail is needed whole: a paint of less than half
+// the page puts the part it shows together from them, every pixel as the thumbnail drawn from
+// them shows it, over every type, at each zoom, with and without the grid, in odd parts.
 TEST_F(PageLeft, APageLeftPaintsThePartInViewAsItsThumbnailShowsIt)
 {
     for (int model : {BenchPages::SmallModel, BenchPages::LargeModel})
@@ -251,6 +216,7 @@ TEST_F(PageLeft, APageLeftPaintsThePartInViewAsItsThumbnailShowsIt)
                 // The parts from the objects left; the whole page draws the thumbnail.
                 std::vector<QImage> left, leftArgb;
                 for (const QRegion& clip : clips) {
+                    EXPECT_EQ(page->Thumbnail.cacheKey(), before) << qPrintable(name) << ": drawn before the whole";
                     left.push_back(Composed(*page, size, clip));
                     leftArgb.push_back(Composed(*page, size, clip, QImage::Format_ARGB32_Premultiplied)
                                            .convertToFormat(QImage::Format_RGB32));
@@ -265,76 +231,6 @@ TEST_F(PageLeft, APageLeftPaintsThePartInViewAsItsThumbnailShowsIt)
                 }
                 Close(page);
             }
-}
-
-// What a page left draws of its thumbnail stays for the next time it is left looking the same,
-// and only then: visits, another state shown by the state box, an edit, and the thumbnail
-// drawn whole at the end, each part painted as the painter draws the objects as they were left.
-TEST_F(PageLeft, APageLeftKeepsThePartsOfItsThumbnailWhileItsObjectsLookTheSame)
-{
-    THmPage* page = OpenMixed(BenchPages::LargeModel, 2, true);
-    const QSize size = page->ClientSize();
-    const QRegion first(QRect(13, 7, size.width() / 3, size.height() / 2));
-    const QRegion second(QRect(size.width() / 4 + 3, size.height() / 3, size.width() / 2, size.height() / 2));
-    const QRegion both = first + second;
-    QImage want;
-    const auto leave = [&] {
-        want = Stretched(*page, true);
-        page->FormDeactivate(nullptr);
-        ASSERT_FALSE(page->ObjList);
-    };
-    const auto shows = [&](const QRegion& part, const char* turn) {
-        const QImage got = Composed(*page, size, part), expected = Within(want, part);
-        EXPECT_TRUE(got == expected) << turn << ": " << qPrintable(FirstDiff(got, expected));
-    };
-    leave();
-    shows(first, "left");
-    const QImage asRead = want;
-    page->FormActivate(page);
-    leave();
-    ASSERT_TRUE(want == asRead);
-    shows(first, "left again");
-    shows(second, "left again, another part");
-
-    // A bit lamp in the parts shows its other state, as the state box shows it: nothing kept
-    // shows the state it was read with.
-    page->FormActivate(page);
-    bool shown = false;
-    for (const auto& o : *page->ObjList) {
-        auto* lamp = ObjAs<TKivDevBmp>(o.get());
-        if (shown || !lamp || !both.intersects(QRect(lamp->Left, lamp->Top, lamp->OWidth, lamp->OHeight)))
-            continue;
-        const int was = lamp->CurPt;
-        lamp->SetCurPt(was ? 0 : 1);
-        shown = !(Within(Stretched(*page, true), both) == Within(asRead, both));  // not under another
-        if (!shown)
-            lamp->SetCurPt(was);
-    }
-    ASSERT_TRUE(shown);
-    leave();
-    shows(both, "another state");
-    // Shown again as read, the parts of the other state do not stay either.
-    page->FormActivate(page);
-    leave();
-    ASSERT_TRUE(want == asRead);
-    shows(both, "as read again");
-
-    // An edit: the objects in the first part deleted.
-    page->FormActivate(page);
-    Main().Modified = true;
-    for (const auto& o : *page->ObjList)
-        if (first.intersects(QRect(o->Left, o->Top, o->Width, o->Height)))
-            page->SelList.push_back(o.get());
-    ASSERT_FALSE(page->SelList.empty());
-    quint16 del = 46;
-    page->FormKeyDown(del, 0);
-    leave();
-    ASSERT_FALSE(Within(want, first) == Within(asRead, first));
-    shows(both, "edited");
-    const QImage whole = page->ThumbnailShown().convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(whole == want) << "drawn whole: " << qPrintable(FirstDiff(whole, want));
-    shows(QRect(QPoint(0, 0), size), "shown whole");
-    Close(page);
 }
 
 // In the window the canvas lies inside the window's scroll area: painted there, at an offset
@@ -388,7 +284,23 @@ TEST_F(PageTest, APageThumbnailShowsEveryPixelAsThePainterStretchesTheBitmaps)
             ASSERT_TRUE(page->ObjList);
             const bool grid = zoom != 2;
             Main().MmPtEnable->setChecked(grid);
-            const QImage want = Stretched(*page, grid);
+            QImage want(page->ClientSize(), QImage::Format_RGB32);
+            want.fill(Qt::white);
+            {
+                QPainter p(&want);
+                if (grid && zoom > 1) {
+                    const TPageEnv env = TPageEnv::FromProject();
+                    QImage tile(zoom * env.GridW(), zoom * env.GridH(), QImage::Format_RGB32);
+                    tile.fill(Qt::white);
+                    tile.setPixel(0, 0, qRgb(0, 0, 0));
+                    p.fillRect(want.rect(), QBrush(tile));
+                }
+                for (const auto& o : *page->ObjList) {
+                    p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
+                                                          : QPainter::CompositionMode_SourceOver);
+                    p.drawImage(QRect(o->Left, o->Top, o->OWidth, o->OHeight), o->ObjBmp.Image());
+                }
+            }
             page->FormDeactivate(nullptr);
             ASSERT_FALSE(page->ObjList);
             // Kept at one bit a pixel: a window left open on every page holds its thumbnail.
