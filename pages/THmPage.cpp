@@ -463,18 +463,20 @@ void THmPage::FormDeactivate(QObject* Sender)
     FreePageObjs();
 }
 
-void THmPage::EndLeft(bool draw)
+QImage THmPage::EndLeft(bool draw)
 {
     if (!FLeft)
-        return;
+        return {};
+    QImage drawn;
     // A thumbnail given to the window since (a zoom draws one from the block) holds.
     if (draw && Thumbnail.cacheKey() == FLeft->Over) {
-        DrawThumbnail(FLeft->Objs, FLeft->Size, FLeft->Grid, FLeft->Zoom);
+        drawn = DrawThumbnail(FLeft->Objs, FLeft->Size, FLeft->Grid, FLeft->Zoom);
         FThumbOf = FLeftOf;
         FThumbOf.Picture = Thumbnail.cacheKey();
     }
     FLeft.reset();
     LeftPages.erase(std::remove(LeftPages.begin(), LeftPages.end(), this), LeftPages.end());
+    return drawn;
 }
 
 bool THmPage::ShowsAsLeft(const TKivObj& o)
@@ -524,7 +526,7 @@ void THmPage::DrawGrid(QPainter& p, const QSize& size) const
         p.fillRect(QRect(0, top, size.width(), std::min(Band, size.height() - top)), dots);
 }
 
-void THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom)
+QImage THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom)
 {
     QImage drawn = ScratchPicture(size);
     PutBackground(drawn, QRect(QPoint(0, 0), size), QPointF(0, 0), grid, zoom, size);
@@ -542,6 +544,7 @@ void THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoo
         }
     }
     Thumbnail = Packed(drawn);
+    return drawn;
 }
 
 void THmPage::PutLeft(const QRect& part, QImage& picture) const
@@ -619,13 +622,17 @@ void THmPage::PaintThumbnail(QPainter& p)
             return;
         }
     }
-    EndLeft(true);
+    const QImage drawn = EndLeft(true);
     if (!composed || Thumbnail.format() != QImage::Format_Mono) {
         p.drawImage(0, 0, Thumbnail);
         return;
     }
-    DrawInBands(p, *composed & Thumbnail.rect(),
-                [&](const QRect& part, QImage& shown) { Unpack(Thumbnail, part, shown); });
+    const QRect part = *composed & Thumbnail.rect();
+    if (!drawn.isNull()) {
+        p.drawImage(part.topLeft(), drawn, part);  // as just drawn, before packing: the same pixels
+        return;
+    }
+    DrawInBands(p, part, [&](const QRect& band, QImage& shown) { Unpack(Thumbnail, band, shown); });
 }
 
 std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const
