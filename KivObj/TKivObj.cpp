@@ -132,6 +132,41 @@ void FillStraight(const TStraight& target, const std::optional<QRegion>& clip, c
             std::min(b0, area.y() + area.height()));
 }
 
+// A selection handle r (the painter's coordinates) straight in the target's rows, as the
+// black square and its white inside filled one after the other leave it: a page of selected
+// objects is thousands of handles, each one pass over its few pixels here.
+void HandleStraight(const TStraight& target, const std::optional<QRegion>& clip, const QRect& r)
+{
+    constexpr QRgb Black = qRgb(0, 0, 0), White = qRgb(255, 255, 255);
+    const bool ring = r.width() > 2 && r.height() > 2;
+    if (clip || !target.Copy || !ring) {
+        FillStraight(target, clip, r, Black);
+        if (ring)
+            FillStraight(target, clip, r.adjusted(1, 1, -1, -1), White);
+        return;
+    }
+    QImage& pic = *target.Pic;
+    const int l = r.x() + target.Shift.x(), t = r.y() + target.Shift.y();
+    const int rr = l + r.width(), b = t + r.height();
+    const int l0 = std::max(l, 0), t0 = std::max(t, 0), r0 = std::min(rr, pic.width()), b0 = std::min(b, pic.height());
+    if (r0 <= l0 || b0 <= t0)
+        return;
+    const qsizetype bpl = pic.bytesPerLine();
+    uchar* row = const_cast<uchar*>(pic.constBits()) + t0 * bpl;
+    for (int y = t0; y < b0; ++y, row += bpl) {
+        QRgb* px = reinterpret_cast<QRgb*>(row);
+        if (y == t || y == b - 1) {
+            std::fill(px + l0, px + r0, Black);
+            continue;
+        }
+        std::fill(px + l0, px + r0, White);
+        if (l >= l0)
+            px[l] = Black;
+        if (rr - 1 < r0)
+            px[rr - 1] = Black;
+    }
+}
+
 // The screen copy of img with each pixel a kx x ky block.
 QImage WidenedCopy(const QImage& img, int kx, int ky)
 {
@@ -215,13 +250,9 @@ void TKivObj::SelRect(QPainter& p)
     if (const std::optional<TStraight> target = StraightTarget(p)) {
         const std::optional<QRegion> clip =
             p.hasClipping() ? std::optional<QRegion>(p.clipRegion().translated(target->Shift)) : std::nullopt;
-        for (const auto& r : handles) {
-            if (r.r <= r.l || r.b <= r.t)
-                continue;
-            FillStraight(*target, clip, QRect(r.l, r.t, r.r - r.l, r.b - r.t), qRgb(0, 0, 0));
-            if (r.r - r.l > 2 && r.b - r.t > 2)
-                FillStraight(*target, clip, QRect(r.l + 1, r.t + 1, r.r - r.l - 2, r.b - r.t - 2), qRgb(255, 255, 255));
-        }
+        for (const auto& r : handles)
+            if (r.r > r.l && r.b > r.t)
+                HandleStraight(*target, clip, QRect(r.l, r.t, r.r - r.l, r.b - r.t));
         return;
     }
     if (p.transform().type() <= QTransform::TxTranslate) {

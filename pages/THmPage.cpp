@@ -33,6 +33,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <utility>
 
@@ -57,7 +60,7 @@ QImage ScratchPicture(QSize size)
                   qsizetype(size.width()) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
 }
 
-QRgb PackedColour(bool black)
+constexpr QRgb PackedColour(bool black)
 {
     return black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
 }
@@ -77,22 +80,53 @@ QImage PackedWhite(QSize size)
     return mono;
 }
 
+// One row of an RGB32 picture, w pixels, packed into out at one bit a pixel (bits past w
+// cleared in the last byte). False where a pixel is neither black nor white.
+bool PackRow(const QRgb* in, int w, uchar* out)
+{
+    constexpr QRgb Black = PackedColour(true), White = PackedColour(false);
+    int x = 0;
+    bool other = false;
+#if defined(__SSE2__)
+    // Eight pixels at a time: one at a time costs a page's thumbnail more than its objects.
+    static constexpr uchar Reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+    const __m128i black = _mm_set1_epi32(int(Black)), white = _mm_set1_epi32(int(White));
+    __m128i known = _mm_set1_epi32(-1);
+    for (; x + 8 <= w; x += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));
+        const __m128i ba = _mm_cmpeq_epi32(a, black), bb = _mm_cmpeq_epi32(b, black);
+        known = _mm_and_si128(known, _mm_and_si128(_mm_or_si128(ba, _mm_cmpeq_epi32(a, white)),
+                                                   _mm_or_si128(bb, _mm_cmpeq_epi32(b, white))));
+        // The mask has the first pixel in its lowest bit; the row's byte in its highest.
+        out[x >> 3] = uchar(Reversed[_mm_movemask_ps(_mm_castsi128_ps(ba))] << 4
+                            | Reversed[_mm_movemask_ps(_mm_castsi128_ps(bb))]);
+    }
+    other = _mm_movemask_epi8(known) != 0xFFFF;
+#endif
+    for (; x < w; x += 8) {
+        uint byte = 0;
+        for (int i = 0; i < 8 && x + i < w; ++i) {
+            const QRgb v = in[x + i];
+            byte |= uint(v == Black) << (7 - i);
+            other |= v != Black && v != White;
+        }
+        out[x >> 3] = uchar(byte);
+    }
+    return !other;
+}
+
 // The picture at one bit a pixel where it is all black and white, as a page is, else a copy
 // of its own. A page window keeps its thumbnail for as long as it is open.
 QImage Packed(const QImage& picture)
 {
     QImage mono = PackedWhite(picture.size());
     const int width = picture.width(), height = picture.height();
-    for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        uchar* out = mono.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            if (in[x] == PackedColour(true))
-                out[x >> 3] |= PackedBit(x);
-            else if (in[x] != PackedColour(false))
-                return picture.copy();
-        }
-    }
+    uchar* bits = mono.bits();
+    const qsizetype bpl = mono.bytesPerLine();
+    for (int y = 0; y < height; ++y)
+        if (!PackRow(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), width, bits + y * bpl))
+            return picture.copy();
     return mono;
 }
 
@@ -429,18 +463,20 @@ void THmPage::FormDeactivate(QObject* Sender)
     FreePageObjs();
 }
 
-void THmPage::EndLeft(bool draw)
+QImage THmPage::EndLeft(bool draw)
 {
     if (!FLeft)
-        return;
+        return {};
+    QImage drawn;
     // A thumbnail given to the window since (a zoom draws one from the block) holds.
     if (draw && Thumbnail.cacheKey() == FLeft->Over) {
-        DrawThumbnail(FLeft->Objs, FLeft->Size, FLeft->Grid, FLeft->Zoom);
+        drawn = DrawThumbnail(FLeft->Objs, FLeft->Size, FLeft->Grid, FLeft->Zoom);
         FThumbOf = FLeftOf;
         FThumbOf.Picture = Thumbnail.cacheKey();
     }
     FLeft.reset();
     LeftPages.erase(std::remove(LeftPages.begin(), LeftPages.end(), this), LeftPages.end());
+    return drawn;
 }
 
 bool THmPage::ShowsAsLeft(const TKivObj& o)
@@ -490,7 +526,7 @@ void THmPage::DrawGrid(QPainter& p, const QSize& size) const
         p.fillRect(QRect(0, top, size.width(), std::min(Band, size.height() - top)), dots);
 }
 
-void THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom)
+QImage THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom)
 {
     QImage drawn = ScratchPicture(size);
     PutBackground(drawn, QRect(QPoint(0, 0), size), QPointF(0, 0), grid, zoom, size);
@@ -508,6 +544,7 @@ void THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoo
         }
     }
     Thumbnail = Packed(drawn);
+    return drawn;
 }
 
 void THmPage::PutLeft(const QRect& part, QImage& picture) const
@@ -585,13 +622,17 @@ void THmPage::PaintThumbnail(QPainter& p)
             return;
         }
     }
-    EndLeft(true);
+    const QImage drawn = EndLeft(true);
     if (!composed || Thumbnail.format() != QImage::Format_Mono) {
         p.drawImage(0, 0, Thumbnail);
         return;
     }
-    DrawInBands(p, *composed & Thumbnail.rect(),
-                [&](const QRect& part, QImage& shown) { Unpack(Thumbnail, part, shown); });
+    const QRect part = *composed & Thumbnail.rect();
+    if (!drawn.isNull()) {
+        p.drawImage(part.topLeft(), drawn, part);  // as just drawn, before packing: the same pixels
+        return;
+    }
+    DrawInBands(p, part, [&](const QRect& band, QImage& shown) { Unpack(Thumbnail, band, shown); });
 }
 
 std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const
@@ -719,12 +760,11 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     FUnreadable = false;
     FMovedIn = 0;
     FDecoding = true;
-    FShared.Use(FEnv);
+    ReadPictures().Use(FEnv);
     std::optional<TPageCanvas::TBatch> batch(std::in_place, *FCanvas);
     const TPageDecoder::TResult r =
         TPageMacroText::DataToPage(*this, reader->Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
     FDecoding = false;
-    FShared.Clear();
     batch.reset();
     if (FHost)
         FHost->Prj().PgMacroLineCount += r.MacroLines;
@@ -908,13 +948,19 @@ void THmPage::AttachObj(std::unique_ptr<TKivObj> obj)
     o->OnInvalidate = [canvas = FCanvas](TKivObj* x) { canvas->Invalidate(QRect(x->Left, x->Top, x->Width, x->Height)); };
     if (FDecoding)
         o->Selected = false;
-    if (FDecoding && !FReadTail.isEmpty())
-        FShared.Paint(*o, FReadTail);
+    if (!FReadTail.isEmpty())
+        ReadPictures().Paint(*o, FReadTail);
     else
         o->BmpRePaint();
     ObjList->push_back(std::move(obj));
     if (!FDecoding)
         FCanvas->Invalidate(QRect(o->Left, o->Top, o->Width, o->Height));
+}
+
+TSharedPictures& THmPage::ReadPictures()
+{
+    static TSharedPictures pictures;
+    return pictures;
 }
 
 void THmPage::AttachRead(std::unique_ptr<TKivObj> obj, QByteArrayView rec)

@@ -300,8 +300,9 @@ protected:
 
 private:
     void CreatePgPopMm();
-    // Thumbnail drawn from objs on a page of size, with the grid's dots of zoom or without.
-    void DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom);
+    // Thumbnail drawn from objs on a page of size, with the grid's dots of zoom or without;
+    // the page as drawn at 32 bits comes back, good until the next picture is put together.
+    QImage DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom);
     // The page's picture kept while it holds no objects, white beyond it.
     void PaintThumbnail(QPainter& p);
     // The objects of the page as it was left, standing for its thumbnail until that is drawn:
@@ -317,8 +318,9 @@ private:
     };
     // The object shows on the page exactly as on the thumbnail.
     static bool ShowsAsLeft(const TKivObj& o);
-    // Ends the objects of the page left; draw: Thumbnail is drawn from them first.
-    void EndLeft(bool draw);
+    // Ends the objects of the page left; draw: Thumbnail is drawn from them first, and the page
+    // as drawn at 32 bits comes back (as DrawThumbnail gives it; none where nothing was drawn).
+    QImage EndLeft(bool draw);
     // The part of the page left, put together in picture as the thumbnail shows it.
     void PutLeft(const QRect& part, QImage& picture) const;
     // The page's part a paint on p covers when the page is put together in one picture
@@ -377,7 +379,9 @@ protected:
     QImage FPageBmp;           // the page at panel-dot size, for packing
     TPageEnv FEnv;             // the project as the running decode sees it
     bool FDecoding = false;
-    TSharedPictures FShared;   // the running decode's pictures, painted once each
+    // The pictures of objects read from records (opened or pasted), each different one painted
+    // once and kept from one window's decode to the next.
+    static TSharedPictures& ReadPictures();
     QByteArrayView FReadTail;  // the record of the object being attached, past its rectangle
     bool FUnreadable = false;
     int FMovedIn = 0;          // objects of the running decode moved onto the page

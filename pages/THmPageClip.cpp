@@ -300,6 +300,11 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
     const quint8 pasting = Pasting;
     Pasting = 1;
     int pasted = 0;
+    // Records of this project paint as opened ones do; another project's are converted and
+    // their levels taken as this project has them.
+    const bool ours = !FPasteNote.OtherProject;
+    if (ours)
+        ReadPictures().Use(env);
     // Every record is passed by its stored length, whatever its reader answers; a record
     // that is not whole ends the walk, and what came before it stays pasted.
     for (qsizetype p = 0; block.size() - p >= 4;) {
@@ -348,7 +353,9 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
             FPasteNote.LevelReset += LevelHeldOrReset(*o, FHost->Prj()) ? 0 : 1;
         o->PaintHeld = false;
         TKivObj* obj = o.get();
+        FReadTail = ours && rec.size() > 12 ? rec.sliced(12) : QByteArrayView();
         AttachPastedObj(std::move(o));
+        FReadTail = {};
         H().SetObjTypeName(obj);
         obj->SetSelected(true);
         CurObj = obj;

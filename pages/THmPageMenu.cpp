@@ -17,24 +17,25 @@ void THmPage::CreatePgPopMm()
 {
     PgPopMm = new QMenu(this);
     PgPopMm->setObjectName(QStringLiteral("PgPopMm"));
-    auto item = [this](const char* name, const char* text, const char* keys = "") {
+    // Keys given as keys: read from their names they cost each new window more than its menu.
+    auto item = [this](const char* name, const char* text, QKeyCombination keys = {}) {
         QAction* act = PgPopMm->addAction(QString::fromUtf8(text));
         act->setObjectName(QString::fromLatin1(name));
-        if (*keys)
-            act->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        if (keys.key() != Qt::Key_unknown)
+            act->setShortcut(QKeySequence(keys));
         return act;
     };
-    PopUndo = item("PopUndo", "Undo", "Ctrl+Z");
-    PopRedo = item("PopRedo", "Redo", "Ctrl+Alt+Z");
+    PopUndo = item("PopUndo", "Undo", Qt::CTRL | Qt::Key_Z);
+    PopRedo = item("PopRedo", "Redo", Qt::CTRL | Qt::ALT | Qt::Key_Z);
     PgPopMm->addSeparator()->setObjectName(QStringLiteral("N2"));
     PopSelAll = item("PopSelAll", "Select All");
     MmCopyAll = item("MmCopyAll", "Copy Page");
     MmPasteAll = item("MmPasteAll", "Paste Page");
     PgPopMm->addSeparator()->setObjectName(QStringLiteral("N3"));
-    PopDel = item("PopDel", "Delete", "Del");
-    PopCut = item("PopCut", "Cut", "Ctrl+X");
-    PopCopy = item("PopCopy", "Copy", "Ctrl+C");
-    PopPaste = item("PopPaste", "Paste", "Ctrl+V");
+    PopDel = item("PopDel", "Delete", QKeyCombination(Qt::Key_Delete));
+    PopCut = item("PopCut", "Cut", Qt::CTRL | Qt::Key_X);
+    PopCopy = item("PopCopy", "Copy", Qt::CTRL | Qt::Key_C);
+    PopPaste = item("PopPaste", "Paste", Qt::CTRL | Qt::Key_V);
     MmMultiCopy = item("MmMultiCopy", "Multiple Copy...");
     MmMoveUp = item("MmMoveUp", "Bring Forward");
     MmMoveDn = item("MmMoveDn", "Send Backward");

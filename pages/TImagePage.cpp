@@ -270,6 +270,7 @@ bool TImagePage::DataToPage(const QByteArray& data, int start, int end)
     }
     FUnreadable = false;
     FDecoding = true;
+    ReadPictures().Use(FEnv);
     const TPageDecoder::TResult r =
         TPageDecoder::DataToPage(*this, reader.Entries(), QByteArrayView(data).sliced(start, end - start), FEnv);
     FDecoding = false;

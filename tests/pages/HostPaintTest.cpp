@@ -4,6 +4,8 @@
 #include "bench/BenchPages.h"
 #include "pages/TPageSink.h"
 #include "pages/TScratchFile.h"
+#include "KivObj/TKivDevBmp.h"
+#include "KivObj/TScale.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -240,4 +242,74 @@ TEST_F(PageTest, SharedPicturesAreForgottenWhenTheProjectChanges)
     store.Use(other);
     store.Paint(*later, tail);
     EXPECT_EQ(later->ObjBmp.Image(), fresh("OFF"));
+}
+
+// Page windows keep the pictures of objects read alike from one opening or paste to the next:
+// at each turn every object shows what painting it shows, an edit of one of them changes no
+// other window's picture, and another zoom, a state shown by the state box and a page pasted
+// show theirs.
+TEST_F(PageTest, PicturesKeptFromOneOpeningToTheNextShowWhatPaintingShows)
+{
+    const auto finished = [](const THmPage& page, const char* turn) {
+        for (const auto& o : *page.ObjList) {
+            const QImage shown = o->ObjBmp.Image().copy();
+            o->BmpRePaint();
+            EXPECT_TRUE(shown == o->ObjBmp.Image()) << turn << ", type " << o->ObjType;
+        }
+    };
+    const auto scale = [](const THmPage& page, size_t nth) {
+        TScale* found = nullptr;
+        for (const auto& o : *page.ObjList)
+            if (auto* s = dynamic_cast<TScale*>(o.get()); s && !found && nth-- == 0)
+                found = s;
+        return found;
+    };
+    BenchPages::UseModel(BenchPages::LargeModel);
+    const QByteArray block = BenchPages::MixedPage();
+    THmPage* a = OpenPage(AddPage(block));
+    THmPage* b = OpenPage(AddPage(block));
+    a->FormActivate(a);
+    finished(*a, "first opened");
+    b->FormActivate(b);
+    finished(*b, "the same block opened again");
+
+    // A scale edited on one page: the other page's scales, read again, keep their picture.
+    a->FormActivate(a);
+    ASSERT_TRUE(scale(*a, 0));
+    const QImage asRead = scale(*a, 0)->ObjBmp.Image().copy();
+    Main().Modified = true;
+    scale(*a, 0)->ScaleMax = 12345;
+    scale(*a, 0)->BmpRePaint();
+    ASSERT_FALSE(scale(*a, 0)->ObjBmp.Image() == asRead);
+    b->FormActivate(b);
+    EXPECT_TRUE(scale(*b, 0)->ObjBmp.Image() == asRead);
+    finished(*b, "after an edit of another page");
+    a->FormActivate(a);
+    EXPECT_FALSE(scale(*a, 0)->ObjBmp.Image() == asRead) << "the edit was stored";
+    finished(*a, "edited, opened again");
+
+    // A lamp shown in its other state, then the page opened again at another zoom.
+    for (const auto& o : *b->ObjList)
+        if (auto* d = dynamic_cast<TKivDevBmp*>(o.get()))
+            d->SetCurPt(d->CurPt ? 0 : 1);
+    a->FormActivate(a);
+    Main().SetPgZoom(b, 2);
+    b->FormActivate(b);
+    finished(*b, "at another zoom");
+
+    // Page a's objects pasted on an empty page, twice.
+    THmPage* to = OpenPage(AddPage({}));
+    a->FormActivate(a);
+    a->PopSelAllClick(a);
+    a->PopCopyClick(a);
+    const int copied = a->ObjCount();
+    for (const char* turn : {"pasted", "pasted again"}) {
+        to->FormActivate(to);
+        to->PopSelAllClick(to);
+        quint16 del = 46;
+        to->FormKeyDown(del, 0);
+        to->PopPasteClick(to);
+        ASSERT_EQ(to->ObjCount(), copied) << turn;
+        finished(*to, turn);
+    }
 }

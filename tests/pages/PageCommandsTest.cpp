@@ -592,4 +592,15 @@ TEST_F(PageCommands, ThePopUpMarksThePageSettingsThatHoldData)
     EXPECT_EQ(Page->Tool, 0);  // the pop-up takes the pointer tool
 }
 
+TEST_F(PageCommands, ThePopUpShowsTheKeysOfItsEditCommands)
+{
+    const std::pair<QAction*, const char*> keys[] = {
+        {Page->PopUndo, "Ctrl+Z"}, {Page->PopRedo, "Ctrl+Alt+Z"}, {Page->PopDel, "Del"},
+        {Page->PopCut, "Ctrl+X"},  {Page->PopCopy, "Ctrl+C"},     {Page->PopPaste, "Ctrl+V"},
+    };
+    for (const auto& [act, shown] : keys)
+        EXPECT_EQ(act->shortcut(), QKeySequence(QString::fromLatin1(shown))) << shown;
+    EXPECT_TRUE(Page->PopSelAll->shortcut().isEmpty());
+}
+
 }
