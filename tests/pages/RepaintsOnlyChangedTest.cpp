@@ -513,8 +513,9 @@ TEST_F(RepaintsOnlyChanged, AClickOnAnotherKindLaysOutAndPaintsNothingAroundTheG
         // The rows end before the bar; the bar's place is the grid's when it hides.
         const int width = view->width() - (shown ? bar->width() : 0);
         EXPECT_EQ(view->GridWidth(), width);
-        if (shown)
+        if (shown) {
             EXPECT_EQ(bar->geometry(), QRect(width, 0, bar->width(), view->height()));
+        }
         EXPECT_LE(grid.ColWidths[0] + grid.ColWidths[1] + 2 * grid.GridLineWidth, width);
         EXPECT_FALSE(paints.Parts[QStringLiteral("rows")].isEmpty());
     }
