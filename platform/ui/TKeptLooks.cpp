@@ -210,9 +210,10 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     look << rect << qint64(moved.dx()) << qint64(moved.dy()) << origin.x() << origin.y();
     auto it = FKept.constFind(look.Bytes);
     if (it == FKept.cend()) {
-        // A look that must be drawn twice to be kept is kept when it comes a second time:
-        // many come once (the node of a page chosen for the first time).
-        if (whole && !FSeen.contains(look.Bytes)) {
+        // Kept when it comes a second time: many come once (a new page window's frame at its
+        // new place, the node of a page chosen for the first time), and making a picture
+        // clears and draws on one as large as the device up to the drawing.
+        if (!FSeen.contains(look.Bytes)) {
             if (FSeen.size() >= MaxSeen)
                 FSeen.clear();
             FSeen.insert(look.Bytes);

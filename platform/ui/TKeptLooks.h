@@ -31,10 +31,10 @@ public:
     // pixels only, at one device pixel a pixel, without opacity or another composition.
     static bool Keepable(const QPainter& painter);
     // Copies the picture kept for key (with rect, its place on the device and what the
-    // drawing takes from painter: font, pen, brush, hints) at rect; without one, draw (the
-    // drawing of rect) is drawn on a clear picture and kept first. With whole, only a drawing
-    // that covers all of rect whatever lies beneath is kept, from its second time (it is
-    // drawn twice to find that out); another is drawn each time.
+    // drawing takes from painter: font, pen, brush, hints) at rect. A look without one is
+    // drawn by draw (the drawing of rect) the first time, and the second time drawn on a
+    // clear picture and kept. With whole, only a drawing that covers all of rect whatever
+    // lies beneath is kept (it is drawn twice to find that out); another is drawn each time.
     void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
               bool whole = false);
 
@@ -54,6 +54,6 @@ private:
     static TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw);
 
     QHash<QByteArray, TKept> FKept;
-    QSet<QByteArray> FSeen;  // whole looks drawn once, not kept yet
+    QSet<QByteArray> FSeen;  // looks drawn once, not kept yet
     qsizetype FBytes = 0;
 };

@@ -108,7 +108,7 @@ std::string Differs(const QImage& a, const QImage& b)
 
 // Page windows drawn through the application's style, whose title bars, frames and scroll
 // area borders are copies of pictures kept by look, and through the style underneath: the
-// same pixels, pixel for pixel, the first time and from the kept picture, in the states a
+// same pixels, pixel for pixel, drawn, kept and copied from the picture, in the states a
 // page window shows (active, inactive, a title cut, a title bar button under the pointer or
 // held down, maximised, minimised), on a ground of every colour.
 TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
@@ -120,15 +120,15 @@ TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
     // is in one window at a time, and at another place on the screen in each.
     TPageWindows keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
     const auto expectAlike = [&](const char* state, const std::function<void(TPageWindows&)>& step) {
-        std::vector<QImage> made, copied;  // drawn the first time, then from a kept picture
+        // Drawn the first time, kept the second, copied from then on.
+        std::vector<QImage> made, kept2, copied;
         keptSide.Area.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&keptSide.Area));
         step(keptSide);
         QCoreApplication::processEvents();
-        for (QMdiSubWindow* w : std::as_const(keptSide.Windows))
-            made.push_back(Drawn(*w));
-        for (QMdiSubWindow* w : std::as_const(keptSide.Windows))
-            copied.push_back(Drawn(*w));
+        for (auto* shots : {&made, &kept2, &copied})
+            for (QMdiSubWindow* w : std::as_const(keptSide.Windows))
+                shots->push_back(Drawn(*w));
         ownSide.Area.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&ownSide.Area));
         step(ownSide);
@@ -136,6 +136,7 @@ TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
         for (qsizetype i = 0; i < ownSide.Windows.size(); ++i) {
             const QImage expected = Drawn(*ownSide.Windows[i]);
             EXPECT_EQ(Differs(made[size_t(i)], expected), "") << state << ", window " << i << ", made";
+            EXPECT_EQ(Differs(kept2[size_t(i)], expected), "") << state << ", window " << i << ", kept";
             EXPECT_EQ(Differs(copied[size_t(i)], expected), "") << state << ", window " << i << ", copied";
         }
         return made;
