@@ -125,21 +125,22 @@ void TKeptLooks::AddPainter(TKey& key, const QPainter& painter)
 TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, bool whole,
                                    const std::function<void(QPainter&)>& draw)
 {
-    // Drawn at the very place of the device it is drawn at otherwise: a gradient's colours
-    // are worked out from device places, and come out a shade apart elsewhere. The picture
-    // beyond the drawing is neither cleared nor kept.
     const QTransform moved = painter.deviceTransform();
     const QRect place = moved.mapRect(rect);
+    // Drawn at the very place of the device it is drawn at otherwise: a gradient's colours
+    // and a glyph's edges are worked out from device places, and come out a shade apart
+    // elsewhere. The picture spans the device from its corner to the drawing; one is kept
+    // for all drawings, so that its memory is touched once, and only the place is cleared.
+    const QSize spans(place.right() + 1, place.bottom() + 1);
+    if (FScratch.width() < spans.width() || FScratch.height() < spans.height()) {
+        const QSize device = static_cast<const QImage*>(painter.device())->size();
+        FScratch = QImage(spans.expandedTo(FScratch.size()).expandedTo(device).boundedTo(QSize(MaxPlace, MaxPlace)),
+                          QImage::Format_ARGB32_Premultiplied);
+    }
     const auto drawOn = [&](QRgb ground) {
-        QImage image(place.right() + 1, place.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
-        for (int y = place.top(); y <= place.bottom(); ++y) {
-            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + place.left();
-            if (ground)
-                std::fill_n(line, place.width(), ground);
-            else
-                std::memset(line, 0, size_t(place.width()) * sizeof(QRgb));
-        }
-        QPainter p(&image);
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(FScratch.scanLine(y)) + place.left(), place.width(), ground);
+        QPainter p(&FScratch);
         p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
         p.setRenderHints(painter.renderHints(), true);
         p.setTransform(moved);
@@ -151,17 +152,17 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
         p.setBrushOrigin(painter.brushOrigin());
         draw(p);
         p.end();
-        return image;
+        return FScratch.copy(place);
     };
     const QImage image = drawOn(0);
     TKept kept;
     if (whole) {
         // Kept only if it covers its place alike on clear and on white: then on anything.
         const QImage white = drawOn(0xffffffff);
-        for (int y = place.top(); y <= place.bottom() && !kept.Direct; ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + place.left();
-            const auto* b = reinterpret_cast<const QRgb*>(white.constScanLine(y)) + place.left();
-            for (int x = 0; x < place.width() && !kept.Direct; ++x)
+        for (int y = 0; y < image.height() && !kept.Direct; ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(white.constScanLine(y));
+            for (int x = 0; x < image.width() && !kept.Direct; ++x)
                 kept.Direct = a[x] != b[x] || qAlpha(a[x]) != 255;
         }
         if (kept.Direct)
@@ -170,24 +171,24 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
     // In pieces of what is not clear: bands of rows alike, a piece for each run of a band.
     std::vector<QRect> pieces;
     TSpans band;
-    int bandTop = place.top();
+    int bandTop = 0;
     const auto close = [&](int bottom) {
         for (const auto& [from, to] : band)
             pieces.emplace_back(from, bandTop, to - from, bottom - bandTop);
     };
-    for (int y = place.top(); y <= place.bottom(); ++y) {
-        TSpans row = Spans(image, y, place.left(), place.right() + 1);
+    for (int y = 0; y < image.height(); ++y) {
+        TSpans row = Spans(image, y, 0, image.width());
         if (row != band) {
             close(y);
             band = std::move(row);
             bandTop = y;
         }
     }
-    close(place.bottom() + 1);
+    close(image.height());
     if (pieces.size() > MaxPieces)
-        pieces.assign(1, place);
+        pieces.assign(1, image.rect());
     for (const QRect& r : pieces) {
-        kept.Pieces.push_back({r.topLeft() - place.topLeft(), image.copy(r)});
+        kept.Pieces.push_back({r.topLeft(), image.copy(r)});
         kept.Bytes += kept.Pieces.back().Image.sizeInBytes();
     }
     return kept;

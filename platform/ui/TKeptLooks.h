@@ -51,9 +51,10 @@ private:
         bool Direct = false;  // drawn each time
     };
     static void AddPainter(TKey& key, const QPainter& painter);
-    static TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw);
+    TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw);
 
     QHash<QByteArray, TKept> FKept;
     QSet<QByteArray> FSeen;  // looks drawn once, not kept yet
     qsizetype FBytes = 0;
+    QImage FScratch;  // what looks are drawn on to be kept
 };
