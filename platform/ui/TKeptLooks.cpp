@@ -133,7 +133,8 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
     // for all drawings, so that its memory is touched once, and only the place is cleared.
     const QSize spans(place.right() + 1, place.bottom() + 1);
     if (FScratch.width() < spans.width() || FScratch.height() < spans.height()) {
-        const QSize device = static_cast<const QImage*>(painter.device())->size();
+        // The image painted into (Keepable made sure it is one), not the widget redirected to it.
+        const QSize device = static_cast<const QImage*>(painter.paintEngine()->paintDevice())->size();
         FScratch = QImage(spans.expandedTo(FScratch.size()).expandedTo(device).boundedTo(QSize(MaxPlace, MaxPlace)),
                           QImage::Format_ARGB32_Premultiplied);
     }
