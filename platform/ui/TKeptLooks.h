@@ -1,9 +1,11 @@
 #pragma once
 #include <QByteArray>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QSet>
 #include <QString>
 
@@ -24,6 +26,7 @@ public:
         TKey& operator<<(qint64 v);
         TKey& operator<<(const QString& s);
         TKey& operator<<(const QRect& r);
+        TKey& operator<<(const QFont& font);
         QByteArray Bytes;
     };
 
@@ -32,9 +35,9 @@ public:
     static bool Keepable(const QPainter& painter);
     // Copies the picture kept for key (with rect, its place on the device and what the
     // drawing takes from painter: font, pen, brush, hints) at rect. A look without one is
-    // drawn by draw (the drawing of rect) the first time, and the second time drawn on a
-    // clear picture and kept. With whole, only a drawing that covers all of rect whatever
-    // lies beneath is kept (it is drawn twice to find that out); another is drawn each time.
+    // drawn by draw (the drawing of rect) on a clear picture and kept. With whole, only a
+    // drawing that covers all of rect whatever lies beneath is kept (it is drawn twice to
+    // find that out, from its second time on); another is drawn each time.
     void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
               bool whole = false);
 
@@ -52,9 +55,11 @@ private:
     };
     static void AddPainter(TKey& key, const QPainter& painter);
     TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw);
+    // FScratch made at least spans large, clear.
+    void Scratch(QSize spans, QSize device);
 
     QHash<QByteArray, TKept> FKept;
-    QSet<QByteArray> FSeen;  // looks drawn once, not kept yet
+    QSet<QByteArray> FSeen;  // looks to be kept whole drawn once, not kept yet
     qsizetype FBytes = 0;
-    QImage FScratch;  // what looks are drawn on to be kept
+    QImage FScratch;  // what looks are drawn on to be kept: clear between drawings
 };

@@ -120,7 +120,7 @@ TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
     // is in one window at a time, and at another place on the screen in each.
     TPageWindows keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
     const auto expectAlike = [&](const char* state, const std::function<void(TPageWindows&)>& step) {
-        // Drawn the first time, kept the second, copied from then on.
+        // Kept the first time, copied from then on.
         std::vector<QImage> made, kept2, copied;
         keptSide.Area.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&keptSide.Area));
