@@ -491,7 +491,9 @@ bool THmPage::ShowsAsLeft(const TKivObj& o)
     default:
         return false;
     }
-    if (!o.Visible || o.Selected || o.OutlineOn || o.PaintMode || o.Width != o.OWidth || o.Height != o.OHeight)
+    // A circular meter paints its bitmap in paint mode too.
+    if (!o.Visible || o.Selected || o.OutlineOn || (o.PaintMode && o.ObjType != 9) || o.Width != o.OWidth
+        || o.Height != o.OHeight)
         return false;
     // A button paints its bitmap at the bitmap's size.
     return !ObjAs<const TKivBtnBase>(&o)
