@@ -542,44 +542,6 @@ void TMonoBmp::Scratch(QImage& img, int w, int h)
         std::memset(bits + j * bpl, 0, rowBytes);
 }
 
-void TMonoBmp::DrawBlocks(QImage& dst, int x, int y, const QImage& src, int kx, int ky, bool andMode)
-{
-    if (kx < 1 || ky < 1 || IsEmpty(src) || IsEmpty(dst))
-        return;
-    const qint64 dw = qint64(src.width()) * kx;
-    const int x0 = std::max(x, 0), x1 = int(std::min<qint64>(qint64(x) + dw, dst.width()));
-    const int y0 = std::max(y, 0), y1 = int(std::min<qint64>(qint64(y) + qint64(src.height()) * ky, dst.height()));
-    if (x1 <= x0 || y1 <= y0)
-        return;
-    // Each row of src widened once into wide (as it is where kx is 1), then put on the rows
-    // that show it.
-    thread_local std::vector<uchar> wide;
-    std::vector<int>& xs = ColumnMap(kx > 4 ? int(dw) : 0);
-    for (int i = 0; i < int(xs.size()); ++i)
-        xs[size_t(i)] = i / kx;
-    if (kx > 1)
-        wide.resize(size_t((dw + 7) / 8));
-    uchar* bits = dst.bits();
-    const qsizetype bpl = dst.bytesPerLine();
-    const TRop rop = andMode ? TRop::Or : TRop::Copy;
-    int prev = -1;
-    const uchar* row = nullptr;
-    for (int j = y0; j < y1; ++j) {
-        const int sy = int((qint64(j) - y) / ky);
-        if (sy != prev) {
-            row = src.constScanLine(sy);
-            if (kx > 4)
-                RowGather(wide.data(), int(dw), row, xs.data());
-            else if (kx > 1)
-                RowWiden(wide.data(), int(dw), row, src.width(), kx);
-            if (kx > 1)
-                row = wide.data();
-            prev = sy;
-        }
-        RowBits(bits + j * bpl, x0, row, x0 - x, x1 - x0, rop);
-    }
-}
-
 void TMonoBmp::DrawWidened(QImage& dst, int x, int y, const QImage& src, int kx, int ky, bool andMode,
                            const QRect& clip)
 {

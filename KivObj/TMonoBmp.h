@@ -59,9 +59,6 @@ public:
     // on dst at the same time.
     static void DrawWidened(QImage& dst, int x, int y, const QImage& src, int kx, int ky, bool andMode,
                             const QRect& clip);
-    // The same onto the one-bit picture dst, clipped at its edges: copied, or with andMode
-    // black where src is black.
-    static void DrawBlocks(QImage& dst, int x, int y, const QImage& src, int kx, int ky, bool andMode);
 
     // The bits past each row's pixels of a one-bit picture become white, as a one-to-one
     // stretch leaves them; the picture is detached only when a row has any set.

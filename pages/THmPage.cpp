@@ -2,7 +2,6 @@
 
 #include "KivObj/KivObj.h"
 #include "KivObj/ObjAs.h"
-#include "KivObj/TMonoBmp.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "appui/TRecReader.h"
@@ -531,8 +530,6 @@ void THmPage::DrawGrid(QPainter& p, const QSize& size) const
 
 QImage THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom)
 {
-    if (DrawPacked(objs, size, grid, zoom))
-        return {};
     QImage drawn = ScratchPicture(size);
     PutBackground(drawn, QRect(QPoint(0, 0), size), QPointF(0, 0), grid, zoom, size);
     {
@@ -550,34 +547,6 @@ QImage THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int z
     }
     Thumbnail = Packed(drawn);
     return drawn;
-}
-
-bool THmPage::DrawPacked(const TObjList& objs, QSize size, bool grid, int zoom)
-{
-    // Where every bitmap is one bit and fills its rectangle in whole blocks, as a page's
-    // are, the page goes straight into the one-bit thumbnail: the same pixels as drawn at 32
-    // bits and packed, without widening each bitmap to 32 bits first.
-    for (const auto& o : objs) {
-        const QImage& img = o->ObjBmp.Image();
-        if (!img.isNull() && (o->OWidth <= 0 || o->OHeight <= 0 || o->OWidth % img.width() || o->OHeight % img.height()
-                              || !TMonoBmp::IsMono(img)))
-            return false;
-    }
-    QImage mono = PackedWhite(size);
-    const TPageEnv env = ProjectEnv();
-    const int w = zoom * env.GridW(), h = zoom * env.GridH();
-    if (grid && w > 0 && h > 0)
-        for (int y = 0; y < size.height(); y += h)
-            for (int x = 0; x < size.width(); x += w)
-                TMonoBmp::SetPixel(mono, x, y, true);
-    for (const auto& o : objs) {
-        const QImage& img = o->ObjBmp.Image();
-        if (!img.isNull())
-            TMonoBmp::DrawBlocks(mono, o->Left, o->Top, img, o->OWidth / img.width(), o->OHeight / img.height(),
-                                 o->ObjType == 17);
-    }
-    Thumbnail = mono;
-    return true;
 }
 
 void THmPage::PutLeft(const QRect& part, QImage& picture) const

@@ -301,11 +301,8 @@ protected:
 private:
     void CreatePgPopMm();
     // Thumbnail drawn from objs on a page of size, with the grid's dots of zoom or without;
-    // the page as drawn at 32 bits comes back, good until the next picture is put together
-    // (none when it was drawn at one bit).
+    // the page as drawn at 32 bits comes back, good until the next picture is put together.
     QImage DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom);
-    // The same straight at one bit, where every bitmap allows it; false leaves it undrawn.
-    bool DrawPacked(const TObjList& objs, QSize size, bool grid, int zoom);
     // The page's picture kept while it holds no objects, white beyond it.
     void PaintThumbnail(QPainter& p);
     // The objects of the page as it was left, standing for its thumbnail until that is drawn:

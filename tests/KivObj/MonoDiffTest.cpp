@@ -85,34 +85,6 @@ TEST(MonoDiff, CopiesOpaqueAndTransparentAtEveryShift)
             }
 }
 
-// Each pixel a block at one bit, as the same blocks at 32 bits give them (copied, or and-ed),
-// over every edge of the picture and byte position; the bits past a row's end stay (the
-// reference keeps them).
-TEST(MonoDiff, BlocksAtOneBitAsWidenedAtThirtyTwo)
-{
-    MonoDiffRng rng(23);
-    for (int sw : {1, 5, 8, 13})
-        for (auto [kx, ky] : {std::pair{1, 1}, {2, 2}, {3, 1}, {4, 3}, {5, 2}, {9, 1}})
-            for (int x = -sw * kx - 2; x <= 30; x += 3)
-                for (bool andMode : {false, true}) {
-                    const QImage src = MonoDiffPic(rng, sw, 3);
-                    const QImage start = MonoDiffPic(rng, 29, 8);
-                    const int y = MonoDiffRand(rng, -4, 7);
-                    QImage fast = start;
-                    TMonoBmp::DrawBlocks(fast, x, y, src, kx, ky, andMode);
-                    QImage wide(start.size(), QImage::Format_RGB32);
-                    for (int j = 0; j < start.height(); ++j)
-                        TMonoBmp::RowToRgb(reinterpret_cast<QRgb*>(wide.scanLine(j)), start.constScanLine(j), start.width(), 1);
-                    TMonoBmp::DrawWidened(wide, x, y, src, kx, ky, andMode, wide.rect());
-                    QImage ref = start;
-                    for (int j = 0; j < ref.height(); ++j)
-                        for (int i = 0; i < ref.width(); ++i)
-                            TMonoBmp::SetPixel(ref, i, j, wide.pixel(i, j) == qRgb(0, 0, 0));
-                    ASSERT_TRUE(MonoDiffSame(fast, ref)) << sw << " " << kx << "x" << ky << " at " << x << "," << y
-                                                         << (andMode ? " and" : " copy");
-                }
-}
-
 TEST(MonoDiff, ColourPicturesBecomeOneBitAlike)
 {
     MonoDiffRng rng(19);
