@@ -446,14 +446,17 @@ void THmPage::FormDeactivate(QObject* Sender)
         // Where the window showed more than the objects' bitmaps: an object drawn its own way,
         // selected or outlined, or a band or line being drawn over the page.
         if (!BandShown && PolyPtCount == 0) {
-            QRegion repaint;
-            int apart = 0;
+            // United in pairs: each rectangle added to the growing region walks all of it.
+            std::vector<QRegion> repaint;
             for (const auto& o : FLeft->Objs)
-                if (!ShowsAsLeft(*o) && ++apart <= 64)
-                    repaint += QRect(o->Left, o->Top, o->Width, o->Height)
-                               | QRect(o->SelRgn[0], o->SelRgn[2]).normalized();
-            if (apart <= 64)
-                FLeft->Repaint = repaint;
+                if (!ShowsAsLeft(*o) && repaint.size() <= 64)
+                    repaint.emplace_back(QRect(o->Left, o->Top, o->Width, o->Height)
+                                         | QRect(o->SelRgn[0], o->SelRgn[2]).normalized());
+            for (size_t n = repaint.size(); n > 1; n = (n + 1) / 2)
+                for (size_t i = 0; i < n; i += 2)
+                    repaint[i / 2] = i + 1 < n ? repaint[i] | repaint[i + 1] : repaint[i];
+            if (repaint.size() <= 64)
+                FLeft->Repaint = repaint.empty() ? QRegion() : repaint.front();
         }
         ObjList->clear();
         LeftPages.push_back(this);
