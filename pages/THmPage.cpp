@@ -698,12 +698,17 @@ bool THmPage::PutBackground(QImage& picture, const QRect& part, QPointF origin, 
         const int off = ((from - start) % step + step) % step;
         return off ? from + step - off : from;
     };
-    const QRgb black = qRgb(0, 0, 0);
-    for (int y = first(dots.top(), int(origin.y()), h); y <= dots.bottom(); y += h) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y - part.top()));
-        for (int x = first(dots.left(), int(origin.x()), w); x <= dots.right(); x += w)
-            row[x - part.left()] = black;
-    }
+    const int top = first(dots.top(), int(origin.y()), h);
+    if (top > dots.bottom())
+        return true;
+    uchar* bits = picture.bits();
+    const qsizetype bpl = picture.bytesPerLine();
+    auto* dotted = reinterpret_cast<QRgb*>(bits + (top - part.top()) * bpl);
+    for (int x = first(dots.left(), int(origin.x()), w); x <= dots.right(); x += w)
+        dotted[x - part.left()] = qRgb(0, 0, 0);
+    // Every row with dots is white with dots at the same places: the rest copy the first.
+    for (int y = top + h; y <= dots.bottom(); y += h)
+        std::memcpy(bits + (y - part.top()) * bpl, dotted, size_t(picture.width()) * sizeof(QRgb));
     return true;
 }
 
