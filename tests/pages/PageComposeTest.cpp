@@ -191,6 +191,28 @@ TEST_F(PageLeft, APageLeftRepaintsOnlyWhereItsThumbnailShowsOtherwise)
                 }
 }
 
+// A circular meter paints its bitmap in paint mode too: a page left whose meters show as its
+// thumbnail shows them paints none of them again, and its pixels stay as they were.
+TEST_F(PageLeft, RepaintsOnlyChangedNoCircularMeterShowingItsBitmap)
+{
+    for (int zoom : {1, 2}) {
+        THmPage* page = OpenMixed(BenchPages::LargeModel, zoom, true);
+        ASSERT_TRUE(page->ObjList);
+        std::erase_if(*page->ObjList, [](const auto& o) { return o->ObjType != 9; });
+        ASSERT_FALSE(page->ObjList->empty());
+        EXPECT_TRUE(page->ObjList->front()->PaintMode);
+        const QSize size = page->ClientSize();
+        const QImage live = Composed(*page, size, {});
+        page->FormDeactivate(nullptr);
+        const std::optional<QRegion> repaint = page->LeftRepaint();
+        ASSERT_TRUE(repaint) << "zoom " << zoom;
+        EXPECT_TRUE(repaint->isEmpty()) << "zoom " << zoom;
+        const QImage left = Composed(*page, size, {});
+        EXPECT_TRUE(left == live) << "zoom " << zoom << ": " << qPrintable(FirstDiff(left, live));
+        Close(page);
+    }
+}
+
 // A page left keeps its objects until its thumbnail is needed whole: a paint of less than half
 // the page puts the part it shows together from them, every pixel as the thumbnail drawn from
 // them shows it, over every type, at each zoom, with and without the grid, in odd parts.
