@@ -213,6 +213,35 @@ TEST_F(PageLeft, RepaintsOnlyChangedNoCircularMeterShowingItsBitmap)
     }
 }
 
+// A picture drawn in a colour neither black nor white keeps the thumbnail at full colour,
+// the pixel as it was drawn.
+TEST_F(PageLeft, AThumbnailKeepsAPixelNeitherBlackNorWhite)
+{
+    for (bool last : {false, true}) {
+        THmPage* page = OpenMixed(BenchPages::LargeModel, 1, false);
+        ASSERT_TRUE(page->ObjList);
+        // The last drawn over the others that copies its picture (a shape and-s its own).
+        const auto it = std::find_if(page->ObjList->rbegin(), page->ObjList->rend(),
+                                     [](const auto& obj) { return obj->ObjType != 17; });
+        ASSERT_NE(it, page->ObjList->rend());
+        TKivObj& o = **it;
+        QImage picture = o.ObjBmp.Image().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        const QRgb grey = qRgb(128, 128, 128);
+        picture.setPixel(last ? picture.width() - 1 : 0, 0, grey);
+        o.ObjBmp.Image() = picture;
+        page->FormDeactivate(nullptr);
+        const QImage& thumbnail = page->ThumbnailShown();
+        EXPECT_EQ(thumbnail.depth(), 32) << last;
+        int greys = 0;
+        for (int y = 0; y < thumbnail.height(); ++y)
+            for (int x = 0; x < thumbnail.width(); ++x)
+                greys += thumbnail.pixel(x, y) == grey;
+        EXPECT_GT(greys, 0) << last;
+        Close(page);
+    }
+}
+
 // A page left keeps its objects until its thumbnail is needed whole: a paint of less than half
 // the page puts the part it shows together from them, every pixel as the thumbnail drawn from
 // them shows it, over every type, at each zoom, with and without the grid, in odd parts.
