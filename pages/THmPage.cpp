@@ -89,30 +89,10 @@ bool PackRow(const QRgb* in, int w, uchar* out)
     int x = 0;
     bool other = false;
 #if defined(__SSE2__)
-    // Sixteen, then eight pixels at a time: one at a time costs a page's thumbnail more than
-    // its objects.
+    // Eight pixels at a time: one at a time costs a page's thumbnail more than its objects.
     static constexpr uchar Reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
-    static const auto reversedByte = [] {
-        std::array<uchar, 256> t{};
-        for (size_t b = 0; b < t.size(); ++b)
-            t[b] = uchar(Reversed[b & 15] << 4 | Reversed[b >> 4]);
-        return t;
-    }();
     const __m128i black = _mm_set1_epi32(int(Black)), white = _mm_set1_epi32(int(White));
     __m128i known = _mm_set1_epi32(-1);
-    for (; x + 16 <= w; x += 16) {
-        __m128i is[4];
-        for (int i = 0; i < 4; ++i) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4 * i));
-            is[i] = _mm_cmpeq_epi32(a, black);
-            known = _mm_and_si128(known, _mm_or_si128(is[i], _mm_cmpeq_epi32(a, white)));
-        }
-        // The sixteen marks narrowed to bytes: the mask has the first pixel in its lowest bit.
-        const int mask = _mm_movemask_epi8(
-            _mm_packs_epi16(_mm_packs_epi32(is[0], is[1]), _mm_packs_epi32(is[2], is[3])));
-        out[x >> 3] = reversedByte[size_t(mask & 0xFF)];
-        out[(x >> 3) + 1] = reversedByte[size_t(mask >> 8)];
-    }
     for (; x + 8 <= w; x += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));
