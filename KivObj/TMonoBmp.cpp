@@ -455,10 +455,11 @@ QRgb* WithK(int k, F f)
     }
 }
 
-// Columns from .. from + count - 1 of a row widened k times: pixel by pixel up to a whole
-// byte of the row, then whole bytes, then the rest.
-template <class TPixels, class TBytes>
-void WidenRun(QRgb* out, const uchar* row, int from, int count, int k, TPixels pixels, TBytes bytes)
+// Columns from .. from + count - 1 of a row widened k times: up to a whole byte of the row,
+// then whole bytes, then the rest; the parts of a byte as part(out, byte, first, n) puts
+// them (k 1-4), else pixel by pixel.
+template <class TPixels, class TBytes, class TPart>
+void WidenRun(QRgb* out, const uchar* row, int from, int count, int k, TPixels pixels, TBytes bytes, TPart part)
 {
     int c = from;
     const int end = from + count;
@@ -472,12 +473,18 @@ void WidenRun(QRgb* out, const uchar* row, int from, int count, int k, TPixels p
     if (k < 1 || k > 4)
         return single(end);
     const int run = 8 * k;
-    single(std::min(end, (c + run - 1) / run * run));
+    auto piece = [&](int stop) {
+        if (c < stop) {
+            out = part(out, row[c / run], c % run, stop - c);
+            c = stop;
+        }
+    };
+    piece(std::min(end, (c + run - 1) / run * run));
     if (const int n = (end - c) / run; n > 0) {
         out = bytes(out, row + c / run, n);
         c += n * run;
     }
-    single(end);
+    piece(end);
 }
 }
 
@@ -486,7 +493,10 @@ void TMonoBmp::RowToRgb(QRgb* out, const uchar* row, int from, int count, int k)
     WidenRun(
         out, row, from, count, k,
         [](QRgb* o, int n, bool black) { return std::fill_n(o, n, black ? ShownBlack : ShownWhite); },
-        [k](QRgb* o, const uchar* bytes, int n) { return WithK(k, [&](auto K) { return WidenBytes<K>(o, bytes, n); }); });
+        [k](QRgb* o, const uchar* bytes, int n) { return WithK(k, [&](auto K) { return WidenBytes<K>(o, bytes, n); }); },
+        [k](QRgb* o, uchar v, int first, int n) {
+            return WithK(k, [&](auto K) { return std::copy_n(WideBytes<K>() + v * 8 * K + first, n, o); });
+        });
 }
 
 void TMonoBmp::RowAndRgb(QRgb* out, const uchar* row, int from, int count, int k)
@@ -496,7 +506,15 @@ void TMonoBmp::RowAndRgb(QRgb* out, const uchar* row, int from, int count, int k
     WidenRun(
         out, row, from, count, k,
         [](QRgb* o, int n, bool black) { return black ? std::fill_n(o, n, ShownBlack) : o + n; },
-        [k](QRgb* o, const uchar* bytes, int n) { return WithK(k, [&](auto K) { return AndBytes<K>(o, bytes, n); }); });
+        [k](QRgb* o, const uchar* bytes, int n) { return WithK(k, [&](auto K) { return AndBytes<K>(o, bytes, n); }); },
+        [k](QRgb* o, uchar v, int first, int n) {
+            return WithK(k, [&](auto K) {
+                const QRgb* m = WideBytes<K>() + v * 8 * K + first;
+                for (int i = 0; i < n; ++i)
+                    o[i] &= m[i];
+                return o + n;
+            });
+        });
 }
 
 void TMonoBmp::ClearPastRows(QImage& img)

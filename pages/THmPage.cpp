@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QPaintEngine>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
@@ -446,14 +447,17 @@ void THmPage::FormDeactivate(QObject* Sender)
         // Where the window showed more than the objects' bitmaps: an object drawn its own way,
         // selected or outlined, or a band or line being drawn over the page.
         if (!BandShown && PolyPtCount == 0) {
-            QRegion repaint;
-            int apart = 0;
+            // United in pairs: each rectangle added to the growing region walks all of it.
+            std::vector<QRegion> repaint;
             for (const auto& o : FLeft->Objs)
-                if (!ShowsAsLeft(*o) && ++apart <= 64)
-                    repaint += QRect(o->Left, o->Top, o->Width, o->Height)
-                               | QRect(o->SelRgn[0], o->SelRgn[2]).normalized();
-            if (apart <= 64)
-                FLeft->Repaint = repaint;
+                if (!ShowsAsLeft(*o) && repaint.size() <= 64)
+                    repaint.emplace_back(QRect(o->Left, o->Top, o->Width, o->Height)
+                                         | QRect(o->SelRgn[0], o->SelRgn[2]).normalized());
+            for (size_t n = repaint.size(); n > 1; n = (n + 1) / 2)
+                for (size_t i = 0; i < n; i += 2)
+                    repaint[i / 2] = i + 1 < n ? repaint[i] | repaint[i + 1] : repaint[i];
+            if (repaint.size() <= 64)
+                FLeft->Repaint = repaint.empty() ? QRegion() : repaint.front();
         }
         ObjList->clear();
         LeftPages.push_back(this);
@@ -490,7 +494,9 @@ bool THmPage::ShowsAsLeft(const TKivObj& o)
     default:
         return false;
     }
-    if (!o.Visible || o.Selected || o.OutlineOn || o.PaintMode || o.Width != o.OWidth || o.Height != o.OHeight)
+    // A circular meter paints its bitmap in paint mode too.
+    if (!o.Visible || o.Selected || o.OutlineOn || (o.PaintMode && o.ObjType != 9) || o.Width != o.OWidth
+        || o.Height != o.OHeight)
         return false;
     // A button paints its bitmap at the bitmap's size.
     return !ObjAs<const TKivBtnBase>(&o)
@@ -693,12 +699,17 @@ bool THmPage::PutBackground(QImage& picture, const QRect& part, QPointF origin, 
         const int off = ((from - start) % step + step) % step;
         return off ? from + step - off : from;
     };
-    const QRgb black = qRgb(0, 0, 0);
-    for (int y = first(dots.top(), int(origin.y()), h); y <= dots.bottom(); y += h) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y - part.top()));
-        for (int x = first(dots.left(), int(origin.x()), w); x <= dots.right(); x += w)
-            row[x - part.left()] = black;
-    }
+    const int top = first(dots.top(), int(origin.y()), h);
+    if (top > dots.bottom())
+        return true;
+    uchar* bits = picture.bits();
+    const qsizetype bpl = picture.bytesPerLine();
+    auto* dotted = reinterpret_cast<QRgb*>(bits + (top - part.top()) * bpl);
+    for (int x = first(dots.left(), int(origin.x()), w); x <= dots.right(); x += w)
+        dotted[x - part.left()] = qRgb(0, 0, 0);
+    // Every row with dots is white with dots at the same places: the rest copy the first.
+    for (int y = top + h; y <= dots.bottom(); y += h)
+        std::memcpy(bits + (y - part.top()) * bpl, dotted, size_t(picture.width()) * sizeof(QRgb));
     return true;
 }
 

@@ -18,20 +18,31 @@ void THmPage::CreatePgPopMm()
     PgPopMm = new QMenu(this);
     PgPopMm->setObjectName(QStringLiteral("PgPopMm"));
     // Keys given as keys: read from their names they cost each new window more than its menu.
-    auto item = [this](const char* name, const char* text, QKeyCombination keys = {}) {
-        QAction* act = PgPopMm->addAction(QString::fromUtf8(text));
+    // Each item is made whole before the menu takes it: every change after would tell the
+    // menu again.
+    auto add = [this](QAction* act, const char* name, QKeyCombination keys) {
         act->setObjectName(QString::fromLatin1(name));
+        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         if (keys.key() != Qt::Key_unknown)
             act->setShortcut(QKeySequence(keys));
+        PgPopMm->addAction(act);
         return act;
+    };
+    auto item = [this, add](const char* name, const char* text, QKeyCombination keys = {}) {
+        return add(new QAction(QString::fromUtf8(text), PgPopMm), name, keys);
+    };
+    auto separator = [this, add](const char* name) {
+        auto* act = new QAction(PgPopMm);
+        act->setSeparator(true);
+        add(act, name, {});
     };
     PopUndo = item("PopUndo", "Undo", Qt::CTRL | Qt::Key_Z);
     PopRedo = item("PopRedo", "Redo", Qt::CTRL | Qt::ALT | Qt::Key_Z);
-    PgPopMm->addSeparator()->setObjectName(QStringLiteral("N2"));
+    separator("N2");
     PopSelAll = item("PopSelAll", "Select All");
     MmCopyAll = item("MmCopyAll", "Copy Page");
     MmPasteAll = item("MmPasteAll", "Paste Page");
-    PgPopMm->addSeparator()->setObjectName(QStringLiteral("N3"));
+    separator("N3");
     PopDel = item("PopDel", "Delete", QKeyCombination(Qt::Key_Delete));
     PopCut = item("PopCut", "Cut", Qt::CTRL | Qt::Key_X);
     PopCopy = item("PopCopy", "Copy", Qt::CTRL | Qt::Key_C);
@@ -41,7 +52,7 @@ void THmPage::CreatePgPopMm()
     MmMoveDn = item("MmMoveDn", "Send Backward");
     MmMovTop = item("MmMovTop", "Bring to Front");
     MmMovbutton = item("MmMovbutton", "Send to Back");
-    PgPopMm->addSeparator()->setObjectName(QStringLiteral("N1"));
+    separator("N1");
     PopPgJump = item("PopPgJump", "Page Change...");
     PopFunKeySet = item("PopFunKeySet", "Function Keys...");
     PopBuzzerSet = item("PopBuzzerSet", "Alarm Buzzer...");
@@ -52,8 +63,6 @@ void THmPage::CreatePgPopMm()
     ChkHideSet->setCheckable(true);
     PopPgPageWriteSet = item("PopPgPageWriteSet", "Page Number Write...");
     PopPgMacroSet = item("PopPgMacroSet", "Page Macro...");
-    for (QAction* act : PgPopMm->actions())
-        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
     connect(PopUndo, &QAction::triggered, this, [this] { PopUndoClick(PopUndo); });
     connect(PopRedo, &QAction::triggered, this, [this] { PopRedoClick(PopRedo); });

@@ -191,6 +191,57 @@ TEST_F(PageLeft, APageLeftRepaintsOnlyWhereItsThumbnailShowsOtherwise)
                 }
 }
 
+// A circular meter paints its bitmap in paint mode too: a page left whose meters show as its
+// thumbnail shows them paints none of them again, and its pixels stay as they were.
+TEST_F(PageLeft, RepaintsOnlyChangedNoCircularMeterShowingItsBitmap)
+{
+    for (int zoom : {1, 2}) {
+        THmPage* page = OpenMixed(BenchPages::LargeModel, zoom, true);
+        ASSERT_TRUE(page->ObjList);
+        std::erase_if(*page->ObjList, [](const auto& o) { return o->ObjType != 9; });
+        ASSERT_FALSE(page->ObjList->empty());
+        EXPECT_TRUE(page->ObjList->front()->PaintMode);
+        const QSize size = page->ClientSize();
+        const QImage live = Composed(*page, size, {});
+        page->FormDeactivate(nullptr);
+        const std::optional<QRegion> repaint = page->LeftRepaint();
+        ASSERT_TRUE(repaint) << "zoom " << zoom;
+        EXPECT_TRUE(repaint->isEmpty()) << "zoom " << zoom;
+        const QImage left = Composed(*page, size, {});
+        EXPECT_TRUE(left == live) << "zoom " << zoom << ": " << qPrintable(FirstDiff(left, live));
+        Close(page);
+    }
+}
+
+// A picture drawn in a colour neither black nor white keeps the thumbnail at full colour,
+// the pixel as it was drawn.
+TEST_F(PageLeft, AThumbnailKeepsAPixelNeitherBlackNorWhite)
+{
+    for (bool last : {false, true}) {
+        THmPage* page = OpenMixed(BenchPages::LargeModel, 1, false);
+        ASSERT_TRUE(page->ObjList);
+        // The last drawn over the others that copies its picture (a shape and-s its own).
+        const auto it = std::find_if(page->ObjList->rbegin(), page->ObjList->rend(),
+                                     [](const auto& obj) { return obj->ObjType != 17; });
+        ASSERT_NE(it, page->ObjList->rend());
+        TKivObj& o = **it;
+        QImage picture = o.ObjBmp.Image().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(picture.isNull());
+        const QRgb grey = qRgb(128, 128, 128);
+        picture.setPixel(last ? picture.width() - 1 : 0, 0, grey);
+        o.ObjBmp.Image() = picture;
+        page->FormDeactivate(nullptr);
+        const QImage& thumbnail = page->ThumbnailShown();
+        EXPECT_EQ(thumbnail.depth(), 32) << last;
+        int greys = 0;
+        for (int y = 0; y < thumbnail.height(); ++y)
+            for (int x = 0; x < thumbnail.width(); ++x)
+                greys += thumbnail.pixel(x, y) == grey;
+        EXPECT_GT(greys, 0) << last;
+        Close(page);
+    }
+}
+
 // A page left keeps its objects until its thumbnail is needed whole: a paint of less than half
 // the page puts the part it shows together from them, every pixel as the thumbnail drawn from
 // them shows it, over every type, at each zoom, with and without the grid, in odd parts.
