@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStyleOption>
 #include <QTreeView>
@@ -100,6 +101,18 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
             << item->checkState << item->viewItemPosition << qint64(item->backgroundBrush.color().rgba64())
             << item->backgroundBrush.style() << item->showDecorationSelected << item->locale.name();
         FLooks.Draw(*p, item->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, item, &q, widget); },
+                    true);
+        return;
+    }
+    // A menu title of the main bar, shaped and drawn again whenever a menu goes grey or on:
+    // kept where it covers its place whatever lies beneath.
+    const auto* title = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
+    if (element == CE_MenuBarItem && title && Keeps<QMenuBar>(p, widget)) {
+        TKeptLooks::TKey key = LookOf(0x30000 + element, *title, widget);
+        key << title->text << title->icon.cacheKey() << title->menuItemType << title->checkType
+            << title->checked << title->menuRect << title->maxIconWidth << title->reservedShortcutWidth
+            << proxy()->styleHint(SH_UnderlineShortcut, title, widget);
+        FLooks.Draw(*p, title->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, title, &q, widget); },
                     true);
         return;
     }

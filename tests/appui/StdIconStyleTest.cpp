@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QStyleFactory>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,5 +211,50 @@ TEST(StdIconStyle, KeptTreeNodesDrawAsTheStyleUnderneathDoes)
             EXPECT_EQ(Differs(made[0], made[2]), "") << "node " << node << " focus " << focus << ", made";
             EXPECT_EQ(Differs(made[1], made[2]), "") << "node " << node << " focus " << focus << ", copied";
         }
+    EXPECT_GT(kept.KeptLooks(), 0);
+}
+
+// A menu bar's titles drawn through the application's style, kept where they cover their
+// place, and through the style underneath: the same pixels as menus go grey and on again,
+// the first time, when kept and from the kept picture.
+TEST(StdIconStyle, KeptMenuTitlesDrawAsTheStyleUnderneathDoes)
+{
+    const QString name = QApplication::style()->name();
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    struct TBar {
+        TBar(QStyle* style, QPoint at)
+        {
+            Bar.setStyle(style);
+            Bar.setNativeMenuBar(false);
+            Bar.setGeometry(QRect(at, QSize(520, 26)));
+            for (const QString& title : {QStringLiteral("&File"), QStringLiteral("&Objects"),
+                                         QStringLiteral("Page &settings"), QStringLiteral("&Страница"),
+                                         QStringLiteral("页面(&P)")})
+                Menus << Bar.addMenu(title);
+            Bar.show();
+        }
+        QMenuBar Bar;
+        QList<QMenu*> Menus;
+    } keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
+    const std::vector<std::vector<int>> greys = {{}, {1, 2, 3}, {}, {1, 2, 3}, {4}, {}};
+    for (size_t step = 0; step < greys.size(); ++step) {
+        std::vector<QImage> made;
+        for (TBar* side : {&keptSide, &ownSide}) {
+            for (qsizetype i = 0; i < side->Menus.size(); ++i)
+                side->Menus[i]->setEnabled(std::find(greys[step].begin(), greys[step].end(), int(i))
+                                           == greys[step].end());
+            QCoreApplication::processEvents();
+            made.push_back(Drawn(side->Bar));
+            if (side == &keptSide)
+                made.push_back(Drawn(side->Bar));
+        }
+        EXPECT_EQ(Differs(made[0], made[2]), "") << "step " << step << ", drawn";
+        EXPECT_EQ(Differs(made[1], made[2]), "") << "step " << step << ", kept or copied";
+    }
+    const QImage allOn = Drawn(keptSide.Bar);
+    keptSide.Menus[1]->setEnabled(false);
+    QCoreApplication::processEvents();
+    EXPECT_NE(Differs(Drawn(keptSide.Bar), allOn), "") << "a grey title shows";
     EXPECT_GT(kept.KeptLooks(), 0);
 }
