@@ -342,7 +342,7 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
             continue;
         if (o->ObjType != made)
             o->SetObjType(made);
-        if (auto* kept = dynamic_cast<TKeptRec*>(o.get()))
+        if (auto* kept = ObjAs<TKeptRec>(o.get()))
             kept->Keep(rec, *o);
         // An object lying outside the page is not pasted.
         if (o->Left > page.width() || o->Top > page.height()) {
