@@ -1,9 +1,11 @@
 #include "platform/ui/TKeptLooks.h"
 
+#include <QFont>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
@@ -113,11 +115,26 @@ bool TKeptLooks::Keepable(const QPainter& painter)
            && painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
+QString TKeptLooks::FontKey(const QFont& font)
+{
+    // Fonts alike (the same font shared, or equal in all they are drawn by) have one key.
+    // Never destroyed: fonts do not outlive the application.
+    static auto& known = *new std::array<std::pair<QFont, QString>, 4>;
+    static size_t next = 0;
+    for (const auto& [f, key] : known)
+        if (!key.isEmpty() && f == font)
+            return key;
+    known[next] = {font, font.key()};
+    const QString& key = known[next].second;
+    next = (next + 1) % known.size();
+    return key;
+}
+
 void TKeptLooks::AddPainter(TKey& key, const QPainter& painter)
 {
     const QPen pen = painter.pen();
     const QBrush brush = painter.brush();
-    key << painter.font().key() << qint64(pen.color().rgba64()) << qint64(pen.widthF() * 64) << pen.style()
+    key << FontKey(painter.font()) << qint64(pen.color().rgba64()) << qint64(pen.widthF() * 64) << pen.style()
         << pen.isCosmetic() << qint64(brush.color().rgba64()) << brush.style() << qint64(painter.renderHints().toInt())
         << painter.layoutDirection();
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QFont;
 class QPainter;
 
 // Pictures of drawings that come again and again the same, each kept by everything its
@@ -30,6 +31,9 @@ public:
     // Whether painter's drawing can be a copy: onto a premultiplied picture, moved by whole
     // pixels only, at one device pixel a pixel, without opacity or another composition.
     static bool Keepable(const QPainter& painter);
+    // font.key(), kept for the last few fonts asked about: a look is looked up by its fonts at
+    // every drawing, and the key spells out every property of a font anew.
+    static QString FontKey(const QFont& font);
     // Copies the picture kept for key (with rect, its place on the device and what the
     // drawing takes from painter: font, pen, brush, hints) at rect. A look without one is
     // drawn by draw (the drawing of rect) the first time, and the second time drawn on a

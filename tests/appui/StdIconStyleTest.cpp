@@ -248,8 +248,15 @@ TEST(StdIconStyle, KeptMenuTitlesAndToolBarsDrawAsTheStyleUnderneathDoes)
         QList<QMenu*> Menus;
         QList<QAction*> Tools;
     } keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
-    const std::vector<std::vector<int>> greys = {{}, {1, 2, 3}, {}, {1, 2, 3}, {4}, {}};
+    // The last steps in another font of the same measures, then the first font again.
+    const std::vector<std::vector<int>> greys = {{}, {1, 2, 3}, {}, {1, 2, 3}, {4}, {}, {1, 2, 3}, {}, {1, 2, 3}, {}};
+    QFont underlined = keptSide.Main.font();
+    underlined.setUnderline(true);
+    const QFont plain = keptSide.Main.font();
     for (size_t step = 0; step < greys.size(); ++step) {
+        if (step == 6 || step == 8)
+            for (TMain* side : {&keptSide, &ownSide})
+                side->Main.setFont(step == 6 ? underlined : plain);
         const auto grey = [&](int i) {
             return std::find(greys[step].begin(), greys[step].end(), i) != greys[step].end();
         };
@@ -273,4 +280,24 @@ TEST(StdIconStyle, KeptMenuTitlesAndToolBarsDrawAsTheStyleUnderneathDoes)
     QCoreApplication::processEvents();
     EXPECT_NE(Differs(Drawn(keptSide.Main), allOn), "") << "a grey title and tool show";
     EXPECT_GT(kept.KeptLooks(), 0);
+}
+
+// A look's font key is the font's own key, for fonts asked about again and again in turns,
+// more of them than are kept, and for a font equal to one asked about before.
+TEST(StdIconStyle, KeptFontKeysAreEachFontsOwn)
+{
+    std::vector<QFont> fonts(7, QApplication::font());
+    fonts[1].setUnderline(true);
+    fonts[2].setBold(true);
+    fonts[3].setPointSizeF(fonts[3].pointSizeF() + 3);
+    fonts[4].setItalic(true);
+    fonts[5].setFamily(QStringLiteral("Monospace"));
+    fonts[6].setStrikeOut(true);
+    for (const std::vector<int>& order : {std::vector<int>{0, 1, 2, 3, 4, 5, 6}, {6, 5, 0, 1, 0, 2, 2, 4}, {3, 3, 1, 6}})
+        for (const int i : order) {
+            EXPECT_EQ(TKeptLooks::FontKey(fonts[size_t(i)]), fonts[size_t(i)].key()) << "font " << i;
+            QFont alike = QApplication::font();
+            alike.setUnderline(fonts[size_t(i)].underline());
+            EXPECT_EQ(TKeptLooks::FontKey(alike), alike.key()) << "a font like " << i;
+        }
 }
