@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QStyledItemDelegate>
 #include <QStyleOptionFrame>
 #include <QTimer>
 
@@ -28,9 +30,33 @@ bool Differs(QSize size, const QColor& ground, TDraw&& draw)
     return with != without;
 }
 
+// Draws a node as the style does, but without the pointer's state where rows look the same
+// under the pointer: a node is then drawn in one state wherever the pointer is, and the
+// application's style keeps one look of it, not one with the pointer on it and one without.
+class TRowDelegate final : public QStyledItemDelegate {
+public:
+    explicit TRowDelegate(TPageTreeWidget& tree) : QStyledItemDelegate(&tree), FTree(tree) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if ((option.state & QStyle::State_MouseOver) && !FTree.PointerShows()) {
+            QStyleOptionViewItem away = option;
+            away.state &= ~QStyle::State_MouseOver;
+            QStyledItemDelegate::paint(painter, away, index);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    const TPageTreeWidget& FTree;
+};
+
 }
 
-TPageTreeWidget::TPageTreeWidget(TFrameTreeView& frame, QWidget* parent) : QTreeWidget(parent), FFrame(frame) {}
+TPageTreeWidget::TPageTreeWidget(TFrameTreeView& frame, QWidget* parent) : QTreeWidget(parent), FFrame(frame)
+{
+    setItemDelegate(new TRowDelegate(*this));
+}
 
 QItemSelectionModel::SelectionFlags TPageTreeWidget::selectionCommand(const QModelIndex& index,
                                                                       const QEvent* event) const
@@ -40,10 +66,18 @@ QItemSelectionModel::SelectionFlags TPageTreeWidget::selectionCommand(const QMod
     return QTreeWidget::selectionCommand(index, event);
 }
 
+bool TPageTreeWidget::PointerShows() const
+{
+    // While the rows are drawn to find out, they are drawn as the style draws them.
+    return FProbing || RowShows(QStyle::State_MouseOver);
+}
+
 bool TPageTreeWidget::RowShows(QStyle::StateFlag state) const
 {
     if (!(FShows & Known)) {
         FShows = Known;
+        FProbing = true;
+        const auto probed = qScopeGuard([this] { FProbing = false; });
         // A node as the tree shows it: a page's, or a root's while there is none.
         QModelIndex index = model()->index(0, 0);
         if (model()->rowCount(index) > 0)

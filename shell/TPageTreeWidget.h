@@ -18,6 +18,8 @@ public:
     bool RowShows(QStyle::StateFlag state) const;
     // Whether the style draws the list's border otherwise with the focus than without.
     bool BorderShowsFocus() const;
+    // Whether a row is drawn otherwise under the pointer: if not, it is drawn as elsewhere.
+    bool PointerShows() const;
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
@@ -43,4 +45,5 @@ private:
     bool FFocusPending = false;
     // What RowShows and BorderShowsFocus found, until the style, palette or font change.
     mutable int FShows = 0;
+    mutable bool FProbing = false;
 };

@@ -1,13 +1,17 @@
 #include "platform/ui/TKeptLooks.h"
 
-#include <QFont>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -59,10 +63,10 @@ bool Drawn16(const QRgb* p)
 #endif
 }
 
-// The runs of pixels of row y between left and right that are not clear.
-TSpans Spans(const QImage& image, int y, int left, int right)
+// The runs of pixels of row y between left and right that are not clear, into spans.
+void Spans(const QImage& image, int y, int left, int right, TSpans& spans)
 {
-    TSpans spans;
+    spans.clear();
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = left; x < right;) {
         // Clear pixels sixteen at a time: a frame's inside is long runs of them.
@@ -79,7 +83,6 @@ TSpans Spans(const QImage& image, int y, int left, int right)
             ++x;
         spans.emplace_back(from, x);
     }
-    return spans;
 }
 
 }
@@ -95,6 +98,21 @@ TKeptLooks::TKey& TKeptLooks::TKey::operator<<(const QString& s)
     *this << s.size();
     Bytes.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
     return *this;
+}
+
+TKeptLooks::TKey& TKeptLooks::TKey::operator<<(const QFont& font)
+{
+    // A font's key is written out anew at each asking, and looks are drawn with a few fonts
+    // (the painter's and the widget's at each drawing): theirs are kept. Painting is done on
+    // one thread.
+    static std::vector<std::pair<QFont, QString>> known;
+    for (const auto& [f, key] : known)
+        if (f == font)
+            return *this << key;
+    if (known.size() >= 8)
+        known.erase(known.begin());
+    known.emplace_back(font, font.key());
+    return *this << known.back().second;
 }
 
 TKeptLooks::TKey& TKeptLooks::TKey::operator<<(const QRect& r)
@@ -115,28 +133,35 @@ bool TKeptLooks::Keepable(const QPainter& painter)
            && painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
-QString TKeptLooks::FontKey(const QFont& font)
-{
-    // Fonts alike (the same font shared, or equal in all they are drawn by) have one key.
-    // Never destroyed: fonts do not outlive the application.
-    static auto& known = *new std::array<std::pair<QFont, QString>, 4>;
-    static size_t next = 0;
-    for (const auto& [f, key] : known)
-        if (!key.isEmpty() && f == font)
-            return key;
-    known[next] = {font, font.key()};
-    const QString& key = known[next].second;
-    next = (next + 1) % known.size();
-    return key;
-}
-
 void TKeptLooks::AddPainter(TKey& key, const QPainter& painter)
 {
     const QPen pen = painter.pen();
     const QBrush brush = painter.brush();
-    key << FontKey(painter.font()) << qint64(pen.color().rgba64()) << qint64(pen.widthF() * 64) << pen.style()
+    key << painter.font() << qint64(pen.color().rgba64()) << qint64(pen.widthF() * 64) << pen.style()
         << pen.isCosmetic() << qint64(brush.color().rgba64()) << brush.style() << qint64(painter.renderHints().toInt())
         << painter.layoutDirection();
+}
+
+void TKeptLooks::Scratch(QSize spans, QSize device)
+{
+    if (FScratch.width() >= spans.width() && FScratch.height() >= spans.height())
+        return;
+    const QSize size = spans.expandedTo(FScratch.size()).expandedTo(device).boundedTo(QSize(MaxPlace, MaxPlace));
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(size.height());
+    // Clear memory, its pages mapped at once: drawings land all over it, and a page touched
+    // first by a drawing costs a fault of its own.
+    void* data = std::calloc(bytes, 1);
+    if (!data)
+        throw std::bad_alloc();
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr from = (quintptr(data) + page - 1) & ~(page - 1), to = (quintptr(data) + bytes) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+    FScratch = QImage(static_cast<uchar*>(data), size.width(), size.height(), bytesPerLine,
+                      QImage::Format_ARGB32_Premultiplied, [](void* info) { std::free(info); }, data);
 }
 
 TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, bool whole,
@@ -147,16 +172,11 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
     // Drawn at the very place of the device it is drawn at otherwise: a gradient's colours
     // and a glyph's edges are worked out from device places, and come out a shade apart
     // elsewhere. The picture spans the device from its corner to the drawing; one is kept
-    // for all drawings, so that its memory is touched once, and only the place is cleared.
-    const QSize spans(place.right() + 1, place.bottom() + 1);
-    if (FScratch.width() < spans.width() || FScratch.height() < spans.height()) {
-        const QSize device = static_cast<const QImage*>(painter.device())->size();
-        FScratch = QImage(spans.expandedTo(FScratch.size()).expandedTo(device).boundedTo(QSize(MaxPlace, MaxPlace)),
-                          QImage::Format_ARGB32_Premultiplied);
-    }
-    const auto drawOn = [&](QRgb ground) {
-        for (int y = place.top(); y <= place.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(FScratch.scanLine(y)) + place.left(), place.width(), ground);
+    // for all drawings, clear but where a drawing is being kept. The device is the image
+    // painted into (a widget's painter gives the widget as its device).
+    const auto* target = static_cast<const QImage*>(painter.paintEngine()->paintDevice());
+    Scratch(QSize(place.right() + 1, place.bottom() + 1), target->size());
+    const auto drawOn = [&] {
         QPainter p(&FScratch);
         p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
         p.setRenderHints(painter.renderHints(), true);
@@ -168,45 +188,55 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
         p.setLayoutDirection(painter.layoutDirection());
         p.setBrushOrigin(painter.brushOrigin());
         draw(p);
-        p.end();
-        return FScratch.copy(place);
     };
-    const QImage image = drawOn(0);
+    const auto fill = [&](const QRect& r, QRgb ground) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(FScratch.scanLine(y)) + r.left(), r.width(), ground);
+    };
+    drawOn();
     TKept kept;
     if (whole) {
         // Kept only if it covers its place alike on clear and on white: then on anything.
-        const QImage white = drawOn(0xffffffff);
-        for (int y = 0; y < image.height() && !kept.Direct; ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            const auto* b = reinterpret_cast<const QRgb*>(white.constScanLine(y));
-            for (int x = 0; x < image.width() && !kept.Direct; ++x)
+        const QImage first = FScratch.copy(place);
+        fill(place, 0xffffffff);
+        drawOn();
+        for (int y = 0; y < first.height() && !kept.Direct; ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(FScratch.constScanLine(place.top() + y)) + place.left();
+            for (int x = 0; x < first.width() && !kept.Direct; ++x)
                 kept.Direct = a[x] != b[x] || qAlpha(a[x]) != 255;
         }
+        fill(place, 0);
         if (kept.Direct)
             return kept;
+        // Covered whole: one piece.
+        kept.Pieces.push_back({QPoint(), first});
+        kept.Bytes = first.sizeInBytes();
+        return kept;
     }
     // In pieces of what is not clear: bands of rows alike, a piece for each run of a band.
     std::vector<QRect> pieces;
-    TSpans band;
-    int bandTop = 0;
+    TSpans band, row;
+    int bandTop = place.top();
     const auto close = [&](int bottom) {
         for (const auto& [from, to] : band)
             pieces.emplace_back(from, bandTop, to - from, bottom - bandTop);
     };
-    for (int y = 0; y < image.height(); ++y) {
-        TSpans row = Spans(image, y, 0, image.width());
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        Spans(FScratch, y, place.left(), place.right() + 1, row);
         if (row != band) {
             close(y);
-            band = std::move(row);
+            std::swap(band, row);
             bandTop = y;
         }
     }
-    close(image.height());
+    close(place.bottom() + 1);
     if (pieces.size() > MaxPieces)
-        pieces.assign(1, image.rect());
+        pieces.assign(1, place);
     for (const QRect& r : pieces) {
-        kept.Pieces.push_back({r.topLeft(), image.copy(r)});
+        kept.Pieces.push_back({r.topLeft() - place.topLeft(), FScratch.copy(r)});
         kept.Bytes += kept.Pieces.back().Image.sizeInBytes();
+        fill(r, 0);
     }
     return kept;
 }
@@ -228,10 +258,10 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     look << rect << qint64(moved.dx()) << qint64(moved.dy()) << origin.x() << origin.y();
     auto it = FKept.constFind(look.Bytes);
     if (it == FKept.cend()) {
-        // Kept when it comes a second time: many come once (a new page window's frame at its
-        // new place, the node of a page chosen for the first time), and making a picture
-        // clears and draws on one as large as the device up to the drawing.
-        if (!FSeen.contains(look.Bytes)) {
+        // A look to be kept whole is drawn twice to find out whether it can be: it is kept
+        // when it comes a second time (the node of a page chosen for the first time often
+        // comes once). Another costs about its drawing to keep, and is kept at once.
+        if (whole && !FSeen.contains(look.Bytes)) {
             if (FSeen.size() >= MaxSeen)
                 FSeen.clear();
             FSeen.insert(look.Bytes);

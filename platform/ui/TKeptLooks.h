@@ -1,16 +1,17 @@
 #pragma once
 #include <QByteArray>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QSet>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
-class QFont;
 class QPainter;
 
 // Pictures of drawings that come again and again the same, each kept by everything its
@@ -25,20 +26,18 @@ public:
         TKey& operator<<(qint64 v);
         TKey& operator<<(const QString& s);
         TKey& operator<<(const QRect& r);
+        TKey& operator<<(const QFont& font);
         QByteArray Bytes;
     };
 
     // Whether painter's drawing can be a copy: onto a premultiplied picture, moved by whole
     // pixels only, at one device pixel a pixel, without opacity or another composition.
     static bool Keepable(const QPainter& painter);
-    // font.key(), kept for the last few fonts asked about: a look is looked up by its fonts at
-    // every drawing, and the key spells out every property of a font anew.
-    static QString FontKey(const QFont& font);
     // Copies the picture kept for key (with rect, its place on the device and what the
     // drawing takes from painter: font, pen, brush, hints) at rect. A look without one is
-    // drawn by draw (the drawing of rect) the first time, and the second time drawn on a
-    // clear picture and kept. With whole, only a drawing that covers all of rect whatever
-    // lies beneath is kept (it is drawn twice to find that out); another is drawn each time.
+    // drawn by draw (the drawing of rect) on a clear picture and kept. With whole, only a
+    // drawing that covers all of rect whatever lies beneath is kept (it is drawn twice to
+    // find that out, from its second time on); another is drawn each time.
     void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
               bool whole = false);
 
@@ -56,9 +55,11 @@ private:
     };
     static void AddPainter(TKey& key, const QPainter& painter);
     TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw);
+    // FScratch made at least spans large, clear.
+    void Scratch(QSize spans, QSize device);
 
     QHash<QByteArray, TKept> FKept;
-    QSet<QByteArray> FSeen;  // looks drawn once, not kept yet
+    QSet<QByteArray> FSeen;  // looks to be kept whole drawn once, not kept yet
     qsizetype FBytes = 0;
-    QImage FScratch;  // what looks are drawn on to be kept
+    QImage FScratch;  // what looks are drawn on to be kept: clear between drawings
 };

@@ -34,8 +34,11 @@ namespace {
 TKeptLooks::TKey LookOf(int element, const QStyleOption& opt, const QWidget* widget)
 {
     TKeptLooks::TKey key;
-    key << element << qint64(opt.state.toInt()) << opt.direction << opt.palette.cacheKey()
-        << (widget ? TKeptLooks::FontKey(widget->font()) : QString());
+    key << element << qint64(opt.state.toInt()) << opt.direction << opt.palette.cacheKey();
+    if (widget)
+        key << widget->font();
+    else
+        key << QString();
     return key;
 }
 
@@ -97,7 +100,7 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
     const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(opt);
     if (element == CE_ItemViewItem && item && (item->state & State_Selected) && Keeps<QTreeView>(p, widget)) {
         TKeptLooks::TKey key = LookOf(0x30000 + element, *item, widget);
-        key << item->text << TKeptLooks::FontKey(item->font) << item->icon.cacheKey() << item->decorationSize.width()
+        key << item->text << item->font << item->icon.cacheKey() << item->decorationSize.width()
             << item->decorationSize.height() << item->decorationPosition << qint64(item->decorationAlignment.toInt())
             << qint64(item->displayAlignment.toInt()) << item->textElideMode << qint64(item->features.toInt())
             << item->checkState << item->viewItemPosition << qint64(item->backgroundBrush.color().rgba64())

@@ -125,7 +125,7 @@ TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
     // is in one window at a time, and at another place on the screen in each.
     TPageWindows keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
     const auto expectAlike = [&](const char* state, const std::function<void(TPageWindows&)>& step) {
-        // Drawn the first time, kept the second, copied from then on.
+        // Kept the first time, copied from then on.
         std::vector<QImage> made, kept2, copied;
         keptSide.Area.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&keptSide.Area));
@@ -280,24 +280,4 @@ TEST(StdIconStyle, KeptMenuTitlesAndToolBarsDrawAsTheStyleUnderneathDoes)
     QCoreApplication::processEvents();
     EXPECT_NE(Differs(Drawn(keptSide.Main), allOn), "") << "a grey title and tool show";
     EXPECT_GT(kept.KeptLooks(), 0);
-}
-
-// A look's font key is the font's own key, for fonts asked about again and again in turns,
-// more of them than are kept, and for a font equal to one asked about before.
-TEST(StdIconStyle, KeptFontKeysAreEachFontsOwn)
-{
-    std::vector<QFont> fonts(7, QApplication::font());
-    fonts[1].setUnderline(true);
-    fonts[2].setBold(true);
-    fonts[3].setPointSizeF(fonts[3].pointSizeF() + 3);
-    fonts[4].setItalic(true);
-    fonts[5].setFamily(QStringLiteral("Monospace"));
-    fonts[6].setStrikeOut(true);
-    for (const std::vector<int>& order : {std::vector<int>{0, 1, 2, 3, 4, 5, 6}, {6, 5, 0, 1, 0, 2, 2, 4}, {3, 3, 1, 6}})
-        for (const int i : order) {
-            EXPECT_EQ(TKeptLooks::FontKey(fonts[size_t(i)]), fonts[size_t(i)].key()) << "font " << i;
-            QFont alike = QApplication::font();
-            alike.setUnderline(fonts[size_t(i)].underline());
-            EXPECT_EQ(TKeptLooks::FontKey(alike), alike.key()) << "a font like " << i;
-        }
 }

@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -250,6 +252,45 @@ TEST_F(RepaintsOnlyChanged, APageChosenInTheTreePaintsTheRowsOfThePagesLeftAndCh
     EXPECT_TRUE(paints.Parts[QStringLiteral("border")].isEmpty());
     EXPECT_TRUE(paints.Parts[QStringLiteral("title")].isEmpty());
     ExpectShownAsDrawn(*FrameTreeView, "after the choice");
+}
+
+// Where the style draws a row the same under the pointer, the pointer passing over the rows
+// (the chosen one too) leaves them drawn in one state: the chosen node's look, kept by the
+// application's style, is then the same with the pointer on it or elsewhere.
+TEST_F(RepaintsOnlyChanged, RowsUnderThePointerAreDrawnAsElsewhereWhereTheyLookTheSame)
+{
+    TPageTreeWidget& tree = PageTree();
+    FrameTreeView->RefreshTree();
+    // The states the style is asked to draw the nodes in.
+    struct TStates : QProxyStyle {
+        using QProxyStyle::QProxyStyle;
+        void drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
+                         const QWidget* widget) const override
+        {
+            if (element == CE_ItemViewItem) {
+                Over += (opt->state & State_MouseOver) ? 1 : 0;
+                Drawn += 1;
+            }
+            QProxyStyle::drawControl(element, opt, p, widget);
+        }
+        mutable int Over = 0, Drawn = 0;
+    } states(QStyleFactory::create(tree.style()->name()));
+    tree.setStyle(&states);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, TreeRow(1).center());
+    Settle();
+    ASSERT_EQ(HmPage->PageNo, 1);
+    const bool shows = tree.RowShows(QStyle::State_MouseOver);
+    for (const int over : {1, 3, 1}) {
+        states.Over = states.Drawn = 0;
+        QTest::mouseMove(tree.viewport(), TreeRow(over).center());
+        Settle();
+        tree.viewport()->repaint();
+        EXPECT_GT(states.Drawn, 0);
+        EXPECT_TRUE(states.Over == 0 || shows) << "drawn under the pointer at row " << over;
+        EXPECT_TRUE(states.Over > 0 || !shows) << "drawn without the pointer at row " << over;
+        ExpectShownAsDrawn(*FrameTreeView, "the pointer over a row");
+    }
+    tree.setStyle(nullptr);
 }
 
 // The focus leaving the tree and coming back: at once, nothing is painted; over a box, the
