@@ -338,7 +338,8 @@ THmPage::~THmPage()
 
 QSize THmPage::ClientSize() const
 {
-    const TPageEnv env = FDecoding ? FEnv : ProjectEnv();
+    std::optional<TPageEnv> now;
+    const TPageEnv& env = HeldEnv(now);
     return {env.PanelWidth() * Zoom * env.GridW(), env.PanelHeight() * Zoom * env.GridH()};
 }
 
@@ -347,6 +348,11 @@ QSize THmPage::ClientSize() const
 TPageEnv THmPage::ProjectEnv() const
 {
     return FHost ? FHost->Env() : TPageEnv::FromProject();
+}
+
+const TPageEnv& THmPage::HeldEnv(std::optional<TPageEnv>& now) const
+{
+    return FDecoding || FPasteEnv ? FEnv : now.emplace(ProjectEnv());
 }
 
 void THmPage::FormCreate(QObject*)
@@ -902,7 +908,8 @@ std::unique_ptr<TKivObj> THmPage::CreateObj(TKivObjType t)
     TObjFactory::TOpts opts;
     opts.Zoom = float(Zoom);
     opts.PageNo = PageNo;
-    auto o = TObjFactory::CreateObj(t, FDecoding ? FEnv : ProjectEnv(), opts);
+    std::optional<TPageEnv> now;
+    auto o = TObjFactory::CreateObj(t, HeldEnv(now), opts);
     if (o && FHost)
         FHost->SetObjTypeName(o.get());
     return o;
@@ -1012,7 +1019,8 @@ void THmPage::FixLoadedObj(TKivObj& o)
     }
     o.RecordSelRgn();
 
-    const TPageEnv env = FDecoding ? FEnv : ProjectEnv();
+    std::optional<TPageEnv> now;
+    const TPageEnv& env = HeldEnv(now);
     const TKivObjType t = o.ObjType;
     const std::array<TObjRefs::TRef, 3> refs = TObjRefs::Of(o);
     auto* btn = ObjAs<TKivBtnBase>(&o);

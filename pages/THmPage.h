@@ -377,8 +377,12 @@ protected:
     TPageCanvas* FCanvas = nullptr;
     QSize FFitSize;            // the size the last fit gave the window
     QImage FPageBmp;           // the page at panel-dot size, for packing
-    TPageEnv FEnv;             // the project as the running decode sees it
+    TPageEnv FEnv;             // the project as the running decode or paste sees it
     bool FDecoding = false;
+    bool FPasteEnv = false;    // FEnv holds the project through a paste
+    // FEnv through a decode or a paste, else the project as it is now, made in now: a paste
+    // of many objects does not build it again for each.
+    const TPageEnv& HeldEnv(std::optional<TPageEnv>& now) const;
     // The pictures of objects read from records (opened or pasted), each different one painted
     // once and kept from one window's decode to the next.
     static TSharedPictures& ReadPictures();

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 namespace {
 // The most bytes a page writes into memory: the model's object-data window.
@@ -299,6 +300,9 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
     const QSize page(env.PanelWidth() * Zoom * env.GridW(), env.PanelHeight() * Zoom * env.GridH());
     const quint8 pasting = Pasting;
     Pasting = 1;
+    // Every object is made and fixed for the project as the paste found it.
+    const QScopedValueRollback heldEnv(FEnv, env);
+    const QScopedValueRollback held(FPasteEnv, true);
     int pasted = 0;
     // Records of this project paint as opened ones do; another project's are converted and
     // their levels taken as this project has them.
@@ -338,7 +342,7 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
             continue;
         if (o->ObjType != made)
             o->SetObjType(made);
-        if (auto* kept = dynamic_cast<TKeptRec*>(o.get()))
+        if (auto* kept = ObjAs<TKeptRec>(o.get()))
             kept->Keep(rec, *o);
         // An object lying outside the page is not pasted.
         if (o->Left > page.width() || o->Top > page.height()) {

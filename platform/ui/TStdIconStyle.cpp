@@ -2,9 +2,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStyleOption>
+#include <QToolBar>
 #include <QTreeView>
 #include <QStyleFactory>
 #include <QWidget>
@@ -103,6 +106,28 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
             << item->checkState << item->viewItemPosition << qint64(item->backgroundBrush.color().rgba64())
             << item->backgroundBrush.style() << item->showDecorationSelected << item->locale.name();
         FLooks.Draw(*p, item->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, item, &q, widget); },
+                    true);
+        return;
+    }
+    // A tool bar's ground, drawn again under every button that goes grey or on: kept where it
+    // covers its place whatever lies beneath (the style draws it only in a main window).
+    const auto* bar = qstyleoption_cast<const QStyleOptionToolBar*>(opt);
+    if (element == CE_ToolBar && bar && Keeps<QToolBar>(p, widget)) {
+        TKeptLooks::TKey key = LookOf(0x30000 + element, *bar, widget);
+        key << bar->toolBarArea << bar->positionOfLine << bar->positionWithinLine << qint64(bar->features.toInt())
+            << bar->lineWidth << bar->midLineWidth << (qobject_cast<const QMainWindow*>(widget->parentWidget()) != nullptr);
+        FLooks.Draw(*p, bar->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, bar, &q, widget); }, true);
+        return;
+    }
+    // A menu title of the main bar, shaped and drawn again whenever a menu goes grey or on:
+    // kept where it covers its place whatever lies beneath.
+    const auto* title = qstyleoption_cast<const QStyleOptionMenuItem*>(opt);
+    if (element == CE_MenuBarItem && title && Keeps<QMenuBar>(p, widget)) {
+        TKeptLooks::TKey key = LookOf(0x30000 + element, *title, widget);
+        key << title->text << title->icon.cacheKey() << title->menuItemType << title->checkType
+            << title->checked << title->menuRect << title->maxIconWidth << title->reservedShortcutWidth
+            << proxy()->styleHint(SH_UnderlineShortcut, title, widget);
+        FLooks.Draw(*p, title->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, title, &q, widget); },
                     true);
         return;
     }

@@ -3,14 +3,19 @@
 #include "platform/ui/TStdIconStyle.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QStyleFactory>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,5 +213,71 @@ TEST(StdIconStyle, KeptTreeNodesDrawAsTheStyleUnderneathDoes)
             EXPECT_EQ(Differs(made[0], made[2]), "") << "node " << node << " focus " << focus << ", made";
             EXPECT_EQ(Differs(made[1], made[2]), "") << "node " << node << " focus " << focus << ", copied";
         }
+    EXPECT_GT(kept.KeptLooks(), 0);
+}
+
+// A main window's menu titles and tool bars drawn through the application's style, kept
+// where they cover their place, and through the style underneath: the same pixels as menus
+// and tools go grey and on again, the first time, when kept and from the kept picture.
+TEST(StdIconStyle, KeptMenuTitlesAndToolBarsDrawAsTheStyleUnderneathDoes)
+{
+    const QString name = QApplication::style()->name();
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    struct TMain {
+        TMain(QStyle* style, QPoint at)
+        {
+            Main.setGeometry(QRect(at, QSize(560, 160)));
+            Main.menuBar()->setNativeMenuBar(false);
+            for (const QString& title : {QStringLiteral("&File"), QStringLiteral("&Objects"),
+                                         QStringLiteral("Page &settings"), QStringLiteral("&Страница"),
+                                         QStringLiteral("页面(&P)")})
+                Menus << Main.menuBar()->addMenu(title);
+            for (int b = 0; b < 2; ++b) {
+                QToolBar* bar = Main.addToolBar(QStringLiteral("Bar %1").arg(b));
+                for (const QString& text : {QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("T")})
+                    Tools << bar->addAction(text);
+            }
+            Main.setCentralWidget(new QWidget);
+            for (QWidget* w : Main.findChildren<QWidget*>())
+                w->setStyle(style);
+            Main.setStyle(style);
+            Main.show();
+        }
+        QMainWindow Main;
+        QList<QMenu*> Menus;
+        QList<QAction*> Tools;
+    } keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
+    // The last steps in another font of the same measures, then the first font again.
+    const std::vector<std::vector<int>> greys = {{}, {1, 2, 3}, {}, {1, 2, 3}, {4}, {}, {1, 2, 3}, {}, {1, 2, 3}, {}};
+    QFont underlined = keptSide.Main.font();
+    underlined.setUnderline(true);
+    const QFont plain = keptSide.Main.font();
+    for (size_t step = 0; step < greys.size(); ++step) {
+        if (step == 6 || step == 8)
+            for (TMain* side : {&keptSide, &ownSide})
+                side->Main.setFont(step == 6 ? underlined : plain);
+        const auto grey = [&](int i) {
+            return std::find(greys[step].begin(), greys[step].end(), i) != greys[step].end();
+        };
+        std::vector<QImage> made;
+        for (TMain* side : {&keptSide, &ownSide}) {
+            for (qsizetype i = 0; i < side->Menus.size(); ++i)
+                side->Menus[i]->setEnabled(!grey(int(i)));
+            for (qsizetype i = 0; i < side->Tools.size(); ++i)
+                side->Tools[i]->setEnabled(!grey(int(i)));
+            QCoreApplication::processEvents();
+            made.push_back(Drawn(side->Main));
+            if (side == &keptSide)
+                made.push_back(Drawn(side->Main));
+        }
+        EXPECT_EQ(Differs(made[0], made[2]), "") << "step " << step << ", drawn";
+        EXPECT_EQ(Differs(made[1], made[2]), "") << "step " << step << ", kept or copied";
+    }
+    const QImage allOn = Drawn(keptSide.Main);
+    keptSide.Menus[1]->setEnabled(false);
+    keptSide.Tools[1]->setEnabled(false);
+    QCoreApplication::processEvents();
+    EXPECT_NE(Differs(Drawn(keptSide.Main), allOn), "") << "a grey title and tool show";
     EXPECT_GT(kept.KeptLooks(), 0);
 }
