@@ -134,14 +134,14 @@ bool ComposesLines(const QFont& raster)
 struct TFontInfo {
     explicit TFontInfo(const QFont& raster)
         : Raster(raster), Metrics(raster), Height(Metrics.height()), Ascent(Metrics.ascent()),
-          AmpWidth(Metrics.horizontalAdvance(QStringLiteral("&"))), Composes(ComposesLines(raster))
+          Composes(ComposesLines(raster))
     {
     }
     QFont Raster;  // the font the text is drawn in
     QFontMetrics Metrics;
     int Height;    // of a line, with the metrics' ascent
     int Ascent;
-    int AmpWidth;  // of "&"
+    int AmpWidth = -1;  // of "&", measured when first asked for
     bool Composes;  // lines in plain scripts are drawn glyph by glyph
     QHash<QString, TLine> Lines;         // one line's advance and glyphs
     // An object draws the line it has just measured: the last line looked up, its string
@@ -157,6 +157,13 @@ struct TFontInfo {
     QHash<TRasterKey, TInk> Rasters;  // drawn in another font (a panel font's fallback)
     QHash<QString, TInk> Drawn;        // a line as Draw draws it in this font
 };
+
+int AmpWidth(TFontInfo& info)
+{
+    if (info.AmpWidth < 0)
+        info.AmpWidth = info.Metrics.horizontalAdvance(QStringLiteral("&"));
+    return info.AmpWidth;
+}
 
 // What a font measures and draws with: a panel pixel font, or a desktop font's entry in the
 // store (which stays valid while the store's lock is held).
@@ -965,7 +972,7 @@ int TPixelText::WideWidth(const QFont& font, const QString& text)
     QMutexLocker hold(&st.Lock);
     const TFace face = Face(st, font);
     if (face.Info)
-        return MnemonicWidth(*face.Info, text) + amps * face.Info->AmpWidth;
+        return MnemonicWidth(*face.Info, text) + (amps ? amps * AmpWidth(*face.Info) : 0);
     hold.unlock();
     return (ShownCells(*face.Panel, text).WidestCells + amps) * face.Panel->CellWidth();
 }
@@ -987,7 +994,7 @@ QSize TPixelText::WideSize(const QFont& font, const QString& text)
     QMutexLocker hold(&st.Lock);
     const TFace face = Face(st, font);
     if (face.Info)
-        return {MnemonicWidth(*face.Info, text) + amps * face.Info->AmpWidth, lines * face.Info->Height};
+        return {MnemonicWidth(*face.Info, text) + (amps ? amps * AmpWidth(*face.Info) : 0), lines * face.Info->Height};
     hold.unlock();
     return {(ShownCells(*face.Panel, text).WidestCells + amps) * face.Panel->CellWidth(), lines * face.Panel->CellHeight()};
 }
