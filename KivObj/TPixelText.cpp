@@ -94,6 +94,18 @@ struct TGlyphMask {
     int Dx = 0, Dy = 0, W = 0, H = 0;
     std::vector<quint32> Rows;
     bool Fits = true;  // false when the glyph reached past the picture it was drawn in
+    bool operator==(const TGlyphMask&) const = default;
+};
+
+// Whether a face's glyphs come out the same whatever fraction of a pixel the pen stands at
+// (the painter draws them then from the column alone), as its own glyphs have shown: a glyph
+// drawn again at a fraction in another quarter of the pixel came out the same, FreeDraws
+// times and never otherwise.
+constexpr int FreeDraws = 4;
+struct TFaceDraws {
+    int Same = 0;
+    bool Differs = false;
+    bool Free() const { return !Differs && Same >= FreeDraws; }
 };
 
 // A glyph of a shaped line: its mask and the column of its pen position.
@@ -150,6 +162,10 @@ struct TFontInfo {
     TLine* LastLineAt = nullptr;
     std::vector<QRawFont> Faces;         // the faces the glyph masks come from
     std::unordered_map<quint64, TGlyphMask> Masks;  // by face, glyph and fraction
+    // By face, how its glyphs come out at other fractions; by face and glyph, the first mask
+    // drawn and its fraction.
+    std::vector<TFaceDraws> FaceDraws;
+    std::unordered_map<quint64, std::pair<const TGlyphMask*, int>> FirstMasks;
     QHash<QString, int> MnemonicWidths;  // a whole text's, as MeasureMnemonic measures
     // An object measures its text several times in a row, the same string each time.
     QString LastText;
@@ -359,10 +375,27 @@ const TGlyphMask& Mask(TFontInfo& info, int face, quint32 glyph, int frac)
 {
     const quint64 key = quint64(face) << 40 | quint64(frac) << 32 | glyph;
     auto it = info.Masks.find(key);
-    if (it == info.Masks.end()) {
-        const QRawFont& f = info.Faces[size_t(face)];
-        const int px = std::max(info.Raster.pixelSize(), int(std::ceil(f.pixelSize())));
-        it = info.Masks.emplace(key, DrawnGlyph(f, glyph, frac, px)).first;
+    if (it != info.Masks.end())
+        return it->second;
+    if (info.FaceDraws.size() <= size_t(face))
+        info.FaceDraws.resize(size_t(face) + 1);
+    TFaceDraws& draws = info.FaceDraws[size_t(face)];
+    const quint64 glyphKey = quint64(face) << 32 | glyph;
+    const auto first = info.FirstMasks.find(glyphKey);
+    // A face whose glyphs have shown they do not depend on the fraction takes the glyph's
+    // mask at any fraction: the painter draws the glyph alike at every fraction.
+    if (first != info.FirstMasks.end() && draws.Free())
+        return *first->second.first;
+    const QRawFont& f = info.Faces[size_t(face)];
+    const int px = std::max(info.Raster.pixelSize(), int(std::ceil(f.pixelSize())));
+    it = info.Masks.emplace(key, DrawnGlyph(f, glyph, frac, px)).first;
+    if (first == info.FirstMasks.end()) {
+        info.FirstMasks.emplace(glyphKey, std::make_pair(&it->second, frac));
+    } else if (!draws.Differs && (first->second.second >> 4) != (frac >> 4)) {
+        if (*first->second.first == it->second)
+            ++draws.Same;
+        else
+            draws.Differs = true;
     }
     return it->second;
 }
@@ -438,6 +471,8 @@ TLine& Line(TFontInfo& info, const QString& line)
         if (st.GlyphCount >= GlyphLimit) {
             for (const auto& f : std::as_const(st.Fonts)) {
                 f->Masks.clear();
+                f->FirstMasks.clear();
+                f->FaceDraws.clear();
                 f->Faces.clear();
                 f->Lines.clear();
                 f->LastLineAt = nullptr;

@@ -508,3 +508,33 @@ TEST(TextDraw, MoreGlyphsThanAreKept)
             EXPECT_EQ(check(font, texts[i]), 0) << i;
     EXPECT_EQ(check(other, otherText), 0);
 }
+
+// A glyph met again at another fraction of a pixel, before and after its face has shown that
+// its glyphs come out alike at every fraction, is drawn as the painter draws it there: lines
+// that move the same glyphs along by a narrow glyph's advance, one step at a time.
+TEST(TextDraw, GlyphsAtEveryFractionAsThePainterDrawsThem)
+{
+    const char* faces[] = {"DejaVu Sans", "DejaVu Serif"};
+    const int sizes[] = {8, 10, 12, 14, 16, 21};
+    for (const char* face : faces)
+        for (const int px : sizes)
+            for (int style = 0; style < 4; ++style) {
+                QFont font(QString::fromLatin1(face));
+                font.setPixelSize(px);
+                font.setBold(style == 1);
+                font.setItalic(style == 2);
+                if (style == 3)
+                    font.setHintingPreference(QFont::PreferNoHinting);
+                for (int k = 0; k < 20; ++k) {
+                    const QString text = QString(k, QLatin1Char('i')) + QStringLiteral("Wg0&Kv 7");
+                    const TPainted painted = Painted(font, text);
+                    const auto what = [&] {
+                        return std::string(face) + " " + std::to_string(px) + " " + std::to_string(style) + " "
+                               + std::to_string(k);
+                    };
+                    EXPECT_EQ(TPixelText::Width(font, text), painted.Width) << what();
+                    EXPECT_EQ(WrongPixels(font, text, painted, 5, 1, painted.Rgb.width() + 8, painted.Rgb.height() + 2), 0)
+                        << what();
+                }
+            }
+}
