@@ -160,12 +160,6 @@ struct TFontInfo {
     // data kept alive (and so unchanged) by LastLine, and its entry, until Lines changes.
     QString LastLine;
     TLine* LastLineAt = nullptr;
-    std::vector<QRawFont> Faces;         // the faces the glyph masks come from
-    std::unordered_map<quint64, TGlyphMask> Masks;  // by face, glyph and fraction
-    // By face, how its glyphs come out at other fractions; by face and glyph, the first mask
-    // drawn and its fraction.
-    std::vector<TFaceDraws> FaceDraws;
-    std::unordered_map<quint64, std::pair<const TGlyphMask*, int>> FirstMasks;
     QHash<QString, int> MnemonicWidths;  // a whole text's, as MeasureMnemonic measures
     // An object measures its text several times in a row, the same string each time.
     QString LastText;
@@ -192,7 +186,18 @@ struct TFontStore {
     QMutex Lock;
     QHash<QFont, std::shared_ptr<TFontInfo>> Fonts;
     qsizetype RasterCount = 0;  // over every font
-    size_t GlyphCount = 0;      // glyph masks, over every font
+    // The faces the glyph masks come from, over every font: fonts that the desktop draws
+    // from the same face at the same size share its masks. By face, the size its masks are
+    // drawn for and how its glyphs come out at other fractions; by face and glyph, the first
+    // mask drawn and its fraction.
+    struct TFaceMasks {
+        QRawFont Face;
+        int Px = 0;
+        TFaceDraws Draws;
+    };
+    std::vector<TFaceMasks> Faces;
+    std::unordered_map<quint64, TGlyphMask> Masks;  // by face, glyph and fraction
+    std::unordered_map<quint64, std::pair<const TGlyphMask*, int>> FirstMasks;
     // Objects measure and draw in their own font several times in a row: the last font's
     // face is kept at hand, and so is the last desktop font's entry.
     QFont LastFont;
@@ -218,11 +223,22 @@ struct TFontStore {
     {
         Fonts.clear();
         RasterCount = 0;
-        GlyphCount = 0;
+        ClearMasks();
         HasLast = false;
         LastInfo = nullptr;
         RecentCount = RecentNext = 0;
         PackBytes = 0;
+    }
+    // Lines point into the masks: they go too.
+    void ClearMasks()
+    {
+        for (const auto& f : std::as_const(Fonts)) {
+            f->Lines.clear();
+            f->LastLineAt = nullptr;
+        }
+        Masks.clear();
+        FirstMasks.clear();
+        Faces.clear();
     }
 };
 TFontStore& Store()
@@ -296,15 +312,17 @@ bool PlainLine(QStringView line)
     return true;
 }
 
-int FaceIndex(TFontInfo& info, const QRawFont& face)
+// With the store's lock held.
+int FaceIndex(TFontStore& st, const TFontInfo& info, const QRawFont& face)
 {
-    for (size_t i = 0; i < info.Faces.size(); ++i)
-        if (info.Faces[i] == face)
+    for (size_t i = 0; i < st.Faces.size(); ++i)
+        if (st.Faces[i].Face == face)
             return int(i);
-    if (info.Faces.size() >= 0xFF)
+    if (st.Faces.size() >= 0xFFFF)
         return -1;
-    info.Faces.push_back(face);
-    return int(info.Faces.size() - 1);
+    const int px = std::max(info.Raster.pixelSize(), int(std::ceil(face.pixelSize())));
+    st.Faces.push_back({face, px, {}});
+    return int(st.Faces.size() - 1);
 }
 
 // A pixel of a rendering on white that counts as black (white, as filled, is the common case).
@@ -371,26 +389,24 @@ TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
     return m;
 }
 
-const TGlyphMask& Mask(TFontInfo& info, int face, quint32 glyph, int frac)
+// With the store's lock held.
+const TGlyphMask& Mask(TFontStore& st, int face, quint32 glyph, int frac)
 {
     const quint64 key = quint64(face) << 40 | quint64(frac) << 32 | glyph;
-    auto it = info.Masks.find(key);
-    if (it != info.Masks.end())
+    auto it = st.Masks.find(key);
+    if (it != st.Masks.end())
         return it->second;
-    if (info.FaceDraws.size() <= size_t(face))
-        info.FaceDraws.resize(size_t(face) + 1);
-    TFaceDraws& draws = info.FaceDraws[size_t(face)];
+    TFontStore::TFaceMasks& f = st.Faces[size_t(face)];
+    TFaceDraws& draws = f.Draws;
     const quint64 glyphKey = quint64(face) << 32 | glyph;
-    const auto first = info.FirstMasks.find(glyphKey);
+    const auto first = st.FirstMasks.find(glyphKey);
     // A face whose glyphs have shown they do not depend on the fraction takes the glyph's
     // mask at any fraction: the painter draws the glyph alike at every fraction.
-    if (first != info.FirstMasks.end() && draws.Free())
+    if (first != st.FirstMasks.end() && draws.Free())
         return *first->second.first;
-    const QRawFont& f = info.Faces[size_t(face)];
-    const int px = std::max(info.Raster.pixelSize(), int(std::ceil(f.pixelSize())));
-    it = info.Masks.emplace(key, DrawnGlyph(f, glyph, frac, px)).first;
-    if (first == info.FirstMasks.end()) {
-        info.FirstMasks.emplace(glyphKey, std::make_pair(&it->second, frac));
+    it = st.Masks.emplace(key, DrawnGlyph(f.Face, glyph, frac, f.Px)).first;
+    if (first == st.FirstMasks.end()) {
+        st.FirstMasks.emplace(glyphKey, std::make_pair(&it->second, frac));
     } else if (!draws.Differs && (first->second.second >> 4) != (frac >> 4)) {
         if (*first->second.first == it->second)
             ++draws.Same;
@@ -411,7 +427,7 @@ TLine WidthOnly(const TLine& r)
     return plain;
 }
 
-TLine Shaped(TFontInfo& info, const QString& line)
+TLine Shaped(TFontStore& st, TFontInfo& info, const QString& line)
 {
     TLine r;
     if (!info.Composes || !PlainLine(line)) {
@@ -432,7 +448,7 @@ TLine Shaped(TFontInfo& info, const QString& line)
     const qreal ascent = shaped.ascent();
     const QList<QGlyphRun> runs = shaped.glyphRuns();
     for (const QGlyphRun& run : runs) {
-        const int face = FaceIndex(info, run.rawFont());
+        const int face = FaceIndex(st, info, run.rawFont());
         if (face < 0)
             return WidthOnly(r);
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -444,7 +460,7 @@ TLine Shaped(TFontInfo& info, const QString& line)
             // from the column a position falls in, as the engine draws it for the fraction.
             const qreal x = at[k].x();
             const int col = int(std::floor(x)), frac = int(std::lround((x - col) * 64)) & 63;
-            const TGlyphMask& m = Mask(info, face, glyphs[k], frac);
+            const TGlyphMask& m = Mask(st, face, glyphs[k], frac);
             if (!m.Fits)
                 return WidthOnly(r);
             if (m.W > 0)
@@ -466,24 +482,12 @@ TLine& Line(TFontInfo& info, const QString& line)
         return *info.LastLineAt;
     auto it = info.Lines.find(line);
     if (it == info.Lines.end()) {
-        // Lines point into their font's masks: both go together.
         TFontStore& st = Store();
-        if (st.GlyphCount >= GlyphLimit) {
-            for (const auto& f : std::as_const(st.Fonts)) {
-                f->Masks.clear();
-                f->FirstMasks.clear();
-                f->FaceDraws.clear();
-                f->Faces.clear();
-                f->Lines.clear();
-                f->LastLineAt = nullptr;
-            }
-            st.GlyphCount = 0;
-        }
+        if (st.Masks.size() >= GlyphLimit)
+            st.ClearMasks();
         if (info.Lines.size() >= LineLimit)
             info.Lines.clear();
-        const size_t masks = info.Masks.size();
-        it = info.Lines.insert(line, Shaped(info, line));
-        st.GlyphCount += info.Masks.size() - masks;
+        it = info.Lines.insert(line, Shaped(st, info, line));
     }
     info.LastLine = line;
     info.LastLineAt = &*it;

@@ -538,3 +538,32 @@ TEST(TextDraw, GlyphsAtEveryFractionAsThePainterDrawsThem)
                 }
             }
 }
+
+// Fonts the desktop draws from the same face at the same size (another name for it, kerning
+// off) take turns, with one that does not: each line comes out as the painter draws it in
+// its own font.
+TEST(TextDraw, FontsDrawnFromOneFaceAsThePainterDrawsThem)
+{
+    QList<QFont> fonts;
+    for (const int px : {11, 15}) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(px);
+        QFont unkerned = font;
+        unkerned.setKerning(false);
+        QFont alias(QStringLiteral("Sans Serif"));
+        alias.setPixelSize(px);
+        QFont bold = font;
+        bold.setBold(true);
+        fonts << font << unkerned << alias << bold;
+    }
+    const QStringList texts = {QStringLiteral("AVATAR Wa 7"), QStringLiteral("Kiv 1234"), QStringLiteral("To yT fi 0&9")};
+    for (int round = 0; round < 2; ++round)
+        for (const QString& text : texts)
+            for (const QFont& font : fonts) {
+                const TPainted painted = Painted(font, text);
+                const std::string what = font.toString().toStdString() + " " + text.toStdString();
+                EXPECT_EQ(TPixelText::Width(font, text), painted.Width) << what;
+                EXPECT_EQ(WrongPixels(font, text, painted, 3, 1, painted.Rgb.width() + 6, painted.Rgb.height() + 2), 0)
+                    << what;
+            }
+}
