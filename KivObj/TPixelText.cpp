@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QTextLayout>
 #include <QtEndian>
 #include <algorithm>
@@ -198,6 +199,15 @@ struct TFontStore {
     std::vector<TFaceMasks> Faces;
     std::unordered_map<quint64, TGlyphMask> Masks;  // by face, glyph and fraction
     std::unordered_map<quint64, std::pair<const TGlyphMask*, int>> FirstMasks;
+    // White pictures the masks are drawn on, by side, made white again after each drawing:
+    // a picture (and its painter's engine) made and filled for every glyph cost more than
+    // the glyph's drawing.
+    struct TCanvas {
+        QImage Img;
+        std::vector<QRgb> White;  // one row
+    };
+    std::array<TCanvas, 4> Canvases;
+    size_t NextCanvas = 0;
     // Objects measure and draw in their own font several times in a row: the last font's
     // face is kept at hand, and so is the last desktop font's entry.
     QFont LastFont;
@@ -331,12 +341,26 @@ bool Inked(QRgb p)
     return p != 0xFFFFFFFFu && qGray(p) < 128;
 }
 
-// The glyph drawn once on its own, as the painter draws it inside a text.
-TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
+// A white side x side picture. With the store's lock held.
+TFontStore::TCanvas& Canvas(TFontStore& st, int side)
+{
+    for (TFontStore::TCanvas& c : st.Canvases)
+        if (c.Img.width() == side)
+            return c;
+    TFontStore::TCanvas& c = st.Canvases[st.NextCanvas++ % st.Canvases.size()];
+    c.Img = QImage(side, side, QImage::Format_RGB32);
+    c.Img.fill(Qt::white);
+    c.White.assign(size_t(side), 0xFFFFFFFFu);
+    return c;
+}
+
+// The glyph drawn once on its own, as the painter draws it inside a text. With the store's
+// lock held.
+TGlyphMask DrawnGlyph(TFontStore& st, const QRawFont& face, quint32 glyph, int frac, int px)
 {
     const int margin = 2 * px + 16, side = 5 * px + 32;
-    QImage tmp(side, side, QImage::Format_RGB32);
-    tmp.fill(Qt::white);
+    TFontStore::TCanvas& canvas = Canvas(st, side);
+    QImage& tmp = canvas.Img;
     {
         QPainter p(&tmp);
         p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -351,11 +375,14 @@ TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
     // The glyph inks a few rows of the picture: a row left all white is passed over whole,
     // and an inked row is read from either end to its first inked pixel.
     int x0 = side, y0 = side, x1 = -1, y1 = -1;
-    const std::vector<QRgb> white(size_t(side), 0xFFFFFFFFu);
+    int touched0 = side, touched1 = -1;  // the rows not left white
+    const QRgb* white = canvas.White.data();
     for (int j = 0; j < side; ++j) {
         const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(j));
-        if (std::memcmp(line, white.data(), size_t(side) * sizeof(QRgb)) == 0)
+        if (std::memcmp(line, white, size_t(side) * sizeof(QRgb)) == 0)
             continue;
+        touched0 = std::min(touched0, j);
+        touched1 = j;
         int first = 0;
         while (first < side && !Inked(line[first]))
             ++first;
@@ -370,6 +397,11 @@ TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
         y1 = std::max(y1, j);
     }
     TGlyphMask m;
+    // The picture is made white again when the mask has been read from it.
+    const auto whiten = qScopeGuard([&] {
+        for (int j = touched0; j <= touched1; ++j)
+            std::memcpy(tmp.scanLine(j), white, size_t(side) * sizeof(QRgb));
+    });
     if (x1 < 0)
         return m;
     m.Fits = x0 > 0 && y0 > 0 && x1 < side - 1 && y1 < side - 1;
@@ -404,7 +436,7 @@ const TGlyphMask& Mask(TFontStore& st, int face, quint32 glyph, int frac)
     // mask at any fraction: the painter draws the glyph alike at every fraction.
     if (first != st.FirstMasks.end() && draws.Free())
         return *first->second.first;
-    it = st.Masks.emplace(key, DrawnGlyph(f.Face, glyph, frac, f.Px)).first;
+    it = st.Masks.emplace(key, DrawnGlyph(st, f.Face, glyph, frac, f.Px)).first;
     if (first == st.FirstMasks.end()) {
         st.FirstMasks.emplace(glyphKey, std::make_pair(&it->second, frac));
     } else if (!draws.Differs && (first->second.second >> 4) != (frac >> 4)) {
