@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QTextLayout>
 #include <QtEndian>
 #include <algorithm>
@@ -94,6 +95,18 @@ struct TGlyphMask {
     int Dx = 0, Dy = 0, W = 0, H = 0;
     std::vector<quint32> Rows;
     bool Fits = true;  // false when the glyph reached past the picture it was drawn in
+    bool operator==(const TGlyphMask&) const = default;
+};
+
+// Whether a face's glyphs come out the same whatever fraction of a pixel the pen stands at
+// (the painter draws them then from the column alone), as its own glyphs have shown: a glyph
+// drawn again at a fraction in another quarter of the pixel came out the same, FreeDraws
+// times and never otherwise.
+constexpr int FreeDraws = 4;
+struct TFaceDraws {
+    int Same = 0;
+    bool Differs = false;
+    bool Free() const { return !Differs && Same >= FreeDraws; }
 };
 
 // A glyph of a shaped line: its mask and the column of its pen position.
@@ -134,22 +147,20 @@ bool ComposesLines(const QFont& raster)
 struct TFontInfo {
     explicit TFontInfo(const QFont& raster)
         : Raster(raster), Metrics(raster), Height(Metrics.height()), Ascent(Metrics.ascent()),
-          AmpWidth(Metrics.horizontalAdvance(QStringLiteral("&"))), Composes(ComposesLines(raster))
+          Composes(ComposesLines(raster))
     {
     }
     QFont Raster;  // the font the text is drawn in
     QFontMetrics Metrics;
     int Height;    // of a line, with the metrics' ascent
     int Ascent;
-    int AmpWidth;  // of "&"
+    int AmpWidth = -1;  // of "&", measured when first asked for
     bool Composes;  // lines in plain scripts are drawn glyph by glyph
     QHash<QString, TLine> Lines;         // one line's advance and glyphs
     // An object draws the line it has just measured: the last line looked up, its string
     // data kept alive (and so unchanged) by LastLine, and its entry, until Lines changes.
     QString LastLine;
     TLine* LastLineAt = nullptr;
-    std::vector<QRawFont> Faces;         // the faces the glyph masks come from
-    std::unordered_map<quint64, TGlyphMask> Masks;  // by face, glyph and fraction
     QHash<QString, int> MnemonicWidths;  // a whole text's, as MeasureMnemonic measures
     // An object measures its text several times in a row, the same string each time.
     QString LastText;
@@ -157,6 +168,13 @@ struct TFontInfo {
     QHash<TRasterKey, TInk> Rasters;  // drawn in another font (a panel font's fallback)
     QHash<QString, TInk> Drawn;        // a line as Draw draws it in this font
 };
+
+int AmpWidth(TFontInfo& info)
+{
+    if (info.AmpWidth < 0)
+        info.AmpWidth = info.Metrics.horizontalAdvance(QStringLiteral("&"));
+    return info.AmpWidth;
+}
 
 // What a font measures and draws with: a panel pixel font, or a desktop font's entry in the
 // store (which stays valid while the store's lock is held).
@@ -169,7 +187,27 @@ struct TFontStore {
     QMutex Lock;
     QHash<QFont, std::shared_ptr<TFontInfo>> Fonts;
     qsizetype RasterCount = 0;  // over every font
-    size_t GlyphCount = 0;      // glyph masks, over every font
+    // The faces the glyph masks come from, over every font: fonts that the desktop draws
+    // from the same face at the same size share its masks. By face, the size its masks are
+    // drawn for and how its glyphs come out at other fractions; by face and glyph, the first
+    // mask drawn and its fraction.
+    struct TFaceMasks {
+        QRawFont Face;
+        int Px = 0;
+        TFaceDraws Draws;
+    };
+    std::vector<TFaceMasks> Faces;
+    std::unordered_map<quint64, TGlyphMask> Masks;  // by face, glyph and fraction
+    std::unordered_map<quint64, std::pair<const TGlyphMask*, int>> FirstMasks;
+    // White pictures the masks are drawn on, by side, made white again after each drawing:
+    // a picture (and its painter's engine) made and filled for every glyph cost more than
+    // the glyph's drawing.
+    struct TCanvas {
+        QImage Img;
+        std::vector<QRgb> White;  // one row
+    };
+    std::array<TCanvas, 4> Canvases;
+    size_t NextCanvas = 0;
     // Objects measure and draw in their own font several times in a row: the last font's
     // face is kept at hand, and so is the last desktop font's entry.
     QFont LastFont;
@@ -195,11 +233,22 @@ struct TFontStore {
     {
         Fonts.clear();
         RasterCount = 0;
-        GlyphCount = 0;
+        ClearMasks();
         HasLast = false;
         LastInfo = nullptr;
         RecentCount = RecentNext = 0;
         PackBytes = 0;
+    }
+    // Lines point into the masks: they go too.
+    void ClearMasks()
+    {
+        for (const auto& f : std::as_const(Fonts)) {
+            f->Lines.clear();
+            f->LastLineAt = nullptr;
+        }
+        Masks.clear();
+        FirstMasks.clear();
+        Faces.clear();
     }
 };
 TFontStore& Store()
@@ -273,15 +322,17 @@ bool PlainLine(QStringView line)
     return true;
 }
 
-int FaceIndex(TFontInfo& info, const QRawFont& face)
+// With the store's lock held.
+int FaceIndex(TFontStore& st, const TFontInfo& info, const QRawFont& face)
 {
-    for (size_t i = 0; i < info.Faces.size(); ++i)
-        if (info.Faces[i] == face)
+    for (size_t i = 0; i < st.Faces.size(); ++i)
+        if (st.Faces[i].Face == face)
             return int(i);
-    if (info.Faces.size() >= 0xFF)
+    if (st.Faces.size() >= 0xFFFF)
         return -1;
-    info.Faces.push_back(face);
-    return int(info.Faces.size() - 1);
+    const int px = std::max(info.Raster.pixelSize(), int(std::ceil(face.pixelSize())));
+    st.Faces.push_back({face, px, {}});
+    return int(st.Faces.size() - 1);
 }
 
 // A pixel of a rendering on white that counts as black (white, as filled, is the common case).
@@ -290,12 +341,26 @@ bool Inked(QRgb p)
     return p != 0xFFFFFFFFu && qGray(p) < 128;
 }
 
-// The glyph drawn once on its own, as the painter draws it inside a text.
-TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
+// A white side x side picture. With the store's lock held.
+TFontStore::TCanvas& Canvas(TFontStore& st, int side)
+{
+    for (TFontStore::TCanvas& c : st.Canvases)
+        if (c.Img.width() == side)
+            return c;
+    TFontStore::TCanvas& c = st.Canvases[st.NextCanvas++ % st.Canvases.size()];
+    c.Img = QImage(side, side, QImage::Format_RGB32);
+    c.Img.fill(Qt::white);
+    c.White.assign(size_t(side), 0xFFFFFFFFu);
+    return c;
+}
+
+// The glyph drawn once on its own, as the painter draws it inside a text. With the store's
+// lock held.
+TGlyphMask DrawnGlyph(TFontStore& st, const QRawFont& face, quint32 glyph, int frac, int px)
 {
     const int margin = 2 * px + 16, side = 5 * px + 32;
-    QImage tmp(side, side, QImage::Format_RGB32);
-    tmp.fill(Qt::white);
+    TFontStore::TCanvas& canvas = Canvas(st, side);
+    QImage& tmp = canvas.Img;
     {
         QPainter p(&tmp);
         p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -310,11 +375,14 @@ TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
     // The glyph inks a few rows of the picture: a row left all white is passed over whole,
     // and an inked row is read from either end to its first inked pixel.
     int x0 = side, y0 = side, x1 = -1, y1 = -1;
-    const std::vector<QRgb> white(size_t(side), 0xFFFFFFFFu);
+    int touched0 = side, touched1 = -1;  // the rows not left white
+    const QRgb* white = canvas.White.data();
     for (int j = 0; j < side; ++j) {
         const QRgb* line = reinterpret_cast<const QRgb*>(tmp.constScanLine(j));
-        if (std::memcmp(line, white.data(), size_t(side) * sizeof(QRgb)) == 0)
+        if (std::memcmp(line, white, size_t(side) * sizeof(QRgb)) == 0)
             continue;
+        touched0 = std::min(touched0, j);
+        touched1 = j;
         int first = 0;
         while (first < side && !Inked(line[first]))
             ++first;
@@ -329,6 +397,11 @@ TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
         y1 = std::max(y1, j);
     }
     TGlyphMask m;
+    // The picture is made white again when the mask has been read from it.
+    const auto whiten = qScopeGuard([&] {
+        for (int j = touched0; j <= touched1; ++j)
+            std::memcpy(tmp.scanLine(j), white, size_t(side) * sizeof(QRgb));
+    });
     if (x1 < 0)
         return m;
     m.Fits = x0 > 0 && y0 > 0 && x1 < side - 1 && y1 < side - 1;
@@ -348,14 +421,29 @@ TGlyphMask DrawnGlyph(const QRawFont& face, quint32 glyph, int frac, int px)
     return m;
 }
 
-const TGlyphMask& Mask(TFontInfo& info, int face, quint32 glyph, int frac)
+// With the store's lock held.
+const TGlyphMask& Mask(TFontStore& st, int face, quint32 glyph, int frac)
 {
     const quint64 key = quint64(face) << 40 | quint64(frac) << 32 | glyph;
-    auto it = info.Masks.find(key);
-    if (it == info.Masks.end()) {
-        const QRawFont& f = info.Faces[size_t(face)];
-        const int px = std::max(info.Raster.pixelSize(), int(std::ceil(f.pixelSize())));
-        it = info.Masks.emplace(key, DrawnGlyph(f, glyph, frac, px)).first;
+    auto it = st.Masks.find(key);
+    if (it != st.Masks.end())
+        return it->second;
+    TFontStore::TFaceMasks& f = st.Faces[size_t(face)];
+    TFaceDraws& draws = f.Draws;
+    const quint64 glyphKey = quint64(face) << 32 | glyph;
+    const auto first = st.FirstMasks.find(glyphKey);
+    // A face whose glyphs have shown they do not depend on the fraction takes the glyph's
+    // mask at any fraction: the painter draws the glyph alike at every fraction.
+    if (first != st.FirstMasks.end() && draws.Free())
+        return *first->second.first;
+    it = st.Masks.emplace(key, DrawnGlyph(st, f.Face, glyph, frac, f.Px)).first;
+    if (first == st.FirstMasks.end()) {
+        st.FirstMasks.emplace(glyphKey, std::make_pair(&it->second, frac));
+    } else if (!draws.Differs && (first->second.second >> 4) != (frac >> 4)) {
+        if (*first->second.first == it->second)
+            ++draws.Same;
+        else
+            draws.Differs = true;
     }
     return it->second;
 }
@@ -371,7 +459,7 @@ TLine WidthOnly(const TLine& r)
     return plain;
 }
 
-TLine Shaped(TFontInfo& info, const QString& line)
+TLine Shaped(TFontStore& st, TFontInfo& info, const QString& line)
 {
     TLine r;
     if (!info.Composes || !PlainLine(line)) {
@@ -392,7 +480,7 @@ TLine Shaped(TFontInfo& info, const QString& line)
     const qreal ascent = shaped.ascent();
     const QList<QGlyphRun> runs = shaped.glyphRuns();
     for (const QGlyphRun& run : runs) {
-        const int face = FaceIndex(info, run.rawFont());
+        const int face = FaceIndex(st, info, run.rawFont());
         if (face < 0)
             return WidthOnly(r);
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -404,7 +492,7 @@ TLine Shaped(TFontInfo& info, const QString& line)
             // from the column a position falls in, as the engine draws it for the fraction.
             const qreal x = at[k].x();
             const int col = int(std::floor(x)), frac = int(std::lround((x - col) * 64)) & 63;
-            const TGlyphMask& m = Mask(info, face, glyphs[k], frac);
+            const TGlyphMask& m = Mask(st, face, glyphs[k], frac);
             if (!m.Fits)
                 return WidthOnly(r);
             if (m.W > 0)
@@ -426,22 +514,12 @@ TLine& Line(TFontInfo& info, const QString& line)
         return *info.LastLineAt;
     auto it = info.Lines.find(line);
     if (it == info.Lines.end()) {
-        // Lines point into their font's masks: both go together.
         TFontStore& st = Store();
-        if (st.GlyphCount >= GlyphLimit) {
-            for (const auto& f : std::as_const(st.Fonts)) {
-                f->Masks.clear();
-                f->Faces.clear();
-                f->Lines.clear();
-                f->LastLineAt = nullptr;
-            }
-            st.GlyphCount = 0;
-        }
+        if (st.Masks.size() >= GlyphLimit)
+            st.ClearMasks();
         if (info.Lines.size() >= LineLimit)
             info.Lines.clear();
-        const size_t masks = info.Masks.size();
-        it = info.Lines.insert(line, Shaped(info, line));
-        st.GlyphCount += info.Masks.size() - masks;
+        it = info.Lines.insert(line, Shaped(st, info, line));
     }
     info.LastLine = line;
     info.LastLineAt = &*it;
@@ -965,7 +1043,7 @@ int TPixelText::WideWidth(const QFont& font, const QString& text)
     QMutexLocker hold(&st.Lock);
     const TFace face = Face(st, font);
     if (face.Info)
-        return MnemonicWidth(*face.Info, text) + amps * face.Info->AmpWidth;
+        return MnemonicWidth(*face.Info, text) + (amps ? amps * AmpWidth(*face.Info) : 0);
     hold.unlock();
     return (ShownCells(*face.Panel, text).WidestCells + amps) * face.Panel->CellWidth();
 }
@@ -987,7 +1065,7 @@ QSize TPixelText::WideSize(const QFont& font, const QString& text)
     QMutexLocker hold(&st.Lock);
     const TFace face = Face(st, font);
     if (face.Info)
-        return {MnemonicWidth(*face.Info, text) + amps * face.Info->AmpWidth, lines * face.Info->Height};
+        return {MnemonicWidth(*face.Info, text) + (amps ? amps * AmpWidth(*face.Info) : 0), lines * face.Info->Height};
     hold.unlock();
     return {(ShownCells(*face.Panel, text).WidestCells + amps) * face.Panel->CellWidth(), lines * face.Panel->CellHeight()};
 }

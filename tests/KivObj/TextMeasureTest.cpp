@@ -508,3 +508,62 @@ TEST(TextDraw, MoreGlyphsThanAreKept)
             EXPECT_EQ(check(font, texts[i]), 0) << i;
     EXPECT_EQ(check(other, otherText), 0);
 }
+
+// A glyph met again at another fraction of a pixel, before and after its face has shown that
+// its glyphs come out alike at every fraction, is drawn as the painter draws it there: lines
+// that move the same glyphs along by a narrow glyph's advance, one step at a time.
+TEST(TextDraw, GlyphsAtEveryFractionAsThePainterDrawsThem)
+{
+    const char* faces[] = {"DejaVu Sans", "DejaVu Serif"};
+    const int sizes[] = {8, 10, 12, 14, 16, 21};
+    for (const char* face : faces)
+        for (const int px : sizes)
+            for (int style = 0; style < 4; ++style) {
+                QFont font(QString::fromLatin1(face));
+                font.setPixelSize(px);
+                font.setBold(style == 1);
+                font.setItalic(style == 2);
+                if (style == 3)
+                    font.setHintingPreference(QFont::PreferNoHinting);
+                for (int k = 0; k < 20; ++k) {
+                    const QString text = QString(k, QLatin1Char('i')) + QStringLiteral("Wg0&Kv 7");
+                    const TPainted painted = Painted(font, text);
+                    const auto what = [&] {
+                        return std::string(face) + " " + std::to_string(px) + " " + std::to_string(style) + " "
+                               + std::to_string(k);
+                    };
+                    EXPECT_EQ(TPixelText::Width(font, text), painted.Width) << what();
+                    EXPECT_EQ(WrongPixels(font, text, painted, 5, 1, painted.Rgb.width() + 8, painted.Rgb.height() + 2), 0)
+                        << what();
+                }
+            }
+}
+
+// Fonts the desktop draws from the same face at the same size (another name for it, kerning
+// off) take turns, with one that does not: each line comes out as the painter draws it in
+// its own font.
+TEST(TextDraw, FontsDrawnFromOneFaceAsThePainterDrawsThem)
+{
+    QList<QFont> fonts;
+    for (const int px : {11, 15}) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(px);
+        QFont unkerned = font;
+        unkerned.setKerning(false);
+        QFont alias(QStringLiteral("Sans Serif"));
+        alias.setPixelSize(px);
+        QFont bold = font;
+        bold.setBold(true);
+        fonts << font << unkerned << alias << bold;
+    }
+    const QStringList texts = {QStringLiteral("AVATAR Wa 7"), QStringLiteral("Kiv 1234"), QStringLiteral("To yT fi 0&9")};
+    for (int round = 0; round < 2; ++round)
+        for (const QString& text : texts)
+            for (const QFont& font : fonts) {
+                const TPainted painted = Painted(font, text);
+                const std::string what = font.toString().toStdString() + " " + text.toStdString();
+                EXPECT_EQ(TPixelText::Width(font, text), painted.Width) << what;
+                EXPECT_EQ(WrongPixels(font, text, painted, 3, 1, painted.Rgb.width() + 6, painted.Rgb.height() + 2), 0)
+                    << what;
+            }
+}
