@@ -242,7 +242,7 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
 }
 
 void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
-                      bool whole)
+                      bool whole, bool anyColumn)
 {
     const QTransform moved = painter.deviceTransform();
     // The picture spans the device from its corner to the drawing.
@@ -255,7 +255,8 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     TKey look = key;
     AddPainter(look, painter);
     const QPoint origin = painter.brushOrigin();
-    look << rect << qint64(moved.dx()) << qint64(moved.dy()) << origin.x() << origin.y();
+    look << rect << anyColumn << (anyColumn ? qint64(0) : qint64(moved.dx())) << qint64(moved.dy()) << origin.x()
+         << origin.y();
     auto it = FKept.constFind(look.Bytes);
     if (it == FKept.cend()) {
         // A look to be kept whole is drawn twice to find out whether it can be: it is kept

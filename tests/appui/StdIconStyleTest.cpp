@@ -71,9 +71,8 @@ struct TPageWindows {
 // The window drawn on a ground of every colour, which shows through where its frame is not
 // opaque, far into its picture as a page window lies in the main window: a gradient's shades
 // depend on the place.
-QImage Drawn(QWidget& w)
+QImage Drawn(QWidget& w, QPoint at = QPoint(5, 437))
 {
-    const QPoint at(5, 437);
     QImage image(w.width() + at.x(), w.height() + at.y(), QImage::Format_ARGB32_Premultiplied);
     quint32 seed = 12345;
     for (int y = 0; y < image.height(); ++y) {
@@ -168,6 +167,38 @@ TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
     });
     expectAlike("one minimised", [](TPageWindows& s) { s.Windows[1]->showMinimized(); });
     expectAlike("one maximised", [](TPageWindows& s) { s.Windows[2]->showMaximized(); });
+}
+
+// Page windows of one size drawn at one row of the device and at another, each at many
+// columns, through the application's style and through the style underneath: the same
+// pixels, and in a row the pictures kept at its first column serve every other.
+TEST(StdIconStyle, KeptWindowLooksServeEveryColumnOfARow)
+{
+    const QString name = QApplication::style()->name();
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    TPageWindows keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
+    for (TPageWindows* side : {&keptSide, &ownSide}) {
+        side->Windows[3]->showNormal();
+        side->Area.setActiveSubWindow(side->Windows[0]);
+    }
+    QCoreApplication::processEvents();
+    const bool alike = kept.baseStyle()->name() == QLatin1String("fusion");
+    for (const int row : {437, 3}) {
+        const qsizetype before = kept.KeptLooks();
+        for (const int column : {5, 6, 97, 490, 525, 1011}) {
+            for (qsizetype i = 0; i < keptSide.Windows.size(); ++i) {
+                const QPoint at(column, row);
+                EXPECT_EQ(Differs(Drawn(*keptSide.Windows[i], at), Drawn(*ownSide.Windows[i], at)), "")
+                    << "window " << i << " at " << column << "," << row;
+            }
+            if (column == 5) {
+                EXPECT_GT(kept.KeptLooks(), before) << "row " << row;
+            } else if (alike) {
+                EXPECT_EQ(kept.KeptLooks(), before + 4 * 3) << "row " << row << ", column " << column;
+            }
+        }
+    }
 }
 
 // A tree's chosen node drawn through the application's style, kept where it covers its
