@@ -1,5 +1,6 @@
 // The application's style keeps the icons of dialog buttons and message boxes: the same
 // pictures as the style underneath gives, made once.
+#include "platform/ui/TKeptLooks.h"
 #include "platform/ui/TStdIconStyle.h"
 
 #include <QApplication>
@@ -71,9 +72,10 @@ struct TPageWindows {
 // The window drawn on a ground of every colour, which shows through where its frame is not
 // opaque, far into its picture as a page window lies in the main window: a gradient's shades
 // depend on the place.
-QImage Drawn(QWidget& w, QPoint at = QPoint(5, 437))
+// A picture of every colour.
+QImage Noise(QSize size)
 {
-    QImage image(w.width() + at.x(), w.height() + at.y(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     quint32 seed = 12345;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -82,6 +84,12 @@ QImage Drawn(QWidget& w, QPoint at = QPoint(5, 437))
             line[x] = 0xff000000u | (seed >> 8);
         }
     }
+    return image;
+}
+
+QImage Drawn(QWidget& w, QPoint at = QPoint(5, 437))
+{
+    QImage image = Noise(QSize(w.width() + at.x(), w.height() + at.y()));
     w.render(&image, at, QRegion(), QWidget::DrawChildren);
     return image.copy(QRect(at, w.size()));
 }
@@ -311,4 +319,34 @@ TEST(StdIconStyle, KeptMenuTitlesAndToolBarsDrawAsTheStyleUnderneathDoes)
     QCoreApplication::processEvents();
     EXPECT_NE(Differs(Drawn(keptSide.Main), allOn), "") << "a grey title and tool show";
     EXPECT_GT(kept.KeptLooks(), 0);
+}
+
+// A look with opaque and translucent parts, kept and copied onto a ground of every colour:
+// the same pixels as the drawing itself gives there, the first time and from the picture.
+TEST(KeptLooks, OpaqueAndTranslucentPartsCopyAsTheyAreDrawn)
+{
+    const QImage ground = Noise(QSize(160, 60));
+    const auto draw = [](QPainter& p) {
+        p.fillRect(QRect(10, 5, 40, 12), QColor(200, 30, 30));
+        p.fillRect(QRect(60, 5, 40, 12), QColor(20, 40, 250, 100));
+        p.fillRect(QRect(10, 20, 90, 3), QColor(250, 250, 250, 60));
+    };
+    TKeptLooks looks;
+    TKeptLooks::TKey key;
+    key << 1;
+    for (int round = 0; round < 3; ++round) {
+        QImage kept = ground, own = ground;
+        {
+            QPainter p(&kept);
+            p.translate(7, 9);
+            looks.Draw(p, QRect(0, 0, 120, 30), key, draw);
+        }
+        {
+            QPainter p(&own);
+            p.translate(7, 9);
+            draw(p);
+        }
+        EXPECT_EQ(Differs(kept, own), "") << "round " << round;
+    }
+    EXPECT_EQ(looks.Count(), 1);
 }
