@@ -6,6 +6,7 @@
 #include "shell/TVhm.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMdiArea>
 
 TPgListHost& TVhm::PgListHost()
@@ -43,9 +44,20 @@ QWidget* TVhmPgListHost::PageArea()
 void TVhmPgListHost::ShowWindow(THmPage& page)
 {
     const bool shown = page.isVisible();
+    // A window shown for the first time has its title held back until it is up and laid
+    // out: the toolkit elides the title again (shaping its words) at each of its many looks
+    // at the title bar while it shows, places and sizes the window, about twenty-five times,
+    // and nothing is painted before the title is back.
+    const QString title = shown ? QString() : page.windowTitle();
+    if (!title.isEmpty())
+        page.setWindowTitle(QString());
     page.show();
     if (!shown && FVhm.isVisible())
         page.FitToArea();
+    if (!title.isEmpty()) {
+        QCoreApplication::sendPostedEvents(&page, QEvent::LayoutRequest);
+        page.setWindowTitle(title);
+    }
     FVhm.MdiArea->setActiveSubWindow(&page);
     page.Canvas()->update();
 }

@@ -85,6 +85,27 @@ void Spans(const QImage& image, int y, int left, int right, TSpans& spans)
     }
 }
 
+// Whether every pixel of image (premultiplied) is opaque.
+bool AllOpaque(const QImage& image)
+{
+    const int width = image.width(), height = image.height();
+    QRgb all = 0xff000000u;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            all &= line[x];
+    }
+    return qAlpha(all) == 255;
+}
+
+// An opaque premultiplied picture as the same bytes without alpha: drawn over anything it
+// gives the same pixels, copied row by row instead of blended pixel by pixel.
+QImage Opaque(QImage image)
+{
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
 }
 
 TKeptLooks::TKey& TKeptLooks::TKey::operator<<(qint64 v)
@@ -209,8 +230,8 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
         fill(place, 0);
         if (kept.Direct)
             return kept;
-        // Covered whole: one piece.
-        kept.Pieces.push_back({QPoint(), first});
+        // Covered whole, and so opaque: one piece, copied as it stands.
+        kept.Pieces.push_back({QPoint(), Opaque(first)});
         kept.Bytes = first.sizeInBytes();
         return kept;
     }
@@ -234,7 +255,10 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
     if (pieces.size() > MaxPieces)
         pieces.assign(1, place);
     for (const QRect& r : pieces) {
-        kept.Pieces.push_back({r.topLeft() - place.topLeft(), FScratch.copy(r)});
+        QImage piece = FScratch.copy(r);
+        if (AllOpaque(piece))
+            piece = Opaque(std::move(piece));
+        kept.Pieces.push_back({r.topLeft() - place.topLeft(), std::move(piece)});
         kept.Bytes += kept.Pieces.back().Image.sizeInBytes();
         fill(r, 0);
     }
@@ -242,7 +266,7 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
 }
 
 void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
-                      bool whole)
+                      bool whole, bool anyColumn)
 {
     const QTransform moved = painter.deviceTransform();
     // The picture spans the device from its corner to the drawing.
@@ -255,7 +279,8 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     TKey look = key;
     AddPainter(look, painter);
     const QPoint origin = painter.brushOrigin();
-    look << rect << qint64(moved.dx()) << qint64(moved.dy()) << origin.x() << origin.y();
+    look << rect << anyColumn << (anyColumn ? qint64(0) : qint64(moved.dx())) << qint64(moved.dy()) << origin.x()
+         << origin.y();
     auto it = FKept.constFind(look.Bytes);
     if (it == FKept.cend()) {
         // A look to be kept whole is drawn twice to find out whether it can be: it is kept

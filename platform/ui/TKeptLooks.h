@@ -37,9 +37,12 @@ public:
     // drawing takes from painter: font, pen, brush, hints) at rect. A look without one is
     // drawn by draw (the drawing of rect) on a clear picture and kept. With whole, only a
     // drawing that covers all of rect whatever lies beneath is kept (it is drawn twice to
-    // find that out, from its second time on); another is drawn each time.
+    // find that out, from its second time on); another is drawn each time. With anyColumn,
+    // the drawing gives the same pixels whatever column of the device it lands at (shades
+    // that change from row to row only, lines, text and pictures at whole pixels): one
+    // picture serves every column of a row.
     void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
-              bool whole = false);
+              bool whole = false, bool anyColumn = false);
 
     qsizetype Count() const { return FKept.size(); }
 

@@ -50,6 +50,14 @@ TKeptLooks::TKey FrameLook(int element, const QStyleOptionFrame& frame, const QW
     return key;
 }
 
+// Whether the style underneath draws the page windows' title bars, frames and scroll area
+// borders alike at every column of a row: its shades change from row to row only, and the
+// rest is lines, text and pictures at whole pixels.
+bool WindowsAlikeInARow(const QStyle* base)
+{
+    return base && base->name() == QLatin1String("fusion");
+}
+
 // Whether p paints a widget of kind TWidget where a kept look can be copied.
 template <class TWidget>
 bool Keeps(const QPainter* p, const QWidget* widget)
@@ -70,7 +78,8 @@ void TStdIconStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     TKeptLooks::TKey key = LookOf(0x10000 + control, *bar, widget);
     key << bar->text << bar->icon.cacheKey() << bar->titleBarState << qint64(bar->titleBarFlags.toInt())
         << qint64(bar->subControls.toInt()) << qint64(bar->activeSubControls.toInt());
-    FLooks.Draw(*p, bar->rect, key, [&](QPainter& q) { QProxyStyle::drawComplexControl(control, bar, &q, widget); });
+    FLooks.Draw(*p, bar->rect, key, [&](QPainter& q) { QProxyStyle::drawComplexControl(control, bar, &q, widget); },
+                false, WindowsAlikeInARow(baseStyle()));
 }
 
 void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt, QPainter* p,
@@ -82,7 +91,8 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         return;
     }
     FLooks.Draw(*p, frame->rect, FrameLook(0x20000 + element, *frame, widget),
-                [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
+                [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); }, false,
+                WindowsAlikeInARow(baseStyle()));
 }
 
 void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
@@ -92,7 +102,8 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
     if (element == CE_ShapedFrame && frame && Keeps<QAbstractScrollArea>(p, widget)) {
         FLooks.Draw(*p, frame->rect, FrameLook(0x30000 + element, *frame, widget),
-                    [&](QPainter& q) { QProxyStyle::drawControl(element, frame, &q, widget); });
+                    [&](QPainter& q) { QProxyStyle::drawControl(element, frame, &q, widget); }, false,
+                    WindowsAlikeInARow(baseStyle()));
         return;
     }
     // A tree's chosen node (the page chosen, and the focus on it), drawn over its highlight:

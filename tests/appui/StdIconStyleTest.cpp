@@ -1,5 +1,6 @@
 // The application's style keeps the icons of dialog buttons and message boxes: the same
 // pictures as the style underneath gives, made once.
+#include "platform/ui/TKeptLooks.h"
 #include "platform/ui/TStdIconStyle.h"
 
 #include <QApplication>
@@ -71,10 +72,10 @@ struct TPageWindows {
 // The window drawn on a ground of every colour, which shows through where its frame is not
 // opaque, far into its picture as a page window lies in the main window: a gradient's shades
 // depend on the place.
-QImage Drawn(QWidget& w)
+// A picture of every colour.
+QImage Noise(QSize size)
 {
-    const QPoint at(5, 437);
-    QImage image(w.width() + at.x(), w.height() + at.y(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     quint32 seed = 12345;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -83,6 +84,12 @@ QImage Drawn(QWidget& w)
             line[x] = 0xff000000u | (seed >> 8);
         }
     }
+    return image;
+}
+
+QImage Drawn(QWidget& w, QPoint at = QPoint(5, 437))
+{
+    QImage image = Noise(QSize(w.width() + at.x(), w.height() + at.y()));
     w.render(&image, at, QRegion(), QWidget::DrawChildren);
     return image.copy(QRect(at, w.size()));
 }
@@ -168,6 +175,38 @@ TEST(StdIconStyle, KeptWindowFramesDrawAsTheStyleUnderneathDoes)
     });
     expectAlike("one minimised", [](TPageWindows& s) { s.Windows[1]->showMinimized(); });
     expectAlike("one maximised", [](TPageWindows& s) { s.Windows[2]->showMaximized(); });
+}
+
+// Page windows of one size drawn at one row of the device and at another, each at many
+// columns, through the application's style and through the style underneath: the same
+// pixels, and in a row the pictures kept at its first column serve every other.
+TEST(StdIconStyle, KeptWindowLooksServeEveryColumnOfARow)
+{
+    const QString name = QApplication::style()->name();
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    TPageWindows keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
+    for (TPageWindows* side : {&keptSide, &ownSide}) {
+        side->Windows[3]->showNormal();
+        side->Area.setActiveSubWindow(side->Windows[0]);
+    }
+    QCoreApplication::processEvents();
+    const bool alike = kept.baseStyle()->name() == QLatin1String("fusion");
+    for (const int row : {437, 3}) {
+        const qsizetype before = kept.KeptLooks();
+        for (const int column : {5, 6, 97, 490, 525, 1011}) {
+            for (qsizetype i = 0; i < keptSide.Windows.size(); ++i) {
+                const QPoint at(column, row);
+                EXPECT_EQ(Differs(Drawn(*keptSide.Windows[i], at), Drawn(*ownSide.Windows[i], at)), "")
+                    << "window " << i << " at " << column << "," << row;
+            }
+            if (column == 5) {
+                EXPECT_GT(kept.KeptLooks(), before) << "row " << row;
+            } else if (alike) {
+                EXPECT_EQ(kept.KeptLooks(), before + 4 * 3) << "row " << row << ", column " << column;
+            }
+        }
+    }
 }
 
 // A tree's chosen node drawn through the application's style, kept where it covers its
@@ -280,4 +319,34 @@ TEST(StdIconStyle, KeptMenuTitlesAndToolBarsDrawAsTheStyleUnderneathDoes)
     QCoreApplication::processEvents();
     EXPECT_NE(Differs(Drawn(keptSide.Main), allOn), "") << "a grey title and tool show";
     EXPECT_GT(kept.KeptLooks(), 0);
+}
+
+// A look with opaque and translucent parts, kept and copied onto a ground of every colour:
+// the same pixels as the drawing itself gives there, the first time and from the picture.
+TEST(KeptLooks, OpaqueAndTranslucentPartsCopyAsTheyAreDrawn)
+{
+    const QImage ground = Noise(QSize(160, 60));
+    const auto draw = [](QPainter& p) {
+        p.fillRect(QRect(10, 5, 40, 12), QColor(200, 30, 30));
+        p.fillRect(QRect(60, 5, 40, 12), QColor(20, 40, 250, 100));
+        p.fillRect(QRect(10, 20, 90, 3), QColor(250, 250, 250, 60));
+    };
+    TKeptLooks looks;
+    TKeptLooks::TKey key;
+    key << 1;
+    for (int round = 0; round < 3; ++round) {
+        QImage kept = ground, own = ground;
+        {
+            QPainter p(&kept);
+            p.translate(7, 9);
+            looks.Draw(p, QRect(0, 0, 120, 30), key, draw);
+        }
+        {
+            QPainter p(&own);
+            p.translate(7, 9);
+            draw(p);
+        }
+        EXPECT_EQ(Differs(kept, own), "") << "round " << round;
+    }
+    EXPECT_EQ(looks.Count(), 1);
 }

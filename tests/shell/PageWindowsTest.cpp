@@ -194,6 +194,48 @@ TEST_F(PageWindows, NewAddedAndZoomedPagesFitTheirWindows)
     EXPECT_FALSE(added->Scroller()->verticalScrollBar()->isVisible());
 }
 
+// Pages added one after another, in windows side by side and with one maximised: each new
+// window comes up with its title, drawn as a title set on a shown window is, and answers at
+// its title bar; a maximised one gives its title to the main window.
+TEST_F(PageWindows, ANewPageWindowComesUpWithItsTitle)
+{
+    Start();
+    NewFromMenu();
+    const auto added = [] {
+        const qsizetype before = Vhm->PgFormList.size();
+        Vhm->MmAddPg->trigger();
+        Settle();
+        EXPECT_EQ(Vhm->PgFormList.size(), before + 1);
+        return HmPage;
+    };
+    for (int round = 0; round < 2; ++round) {
+        THmPage* page = added();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->windowTitle(), TPageLabel::Of(page->PageNo, page->Title));
+        EXPECT_FALSE(Vhm->windowTitle().contains(page->windowTitle()));
+        const QImage shown = page->grab().toImage();
+        const QString title = page->windowTitle();
+        page->setWindowTitle(title + QStringLiteral(" "));
+        page->setWindowTitle(title);
+        Settle();
+        EXPECT_EQ(page->grab().toImage(), shown) << "round " << round;
+    }
+    // A double click on the title bar maximises the window: its title bar answers.
+    THmPage* page = HmPage;
+    const QPoint title(page->width() / 2, 10);
+    QTest::mouseMove(page, title);
+    QTest::mousePress(page, Qt::LeftButton, {}, title);
+    QTest::mouseRelease(page, Qt::LeftButton, {}, title);
+    QTest::mouseDClick(page, Qt::LeftButton, {}, title);
+    Settle();
+    ASSERT_TRUE(page->isMaximized());
+    THmPage* more = added();
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(more->isMaximized());
+    EXPECT_TRUE(Vhm->windowTitle().contains(QLatin1Char('[') + more->windowTitle() + QLatin1Char(']')))
+        << Vhm->windowTitle().toStdString();
+}
+
 // The demo project: an object of page 0 selected, then page 1 opened from the page tree.
 TEST_F(PageWindows, PageSwitchByTheTreeShowsTheNewPagesState)
 {
