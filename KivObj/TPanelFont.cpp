@@ -71,6 +71,11 @@ int FaceOf(const QString& family)
 }
 }
 
+QStringList TPanelFont::Families()
+{
+    return {QLatin1String(Faces[0].Family, Faces[0].Length), QLatin1String(Faces[2].Family, Faces[2].Length)};
+}
+
 const TPanelFont* TPanelFont::Of(const QFont& font)
 {
     const int pt = font.pointSize();

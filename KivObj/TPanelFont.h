@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QStringList>
 #include <array>
 
 // The panel's four built-in pixel fonts, fixed cells of 5x8, 8x8, 8x12 and 8x16 panel pixels.
@@ -14,6 +15,9 @@ public:
     static QFont Font(int n);                        // face and point size of font n (0-3)
     // Sets the face and point size of font n (0-3) on font, keeping its other properties.
     static void SetFace(QFont& font, int n);
+    // The faces the fonts are named by: the editor draws them itself, installed on the
+    // desktop or not.
+    static QStringList Families();
 
     // While one lives on a thread, Font answers there with the fonts made for the
     // application font as it was when the outermost hold began, without looking at that

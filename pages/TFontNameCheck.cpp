@@ -1,6 +1,7 @@
 #include "pages/TFontNameCheck.h"
 
 #include "KivObj/TKivObj.h"
+#include "KivObj/TPanelFont.h"
 #include "pages/TPageHost.h"
 #include "platform/FontDb.h"
 
@@ -12,7 +13,9 @@
 namespace {
 bool Search(const QString& name)
 {
-    const QStringList faces = QFontDatabase::families();
+    // The panel fonts' faces count as installed: their objects are drawn from the editor's
+    // own glyphs, and a name replaced here would change how they look once written.
+    const QStringList faces = QFontDatabase::families() + TPanelFont::Families();
     for (qsizetype len = name.size(); len > 0; --len) {
         const QString part = name.left(len);
         for (const QString& f : faces)

@@ -1,6 +1,7 @@
 // Compile, Compile All and the project check.
 #include "shell/TVhm.h"
 
+#include "KivObj/TPanelFont.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangFile.h"
 #include "appui/TRecReader.h"
@@ -143,6 +144,9 @@ QSet<QString> TVhm::InstalledFaces()
     // Face names match as the desktop's font enumeration does: without regard to case.
     QSet<QString> faces;
     for (const QString& f : QFontDatabase::families())
+        faces.insert(f.toCaseFolded());
+    // The panel fonts' faces, which the editor draws itself.
+    for (const QString& f : TPanelFont::Families())
         faces.insert(f.toCaseFolded());
     return faces;
 }

@@ -1,3 +1,4 @@
+#include "KivObj/TPanelFont.h"
 #include "KivObj/TStTxt.h"
 #include "pages/TFontNameCheck.h"
 
@@ -60,4 +61,22 @@ TEST(FontNameCheck, InstalledFollowsTheFontDatabase)
     EXPECT_TRUE(TFontNameCheck::Apply(obj, 105, main));
     EXPECT_EQ(obj.ObjFont.family(), main.family());
     EXPECT_EQ(obj.ObjFont.pointSize(), 9);
+}
+
+// The panel fonts' faces are the editor's own: an object in one keeps its face when written,
+// whatever the desktop has installed, so it looks the same once read back.
+TEST(FontNameCheck, ThePanelFontsFacesAreKeptInstalledOrNot)
+{
+    QFont main(QStringLiteral("DejaVu Serif"));
+    main.setPointSize(11);
+    for (int n = 0; n < TPanelFont::Count; ++n) {
+        TStTxt obj;
+        obj.ObjFont = TPanelFont::Font(n);
+        const QString face = obj.ObjFont.family();
+        EXPECT_TRUE(TFontNameCheck::Installed(face)) << n;
+        EXPECT_TRUE(TFontNameCheck::Installed(face.toUpper())) << n;
+        EXPECT_FALSE(TFontNameCheck::Apply(obj, 105, main)) << n;
+        EXPECT_EQ(obj.ObjFont.family(), face) << n;
+        EXPECT_EQ(TPanelFont::Of(obj.ObjFont), TPanelFont::Get(n)) << n;
+    }
 }

@@ -1,3 +1,4 @@
+#include "KivObj/TPanelFont.h"
 #include "bench/BenchPages.h"
 #include "link/ui/TComProgBar.h"
 #include "macros/TMacroTextDecoder.h"
@@ -222,7 +223,7 @@ TEST_F(Compile, CompileAllOfVariedPagesStoresWhatEachPageStoresAlone)
     ASSERT_TRUE(Main().CompileAll());
     EXPECT_EQ(Main().ImageBuf, image);
     EXPECT_EQ(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex().toStdString(),
-              "93341d7252de6e3e5f4fa953bc2b851d2be1ec489ac326eeb6b9aa6a84755a2d");
+              "cab078bd87f50e15147d2f3fda89015d33b4d06ef6b58f40adccb032bb548a46");
 }
 
 // Pictures a Compile All painted serve the next only while they would be painted the same:
@@ -487,6 +488,11 @@ TEST(FontCheck, AnInstalledFaceOrALeadingPartOfTheName)
     EXPECT_FALSE(TVhm::FontCheck(name));
     name.clear();
     EXPECT_FALSE(TVhm::FontCheck(name));
+    // The panel fonts' faces, which the editor draws itself.
+    for (const QString& panel : TPanelFont::Families()) {
+        name = panel.toLower();
+        EXPECT_TRUE(TVhm::FontCheck(name)) << panel.toStdString();
+    }
 }
 
 TEST_F(Compile, OpeningAProjectChecksIt)
