@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
+#include <QTest>
 
 namespace {
 
@@ -397,6 +398,19 @@ TEST_F(PageLeft, RepaintsOnlyChangedWithAThumbnailDrawnAhead)
         {"marks", [](THmPage& page) {
              (*page.ObjList)[3]->Selected = true;
              (*page.ObjList)[4]->OutlineOn = true;
+         }, true},
+        {"clicked", [&](THmPage& page) {
+             // Selected by a click that moves nothing: its picture stays as it was.
+             for (auto it = page.ObjList->rbegin(); it != page.ObjList->rend(); ++it) {
+                 const TKivObj& o = **it;
+                 const QPoint at(o.Left + o.Width / 2, o.Top + o.Height / 2);
+                 if (o.ObjType == 17 || page.Canvas()->HitTest(at) != &o)
+                     continue;
+                 QTest::mouseClick(page.Canvas(), Qt::LeftButton, {}, at);
+                 EXPECT_TRUE(o.Selected);
+                 return;
+             }
+             ADD_FAILURE() << "no object to click";
          }, true},
         {"bitmap", [&](THmPage& page) {
              TKivObj& o = *shown(page);
