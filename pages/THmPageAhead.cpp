@@ -15,7 +15,9 @@ namespace {
 // not the gap between the clicks and keys of one action.
 constexpr int IdleMs = 2000;
 
-// Calls back once the application has had no input for IdleMs, for one page at a time.
+// Calls back once the application has had no input for a whole IdleMs, for one page at a time.
+// Input only marks the period it comes in: a timer started again at each key or move would
+// cost every action more than the watch itself.
 class TIdleWatch final : public QObject {
 public:
     static TIdleWatch& Get()
@@ -27,6 +29,7 @@ public:
     {
         FPage = page;
         FDue = std::move(due);
+        FInput = false;
         if (!FWatching) {
             qApp->installEventFilter(this);
             FWatching = true;
@@ -45,7 +48,7 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Wheel:
-            FTimer.start();  // input: the pause begins anew
+            FInput = true;  // the pause begins after this period
             break;
         default:
             break;
@@ -59,6 +62,10 @@ private:
         FTimer.setSingleShot(true);
         FTimer.setInterval(IdleMs);
         connect(&FTimer, &QTimer::timeout, this, [this] {
+            if (std::exchange(FInput, false)) {
+                FTimer.start();
+                return;
+            }
             qApp->removeEventFilter(this);
             FWatching = false;
             if (FPage)
@@ -70,6 +77,7 @@ private:
     QPointer<THmPage> FPage;
     std::function<void()> FDue;
     bool FWatching = false;
+    bool FInput = false;  // input came in the running period
 };
 }
 
