@@ -560,6 +560,42 @@ void TMonoBmp::Scratch(QImage& img, int w, int h)
         std::memset(bits + j * bpl, 0, rowBytes);
 }
 
+namespace {
+// n rows of 32-bit pixels from first, each the one-bit row line of w pixels widened K times:
+// each byte's widened pixels go into every row at once.
+template <int K>
+void WidenWhole(uchar* first, qsizetype bpl, int n, const uchar* line, int w)
+{
+    constexpr int Run = 8 * K;
+    const QRgb* table = WideBytes<K>();
+    const int bytes = w >> 3, rest = (w & 7) * K;
+    auto* out = reinterpret_cast<QRgb*>(first);
+    const qsizetype step = bpl / qsizetype(sizeof(QRgb));
+    if (n == 2) {
+        // Two rows a source row, as at zoom 2: both written in one pass.
+        QRgb* __restrict top = out;
+        QRgb* __restrict below = out + step;
+        for (int b = 0; b < bytes; ++b, top += Run, below += Run) {
+            const QRgb* __restrict t = table + line[b] * Run;
+            std::memcpy(top, t, Run * sizeof(QRgb));
+            std::memcpy(below, t, Run * sizeof(QRgb));
+        }
+        out = top;
+    } else {
+        for (int b = 0; b < bytes; ++b, out += Run) {
+            const QRgb* t = table + line[b] * Run;
+            for (int i = 0; i < n; ++i)
+                std::memcpy(out + i * step, t, Run * sizeof(QRgb));
+        }
+    }
+    if (rest > 0) {
+        const QRgb* t = table + line[bytes] * Run;
+        for (int i = 0; i < n; ++i)
+            std::copy(t, t + rest, out + i * step);
+    }
+}
+}
+
 void TMonoBmp::DrawWidened(QImage& dst, int x, int y, const QImage& src, int kx, int ky, bool andMode,
                            const QRect& clip)
 {
@@ -574,20 +610,32 @@ void TMonoBmp::DrawWidened(QImage& dst, int x, int y, const QImage& src, int kx,
     const int from = part.left() - at.left(), count = part.width();
     const size_t rowBytes = size_t(count) * sizeof(QRgb);
     uchar* first = bits + part.top() * bpl + part.left() * qsizetype(sizeof(QRgb));
-    for (int j = part.top(); j <= part.bottom();) {
-        // The rows that show row sy of src: widened once, copied for the rest.
-        const int sy = (j - at.top()) / ky;
-        const int n = std::min(part.bottom() + 1, at.top() + (sy + 1) * ky) - j;
-        const uchar* line = rows + sy * srcBpl;
-        if (!andMode) {
-            RowToRgb(reinterpret_cast<QRgb*>(first), line, from, count, kx);
-            for (int i = 1; i < n; ++i)
-                std::memcpy(first + i * bpl, first, rowBytes);
-        } else {
-            for (int i = 0; i < n; ++i)
-                RowAndRgb(reinterpret_cast<QRgb*>(first + i * bpl), line, from, count, kx);
+    // Each row of src once, put into the n rows of dst that show it.
+    auto each = [&](auto put) {
+        for (int j = part.top(); j <= part.bottom();) {
+            const int sy = (j - at.top()) / ky;
+            const int n = std::min(part.bottom() + 1, at.top() + (sy + 1) * ky) - j;
+            put(first, rows + sy * srcBpl, n);
+            first += n * bpl;
+            j += n;
         }
-        first += n * bpl;
-        j += n;
+    };
+    if (andMode) {
+        each([&](uchar* out, const uchar* line, int n) {
+            for (int i = 0; i < n; ++i)
+                RowAndRgb(reinterpret_cast<QRgb*>(out + i * bpl), line, from, count, kx);
+        });
+    } else if (from == 0 && count == at.width() && kx <= 4) {
+        // Whole rows, as most objects show: no run of a part of a byte to find.
+        WithK(kx, [&](auto K) {
+            each([&](uchar* out, const uchar* line, int n) { WidenWhole<K>(out, bpl, n, line, src.width()); });
+            return static_cast<QRgb*>(nullptr);
+        });
+    } else {
+        each([&](uchar* out, const uchar* line, int n) {
+            RowToRgb(reinterpret_cast<QRgb*>(out), line, from, count, kx);
+            for (int i = 1; i < n; ++i)
+                std::memcpy(out + i * bpl, out, rowBytes);
+        });
     }
 }

@@ -131,10 +131,9 @@ QImage Packed(const QImage& picture)
     return mono;
 }
 
-// The part of a Packed picture spread into the rows of picture, which shows the part from
-// its top left. The painter would take the bits one by one through the colour table, at
-// about thirty times the cost.
-void Unpack(const QImage& packed, const QRect& part, QImage& picture)
+// The part of a Packed picture spread into the rows of picture from at. The painter would
+// take the bits one by one through the colour table, at about thirty times the cost.
+void Unpack(const QImage& packed, const QRect& part, QImage& picture, QPoint at = {})
 {
     static const auto eight = [] {
         std::array<std::array<QRgb, 8>, 256> t{};
@@ -146,7 +145,7 @@ void Unpack(const QImage& packed, const QRect& part, QImage& picture)
     const int end = part.left() + part.width();
     for (int y = 0; y < part.height(); ++y) {
         const uchar* in = packed.constScanLine(part.top() + y);
-        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(at.y() + y)) + at.x();
         const auto one = [in](int x) { return PackedColour(in[x >> 3] & PackedBit(x)); };
         int x = part.left();
         for (; x < end && (x & 7); ++x)
@@ -156,6 +155,20 @@ void Unpack(const QImage& packed, const QRect& part, QImage& picture)
         for (; x < end; ++x)
             *out++ = one(x);
     }
+}
+
+// The part of the page (the painter's coordinates) that a paint on p reaches: the region the
+// window system asks for and the painter's clip.
+QRegion Reached(const QPainter& p, const QRect& part)
+{
+    QRegion reached(part);
+    if (const QRegion system = p.paintEngine()->systemClip(); !system.isEmpty()) {
+        const QTransform t = p.deviceTransform();
+        reached &= system.translated(-int(t.dx()), -int(t.dy()));
+    }
+    if (p.hasClipping())
+        reached &= p.clipRegion();
+    return reached;
 }
 
 // The area drawn on p a band of rows at a time, each band put together first in a scratch
@@ -398,6 +411,7 @@ void THmPage::FormActivate(QObject*)
             before->FCanvas->update();
     }
     HmPage = this;
+    FAheadRepaint.reset();
     if (!ObjList) {
         EndLeft(false);  // the page is read anew from its block
         const int zoom = Zoom;
@@ -423,6 +437,7 @@ void THmPage::FormActivate(QObject*)
         FHost->EditMenuRefresh(*this);
         ShowSelStatus();
     }
+    AheadDue();
     ObjNumberCheck(this);
 }
 
@@ -439,38 +454,54 @@ void THmPage::FormDeactivate(QObject* Sender)
     // same block means the same objects.
     const PgDataStr* entry = FHost && !FUnreadable ? FHost->PageEntry(PageNo) : nullptr;
     TThumbOf now{entry ? entry->PgData : QByteArray(), ClientSize(), FHost && FHost->GridShown(), 0};
+    FAheadRepaint.reset();
     if (now.Block.isEmpty() || now.Block != FThumbOf.Block || now.Size != FThumbOf.Size
         || now.Grid != FThumbOf.Grid || Thumbnail.cacheKey() != FThumbOf.Picture) {
-        // The objects stand for the thumbnail until a paint needs more than the part in view.
         EndLeft(false);
-        FLeft = std::make_unique<TLeft>();
-        FLeft->Objs = std::move(*ObjList);
-        FLeft->Size = now.Size;
-        FLeft->Grid = now.Grid && Zoom > 1;
-        FLeft->Zoom = Zoom;
-        FLeft->Over = Thumbnail.cacheKey();
-        FLeftOf = now;
-        // Where the window showed more than the objects' bitmaps: an object drawn its own way,
-        // selected or outlined, or a band or line being drawn over the page.
-        if (!BandShown && PolyPtCount == 0) {
-            // United in pairs: each rectangle added to the growing region walks all of it.
-            std::vector<QRegion> repaint;
-            for (const auto& o : FLeft->Objs)
-                if (!ShowsAsLeft(*o) && repaint.size() <= 64)
-                    repaint.emplace_back(QRect(o->Left, o->Top, o->Width, o->Height)
-                                         | QRect(o->SelRgn[0], o->SelRgn[2]).normalized());
-            for (size_t n = repaint.size(); n > 1; n = (n + 1) / 2)
-                for (size_t i = 0; i < n; i += 2)
-                    repaint[i / 2] = i + 1 < n ? repaint[i] | repaint[i + 1] : repaint[i];
-            if (repaint.size() <= 64)
-                FLeft->Repaint = repaint.empty() ? QRegion() : repaint.front();
+        if (FAhead && TakeAhead(DrawnFrom(*ObjList, now.Size, now.Grid, Zoom))) {
+            // Drawn ahead from the objects as they are: the window shows them as the thumbnail
+            // does, but where they show more.
+            FThumbOf = now;
+            FThumbOf.Picture = Thumbnail.cacheKey();
+            if (!BandShown && PolyPtCount == 0)
+                FAheadRepaint = RepaintOf(*ObjList);
+        } else {
+            // The objects stand for the thumbnail until a paint needs more than the part in view.
+            FLeft = std::make_unique<TLeft>();
+            FLeft->Objs = std::move(*ObjList);
+            FLeft->Size = now.Size;
+            FLeft->Grid = now.Grid && Zoom > 1;
+            FLeft->Zoom = Zoom;
+            FLeft->Over = Thumbnail.cacheKey();
+            FLeftOf = now;
+            // Where the window showed more than the objects' bitmaps: an object drawn its own
+            // way, selected or outlined, or a band or line being drawn over the page.
+            if (!BandShown && PolyPtCount == 0)
+                FLeft->Repaint = RepaintOf(FLeft->Objs);
+            ObjList->clear();
+            LeftPages.push_back(this);
+            if (LeftPages.size() > MaxLeft)
+                LeftPages.front()->EndLeft(true);
         }
-        ObjList->clear();
-        LeftPages.push_back(this);
-        if (LeftPages.size() > MaxLeft)
-            LeftPages.front()->EndLeft(true);
     }
+    FAhead.reset();
     FreePageObjs();
+}
+
+std::optional<QRegion> THmPage::RepaintOf(const TObjList& objs) const
+{
+    // United in pairs: each rectangle added to the growing region walks all of it.
+    std::vector<QRegion> repaint;
+    for (const auto& o : objs)
+        if (!ShowsAsLeft(*o) && repaint.size() <= 64)
+            repaint.emplace_back(QRect(o->Left, o->Top, o->Width, o->Height)
+                                 | QRect(o->SelRgn[0], o->SelRgn[2]).normalized());
+    if (repaint.size() > 64)
+        return std::nullopt;
+    for (size_t n = repaint.size(); n > 1; n = (n + 1) / 2)
+        for (size_t i = 0; i < n; i += 2)
+            repaint[i / 2] = i + 1 < n ? repaint[i] | repaint[i + 1] : repaint[i];
+    return repaint.empty() ? QRegion() : repaint.front();
 }
 
 QImage THmPage::EndLeft(bool draw)
@@ -511,7 +542,7 @@ bool THmPage::ShowsAsLeft(const TKivObj& o)
 
 std::optional<QRegion> THmPage::LeftRepaint() const
 {
-    return FLeft ? FLeft->Repaint : std::nullopt;
+    return FLeft ? FLeft->Repaint : FAheadRepaint;
 }
 
 const QImage& THmPage::ThumbnailShown()
@@ -540,6 +571,11 @@ void THmPage::DrawGrid(QPainter& p, const QSize& size) const
 
 QImage THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom)
 {
+    return DrawThumbnail(objs, size, grid, zoom, Thumbnail);
+}
+
+QImage THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom, QImage& packed) const
+{
     QImage drawn = ScratchPicture(size);
     PutBackground(drawn, QRect(QPoint(0, 0), size), QPointF(0, 0), grid, zoom, size);
     {
@@ -555,7 +591,7 @@ QImage THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int z
             o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight), false);  // the objects go next
         }
     }
-    Thumbnail = Packed(drawn);
+    packed = Packed(drawn);
     return drawn;
 }
 
@@ -617,14 +653,7 @@ void THmPage::PaintThumbnail(QPainter& p)
     // A part in view, from the objects left: the pixels the thumbnail would show. Most of the
     // page draws the thumbnail whole instead, which later paints and visits then unpack.
     if (FLeft && composed) {
-        // The painter reaches the region the window system asks for and its clip, in the part.
-        QRegion inView(*composed & shown);
-        if (const QRegion system = p.paintEngine()->systemClip(); !system.isEmpty()) {
-            const QTransform t = p.deviceTransform();
-            inView &= system.translated(-int(t.dx()), -int(t.dy()));
-        }
-        if (p.hasClipping())
-            inView &= p.clipRegion();
+        const QRegion inView = Reached(p, *composed & shown);
         qint64 area = 0;
         for (const QRect& r : inView)
             area += qint64(r.width()) * r.height();
@@ -644,7 +673,13 @@ void THmPage::PaintThumbnail(QPainter& p)
         p.drawImage(part.topLeft(), drawn, part);  // as just drawn, before packing: the same pixels
         return;
     }
-    DrawInBands(p, part, [&](const QRect& band, QImage& shown) { Unpack(Thumbnail, band, shown); });
+    // Only where the painter reaches (the region asked for may be far less than its bounds):
+    // the rest of the picture is never drawn.
+    const QRegion reached = Reached(p, part);
+    DrawInBands(p, part, [&](const QRect& band, QImage& shown) {
+        for (const QRect& r : reached & band)
+            Unpack(Thumbnail, r, shown, r.topLeft() - band.topLeft());
+    });
 }
 
 std::optional<QRect> THmPage::ComposedArea(const QPainter& p) const

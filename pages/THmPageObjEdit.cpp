@@ -217,8 +217,11 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
             if (moved)
                 FCanvas->update();
         }
-        Sender->BmpRePaint();
-        Sender->Invalidate();
+        // A click that moved and sized nothing leaves the picture as it is.
+        if (changed) {
+            Sender->BmpRePaint();
+            Sender->Invalidate();
+        }
     }
     // The press brought the commands, the status bar and the inspector in line with the
     // selection it made; a release that moved and sized nothing leaves them as they are.

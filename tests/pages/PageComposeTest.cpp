@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
+#include <QTest>
 
 namespace {
 
@@ -372,3 +373,101 @@ TEST_F(PageTest, APageThumbnailShowsEveryPixelAsThePainterStretchesTheBitmaps)
         }
 }
 
+
+// The thumbnail drawn ahead while the page is live stands for the one the page's leave draws
+// only while nothing it shows has changed since: a bitmap drawn anew (a lamp's other state), an
+// object moved, taken away or put below another, another zoom or the grid turned on or off make
+// the leave draw it as before. At each turn the thumbnail, the part of the window painted again
+// (through the painter's clip and through the window system's region) and so the window
+// after the leave are what leaving without drawing ahead gives.
+TEST_F(PageLeft, RepaintsOnlyChangedWithAThumbnailDrawnAhead)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(THmPage&)> Change;
+        bool Taken;
+    };
+    const auto shown = [](const THmPage& page) {
+        for (const auto& o : *page.ObjList)
+            if (o->ObjType != 17 && !o->ObjBmp.Empty() && o->Width == o->OWidth)
+                return o.get();
+        return static_cast<TKivObj*>(nullptr);
+    };
+    const std::vector<TCase> cases = {
+        {"nothing", [](THmPage&) {}, true},
+        {"marks", [](THmPage& page) {
+             (*page.ObjList)[3]->Selected = true;
+             (*page.ObjList)[4]->OutlineOn = true;
+         }, true},
+        {"clicked", [&](THmPage& page) {
+             // Selected by a click that moves nothing: its picture stays as it was.
+             for (auto it = page.ObjList->rbegin(); it != page.ObjList->rend(); ++it) {
+                 const TKivObj& o = **it;
+                 const QPoint at(o.Left + o.Width / 2, o.Top + o.Height / 2);
+                 if (o.ObjType == 17 || page.Canvas()->HitTest(at) != &o)
+                     continue;
+                 QTest::mouseClick(page.Canvas(), Qt::LeftButton, {}, at);
+                 EXPECT_TRUE(o.Selected);
+                 return;
+             }
+             ADD_FAILURE() << "no object to click";
+         }, true},
+        {"bitmap", [&](THmPage& page) {
+             TKivObj& o = *shown(page);
+             o.ObjBmp.SetPixel(1, 1, !o.ObjBmp.Black(1, 1));
+         }, false},
+        {"moved", [&](THmPage& page) { shown(page)->Left += page.Zoom; }, false},
+        {"deleted", [](THmPage& page) { page.ObjList->erase(page.ObjList->begin() + 2); }, false},
+        {"order", [](THmPage& page) { std::swap((*page.ObjList)[1], (*page.ObjList)[2]); }, false},
+        {"zoom", [this](THmPage& page) { Main().SetPgZoom(&page, 4); }, false},
+        {"grid", [this](THmPage&) { Main().MmPtEnable->setChecked(false); }, false},
+    };
+    for (const TCase& c : cases) {
+        struct TSeen {
+            QImage Thumbnail, Painted, Rendered;
+            std::optional<QRegion> Repaint;
+            bool Taken = false;
+        };
+        std::vector<TSeen> seen;
+        for (bool ahead : {false, true}) {
+            THmPage* page = OpenMixed(BenchPages::LargeModel, 2, true);
+            ASSERT_TRUE(page->ObjList);
+            if (ahead)
+                page->DrawAhead();
+            c.Change(*page);
+            const QSize size = page->ClientSize();
+            QImage live = Composed(*page, size, {});
+            {
+                QPainter p(&live);
+                page->Canvas()->PaintAll(p);
+            }
+            page->FormDeactivate(nullptr);
+            TSeen s;
+            s.Repaint = page->LeftRepaint();
+            const QRegion again = s.Repaint ? *s.Repaint : QRegion(page->Canvas()->rect());
+            const qint64 key = page->Thumbnail.cacheKey();
+            s.Painted = live;
+            {
+                QPainter p(&s.Painted);
+                p.setClipRegion(again);
+                page->Canvas()->PaintAll(p);
+            }
+            s.Rendered = live.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            page->Canvas()->render(&s.Rendered, QPoint(), again, {});
+            s.Rendered = s.Rendered.convertToFormat(QImage::Format_RGB32);
+            s.Thumbnail = page->ThumbnailShown().convertToFormat(QImage::Format_RGB32);
+            s.Taken = page->Thumbnail.cacheKey() == key;
+            seen.push_back(s);
+            Close(page);
+        }
+        const TSeen &before = seen[0], &now = seen[1];
+        EXPECT_EQ(now.Taken, c.Taken) << c.Name;
+        EXPECT_FALSE(before.Taken) << c.Name << ": drawn at the leave without";
+        EXPECT_EQ(now.Repaint, before.Repaint) << c.Name;
+        EXPECT_TRUE(now.Thumbnail == before.Thumbnail) << c.Name << ": " << qPrintable(FirstDiff(now.Thumbnail, before.Thumbnail));
+        EXPECT_TRUE(now.Painted == before.Painted) << c.Name << ": " << qPrintable(FirstDiff(now.Painted, before.Painted));
+        EXPECT_TRUE(now.Rendered == before.Rendered) << c.Name << ": " << qPrintable(FirstDiff(now.Rendered, before.Rendered));
+        EXPECT_TRUE(now.Painted == now.Rendered) << c.Name << ": " << qPrintable(FirstDiff(now.Painted, now.Rendered));
+        Main().MmPtEnable->setChecked(true);
+    }
+}

@@ -3,10 +3,12 @@
 #include "pages/TScratchFile.h"
 #include "support/pages/PageFixture.h"
 
+#include "pages/TPageCanvas.h"
 #include "pages/TPageMsg.h"
 
 #include <QDir>
 #include <QPainter>
+#include <QTest>
 
 namespace {
 using namespace PageBlocks;
@@ -381,4 +383,28 @@ TEST_F(PageTest, PagesLeftBeyondThoseKeptDrawTheirThumbnailsOldestFirst)
         EXPECT_EQ(pages[size_t(i)]->Thumbnail.cacheKey() != blank[size_t(i)], i < 7) << "page " << i;
     for (int i = 0; i < 39; ++i)
         EXPECT_NE(pages[size_t(i)]->ThumbnailShown().cacheKey(), blank[size_t(i)]) << "page " << i;
+}
+
+// A page shown is drawn as its thumbnail once the user has left the editor two seconds without
+// input, not before: its leave then takes that thumbnail instead of drawing it. Input begins
+// the pause anew; a page left sooner draws its thumbnail as it always did.
+TEST_F(PageTest, AThumbnailIsDrawnAheadOnlyAfterAPauseWithoutInput)
+{
+    THmPage* other = OpenPage(AddPage({}));
+    // A page never shown before, shown, the user's keys after each wait but the last, left.
+    auto taken = [&](const std::vector<int>& waits) {
+        THmPage* page = OpenPage(AddPage(FullPage()));
+        page->FormActivate(page);
+        for (size_t i = 0; i < waits.size(); ++i) {
+            QTest::qWait(waits[i]);
+            if (i + 1 < waits.size())
+                QTest::keyClick(page->Canvas(), Qt::Key_Shift);
+        }
+        other->FormActivate(other);
+        const qint64 key = page->Thumbnail.cacheKey();
+        return page->ThumbnailShown().cacheKey() == key;
+    };
+    EXPECT_FALSE(taken({300}));
+    EXPECT_FALSE(taken({1500, 1500}));
+    EXPECT_TRUE(taken({2400}));
 }
