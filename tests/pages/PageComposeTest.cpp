@@ -8,6 +8,7 @@
 #include "pages/TPageCanvas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -382,6 +383,11 @@ TEST_F(PageTest, APageThumbnailShowsEveryPixelAsThePainterStretchesTheBitmaps)
 // after the leave are what leaving without drawing ahead gives.
 TEST_F(PageLeft, RepaintsOnlyChangedWithAThumbnailDrawnAhead)
 {
+    // A button left held by an earlier test reads as a drag, in which nothing is drawn ahead.
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (QApplication::mouseButtons() & b)
+            QTest::mouseRelease(Main().MdiArea, b);
+    ASSERT_EQ(QApplication::mouseButtons(), Qt::NoButton);
     struct TCase {
         const char* Name;
         std::function<void(THmPage&)> Change;
