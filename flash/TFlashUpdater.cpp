@@ -64,7 +64,7 @@ bool TFlashUpdater::PreparePort(QString& error)
     }
     // A device unplugged or replaced since the last update has hung its line up, maybe
     // before the port could tell.
-    if (FPort.isOpen() && LineHungUp())
+    if (LineHungUp())
         FPort.close();
     if (!FPort.isOpen()) {
         FPort.setBaudRate(LoadBaud);
@@ -100,10 +100,11 @@ void TFlashUpdater::ClosePort()
 void TFlashUpdater::PortError(QSerialPort::SerialPortError error)
 {
     // Only a failing line counts: a setting it cannot take (modem lines of a pseudo-terminal)
-    // leaves it working, and the report of a failed open is older than the port open now.
+    // leaves it working, and the report of a failed open, or of a device replaced since, is
+    // older than the port open now (opening clears the port's error).
     const bool lineFailed = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
                             || error == QSerialPort::WriteError;
-    if (!lineFailed || !FPort.isOpen())
+    if (!lineFailed || !FPort.isOpen() || FPort.error() != error)
         return;
     const QString what = error == QSerialPort::ResourceError ? QStringLiteral("the device is gone")
                          : error == QSerialPort::ReadError   ? QStringLiteral("reading failed")

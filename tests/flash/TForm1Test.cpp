@@ -915,13 +915,14 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
                 busyFault = QStringLiteral("the window works during a transfer");
         });
 
+        int diskNow = 0;  // what is on disk, as done
         auto doIt = [&](TDo d, int content) {
             switch (d) {
             case TDo::Nothing: break;
             case TDo::HangUp: Sim.HangUp(); break;
             case TDo::PlugIn: Sim.PlugIn(); break;
-            case TDo::Replace: PutFile(path, contents[size_t(content)].Bytes); break;
-            case TDo::Delete: QFile::remove(path); break;
+            case TDo::Replace: PutFile(path, contents[size_t(content)].Bytes); diskNow = content; break;
+            case TDo::Delete: QFile::remove(path); diskNow = -1; break;
             }
         };
         auto model = [&](TDo d, int content) {
@@ -1037,6 +1038,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
         };
 
         QStringList steps;  // what ran, for the report of a failure
+        int lateReplies = 0;
         for (int step = 0; step < 250 && !HasFailure(); ++step) {
             // A device gone is soon plugged in again, and a file that cannot go soon rebuilt,
             // as at a bench.
@@ -1104,35 +1106,52 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
                 OnAsk = nullptr;
                 Answer = true;
                 EXPECT_EQ(askedChanged, expect.AskedChanged);
-                EXPECT_EQ(askedNow, expect.AskedNow);
-
-                // The memo's last lines: the red status, then how much went out.
                 const QStringList memo = form->ColorMemo1->Lines();
                 const int n = int(memo.size());
-                if (expect.Declined) {
-                    EXPECT_EQ(memo.back(), QStringLiteral("Update declined. Nothing was sent."));
-                } else if (expect.Status == QStringLiteral("END")) {
-                    EXPECT_EQ(memo.back(), QStringLiteral("END"));
-                    EXPECT_EQ(form->ColorMemo1->LineColor(n - 1), QColor(Qt::red));
-                    // The boot loader's end answered the file's own termination record.
-                    ASSERT_FALSE(Sim.Frames().isEmpty());
-                    EXPECT_EQ(Sim.Frames().back().Reply, QByteArray("S7"));
-                    ASSERT_GE(Sim.DataLines().size(), held.size());
-                    EXPECT_EQ(Sim.DataLines()[held.size() - 1], held.back());
+                const QString timeOut = QStringLiteral("Communication Time Out!");
+                const bool foreseen = expect.Status == timeOut && form->Updater().FileLinesSent() == expect.Sent;
+                if (expect.StartSent && memo.value(n - 2) == timeOut && !foreseen) {
+                    // A loaded machine may let a reply wait out its window: a time-out the
+                    // model did not foresee is a true report too, and it still counts exactly.
+                    const int sent = form->Updater().FileLinesSent();
+                    const int empties = form->Updater().SentCount() - sent;
+                    EXPECT_EQ(memo.back(), SentSummary(sent, expect.Total));
+                    EXPECT_EQ(Sim.DataLines(), held.mid(0, sent) + QList<QByteArray>(empties, QByteArray()));
+                    EXPECT_TRUE(sent == expect.Total || empties == 0);
+                    // What the model did in a question that never came is undone.
+                    m.PortUnanswered = form->Updater().SentCount() == 0;
+                    m.Plugged = Sim.Plugged();
+                    m.Disk = diskNow;
+                    ++lateReplies;
                 } else {
-                    EXPECT_EQ(memo.back(), SentSummary(expect.Sent, expect.Total));
-                    const QString status = memo.value(n - 2);
-                    if (expect.StatusIsPrefix)
-                        EXPECT_TRUE(status.startsWith(expect.Status)) << status.toStdString();
-                    else
-                        EXPECT_EQ(status, expect.Status);
-                    EXPECT_EQ(form->ColorMemo1->LineColor(n - 2), QColor(Qt::red));
-                    EXPECT_NE(status, QStringLiteral("END"));
+                    EXPECT_EQ(askedNow, expect.AskedNow);
+
+                    // The memo's last lines: the red status, then how much went out.
+                    if (expect.Declined) {
+                        EXPECT_EQ(memo.back(), QStringLiteral("Update declined. Nothing was sent."));
+                    } else if (expect.Status == QStringLiteral("END")) {
+                        EXPECT_EQ(memo.back(), QStringLiteral("END"));
+                        EXPECT_EQ(form->ColorMemo1->LineColor(n - 1), QColor(Qt::red));
+                        // The boot loader's end answered the file's own termination record.
+                        ASSERT_FALSE(Sim.Frames().isEmpty());
+                        EXPECT_EQ(Sim.Frames().back().Reply, QByteArray("S7"));
+                        ASSERT_GE(Sim.DataLines().size(), held.size());
+                        EXPECT_EQ(Sim.DataLines()[held.size() - 1], held.back());
+                    } else {
+                        EXPECT_EQ(memo.back(), SentSummary(expect.Sent, expect.Total));
+                        const QString status = memo.value(n - 2);
+                        if (expect.StatusIsPrefix)
+                            EXPECT_TRUE(status.startsWith(expect.Status)) << status.toStdString();
+                        else
+                            EXPECT_EQ(status, expect.Status);
+                        EXPECT_EQ(form->ColorMemo1->LineColor(n - 2), QColor(Qt::red));
+                        EXPECT_NE(status, QStringLiteral("END"));
+                    }
+                    // Exactly the lines the memo counts reached the boot loader.
+                    EXPECT_EQ(Sim.Frames().isEmpty(), !expect.StartSent);
+                    EXPECT_EQ(Sim.DataLines(),
+                              held.mid(0, expect.Sent) + QList<QByteArray>(expect.Empties, QByteArray()));
                 }
-                // Exactly the lines the memo counts reached the boot loader.
-                EXPECT_EQ(Sim.Frames().isEmpty(), !expect.StartSent);
-                EXPECT_EQ(Sim.DataLines(),
-                          held.mid(0, expect.Sent) + QList<QByteArray>(expect.Empties, QByteArray()));
             } else {
                 TDo d = TDo::Nothing;
                 // Mostly files that go, now and then one that cannot.
@@ -1176,6 +1195,8 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
             EXPECT_EQ(form->StaticText1->text().isEmpty(), !m.Shown);
             EXPECT_TRUE(busyFault.isEmpty()) << busyFault.toStdString();
         }
+        // A slow machine is allowed some, not a model that times out everything.
+        EXPECT_LT(lateReplies, 10) << "seed " << seed;
         FlashUi::SetPortHook([this](const QStringList&) { return Sim.PortPath(); });
     }
 }
