@@ -1,15 +1,13 @@
 #include "flash/TFlashUpdater.h"
 
+#include "flash/TSRecFile.h"
+
 #include <QSerialPortInfo>
 #include <QThread>
 
-namespace {
-// Said of a transfer that stopped after file lines went out.
-QString NotWhole(bool linesSent)
-{
-    return linesSent ? QStringLiteral(" The panel's firmware is not whole: update it again.") : QString();
-}
-}
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
 
 TFlashUpdater::TFlashUpdater(TFlashTimes times, QObject* parent)
     : QObject(parent), FTimes(times)
@@ -64,6 +62,10 @@ bool TFlashUpdater::PreparePort(QString& error)
         error = QStringLiteral("No serial port selected!");
         return false;
     }
+    // A device unplugged or replaced since the last update has hung its line up, maybe
+    // before the port could tell.
+    if (LineHungUp())
+        FPort.close();
     if (!FPort.isOpen()) {
         FPort.setBaudRate(LoadBaud);
         FPort.setDataBits(QSerialPort::Data7);
@@ -78,6 +80,7 @@ bool TFlashUpdater::PreparePort(QString& error)
         // Lines without modem control (pseudo-terminals, some adapters) refuse this.
         FPort.setRequestToSend(false);
         FPort.clearError();
+        FLostCause.clear();
     }
     SetBaud(LoadBaud);
     FPort.clear();
@@ -97,10 +100,11 @@ void TFlashUpdater::ClosePort()
 void TFlashUpdater::PortError(QSerialPort::SerialPortError error)
 {
     // Only a failing line counts: a setting it cannot take (modem lines of a pseudo-terminal)
-    // leaves it working, and the report of a failed open is older than the port open now.
+    // leaves it working, and the report of a failed open, or of a device replaced since, is
+    // older than the port open now (opening clears the port's error).
     const bool lineFailed = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
                             || error == QSerialPort::WriteError;
-    if (!lineFailed || !FPort.isOpen())
+    if (!lineFailed || !FPort.isOpen() || FPort.error() != error)
         return;
     const QString what = error == QSerialPort::ResourceError ? QStringLiteral("the device is gone")
                          : error == QSerialPort::ReadError   ? QStringLiteral("reading failed")
@@ -112,22 +116,47 @@ void TFlashUpdater::LosePort(const QString& cause)
 {
     if (FPort.isOpen())
         FPort.close();
-    if (FState == Idle)
+    FLostCause = cause;
+    // While the user is asked the question stays: the answer learns of the loss.
+    if (FState == Idle || FState == Confirming)
         return;
-    Finish(TFlashEnd::PortLost,
-           QStringLiteral("Port %1 lost: %2.").arg(FPortName, cause) + NotWhole(FState == Transferring));
+    Finish(TFlashEnd::PortLost, LostText());
+}
+
+bool TFlashUpdater::LineHungUp() const
+{
+#ifdef Q_OS_UNIX
+    // The port reports a hang-up only from the event loop; a question may have held that up.
+    pollfd fd {int(FPort.handle()), POLLIN, 0};
+    return FPort.isOpen() && ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    return false;
+#endif
+}
+
+QString TFlashUpdater::LostText() const
+{
+    return QStringLiteral("Port %1 lost: %2.")
+        .arg(FPortName, FLostCause.isEmpty() ? QStringLiteral("not open") : FLostCause);
 }
 
 void TFlashUpdater::Start(const QList<QByteArray>& lines, bool includeBoot)
 {
-    if (FState != Idle || !FPort.isOpen())
+    if (FState != Idle)
         return;
     FLines = lines;
+    FLineCount = int(lines.size());
     FNextLine = 0;
     FSentCount = 0;
-    FEndSent = false;
-    FPort.setDataBits(QSerialPort::Data7);
+    FPastEnd = 0;
     FState = Waiting;
+    if (LineHungUp())
+        LosePort(QStringLiteral("the device is gone"));
+    if (!FPort.isOpen()) {
+        Finish(TFlashEnd::PortLost, LostText());
+        return;
+    }
+    FPort.setDataBits(QSerialPort::Data7);
     Send(StartCommand(includeBoot));
     FReplyTimer.start(FTimes.StartMs);
 }
@@ -141,11 +170,23 @@ void TFlashUpdater::Confirm(bool yes)
         Finish(TFlashEnd::Declined, QString());
         return;
     }
+    if (LineHungUp())
+        LosePort(QStringLiteral("the device is gone"));
+    if (!FPort.isOpen()) {
+        Finish(TFlashEnd::PortLost, LostText());
+        return;
+    }
     QThread::msleep(FTimes.BaudPauseMs);
     SetBaud(TransferBaud);
     QThread::msleep(FTimes.BaudPauseMs);
     SendNextLine(false);
     FReplyTimer.start(FTimes.ReplyMs);
+}
+
+void TFlashUpdater::Refuse(const QString& why)
+{
+    if (FState == Confirming)
+        Finish(TFlashEnd::Refused, why);
 }
 
 void TFlashUpdater::ReadPort()
@@ -175,15 +216,21 @@ void TFlashUpdater::HandleReply(const QByteArray& reply)
         return;
     FReplyTimer.start(FTimes.ReplyMs);
     if (reply.startsWith('S')) {
-        if (reply.size() < 2 || reply[1] != '7')
+        // Only the file's own termination record, its last line, ends the update.
+        const bool endSent = FNextLine >= FLines.size() && !FLines.isEmpty()
+                             && TSRecFile::IsTermination(FLines.back());
+        if (reply.size() >= 2 && reply[1] == '7') {
+            if (endSent)
+                Finish(TFlashEnd::Finished, QStringLiteral("END"));
+            else
+                Finish(TFlashEnd::EarlyEnd, QStringLiteral("The boot loader ended early, before the file's end."));
+        } else if (FNextLine < FLines.size() || FPastEnd < MaxPastEnd) {
             SendNextLine(true);
-        else if (FEndSent || FNextLine >= FLines.size())
-            Finish(TFlashEnd::Finished, QStringLiteral("END"));
-        else
-            Finish(TFlashEnd::EarlyEnd, QStringLiteral("The boot loader ended early: %1 of %2 lines sent.")
-                                            .arg(FNextLine)
-                                            .arg(FLines.size())
-                                            + NotWhole(FNextLine > 0));
+        } else {
+            Finish(TFlashEnd::NoEnd,
+                   QStringLiteral("The boot loader did not confirm the end: it asked for more lines "
+                                  "after the file's end."));
+        }
     } else if (reply == ErrorReplyText) {
         Finish(TFlashEnd::ErrorReply, QString::fromLatin1(reply));
     } else if (FState == Waiting) {
@@ -200,8 +247,11 @@ void TFlashUpdater::SendNextLine(bool moveProgress)
 {
     FState = Transferring;
     // Past the end the boot loader gets empty lines until it reports the end.
-    const QByteArray line = FNextLine < FLines.size() ? FLines[FNextLine++] : QByteArray();
-    FEndSent = FEndSent || (line.size() >= 2 && line[0] == 'S' && line[1] >= '7' && line[1] <= '9');
+    QByteArray line;
+    if (FNextLine < FLines.size())
+        line = FLines[FNextLine++];
+    else
+        ++FPastEnd;
     ++FSentCount;
     if (moveProgress) {
         const qint64 total = FLines.size();

@@ -23,6 +23,8 @@ enum class TFlashEnd {
     Declined,    // the user answered No to the confirmation
     PortLost,    // the port failed or hung up: it is closed, the next update opens it again
     EarlyEnd,    // the boot loader reported the end before the file's end was sent
+    NoEnd,       // the boot loader kept asking for lines past the file's end
+    Refused,     // the view refused the confirmed transfer (the file changed meanwhile)
 };
 
 // The boot loader link: sends the start command, then one file line per reply, on a
@@ -30,7 +32,8 @@ enum class TFlashEnd {
 // bytes outside a reply frame are dropped. A port that fails or hangs up is closed at once
 // (a hung-up line would report itself without end) and opened again by the next
 // PreparePort. No window: the view answers ConfirmNeeded with Confirm() and shows what
-// Ended reports.
+// Ended reports. Every Start ends in exactly one Ended; the update is finished only when
+// the boot loader reports the end after the file's last line, its termination record.
 class TFlashUpdater final : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +42,8 @@ public:
     static constexpr int LoadBaud = 9600;
     static constexpr int TransferBaud = 115200;
     static constexpr int MaxReplyLen = 256;  // longer "replies" are line noise
+    // Empty lines sent past the file's end before the update ends unconfirmed.
+    static constexpr int MaxPastEnd = 4;
     static constexpr const char* ErrorReplyText = "Error !!!!!!!!!";
 
     explicit TFlashUpdater(TFlashTimes times = {}, QObject* parent = nullptr);
@@ -58,14 +63,21 @@ public:
     // Closes the port; an update in progress ends as lost when it does.
     void ClosePort();
 
-    // Starts an update of these lines; the port must be prepared. Nothing happens unless
-    // the link is idle.
+    // Starts an update of these lines on the prepared port; a port lost meanwhile ends it
+    // at once. Nothing happens unless the link is idle.
     void Start(const QList<QByteArray>& lines, bool includeBoot);
-    // The answer to ConfirmNeeded; ignored in any other state.
+    // The answer to ConfirmNeeded; ignored in any other state. Yes on a port lost while
+    // the user was asked ends the update as lost, with nothing sent.
     void Confirm(bool yes);
+    // Ends a confirmed update unsent, for a reason of the view's; only while confirming.
+    void Refuse(const QString& why);
 
     TState State() const { return FState; }
+    // Lines sent in the current or last update, empty lines past the end included.
     int SentCount() const { return FSentCount; }
+    // File lines sent in the current or last update, and the lines of its file.
+    int FileLinesSent() const { return FNextLine; }
+    int FileLineCount() const { return FLineCount; }
     int Baud() const { return FBaud; }
 
 signals:
@@ -79,6 +91,8 @@ private:
     void ReadPort();
     void PortError(QSerialPort::SerialPortError error);
     void LosePort(const QString& cause);
+    bool LineHungUp() const;
+    QString LostText() const;
     void HandleReply(const QByteArray& reply);
     void SendNextLine(bool moveProgress);
     void Send(const QByteArray& frame);
@@ -92,9 +106,11 @@ private:
     TState FState = Idle;
     int FBaud = LoadBaud;
     QList<QByteArray> FLines;
+    int FLineCount = 0;
     int FNextLine = 0;
     int FSentCount = 0;
-    bool FEndSent = false;  // the file's termination record went out
+    int FPastEnd = 0;       // empty lines sent after the file's end
+    QString FLostCause;     // why the port was lost since it was last opened
     QByteArray FReply;
     bool FInReply = false;
 };

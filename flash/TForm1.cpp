@@ -148,11 +148,8 @@ void TForm1::Button1Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // Only while Close is enabled: never in the middle of an update.
-    if (Button1->isEnabled())
-        event->accept();
-    else
-        event->ignore();
+    // Never in the middle of an update; at any other time, whatever the buttons show.
+    event->setAccepted(FUpdater.State() == TFlashUpdater::Idle);
 }
 
 void TForm1::ComboBox1Change()
@@ -173,7 +170,7 @@ void TForm1::Button2Click()
     std::optional<TSRecFile> file = TSRecFile::Load(path, error);
     if (!file) {
         // A refused file changes nothing: the last good file stays loaded.
-        FlashUi::ShowError(this, error);
+        FlashUi::ShowError(this, error + QStringLiteral("\nNothing was loaded."));
         return;
     }
     ShowFile(path, std::move(file));
@@ -191,10 +188,11 @@ void TForm1::ShowFile(const QString& path, std::optional<TSRecFile> file)
     FFile = std::move(file);
 }
 
-bool TForm1::OpenPort()
+bool TForm1::OpenPort(QString& why)
 {
+    why = QStringLiteral("No serial port selected!");
     if (FUpdater.PortName().isEmpty() && !ChoosePort()) {
-        FlashUi::ShowError(this, QStringLiteral("No serial port selected!"));
+        FlashUi::ShowError(this, why);
         return false;
     }
     if (FPortUnanswered) {
@@ -203,69 +201,118 @@ bool TForm1::OpenPort()
         FPortUnanswered = false;
     }
     // A port that cannot be opened (gone, or the wrong one chosen) is chosen again.
-    QString error;
-    while (!FUpdater.PreparePort(error)) {
-        FlashUi::ShowError(this, error);
+    while (!FUpdater.PreparePort(why)) {
+        FlashUi::ShowError(this, why);
         if (!ChoosePort())
             return false;
     }
     return true;
 }
 
-bool TForm1::ReadFileAgain()
+TForm1::TFileCheck TForm1::ReadFileAgain(QString& why)
 {
     // The file is sent as it is now: it is often rebuilt between two updates.
     const QString path = StaticText1->text();
-    QString error;
-    std::optional<TSRecFile> file = TSRecFile::Load(path, error);
-    if (!file) {
-        FlashUi::ShowError(this, error + QStringLiteral("\nNothing was sent."));
-        return false;
-    }
+    std::optional<TSRecFile> file = TSRecFile::Load(path, why);
+    if (!file)
+        return TFileCheck::Failed;
     if (file->DataSum() == FFile->DataSum() && file->Headers() == FFile->Headers()) {
         FFile = std::move(file);
-        return true;
+        return TFileCheck::Same;
     }
     ShowFile(path, std::move(file));
-    return FlashUi::Ask(this, QStringLiteral("%1\nhas changed since it was loaded: %2, CHECKSUM=%3.\n"
-                                             "Update Firmware with the file as it is now ?")
-                                  .arg(path, FFile->Headers().join(QStringLiteral(", ")),
-                                       WordToHex(FFile->DataSum())));
+    if (!FlashUi::Ask(this, QStringLiteral("%1\nhas changed since it was loaded: %2, CHECKSUM=%3.\n"
+                                           "Update Firmware with the file as it is now ?")
+                                .arg(path, FFile->Headers().join(QStringLiteral(", ")),
+                                     WordToHex(FFile->DataSum()))))
+        return TFileCheck::Declined;
+    return StillAsShown(why) ? TFileCheck::Same : TFileCheck::Failed;
+}
+
+bool TForm1::StillAsShown(QString& why)
+{
+    // Read again after a question: only the file the user agreed to goes out.
+    const QString path = StaticText1->text();
+    const std::optional<TSRecFile> file = TSRecFile::Load(path, why);
+    if (!file)
+        return false;
+    if (file->Lines() != FFile->Lines()) {
+        why = QStringLiteral("%1 changed while the question was open.").arg(path);
+        return false;
+    }
+    return true;
 }
 
 void TForm1::Button3Click()
 {
-    if (!OpenPort())
-        return;
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
-    Button3->setEnabled(false);
+    EnableButtons(false);
     ComboBox1->setEnabled(false);
+    QString why;
+    if (!OpenPort(why)) {
+        ShowEnd(why, QStringLiteral("Nothing was sent."), false);
+        return;
+    }
     if (StaticText1->text().isEmpty() || !FFile) {
-        FlashUi::ShowMessage(this, QStringLiteral("Please Load File!"));
-        EnableControls(false);
+        why = QStringLiteral("Please Load File!");
+        FlashUi::ShowMessage(this, why);
+        ShowEnd(why, QStringLiteral("Nothing was sent."), false);
         return;
     }
-    if (!ReadFileAgain()) {
-        EnableControls(false);
+    switch (ReadFileAgain(why)) {
+    case TFileCheck::Failed:
+        FlashUi::ShowError(this, why + QStringLiteral("\nNothing was sent."));
+        ShowEnd(why, QStringLiteral("Nothing was sent."), false);
         return;
+    case TFileCheck::Declined:
+        ShowEnd({}, QStringLiteral("Update declined. Nothing was sent."), true);
+        return;
+    case TFileCheck::Same:
+        break;
     }
+    // Every way on from here ends in UpdaterEnded, a lost port at once.
     FUpdater.Start(FFile->Lines(), CheckBox1->isChecked());
 }
 
 void TForm1::UpdaterConfirm()
 {
-    FUpdater.Confirm(FlashUi::Ask(this, QStringLiteral("Update Firmware Now ?")));
+    if (FUpdater.State() != TFlashUpdater::Confirming)
+        return;
+    const bool yes = FlashUi::Ask(this, QStringLiteral("Update Firmware Now ?"));
+    QString why;
+    if (yes && !StillAsShown(why)) {
+        FlashUi::ShowError(this, why + QStringLiteral("\nNothing was sent."));
+        FUpdater.Refuse(why);
+        return;
+    }
+    // The updater checks the port itself.
+    FUpdater.Confirm(yes);
 }
 
 void TForm1::UpdaterEnded(TFlashEnd end, const QString& text)
 {
+    const int sent = FUpdater.FileLinesSent();
+    const int total = FUpdater.FileLineCount();
+    QString summary;
+    if (sent == 0)
+        summary = QStringLiteral("Nothing was sent.");
+    else if (sent < total)
+        summary = QStringLiteral("%1 of %2 lines sent. The panel's firmware is not whole: update it again.")
+                      .arg(sent)
+                      .arg(total);
+    else
+        summary = QStringLiteral("%1 of %2 lines sent, the end not confirmed. The panel's firmware may not "
+                                 "be whole: update it again.")
+                      .arg(sent)
+                      .arg(total);
     switch (end) {
     case TFlashEnd::Finished:
+        ShowEnd(text, {}, false);
+        break;
     case TFlashEnd::ErrorReply:
     case TFlashEnd::EarlyEnd:
-        ShowStatus(text);
-        EnableControls(false);
+    case TFlashEnd::NoEnd:
+    case TFlashEnd::Refused:
+        ShowEnd(text, summary, false);
         break;
     case TFlashEnd::TimedOut:
     case TFlashEnd::BadReply:
@@ -273,11 +320,10 @@ void TForm1::UpdaterEnded(TFlashEnd end, const QString& text)
         // Nothing answered the start command: the next Update asks for the port again.
         FPortUnanswered = end == TFlashEnd::TimedOut && FUpdater.SentCount() == 0;
         FlashUi::ShowMessage(this, text);
-        ShowStatus(text);
-        EnableControls(true);
+        ShowEnd(text, summary, true);
         break;
     case TFlashEnd::Declined:
-        EnableControls(true);
+        ShowEnd({}, QStringLiteral("Update declined. Nothing was sent."), true);
         break;
     }
 }
@@ -297,11 +343,22 @@ void TForm1::ShowStatus(const QString& text)
     ColorMemo1->AddLine(text);
 }
 
-void TForm1::EnableControls(bool modelBox)
+void TForm1::ShowEnd(const QString& status, const QString& summary, bool modelBox)
 {
-    Button1->setEnabled(true);
-    Button2->setEnabled(true);
-    Button3->setEnabled(true);
+    // Every way out of Update ends here: the red status line says what happened, the plain
+    // line below it how much of the file went out, and the window works again.
+    if (!status.isEmpty())
+        ShowStatus(status);
+    if (!summary.isEmpty())
+        ColorMemo1->AddLine(summary);
+    EnableButtons(true);
     if (modelBox)
         ComboBox1->setEnabled(true);
+}
+
+void TForm1::EnableButtons(bool enabled)
+{
+    Button1->setEnabled(enabled);
+    Button2->setEnabled(enabled);
+    Button3->setEnabled(enabled);
 }

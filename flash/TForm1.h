@@ -53,10 +53,13 @@ private:
     void UpdaterEnded(TFlashEnd end, const QString& text);
     void ShowStartLines();
     void ShowStatus(const QString& text);
-    void EnableControls(bool modelBox);
+    void ShowEnd(const QString& status, const QString& summary, bool modelBox);
+    void EnableButtons(bool enabled);
     bool ChoosePort();
-    bool OpenPort();
-    bool ReadFileAgain();
+    bool OpenPort(QString& why);
+    enum class TFileCheck { Same, Declined, Failed };
+    TFileCheck ReadFileAgain(QString& why);
+    bool StillAsShown(QString& why);
     void ShowFile(const QString& path, std::optional<TSRecFile> file);
 
     TFlashUpdater FUpdater;

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 // Address bytes by record type; 0 for the reserved type 4.
 int AddrBytes(char type)
@@ -16,13 +18,61 @@ int AddrBytes(char type)
     }
 }
 
-// Line ends and the blanks before them are no part of a record.
+// Blanks before a line's end are no part of a record.
 void TrimLineEnd(QByteArray& line)
 {
-    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '
-                               || line.back() == '\t'))
+    while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t'))
         line.chop(1);
 }
+
+// The lines of a file, split at LF, CR or CR LF alike, read a block at a time. A line
+// longer than the limit is cut one byte past it, so the caller can tell and refuse it.
+class TLineReader {
+public:
+    TLineReader(QFile& file, int limit) : FFile(file), FLimit(limit) {}
+
+    // The next line without its end; false at the file's end.
+    bool Next(QByteArray& line)
+    {
+        line.clear();
+        for (;;) {
+            if (FPos >= FBuf.size() && !Fill())
+                return !line.isEmpty();
+            const char* begin = FBuf.constData() + FPos;
+            const char* end = FBuf.constData() + FBuf.size();
+            const char* stop = begin;
+            while (stop != end && *stop != '\n' && *stop != '\r')
+                ++stop;
+            if (line.size() <= FLimit)
+                line.append(begin, qsizetype(std::min<qsizetype>(stop - begin, FLimit + 1 - line.size())));
+            FPos += stop - begin;
+            if (stop == end)
+                continue;
+            const bool cr = *stop == '\r';
+            ++FPos;
+            // CR LF is one line end, even when the two arrive in different blocks.
+            if (cr && (FPos < FBuf.size() || Fill()) && FBuf[FPos] == '\n')
+                ++FPos;
+            return true;
+        }
+    }
+    // No byte follows the line just read.
+    bool AtEnd() { return FPos >= FBuf.size() && !Fill(); }
+
+private:
+    bool Fill()
+    {
+        FBuf = FFile.read(BlockSize);
+        FPos = 0;
+        return !FBuf.isEmpty();
+    }
+
+    static constexpr qint64 BlockSize = 64 * 1024;
+    QFile& FFile;
+    const int FLimit;
+    QByteArray FBuf;
+    qsizetype FPos = 0;
+};
 
 // The header bytes as one memo line: a NUL ends the text, other control bytes show as
 // blanks so the header never splits into several lines.
@@ -47,23 +97,23 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
         return std::nullopt;
     }
     TSRecFile rec;
+    TLineReader reader(file, MaxLineLen + MaxTrailing);
     int lineNo = 0;
-    int blankNo = 0;  // the first of the blank lines read since the last record
+    int blankNo = 0;    // the first of the blank lines read since the last record
+    int recordNo = 0;   // the line of the last record
+    int endNo = 0;      // the line of the termination record
     auto bad = [&error](int no, const QString& reason) {
         error = QStringLiteral("Bad S-record file, line %1: %2").arg(no).arg(reason);
         return std::nullopt;
     };
-    while (!file.atEnd()) {
+    QByteArray line;
+    while (reader.Next(line)) {
         ++lineNo;
-        // Room for the longest record, CR LF, trailing blanks and one more byte to tell a
-        // longer line.
-        QByteArray line = file.readLine(MaxLineLen + 3 + MaxTrailing);
-        const bool whole = line.endsWith('\n') || file.atEnd();
-        if (!whole)
+        if (line.size() > MaxLineLen + MaxTrailing)
             return bad(lineNo, QStringLiteral("line too long"));
         TrimLineEnd(line);
         // Editors of old systems end a file with the end-of-file byte 0x1A.
-        if (file.atEnd() && line.endsWith('\x1A')) {
+        if (line.endsWith('\x1A') && reader.AtEnd()) {
             line.chop(1);
             TrimLineEnd(line);
         }
@@ -76,9 +126,16 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
         }
         if (blankNo != 0)
             return bad(blankNo, QStringLiteral("blank line"));
+        // The boot loader ends the update at the first termination record: a record
+        // after it would never be sent (two images joined into one file).
+        if (endNo != 0)
+            return bad(lineNo, QStringLiteral("record after the termination record of line %1").arg(endNo));
         const QString reason = rec.AddLine(line);
         if (!reason.isEmpty())
             return bad(lineNo, reason);
+        recordNo = lineNo;
+        if (IsTermination(line))
+            endNo = lineNo;
     }
     if (file.error() != QFileDevice::NoError) {
         error = QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
@@ -88,7 +145,15 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
         error = QStringLiteral("Bad S-record file: it holds no records");
         return std::nullopt;
     }
+    // Without one the boot loader never reports the end of the update.
+    if (endNo == 0)
+        return bad(recordNo, QStringLiteral("the file ends without a termination record (S7, S8 or S9)"));
     return rec;
+}
+
+bool TSRecFile::IsTermination(QByteArrayView line)
+{
+    return line.size() >= 2 && line[0] == 'S' && line[1] >= '7' && line[1] <= '9';
 }
 
 QString TSRecFile::AddLine(const QByteArray& line)

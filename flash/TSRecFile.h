@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,8 +9,10 @@
 // A Motorola S-record firmware file, read and checked whole before anything is sent:
 // every line must be one well-formed record (type, byte count, hexadecimal digits and
 // checksum), so the boot loader only ever receives the records exactly as they stand.
-// Blanks at a line's end, blank lines at the file's end and a final end-of-file byte
-// 0x1A are not part of the records.
+// The last record is the file's one termination record (S7, S8 or S9): the boot loader
+// reports the end of an update only for it. Lines end in LF, CR or CR LF; blanks at a
+// line's end, blank lines at the file's end and a final end-of-file byte 0x1A are not
+// part of the records.
 class TSRecFile final {
 public:
     // A record holds at most 255 counted bytes after its type and count.
@@ -19,6 +22,9 @@ public:
 
     // The checked file, or nothing and a message naming the first bad line.
     static std::optional<TSRecFile> Load(const QString& path, QString& error);
+
+    // An S7, S8 or S9 record: the end of an image.
+    static bool IsTermination(QByteArrayView line);
 
     // The file's lines without their line ends, in file order.
     const QList<QByteArray>& Lines() const { return FLines; }

@@ -202,30 +202,27 @@ TEST(FlashUpdater, NextUpdateAfterTimeOut)
     EXPECT_EQ(run.Sim.DataLines(), file->Lines());
 }
 
-// "S7" is the end only once the file's end went out; earlier it is a failure that says how
-// far the transfer got.
+// "S7" is the end only once the file's end went out; earlier it is a failure, and the
+// updater tells how far the transfer got.
 TEST(FlashUpdater, FirmwareAsOnDiskEarlyEnd)
 {
     const auto file = Fixture("fw_s19.mot");
     ASSERT_TRUE(file);
     const int total = file->LineCount();
-    const QString notWhole = QStringLiteral(" The panel's firmware is not whole: update it again.");
+    const QString early = QStringLiteral("The boot loader ended early, before the file's end.");
     struct TCase {
         const char* Name;
         QByteArray Greeting;
         int EndAt;
         TFlashEnd End;
         QString Text;
+        int Sent;
     };
     const TCase cases[] = {
-        {"after the third line", "OK", 2, TFlashEnd::EarlyEnd,
-         QStringLiteral("The boot loader ended early: 3 of %1 lines sent.").arg(total) + notWhole},
-        {"before the last line", "OK", total - 2, TFlashEnd::EarlyEnd,
-         QStringLiteral("The boot loader ended early: %1 of %2 lines sent.").arg(total - 1).arg(total)
-             + notWhole},
-        {"answering the start command", "S7", -1, TFlashEnd::EarlyEnd,
-         QStringLiteral("The boot loader ended early: 0 of %1 lines sent.").arg(total)},
-        {"after the termination record", "OK", total - 1, TFlashEnd::Finished, "END"},
+        {"after the third line", "OK", 2, TFlashEnd::EarlyEnd, early, 3},
+        {"before the last line", "OK", total - 2, TFlashEnd::EarlyEnd, early, total - 1},
+        {"answering the start command", "S7", -1, TFlashEnd::EarlyEnd, early, 0},
+        {"after the termination record", "OK", total - 1, TFlashEnd::Finished, "END", total},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -236,6 +233,8 @@ TEST(FlashUpdater, FirmwareAsOnDiskEarlyEnd)
         ASSERT_TRUE(run.Go(file->Lines()));
         EXPECT_EQ(*run.End, c.End);
         EXPECT_EQ(run.Text, c.Text) << run.Text.toStdString();
+        EXPECT_EQ(run.Updater.FileLinesSent(), c.Sent);
+        EXPECT_EQ(run.Updater.FileLineCount(), total);
         EXPECT_EQ(run.Updater.State(), TFlashUpdater::Idle);
         EXPECT_EQ(run.Updater.Baud(), 9600);
     }
@@ -261,4 +260,74 @@ TEST(FlashUpdater, UnopenablePortIsReported)
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot open port"))) << error.toStdString();
     updater.Start({"S9030000FC"}, false);  // no port: nothing starts
     EXPECT_EQ(updater.State(), TFlashUpdater::Idle);
+}
+
+// Only the boot loader's end after the file's own termination record, its last line, is the
+// end of an update; a boot loader that keeps asking past the end gets a few empty lines and
+// the update ends unconfirmed, whatever lines it was given.
+TEST(FlashUpdater, UpdateEndsTruthfullyOnlyAtOwnEnd)
+{
+    const auto file = Fixture("fw_s19.mot");
+    ASSERT_TRUE(file);
+    const QList<QByteArray> lines = file->Lines();
+    const QList<QByteArray> unended = lines.mid(0, lines.size() - 1);
+    const QList<QByteArray> empties(TFlashUpdater::MaxPastEnd, QByteArray());
+    const QString noEnd = QStringLiteral("The boot loader did not confirm the end: it asked for more lines "
+                                         "after the file's end.");
+    struct TCase {
+        const char* Name;
+        QList<QByteArray> Lines;
+        int AskPastEnd;
+        TFlashEnd End;
+        QString Text;
+        QList<QByteArray> Received;
+    };
+    const TCase cases[] = {
+        {"whole file", lines, 0, TFlashEnd::Finished, "END", lines},
+        {"two empty lines asked for", lines, 2, TFlashEnd::Finished, "END", lines + empties.mid(0, 2)},
+        {"asked for lines without end", lines, 1000000, TFlashEnd::NoEnd, noEnd, lines + empties},
+        // The simulated boot loader answers every line of a file without a termination
+        // record, empty ones too, with "S1".
+        {"no termination record", unended, 0, TFlashEnd::NoEnd, noEnd, unended + empties},
+        {"two images", lines + lines, 0, TFlashEnd::EarlyEnd,
+         "The boot loader ended early, before the file's end.", lines},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBootScript script;
+        script.AskPastEnd = c.AskPastEnd;
+        TRun run(script);
+        ASSERT_TRUE(run.Go(c.Lines));
+        EXPECT_EQ(*run.End, c.End);
+        EXPECT_EQ(run.Text, c.Text) << run.Text.toStdString();
+        WaitUntil([] { return false; }, 30);  // nothing more goes out after the end
+        EXPECT_EQ(run.Sim.DataLines(), c.Received);
+        EXPECT_EQ(run.Updater.FileLinesSent(), std::min(c.Lines.size(), c.Received.size()));
+        EXPECT_EQ(run.Updater.State(), TFlashUpdater::Idle);
+    }
+}
+
+// A port lost before the start reaches the view as an end, not as silence, whether the
+// port has told of the loss yet or not.
+TEST(FlashUpdater, UpdateEndsTruthfullyWhenStartedOnLostPort)
+{
+    for (const bool told : {false, true}) {
+        SCOPED_TRACE(told ? "told" : "not told yet");
+        TRun run({});
+        ASSERT_TRUE(run.Go(Fixture("fw_s19.mot")->Lines()));
+        run.Sim.HangUp();
+        if (told)
+            ASSERT_TRUE(WaitUntil([&] { return !run.Updater.IsOpen(); }, 2000));
+        run.End.reset();
+        run.Sim.Clear();
+        run.Updater.Start(Fixture("fw_s19.mot")->Lines(), false);
+        ASSERT_TRUE(run.End.has_value());
+        EXPECT_EQ(*run.End, TFlashEnd::PortLost);
+        EXPECT_TRUE(run.Text.startsWith(QStringLiteral("Port ") + run.Sim.PortPath() + QStringLiteral(" lost: ")))
+            << run.Text.toStdString();
+        EXPECT_EQ(run.Updater.FileLinesSent(), 0);
+        EXPECT_FALSE(run.Updater.IsOpen());
+        EXPECT_EQ(run.Updater.State(), TFlashUpdater::Idle);
+        EXPECT_TRUE(run.Sim.Frames().isEmpty());
+    }
 }

@@ -15,9 +15,23 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <random>
 #include <time.h>
+
+// Readable texts and lines in failure reports.
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+static void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << '"' << bytes.toStdString() << '"';
+}
 
 namespace {
 const QString Mcu = QStringLiteral("MCU : KVM710R (Romless Type)");
@@ -83,6 +97,8 @@ protected:
         ASSERT_TRUE(Sim.Ok());
         FlashUi::SetMsgHook([this](const FlashUi::TMsgCall& call) {
             Messages.append(call.Text);
+            if (call.Kind == FlashUi::TMsgKind::Question && OnAsk)
+                OnAsk(call.Text);
             return Answer;
         });
         FlashUi::SetFileHook([this](const QString& filter) {
@@ -118,6 +134,7 @@ protected:
     QStringList Ports;
     QString NextFile;
     bool Answer = true;
+    std::function<void(const QString& question)> OnAsk;  // runs while a question is open
 };
 }
 
@@ -227,7 +244,7 @@ TEST_F(FlashForm, BrowseShowsHeaderAndSum)
     g.write("S0030000FC\nS1060000010203F4\n");
     g.close();
     Browse(*form, bad);
-    EXPECT_EQ(Messages, QStringList{"Bad S-record file, line 2: checksum error"});
+    EXPECT_EQ(Messages, QStringList{"Bad S-record file, line 2: checksum error\nNothing was loaded."});
     EXPECT_EQ(form->StaticText1->text(), small);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=0006"));
     EXPECT_EQ(form->ColorMemo1->LineCount(), 10);
@@ -272,7 +289,9 @@ TEST_F(FlashForm, UpdateEndsWithStatusLine)
     Sim.SetScript(silent);
     Update(*form);
     EXPECT_EQ(Messages, (QStringList{"Update Firmware Now ?", "Communication Time Out!"}));
-    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("Communication Time Out!"));
+    EXPECT_EQ(form->ColorMemo1->Lines().mid(end + 1),
+              (QStringList{"Communication Time Out!",
+                           "3 of 35 lines sent. The panel's firmware is not whole: update it again."}));
     EXPECT_EQ(form->ColorMemo1->LineColor(end + 1), QColor(Qt::red));
     EXPECT_FALSE(form->ColorMemo1->LineColor(end).isValid());
     EXPECT_TRUE(form->ComboBox1->isEnabled());
@@ -296,7 +315,8 @@ TEST_F(FlashForm, DeclinedUpdateFreesModelBox)
     const int lines = form->ColorMemo1->LineCount();
     Update(*form);
     EXPECT_TRUE(form->ComboBox1->isEnabled());
-    EXPECT_EQ(form->ColorMemo1->LineCount(), lines);
+    EXPECT_EQ(form->ColorMemo1->LineCount(), lines + 1);
+    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("Update declined. Nothing was sent."));
     EXPECT_TRUE(Sim.DataLines().isEmpty());
 }
 
@@ -308,8 +328,10 @@ TEST_F(FlashForm, ErrorReplyAndGarbledReply)
     script.ErrorAt = 4;
     Sim.SetScript(script);
     Update(*form);
-    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("Error !!!!!!!!!"));
-    EXPECT_EQ(form->ColorMemo1->LineColor(form->ColorMemo1->LineCount() - 1), QColor(Qt::red));
+    const QString notWhole = QStringLiteral(" of 35 lines sent. The panel's firmware is not whole: update it again.");
+    EXPECT_EQ(form->ColorMemo1->Lines().mid(form->ColorMemo1->LineCount() - 2),
+              (QStringList{"Error !!!!!!!!!", "5" + notWhole}));
+    EXPECT_EQ(form->ColorMemo1->LineColor(form->ColorMemo1->LineCount() - 2), QColor(Qt::red));
     EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});  // the question came once
     EXPECT_FALSE(form->ComboBox1->isEnabled());
 
@@ -320,7 +342,8 @@ TEST_F(FlashForm, ErrorReplyAndGarbledReply)
     Sim.SetScript(script);
     Update(*form);
     EXPECT_EQ(Messages, (QStringList{"Update Firmware Now ?", "Communication Error!"}));
-    EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("Communication Error!"));
+    EXPECT_EQ(form->ColorMemo1->Lines().mid(form->ColorMemo1->LineCount() - 2),
+              (QStringList{"Communication Error!", "5" + notWhole}));
     EXPECT_EQ(Sim.DataLines().size(), 5);
 }
 
@@ -359,7 +382,8 @@ TEST_F(FlashForm, FirmwareAsOnDiskReadAgainAtUpdate)
     EXPECT_TRUE(Messages[0].startsWith(path + QStringLiteral("\nhas changed since it was loaded: KIV FW S37, CHECKSUM=F254.")))
         << Messages[0].toStdString();
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=F254"));
-    EXPECT_EQ(form->ColorMemo1->Lines().mid(shown + 1), (QStringList{"KIV FW S37", Mcu}));
+    EXPECT_EQ(form->ColorMemo1->Lines().mid(shown + 1),
+              (QStringList{"KIV FW S37", Mcu, "Update declined. Nothing was sent."}));
     EXPECT_TRUE(Sim.Frames().isEmpty());
     EXPECT_TRUE(form->Button3->isEnabled());
 
@@ -419,10 +443,9 @@ TEST_F(FlashForm, FirmwareAsOnDiskPortHungUp)
     const QString lost = Messages[1];
     EXPECT_TRUE(lost.startsWith(QStringLiteral("Port ") + Sim.PortPath() + QStringLiteral(" lost: ")))
         << lost.toStdString();
-    EXPECT_TRUE(lost.endsWith(QStringLiteral(". The panel's firmware is not whole: update it again.")))
-        << lost.toStdString();
-    EXPECT_EQ(form->ColorMemo1->Lines().back(), lost);
-    EXPECT_EQ(form->ColorMemo1->LineColor(form->ColorMemo1->LineCount() - 1), QColor(Qt::red));
+    EXPECT_EQ(form->ColorMemo1->Lines().mid(form->ColorMemo1->LineCount() - 2),
+              (QStringList{lost, "6 of 35 lines sent. The panel's firmware is not whole: update it again."}));
+    EXPECT_EQ(form->ColorMemo1->LineColor(form->ColorMemo1->LineCount() - 2), QColor(Qt::red));
     EXPECT_FALSE(form->Updater().IsOpen());
     EXPECT_EQ(form->Updater().State(), TFlashUpdater::Idle);
     EXPECT_LT(CpuSecondsWhileWaiting(2000), 0.5);
@@ -516,11 +539,664 @@ TEST_F(FlashForm, FirmwareAsOnDiskEarlyEnd)
     script.EndAt = 3;
     Sim.SetScript(script);
     Update(*form);
-    const QString text = QStringLiteral("The boot loader ended early: 4 of %1 lines sent. The panel's firmware "
-                                        "is not whole: update it again.")
-                             .arg(FixtureLines("fw_s19.mot").size());
-    EXPECT_EQ(form->ColorMemo1->Lines().back(), text);
-    EXPECT_EQ(form->ColorMemo1->LineColor(form->ColorMemo1->LineCount() - 1), QColor(Qt::red));
+    EXPECT_EQ(form->ColorMemo1->Lines().mid(form->ColorMemo1->LineCount() - 2),
+              (QStringList{"The boot loader ended early, before the file's end.",
+                           "4 of 35 lines sent. The panel's firmware is not whole: update it again."}));
+    EXPECT_EQ(form->ColorMemo1->LineColor(form->ColorMemo1->LineCount() - 2), QColor(Qt::red));
     EXPECT_LT(form->ProgressBar1->value(), 100);
     EXPECT_TRUE(form->Button3->isEnabled());
+}
+
+namespace {
+// A record of the given type with a correct count and checksum.
+QByteArray Rec(const char* type, const QByteArray& addrHex, const QByteArray& dataHex)
+{
+    const QByteArray body = QByteArray::fromHex(addrHex + dataHex);
+    quint32 sum = quint32(body.size() + 1);
+    for (char b : body)
+        sum += uchar(b);
+    const QByteArray count = QByteArray::number(body.size() + 1, 16).rightJustified(2, '0');
+    const QByteArray check = QByteArray::number(~sum & 0xFF, 16).rightJustified(2, '0');
+    return (QByteArray(type) + count + body.toHex() + check).toUpper();
+}
+
+// A small image: a header record, data records, a termination record.
+QList<QByteArray> Image(const char* header, int records, int seed)
+{
+    QList<QByteArray> lines{Rec("S0", "0000", QByteArray(header).toHex())};
+    for (int i = 0; i < records; ++i) {
+        QByteArray data;
+        for (int b = 0; b < 4; ++b)
+            data.append(char((seed * 53 + i * 7 + b * 13) & 0xFF));
+        lines.append(Rec("S1", QByteArray::number(0x1000 + i * 4, 16).rightJustified(4, '0'), data.toHex()));
+    }
+    lines.append(Rec("S9", "0000", ""));
+    return lines;
+}
+
+QByteArray JoinWith(const QList<QByteArray>& lines, const QByteArray& end)
+{
+    QByteArray bytes;
+    for (const QByteArray& line : lines)
+        bytes += line + end;
+    return bytes;
+}
+
+void PutFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Whether the window lets itself be closed now (the title bar's close, Alt+F4, Close).
+bool CloseAccepted(TForm1& form)
+{
+    QCloseEvent event;
+    QCoreApplication::sendEvent(&form, &event);
+    return event.isAccepted();
+}
+
+bool ButtonsEnabled(const TForm1& form)
+{
+    return form.Button1->isEnabled() && form.Button2->isEnabled() && form.Button3->isEnabled();
+}
+
+// The plain line that ends every update but a finished one.
+QString SentSummary(int sent, int total)
+{
+    if (sent == 0)
+        return QStringLiteral("Nothing was sent.");
+    if (sent < total)
+        return QStringLiteral("%1 of %2 lines sent. The panel's firmware is not whole: update it again.")
+            .arg(sent)
+            .arg(total);
+    return QStringLiteral("%1 of %2 lines sent, the end not confirmed. The panel's firmware may not be whole: "
+                          "update it again.")
+        .arg(sent)
+        .arg(total);
+}
+
+const QString NoEndText = QStringLiteral("The boot loader did not confirm the end: it asked for more lines after "
+                                         "the file's end.");
+const QString EarlyText = QStringLiteral("The boot loader ended early, before the file's end.");
+}
+
+// What Browse takes and refuses: every line end reads alike; a file that cannot end an update
+// is refused with its line named, and the file loaded before stays and still goes out.
+TEST_F(FlashForm, UpdateEndsTruthfullyBrowseTable)
+{
+    const QList<QByteArray> image = Image("IMG", 3, 1);  // 5 lines
+    const QList<QByteArray> other = Image("OTHER", 2, 2);
+    // What srec_cat writes without an execution start address: a count record, no end.
+    const QList<QByteArray> unended = image.mid(0, 4) + QList<QByteArray>{Rec("S5", "0003", "")};
+    const QString noEnd = QStringLiteral("line 5: the file ends without a termination record (S7, S8 or S9)");
+    const QString twoImages = QStringLiteral("line 6: record after the termination record of line 5");
+    struct TCase {
+        const char* Name;
+        QByteArray Text;
+        QString Refusal;  // empty: loaded as image
+    };
+    const TCase cases[] = {
+        {"LF", JoinWith(image, "\n"), {}},
+        {"CR LF", JoinWith(image, "\r\n"), {}},
+        {"CR", JoinWith(image, "\r"), {}},
+        {"CR, no end after the last line", JoinWith(image, "\r").chopped(1), {}},
+        {"CR, blank lines at the end", JoinWith(image, "\r") + "\r\r", {}},
+        {"mixed line ends", image[0] + "\r" + image[1] + "\n" + image[2] + "\r\n" + image[3] + "\r" + image[4], {}},
+        {"no termination record", JoinWith(unended, "\r\n"), noEnd},
+        {"no termination record, CR", JoinWith(unended, "\r"), noEnd},
+        {"no termination record, blank lines after", JoinWith(unended, "\n") + "\n\n", noEnd},
+        {"header only", image[0] + "\n", "line 1: the file ends without a termination record (S7, S8 or S9)"},
+        {"two images", JoinWith(image + other, "\r\n"), twoImages},
+        {"two images, CR", JoinWith(image + other, "\r"), twoImages},
+        {"count record after the end", JoinWith(image, "\n") + Rec("S5", "0005", "") + "\n", twoImages},
+        {"LF CR is two line ends", image[0] + "\n\r" + JoinWith(image.mid(1), "\n"), "line 2: blank line"},
+    };
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.mot"));
+    PutFile(good, JoinWith(other, "\r\n"));
+    auto form = Make();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Browse(*form, good);
+        const QString sum = form->Label2->text();
+        const int memo = form->ColorMemo1->LineCount();
+        const QString path = dir.filePath(QStringLiteral("case.mot"));
+        PutFile(path, c.Text);
+        Messages.clear();
+        Browse(*form, path);
+        if (!c.Refusal.isEmpty()) {
+            EXPECT_EQ(Messages, QStringList{"Bad S-record file, " + c.Refusal + "\nNothing was loaded."});
+            EXPECT_EQ(form->StaticText1->text(), good);
+            EXPECT_EQ(form->Label2->text(), sum);
+            EXPECT_EQ(form->ColorMemo1->LineCount(), memo);
+        } else {
+            EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+            EXPECT_EQ(form->StaticText1->text(), path);
+        }
+        Sim.Clear();
+        Update(*form);
+        EXPECT_EQ(Sim.DataLines(), c.Refusal.isEmpty() ? image : other);
+        EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("END"));
+    }
+}
+
+// A boot loader that answers every empty line with "S" gets a few and the update ends red.
+TEST_F(FlashForm, UpdateEndsTruthfullyPastEndRed)
+{
+    TBootScript script;
+    script.AskPastEnd = 1000000;
+    Sim.SetScript(script);
+    auto form = Make();
+    Browse(*form, FixturePath("fw_s19.mot"));
+    Update(*form);
+    const QList<QByteArray> lines = FixtureLines("fw_s19.mot");
+    EXPECT_EQ(Sim.DataLines(), lines + QList<QByteArray>(TFlashUpdater::MaxPastEnd, QByteArray()));
+    const QStringList memo = form->ColorMemo1->Lines();
+    EXPECT_EQ(memo.mid(memo.size() - 2), (QStringList{NoEndText, SentSummary(35, 35)}));
+    EXPECT_EQ(form->ColorMemo1->LineColor(memo.size() - 2), QColor(Qt::red));
+    EXPECT_FALSE(memo.contains(QStringLiteral("END")));
+    EXPECT_TRUE(ButtonsEnabled(*form));
+    EXPECT_TRUE(CloseAccepted(*form));
+}
+
+// Whatever happens while a question is open, its answer is checked against the port and the
+// file as they are then: nothing goes out unless both are as they were, the memo says so,
+// and the window works on.
+TEST_F(FlashForm, UpdateEndsTruthfullyQuestionRechecks)
+{
+    enum class TEvent { None, HangUp, PlugIn, Replace, Delete };
+    struct TCase {
+        const char* Name;
+        bool FileQuestion;  // else the boot loader's "Update Firmware Now ?"
+        TEvent Event;
+        bool Yes;
+        QString Status;  // the red line, or its start; empty: none
+        bool StartSent;
+        bool Loop = false;  // the event loop runs while the question is open, as a box's does
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.mot"));
+    const QString lost = QStringLiteral("Port ") + Sim.PortPath() + QStringLiteral(" lost: ");
+    const QString changed = path + QStringLiteral(" changed while the question was open.");
+    const QString gone = QStringLiteral("Cannot open file ") + path;
+    const TCase cases[] = {
+        {"now: hung up, yes", false, TEvent::HangUp, true, lost, true},
+        {"now: hung up and told, yes", false, TEvent::HangUp, true, lost, true, true},
+        {"now: new device and told, yes", false, TEvent::PlugIn, true, lost, true, true},
+        {"now: new device, yes", false, TEvent::PlugIn, true, lost, true},
+        {"now: file replaced, yes", false, TEvent::Replace, true, changed, true},
+        {"now: file deleted, yes", false, TEvent::Delete, true, gone, true},
+        {"now: hung up, no", false, TEvent::HangUp, false, {}, true},
+        {"changed: hung up, yes", true, TEvent::HangUp, true, lost, false},
+        {"changed: hung up and told, yes", true, TEvent::HangUp, true, lost, false, true},
+        {"changed: new device and told, yes", true, TEvent::PlugIn, true, lost, false, true},
+        {"changed: new device, yes", true, TEvent::PlugIn, true, lost, false},
+        {"changed: file replaced again, yes", true, TEvent::Replace, true, changed, false},
+        {"changed: file deleted, yes", true, TEvent::Delete, true, gone, false},
+        {"changed: hung up, no", true, TEvent::HangUp, false, {}, false},
+    };
+    const QList<QByteArray> first = Image("FIRST", 3, 1);
+    const QList<QByteArray> second = Image("SECOND", 4, 2);
+    const QList<QByteArray> third = Image("THIRD", 2, 3);
+    auto form = Make();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Sim.PlugIn();
+        PutFile(path, JoinWith(first, "\n"));
+        Browse(*form, path);
+        if (c.FileQuestion)
+            PutFile(path, JoinWith(second, "\n"));
+        const QString question = c.FileQuestion ? path + QStringLiteral("\nhas changed") : QStringLiteral("Update Firmware Now ?");
+        bool asked = false;
+        OnAsk = [&](const QString& text) {
+            if (!text.startsWith(question))
+                return;
+            asked = true;
+            switch (c.Event) {
+            case TEvent::None: break;
+            case TEvent::HangUp: Sim.HangUp(); break;
+            case TEvent::PlugIn: Sim.PlugIn(); break;
+            case TEvent::Replace: PutFile(path, JoinWith(third, "\n")); break;
+            case TEvent::Delete: QFile::remove(path); break;
+            }
+            if (c.Loop)
+                Settle(50);
+        };
+        Answer = c.Yes;
+        Sim.Clear();
+        Update(*form);
+        OnAsk = nullptr;
+        Answer = true;
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(form->Updater().State(), TFlashUpdater::Idle);
+        EXPECT_TRUE(ButtonsEnabled(*form));
+        EXPECT_TRUE(CloseAccepted(*form));
+        EXPECT_TRUE(Sim.DataLines().isEmpty());
+        EXPECT_EQ(Sim.Frames().size(), c.StartSent ? 1 : 0);
+        const QStringList memo = form->ColorMemo1->Lines();
+        if (c.Status.isEmpty()) {
+            EXPECT_EQ(memo.back(), QStringLiteral("Update declined. Nothing was sent."));
+        } else {
+            EXPECT_EQ(memo.back(), QStringLiteral("Nothing was sent."));
+            EXPECT_TRUE(memo[memo.size() - 2].startsWith(c.Status)) << memo[memo.size() - 2].toStdString();
+            EXPECT_EQ(form->ColorMemo1->LineColor(memo.size() - 2), QColor(Qt::red));
+        }
+        // Not stuck: the next Update sends the file as it is, over the device there now.
+        Sim.PlugIn();
+        if (!QFile::exists(path))
+            PutFile(path, JoinWith(first, "\n"));
+        QString error;
+        const auto now = TSRecFile::Load(path, error);
+        ASSERT_TRUE(now) << error.toStdString();
+        Sim.Clear();
+        Update(*form);
+        EXPECT_EQ(Sim.DataLines(), now->Lines());
+        EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("END"));
+    }
+}
+
+namespace {
+// The sequence test's world. Contents the firmware file can have on disk; three hold the
+// same header and sum, two cannot end an update.
+struct TContent {
+    const char* Name;
+    QByteArray Bytes;
+    QList<QByteArray> Lines;  // empty: refused
+    int Key;                  // header and sum alike: same key
+};
+
+std::vector<TContent> Contents()
+{
+    const QList<QByteArray> a = Image("IMG A", 6, 1);
+    const QList<QByteArray> b = Image("IMG B", 9, 2);
+    QList<QByteArray> swapped = a;
+    swapped.swapItemsAt(1, 2);
+    return {
+        {"A", JoinWith(a, "\n"), a, 0},
+        {"A with CR", JoinWith(a, "\r"), a, 0},
+        {"A rebuilt", JoinWith(swapped, "\r\n"), swapped, 0},
+        {"B", JoinWith(b, "\r\n"), b, 1},
+        {"no termination record", JoinWith(a.mid(0, a.size() - 1), "\n"), {}, -1},
+        {"two images", JoinWith(a + b, "\n"), {}, -1},
+    };
+}
+
+// Done while a question is open, or as a step of its own.
+enum class TDo { Nothing, HangUp, PlugIn, Replace, Delete };
+
+struct TAnswer {
+    bool Yes = true;
+    TDo Do = TDo::Nothing;
+    int Content = 0;
+    bool Loop = false;  // the event loop runs before the answer, as a box's does
+};
+
+// What the boot loader does in one update.
+enum class TFault {
+    None, TwoPastEnd, AskForever, Error, Silent, Garble, EarlyEnd, HangUp,
+    GreetSilent, GreetError, GreetGarbage, GreetEnd, GreetDirect
+};
+
+struct TUpdatePlan {
+    TAnswer Changed;  // to "... has changed ..."
+    TAnswer Now;      // to "Update Firmware Now ?"
+    TFault Fault = TFault::None;
+    int At = 0;       // the data line the fault comes at
+};
+
+// The reference model: the disk, the devices and what the window holds.
+struct TModel {
+    int Disk = 0;  // index into the contents; -1: deleted
+    bool Shown = false;
+    QList<QByteArray> Held;
+    int HeldKey = -1;
+    bool Plugged = true;
+    bool DeviceAlive = false;  // the device the port was opened on is still there
+    bool PortUnanswered = false;
+};
+
+// What one Update should end with.
+struct TExpect {
+    QString Status;  // the red line or its start; empty with a decline and END
+    bool StatusIsPrefix = false;
+    bool Declined = false;
+    bool StartSent = false;
+    int Sent = 0;
+    int Empties = 0;
+    int Total = 0;
+    bool AskedChanged = false;
+    bool AskedNow = false;
+};
+
+const char* Name(TFault f)
+{
+    static const char* names[] = {"none", "two past end", "ask forever", "error", "silent", "garble",
+                                  "early end", "hang-up", "greet silent", "greet error", "greet garbage",
+                                  "greet end", "greet direct"};
+    return names[int(f)];
+}
+
+const char* Name(TDo d)
+{
+    static const char* names[] = {"nothing", "hang up", "plug in", "replace", "delete"};
+    return names[int(d)];
+}
+}
+
+// Seeded random sequences of what a user, the disk and the devices do, each step compared
+// with a small model: after every step the window works unless a transfer runs, it can be
+// closed, the boot loader received exactly the lines the memo says were sent, and "END" came
+// only after the boot loader confirmed the file's own termination record.
+TEST_F(FlashForm, UpdateEndsTruthfullySequences)
+{
+    const std::vector<TContent> contents = Contents();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.mot"));
+    const QString port = Sim.PortPath();
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+        auto chance = [&rng](int percent) { return int(rng() % 100u) < percent; };
+
+        TModel m;
+        Sim.SetScript({});
+        Sim.PlugIn();
+        PutFile(path, contents[0].Bytes);
+        FlashUi::SetPortHook([this](const QStringList&) { return Sim.Plugged() ? Sim.PortPath() : QString(); });
+        auto form = Make({}, {250, 250, 0});
+        form->show();
+
+        // While a transfer runs the window is busy: no button, no closing.
+        QString busyFault;
+        QObject::connect(&form->Updater(), &TFlashUpdater::ProgressChanged, form.get(), [&] {
+            if (ButtonsEnabled(*form) || CloseAccepted(*form))
+                busyFault = QStringLiteral("the window works during a transfer");
+        });
+
+        int diskNow = 0;  // what is on disk, as done
+        auto doIt = [&](TDo d, int content) {
+            switch (d) {
+            case TDo::Nothing: break;
+            case TDo::HangUp: Sim.HangUp(); break;
+            case TDo::PlugIn: Sim.PlugIn(); break;
+            case TDo::Replace: PutFile(path, contents[size_t(content)].Bytes); diskNow = content; break;
+            case TDo::Delete: QFile::remove(path); diskNow = -1; break;
+            }
+        };
+        auto model = [&](TDo d, int content) {
+            switch (d) {
+            case TDo::Nothing: break;
+            case TDo::HangUp: m.Plugged = false; m.DeviceAlive = false; break;
+            case TDo::PlugIn: m.Plugged = true; m.DeviceAlive = false; break;
+            case TDo::Replace: m.Disk = content; break;
+            case TDo::Delete: m.Disk = -1; break;
+            }
+        };
+        auto pickAnswer = [&] {
+            TAnswer a;
+            a.Yes = chance(80);
+            const int r = pick(100);
+            a.Do = r < 55 ? TDo::Nothing : r < 65 ? TDo::HangUp : r < 75 ? TDo::PlugIn : r < 90 ? TDo::Replace : TDo::Delete;
+            a.Content = chance(80) ? pick(4) : 4 + pick(2);
+            a.Loop = chance(50);
+            return a;
+        };
+
+        // The model's Update: the questions' answers applied where the window asks them.
+        auto predict = [&](TUpdatePlan& p) {
+            TExpect e;
+            auto fail = [&e](const QString& status, bool prefix = false) {
+                e.Status = status;
+                e.StatusIsPrefix = prefix;
+                return e;
+            };
+            if (m.PortUnanswered) {
+                if (!m.Plugged)
+                    return fail(QStringLiteral("No serial port selected!"));
+                m.PortUnanswered = false;
+                m.DeviceAlive = false;  // chosen again: opened anew
+            }
+            if (!m.Plugged)
+                return fail(QStringLiteral("Cannot open port ") + port, true);
+            m.DeviceAlive = true;
+            if (!m.Shown)
+                return fail(QStringLiteral("Please Load File!"));
+            auto readFails = [&]() -> std::optional<TExpect> {
+                if (m.Disk < 0)
+                    return fail(QStringLiteral("Cannot open file ") + path, true);
+                if (contents[size_t(m.Disk)].Lines.isEmpty())
+                    return fail(QStringLiteral("Bad S-record file, line "), true);
+                return std::nullopt;
+            };
+            if (auto f = readFails())
+                return *f;
+            const TContent& disk = contents[size_t(m.Disk)];
+            const bool changed = disk.Key != m.HeldKey;
+            m.Held = disk.Lines;
+            m.HeldKey = disk.Key;
+            if (changed) {
+                e.AskedChanged = true;
+                model(p.Changed.Do, p.Changed.Content);
+                if (!p.Changed.Yes) {
+                    e.Declined = true;
+                    return e;
+                }
+                if (auto f = readFails())
+                    return *f;
+                if (contents[size_t(m.Disk)].Lines != m.Held)
+                    return fail(path + QStringLiteral(" changed while the question was open."));
+            }
+            e.Total = int(m.Held.size());
+            // The fault's line lies before the termination record.
+            p.At = pick(e.Total - 1);
+            if (!m.DeviceAlive)
+                return fail(QStringLiteral("Port ") + port + QStringLiteral(" lost: "), true);
+            e.StartSent = true;
+            switch (p.Fault) {
+            case TFault::GreetSilent:
+                m.PortUnanswered = true;
+                return fail(QStringLiteral("Communication Time Out!"));
+            case TFault::GreetError: return fail(QStringLiteral("Error !!!!!!!!!"));
+            case TFault::GreetEnd: return fail(EarlyText);
+            default: break;
+            }
+            if (p.Fault != TFault::GreetDirect) {
+                e.AskedNow = true;
+                model(p.Now.Do, p.Now.Content);
+                if (!p.Now.Yes) {
+                    e.Declined = true;
+                    return e;
+                }
+                if (auto f = readFails())
+                    return *f;
+                if (contents[size_t(m.Disk)].Lines != m.Held)
+                    return fail(path + QStringLiteral(" changed while the question was open."));
+                if (!m.DeviceAlive)
+                    return fail(QStringLiteral("Port ") + port + QStringLiteral(" lost: "), true);
+            }
+            e.Sent = p.At + 1;
+            switch (p.Fault) {
+            case TFault::Error: return fail(QStringLiteral("Error !!!!!!!!!"));
+            case TFault::Silent: return fail(QStringLiteral("Communication Time Out!"));
+            case TFault::Garble: return fail(QStringLiteral("Communication Error!"));
+            case TFault::EarlyEnd: return fail(EarlyText);
+            case TFault::HangUp:
+                m.Plugged = false;
+                m.DeviceAlive = false;
+                return fail(QStringLiteral("Port ") + port + QStringLiteral(" lost: "), true);
+            default: break;
+            }
+            e.Sent = e.Total;
+            if (p.Fault == TFault::AskForever) {
+                e.Empties = TFlashUpdater::MaxPastEnd;
+                return fail(NoEndText);
+            }
+            e.Empties = p.Fault == TFault::TwoPastEnd ? 2 : 0;
+            return fail(QStringLiteral("END"));
+        };
+
+        QStringList steps;  // what ran, for the report of a failure
+        int lateReplies = 0;
+        for (int step = 0; step < 250 && !HasFailure(); ++step) {
+            // A device gone is soon plugged in again, and a file that cannot go soon rebuilt,
+            // as at a bench.
+            const bool fileBad = m.Disk < 0 || contents[size_t(m.Disk)].Lines.isEmpty();
+            const int r = !m.Plugged && chance(50) ? 90 : fileBad && chance(50) ? 65 : pick(100);
+            QString what;
+            if (r < 45) {
+                TUpdatePlan p;
+                p.Changed = pickAnswer();
+                p.Now = pickAnswer();
+                const int f = pick(100);
+                static const std::pair<int, TFault> faults[] = {
+                    // Silence costs a reply's wait: it comes seldom.
+                    {31, TFault::None}, {36, TFault::TwoPastEnd}, {44, TFault::AskForever}, {52, TFault::Error},
+                    {54, TFault::Silent}, {62, TFault::Garble}, {70, TFault::EarlyEnd}, {78, TFault::HangUp},
+                    {79, TFault::GreetSilent}, {85, TFault::GreetError}, {92, TFault::GreetGarbage},
+                    {96, TFault::GreetEnd}, {100, TFault::GreetDirect}};
+                for (const auto& [limit, fault] : faults)
+                    if (f < limit) {
+                        p.Fault = fault;
+                        break;
+                    }
+                const TExpect expect = predict(p);
+                what = QStringLiteral("Update (changed: %1 %2%3, now: %4 %5%6, fault %7 at %8)")
+                           .arg(p.Changed.Yes ? "yes" : "no", Name(p.Changed.Do), p.Changed.Loop ? " told" : "")
+                           .arg(p.Now.Yes ? "yes" : "no", Name(p.Now.Do), p.Now.Loop ? " told" : "")
+                           .arg(Name(p.Fault))
+                           .arg(p.At);
+                steps.append(what);
+                SCOPED_TRACE(QStringLiteral("seed %1 step %2: ").arg(seed).arg(step).toStdString()
+                             + steps.mid(std::max<qsizetype>(0, steps.size() - 8)).join(QStringLiteral(" / ")).toStdString());
+
+                TBootScript script;
+                switch (p.Fault) {
+                case TFault::None: break;
+                case TFault::TwoPastEnd: script.AskPastEnd = 2; break;
+                case TFault::AskForever: script.AskPastEnd = 1000000; break;
+                case TFault::Error: script.ErrorAt = p.At; break;
+                case TFault::Silent: script.SilentFrom = p.At; break;
+                case TFault::Garble: script.GarbleAt = p.At; break;
+                case TFault::EarlyEnd: script.EndAt = p.At; break;
+                case TFault::HangUp: script.HangUpAt = p.At; break;
+                case TFault::GreetSilent: script.Greeting = ""; break;
+                case TFault::GreetError: script.Greeting = "Error !!!!!!!!!"; break;
+                case TFault::GreetGarbage: script.Greeting = "?x#"; break;
+                case TFault::GreetEnd: script.Greeting = "S7"; break;
+                case TFault::GreetDirect: script.Greeting = "S1"; break;
+                }
+                Sim.SetScript(script);
+                Sim.Clear();
+                bool askedChanged = false;
+                bool askedNow = false;
+                OnAsk = [&](const QString& text) {
+                    const bool now = text == QStringLiteral("Update Firmware Now ?");
+                    (now ? askedNow : askedChanged) = true;
+                    const TAnswer& a = now ? p.Now : p.Changed;
+                    Answer = a.Yes;
+                    doIt(a.Do, a.Content);
+                    if (a.Loop)
+                        Settle(5);
+                };
+                const QList<QByteArray> held = m.Held;
+                form->Button3->click();
+                ASSERT_TRUE(WaitUntil([&] { return form->Updater().State() == TFlashUpdater::Idle; }, 10000));
+                OnAsk = nullptr;
+                Answer = true;
+                EXPECT_EQ(askedChanged, expect.AskedChanged);
+                const QStringList memo = form->ColorMemo1->Lines();
+                const int n = int(memo.size());
+                const QString timeOut = QStringLiteral("Communication Time Out!");
+                const bool foreseen = expect.Status == timeOut && form->Updater().FileLinesSent() == expect.Sent;
+                if (expect.StartSent && memo.value(n - 2) == timeOut && !foreseen) {
+                    // A loaded machine may let a reply wait out its window: a time-out the
+                    // model did not foresee is a true report too, and it still counts exactly.
+                    const int sent = form->Updater().FileLinesSent();
+                    const int empties = form->Updater().SentCount() - sent;
+                    EXPECT_EQ(memo.back(), SentSummary(sent, expect.Total));
+                    EXPECT_EQ(Sim.DataLines(), held.mid(0, sent) + QList<QByteArray>(empties, QByteArray()));
+                    EXPECT_TRUE(sent == expect.Total || empties == 0);
+                    // What the model did in a question that never came is undone.
+                    m.PortUnanswered = form->Updater().SentCount() == 0;
+                    m.Plugged = Sim.Plugged();
+                    m.Disk = diskNow;
+                    ++lateReplies;
+                } else {
+                    EXPECT_EQ(askedNow, expect.AskedNow);
+
+                    // The memo's last lines: the red status, then how much went out.
+                    if (expect.Declined) {
+                        EXPECT_EQ(memo.back(), QStringLiteral("Update declined. Nothing was sent."));
+                    } else if (expect.Status == QStringLiteral("END")) {
+                        EXPECT_EQ(memo.back(), QStringLiteral("END"));
+                        EXPECT_EQ(form->ColorMemo1->LineColor(n - 1), QColor(Qt::red));
+                        // The boot loader's end answered the file's own termination record.
+                        ASSERT_FALSE(Sim.Frames().isEmpty());
+                        EXPECT_EQ(Sim.Frames().back().Reply, QByteArray("S7"));
+                        ASSERT_GE(Sim.DataLines().size(), held.size());
+                        EXPECT_EQ(Sim.DataLines()[held.size() - 1], held.back());
+                    } else {
+                        EXPECT_EQ(memo.back(), SentSummary(expect.Sent, expect.Total));
+                        const QString status = memo.value(n - 2);
+                        if (expect.StatusIsPrefix)
+                            EXPECT_TRUE(status.startsWith(expect.Status)) << status.toStdString();
+                        else
+                            EXPECT_EQ(status, expect.Status);
+                        EXPECT_EQ(form->ColorMemo1->LineColor(n - 2), QColor(Qt::red));
+                        EXPECT_NE(status, QStringLiteral("END"));
+                    }
+                    // Exactly the lines the memo counts reached the boot loader.
+                    EXPECT_EQ(Sim.Frames().isEmpty(), !expect.StartSent);
+                    EXPECT_EQ(Sim.DataLines(),
+                              held.mid(0, expect.Sent) + QList<QByteArray>(expect.Empties, QByteArray()));
+                }
+            } else {
+                TDo d = TDo::Nothing;
+                // Mostly files that go, now and then one that cannot.
+                int content = chance(80) || fileBad ? pick(4) : 4 + pick(2);
+                if (r < 58) {
+                    what = QStringLiteral("Browse");
+                    steps.append(what);
+                    NextFile = path;
+                    form->Button2->click();
+                    if (m.Disk >= 0 && !contents[size_t(m.Disk)].Lines.isEmpty()) {
+                        m.Shown = true;
+                        m.Held = contents[size_t(m.Disk)].Lines;
+                        m.HeldKey = contents[size_t(m.Disk)].Key;
+                    }
+                } else if (r < 60) {
+                    what = QStringLiteral("Browse, cancelled");
+                    steps.append(what);
+                    NextFile.clear();
+                    form->Button2->click();
+                } else if (r < 95) {
+                    d = r < 74 ? TDo::Replace : r < 77 ? TDo::Delete : r < 82 ? TDo::HangUp : TDo::PlugIn;
+                    what = QLatin1String(Name(d)) + (d == TDo::Replace ? QStringLiteral(" with ") + contents[size_t(content)].Name : QString());
+                    steps.append(what);
+                    doIt(d, content);
+                    model(d, content);
+                } else {
+                    what = QStringLiteral("Close");
+                    steps.append(what);
+                    form->Button1->click();
+                    EXPECT_FALSE(form->isVisible()) << "seed " << seed << " step " << step;
+                    form->show();
+                }
+                // Let the window see a device go.
+                Settle(2);
+            }
+            SCOPED_TRACE(QStringLiteral("seed %1 step %2: ").arg(seed).arg(step).toStdString()
+                         + steps.mid(std::max<qsizetype>(0, steps.size() - 8)).join(QStringLiteral(" / ")).toStdString());
+            EXPECT_EQ(form->Updater().State(), TFlashUpdater::Idle);
+            EXPECT_TRUE(ButtonsEnabled(*form));
+            EXPECT_TRUE(CloseAccepted(*form));
+            EXPECT_EQ(form->StaticText1->text().isEmpty(), !m.Shown);
+            EXPECT_TRUE(busyFault.isEmpty()) << busyFault.toStdString();
+        }
+        // A slow machine is allowed some, not a model that times out everything.
+        EXPECT_LT(lateReplies, 10) << "seed " << seed;
+        FlashUi::SetPortHook([this](const QStringList&) { return Sim.PortPath(); });
+    }
 }

@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes as what the boot loader sends back to the firmware updater
 // during an update, through a pseudo-terminal as a real port: the first byte gives the
 // chunk size, whether the user agrees and whether the boot area goes too. The updater
-// never sends more lines than it has (past the end only empty ones, one per reply) and
-// ends in one of its states.
+// never sends more lines than it has (past the end only a few empty ones, one per reply)
+// and ends in one of its states.
 #include "FuzzSupport.h"
 
 #include "flash/TFlashUpdater.h"
@@ -70,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A line goes out only for a reply (the first for the agreement), and a reply takes at
     // least ":" and CR LF.
     if (updater.SentCount() < 0 || size_t(updater.SentCount()) > size / 3 + 1)
+        __builtin_trap();
+    // Past the end only a few empty lines, however often the boot loader asks.
+    if (updater.SentCount() > lines.size() + TFlashUpdater::MaxPastEnd)
         __builtin_trap();
     updater.ClosePort();
     Drain(pty.Master());

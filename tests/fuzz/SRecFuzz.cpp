@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as a firmware file: the S-record reader checks it whole and
-// either refuses it with a reason or holds only well-formed lines.
+// either refuses it with a reason or holds only well-formed lines ending in its one
+// termination record.
 #include "FuzzSupport.h"
 
 #include "flash/TSRecFile.h"
@@ -19,9 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<TSRecFile> file = TSRecFile::Load(path, error);
     if (file && !error.isEmpty())
         __builtin_trap();
-    if (file)
+    if (file) {
         for (const QByteArray& line : file->Lines())
             if (line.size() > TSRecFile::MaxLineLen || line.isEmpty() || line[0] != 'S')
                 __builtin_trap();
+        // One termination record, the last line: the boot loader's end is the file's end.
+        const QList<QByteArray>& lines = file->Lines();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (TSRecFile::IsTermination(lines[i]) != (i == lines.size() - 1))
+                __builtin_trap();
+    }
     return 0;
 }

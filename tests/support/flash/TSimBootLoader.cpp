@@ -29,6 +29,10 @@ void TSimBootLoader::HangUp()
         FNotifier = nullptr;
     }
     FPty.reset();
+    // The device node goes with the device: a pseudo-terminal number set free is soon
+    // another process's.
+    if (!FLink.isEmpty())
+        QFile::remove(FLink);
 }
 
 void TSimBootLoader::PlugIn()
@@ -77,7 +81,7 @@ void TSimBootLoader::ReadMaster()
         FPending.remove(0, end + 2);
         if (frame.startsWith(':'))
             frame.remove(0, 1);
-        FFrames.append({frame, baud});
+        FFrames.append({frame, baud, {}});
         Answer(frame);
     }
 }
@@ -114,6 +118,7 @@ void TSimBootLoader::Answer(const QByteArray& frame)
 
 void TSimBootLoader::Reply(const QByteArray& text)
 {
+    FFrames.back().Reply = text;
     const QByteArray bytes = FScript.Noise + ":" + text + "\r\n";
     if (!FScript.Split) {
         Write(bytes);

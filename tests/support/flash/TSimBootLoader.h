@@ -25,8 +25,9 @@ struct TBootScript {
 
 // One frame as the boot loader received it.
 struct TBootFrame {
-    QByteArray Text;  // between ":" and CR LF
-    int Baud = 0;     // line speed when it arrived (pseudo-terminals keep no parity)
+    QByteArray Text;   // between ":" and CR LF
+    int Baud = 0;      // line speed when it arrived (pseudo-terminals keep no parity)
+    QByteArray Reply;  // what the boot loader answered to it; empty: nothing
 };
 
 // A panel boot loader on the far side of a pseudo-terminal pair. The updater opens
