@@ -124,7 +124,7 @@ const QString Pump = QString::fromUtf8("Насос"), Open_ = QString::fromUtf8(
 }
 
 // Every kind of title file opens with its titles, and a save with no edit writes back the
-// same titles in the same encoding (line ends become CR LF). One that cannot be read is
+// same titles in the same encoding and line ends. One that cannot be read is
 // named, and the save asks before it writes over it.
 TEST_F(OtherSystems, TitleFilesOfEveryLineEndAndMarkOpenAndSaveUnchanged)
 {
@@ -138,9 +138,9 @@ TEST_F(OtherSystems, TitleFilesOfEveryLineEndAndMarkOpenAndSaveUnchanged)
     };
     const TCase cases[] = {
         {"CR LF", "CP1252", "[Title]\r\nMain\r\nLamp\r\nText\r\n", {"Main", "Lamp", "Text"}, true},
-        {"LF", "CP1252", "[Title]\nMain\n\nText\n", {"Main", "", "Text"}, false},
-        {"CR", "CP1252", "[Title]\rMain\r\rText\r", {"Main", "", "Text"}, false},
-        {"CR CR LF", "CP1252", "[Title]\r\r\nMain\r\r\n\r\r\nText\r\r\n", {"Main", "", "Text"}, false},
+        {"LF", "CP1252", "[Title]\nMain\n\nText\n", {"Main", "", "Text"}, true},
+        {"CR", "CP1252", "[Title]\rMain\r\rText\r", {"Main", "", "Text"}, true},
+        {"CR CR LF", "CP1252", "[Title]\r\r\nMain\r\r\n\r\r\nText\r\r\n", {"Main", "", "Text"}, true},
         {"UTF-8 with mark", "CP1252", "\xEF\xBB\xBF" + utf.toUtf8(), {Pump, Open_, Main}, true},
         {"UTF-8 without mark", "CP1252", utf.toUtf8(), {Pump, Open_, Main}, true},
         {"UTF-8 without mark, Cyrillic page", "CP1251", utf.toUtf8(), {Pump, Open_, Main}, true},
