@@ -265,6 +265,39 @@ bool ValidUtf8(const QByteArray& bytes)
     return !utf8.hasError();
 }
 
+// Whether valid UTF-8 reads as text a person wrote: no control, private or unassigned code.
+// Legacy bytes pair up as UTF-8 only by chance, and then mostly give such codes.
+bool PlainUtf8(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        if (c.unicode() < 0x80)
+            return true;
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+            return false;
+        default:
+            return true;
+        }
+    });
+}
+
+// A legacy line read whole: every byte a character of the code page, and the characters
+// give the same bytes again, so that writing the titles back changes no byte.
+bool LegacyWhole(const QByteArray& line, const QString& text)
+{
+    return !text.contains(QChar::ReplacementCharacter) && CodePage::ToLegacy(text) == line;
+}
+
+QString OneLine(QString title)
+{
+    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    title.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return title;
+}
+
 // A title file's lines as bytes of one encoding: the legacy code page's, or UTF-8 for a
 // Unicode file (UTF-16 is turned into UTF-8 first). Nothing for UTF-16 that does not decode.
 struct TTitleBytes {
@@ -287,7 +320,9 @@ std::optional<TTitleBytes> TitleBytes(const QByteArray& file)
     if (file.startsWith("\xEF\xBB\xBF"))
         return TTitleBytes{file.mid(3), TTitleEnc::Utf8Bom};
     const bool ascii = std::all_of(file.cbegin(), file.cend(), [](char c) { return uchar(c) < 0x80; });
-    if (!ascii && ValidUtf8(file) && !LegacyText(file))
+    // Unmarked UTF-8 is taken as such unless it reads as odd codes and the code page's
+    // reading as letters ("Ãœ" for "Ü" is letters too, so the letters alone do not decide).
+    if (!ascii && ValidUtf8(file) && (PlainUtf8(file) || !LegacyText(file)))
         return TTitleBytes{file, TTitleEnc::Utf8};
     return TTitleBytes{file, TTitleEnc::Legacy};
 }
@@ -303,14 +338,12 @@ std::optional<TTitleBytes> TitleLines(const QByteArray& file, qsizetype& pos)
 }
 }
 
-QByteArray TPrjFile::EncodeTitles(const QStringList& titles, TTitleEnc enc)
+QByteArray TPrjFile::EncodeTitles(const QStringList& titles, TTitleEnc enc, const QByteArray& eol)
 {
-    QString text = QStringLiteral("[Title]\r\n");
-    for (QString t : titles) {
-        t.replace(QLatin1Char('\n'), QLatin1Char(' '));  // a title is one line
-        t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        text += t + QStringLiteral("\r\n");
-    }
+    const QString end = QString::fromLatin1(eol);
+    QString text = QStringLiteral("[Title]") + end;
+    for (const QString& t : titles)
+        text += OneLine(t) + end;  // a title is one line
     switch (enc) {
     case TTitleEnc::Legacy: return CodePage::ToLegacy(text);
     case TTitleEnc::Utf8: return text.toUtf8();
@@ -319,6 +352,29 @@ QByteArray TPrjFile::EncodeTitles(const QStringList& titles, TTitleEnc enc)
     case TTitleEnc::Utf16Be: return "\xFE\xFF" + QStringEncoder(QStringConverter::Utf16BE).encode(text);
     }
     return {};
+}
+
+TPrjFile::TTitleEnc TPrjFile::TitleEncFor(const QStringList& titles, TTitleEnc enc)
+{
+    if (enc != TTitleEnc::Legacy)
+        return enc;
+    for (const QString& t : titles) {
+        const QString line = OneLine(t);
+        if (CodePage::FromLegacy(CodePage::ToLegacy(line)) != line)
+            return TTitleEnc::Utf8Bom;
+    }
+    return enc;
+}
+
+QByteArray TPrjFile::WriteTitles(const QStringList& titles, const TTitleFile& read)
+{
+    // Pages past the file's last line read with empty titles.
+    QStringList asRead = read.Titles;
+    while (asRead.size() < titles.size())
+        asRead << QString();
+    if (!read.Bytes.isEmpty() && titles == asRead)
+        return read.Bytes;
+    return EncodeTitles(titles, TitleEncFor(titles, read.Enc), read.Eol);
 }
 
 bool TPrjFile::FfEndsLine()
@@ -365,11 +421,20 @@ std::optional<TPrjFile::TTitleFile> TPrjFile::ReadTitles(const QByteArray& file,
     const bool ffEnds = legacy && FfEndsLine();
     // Enough bytes for MaxTitleLen characters in any legacy code page and in UTF-8.
     constexpr qsizetype MaxTitleBytes = 4 * MaxTitleLen + 4;
-    TTitleFile out{{}, bytes->Enc};
+    TTitleFile out;
+    out.Enc = bytes->Enc;
+    out.Bytes = file;
     const QByteArray& lines = bytes->Lines;
+    // The file's line end, kept when the titles are written again.
+    const QByteArray eol = lines.mid(7, pos - 7);
+    if (eol == "\n" || eol == "\r" || eol == "\r\r\n")
+        out.Eol = eol;
     for (int i = 0; i < pageCount && pos < lines.size(); ++i) {
         const QByteArray line = ReadTxtLine(lines, pos, MaxTitleBytes, ffEnds);
-        out.Titles << (legacy ? CodePage::FromLegacy(line) : QString::fromUtf8(line)).left(MaxTitleLen);
+        QString title = legacy ? CodePage::FromLegacy(line) : QString::fromUtf8(line);
+        if (legacy && !LegacyWhole(line, title))
+            out.Whole = false;
+        out.Titles << title.left(MaxTitleLen);
     }
     return out;
 }

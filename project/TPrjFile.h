@@ -96,9 +96,22 @@ public:
     struct TTitleFile {
         QStringList Titles;
         TTitleEnc Enc = TTitleEnc::Legacy;
+        // False when some bytes of a legacy file are no characters of the code page in use:
+        // its titles are shown as far as they could be read, and the file is not the project's.
+        bool Whole = true;
+        QByteArray Eol = "\r\n";  // the line end of the "[Title]" line
+        QByteArray Bytes;         // the file as read
     };
-    // "[Title]" and one line per page, CR LF ended, in the given encoding.
-    static QByteArray EncodeTitles(const QStringList& titles, TTitleEnc enc = TTitleEnc::Legacy);
+    // "[Title]" and one line per page, each ended by eol, in the given encoding.
+    static QByteArray EncodeTitles(const QStringList& titles, TTitleEnc enc = TTitleEnc::Legacy,
+                                   const QByteArray& eol = "\r\n");
+    // The encoding titles are written in: enc when it holds every one of them, else UTF-8
+    // with its mark, so that no letter is stored as "?".
+    static TTitleEnc TitleEncFor(const QStringList& titles, TTitleEnc enc);
+    // The title file for titles, written in the form of the file they were read from: that
+    // file as it was while the titles are those it gave, else encoded in its encoding (or
+    // one that holds them) with its line ends.
+    static QByteArray WriteTitles(const QStringList& titles, const TTitleFile& read);
     // Up to pageCount titles of at most MaxTitleLen characters and the encoding they were
     // read in; nothing when the file cannot be read as a title file.
     static std::optional<TTitleFile> ReadTitles(const QByteArray& file, int pageCount);

@@ -170,6 +170,9 @@ public:
     QByteArray PrjFileBytes() const;
     QByteArray TitleFileBytes() const;
     QByteArray ProjectDigest() const;
+    // A save's own message (may be empty), with the note that it made the title file
+    // Unicode when it did.
+    void ShowSaved(const QString& text);
     // Pages still in an older form (a project of an older version opened without
     // recompiling its pages) are stored again in the current form through the hidden page
     // host, so a file saved in the current version holds only current pages. Done aside
@@ -776,10 +779,12 @@ public:
     // The "~" copy files as this editor last wrote or took them, and as they were when the
     // user declined them at the open: digests by file, empty for one the copy lacks.
     std::vector<std::pair<QString, QByteArray>> FCopyOwn, FCopyDeclined;
-    // The title file's encoding as it was read, for writing it back the same way; and a
-    // title file that could not be read at open, which a save asks before replacing.
-    TPrjFile::TTitleEnc FTitleEnc = TPrjFile::TTitleEnc::Legacy;
+    // The title file as it was read, for writing it back the same way; and a title file
+    // that could not be read whole at open, which every write asks before replacing.
+    TPrjFile::TTitleFile FTitleFile;
     QString FTitleUnread;
+    // The last save of the project's own files turned its title file into Unicode.
+    bool FTitlesWidened = false;
     QString PrjName;
     bool Modified = false;
     bool Compiled = false;
@@ -906,9 +911,11 @@ private:
         QString File;  // the project file
         std::vector<TDiskFile> Set;
     } FDiskState;
-    // Asked before a save overwrites a project file another program changed: 1 overwrite,
-    // 0 save under another name, 2 save nothing.
+    // Asked before any write over the project's own files that another program changed or
+    // whose title file could not be read: 1 overwrite, 0 save under another name, 2 save
+    // nothing. WriteNeedsAsk: whether a write over file's set would be asked so.
     int AskChangedOnDisk(const QString& file);
+    bool WriteNeedsAsk(const QString& file) const;
     QList<QToolBar*> ToolBars() const;
     QPointer<QDockWidget> FPageTree;
     QPointer<QDockWidget> FObjInspector;

@@ -252,11 +252,17 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
     // they hold its latest state, then this editor's dropped.
     v.Modified = snap.Modified;
     const bool copiesServed = v.RestoreBackups();
+    // Work the old project's files could not take unasked is in the converted project.
+    const bool workMoved = v.Modified && !snap.Modified;
     v.Modified = false;
     if (copiesServed)
         v.DropBackups();
     // Taken: the project is the converted one, under its new name.
     const QString kve = base + QStringLiteral(".kve");
+    const QString kept = v.PrjFile();
+    v.ShowSaved({});
+    if (workMoved)
+        UiSeams::MessageBox(MsgText(959).arg(QDir::toNativeSeparators(kept), QDir::toNativeSeparators(kve)));
     v.SetPrjFile(kve);
     v.NoteDiskState(kve);
     HmPage = snap.Page;

@@ -9,6 +9,7 @@
 #include "pages/TImagePage.h"
 #include "pages/TPgListFrm.h"
 #include "pages/TPrntmp.h"
+#include "platform/CodePage.h"
 #include "platform/TFileLock.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
@@ -25,6 +26,7 @@
 #include <QSerialPort>
 #include <QStorageInfo>
 #include <algorithm>
+#include <utility>
 
 using namespace TVhmFiles;
 
@@ -106,7 +108,7 @@ QByteArray TVhm::TitleFileBytes() const
     QStringList titles;
     for (const auto& page : PgDataList)
         titles << page->Title;
-    return TPrjFile::EncodeTitles(titles, FTitleEnc);
+    return TPrjFile::WriteTitles(titles, FTitleFile);
 }
 
 QByteArray TVhm::ProjectDigest() const
@@ -148,7 +150,8 @@ bool TVhm::SavePrjFile(const QString& path)
         set.Add(rcp, *rcpBytes);
     else
         dropIfThere(set, rcp);
-    set.Add(til, TitleFileBytes());
+    const QByteArray titles = TitleFileBytes();
+    set.Add(til, titles);
     if (StartPgData && !StartPgData->PgData.isEmpty())
         set.Add(sta, TPrjFile::EncodeStartFile(StartPgData->PgData));
     else
@@ -164,6 +167,18 @@ bool TVhm::SavePrjFile(const QString& path)
     // Only a project whose every file is on disk counts as saved.
     if (til == FTitleUnread)
         FTitleUnread.clear();
+    // The project's own title file is now the one written: later saves keep its form.
+    if (!BackupSave && !SimuSave && !IsLogCopy(path) && titles != FTitleFile.Bytes) {
+        QStringList now;
+        for (const auto& page : PgDataList)
+            now << page->Title;
+        const TPrjFile::TTitleEnc enc = TPrjFile::TitleEncFor(now, FTitleFile.Enc);
+        FTitlesWidened = enc != FTitleFile.Enc;
+        FTitleFile.Enc = enc;
+        FTitleFile.Titles = now;
+        FTitleFile.Bytes = titles;
+        FTitleFile.Whole = true;
+    }
     Modified = false;
     HasFileName = true;
     PrjVersion = CurVersion;
@@ -385,6 +400,8 @@ namespace {
 constexpr int MsgChangedOnDisk = 525;
 // "... could not be read when the project was opened": the same three answers.
 constexpr int MsgTitlesUnread = 951;
+// "Some page titles hold letters ...: the title file is now stored in Unicode ..."
+constexpr int MsgTitlesUnicode = 960;
 
 QByteArray FileHash(const QByteArray& bytes)
 {
@@ -429,6 +446,21 @@ QString TVhm::ChangedOnDisk(const QString& file) const
             return d.File;
     }
     return {};
+}
+
+bool TVhm::WriteNeedsAsk(const QString& file) const
+{
+    const QString til = NamesOfPrjFile(file).Til;
+    return (!FTitleUnread.isEmpty() && til == FTitleUnread && QFileInfo::exists(til)) || !ChangedOnDisk(file).isEmpty();
+}
+
+void TVhm::ShowSaved(const QString& text)
+{
+    QString shown = text;
+    if (std::exchange(FTitlesWidened, false))
+        shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) + MsgText(MsgTitlesUnicode);
+    if (!shown.isEmpty())
+        UiSeams::MessageBox(shown);
 }
 
 int TVhm::AskChangedOnDisk(const QString& file)
@@ -599,9 +631,14 @@ bool TVhm::LoadPrjFile()
     QString unread;
     if (const auto til = ReadSmallFile(side.Til, &cause)) {
         titles = TPrjFile::ReadTitles(*til, int(blocks->Pages.size()));
-        const QString titleDamage = titles ? TitleFileDamage(*til, *blocks, fromBackup)
-                                           : QStringLiteral("not read as a title file: its titles are not in the project");
-        if (!titles && !fromBackup)
+        QString titleDamage = titles ? TitleFileDamage(*til, *blocks, fromBackup)
+                                     : QStringLiteral("not read as a title file: its titles are not in the project");
+        if (titles && !titles->Whole)
+            titleDamage = QStringLiteral("some of its bytes are no characters of the code page in use (%1): "
+                                         "the titles are shown as far as they could be read")
+                              .arg(CodePage::LegacyName());
+        // A write over the project's own title file asks first.
+        if ((!titles || !titles->Whole) && side.Til == own.Til)
             unread = own.Til;
         if (!titleDamage.isEmpty())
             damage.prepend(QDir::toNativeSeparators(side.Til) + QStringLiteral("\n(") + titleDamage + QLatin1Char(')'));
@@ -636,7 +673,8 @@ bool TVhm::LoadPrjFile()
     PgOffsetList.clear();
     ClearPrj(true);
     SetPrjFile(folder + QLatin1Char('/') + prjName + ext, true);
-    FTitleEnc = titles ? titles->Enc : TPrjFile::TTitleEnc::Legacy;
+    FTitleFile = titles ? *titles : TPrjFile::TTitleFile{};
+    FTitlesWidened = false;
     FTitleUnread = unread;
     FCopyOwn = std::move(copyOwn);
     FCopyDeclined = std::move(copyDeclined);

@@ -99,6 +99,8 @@ QString TVhm::PrjFolder() const
 namespace {
 // "... is open in another editor as well (computer %2, process %3) ..."
 constexpr int MsgOpenElsewhere = 949;
+// "%1 was kept as it was; the work since its last save is in %2."
+constexpr int MsgWorkElsewhere = 959;
 }
 
 void TVhm::SetPrjFile(const QString& kve, bool quiet)
@@ -313,7 +315,7 @@ void TVhm::NewPrjName()
     }
     OpenDlg.FileName = OpenDlg.InitialDir.isEmpty() ? PrjName + QStringLiteral(".kve") : PrjName;
     FPrjExt = QStringLiteral(".kve");
-    FTitleEnc = TPrjFile::TTitleEnc::Legacy;
+    FTitleFile = {};
     FTitleUnread.clear();
 }
 
@@ -375,7 +377,15 @@ int TVhm::SavePrj()
     const QString base = folder + QLatin1Char('/') + PrjName;
     // Another program's version of the file is not overwritten without asking.
     switch (AskChangedOnDisk(PrjFile())) {
-    case 0: return SavePrjAs();
+    case 0: {
+        // The file is kept; the user is told where the work went.
+        const QString kept = PrjFile();
+        const int saved = SavePrjAs();
+        if (saved == 1)
+            UiSeams::MessageBox(MsgText(MsgWorkElsewhere).arg(QDir::toNativeSeparators(kept),
+                                                              QDir::toNativeSeparators(PrjFile())));
+        return saved;
+    }
     case 2: return 2;
     default: break;
     }
@@ -385,8 +395,7 @@ int TVhm::SavePrj()
         return 2;
     NoteDiskState(PrjFile());
     RemoveBackups();
-    if (Tag(this) != 15)
-        ShowMsg(28);
+    ShowSaved(Tag(this) != 15 ? MsgText(28) : QString());
     return 1;
 }
 
@@ -408,6 +417,12 @@ int TVhm::SavePrjAs()
     const QString folder = chosen.absolutePath(), name = chosen.fileName();
     const QString ext = HasKveExt(name) ? name.right(4) : QStringLiteral(".kve");
     const QString base = folder + QLatin1Char('/') + (HasKveExt(name) ? name.chopped(4) : name);
+    // Over the project's own files, asked as a save asks.
+    switch (AskChangedOnDisk(base + ext)) {
+    case 0: return SavePrjAs();
+    case 2: return 2;
+    default: break;
+    }
     const QStorageInfo disk(folder);
     if (!disk.isValid() || disk.bytesAvailable() < ImageLen) {
         ShowMsg(69);
@@ -419,6 +434,7 @@ int TVhm::SavePrjAs()
     FPrjExt = oldExt;
     if (!written)
         return 2;
+    ShowSaved({});
     // The old name's copies would offer this project's earlier state at its next open and
     // carry it over that file at close.
     RemoveBackups();
@@ -700,9 +716,10 @@ bool TVhm::RestoreBackups()
     const TPrjNames own = NamesOfPrjFile(PrjFile());
     // Only a copy this editor wrote whole since the project was last opened or saved, of
     // the state the project is in now, is carried over, and only as a whole set; never
-    // over a file of the project another program has written since. Work that only the
-    // copy holds then goes to the save question.
-    if (!ChangedOnDisk(own.Kve).isEmpty()) {
+    // unasked over a file of the project another program has written since or one this
+    // editor could not read. Work that only the copy holds then goes to the save
+    // question, whose save asks.
+    if (WriteNeedsAsk(own.Kve)) {
         if (BackupUnsaved)
             Modified = true;
         return true;

@@ -215,6 +215,48 @@ TEST(PrjTitles, LinesFollowThePagesAndEndAtTheMarks)
     EXPECT_EQ(TPrjFile::EncodeTitles({"a\nb"}), "[Title]\r\na b\r\n");
 }
 
+// Written back unedited, a title file is the file as read; edited, it keeps its encoding and
+// line ends where these hold the titles, and turns Unicode (with its mark) where they do not.
+TEST(PrjTitles, TitlesWholeThroughReadAndWrite)
+{
+    qputenv("KIVEDIT_CODEPAGE", "CP1252");
+    const QString gruss = QString::fromUtf8("Gr\u00FC\u00DFe"), pump = QString::fromUtf8("\u041D\u0430\u0441\u043E\u0441");
+    struct TCase {
+        const char* Name;
+        QByteArray File;
+        bool Whole;
+        TPrjFile::TTitleEnc Enc;
+    };
+    const TCase cases[] = {
+        {"CP1252, LF, last line without its end", "[Title]\nGr\xFC\xDF" "e\nOl", true, TPrjFile::TTitleEnc::Legacy},
+        {"CP1252, CR", "[Title]\rGr\xFC\xDF" "e\rOl\r", true, TPrjFile::TTitleEnc::Legacy},
+        {"CP1251 bytes that CP1252 lacks", "[Title]\r\n\x80\x8F\x8D\r\nOl\r\n", false, TPrjFile::TTitleEnc::Legacy},
+        {"unmarked UTF-8 of letters CP1252 reads as letters", "[Title]\r\n\xC3\x9C" "ber\r\nStra\xC3\x9F" "e\r\n", true,
+         TPrjFile::TTitleEnc::Utf8},
+    };
+    for (const TCase& c : cases) {
+        const std::optional<TPrjFile::TTitleFile> read = TPrjFile::ReadTitles(c.File, 2);
+        ASSERT_TRUE(read) << c.Name;
+        EXPECT_EQ(read->Whole, c.Whole) << c.Name;
+        EXPECT_EQ(read->Enc, c.Enc) << c.Name;
+        EXPECT_EQ(TPrjFile::WriteTitles(read->Titles, *read), c.File) << c.Name;
+        // A third page without a title is no edit either.
+        EXPECT_EQ(TPrjFile::WriteTitles(read->Titles + QStringList{QString()}, *read), c.File) << c.Name;
+        QStringList edited = read->Titles;
+        edited[1] = QStringLiteral("Lamp");
+        const QByteArray written = TPrjFile::WriteTitles(edited, *read);
+        EXPECT_EQ(TPrjFile::DecodeTitles(written, 2), edited) << c.Name;
+        EXPECT_EQ(written.startsWith("\xEF\xBB\xBF"), edited.join(QString()).contains(QChar::ReplacementCharacter)) << c.Name;
+        edited[1] = pump;
+        const QByteArray wide = TPrjFile::WriteTitles(edited, *read);
+        EXPECT_EQ(TPrjFile::DecodeTitles(wide, 2), edited) << c.Name;
+        EXPECT_EQ(wide.startsWith("\xEF\xBB\xBF"), c.Enc == TPrjFile::TTitleEnc::Legacy) << c.Name;
+        EXPECT_EQ(wide.mid(wide.indexOf(']') + 1, read->Eol.size()), read->Eol) << c.Name;
+    }
+    EXPECT_EQ(TPrjFile::ReadTitles(TPrjFile::EncodeTitles({gruss}), 1)->Titles, QStringList{gruss});
+    qunsetenv("KIVEDIT_CODEPAGE");
+}
+
 TEST(PrjStartFile, OneBlockFromZero)
 {
     const QByteArray file = TPrjFile::EncodeStartFile("STARTPAGE");

@@ -124,7 +124,7 @@ const QString Pump = QString::fromUtf8("Насос"), Open_ = QString::fromUtf8(
 }
 
 // Every kind of title file opens with its titles, and a save with no edit writes back the
-// same titles in the same encoding (line ends become CR LF). One that cannot be read is
+// same titles in the same encoding and line ends. One that cannot be read is
 // named, and the save asks before it writes over it.
 TEST_F(OtherSystems, TitleFilesOfEveryLineEndAndMarkOpenAndSaveUnchanged)
 {
@@ -134,25 +134,24 @@ TEST_F(OtherSystems, TitleFilesOfEveryLineEndAndMarkOpenAndSaveUnchanged)
         const char* CodePage;
         QByteArray Til;
         QStringList Titles;  // empty: the file cannot be read
-        bool SameBytes;      // a save writes the file back byte for byte
     };
     const TCase cases[] = {
-        {"CR LF", "CP1252", "[Title]\r\nMain\r\nLamp\r\nText\r\n", {"Main", "Lamp", "Text"}, true},
-        {"LF", "CP1252", "[Title]\nMain\n\nText\n", {"Main", "", "Text"}, false},
-        {"CR", "CP1252", "[Title]\rMain\r\rText\r", {"Main", "", "Text"}, false},
-        {"CR CR LF", "CP1252", "[Title]\r\r\nMain\r\r\n\r\r\nText\r\r\n", {"Main", "", "Text"}, false},
-        {"UTF-8 with mark", "CP1252", "\xEF\xBB\xBF" + utf.toUtf8(), {Pump, Open_, Main}, true},
-        {"UTF-8 without mark", "CP1252", utf.toUtf8(), {Pump, Open_, Main}, true},
-        {"UTF-8 without mark, Cyrillic page", "CP1251", utf.toUtf8(), {Pump, Open_, Main}, true},
-        {"UTF-8 without mark, Chinese page", "CP950", utf.toUtf8(), {Pump, Open_, Main}, true},
-        {"UTF-16 LE with mark", "CP1252", Utf16(utf, true), {Pump, Open_, Main}, true},
-        {"UTF-16 BE with mark", "CP1252", Utf16(utf, false), {Pump, Open_, Main}, true},
+        {"CR LF", "CP1252", "[Title]\r\nMain\r\nLamp\r\nText\r\n", {"Main", "Lamp", "Text"}},
+        {"LF", "CP1252", "[Title]\nMain\n\nText\n", {"Main", "", "Text"}},
+        {"CR", "CP1252", "[Title]\rMain\r\rText\r", {"Main", "", "Text"}},
+        {"CR CR LF", "CP1252", "[Title]\r\r\nMain\r\r\n\r\r\nText\r\r\n", {"Main", "", "Text"}},
+        {"UTF-8 with mark", "CP1252", "\xEF\xBB\xBF" + utf.toUtf8(), {Pump, Open_, Main}},
+        {"UTF-8 without mark", "CP1252", utf.toUtf8(), {Pump, Open_, Main}},
+        {"UTF-8 without mark, Cyrillic page", "CP1251", utf.toUtf8(), {Pump, Open_, Main}},
+        {"UTF-8 without mark, Chinese page", "CP950", utf.toUtf8(), {Pump, Open_, Main}},
+        {"UTF-16 LE with mark", "CP1252", Utf16(utf, true), {Pump, Open_, Main}},
+        {"UTF-16 BE with mark", "CP1252", Utf16(utf, false), {Pump, Open_, Main}},
         {"CP950", "CP950", CodePage::ToCodePage(QStringLiteral("[Title]\r\n") + Main + QStringLiteral("\r\nA\r\n") + Main + QStringLiteral("2\r\n"), QStringLiteral("CP950")),
-         {Main, "A", Main + "2"}, true},
+         {Main, "A", Main + "2"}},
         {"CP1251", "CP1251", CodePage::ToCodePage(QStringLiteral("[Title]\r\n") + Pump + QStringLiteral("\r\n") + Pump + QStringLiteral(" 2\r\nB\r\n"), QStringLiteral("CP1251")),
-         {Pump, Pump + " 2", "B"}, true},
-        {"not a title file", "CP1252", "Titles of another program\r\nMain\r\n", {}, true},
-        {"UTF-16 cut in a character", "CP1252", Utf16(utf, true) + "x", {}, true},
+         {Pump, Pump + " 2", "B"}},
+        {"not a title file", "CP1252", "Titles of another program\r\nMain\r\n", {}},
+        {"UTF-16 cut in a character", "CP1252", Utf16(utf, true) + "x", {}},
     };
     for (const TCase& c : cases) {
         const TCodePageScope cp(c.CodePage);
@@ -175,9 +174,7 @@ TEST_F(OtherSystems, TitleFilesOfEveryLineEndAndMarkOpenAndSaveUnchanged)
             EXPECT_FALSE(V->Modified) << c.Name << ": " << Boxes.join(u'\n').toStdString();
             EXPECT_FALSE(Said(951)) << c.Name;
             const QByteArray saved = Bytes(P(QStringLiteral("Demo.Til")));
-            if (c.SameBytes) {
-                EXPECT_EQ(saved, c.Til) << c.Name;
-            }
+            EXPECT_EQ(saved, c.Til) << c.Name;
             EXPECT_EQ(TPrjFile::DecodeTitles(saved, 3), c.Titles) << c.Name;
             continue;
         }

@@ -1,0 +1,407 @@
+// Page titles in any script and title files from systems of any code page: nothing is written
+// over a title file unasked, nothing is stored as "?", and a save with no edit changes no
+// byte of a title file.
+#include "appui/ShowMsg.h"
+#include "devices/TDeviceInfo.h"
+#include "platform/CodePage.h"
+#include "platform/ui/UiSeams.h"
+#include "project/TPrjFile.h"
+#include "projsettings/TFrmKivMap.h"
+#include "projsettings/TKivMapConvert.h"
+#include "shell/TVhm.h"
+#include "shell/TVhmSettings.h"
+#include "support/TCodePageScope.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+namespace {
+using TestFiles::Bytes;
+using TestFiles::Put;
+
+const char* const Pages[] = {"CP1252", "CP1251", "CP950", "CP936"};
+
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+class TitlesWhole : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Boxes << c.Text;
+            if (c.Text.contains(Parts.at(951)) || c.Text.contains(Parts.at(525))) {
+                // Nothing of the project's own title file is written before the question.
+                TilAtQuestion << Bytes(P(QStringLiteral("Demo.Til")));
+                return Unread;
+            }
+            if (c.Text.startsWith(Parts.at(31)))
+                return SaveAnswer;
+            return QMessageBox::Yes;
+        });
+        // A file dialog asked again (after No to a question over the chosen file) gets
+        // another name.
+        UiSeams::SetFileHook([this](const UiSeams::TFileCall&) {
+            return std::exchange(Target, P(QStringLiteral("Other.kve")));
+        });
+        Folder = Tmp.path();
+    }
+    void TearDown() override
+    {
+        V.reset();
+        UiSeams::ResetHooks();
+    }
+
+    QString P(const QString& name) const { return QDir(Folder).filePath(name); }
+    // How many boxes showed message n (its longest part between the places filled in; taken
+    // while the editor had its messages, which Exit lets go).
+    int Said(int n) const
+    {
+        const QString& part = Parts.at(n);
+        int count = 0;
+        for (const QString& b : Boxes)
+            count += b.contains(part) ? 1 : 0;
+        return count;
+    }
+    void TakeParts()
+    {
+        for (const int n : {28, 31, 525, 896, 951, 959, 960}) {
+            QString part;
+            for (const QString& p : MsgText(n).split(QRegularExpression(QStringLiteral("%[0-9]"))))
+                if (p.size() > part.size())
+                    part = p;
+            Parts[n] = part;
+        }
+    }
+    std::string Told() const { return Boxes.join(u'\n').toStdString(); }
+    void ClearFolder() const
+    {
+        for (const QString& f : QDir(Folder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(P(f));
+    }
+    // The demo project (three pages) with the given title file.
+    void PutDemo(const QByteArray& til)
+    {
+        ClearFolder();
+        for (const char* ext : {".kve", ".kve.Sta", ".rcp"})
+            Put(P(QStringLiteral("Demo") + QLatin1String(ext)),
+                Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
+        Put(P(QStringLiteral("Demo.Til")), til);
+    }
+    void NewEditor(bool autoSave = false)
+    {
+        V.reset();
+        V = std::make_unique<TVhm>();
+        V->show();
+        QApplication::processEvents();
+        V->AppTitle = QStringLiteral("KivEditor");
+        V->AutoSave = autoSave;
+        V->SaveTimeInterval = autoSave ? 3 : -1;
+        V->LangIndex = 2;
+        TakeParts();
+        Boxes.clear();
+        TilAtQuestion.clear();
+    }
+    void Open(const QString& kve)
+    {
+        Target = kve;
+        V->TbOpenClick(nullptr);
+    }
+    QStringList Titles() const
+    {
+        QStringList out;
+        for (const auto& page : V->PgDataList)
+            out << page->Title;
+        return out;
+    }
+    // Titles typed as the page list does: the title, then the project marked changed.
+    void Type(const QStringList& titles)
+    {
+        for (int i = 0; i < titles.size(); ++i)
+            V->PgDataList[size_t(i)]->Title = titles[i];
+        V->MarkModified();
+    }
+    // The model dialog converts the project to model 8; the next editor is not started.
+    void Convert()
+    {
+        UiSeams::SetExecHook([](QDialog& d) {
+            auto* dlg = qobject_cast<TFrmKivMap*>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            d.show();
+            const int i = dlg->CB_KivType->findText(DevInfo->HmiList.value(8));
+            dlg->CB_KivType->setCurrentIndex(i);
+            emit dlg->CB_KivType->activated(i);
+            dlg->BtnOK->click();
+            return d.result();
+        });
+        const auto start = KivMapStartEditor;
+        KivMapStartEditor = [](const QString&) { return true; };
+        V->MmKivSetClick(nullptr);
+        KivMapStartEditor = start;
+        UiSeams::SetExecHook(nullptr);
+    }
+
+    QTemporaryDir Tmp;
+    QString Folder, Target;
+    std::unique_ptr<TVhm> V;
+    QStringList Boxes;
+    std::map<int, QString> Parts;
+    QList<QByteArray> TilAtQuestion;
+    QMessageBox::StandardButton Unread = QMessageBox::Cancel;      // the answer to 951 and 525
+    QMessageBox::StandardButton SaveAnswer = QMessageBox::Yes;     // the answer to the close question
+};
+
+QByteArray TitleFile(const QStringList& titles, const char* codePage, const QByteArray& eol = "\r\n")
+{
+    QString text = QStringLiteral("[Title]") + QString::fromLatin1(eol);
+    for (const QString& t : titles)
+        text += t + QString::fromLatin1(eol);
+    return codePage ? CodePage::ToCodePage(text, QLatin1String(codePage)) : text.toUtf8();
+}
+}
+
+// Title files of four code pages and unmarked UTF-8, each opened under each system code page,
+// and saved with no edit: a file read whole keeps every byte; one that is not is named at the
+// open and asked about before it is written, and its bytes stay too.
+TEST_F(TitlesWhole, TitleFilesOfEveryCodePageOpenAndSaveUneditedWithoutChangingAByte)
+{
+    struct TText {
+        const char* Name;
+        const char* CodePage;  // nullptr: UTF-8 without a mark
+        QStringList Titles;
+        QByteArray Eol = "\r\n";
+    };
+    const TText texts[] = {
+        {"CP1252", "CP1252", {U("Grüße"), U("Größe"), U("Öl Ventil")}},
+        {"CP1251", "CP1251", {U("Ђурђевац"), U("Џак"), U("Ќе")}},
+        {"CP950", "CP950", {U("主畫面"), U("溫度設定"), U("壓力")}},
+        {"CP936", "CP936", {U("主画面"), U("温度设定"), U("压力")}},
+        {"UTF-8 of letters that read as letters in CP1252", nullptr, {U("Übersicht"), U("Straße"), U("Maß")}},
+        {"UTF-8, LF", nullptr, {U("Übersicht"), U("Straße"), U("")}, "\n"},
+        {"CP1252, LF", "CP1252", {U("Grüße"), U(""), U("Öl")}, "\n"},
+        {"CP1252, CR", "CP1252", {U("Grüße"), U(""), U("Öl")}, "\r"},
+        {"CP1252, CR CR LF", "CP1252", {U("Grüße"), U(""), U("Öl")}, "\r\r\n"},
+    };
+    for (const TText& t : texts) {
+        const QByteArray til = TitleFile(t.Titles, t.CodePage, t.Eol);
+        for (const char* page : Pages) {
+            const std::string name = std::string(t.Name) + " under " + page;
+            const TCodePageScope cp(page);
+            PutDemo(til);
+            NewEditor();
+            Open(P(QStringLiteral("Demo.kve")));
+            ASSERT_EQ(V->PgDataList.size(), 3u) << name << ": " << Told();
+            const bool own = !t.CodePage || QByteArray(t.CodePage) == page;
+            const bool named = Said(896) > 0;
+            if (own) {
+                EXPECT_EQ(Titles(), t.Titles) << name;
+                EXPECT_FALSE(named) << name << ": " << Told();
+            }
+            if (named) {
+                EXPECT_TRUE(Boxes.join(u'|').contains(QStringLiteral("Demo.Til"))) << name;
+            }
+            Boxes.clear();
+            V->TbSaveClick(nullptr);
+            EXPECT_EQ(Bytes(P(QStringLiteral("Demo.Til"))), til) << name;
+            // Asked exactly when it was named at the open, before anything was written.
+            EXPECT_EQ(Said(951), named ? 1 : 0) << name << ": " << Told();
+            for (const QByteArray& at : TilAtQuestion)
+                EXPECT_EQ(at, til) << name;
+            if (!named) {
+                EXPECT_FALSE(V->Modified) << name;
+                continue;
+            }
+            // Allowed to write, a save with no edit still writes the titles as they were.
+            Unread = QMessageBox::Yes;
+            V->TbSaveClick(nullptr);
+            Unread = QMessageBox::Cancel;
+            EXPECT_FALSE(V->Modified) << name;
+            EXPECT_EQ(Bytes(P(QStringLiteral("Demo.Til"))), til) << name;
+        }
+    }
+    // The cases seen by users: a German file on a Chinese system, a Serbian one on a
+    // Western one.
+    for (const auto& [text, page] : {std::pair{0, "CP950"}, std::pair{1, "CP1252"}}) {
+        const TCodePageScope cp(page);
+        PutDemo(TitleFile(texts[text].Titles, texts[text].CodePage));
+        NewEditor();
+        Open(P(QStringLiteral("Demo.kve")));
+        EXPECT_EQ(Said(896), 1) << texts[text].Name << " under " << page << ": " << Told();
+    }
+}
+
+// Titles typed in four scripts under each system code page: saved, reopened under the same and
+// another code page, they read as typed; a title file that has to change its form for them says
+// so once, and only then.
+TEST_F(TitlesWhole, TypedTitlesInEveryScriptSurviveASaveUnderEveryCodePage)
+{
+    const struct {
+        const char* Name;
+        QStringList Titles;
+    } typed[] = {
+        {"Cyrillic", {U("Насос"), U("Pump Ёмкость"), U("x")}},
+        {"Traditional Chinese", {U("主畫面"), U("溫度 設定"), U("x")}},
+        {"Simplified Chinese", {U("主画面"), U("温度 设定"), U("x")}},
+        {"Latin with accents", {U("Grüße"), U("Café crème"), U("Øl ß")}},
+        {"all in one title", {U("Pump Насос 主畫面 é"), U("主画面"), U("x")}},
+    };
+    for (const auto& t : typed) {
+        for (int p = 0; p < 4; ++p) {
+            const std::string name = std::string(t.Name) + " under " + Pages[p];
+            QByteArray saved;
+            {
+                const TCodePageScope cp(Pages[p]);
+                PutDemo("[Title]\r\nMain\r\nLamp\r\nText\r\n");
+                NewEditor();
+                Open(P(QStringLiteral("Demo.kve")));
+                Type(t.Titles);
+                V->TbSaveClick(nullptr);
+                ASSERT_FALSE(V->Modified) << name << ": " << Told();
+                EXPECT_EQ(Said(28), 1) << name;
+                saved = Bytes(P(QStringLiteral("Demo.Til")));
+                const bool unicode = saved.startsWith("\xEF\xBB\xBF");
+                // Told in the save's own message, once.
+                EXPECT_EQ(Said(960), unicode ? 1 : 0) << name << ": " << Told();
+                if (unicode) {
+                    EXPECT_EQ(Boxes.size(), 1) << name << ": " << Told();
+                }
+                EXPECT_FALSE(saved.contains('?')) << name;
+                // A second save neither tells it again nor changes a byte.
+                Boxes.clear();
+                V->PgDataList[2]->Title = t.Titles[2];
+                V->MarkModified();
+                V->TbSaveClick(nullptr);
+                EXPECT_EQ(Said(960), 0) << name;
+                EXPECT_EQ(Bytes(P(QStringLiteral("Demo.Til"))), saved) << name;
+
+                NewEditor();
+                Open(P(QStringLiteral("Demo.kve")));
+                EXPECT_EQ(Titles(), t.Titles) << name;
+                EXPECT_EQ(Said(896), 0) << name << ": " << Told();
+            }
+            // A file in Unicode reads the same on a system of another code page.
+            if (saved.startsWith("\xEF\xBB\xBF")) {
+                const TCodePageScope cp(Pages[(p + 1) % 4]);
+                NewEditor();
+                Open(P(QStringLiteral("Demo.kve")));
+                EXPECT_EQ(Titles(), t.Titles) << name << ", reopened under " << Pages[(p + 1) % 4];
+            }
+        }
+    }
+    // The code page that holds a script keeps the file in it.
+    const TCodePageScope cp("CP1251");
+    PutDemo("[Title]\r\nMain\r\nLamp\r\nText\r\n");
+    NewEditor();
+    Open(P(QStringLiteral("Demo.kve")));
+    Type(typed[0].Titles);
+    V->TbSaveClick(nullptr);
+    EXPECT_EQ(Bytes(P(QStringLiteral("Demo.Til"))), TitleFile(typed[0].Titles, "CP1251"));
+    EXPECT_EQ(Said(960), 0);
+}
+
+// A title file that could not be read, with auto-save on: no route writes over it before the
+// question a save asks, whatever the answer; unedited, no route writes it at all.
+TEST_F(TitlesWhole, AnUnreadTitleFileIsWrittenByNoRouteUnasked)
+{
+    QByteArray utf16;  // UTF-16 LE without its mark
+    for (const QChar c : QStringLiteral("[Title]\r\nMain\r\nLamp\r\nText\r\n"))
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    const struct {
+        const char* Name;
+        const char* CodePage;
+        QByteArray Til;
+    } files[] = {
+        {"UTF-16 without a mark", "CP1252", utf16},
+        {"CP1251 on a CP1252 system", "CP1252", TitleFile({U("Ђурђевац"), U("Џак"), U("Ќе")}, "CP1251")},
+    };
+    enum TRoute { Save, SaveAsOver, Close, Exit, ConvertModel };
+    const char* const routeNames[] = {"Save", "Save As over it", "Close", "Exit", "model conversion"};
+    const QMessageBox::StandardButton answers[] = {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes};
+    for (const auto& f : files) {
+        const TCodePageScope cp(f.CodePage);
+        for (const TRoute route : {Save, SaveAsOver, Close, Exit, ConvertModel}) {
+            for (const bool edited : {false, true}) {
+                for (const QMessageBox::StandardButton answer : answers) {
+                    const std::string name = std::string(f.Name) + ", " + routeNames[route]
+                                             + (edited ? ", edited" : ", unedited") + ", answer "
+                                             + std::to_string(int(answer));
+                    PutDemo(f.Til);
+                    NewEditor(true);
+                    Open(P(QStringLiteral("Demo.kve")));
+                    ASSERT_EQ(V->PgDataList.size(), 3u) << name << ": " << Told();
+                    ASSERT_EQ(Said(896), 1) << name << ": " << Told();
+                    ASSERT_TRUE(QFile::exists(P(QStringLiteral("~Demo.Til")))) << name;
+                    if (edited) {
+                        // The edit is in the auto-save copy only.
+                        Type({QStringLiteral("Edited"), Titles()[1], Titles()[2]});
+                        V->AutoSaveTimerProc();
+                        ASSERT_FALSE(V->Modified) << name;
+                    }
+                    Boxes.clear();
+                    Unread = answer;
+                    Target = P(route == SaveAsOver ? QStringLiteral("Demo.kve") : QStringLiteral("Other.kve"));
+                    switch (route) {
+                    case Save: V->TbSaveClick(nullptr); break;
+                    case SaveAsOver: V->MmSaveAsClick(nullptr); break;
+                    case Close: V->MmClosePrjClick(nullptr); break;
+                    case Exit: V->close(); break;
+                    case ConvertModel: Convert(); break;
+                    }
+                    Unread = QMessageBox::Cancel;
+                    const QByteArray now = Bytes(P(QStringLiteral("Demo.Til")));
+                    for (const QByteArray& at : TilAtQuestion)
+                        EXPECT_EQ(at, f.Til) << name;
+                    const bool asked = Said(951) > 0;
+                    if (!asked) {
+                        EXPECT_EQ(now, f.Til) << name << ": " << Told();
+                    }
+                    // The routes that write the project as it is ask; the copies of an
+                    // unedited project hold nothing to carry over, and a conversion writes
+                    // the project it converts to.
+                    const bool writes = route == Save || route == SaveAsOver || (edited && route != ConvertModel);
+                    EXPECT_EQ(asked, writes) << name << ": " << Told();
+                    if (asked && answer != QMessageBox::Yes) {
+                        EXPECT_EQ(now, f.Til) << name << ": " << Told();
+                    }
+                    if (asked && answer == QMessageBox::No && route != SaveAsOver) {
+                        // Saved under the other name, which the editor names.
+                        EXPECT_EQ(Said(959), 1) << name << ": " << Told();
+                        EXPECT_TRUE(QFile::exists(P(QStringLiteral("Other.Til")))) << name;
+                        if (edited) {
+                            EXPECT_TRUE(Bytes(P(QStringLiteral("Other.Til"))).contains("Edited")) << name;
+                        }
+                    }
+                    if (asked && answer == QMessageBox::Yes && edited) {
+                        EXPECT_TRUE(now.contains("Edited")) << name;
+                    }
+                    // Where the work of a conversion went is named, and the old file kept.
+                    if (route == ConvertModel && edited) {
+                        EXPECT_EQ(Said(959), 1) << name << ": " << Told();
+                        const QString converted =
+                            P(KivMapConvert::NewPrjName(QStringLiteral("Demo"), 8) + QStringLiteral(".Til"));
+                        EXPECT_TRUE(Bytes(converted).contains("Edited")) << name;
+                    }
+                    // Cancel at a close keeps the project open with its work.
+                    if ((route == Close || route == Exit) && edited && answer == QMessageBox::Cancel) {
+                        EXPECT_FALSE(V->PgDataList.empty()) << name;
+                        EXPECT_EQ(Titles().value(0), QStringLiteral("Edited")) << name;
+                    }
+                    V.reset();
+                }
+            }
+        }
+    }
+}
