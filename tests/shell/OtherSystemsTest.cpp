@@ -693,8 +693,14 @@ TEST_F(PasteNoteEveryRoute, EveryRouteGivesOneMessageNamingEachObjectItChanged)
                 // The object paste leaves out what lies outside the page; the page paste
                 // brings it onto the page as opening a page does.
                 (c.Route == Objects ? want.Dropped : want.Moved) << lampName;
-                if (c.Route == WholePage)
+                if (c.Route == WholePage) {
                     want.Converted << lampName;
+                    // A page key of that level goes with the page, and loses it too.
+                    HmPage->PgFunKey[2].BtnType = 0;
+                    HmPage->PgFunKey[2].UserLevel = 3;
+                    HmPage->PgFunKeyUsed[2] = 1;
+                    want.Level << MsgText(109) + QStringLiteral(" 2");
+                }
                 // The meter's device is the controller's unless it is a panel one.
                 const TObjRefs::TRef dev = TObjRefs::Of(*meter)[0];
                 if (dev.Addr && *dev.Addr != -1 && !(dev.Mem && *dev.Mem))
@@ -731,6 +737,7 @@ TEST_F(PasteNoteEveryRoute, EveryRouteGivesOneMessageNamingEachObjectItChanged)
         EXPECT_EQ(names(957), want.Dropped) << c.Name << ": " << notes.front().toStdString();
         EXPECT_EQ(names(958), want.Level) << c.Name << ": " << notes.front().toStdString();
         EXPECT_FALSE(lines.count(955)) << c.Name;
+        EXPECT_EQ(HmPage->PgFunKey[2].UserLevel, 0) << c.Name;
         // What the note says is what the page holds: the levels are none, the meter fits.
         for (const auto& o : *HmPage->ObjList) {
             if (auto* in = ObjAs<TKivGetValBase>(o.get()))
