@@ -378,7 +378,7 @@ namespace {
 // Message numbers of the paste note: its head, then one line per kind of change.
 constexpr int MsgPasteNote = 953;
 constexpr int MsgPasteConverted = 954, MsgPasteKeptRaw = 955, MsgPasteCut = 956, MsgPasteDropped = 957,
-              MsgPasteLevel = 958, MsgPasteMoved = 959;
+              MsgPasteLevel = 958, MsgPasteMoved = 961;
 }
 
 QString THmPage::PasteName(const TKivObj& o, QPoint at) const

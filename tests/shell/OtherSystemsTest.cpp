@@ -577,7 +577,7 @@ std::map<int, TNoteLine> NoteLines(const QString& note)
 {
     std::map<int, TNoteLine> out;
     const QStringList lines = note.split(u'\n');
-    for (int msg = 954; msg <= 959; ++msg) {
+    for (const int msg : {954, 955, 956, 957, 958, 961}) {
         const QStringList parts = MsgText(msg).split(QStringLiteral("%1"));
         if (parts.size() != 2)
             continue;
@@ -732,7 +732,7 @@ TEST_F(PasteNoteEveryRoute, EveryRouteGivesOneMessageNamingEachObjectItChanged)
             return l;
         };
         EXPECT_EQ(sorted(names(954)), sorted(want.Converted)) << c.Name << ": " << notes.front().toStdString();
-        EXPECT_EQ(names(959), want.Moved) << c.Name << ": " << notes.front().toStdString();
+        EXPECT_EQ(names(961), want.Moved) << c.Name << ": " << notes.front().toStdString();
         EXPECT_EQ(names(956), want.Cut) << c.Name << ": " << notes.front().toStdString();
         EXPECT_EQ(names(957), want.Dropped) << c.Name << ": " << notes.front().toStdString();
         EXPECT_EQ(names(958), want.Level) << c.Name << ": " << notes.front().toStdString();
