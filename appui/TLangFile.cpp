@@ -337,9 +337,10 @@ bool TLangFile::WriteLanFile(QWidget* form, int langIndex)
         QStringLiteral("Language texts (*%1);;All files (*)").arg(suffix));
     if (path.isEmpty())
         return false;
-    TFileDlg::RememberFolder(kind, path);
-    if (TSafeFile::Write(path, FormTexts(form).toUtf8()))
+    if (TSafeFile::Write(path, FormTexts(form).toUtf8())) {
+        TFileDlg::RememberFolder(kind, path);
         return true;
+    }
     UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(path), TSafeFile::LastError()));
     return false;
 }

@@ -330,7 +330,6 @@ bool TDlgMarcoLogic::SaveAs()
                                             QStringLiteral("Marco text file(*.mrc)"));
     if (path.isEmpty())
         return false;
-    TFileDlg::RememberFolder(MacroFolderKind, path);
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".mrc");
     if (QFileInfo::exists(path))
@@ -354,6 +353,7 @@ bool TDlgMarcoLogic::SaveSubFile(const QString& path)
         UiSeams::MessageBox(text);
         return false;
     }
+    TFileDlg::RememberFolder(MacroFolderKind, path);
     SetCurSubFile(path);
     SubSaved = true;
     Caption = FHost.Msg(386) + TitleOf(path);

@@ -104,6 +104,7 @@ int TMultiCopy::Run(THmPage& page, const TSet& s)
     const qint64 room = host ? host->ImageRoom() : -1;
     page.RoomChecked = room >= 0 && room >= 2 * qint64(page.SelectionRecords().size()) * (H * V - 1);
     page.MultiCopying = true;
+    page.BeginPasteNote();
     for (int i = 0; i < H; ++i) {
         for (int j = 0; j < V; ++j) {
             if (i == 0 && j == 0)
@@ -116,11 +117,15 @@ int TMultiCopy::Run(THmPage& page, const TSet& s)
             }
             TKivObj* c = page.SelList.front();
             c->Left += i * (s.GapH * env.GridW() * page.Zoom + c->Width);
+            c->Top += j * (s.GapV * env.GridH() * page.Zoom + c->Height);
+            const QPoint laid(c->Left, c->Top);
             if (c->Left + c->Width >= client.width())
                 c->Left = client.width() - c->Width;
-            c->Top += j * (s.GapV * env.GridH() * page.Zoom + c->Height);
             if (c->Top + c->Height >= client.height())
                 c->Top = client.height() - c->Height;
+            // A copy that would lie past the page's edge lies at it.
+            if (QPoint(c->Left, c->Top) != laid)
+                page.NotePasteMoved(*c);
             c->SetSelected(false);
             c->RecordSelRgn();
             if (s.Addr && env.Dev)
@@ -131,6 +136,7 @@ int TMultiCopy::Run(THmPage& page, const TSet& s)
     }
     page.MultiCopying = false;
     page.RoomChecked = false;
+    page.TellPasteNote();
     if (made > 0)
         page.AppendUndo(std::move(before));
     for (TKivObj* o : page.SelList)

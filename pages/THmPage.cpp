@@ -792,11 +792,12 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     const QString pageNo = QString::number(PageNo);
     if (!r.Complete)
         UiSeams::MessageBox(PageMsgText(540, {pageNo, QString::number(r.Pos)}));
-    if (r.Oversized > 0)
+    // A paste names what it moved or left out in its own message.
+    if (r.Oversized > 0 && !Pasting)
         UiSeams::MessageBox(PageMsgText(542, {pageNo, QString::number(r.Oversized)}));
     if (r.MacroUnreadable > 0)
         UiSeams::MessageBox(PageMsgText(561, {pageNo, QString::number(r.MacroUnreadable)}));
-    if (FMovedIn > 0) {
+    if (FMovedIn > 0 && !Pasting) {
         // Stored at once, so the page is not found outside its edges again.
         if (FHost)
             FHost->MarkModified();
@@ -998,6 +999,12 @@ void THmPage::FixLoadedObj(TKivObj& o)
 {
     const QSize client = ClientSize();
     const int P = client.width(), Q = client.height();
+    std::optional<TPageEnv> now;
+    const TPageEnv& env = HeldEnv(now);
+    // Where the record put it, in panel pixels: the object's name in a paste's note.
+    const QPoint stored(o.Left / std::max(1, Zoom * env.GridW()), o.Top / std::max(1, Zoom * env.GridH()));
+    const QSize size(o.Width, o.Height);
+    bool moved = false;
     // An object stored beyond the page's edge is brought onto the page, so that it is
     // seen and stored again rather than lost.
     if (o.Left >= P || o.Top >= Q) {
@@ -1006,6 +1013,7 @@ void THmPage::FixLoadedObj(TKivObj& o)
         if (o.Top >= Q)
             o.Top = std::max(0, Q - o.Height);
         ++FMovedIn;
+        moved = true;
     }
     // An object reaching past an edge is cut to the page.
     if (o.OWidth + o.Left > P) {
@@ -1017,9 +1025,8 @@ void THmPage::FixLoadedObj(TKivObj& o)
         o.BmpHeightSet(int(o.Height / std::max(Zoom, 1)));
     }
     o.RecordSelRgn();
+    const bool cut = QSize(o.Width, o.Height) != size;
 
-    std::optional<TPageEnv> now;
-    const TPageEnv& env = HeldEnv(now);
     const TKivObjType t = o.ObjType;
     const std::array<TObjRefs::TRef, 3> refs = TObjRefs::Of(o);
     auto* btn = ObjAs<TKivBtnBase>(&o);
@@ -1098,6 +1105,19 @@ void THmPage::FixLoadedObj(TKivObj& o)
     qint32* level = btn ? &btn->UserLevel : input ? &input->UserLevel : nullptr;
     if (level && *level == 255)
         *level = 0;
+    // A paste tells what it changed, naming the object by its kind and where it was copied.
+    if (!Pasting)
+        return;
+    const bool levelReset = level && FPasteNote.OtherProject && FHost && !LevelHeldOrReset(*level, FHost->Prj());
+    if (!moved && !cut && !levelReset)
+        return;
+    const QString name = PasteName(o, stored);
+    if (moved)
+        FPasteNote.Moved << name;
+    if (cut)
+        FPasteNote.Cut << name;
+    if (levelReset)
+        FPasteNote.LevelReset << name;
 }
 
 // ---- Object limit ----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPoint>
 #include <QRegion>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -228,6 +229,12 @@ public:
     void PopPasteClick(QObject* Sender);
     // The paste behind the command: the objects pasted (0 when refused or nothing whole).
     int PasteObjs();
+    // The one message on what the pastes since the note was begun changed of their objects
+    // (none when nothing changed). A multiple copy begins it once and tells it after its
+    // last paste; copies it laid at the page's edge count as moved there.
+    void BeginPasteNote() { FPasteNote = {}; }
+    void NotePasteMoved(const TKivObj& o);
+    void TellPasteNote() const;
     // Decodes the object records of data[start, end) onto the page, on top and selected,
     // and returns how many were pasted.
     int PasteData(const QByteArray& data, int start, int end);
@@ -396,20 +403,27 @@ protected:
     // A single pasted object moves off its source, inside the page.
     void OffsetPasted(TKivObj& o);
     // What a paste changed of its objects on the way in, told once after it: addresses
-    // converted to this project's controller or kept where they do not fit it, objects cut
-    // to the page or outside it, user levels that no password of this project carries.
+    // converted to this project's controller or kept where they do not fit it, objects
+    // moved onto the page, cut to it or left out, user levels that no password of this
+    // project carries. Each object is named by its kind and its place where it was copied.
     struct TPasteNote {
-        int Converted = 0, KeptRaw = 0, Cut = 0, Dropped = 0, LevelReset = 0;
+        QStringList Converted, KeptRaw, Moved, Cut, Dropped, LevelReset;
         bool OtherProject = false;  // the levels follow this project's passwords
     } FPasteNote;
-    void TellPasteNote() const;
+    // An object's name in the note: its kind and its place [left,top] in panel pixels.
+    QString PasteName(const TKivObj& o, QPoint at) const;
+    // The same for an object record, from its head.
+    QString PasteName(QByteArrayView rec);
+    void PasteLeftOut(QByteArrayView rec) override;
     // This project as the source of what a copy puts on the clipboard.
     std::optional<TClipPayload::TSource> ClipSource() const;
     // Records copied in another project: converted to this project's controller where it
     // is another, counted in FPasteNote.
     void ConvertForeign(QByteArray& records);
-    // False when the object's user level was one that no password of prj carries: then none.
-    static bool LevelHeldOrReset(TKivObj& o, const TPrjData& prj);
+    // False when level was one that no password of prj carries: then none.
+    static bool LevelHeldOrReset(qint32& level, const TPrjData& prj);
+    // The same for the keys of a page pasted from another project, each named in the note.
+    void ResetPastedKeyLevels();
 
     TPageHost* FHost;
     TPageCanvas* FCanvas = nullptr;

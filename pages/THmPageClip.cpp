@@ -220,7 +220,9 @@ int THmPage::PasteObjs()
     int pasted = 0;
     std::optional<QByteArray> before;  // the undo step, taken when something was pasted
     Pasting = 1;
-    FPasteNote = {};
+    // A multiple copy tells what its pastes changed once, after the last.
+    if (!MultiCopying)
+        BeginPasteNote();
     // Every pasted object asks for its part of the page: asked for once.
     std::optional<TPageCanvas::TBatch> batch(std::in_place, *FCanvas);
     const bool multi = MultiCopying || FrmMultiCopy != nullptr;
@@ -241,7 +243,7 @@ int THmPage::PasteObjs()
     batch.reset();
     if (before && pasted > 0)
         PushUndo(std::move(*before));
-    if (!multi)
+    if (!MultiCopying)
         TellPasteNote();
     MarkEdited();
     Pasting = 0;
@@ -321,40 +323,42 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
         p += len;
         if (PasteStopsAt(t))
             break;
-        if (t < 1 || t > 25 || (env.ModelIndex() == 1 && (t == 9 || t == 14 || t == 15))
-            || TPageDecoder::Oversized(rec, env))
+        if (t < 1 || t > 25)
             continue;
+        if ((env.ModelIndex() == 1 && (t == 9 || t == 14 || t == 15)) || TPageDecoder::Oversized(rec, env)) {
+            PasteLeftOut(rec);
+            continue;
+        }
         // The older numeric forms become the current ones on every model, as on opening.
         if (t == 20)
             t = 23;
         else if (t == 2)
             t = 22;
         std::unique_ptr<TKivObj> o = CreateObj(t);
-        if (!o)
+        if (!o) {
+            PasteLeftOut(rec);
             continue;
+        }
         const TKivObjType made = o->ObjType;
         // As on opening: the repaints the reader's setters ask for wait, the page paints the
         // object once it takes it.
         o->PaintHeld = true;
         if (e.DatatoObjInfo(o.get(), reinterpret_cast<const unsigned char*>(rec.data()), int(at),
                             env.ModelIndex())
-            < 0)
+            < 0) {
+            PasteLeftOut(rec);
             continue;
+        }
         if (o->ObjType != made)
             o->SetObjType(made);
         if (auto* kept = ObjAs<TKeptRec>(o.get()))
             kept->Keep(rec, *o);
         // An object lying outside the page is not pasted.
         if (o->Left > page.width() || o->Top > page.height()) {
-            ++FPasteNote.Dropped;
+            PasteLeftOut(rec);
             continue;
         }
-        const QSize stored(o->Width, o->Height);
         FixLoadedObj(*o);
-        if (QSize(o->Width, o->Height) != stored)
-            ++FPasteNote.Cut;
-        if (FPasteNote.OtherProject && FHost)
-            FPasteNote.LevelReset += LevelHeldOrReset(*o, FHost->Prj()) ? 0 : 1;
         o->PaintHeld = false;
         TKivObj* obj = o.get();
         FReadTail = ours && rec.size() > 12 ? rec.sliced(12) : QByteArrayView();
@@ -374,7 +378,43 @@ namespace {
 // Message numbers of the paste note: its head, then one line per kind of change.
 constexpr int MsgPasteNote = 953;
 constexpr int MsgPasteConverted = 954, MsgPasteKeptRaw = 955, MsgPasteCut = 956, MsgPasteDropped = 957,
-              MsgPasteLevel = 958;
+              MsgPasteLevel = 958, MsgPasteMoved = 961;
+}
+
+QString THmPage::PasteName(const TKivObj& o, QPoint at) const
+{
+    return o.InfoTxt + QStringLiteral(" [") + QString::number(at.x()) + QLatin1Char(',') + QString::number(at.y())
+           + QLatin1Char(']');
+}
+
+QString THmPage::PasteName(QByteArrayView rec)
+{
+    const TKivObjType t = rec.size() >= 2 ? TKivObjType(qint16(U16(rec, 0))) : TKivObjType(0);
+    const QPoint at = rec.size() >= 8 ? QPoint(U16(rec, 4), U16(rec, 6)) : QPoint();
+    // The kind as the object made for it is named; a kind this page makes no object of is
+    // named by its number.
+    std::unique_ptr<TKivObj> o = t >= 1 && t <= 25 ? CreateObj(t) : nullptr;
+    if (o && t == 13 && FHost)
+        o->InfoTxt = FHost->ButtonTypeName();
+    if (!o || o->InfoTxt.isEmpty())
+        return QLatin1Char('#') + QString::number(t) + QStringLiteral(" [") + QString::number(at.x())
+               + QLatin1Char(',') + QString::number(at.y()) + QLatin1Char(']');
+    return PasteName(*o, at);
+}
+
+void THmPage::PasteLeftOut(QByteArrayView rec)
+{
+    const QString name = PasteName(rec);
+    FPasteNote.Dropped << name;
+    // An object not pasted had no address changed on this page.
+    FPasteNote.Converted.removeOne(name);
+    FPasteNote.KeptRaw.removeOne(name);
+}
+
+void THmPage::NotePasteMoved(const TKivObj& o)
+{
+    const int unitW = std::max(1, Zoom * ProjectEnv().GridW()), unitH = std::max(1, Zoom * ProjectEnv().GridH());
+    FPasteNote.Moved << PasteName(o, QPoint(o.Left / unitW, o.Top / unitH));
 }
 
 std::optional<TClipPayload::TSource> THmPage::ClipSource() const
@@ -396,33 +436,44 @@ void THmPage::ConvertForeign(QByteArray& records)
     if (source->PlcType == ProjectEnv().PlcType)
         return;
     const TPageHost::TPasteConv conv = FHost->ConvertPasted(records, source->PlcType);
-    FPasteNote.Converted = conv.Converted;
-    FPasteNote.KeptRaw = conv.KeptRaw;
+    const QByteArrayView all(records);
+    for (qsizetype at : conv.Converted)
+        FPasteNote.Converted << PasteName(all.sliced(at));
+    for (qsizetype at : conv.KeptRaw)
+        FPasteNote.KeptRaw << PasteName(all.sliced(at));
 }
 
-bool THmPage::LevelHeldOrReset(TKivObj& o, const TPrjData& prj)
+bool THmPage::LevelHeldOrReset(qint32& level, const TPrjData& prj)
 {
-    auto* btn = ObjAs<TKivBtnBase>(&o);
-    auto* input = ObjAs<TKivGetValBase>(&o);
-    qint32* level = btn ? &btn->UserLevel : input ? &input->UserLevel : nullptr;
     // As the inspector takes a level: one that no password carries is none.
-    if (!level || *level == 0
-        || std::any_of(prj.UserPwd.begin(), prj.UserPwd.end(), [&](const TUserPwdRec& u) { return u.Level == *level; }))
+    if (level == 0
+        || std::any_of(prj.UserPwd.begin(), prj.UserPwd.end(), [&](const TUserPwdRec& u) { return u.Level == level; }))
         return true;
-    *level = 0;
+    level = 0;
     return false;
+}
+
+void THmPage::ResetPastedKeyLevels()
+{
+    if (!FPasteNote.OtherProject || !FHost)
+        return;
+    const int keys = std::min(TPageEnv::FunKeyCount(ProjectEnv().PanelModel), MaxFunKeys);
+    for (int k = 0; k < keys; ++k)
+        if (PgFunKeyUsed[k] && !LevelHeldOrReset(PgFunKey[k].UserLevel, FHost->Prj()))
+            FPasteNote.LevelReset << MsgText(109) + QLatin1Char(' ') + QString::number(k);
 }
 
 void THmPage::TellPasteNote() const
 {
     const TPasteNote& n = FPasteNote;
     QStringList lines;
-    const std::pair<int, int> counts[] = {{n.Converted, MsgPasteConverted}, {n.KeptRaw, MsgPasteKeptRaw},
-                                          {n.Cut, MsgPasteCut}, {n.Dropped, MsgPasteDropped},
-                                          {n.LevelReset, MsgPasteLevel}};
-    for (const auto& [count, msg] : counts)
-        if (count > 0)
-            lines << MsgText(msg).arg(count);
+    const std::pair<const QStringList*, int> kinds[] = {
+        {&n.Converted, MsgPasteConverted}, {&n.KeptRaw, MsgPasteKeptRaw}, {&n.Moved, MsgPasteMoved},
+        {&n.Cut, MsgPasteCut},             {&n.Dropped, MsgPasteDropped}, {&n.LevelReset, MsgPasteLevel}};
+    // Each line counts its objects and names them.
+    for (const auto& [names, msg] : kinds)
+        if (!names->isEmpty())
+            lines << MsgText(msg).arg(names->size()) + QStringLiteral("\n    ") + names->join(QStringLiteral(", "));
     if (!lines.isEmpty())
         UiSeams::MessageBox(MsgText(MsgPasteNote) + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }
@@ -476,10 +527,11 @@ void THmPage::MmPasteAllClick(QObject*)
                 ResetPageRecs(ProjectEnv());
                 ClearPgJmp();
                 FHost->Prj().PgMacroLineCount = 0;
-                FPasteNote = {};
+                BeginPasteNote();
                 QByteArray page = block->toByteArray();
                 ConvertForeign(page);
                 DataToPage(page, 0, int(page.size()));
+                ResetPastedKeyLevels();
                 FormActivate(this);
                 TellPasteNote();
             }

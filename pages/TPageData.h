@@ -85,6 +85,9 @@ public:
         AttachObj(std::move(obj));
     }
 
+    // An object record a paste leaves out (a kind the model lacks, a record it cannot take).
+    virtual void PasteLeftOut(QByteArrayView rec) { Q_UNUSED(rec); }
+
     // ---- What the record writers ask of the page -------------------------------------------
     // The page stores its objects' fonts as they are: the face name unchecked and a size
     // of 0 as 0 (the start-up and user-menu pages, which the panel receives as pictures).

@@ -116,6 +116,15 @@ void Store(TPageData& page, const TWalk& walk, int len)
     page.StoredRecs.push_back({after, walk.View(len).toByteArray()});
 }
 
+// An object record the page does not take: kept to be written back, or told left out of
+// a paste.
+void NotTaken(TPageData& page, const TWalk& walk, int len)
+{
+    if (page.Pasting)
+        page.PasteLeftOut(walk.View(len));
+    Store(page, walk, len);
+}
+
 void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16 code, const TPageEnv& env,
             TPageDecoder::TResult& result)
 {
@@ -123,12 +132,12 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
     // A damaged head would make a picture larger than the screen: never drawn, kept.
     if (TPageDecoder::Oversized(walk.View(len), env)) {
         ++result.Oversized;
-        Store(page, walk, len);
+        NotTaken(page, walk, len);
         return;
     }
     // The small model has no meters or curves.
     if (env.ModelIndex() == 1 && (t == 9 || t == 14 || t == 15))
-        return Store(page, walk, len);
+        return NotTaken(page, walk, len);
     if (page.RetypesOlderForms()) {
         if (t == 20)
             t = 23;
@@ -137,13 +146,13 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
     }
     std::unique_ptr<TKivObj> o = page.CreateObj(t);
     if (!o)
-        return Store(page, walk, len);
+        return NotTaken(page, walk, len);
     const TKivObjType made = o->ObjType;
     // The repaints the reader's setters ask for wait: the page paints the object once it
     // takes it.
     o->PaintHeld = true;
     if (e.DatatoObjInfo(o.get(), walk.Data(), walk.RelPos(), env.ModelIndex()) < 0)
-        return Store(page, walk, len);
+        return NotTaken(page, walk, len);
     // The head read back names the record's own code; the object stays what it was made.
     if (o->ObjType != made)
         o->SetObjType(made);

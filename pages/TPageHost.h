@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <vector>
 
 class QByteArray;
 class THmPage;
@@ -114,11 +115,12 @@ public:
     virtual QString PrjFile() const { return {}; }
     // Object records (or a whole page block) copied in a project of the controller
     // fromPlcType, converted in place as a change of the PLC type converts a page; a
-    // reference that does not fit keeps its address. The counts of the object records that
-    // changed and of those keeping an address.
+    // reference that does not fit keeps its address. Where the object records lie in the
+    // converted bytes: those with an address converted, and those keeping one that does not
+    // fit.
     struct TPasteConv {
-        int Converted = 0;
-        int KeptRaw = 0;
+        std::vector<qsizetype> Converted;
+        std::vector<qsizetype> KeptRaw;
     };
     virtual TPasteConv ConvertPasted(QByteArray&, int /*fromPlcType*/) { return {}; }
 

@@ -170,6 +170,8 @@ void TSafeFile::SetLastError(int error)
 
 QString TSafeFile::CauseText(int error)
 {
+    if (error & FolderThere)
+        return QString::fromLocal8Bit(std::strerror(error & ~FolderThere));
     switch (error) {
     case 0:
         return QString();
@@ -196,6 +198,8 @@ QString TSafeFile::CauseText(int error)
 
 int TSafeFile::CauseMsgNo(int error)
 {
+    if (error & FolderThere)
+        return OtherCauseMsgNo;
     switch (error) {
     case 0:
         return 0;
@@ -286,7 +290,9 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
     }
     if (fd < 0) {
         // A folder of the target's name shows as that, not as the folder's access rights.
-        const int e = QFileInfo(real).isDir() ? EISDIR : errno;
+        int e = QFileInfo(real).isDir() ? EISDIR : errno;
+        if (e == ENOENT && QFileInfo(folder).isDir())
+            e |= FolderThere;
         return Fail(e, error);
     }
     int e = WriteAll(fd, target, bytes);

@@ -54,6 +54,10 @@ public:
     // other fits), 0 for none.
     static int CauseMsgNo(int error);
     static constexpr int OtherCauseMsgNo = 886;
+    // Marks an errno given for a file in a folder that is there (a system folder that takes
+    // no new file answers "no such file"): its cause is the system's words, not a missing
+    // folder.
+    static constexpr int FolderThere = 1 << 16;
 
     // Tests make a step fail, or stop the process there: the hook sees the target, the step
     // and the bytes written so far, and returns the errno to fail with (0 goes on). Before

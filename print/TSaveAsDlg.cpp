@@ -72,10 +72,13 @@ void TSaveAsDlg::OKBtnClick(QObject*)
         const bool written = text ? TListExport::WriteText(path, FList.Rows, FList.ColCount)
                                   : TListExport::WriteSheet(path, FList.Rows, FList.ColCount);
         // Only a file that was written is handed to its program.
-        if (!written)
+        if (!written) {
             UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(path), TSafeFile::LastError()));
-        else if (env.OpenDoc)
-            env.OpenDoc(path);
+        } else {
+            SaveDlg.Remember();
+            if (env.OpenDoc)
+                env.OpenDoc(path);
+        }
     }
     accept();
 }

@@ -282,6 +282,8 @@ bool TFrmPLCAddrMapLogic::ConvertBlock(QByteArray& block, bool& damaged) const
         const bool fit = ConvertAddr(r.Addr, kind, dwLen, r.Bit, name, r.MemFlag);
         if (fit || !KeepUnfit)
             WriteRef(rec + off, r);
+        if (fit && !r.MemFlag)
+            ++Readdressed;
         return fit;
     };
     const TBlockWalk walk = WalkBlock(block, [&](int at, int code, int len) {

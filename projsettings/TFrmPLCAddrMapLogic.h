@@ -100,6 +100,8 @@ public:
     // shows as a "$" address, instead of taking the nearest one (a paste from a project of
     // another controller).
     bool KeepUnfit = false;
+    // References of the controller that ConvertBlock converted and fitted (counted up).
+    mutable int Readdressed = 0;
     // The default map from the driver src to the driver dst, without the dialog; false when
     // either has no table.
     bool MapDrivers(int src, int dst);

@@ -363,6 +363,8 @@ void TFrmRcp::BtnSaveClick(QObject*)
         return;
     if (const TDlgMsg m = FLogic.SaveTo(dlg.FileName); m.Failed())
         ShowText(m.Text);
+    else
+        dlg.Remember();
 }
 
 void TFrmRcp::BtnReSetClick(QObject*) { Run(&TFrmRcpLogic::BtnReSetClick); }
@@ -386,6 +388,8 @@ void TFrmRcp::BtnOutwordClick(QObject*)
         return;
     if (const TDlgMsg m = FLogic.ExportTo(dlg.FileName); m.Failed())
         ShowText(m.Text);
+    else
+        dlg.Remember();
 }
 
 void TFrmRcp::sgRcpClick(int row, int col)

@@ -35,13 +35,17 @@ TPageHost::TPasteConv TVhmPageHost::ConvertPasted(QByteArray& records, int fromP
             break;
         QByteArray rec = records.mid(p, len);
         bool damaged = false;
+        map.Readdressed = 0;
         const bool fit = map.ConvertBlock(rec, damaged);
-        // A whole page's own records (keys, jumps, alarms) are converted too; objects are counted.
-        const bool object = (quint8(rec[0]) << 8 | quint8(rec[1])) < 1000;
+        // A whole page's own records (keys, jumps, alarms) are converted too; objects are
+        // named. An address of the controller is the new one's now, even where its number
+        // stays.
+        const int code = qint16(quint8(rec[0]) << 8 | quint8(rec[1]));
+        const bool object = code >= 1 && code <= 25;
         if (object && !fit)
-            ++out.KeptRaw;
-        if (object && rec != QByteArrayView(records).sliced(p, len))
-            ++out.Converted;
+            out.KeptRaw.push_back(converted.size());
+        if (object && map.Readdressed > 0)
+            out.Converted.push_back(converted.size());
         converted += rec;
         p += len;
     }

@@ -70,7 +70,8 @@ void TVhm::MmImageToFileClick(QObject*)
         UiSeams::MessageBox(MsgText(632).arg(SaveBmp.FileName));
         return;
     }
-    WriteFile(SaveBmp.FileName, bytes);
+    if (WriteFile(SaveBmp.FileName, bytes))
+        SaveBmp.Remember();
 }
 
 void TVhm::TbBmpReadClick(QObject*)
@@ -178,6 +179,8 @@ void TVhm::MmPage1SaveClick(QObject*)
     // Nothing is written or opened after a cancel.
     if (!SaveTxt.Execute(this) || SaveTxt.FileName.isEmpty())
         return;
-    if (WriteFile(SaveTxt.FileName, TextDump(packed)))
+    if (WriteFile(SaveTxt.FileName, TextDump(packed))) {
+        SaveTxt.Remember();
         TDocOpener::Open(QUrl::fromLocalFile(SaveTxt.FileName));
+    }
 }

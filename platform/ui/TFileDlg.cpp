@@ -87,6 +87,14 @@ bool TFileDlg::Execute(QWidget* parent)
         path += QLatin1Char('.') + ext;
     FileName = path;
     InitialDir = QFileInfo(path).absolutePath();
-    RememberFolder(Remembers, InitialDir);
+    // A file chosen to open is there, and so is its folder; a folder chosen to save in is
+    // kept once the file was written there.
+    if (Kind == Open)
+        Remember();
     return true;
+}
+
+void TFileDlg::Remember() const
+{
+    RememberFolder(Remembers, FileName);
 }

@@ -16,12 +16,17 @@ public:
     // Without a folder of its own it starts where the user last took a file of its kind
     // (Remembers), else in the documents folder; never in the program folder.
     bool Execute(QWidget* parent);
+    // Keeps FileName's folder as its kind's last one. An open keeps it when it takes the
+    // file; a save is called once the file was written: a folder no file could be put in
+    // is not offered again.
+    void Remember() const;
 
     // The folder a dialog for files of a kind starts in: the one the user last used for
     // that kind (kept in the user settings, "Folders.ini"), else otherwise, else the
     // documents folder.
     static QString StartFolder(const QString& kind, const QString& otherwise = QString());
-    // Keeps the folder of path (a file or a folder) as the kind's last one.
+    // Keeps the folder of path (a file or a folder) as the kind's last one; for a save,
+    // only once the file was written.
     static void RememberFolder(const QString& kind, const QString& path);
     // A folder that is the program folder or lies inside it.
     static bool InProgramFolder(const QString& folder);

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QMimeDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -389,20 +390,37 @@ QString NamedFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+QString FileKindName(const QFileInfo& info)
+{
+    const QString ext = info.suffix().toLower();
+    if (FilterNames()) {
+        const QString named = FilterNames()(ext);
+        if (!named.isEmpty())
+            return named;
+    }
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
 namespace {
 // The type column of Qt's own file dialog names the editor's kinds of file as the filter
-// does; the system knows them only as "unknown".
+// does; the system knows them only as "unknown". Kinds and icons of files come from their
+// names: Qt's own provider reads a file's first bytes, which never come from some.
 class TKindNames final : public QFileIconProvider {
 public:
+    TKindNames() { setOptions(DontUseCustomDirectoryIcons); }
     QString type(const QFileInfo& info) const override
     {
-        if (info.isFile() && FilterNames()) {
-            const QString named = FilterNames()(info.suffix().toLower());
-            if (!named.isEmpty())
-                return named;
-        }
-        return QFileIconProvider::type(info);
+        return info.isFile() ? FileKindName(info) : QFileIconProvider::type(info);
     }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::icon(info);
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(mime.iconName(), QFileIconProvider::icon(QFileIconProvider::File));
+    }
+    using QFileIconProvider::icon;
 };
 
 // Qt's own dialog sizes its list's columns for English texts. Once a folder is listed the

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QDialog;
+class QFileInfo;
 class QWidget;
 
 // The editor's only ways to ask the user something. Each has a hook so tests answer
@@ -64,6 +65,11 @@ void SetFilterNames(TFilterNames names);
 // A chooser's filter ("Name (*.ext);;...") with each kind named one way, as SetFilterNames
 // gives it: "Name (*.ext)".
 QString NamedFilter(const QString& filter);
+
+// The kind a chooser's list shows for a file: the filter's name of its extension, else
+// the system's name of that extension. Taken from the name alone: a file is never opened
+// to tell its kind (some, such as a system's message log, never end).
+QString FileKindName(const QFileInfo& info);
 
 // Font choosers: the hook gets the font the dialog starts with and returns the chosen one,
 // or none for "cancel".

@@ -287,7 +287,8 @@ TEST_F(MultiCopy, CopiesStopWhereTheImageIsFull)
     EXPECT_EQ(Page->ObjCount(), 4);
     EXPECT_EQ(Messages.count(MsgText(26)), 1);
 
-    // With room for every copy, all are made and nothing is said.
+    // With room for every copy, all are made; only the copies laid at the page's edge,
+    // past which they would lie, are named.
     Messages.clear();
     Main().PgDataList[size_t(other)]->PgData.clear();
     Page->FormCreate(Page);
@@ -295,6 +296,7 @@ TEST_F(MultiCopy, CopiesStopWhereTheImageIsFull)
     SelectOnly(lamp);
     EXPECT_EQ(TMultiCopy::Run(*Page, s), 9);
     EXPECT_EQ(Page->ObjCount(), 10);
-    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(Messages.join(QLatin1Char('\n')).contains(MsgText(26))) << Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(Messages.size(), 1) << Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(Page->RoomChecked);
 }

@@ -7,6 +7,8 @@
 #include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/TClipPayload.h"
+#include "pages/TFrmMultiCopy.h"
+#include "pages/TObjRefs.h"
 #include "pages/THmPage.h"
 #include "platform/CodePage.h"
 #include "platform/ui/UiSeams.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -557,6 +560,189 @@ TEST_F(OtherSystemsPaste, APagePastedIntoAnotherControllersProjectIsConverted)
     EXPECT_EQ(Text(in->RdAddr, 1), QStringLiteral("30102"));
     EXPECT_EQ(Text(in->CallAddr, 0), QStringLiteral("00006"));
     EXPECT_TRUE(Note().contains(MsgText(954).arg(1))) << Note().toStdString();
+}
+
+// ---- One message per paste, whatever its route ------------------------------------------------
+
+namespace {
+// The note's lines: for each kind of change its count and the objects it names.
+struct TNoteLine {
+    int Count = -1;
+    QStringList Names;
+};
+std::map<int, TNoteLine> NoteLines(const QString& note)
+{
+    std::map<int, TNoteLine> out;
+    const QStringList lines = note.split(u'\n');
+    for (const int msg : {954, 955, 956, 957, 958, 961}) {
+        const QStringList parts = MsgText(msg).split(QStringLiteral("%1"));
+        if (parts.size() != 2)
+            continue;
+        const QRegularExpression head(QLatin1Char('^') + QRegularExpression::escape(parts[0]) + QStringLiteral("(\\d+)")
+                                      + QRegularExpression::escape(parts[1]) + QLatin1Char('$'));
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+            if (const QRegularExpressionMatch m = head.match(lines[i]); m.hasMatch())
+                out[msg] = {m.captured(1).toInt(), lines[i + 1].trimmed().split(QStringLiteral(", "))};
+    }
+    return out;
+}
+}
+
+class PasteNoteEveryRoute : public OtherSystemsPaste {
+protected:
+    // The object's name as a note gives it: its kind and its place in panel pixels.
+    static QString NameOf(const TKivObj& o, QPoint at) { return o.InfoTxt + QStringLiteral(" [%1,%2]").arg(at.x()).arg(at.y()); }
+    int UnitW() const { return HmPage->Zoom * HmPage->ProjectEnv().GridW(); }
+    int UnitH() const { return HmPage->Zoom * HmPage->ProjectEnv().GridH(); }
+    TKivObj* Place(TKivObjType t, int x, int y, int w = 0, int h = 0)
+    {
+        TKivObj* o = HmPage->AddObj(t, x * UnitW(), y * UnitH());
+        if (!o)
+            return nullptr;
+        o->Left = x * UnitW();
+        o->Top = y * UnitH();
+        if (w > 0) {
+            o->SetWidth(w * UnitW());
+            o->SetHeight(h * UnitH());
+            o->BmpWidthSet(o->Width / HmPage->Zoom);
+            o->BmpHeightSet(o->Height / HmPage->Zoom);
+        }
+        o->RecordSelRgn();
+        return o;
+    }
+    QStringList Notes() const
+    {
+        QStringList notes;
+        for (const QString& b : Boxes)
+            if (b.startsWith(MsgText(953)))
+                notes << b;
+        return notes;
+    }
+};
+
+// A KIV-76S page of a Generic PLC project (a round meter 50 x 50 at (1,58), a lamp beyond a
+// KIV-39S page's right edge, a numeric input of user level 3) goes into a Modbus KIV-39S
+// project by the object paste and by the whole-page paste, three inputs go between the
+// controllers, and a multiple copy lays copies against the page's edge: each paste gives one
+// message naming every object it converted, moved, cut, left out or took a level from, and
+// each line's count is the number of objects it names.
+TEST_F(PasteNoteEveryRoute, EveryRouteGivesOneMessageNamingEachObjectItChanged)
+{
+    Put(P(QStringLiteral("Big.kve")), DemoAs(3, 8, true));
+    Put(P(QStringLiteral("Small.kve")), DemoAs(43, 7, false));
+    struct TExpect {
+        QStringList Converted, Moved, Cut, Dropped, Level;
+    };
+    enum TRoute { Objects, WholePage, ThreeInputs, MultiCopy };
+    struct TCase {
+        const char* Name;
+        TRoute Route;
+    };
+    const TCase cases[] = {{"object paste", Objects},
+                           {"whole-page paste", WholePage},
+                           {"three objects between controllers", ThreeInputs},
+                           {"multiple copy", MultiCopy}};
+    for (const TCase& c : cases) {
+        NewEditor();
+        TExpect want;
+        Open(P(QString::fromLatin1(c.Route == MultiCopy ? "Small.kve" : "Big.kve")));
+        ASSERT_TRUE(HmPage) << c.Name;
+        HmPage->FreeObjList();
+        if (c.Route == MultiCopy) {
+            // Four columns of a lamp 16 wide, 8 apart, from 50 left of the page's right
+            // edge: the third and fourth would lie past it.
+            TKivObj* lamp = Place(3, HmPage->ClientSize().width() / UnitW() - 50, 10);
+            ASSERT_TRUE(lamp) << c.Name;
+            HmPage->SelList = {lamp};
+            HmPage->CurObj = lamp;
+            Boxes.clear();
+            TMultiCopy::TSet set;
+            set.H = 4;
+            set.V = 1;
+            set.GapH = 8;
+            ASSERT_EQ(TMultiCopy::Run(*HmPage, set), 3) << c.Name;
+            for (const auto& o : *HmPage->ObjList)
+                if (o->Left + o->Width == HmPage->ClientSize().width() && o.get() != lamp)
+                    want.Moved << NameOf(*o, {o->Left / UnitW(), o->Top / UnitH()});
+            ASSERT_FALSE(want.Moved.isEmpty()) << c.Name;
+        } else {
+            std::vector<TKivObj*> inputs;
+            if (c.Route == ThreeInputs) {
+                for (int i = 0; i < 3; ++i)
+                    inputs.push_back(PlaceInput({QStringLiteral("D%1").arg(100 + i), 1, 0}, "D200", "M5", 0));
+                int y = 0;
+                for (TKivObj* in : inputs) {
+                    in->Top = (y += 12) * UnitH();
+                    want.Converted << NameOf(*in, {in->Left / UnitW(), in->Top / UnitH()});
+                }
+            } else {
+                TKivObj* meter = Place(9, 1, 58, 50, 50);
+                TKivObj* lamp = Place(3, 200, 10);
+                TKivObj* in = PlaceInput({"D100", 1, 0}, "D101", "M5", 3);
+                ASSERT_TRUE(meter && lamp && in) << c.Name;
+                in->Left = 30 * UnitW();
+                in->Top = 4 * UnitH();
+                const QString meterName = NameOf(*meter, {1, 58}), lampName = NameOf(*lamp, {200, 10}),
+                              inName = NameOf(*in, {30, 4});
+                want.Cut << meterName;
+                want.Level << inName;
+                want.Converted << inName;
+                // The object paste leaves out what lies outside the page; the page paste
+                // brings it onto the page as opening a page does.
+                (c.Route == Objects ? want.Dropped : want.Moved) << lampName;
+                if (c.Route == WholePage) {
+                    want.Converted << lampName;
+                    // A page key of that level goes with the page, and loses it too.
+                    HmPage->PgFunKey[2].BtnType = 0;
+                    HmPage->PgFunKey[2].UserLevel = 3;
+                    HmPage->PgFunKeyUsed[2] = 1;
+                    want.Level << MsgText(109) + QStringLiteral(" 2");
+                }
+                // The meter's device is the controller's unless it is a panel one.
+                const TObjRefs::TRef dev = TObjRefs::Of(*meter)[0];
+                if (dev.Addr && *dev.Addr != -1 && !(dev.Mem && *dev.Mem))
+                    want.Converted << meterName;
+            }
+            if (c.Route == WholePage)
+                HmPage->MmCopyAllClick(nullptr);
+            else
+                CopyAll();
+            Open(P(QStringLiteral("Small.kve")));
+            ASSERT_EQ(V->PlcType, 43) << c.Name;
+            HmPage->FreeObjList();
+            Boxes.clear();
+            if (c.Route == WholePage)
+                HmPage->MmPasteAllClick(nullptr);
+            else
+                HmPage->PopPasteClick(nullptr);
+        }
+        const QStringList notes = Notes();
+        ASSERT_EQ(notes.size(), 1) << c.Name << ": " << Boxes.join(u'|').toStdString();
+        // The page's own message on objects moved at opening is not given beside it.
+        EXPECT_FALSE(Said(541)) << c.Name;
+        const std::map<int, TNoteLine> lines = NoteLines(notes.front());
+        for (const auto& [msg, line] : lines)
+            EXPECT_EQ(line.Count, line.Names.size()) << c.Name << " " << msg;
+        auto names = [&](int msg) { return lines.count(msg) ? lines.at(msg).Names : QStringList(); };
+        auto sorted = [](QStringList l) {
+            l.sort();
+            return l;
+        };
+        EXPECT_EQ(sorted(names(954)), sorted(want.Converted)) << c.Name << ": " << notes.front().toStdString();
+        EXPECT_EQ(names(961), want.Moved) << c.Name << ": " << notes.front().toStdString();
+        EXPECT_EQ(names(956), want.Cut) << c.Name << ": " << notes.front().toStdString();
+        EXPECT_EQ(names(957), want.Dropped) << c.Name << ": " << notes.front().toStdString();
+        EXPECT_EQ(names(958), want.Level) << c.Name << ": " << notes.front().toStdString();
+        EXPECT_FALSE(lines.count(955)) << c.Name;
+        EXPECT_EQ(HmPage->PgFunKey[2].UserLevel, 0) << c.Name;
+        // What the note says is what the page holds: the levels are none, the meter fits.
+        for (const auto& o : *HmPage->ObjList) {
+            if (auto* in = ObjAs<TKivGetValBase>(o.get()))
+                EXPECT_EQ(in->UserLevel, 0) << c.Name;
+            EXPECT_LE(o->Left + o->Width, HmPage->ClientSize().width()) << c.Name;
+            EXPECT_LE(o->Top + o->Height, HmPage->ClientSize().height()) << c.Name;
+        }
+    }
 }
 
 // ---- Title files through a sequence of commands -----------------------------------------------

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <sys/mount.h>
@@ -274,6 +276,43 @@ TEST_P(SaveFaultsEveryPathOut, AFullDiskKeepsTheOldFileAndNamesTheCause)
     ExpectKept(c, OldBytes, "full tmpfs");
 }
 
+// A folder is offered again only once a file was written there: a failed write keeps none,
+// a written one keeps its folder for the commands that remember one.
+TEST_P(SaveFaultsEveryPathOut, EveryRouteRemembersAFolderOnlyOnceAFileWasWrittenThere)
+{
+    const TOutCase& c = GetParam();
+    const QString file = QLatin1String(c.File);
+    if (file.endsWith(QLatin1String(".ini")))
+        GTEST_SKIP() << "settings files are not chosen";
+    PutDemo();
+    const QString folders = AppFolders::UserFile(QStringLiteral("Folders.ini"));
+    auto remembered = [&](const QString& folder) {
+        const IniFile ini(folders);
+        for (const QString& key : ini.ReadSection(QStringLiteral("Folders")))
+            if (ini.ReadString(QStringLiteral("Folders"), key, QString()) == folder)
+                return true;
+        return false;
+    };
+    const QString failed = P(QStringLiteral("failed")), written = P(QStringLiteral("written"));
+    ASSERT_TRUE(QDir().mkpath(failed) && QDir().mkpath(written));
+    TSafeFile::SetFailHook(TSafeFile::FailAt(file, TStep::Write, 0, EACCES));
+    NewEditor();
+    Open(P(QStringLiteral("Demo.kve")));
+    Target = QDir(failed).filePath(file);
+    c.Run(*this, *V);
+    TSafeFile::SetFailHook(nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Target)) << c.Name;
+    EXPECT_FALSE(remembered(failed)) << c.Name;
+    Target = QDir(written).filePath(file);
+    c.Run(*this, *V);
+    V.reset();
+    EXPECT_TRUE(QFileInfo::exists(Target)) << c.Name << ": " << Boxes.join(u'\n').toStdString();
+    // The commands with a chooser of their own kind keep the folder written to.
+    static const QStringList remembers = {"page picture", "page list text", "page list workbook", "recipe file",
+                                          "recipe workbook", "macro file", "language file"};
+    EXPECT_EQ(remembered(written), remembers.contains(QLatin1String(c.Name))) << c.Name;
+}
+
 // Each command as the user gives it, up to the file chooser or print dialog answered with the target.
 void PrintByPage(SaveFaultsEveryPathBounds& t, TVhm& v)
 {
@@ -338,6 +377,39 @@ INSTANTIATE_TEST_SUITE_P(Commands, SaveFaultsEveryPathOut, ::testing::Values(
                 ch = '_';
         return n;
     });
+
+// The export of the page list into a system folder that takes no file: the cause is the
+// system's own, the folder is not offered again, and the next chooser's type column tells a
+// file's kind from its name without reading it (some system files never end).
+TEST_F(SaveFaultsEveryPathBounds, AFailedExportOnEveryRouteNamesTheSystemsCauseAndKeepsNoFolder)
+{
+    if (!QFileInfo(QStringLiteral("/proc")).isDir())
+        GTEST_SKIP() << "no /proc here";
+    PutDemo();
+    NewEditor();
+    Open(P(QStringLiteral("Demo.kve")));
+    const QString folders = AppFolders::UserFile(QStringLiteral("Folders.ini"));
+    for (const int format : {int(TSaveAsDlg::TextFile), int(TSaveAsDlg::ExcelFile)}) {
+        Format = format;
+        Target = format == TSaveAsDlg::TextFile ? QStringLiteral("/proc/kivtest.txt") : QStringLiteral("/proc/kivtest.xlsx");
+        Boxes.clear();
+        V->MmPgDataSaveClick(nullptr);
+        const QString told = Boxes.join(u'|');
+        EXPECT_TRUE(told.contains(Target)) << told.toStdString();
+        EXPECT_FALSE(told.contains(MsgText(882))) << told.toStdString();
+        EXPECT_TRUE(told.contains(MsgText(886).arg(QString::fromLocal8Bit(std::strerror(ENOENT)))))
+            << told.toStdString();
+        EXPECT_FALSE(QString::fromUtf8(Bytes(folders)).contains(QStringLiteral("/proc"))) << format;
+    }
+    // A file named as no kind whose bytes are a picture's is not taken for a picture.
+    const QString blob = P(QStringLiteral("blob"));
+    Put(blob, QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"));
+    const QMimeDatabase mimes;
+    ASSERT_EQ(mimes.mimeTypeForFile(blob).name(), QStringLiteral("image/png"));
+    EXPECT_NE(UiSeams::FileKindName(QFileInfo(blob)), mimes.mimeTypeForFile(blob).comment());
+    EXPECT_EQ(UiSeams::FileKindName(QFileInfo(blob)),
+              mimes.mimeTypeForFile(blob, QMimeDatabase::MatchExtension).comment());
+}
 
 // ---- Title files of other editors ------------------------------------------------------------
 
