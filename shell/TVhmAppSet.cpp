@@ -447,7 +447,7 @@ void RenameObjects(const TVhm& vhm, THmPage& page)
             continue;
         vhm.SetObjTypeName(o.get());
         if (auto* btn = ObjAs<TKivBtnBase>(o.get()); btn && o->ObjType == 13) {
-            btn->InfoTxt = vhm.MmBtn->text();
+            btn->InfoTxt = vhm.ButtonTypeName();
             if (btn->BtnKind != 255)
                 btn->InfoTxt += QLatin1Char('[') + MsgText(332 + btn->BtnKind) + QLatin1Char(']');
         }
