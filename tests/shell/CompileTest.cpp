@@ -445,7 +445,7 @@ TEST_F(Compile, TheCheckReportsEachFinding)
 // A button without an action is named by message 90 whichever way its page was stored (by
 // this editor's page writer, which stores "no action" as 15, or elsewhere with 255 or
 // another byte past the last action) and whichever command checks the project: Compile,
-// opening the project by the command line or as a recent file.
+// opening the project by the command line (at start-up too) or as a recent file.
 TEST_F(Compile, AButtonWithoutActionIsNamedOnEveryRoute)
 {
     struct TStored {
@@ -488,6 +488,16 @@ TEST_F(Compile, AButtonWithoutActionIsNamedOnEveryRoute)
          [](TVhm& v, const QString& file) {
              v.ClearPrj();
              v.OpenCmdLinePrj(file);
+         }},
+        {"start with the project on the command line",
+         [](TVhm& v, const QString& file) {
+             // Checked before the window is on screen, shown once it is.
+             v.hide();
+             v.ClearPrj();
+             v.OpenCmdLinePrj(file);
+             v.show();
+             QCoreApplication::processEvents();
+             QCoreApplication::processEvents();
          }},
         {"open a recent file",
          [](TVhm& v, const QString& file) {
