@@ -43,6 +43,10 @@ public:
     std::array<quint8, 4> FillBytes{0xFF, 0xFF, 0xFF, 0xFF};
     quint8 FunKey = 255;   // 0-based function key, 255 none
     quint8 BtnKind = 255;  // 255 none
+    // A page record stores "no kind" as 15; a stored kind byte past the last kind, 15 or
+    // the object's own 255 from a record made elsewhere, is a button without a kind.
+    static constexpr quint8 NoKind = 255, LastKind = 14, StoredNoKind = 15;
+    static constexpr bool NoKindStored(quint8 stored) { return stored > LastKind; }
     QList<TKivBitmap> StateBmps;  // panel pixels; 0 x 0 means no picture
     QStringList StateFiles;
     QList<TnvLine> StateTxts;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace DlgWidgets;
@@ -135,11 +136,20 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     gbScroll = Group(this, "gbScroll");
     cdScroll = RadioGroup(gbScroll, "cdScroll", 2);
     LineCnt_Lab = Label(gbScroll, "LineCnt_Lab");
+    // The count is typed or stepped; OK checks the text as typed.
     edtLineCnt = Edit(gbScroll, "edtLineCnt");
-    edtLineCnt->setReadOnly(true);
-    udLineCnt = UpDown(gbScroll, "udLineCnt", 1, 8);
-    Rows(gbScroll, {{cdScroll}, {LineCnt_Lab, udLineCnt}});
-    edtLineCnt->hide();
+    edtLineCnt->setFixedWidth(40);
+    udLineCnt = new TUpDown(gbScroll);
+    udLineCnt->setObjectName(QStringLiteral("udLineCnt"));
+    {
+        auto* count = new QHBoxLayout;
+        count->setSpacing(0);
+        count->addWidget(edtLineCnt);
+        count->addWidget(udLineCnt);
+        count->addStretch(1);
+        auto* grid = Rows(gbScroll, {{cdScroll}, {LineCnt_Lab}});
+        grid->addLayout(count, 1, 1);
+    }
     rgRcp = RadioGroup(this, "rgRcp", 2);
     for (QGroupBox* g : {ComplexGp, ValInGp, NormalGp, AddGp, PgChgGp, gbScroll, rgRcp})
         left->addWidget(g);
@@ -253,6 +263,8 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     on(ValType_Box, &QComboBox::activated, [&L] { L.ValType_BoxChange(); });
     on(ValLen_Box, &QComboBox::activated, [&L] { L.ValLen_BoxChange(); });
     on(StaNum_UD, &QSpinBox::valueChanged, [&L] { L.StaNum_UDClick(); });
+    on(udLineCnt->UpBtn, &QToolButton::clicked, [&L] { L.udLineCntClick(true); });
+    on(udLineCnt->DownBtn, &QToolButton::clicked, [&L] { L.udLineCntClick(false); });
     for (QRadioButton* r : rgRcp->findChildren<QRadioButton*>())
         on(r, &QRadioButton::clicked, [&L] { L.rgRcpClick(); });
     on(DevWritTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Wrt); });
@@ -268,7 +280,6 @@ void TBtnSet::Run(const std::function<void()>& handler)
 
 void TBtnSet::ShowPreview()
 {
-    udLineCnt->setMaximum(std::max(FLogic.udLineCnt.Count, 1));
     ShowPicture(PanelPic, FLogic.Preview.Img, FLogic.PanelPic.Text);
 }
 

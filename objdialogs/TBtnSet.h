@@ -2,6 +2,7 @@
 #include "appui/TCtlBinder.h"
 #include "objdialogs/TBtnSetLogic.h"
 #include "platform/ui/TFileDlg.h"
+#include "platform/ui/TUpDown.h"
 
 #include <QDialog>
 
@@ -50,7 +51,8 @@ public:
     QPushButton *RefWBtn, *RefRBtn, *BmpRdBtn, *BtnBmpClear, *Call_Btn, *OkBtn, *CancelBtn;
     QCheckBox *DevRd_Chk, *RefKey_Chk, *Call_Chk;
     QRadioButton *Bit_Rdo, *Val_Rdo, *Lsb_Rdo;
-    QSpinBox *StaNum_UD, *udLineCnt;
+    QSpinBox* StaNum_UD;
+    TUpDown* udLineCnt;
     TFileDlg BmpDlg{TFileDlg::Open, QString(), QStringLiteral("Bitmaps (*.bmp)|*.bmp")};
 
 protected:

@@ -75,6 +75,19 @@ TCtlList TBtnSetLogic::Controls()
 
 TDlgMsg TBtnSetLogic::Refuse(int n) const { return {n, FCtx.Msg(n)}; }
 
+TDlgMsg TBtnSetLogic::Refuse(int n, const KindValRules::TBounds& b) const
+{
+    return {n, KindValRules::WithBounds(FCtx.Msg(n), b)};
+}
+
+void TBtnSetLogic::udLineCntClick(bool up)
+{
+    const int most = std::max(udLineCnt.Count, 1);
+    const int now = KindValRules::LineCount(edtLineCnt.Text, most).value_or(udLineCnt.Index);
+    udLineCnt.Index = std::clamp(now + (up ? 1 : -1), 1, most);
+    edtLineCnt.Text = QString::number(udLineCnt.Index);
+}
+
 bool TBtnSetLogic::RecipeKind() const { return BtnModels::IsRecipeKind(FCtx.PanelModel(), Kind()); }
 
 int TBtnSetLogic::Radio() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "appui/TCtlState.h"
+#include "devices/KindValRules.h"
 #include "pickers/AddrEdit.h"
 #include "objdialogs/TPicPreview.h"
 #include "objdialogs/TQKLink.h"
@@ -71,6 +72,8 @@ public:
     void Lsb_RdoClick();
     void StaNumApply();
     void StaNum_UDClick();
+    // A step of the line count's up-down from the count typed, within the panel's lines.
+    void udLineCntClick(bool up);
     void SyncStateLists();
     void ValType_BoxChange();
     void ValLen_BoxChange();
@@ -122,6 +125,8 @@ public:
 
 private:
     TDlgMsg Refuse(int n) const;
+    // A refusal naming the field's two bounds.
+    TDlgMsg Refuse(int n, const KindValRules::TBounds& b) const;
     QString& RefText(TRef ref);
     void SetOneState();
     void DevLessSteps();

@@ -94,8 +94,8 @@ TDlgMsg TBtnSetLogic::OkBtnClick()
         if (Normal_Txt.Text.isEmpty() || !ValTxtTest(Normal_Txt.Text, type, len, 0, false))
             return Refuse(10);
     } else if (k == 9 || k == 10) {
-        if (AddVal_Txt.Text.isEmpty() || !ValTxtTest(AddVal_Txt.Text, type, 0, 0, false))
-            return Refuse(11);
+        if (!KindValRules::Step(AddVal_Txt.Text, type))
+            return Refuse(11, KindValRules::StepBounds(type));
         if (Bound_Txt.Text.isEmpty() || !ValTxtTest(Bound_Txt.Text, type, len, 0, false))
             return Refuse(12);
     } else if (k == 11) {
@@ -105,8 +105,11 @@ TDlgMsg TBtnSetLogic::OkBtnClick()
         if (FCtx.RcpAddr() == -1)
             return Refuse(230);
     } else if (k == 13) {
-        if (udLineCnt.Index < 1)
-            return Refuse(229);
+        const int most = std::max(udLineCnt.Count, 1);
+        const std::optional<int> lines = KindValRules::LineCount(edtLineCnt.Text, most);
+        if (!lines)
+            return Refuse(229, KindValRules::LineBounds(most));
+        udLineCnt.Index = *lines;
     }
     // State pictures so large that the record could not be stored would lose the button.
     if (RecordSizeAfter() > MaxBtnRecord)

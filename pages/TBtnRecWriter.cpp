@@ -35,8 +35,8 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TRunP
     TDevRef{o->CallOn ? o->CallAddr : -1, o->CallNameFlag, o->CallMemFlag, o->CallStation, o->CallPort, 0,
                  o->CallBit}
         .Write(w, TDevRef::FlagBits);
-    if (o->BtnKind == 255)
-        o->BtnKind = 15;
+    if (o->BtnKind == TKivBtnBase::NoKind)
+        o->BtnKind = TKivBtnBase::StoredNoKind;
     w.U8s({quint8((o->CallState ? 0x10 : 0) | (o->CallOrder & 0x0F)), o->TotalState, o->FunKey, 0, 0, 0, 0,
            o->Surface, o->TxtHPos, o->TxtVPos, o->BmpHPos, o->BmpVPos,
            0,  // never stored transparent

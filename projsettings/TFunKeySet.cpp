@@ -270,6 +270,7 @@ TFunKeySet::TFunKeySet(QWidget* owner, TFunKeyEnv env) : QDialog(owner), FLogic(
     connect(udLineCnt, &TUpDown::Clicked, this, [this] {
         Run([this] { FLogic.LineCnt = udLineCnt->Position(); });
     });
+    connect(edtLineCnt, &QLineEdit::textEdited, this, [this] { Run([this] { FLogic.edtLineCntChange(); }); });
     StaNum_Txt->installEventFilter(this);
     connect(RefWBtn, &QPushButton::clicked, this, [this] { RefClick(0); });
     connect(RefRBtn, &QPushButton::clicked, this, [this] { RefClick(1); });
@@ -338,7 +339,9 @@ void TFunKeySet::Push()
         const QString sta = FLogic.StaNum_Txt.Text;
         StaNum_UD->SetPosition(FLogic.StaNumPos);
         StaNum_Txt->setText(sta);  // the spinner shows its position; the edit keeps the logic's text
+        const QString lines = FLogic.edtLineCnt.Text;
         udLineCnt->SetPosition(FLogic.LineCnt);
+        edtLineCnt->setText(lines);  // a refused count stays as typed
     }
     if (BtnType_Box->count() != FLogic.BtnType_Box.Count) {
         const QSignalBlocker block(BtnType_Box);

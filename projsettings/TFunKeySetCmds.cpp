@@ -3,8 +3,7 @@
 
 #include "projsettings/FunKeyHelp.h"
 
-#include "projsettings/FunKeyHelp.h"
-
+#include "devices/KindValRules.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
 #include "pickers/DlgNames.h"
@@ -129,10 +128,10 @@ TDlgMsg TFunKeySetLogic::SetBtnClick()
         n.ValType = quint8(vt);
         n.ValLen = quint8(len);
     } else if (t == 9 || t == 10) {
-        // A step of 0 would make a key that does nothing.
-        if (AddVal_Txt.Text.isEmpty() || !value(AddVal_Txt.Text, 0) || TxtToVal(AddVal_Txt.Text, vt) == 0)
-            return Refuse(11);
-        n.ValA = qint32(TxtToVal(AddVal_Txt.Text, vt));
+        const std::optional<quint32> step = KindValRules::Step(AddVal_Txt.Text, vt);
+        if (!step)
+            return Refuse(11, KindValRules::StepBounds(vt));
+        n.ValA = qint32(*step);
         n.MultiKind = 16;
         if (Bound_Txt.Text.isEmpty() || !value(Bound_Txt.Text, len))
             return Refuse(12);
@@ -151,11 +150,10 @@ TDlgMsg TFunKeySetLogic::SetBtnClick()
     } else if (t == 13) {
         // What the edit shows is what is stored: a typed count outside the spinner's range
         // is refused, not replaced by the spinner's position.
-        bool typed = false;
-        const int lines = edtLineCnt.Text.trimmed().toInt(&typed);
-        if (!typed || lines < 1 || lines > Rules.LineMax)
-            return Refuse(229);
-        LineCnt = lines;
+        const std::optional<int> lines = KindValRules::LineCount(edtLineCnt.Text, Rules.LineMax);
+        if (!lines)
+            return Refuse(229, KindValRules::LineBounds(Rules.LineMax));
+        LineCnt = *lines;
         n.ValA = std::max(0, cdScroll.Index);
         n.ValB = LineCnt;
     }

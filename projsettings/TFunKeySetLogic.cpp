@@ -117,6 +117,17 @@ QString TFunKeySetLogic::M(int n) const { return FEnv.Msg ? FEnv.Msg(n) : QStrin
 
 TDlgMsg TFunKeySetLogic::Refuse(int n) const { return {n, M(n)}; }
 
+void TFunKeySetLogic::edtLineCntChange()
+{
+    if (const std::optional<int> n = KindValRules::LineCount(edtLineCnt.Text, Rules.LineMax))
+        LineCnt = *n;
+}
+
+TDlgMsg TFunKeySetLogic::Refuse(int n, const KindValRules::TBounds& b) const
+{
+    return {n, KindValRules::WithBounds(M(n), b)};
+}
+
 void TFunKeySetLogic::Notify(int n)
 {
     Notices << n;

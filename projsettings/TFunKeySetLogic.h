@@ -1,5 +1,6 @@
 #pragma once
 #include "appui/TCtlState.h"
+#include "devices/KindValRules.h"
 #include "pickers/AddrEdit.h"
 #include "projsettings/TFunKeyEnv.h"
 
@@ -91,6 +92,8 @@ public:
     void Val_RdoClick();
     void Lsb_RdoClick();
     void StaNum_UDClick();
+    // A count typed in the line edit moves the up-down there, so a step starts from it.
+    void edtLineCntChange();
     void StaNum_TxtKeyUp();
     void rgRcpClick();
     void DevWritTxtChange() { LimitEdit(DevWritTxt); }
@@ -121,6 +124,8 @@ private:
     TFunKeyRec& Cur();
     QString M(int n) const;
     TDlgMsg Refuse(int n) const;
+    // A refusal naming the field's two bounds.
+    TDlgMsg Refuse(int n, const KindValRules::TBounds& b) const;
     void Notify(int n);
     void LimitEdit(TCtlState& edit);
     void ClearFormat();

@@ -847,6 +847,9 @@ public:
     qint64 ImageRoom();  // what ImageSizeOver measures against, without a message
     // Gives the object its kind name from the message table.
     void SetObjTypeName(TKivObj* obj) const;
+    // A button's kind name as the status bar and the listings show it: the button menu
+    // item's caption without its access mark.
+    QString ButtonTypeName() const;
 
 signals:
     // The main window has closed: the message loop may end.

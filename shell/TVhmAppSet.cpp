@@ -419,8 +419,11 @@ void TVhm::KeepOnScreen()
         move(x, y);
 }
 
-void TVhm::ShowMsgWindow(const QStringList& findings)
+void TVhm::ShowMsgWindow(const QStringList& shown)
 {
+    // A copy: the findings kept for the window's first showing come back here, and are
+    // cleared below before they are shown.
+    const QStringList findings = shown;
     if (findings.isEmpty())
         return;
     // Before the main window is on screen, placed over it and raised again once it is.
@@ -447,7 +450,7 @@ void RenameObjects(const TVhm& vhm, THmPage& page)
             continue;
         vhm.SetObjTypeName(o.get());
         if (auto* btn = ObjAs<TKivBtnBase>(o.get()); btn && o->ObjType == 13) {
-            btn->InfoTxt = vhm.MmBtn->text();
+            btn->InfoTxt = vhm.ButtonTypeName();
             if (btn->BtnKind != 255)
                 btn->InfoTxt += QLatin1Char('[') + MsgText(332 + btn->BtnKind) + QLatin1Char(']');
         }

@@ -1,6 +1,7 @@
 // Compile, Compile All and the project check.
 #include "shell/TVhm.h"
 
+#include "KivObj/TKivBtnBase.h"
 #include "KivObj/TPanelFont.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangFile.h"
@@ -189,7 +190,7 @@ bool TVhm::CheckPrj()
     }
 
     const QString textName = TbStTxt->toolTip(), msgName = TbMsg->toolTip(), lampName = TbLighter->toolTip();
-    const QString btnName = NoAccel(MmBtn->text()), inputName = NoAccel(MmInputVal->text());
+    const QString btnName = ButtonTypeName(), inputName = NoAccel(MmInputVal->text());
     // The desktop's faces are listed once for the whole check, not at every text object,
     // and each stored face name is looked up once: a project's texts share a few faces.
     const QSet<QString> faces = InstalledFaces();
@@ -239,7 +240,8 @@ bool TVhm::CheckPrj()
                 if (!in(62, 1))
                     return;
                 const quint8 action = U8At(b, at + 62);
-                if (action == 255)
+                // Read as the page reads it: the writer's 15 and a foreign 255 alike.
+                if (TKivBtnBase::NoKindStored(action))
                     error(prefix(btnName, "]") + MsgText(90));
                 if (action >= 11 && action <= 13)
                     for (int off : {14, 23, 32})
@@ -277,7 +279,7 @@ QStringList TVhm::PageTargetFindings() const
     for (size_t i = 0; i < Prj.SysPgJump.size(); ++i)
         check(MsgText(MsgSysPgJump) + QLatin1Char(' ') + QString::number(i), Prj.SysPgJump[i]->TargetPg);
 
-    const QString btnName = NoAccel(MmBtn->text());
+    const QString btnName = ButtonTypeName();
     for (size_t pg = 0; pg < PgDataList.size(); ++pg) {
         const QByteArray& b = PgDataList[pg]->PgData;
         const QString pageTxt = MsgText(142) + QString::number(pg) + QStringLiteral(": ");

@@ -4,6 +4,7 @@
 #include "KivObj/ObjAs.h"
 #include "KivObj/TOpList.h"
 #include "appui/ShowMsg.h"
+#include "appui/TLangFile.h"
 #include "appui/TRecReader.h"
 #include "devices/TByteWriter.h"
 #include "devices/TDeviceInfo.h"
@@ -362,6 +363,11 @@ qint64 TVhm::ImageRoom()
         }
     }
     return TPageEnv::FromProject().ImageCapacity() - used;
+}
+
+QString TVhm::ButtonTypeName() const
+{
+    return TLangFile::PlainCaption(MmBtn->text());
 }
 
 void TVhm::SetObjTypeName(TKivObj* obj) const

@@ -89,7 +89,7 @@ void TVhmPageHost::SetObjTypeName(TKivObj* obj) const
 
 QString TVhmPageHost::ButtonTypeName() const
 {
-    return FVhm.MmBtn->text();
+    return FVhm.ButtonTypeName();
 }
 
 QList<THmPage*> TVhmPageHost::PageWindows() const

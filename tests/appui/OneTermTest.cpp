@@ -219,3 +219,141 @@ TEST(OneTerm, EachChineseKeepsToItsOwnUsage)
 {
     CheckRows(true);
 }
+
+namespace {
+// A thing's one word per language and the places that name it (OneWord.tsv).
+struct TWordRow {
+    QString Thing;
+    QString Word[4];
+    bool Common[4] = {};  // too common a word to look for in that language
+    QStringList Places;
+    int Line = 0;
+};
+
+std::vector<TWordRow> WordTable()
+{
+    std::vector<TWordRow> rows;
+    QFile f(TestEnv::DataDir() + QStringLiteral("/appui/OneWord.tsv"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
+    QTextStream in(&f);
+    int line = 0;
+    while (!in.atEnd()) {
+        const QString l = in.readLine();
+        ++line;
+        if (l.isEmpty() || l.startsWith(u'#'))
+            continue;
+        const QStringList c = l.split(u'\t');
+        EXPECT_GE(c.size(), 6) << "OneWord.tsv:" << line;
+        if (c.size() < 6)
+            continue;
+        TWordRow r;
+        r.Thing = c[0];
+        for (int lang = 0; lang < 4; ++lang) {
+            QString w = c[1 + lang];
+            r.Common[lang] = w.startsWith(u'~');
+            r.Word[lang] = r.Common[lang] ? w.mid(1) : w;
+        }
+        r.Places = c.mid(5);
+        r.Line = line;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// What a place shows as a word: no access mark, no trailing "..." or colon.
+QString AsWord(const QString& text)
+{
+    QString w = Plain(text);
+    while (w.endsWith(u':') || w.endsWith(u'：'))
+        w.chop(1);
+    return w.trimmed();
+}
+
+// The texts a user reads in dialogs, menus, the status bar and the inspector, each under a
+// key of its own: an inspector table's rows are told apart by their position.
+std::vector<TText> PlaceTexts(int lang)
+{
+    std::vector<TText> all;
+    for (auto part : {LanTexts(lang), MsgTexts(lang)})
+        all.insert(all.end(), part.begin(), part.end());
+    QHash<QString, int> rowOf;
+    for (TText t : PropTexts(lang)) {
+        t.Key += QStringLiteral("#%1").arg(rowOf[t.Key]++);
+        all.push_back(t);
+    }
+    return all;
+}
+
+QRegularExpression PlacePattern(const QString& place)
+{
+    QString re = QRegularExpression::escape(place);
+    re.replace(QLatin1String("\\*"), QLatin1String(".*"));
+    return QRegularExpression(QLatin1Char('^') + re + QLatin1Char('$'));
+}
+}
+
+// Every place named for a thing holds the thing's one word, in every language; and wherever
+// a text is exactly a thing's word, the same place in every other language holds that
+// thing's word there, so a place the table forgot cannot keep a second word.
+TEST(WordsEveryRoute, EveryPlaceOfAThingHoldsItsOneWord)
+{
+    const std::vector<TWordRow> rows = WordTable();
+    ASSERT_FALSE(rows.empty());
+    std::vector<TText> texts[4];
+    QHash<QString, QString> byKey[4];
+    for (int lang = 0; lang < 4; ++lang) {
+        texts[lang] = PlaceTexts(lang);
+        for (const TText& t : texts[lang])
+            byKey[lang].insert(t.Key, t.Text);
+    }
+    static const char* const langs[] = {"cht", "chs", "enu", "rus"};
+    for (const TWordRow& r : rows) {
+        for (const QString& place : r.Places) {
+            const QRegularExpression re = PlacePattern(place);
+            for (int lang = 0; lang < 4; ++lang) {
+                int found = 0;
+                for (const TText& t : texts[lang]) {
+                    if (!re.match(t.Key).hasMatch())
+                        continue;
+                    ++found;
+                    EXPECT_EQ(AsWord(t.Text), r.Word[lang])
+                        << r.Thing.toStdString() << " (OneWord.tsv:" << r.Line << ") " << langs[lang] << " at "
+                        << t.Key.toStdString();
+                }
+                EXPECT_GT(found, 0) << r.Thing.toStdString() << ": no place " << place.toStdString() << " in "
+                                    << langs[lang];
+            }
+        }
+    }
+    for (int lang = 0; lang < 4; ++lang) {
+        for (const TText& t : texts[lang]) {
+            const QString w = AsWord(t.Text);
+            std::vector<const TWordRow*> things;
+            bool look = false;
+            for (const TWordRow& r : rows) {
+                if (r.Word[lang] != w)
+                    continue;
+                things.push_back(&r);
+                look = look || !r.Common[lang];
+            }
+            if (!look)
+                continue;
+            for (int other = 0; other < 4; ++other) {
+                const auto there = byKey[other].constFind(t.Key);
+                if (other == lang || there == byKey[other].cend())
+                    continue;
+                // A longer text there (a window's title) may say more, but with the word.
+                QStringList allowed;
+                bool holds = false;
+                for (const TWordRow* r : things) {
+                    allowed << r->Word[other];
+                    holds = holds || AsWord(*there).contains(r->Word[other]);
+                }
+                EXPECT_TRUE(holds)
+                    << t.Key.toStdString() << ": " << langs[lang] << " \"" << w.toStdString() << "\" ("
+                    << things.front()->Thing.toStdString() << ") but " << langs[other] << " \""
+                    << AsWord(*there).toStdString() << "\", not " << allowed.join(u'/').toStdString();
+            }
+        }
+    }
+}

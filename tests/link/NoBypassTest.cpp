@@ -418,6 +418,34 @@ TEST_F(NoBypass, UploadOfACutImageNamesTheDamage)
     EXPECT_FALSE(Shown(68));
 }
 
+// Buttons without an action that come up from a panel, stored by this editor (15) or by
+// another (255), are named by the check that ends the upload.
+TEST_F(NoBypass, AButtonWithoutActionIsNamedAfterAnUploadEveryRoute)
+{
+    TVhm& v = Main();
+    TKivBtn b;
+    b.Left = 10;
+    b.Top = 20;
+    QByteArray own;
+    TBtnRecWriter::WriteBtn(b, own, 0);
+    ASSERT_EQ(uchar(own[62]), TKivBtnBase::StoredNoKind);
+    QByteArray foreign = own;
+    foreign[62] = char(TKivBtnBase::NoKind);
+    foreign[5] = 40;  // left 40
+    v.PgDataList[1]->PgData += own + foreign;
+    Run(&TVhm::MmComWrtClick);
+    ASSERT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    delete FrmMsgShow.data();
+    Messages.clear();
+    Run(&TVhm::MmComReadClick);
+    ASSERT_EQ(v.PgDataList.size(), 3u);
+    ASSERT_TRUE(FrmMsgShow);
+    const QStringList lines = FrmMsgShow->MemoMsg->toPlainText().split(u'\n');
+    const QString at = MsgText(142) + "1: " + v.ButtonTypeName();
+    EXPECT_TRUE(lines.contains(at + " [10,20]" + MsgText(90))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines.contains(at + " [40,20]" + MsgText(90))) << lines.join(u'|').toStdString();
+}
+
 // A page change to a page the project does not have, on a button, a page key, a page
 // condition, a system key and a system condition: Check and Compile name each (page,
 // kind, target) as an error, and Write sends nothing.

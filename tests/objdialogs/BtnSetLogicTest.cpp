@@ -84,7 +84,7 @@ TEST_F(BtnFixture, TheTwentyRefusalsLeaveTheButtonAlone)
         {12, 9, [](L& d) { d.Bound_Txt.Text = "70000"; }},
         {13, 11, [](L& d) { d.PgChg_Box.Index = -1; }},
         {230, 14, [this](L&) { Ctx.Rcp = -1; }},
-        {229, 13, [](L& d) { d.udLineCnt.Index = 0; }},
+        {229, 13, [](L& d) { d.edtLineCnt.Text = "0"; }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Msg);
@@ -166,7 +166,7 @@ TEST_F(BtnFixture, WriteBackOfAPassingOk)
     EXPECT_EQ(Obj.Value2, 10);
     auto g = Kind(13);
     g->cdScroll.Index = 1;
-    g->udLineCnt.Index = 3;
+    g->edtLineCnt.Text = "3";  // the count as typed
     EXPECT_EQ(g->OkBtnClick().No, -1);
     EXPECT_EQ(Obj.Value1, 1);
     EXPECT_EQ(Obj.Value2, 3);

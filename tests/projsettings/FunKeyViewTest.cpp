@@ -160,7 +160,7 @@ TEST_F(FunKeyView, ArrowKeysInTheStateCountStepAndKeyUpChecksTheCount)
 
 // The scroll line count is stored as the edit shows it, typed or stepped; a count the
 // spinner does not offer (below 1, above the model's maximum, no number) is refused with
-// 229 and nothing is stored.
+// 229, which names the bounds, and nothing is stored.
 TEST_F(FunKeyView, ScreenScrollLinesStoredAsShown)
 {
     TFunKeyFake f(7);  // at most 5 lines
@@ -181,7 +181,7 @@ TEST_F(FunKeyView, ScreenScrollLinesStoredAsShown)
         Boxes.clear();
         type(refused);
         d->SetBtn->click();
-        EXPECT_EQ(Boxes, QStringList{TLangHost::Msg(229)});
+        EXPECT_EQ(Boxes, QStringList{TLangHost::Msg(229).arg("1", "5")});
         EXPECT_NE(d->Logic().Keys[2].BtnType, 13) << "nothing stored";
     }
     Boxes.clear();

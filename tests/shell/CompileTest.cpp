@@ -1,7 +1,9 @@
+#include "KivObj/TKivBtn.h"
 #include "KivObj/TPanelFont.h"
 #include "bench/BenchPages.h"
 #include "link/ui/TComProgBar.h"
 #include "macros/TMacroTextDecoder.h"
+#include "pages/TBtnRecWriter.h"
 #include "pages/TPageMsg.h"
 #include "platform/AppFolders.h"
 #include "project/TSysBlockWriter.h"
@@ -9,12 +11,14 @@
 #include "support/pages/PageFixture.h"
 #include "support/TPlaceholderMsgs.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <functional>
 #include <optional>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -436,6 +440,98 @@ TEST_F(Compile, TheCheckReportsEachFinding)
     Block(1) = setPwd + input + goodText + badText;
     EXPECT_EQ(Findings(&ok).size(), 1);
     EXPECT_TRUE(ok);
+}
+
+// A button without an action is named by message 90 whichever way its page was stored (by
+// this editor's page writer, which stores "no action" as 15, or elsewhere with 255 or
+// another byte past the last action) and whichever command checks the project: Compile,
+// opening the project by the command line (at start-up too) or as a recent file.
+TEST_F(Compile, AButtonWithoutActionIsNamedOnEveryRoute)
+{
+    struct TStored {
+        const char* Name;
+        std::function<QByteArray()> Block;
+    };
+    const std::vector<TStored> stored = {
+        {"page writer",
+         [] {
+             TKivBtn b;
+             b.Left = 20;
+             b.Top = 12;
+             EXPECT_EQ(b.BtnKind, TKivBtnBase::NoKind);
+             QByteArray rec;
+             TBtnRecWriter::WriteBtn(b, rec, 0);
+             EXPECT_EQ(uchar(rec[62]), TKivBtnBase::StoredNoKind);
+             return rec;
+         }},
+        {"made elsewhere, 255",
+         [] {
+             QByteArray r = Rec(13, 70, 10, 6);
+             r[62] = char(255);
+             return r;
+         }},
+        {"made elsewhere, 200",
+         [] {
+             QByteArray r = Rec(13, 70, 10, 6);
+             r[62] = char(200);
+             return r;
+         }},
+    };
+    struct TCheckRoute {
+        const char* Name;
+        std::function<void(TVhm&, const QString&)> Run;
+    };
+    const std::vector<TCheckRoute> routes = {
+        {"compile", [](TVhm& v, const QString&) { v.MmTranslateClick(&v); }},
+        {"check", [](TVhm& v, const QString&) { v.CheckPrj(); }},
+        {"open by the command line",
+         [](TVhm& v, const QString& file) {
+             v.ClearPrj();
+             v.OpenCmdLinePrj(file);
+         }},
+        {"start with the project on the command line",
+         [](TVhm& v, const QString& file) {
+             // Checked before the window is on screen, shown once it is.
+             v.hide();
+             v.ClearPrj();
+             v.OpenCmdLinePrj(file);
+             v.show();
+             QCoreApplication::processEvents();
+             QCoreApplication::processEvents();
+         }},
+        {"open a recent file",
+         [](TVhm& v, const QString& file) {
+             v.ClearPrj();
+             QAction item;
+             item.setData(file);
+             v.MmFile1Click(&item);
+         }},
+    };
+    const QString btn = Main().ButtonTypeName();
+    ASSERT_FALSE(btn.contains(u'&'));
+    for (const TStored& s : stored) {
+        for (const TCheckRoute& r : routes) {
+            SCOPED_TRACE(std::string(s.Name) + ", " + r.Name);
+            QTemporaryDir dir;
+            Main().PgDataList.clear();
+            const QByteArray block = s.Block();
+            AddPage(Rec(1010, 4) + block);
+            Main().OpenDlg.InitialDir = dir.path();
+            ASSERT_TRUE(Main().BuildImage());
+            ASSERT_TRUE(Main().SavePrjFile(dir.filePath("NoAction")));
+            delete FrmMsgShow.data();
+            Messages.clear();
+            r.Run(Main(), dir.filePath("NoAction.kve"));
+            ASSERT_EQ(Main().PgDataList.size(), 1u);
+            ASSERT_TRUE(FrmMsgShow);
+            const QString where = TMsgList::Placeholder(142) + "0: " + btn + " [" + QString::number(U16(block, 4)) + ","
+                                  + QString::number(U16(block, 6)) + "]";
+            EXPECT_EQ(FrmMsgShow->MemoMsg->toPlainText().split(u'\n'),
+                      QStringList{where + TMsgList::Placeholder(90)});
+            if (QLatin1String(r.Name) == QLatin1String("compile"))
+                EXPECT_TRUE(Shown(27)) << Messages.join(u'|').toStdString();
+        }
+    }
 }
 
 TEST_F(Compile, AProjectAtLevelZeroPassesWithNoPasswords)

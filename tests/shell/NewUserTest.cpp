@@ -2,6 +2,7 @@
 // project named on the command line. These run offscreen and, for the placement a window
 // system decides, again under a virtual X display (test "shell_on_x11").
 #include "support/WaitUntil.h"
+#include "KivObj/TKivBtnBase.h"
 #include "KivObj/TPropBase.h"
 #include "appui/ShowMsg.h"
 #include "inspector/TDlgProp.h"
@@ -302,6 +303,51 @@ void MenuTexts(QMenu* menu, QStringList& out)
             MenuTexts(a->menu(), out);
     }
 }
+}
+
+// A button's kind name in the status bar is the button's one word without the menu's
+// access mark, however the button came: placed, read with its page, renamed by a language
+// switch, in every language.
+TEST_F(NewUser, ButtonNameInTheStatusBarOnEveryRoute)
+{
+    Start();
+    NewProject(4);
+    ASSERT_EQ(Vhm->PgFormList.size(), 1);
+    THmPage* page = Vhm->PgFormList[0];
+    TKivObj* placed = page->AddObj(13, 64, 8);
+    ASSERT_NE(placed, nullptr);
+    Vhm->MmLangSetClick(nullptr);
+    const QList<QAction*> items = Vhm->MmLangSet->menu()->actions();
+    ASSERT_GE(items.size(), 4);
+    for (int lang : {0, 1, 2, 3}) {
+        SCOPED_TRACE(lang);
+        Vhm->MmLangChtClick(items[lang]);
+        ASSERT_EQ(Vhm->LangIndex, lang);
+        const QString word = Vhm->MsgList.Text(48);
+        EXPECT_EQ(Vhm->ButtonTypeName(), word);
+        // The word, then the action in brackets when the button has one; never a "&".
+        auto named = [&](const TKivObj& o) {
+            const auto* b = dynamic_cast<const TKivBtnBase*>(&o);
+            const QString action = b && b->BtnKind <= TKivBtnBase::LastKind
+                                       ? QLatin1Char('[') + Vhm->MsgList.Text(332 + b->BtnKind) + QLatin1Char(']')
+                                       : QString();
+            return o.InfoTxt == word || o.InfoTxt == word + action;
+        };
+        ASSERT_EQ(page->ObjList->size(), 1u);
+        EXPECT_TRUE(named(*page->ObjList->front())) << page->ObjList->front()->InfoTxt.toStdString() << ", renamed by the switch";
+        // Read again with its page, as opening or undo reads it.
+        page->CompilePage();
+        const QByteArray block = Vhm->PgDataList[0]->PgData;
+        page->FreeObjList();
+        ASSERT_TRUE(page->DataToPage(block, 0, int(block.size())));
+        ASSERT_EQ(page->ObjList->size(), 1u);
+        EXPECT_TRUE(named(*page->ObjList->front())) << page->ObjList->front()->InfoTxt.toStdString() << ", read with its page";
+        TKivObj* more = page->AddObj(13, 10, 30);
+        ASSERT_NE(more, nullptr);
+        EXPECT_TRUE(named(*more)) << more->InfoTxt.toStdString() << ", placed";
+        page->FreeObjList();
+        page->AddObj(13, 64, 8);
+    }
 }
 
 // A switch with an object selected re-applies every text at once: the inspector's rows,
