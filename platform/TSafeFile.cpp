@@ -86,7 +86,8 @@ std::optional<struct stat> OldFile(const QString& target)
 
 // The length of the mark of the process that made a temporary, with its "~".
 constexpr int OwnerChars = 1 + TFileLock::TagLength;
-// A temporary's name after its target's: ".", six letters, the maker's mark.
+// A temporary's name after its target's: ".", six letters, the maker's mark. Where the
+// folder leaves no room for the mark, the temporary goes without it (anybody's to clean).
 constexpr int TempSpare = 7 + OwnerChars;
 
 // The file a write of path lands in, or nothing for a chain of links that never ends.
@@ -114,7 +115,7 @@ std::optional<QString> Resolve(const QString& path)
 // shorter one.
 QString TempStem(const QString& target)
 {
-    return QFileInfo(TSafeFile::Fitted(target, TempSpare)).fileName();
+    return QFileInfo(TSafeFile::Fitted(target, 7)).fileName();
 }
 
 // A file that is there and that this user may not write is not replaced behind its back.
@@ -311,6 +312,7 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
     const std::optional<struct stat> old = OldFile(real);
     const QString folder = FolderOf(real);
     const QString stem = folder + QLatin1Char('/') + TempStem(folder + QLatin1Char('/') + QFileInfo(real).fileName());
+    const bool marked = Fitted(stem, TempSpare) == stem;
     QString path;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -318,7 +320,8 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
         for (int i = 0; i < 6; ++i)
             path += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
         // The maker's mark: another editor's clean-up leaves it alone while this one runs.
-        path += QLatin1Char('~') + TFileLock::SelfTag();
+        if (marked)
+            path += QLatin1Char('~') + TFileLock::SelfTag();
         fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -212,13 +212,15 @@ TSafeFileSet::TSafeFileSet(const QString& journal) : FJournal(JournalPath(journa
 
 QString TSafeFileSet::JournalPath(const QString& journal)
 {
-    // Named after the main file, the journal is longer than it: it must fit wherever that
-    // does, with its maker's mark and the name of its own temporary.
-    return TSafeFile::Fitted(journal, 7 + 2 * MarkChars);
+    // Named after the main file, the journal is longer than it: it must fit wherever that does.
+    return TSafeFile::Fitted(journal, 7);
 }
 
 QString TSafeFileSet::OwnJournal(const QString& base)
 {
+    // With its maker's mark where the folder has room for it and its temporary's.
+    if (TSafeFile::Fitted(base, 7 + 2 * MarkChars) != base)
+        return base;
     return base + QLatin1Char('~') + TFileLock::SelfTag();
 }
 

@@ -264,7 +264,7 @@ TEST_F(ProjectLifecycle, ChildEditor)
     // slowly as a network share does, or stop for good where the test kills this process.
     bool noLink = false;
     int slowMs = 0;
-    QString stopAt;  // "lock-link", "lock-write" or "save"
+    QString stopAt;  // "lock-link", "lock-write" or "save:<file>"
     auto stop = [] {
         std::printf("paused\n");
         std::fflush(stdout);
@@ -284,7 +284,8 @@ TEST_F(ProjectLifecycle, ChildEditor)
                 stop();
             *chunk = qMin<qint64>(*chunk, 20 - written);
         }
-        if (step == TSafeFile::TStep::Rename && name == QLatin1String("Demo.kve") && stopAt == QLatin1String("save"))
+        // "save:<file>": stopped as that file of the set is put in place.
+        if (step == TSafeFile::TStep::Rename && stopAt == QLatin1String("save:") + name)
             stop();
         if (step == TSafeFile::TStep::Rename && slowMs > 0)
             QThread::msleep(ulong(slowMs));
@@ -569,8 +570,9 @@ TEST_F(ProjectLifecycle, OneOwnerLockOnAFatImage)
     TwoEditorsShareOneProject(false);
 }
 
-// A save cut off by a kill after its journal and titles, then a lock that only looks live:
-// the project never opens part old and part new.
+// A save cut off by a kill at one of its renames, then a lock that only looks live (a pid
+// reused, a folder copied, another computer's): the project never opens part old and part
+// new.
 TEST_F(ProjectLifecycle, OneOwnerStaleLocksNeverOpenAMix)
 {
     QProcess other;  // another program that holds a pid
@@ -581,16 +583,29 @@ TEST_F(ProjectLifecycle, OneOwnerStaleLocksNeverOpenAMix)
         std::function<QByteArray(ProjectLifecycle&)> Lock;
         bool OtherHostJournal;
         QList<Btn> Answers;
-        bool Asked, Shared, Opens;
+        bool Asked, Shared;
+        const char* CutAt;  // the file of the set whose renaming the kill stopped
+        const char* Opens;  // "new", "old" (the set before the save, whole) or "" (refused)
     };
     const qint64 pid = other.processId();
-    const TCase cases[] = {
-        {"a reused pid", [pid](ProjectLifecycle& t) { return LockText(QSysInfo::machineHostName(), pid, 1, t.P("Demo.kve")); }, false, {}, false, false, true},
-        {"a reused pid, earlier lock", [pid](ProjectLifecycle&) { return "KivLock 1\n" + QSysInfo::machineHostName().toUtf8() + '\n' + QByteArray::number(pid) + '\n'; }, false, {}, false, false, true},
-        {"a copied folder", [pid](ProjectLifecycle& t) { return LockText(QSysInfo::machineHostName(), pid, StartOf(pid), t.P("../Elsewhere/Demo.kve")); }, false, {}, false, false, true},
-        {"another computer, gone", [](ProjectLifecycle& t) { return LockText(QStringLiteral("far-away"), 4242, 7, t.P("Demo.kve")); }, true, {Btn::Yes}, true, false, true},
-        {"another computer, kept", [](ProjectLifecycle& t) { return LockText(QStringLiteral("far-away"), 4242, 7, t.P("Demo.kve")); }, true, {Btn::No}, true, true, false},
+    auto reused = [pid](ProjectLifecycle& t) { return LockText(QSysInfo::machineHostName(), pid, 1, t.P("Demo.kve")); };
+    auto earlier = [pid](ProjectLifecycle&) {
+        return "KivLock 1\n" + QSysInfo::machineHostName().toUtf8() + '\n' + QByteArray::number(pid) + '\n';
     };
+    auto copied = [pid](ProjectLifecycle& t) {
+        return LockText(QSysInfo::machineHostName(), pid, StartOf(pid), t.P("../Elsewhere/Demo.kve"));
+    };
+    auto far = [](ProjectLifecycle& t) { return LockText(QStringLiteral("far-away"), 4242, 7, t.P("Demo.kve")); };
+    const TCase cases[] = {
+        {"a reused pid", reused, false, {}, false, false, "Demo.kve", "new"},
+        {"a reused pid, earlier lock", earlier, false, {}, false, false, "Demo.Til", "new"},
+        {"a copied folder", copied, false, {}, false, false, "Demo.rcp", "new"},
+        {"another computer, gone", far, true, {Btn::Yes}, true, false, "Demo.kve.Sta", "new"},
+        {"another computer, kept", far, true, {Btn::No}, true, true, "Demo.kve", ""},
+        {"another computer, kept, nothing put in place", far, true, {Btn::No}, true, true, "Demo.rcp", "old"},
+    };
+    const QByteArray oldRcp = Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.rcp"));
+    const int oldValue = (quint8(oldRcp[516]) << 8) | quint8(oldRcp[517]);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         for (const QString& f : QDir(Folder).entryList(QDir::Files | QDir::Hidden))
@@ -600,12 +615,11 @@ TEST_F(ProjectLifecycle, OneOwnerStaleLocksNeverOpenAMix)
             TEditorProc a(Folder);
             a.Send(QStringLiteral("open Demo.kve No"));
             a.Send(QStringLiteral("mark 7"));
-            a.Send(QStringLiteral("stopat save"));
+            a.Send(QStringLiteral("stopat save:") + QLatin1String(c.CutAt));
             ASSERT_EQ(a.Send(QStringLiteral("save"), "paused"), QString());
             a.Kill();
         }
         ASSERT_EQ(Journals().size(), 1);
-        ASSERT_TRUE(Titles("Demo.Til").contains("M7"));
         if (c.OtherHostJournal) {
             // The cut save as another computer's editor left it.
             const QString tag = Journals().first().section(u'~', 1);
@@ -626,14 +640,19 @@ TEST_F(ProjectLifecycle, OneOwnerStaleLocksNeverOpenAMix)
         Boxes.clear();
         Answers = c.Answers;
         Open();
+        const bool opens = *c.Opens != 0;
         EXPECT_EQ(Said(975), c.Asked) << Told();
-        EXPECT_EQ(Said(949), c.Shared && c.Opens) << Told();
-        if (c.Opens) {
+        EXPECT_EQ(Said(949), c.Shared && opens) << Told();
+        if (opens) {
+            // Wholly the new set or wholly the old one: titles and recipe agree.
+            const bool fresh = QLatin1String(c.Opens) == QLatin1String("new");
             ASSERT_EQ(V->PgDataList.size(), 3u) << Told();
-            EXPECT_EQ(V->PgDataList[0]->Title, "M7");
-            EXPECT_EQ(V->Prj.RcpData[0], 7);
-            EXPECT_TRUE(Journals().isEmpty());
-            EXPECT_TRUE(Temps().isEmpty());
+            EXPECT_EQ(V->PgDataList[0]->Title, fresh ? "M7" : "Main");
+            EXPECT_EQ(V->Prj.RcpData[0], fresh ? 7 : oldValue);
+            if (!c.Shared) {
+                EXPECT_TRUE(Journals().isEmpty());
+                EXPECT_TRUE(Temps().isEmpty());
+            }
         } else {
             // Neither old nor new: refused with the cause, every file as it was.
             EXPECT_TRUE(V->PgDataList.empty());
@@ -643,7 +662,7 @@ TEST_F(ProjectLifecycle, OneOwnerStaleLocksNeverOpenAMix)
                 after << f + QLatin1Char(':') + QString::number(Bytes(P(f)).size());
             EXPECT_EQ(after, before);
         }
-        EXPECT_EQ(V->FPrjShared, c.Shared && c.Opens);
+        EXPECT_EQ(V->FPrjShared, c.Shared && opens);
         V.reset();
     }
     other.kill();
