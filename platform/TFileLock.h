@@ -1,25 +1,54 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
-// Marks a file as open in one editor: a hidden lock file beside it (".<name>.Lck") naming the host
-// and the process. A lock whose process is gone on this host is stale and may be taken
-// over; one of another host is taken as live, as nothing here can tell.
+// Marks a file as open in one editor: a hidden lock file beside it (".<name>.Lck") naming the
+// file it guards, the computer, the process with its start and the time it was taken. It is
+// made whole at once where no file of that name is, and read and replaced only under a short
+// guard that every editor takes (a QLockFile beside it), so no editor acts on a lock another
+// is still making. On this computer the owner holds it while that very process runs (pid and
+// start time); a lock of another computer cannot be checked from here, and a lock copied with
+// its folder guards nothing here.
 class TFileLock final {
 public:
     struct TOwner {
         QString Host;
         qint64 Pid = 0;
+        qint64 Start = -1;  // the process's start since boot; -1 where not known
+        QString Boot;       // the computer's boot the process ran in
+        QString File;       // the file the lock guards
+        QDateTime Since;    // when it was taken
+    };
+    enum class TTake {
+        Taken,      // this process's now (made, taken over, or already its own)
+        Held,       // a live editor of this computer has it
+        OtherHost,  // an editor of another computer has or had it: the user decides
+        Failed      // no lock can be made here (TSafeFile::LastError() gives why)
     };
     static QString LockFile(const QString& file);
-    // Takes the lock of file for this process (made, taken over from a dead process, or
-    // already this process's). False when another live process holds it (owner names it)
-    // or the lock cannot be made (a read-only folder); owner is then left empty.
-    static bool Take(const QString& file, TOwner* owner = nullptr);
+    // Takes the lock of file. Held and OtherHost name the owner; overOtherHost takes another
+    // computer's lock over once the user said its editor has gone.
+    static TTake Take(const QString& file, TOwner* owner = nullptr, bool overOtherHost = false);
     // Removes the lock of file when it is this process's.
     static void Release(const QString& file);
-    // The live process other than this one that holds the lock of file, if any.
+    // The owner other than this process that holds the lock of file: a live editor of this
+    // computer, or one of another computer.
     static std::optional<TOwner> HeldByOther(const QString& file);
 
     static TOwner Self();
+    // Whether the process o names runs on this computer and is that process.
+    static bool Lives(const TOwner& o);
+
+    // The mark that temporaries and journals carry of the process that made them, and what
+    // a mark says of its maker: this process, another live one here, one gone, or one of
+    // another computer.
+    static QString SelfTag();
+    static constexpr int TagLength = 12;
+    enum class TTagOwner { Self, Lives, Gone, OtherHost };
+    static TTagOwner TagOwner(const QString& tag);
+
+    // How long an editor waits for another's guard (tests make it short).
+    static void SetWaitMs(int ms);
+    static int WaitMs();
 };

@@ -1,5 +1,7 @@
 #include "platform/TSafeFile.h"
 
+#include "platform/TFileLock.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -73,14 +75,20 @@ int WriteAll(int fd, const QString& target, const QByteArray& bytes)
     return 0;
 }
 
-// The mode a new file gets: the old file's, else what the process's umask allows.
-mode_t ModeFor(const QString& target)
+// The file a temporary replaces, when there is one: its mode and group go to the new file.
+std::optional<struct stat> OldFile(const QString& target)
 {
     struct stat st {};
     if (::stat(Native(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
-    return 0666;
+        return st;
+    return std::nullopt;
 }
+
+// The length of the mark of the process that made a temporary, with its "~".
+constexpr int OwnerChars = 1 + TFileLock::TagLength;
+// A temporary's name after its target's: ".", six letters, the maker's mark. Where the
+// folder leaves no room for the mark, the temporary goes without it (anybody's to clean).
+constexpr int TempSpare = 7 + OwnerChars;
 
 // The file a write of path lands in, or nothing for a chain of links that never ends.
 std::optional<QString> Resolve(const QString& path)
@@ -191,6 +199,10 @@ QString TSafeFile::CauseText(int error)
         return QStringLiteral("a folder of that name is in the way");
     case ENAMETOOLONG:
         return QStringLiteral("the name is too long");
+    case RaceLost:
+        return QStringLiteral("another editor saved these files at the same moment; its save is on disk");
+    case SavedElsewhere:
+        return QStringLiteral("another editor is saving these files, or its save of them did not end");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -252,15 +264,41 @@ QString TSafeFile::Fitted(const QString& path, int spare)
 
 bool TSafeFile::IsTempOf(const QString& fileName, const QString& targetName)
 {
+    return TempOwner(fileName, targetName).has_value();
+}
+
+std::optional<QString> TSafeFile::TempOwner(const QString& fileName, const QString& targetName)
+{
     const QString stem = TempStem(targetName);
-    if (fileName.size() != stem.size() + 7 || !fileName.startsWith(stem) || fileName.at(stem.size()) != QLatin1Char('.'))
-        return false;
+    // Temporaries of earlier versions carry no mark: nobody's.
+    const bool marked = fileName.size() == stem.size() + TempSpare;
+    if ((!marked && fileName.size() != stem.size() + 7) || !fileName.startsWith(stem)
+        || fileName.at(stem.size()) != QLatin1Char('.'))
+        return std::nullopt;
+    if (marked && fileName.at(stem.size() + 7) != QLatin1Char('~'))
+        return std::nullopt;
     for (qsizetype i = stem.size() + 1; i < fileName.size(); ++i) {
         const QChar c = fileName.at(i);
+        if (i == stem.size() + 7)
+            continue;
         if (!(c.isLetterOrNumber() && c.unicode() < 128))
-            return false;
+            return std::nullopt;
     }
-    return true;
+    return marked ? fileName.right(TFileLock::TagLength) : QString();
+}
+
+bool TSafeFile::MayRemoveOf(const QString& tag, bool otherHostsGone)
+{
+    if (tag.isEmpty())
+        return true;
+    switch (TFileLock::TagOwner(tag)) {
+    case TFileLock::TTagOwner::Lives:
+        return false;
+    case TFileLock::TTagOwner::OtherHost:
+        return otherHostsGone;
+    default:
+        return true;
+    }
 }
 
 bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QString* temp, QString* error)
@@ -275,16 +313,20 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
     if (const int e = WriteRefused(real))
         return Fail(e, error);
     static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const mode_t mode = ModeFor(real);
+    const std::optional<struct stat> old = OldFile(real);
     const QString folder = FolderOf(real);
     const QString stem = folder + QLatin1Char('/') + TempStem(folder + QLatin1Char('/') + QFileInfo(real).fileName());
+    const bool marked = Fitted(stem, TempSpare) == stem;
     QString path;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         path = stem + QLatin1Char('.');
         for (int i = 0; i < 6; ++i)
             path += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
-        fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        // The maker's mark: another editor's clean-up leaves it alone while this one runs.
+        if (marked)
+            path += QLatin1Char('~') + TFileLock::SelfTag();
+        fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -295,7 +337,19 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
             e |= FolderThere;
         return Fail(e, error);
     }
-    int e = WriteAll(fd, target, bytes);
+    // A replaced file keeps its mode whatever the umask, and its group where this user may
+    // give it; a new one gets what the umask allows.
+    int e = 0;
+    if (old) {
+        if (old->st_gid != ::getegid() && ::fchown(fd, uid_t(-1), old->st_gid) != 0) {
+            // Not a member of that group: the file keeps this user's.
+        }
+        // A file system without modes (FAT) keeps what it has.
+        if (::fchmod(fd, old->st_mode & 07777) != 0) {
+        }
+    }
+    if (!e)
+        e = WriteAll(fd, target, bytes);
     if (!e)
         e = Injected(target, TStep::Flush, bytes.size());
     if (!e)
@@ -330,11 +384,32 @@ bool TSafeFile::Create(const QString& path, const QByteArray& bytes, QString* er
     if (!WriteTemp(path, bytes, &temp, error))
         return false;
     // A hard link is made only where the name is free, and whole at once.
-    int e = ::link(Native(temp).constData(), Native(path).constData()) != 0 ? errno : 0;
+    int e = Injected(path, TStep::Link);
+    if (!e && ::link(Native(temp).constData(), Native(path).constData()) != 0)
+        e = errno;
     ::unlink(Native(temp).constData());
+    // Where the file system makes no links (FAT), the file is made by an exclusive create;
+    // those who read it take a file without its end as not made yet.
+    if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS || e == EMLINK)
+        e = CreateExclusive(path, bytes);
     if (e)
         return Fail(e, error);
     return SyncFolder(FolderOf(path), error);
+}
+
+int TSafeFile::CreateExclusive(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int e = WriteAll(fd, path, bytes);
+    if (!e && ::fsync(fd) != 0 && errno != EINVAL)
+        e = errno;
+    if (::close(fd) != 0 && !e && errno != EINTR)
+        e = errno;
+    if (e)
+        ::unlink(Native(path).constData());
+    return e;
 }
 
 bool TSafeFile::Remove(const QString& path, QString* error)
@@ -360,13 +435,13 @@ bool TSafeFile::SyncFolder(const QString& folder, QString* error)
     return e ? Fail(e, error) : true;
 }
 
-void TSafeFile::RemoveTemps(const QString& target)
+void TSafeFile::RemoveTemps(const QString& target, bool otherHostsGone)
 {
     const QFileInfo info(WriteTarget(target));
     const QString name = info.fileName();
     const QDir dir = info.absoluteDir();
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (IsTempOf(f, dir.filePath(name)))
+        if (const std::optional<QString> tag = TempOwner(f, dir.filePath(name)); tag && MayRemoveOf(*tag, otherHostsGone))
             ::unlink(Native(dir.filePath(f)).constData());
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 // The one writer of every file the editor and the firmware updater write. A file goes to a
 // temporary beside its target ("<target>.XXXXXX"); every write, the flush and the sync are
@@ -25,7 +26,8 @@ public:
     // could not be renamed stays for the caller.
     static bool Replace(const QString& temp, const QString& target, QString* error = nullptr);
     // Makes path only where no file of that name is (LastError() EEXIST then), whole and
-    // synced like any other.
+    // synced like any other. Where the file system makes no hard links it is made by an
+    // exclusive create, and may be seen without its end while it is made.
     static bool Create(const QString& path, const QByteArray& bytes, QString* error = nullptr);
     // Removes the file, or the link itself where path is a link.
     static bool Remove(const QString& path, QString* error = nullptr);
@@ -34,11 +36,18 @@ public:
     // The file a write of path replaces: path itself, or the end of its chain of links.
     static QString WriteTarget(const QString& path);
     static bool SyncFolder(const QString& folder, QString* error = nullptr);
-    // Removes the temporaries of target that an interrupted write left beside it.
-    static void RemoveTemps(const QString& target);
+    // Removes the temporaries of target that an interrupted write left beside it: those of
+    // a process gone, or of earlier versions; another computer's only where otherHostsGone.
+    // A temporary carries the mark of the process that made it (TFileLock::SelfTag()).
+    static void RemoveTemps(const QString& target, bool otherHostsGone = false);
     // targetName: the name or path of the file written (the link's target for a link);
     // with its folder the temporaries' names are known also where the path is long.
     static bool IsTempOf(const QString& fileName, const QString& targetName);
+    // The mark of the process that made the temporary fileName of targetName (empty for
+    // none); nothing when it is not one of its temporaries.
+    static std::optional<QString> TempOwner(const QString& fileName, const QString& targetName);
+    // Whether what a process marked tag made may be cleaned up: it is gone (or this one).
+    static bool MayRemoveOf(const QString& tag, bool otherHostsGone);
     // path, or where its name with spare more bytes would pass the longest name the system
     // takes, or the longest path in its folder, the path with a shorter name that a digest
     // of the whole name keeps apart from its neighbours'.
@@ -58,14 +67,21 @@ public:
     // no new file answers "no such file"): its cause is the system's words, not a missing
     // folder.
     static constexpr int FolderThere = 1 << 16;
+    // Causes of the editor's own, beyond every errno and clear of the FolderThere mark:
+    // another editor put its set of the same files in place while this one waited for it,
+    // or is still putting it in place.
+    static constexpr int RaceLost = 0x20001;
+    static constexpr int SavedElsewhere = 0x20002;
 
     // Tests make a step fail, or stop the process there: the hook sees the target, the step
     // and the bytes written so far, and returns the errno to fail with (0 goes on). Before
     // each write it may shorten *chunk so that the next call comes exactly at the byte it
     // chose.
-    enum class TStep { Write, Flush, Sync, Rename, Remove, SyncFolder };
+    enum class TStep { Write, Flush, Sync, Rename, Remove, SyncFolder, Link };
     using TFailHook = std::function<int(const QString& target, TStep step, qint64 written, qint64* chunk)>;
     static void SetFailHook(TFailHook hook);
+    // Makes path by an exclusive create and writes it: 0, or the errno (path is then gone).
+    static int CreateExclusive(const QString& path, const QByteArray& bytes);
     // A hook that fails step with ENOSPC for targets whose file name is fileName (any target
     // when empty); for Write once byte bytes of the file are written.
     static TFailHook FailAt(const QString& fileName, TStep step, qint64 byte = 0, int error = ENOSPC);

@@ -1,11 +1,14 @@
 #include "platform/TSafeFileSet.h"
 
+#include "platform/TFileLock.h"
 #include "platform/TSafeFile.h"
+#include "platform/TFileStamp.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <optional>
 
@@ -63,6 +66,32 @@ std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
     return std::nullopt;
 }
 
+// Held while a set is put in place or completed: one editor's set at a time.
+class TSetGuard final {
+public:
+    explicit TSetGuard(const QString& journalBase)
+        : FLock(QFileInfo(journalBase).absolutePath() + QStringLiteral("/.") + QFileInfo(journalBase).fileName()
+                + QStringLiteral(".Lck"))
+    {
+        FLock.setStaleLockTime(30000);
+        FHeld = FLock.tryLock(0);
+        FWaited = !FHeld && FLock.error() == QLockFile::LockFailedError;
+        if (FWaited)
+            FHeld = FLock.tryLock(TFileLock::WaitMs());
+        // Where the folder takes no file the set cannot be written either; its writes say why.
+        FBusy = !FHeld && FLock.error() == QLockFile::LockFailedError;
+    }
+    bool Waited() const { return FWaited; }
+    bool Busy() const { return FBusy; }
+
+private:
+    QLockFile FLock;
+    bool FHeld = false, FWaited = false, FBusy = false;
+};
+
+// A journal is named after its set and the process that wrote it.
+constexpr int MarkChars = 1 + TFileLock::TagLength;
+
 bool TempIsWhole(const TJournalLine& l)
 {
     QFile f(l.Temp);
@@ -107,22 +136,38 @@ void TSafeFileSet::DiscardTemps()
 bool TSafeFileSet::Commit(QString* failed, QString* error)
 {
     QStringList targets;
-    for (const TEntry& e : FEntries)
+    std::vector<TFileStamp> before;
+    for (const TEntry& e : FEntries) {
         targets << e.Target;
-    Recover(FJournal, targets);
-
+        before.push_back(TFileStamp::Of(e.Target));
+    }
     auto fail = [&](const QString& file) {
         if (failed)
             *failed = file;
         return false;
     };
+    const QString last = FEntries.empty() ? FJournal : FEntries.back().Target;
+    // Another editor putting its set in place is waited for; its set, once there, is not
+    // written over unseen: this one loses and says so.
+    const TSetGuard guard(FJournal);
+    bool lost = guard.Busy();
+    if (guard.Waited())
+        for (size_t i = 0; i < FEntries.size() && !lost; ++i)
+            lost = TFileStamp::Of(FEntries[i].Target) != before[i];
+    if (lost) {
+        TSafeFile::SetLastError(TSafeFile::RaceLost);
+        if (error)
+            *error = TSafeFile::CauseText(TSafeFile::RaceLost);
+        return fail(last);
+    }
+    RecoverHeld(FJournal, targets, nullptr, FOtherHostsGone);
+
     // A file of the set that this user may not write or remove stops the set before anything
     // is written.
     for (const TEntry& e : FEntries)
         if (!TSafeFile::MayReplace(e.Target, error))
             return fail(e.Target);
     QByteArray journal = QByteArray(JournalHead) + '\n';
-    const QDir dir = QFileInfo(FJournal).absoluteDir();
     for (TEntry& e : FEntries) {
         const QByteArray name = QFileInfo(e.Target).fileName().toUtf8();
         if (e.Drop) {
@@ -147,9 +192,10 @@ bool TSafeFileSet::Commit(QString* failed, QString* error)
         }
         return true;
     }
-    if (journaled && !TSafeFile::Write(FJournal, journal, error)) {
+    const QString own = OwnJournal(FJournal);
+    if (journaled && !TSafeFile::Write(own, journal, error)) {
         DiscardTemps();
-        return fail(FEntries.empty() ? FJournal : FEntries.back().Target);
+        return fail(last);
     }
     for (TEntry& e : FEntries) {
         const bool done = e.Drop ? TSafeFile::Remove(e.Target, error) : TSafeFile::Replace(e.Temp, e.Target, error);
@@ -157,8 +203,8 @@ bool TSafeFileSet::Commit(QString* failed, QString* error)
         if (!done)
             return fail(e.Target);  // the journal stays: the next open completes the set
     }
-    if (journaled && !TSafeFile::Remove(FJournal, error))
-        return fail(FJournal);
+    if (journaled && !TSafeFile::Remove(own, error))
+        return fail(own);
     return true;
 }
 
@@ -170,12 +216,56 @@ QString TSafeFileSet::JournalPath(const QString& journal)
     return TSafeFile::Fitted(journal, 7);
 }
 
-TSafeFileSet::TRecovery TSafeFileSet::Recover(const QString& given, const QStringList& targets, QString* error)
+QString TSafeFileSet::OwnJournal(const QString& base)
 {
-    const QString journal = JournalPath(given);
+    // With its maker's mark where the folder has room for it and its temporary's.
+    if (TSafeFile::Fitted(base, 7 + 2 * MarkChars) != base)
+        return base;
+    return base + QLatin1Char('~') + TFileLock::SelfTag();
+}
+
+TSafeFileSet::TRecovery TSafeFileSet::Recover(const QString& given, const QStringList& targets, QString* error,
+                                              bool otherHostsGone)
+{
+    const QString base = JournalPath(given);
+    // An editor putting its set in place is waited for: then its set is whole.
+    const TSetGuard guard(base);
+    if (guard.Busy()) {
+        if (error)
+            *error = TSafeFile::CauseText(TSafeFile::SavedElsewhere);
+        return TRecovery::Busy;
+    }
+    return RecoverHeld(base, targets, error, otherHostsGone);
+}
+
+TSafeFileSet::TRecovery TSafeFileSet::RecoverHeld(const QString& base, const QStringList& targets, QString* error,
+                                                  bool otherHostsGone)
+{
+    const QFileInfo baseInfo(base);
+    const QDir dir = baseInfo.absoluteDir();
+    const QString baseName = baseInfo.fileName();
     TRecovery done = TRecovery::Nothing;
-    if (QFileInfo::exists(journal)) {
-        if (const auto lines = ReadJournal(journal)) {
+    bool othersLeft = false;
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (!f.startsWith(baseName))
+            continue;
+        const QString rest = f.mid(baseName.size());
+        const bool journal = rest.isEmpty() || (rest.size() == MarkChars && rest.front() == QLatin1Char('~'));
+        if (!journal)
+            continue;
+        const QString path = dir.filePath(f);
+        const QString tag = rest.mid(1);
+        const auto lines = ReadJournal(path);
+        if (!TSafeFile::MayRemoveOf(tag, otherHostsGone)) {
+            // Another editor's, and it runs: its save is its own. Only where it has put a
+            // file in place are the files part old and part new.
+            if (lines)
+                for (const TJournalLine& l : *lines)
+                    if (l.Drop ? !QFileInfo::exists(l.Target) : !QFileInfo::exists(l.Temp))
+                        othersLeft = true;
+            continue;
+        }
+        if (lines) {
             // The journal is written after every temporary was whole on disk, so the set
             // goes forward; a temporary already renamed is simply gone.
             bool whole = true;
@@ -194,10 +284,21 @@ TSafeFileSet::TRecovery TSafeFileSet::Recover(const QString& given, const QStrin
                 done = TRecovery::Completed;
             }
         }
-        TSafeFile::Remove(journal);
+        TSafeFile::Remove(path);
     }
-    TSafeFile::RemoveTemps(journal);
+    // The temporaries of journals, marked or of earlier versions.
+    for (const QString& f : dir.entryList({baseName + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString rest = f.mid(baseName.size());
+        const QString journal = rest.size() > MarkChars && rest.front() == QLatin1Char('~') ? base + rest.left(MarkChars) : base;
+        if (const auto tag = TSafeFile::TempOwner(f, journal); tag && TSafeFile::MayRemoveOf(*tag, otherHostsGone))
+            QFile::remove(dir.filePath(f));
+    }
     for (const QString& t : targets)
-        TSafeFile::RemoveTemps(t);
+        TSafeFile::RemoveTemps(t, otherHostsGone);
+    if (othersLeft) {
+        if (error)
+            *error = TSafeFile::CauseText(TSafeFile::SavedElsewhere);
+        return TRecovery::Busy;
+    }
     return done;
 }

@@ -21,23 +21,38 @@ public:
 
     // False when the set could not be put in place, with the file that failed and the
     // cause (TSafeFile::LastError() holds its errno). Nothing was replaced unless the
-    // failure came during the renames, where the journal stays for Recover().
+    // failure came during the renames, where the journal stays for Recover(). Another
+    // editor's set put in place while this one waited for it is not written over:
+    // LastError() is then TSafeFile::RaceLost.
     bool Commit(QString* failed = nullptr, QString* error = nullptr);
 
     // Each target with the digest of the bytes the set gives it (empty for one it removes).
     std::vector<std::pair<QString, QByteArray>> Digests() const;
     static QByteArray Digest(const QByteArray& bytes);
 
+    // Another computer's journals and temporaries are this set's to complete and clean up
+    // (its editor was let go); by default they are left alone.
+    void SetOtherHostsGone(bool gone) { FOtherHostsGone = gone; }
+
     // Completes the set of an interrupted commit whose journal is whole, and removes the
-    // temporaries that an interrupted write of these targets or of the journal left.
+    // temporaries that an interrupted write of these targets or of the journal left. Each
+    // journal and temporary carries the mark of the editor that wrote it: those of an
+    // editor that still runs are left alone, and an editor putting its set in place is
+    // waited for (TFileLock::WaitMs()).
     // Unfinished: the journal is whole but a file could not be put in place here (error
     // names the cause); journal and temporaries are left as they are, and the targets
     // are then part old and part new.
-    enum class TRecovery { Nothing, Completed, Unfinished };
-    static TRecovery Recover(const QString& journal, const QStringList& targets, QString* error = nullptr);
+    // Busy: a live editor's set is part in place (its save failed or goes on longer than
+    // the wait): the targets are part old and part new.
+    enum class TRecovery { Nothing, Completed, Unfinished, Busy };
+    static TRecovery Recover(const QString& journal, const QStringList& targets, QString* error = nullptr,
+                             bool otherHostsGone = false);
 
 private:
     static QString JournalPath(const QString& journal);
+    static QString OwnJournal(const QString& base);
+    static TRecovery RecoverHeld(const QString& base, const QStringList& targets, QString* error, bool otherHostsGone);
+    bool FOtherHostsGone = false;
     struct TEntry {
         QString Target;
         QByteArray Bytes;

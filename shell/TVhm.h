@@ -5,6 +5,7 @@
 #include "macros/TMacroTextStore.h"
 #include "macros/TMarcoLine.h"
 #include "pages/PgDataStr.h"
+#include "platform/TFileLock.h"
 #include "platform/TFileStamp.h"
 #include "platform/ui/TFileDlg.h"
 #include "project/TPrjData.h"
@@ -217,9 +218,11 @@ public:
     static TPrjFound FindPrjFiles(const QString& kve);
     static bool HasKveExt(const QString& name);
     // Completes or clears away a save of that set that was cut off, before it is read.
-    // False when a cut save cannot be completed there (unfinished names the cause): the
-    // files are then part old and part new.
-    static bool RecoverSaveSet(const TPrjNames& names, QString* unfinished = nullptr);
+    // False when a cut save cannot be completed there, or another editor's save is part
+    // done (unfinished names the cause, byOther tells which): the files are then part old
+    // and part new.
+    static bool RecoverSaveSet(const TPrjNames& names, QString* unfinished = nullptr, bool otherHostsGone = false,
+                               bool* byOther = nullptr);
     // An auto-save copy is offered only when each of its files reads whole.
     bool BackupCopyIsWhole(const TPrjNames& copy) const;
     // The project path of a project file on disk, for PrjFileNames.
@@ -244,11 +247,16 @@ public:
     // file, Save As, Read from Panel and the model conversion name it; the project's going
     // forgets it. The file dialogs start from it and never feed it back.
     // The project's lock is taken with it; another live editor's lock makes this editor
-    // share the project (told at once unless quiet).
+    // share the project (told at once unless quiet). Unless quiet, another computer's lock
+    // is shown to the user, who decides whether its editor has gone.
     void SetPrjFile(const QString& kve, bool quiet = false);
     void ForgetPrjFile();
+    // Takes the lock of file; ask: another computer's lock goes to the user.
+    TFileLock::TTake TakePrjLock(const QString& file, bool ask, TFileLock::TOwner* owner);
     // Tells the user that another editor has the project open as well.
     void TellShared();
+    // Tells the user once that no lock can be made beside the project.
+    void TellNoLock();
     // This editor holds the project's lock (taken over when its holder has gone since).
     bool OwnsPrj();
 
@@ -268,6 +276,11 @@ public:
     bool CopiesAsWritten(bool exact) const;
     // Removes the copy files whose bytes are still those of digests.
     static void RemoveCopies(const std::vector<std::pair<QString, QByteArray>>& digests);
+    // The names a set of copies is kept aside under (n from 1): "~" + name + "~" + n.
+    TPrjNames AsideNames(int n) const;
+    // Moves the "~" copies that are not this editor's aside, under the first names free;
+    // they join FCopyDeclined. False when they could not be moved (they stay then).
+    bool SetCopiesAside();
     // On close: unmodified backups newer than the project replace its files, unless a
     // file of the project changed on disk since this editor read or wrote it.
     // False when the copies could not be carried over and stay for the next open.
@@ -776,6 +789,8 @@ public:
     bool FPrjShared = false;
     QString FSharedHost;
     qint64 FSharedPid = 0;
+    // No lock could be made beside the project (a file system that takes none): told once.
+    bool FLockFailed = false;
     // The "~" copy files as this editor last wrote or took them, and as they were when the
     // user declined them at the open: digests by file, empty for one the copy lacks.
     std::vector<std::pair<QString, QByteArray>> FCopyOwn, FCopyDeclined;

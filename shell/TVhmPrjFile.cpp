@@ -33,6 +33,8 @@ using namespace TVhmFiles;
 namespace {
 // "not a recipe file of this editor or damaged": the recipe stays as it was.
 constexpr int MsgBadRcpFile = 503;
+// "... was saved by another editor at the same moment ...; this editor's changes are not saved."
+constexpr int MsgSavedByOther = 976;
 }
 
 // ---- Project file and side files ------------------------------------------------------
@@ -146,6 +148,8 @@ bool TVhm::SavePrjFile(const QString& path)
     // The side files are put in place first and the project file last: a new project file
     // on disk means its side files are new too.
     TSafeFileSet set(kve + QStringLiteral(".Jnl"));
+    // Another computer's unfinished saves are this editor's to complete once it holds the lock.
+    set.SetOtherHostsGone(!FPrjShared);
     if (const std::optional<QByteArray> rcpBytes = RcpBytes())
         set.Add(rcp, *rcpBytes);
     else
@@ -188,6 +192,12 @@ bool TVhm::SavePrjFile(const QString& path)
 void TVhm::ShowWriteFailed(const QString& file)
 {
     SetTag(this, 15);
+    // Not the folder's fault: another editor's save came first and is on disk.
+    if (TSafeFile::LastError() == TSafeFile::RaceLost) {
+        if (!BackupSave)
+            UiSeams::MessageBox(MsgText(MsgSavedByOther).arg(QDir::toNativeSeparators(file)));
+        return;
+    }
     const QString text = QFileInfo(file).fileName() + QLatin1Char(' ') + MsgText(451);
     if (!BackupSave) {
         UiSeams::MessageBox(WithWriteCause(text, TSafeFile::LastError()));
@@ -372,11 +382,13 @@ bool TVhm::LoadRcpFile(const QString& path)
     return true;
 }
 
-bool TVhm::RecoverSaveSet(const TPrjNames& names, QString* unfinished)
+bool TVhm::RecoverSaveSet(const TPrjNames& names, QString* unfinished, bool otherHostsGone, bool* byOther)
 {
-    return TSafeFileSet::Recover(names.Kve + QStringLiteral(".Jnl"), {names.Rcp, names.Til, names.Sta, names.Kve},
-                                 unfinished)
-           != TSafeFileSet::TRecovery::Unfinished;
+    const TSafeFileSet::TRecovery done = TSafeFileSet::Recover(
+        names.Kve + QStringLiteral(".Jnl"), {names.Rcp, names.Til, names.Sta, names.Kve}, unfinished, otherHostsGone);
+    if (byOther)
+        *byOther = done == TSafeFileSet::TRecovery::Busy;
+    return done != TSafeFileSet::TRecovery::Unfinished && done != TSafeFileSet::TRecovery::Busy;
 }
 
 bool TVhm::BackupCopyIsWhole(const TPrjNames& copy) const
@@ -489,6 +501,8 @@ namespace {
 constexpr int MsgOpenedDamaged = 896;
 // "A save of this project was cut off and cannot be completed here ..."
 constexpr int MsgCutSave = 950;
+// "Another editor is saving this project, or its save of it did not end ..."
+constexpr int MsgOtherSaving = 978;
 
 std::vector<std::pair<QString, QByteArray>> CopyDigests(const TVhm::TPrjNames& copy)
 {
@@ -535,22 +549,50 @@ bool TVhm::LoadPrjFile()
 
     QString readPath = chosen.absoluteFilePath();
     bool fromBackup = false;
-    const QString backup = folder + QStringLiteral("/~") + name;
     // A save that was cut off is completed or its temporaries removed, before anything
     // is read: the files are then wholly the old project or wholly the new one.
     const TPrjNames copy = NamesOfPrjFile(folder + QStringLiteral("/~") + prjName + ext);
-    // While another editor has the project open, its saves and copies are its own.
-    const bool shared = TFileLock::HeldByOther(own.Kve).has_value();
+    // The lock first: while another editor has the project open, its saves and copies are
+    // its own; another computer's lock goes to the user. A lock taken here goes again
+    // unless the project opens.
+    const QString kveFile = QFileInfo(own.Kve).absoluteFilePath();
+    const bool heldBefore = kveFile == FPrjFile && !FPrjShared;
+    TFileLock::TOwner owner;
+    const TFileLock::TTake took = TakePrjLock(kveFile, true, &owner);
+    const bool shared = took == TFileLock::TTake::Held || took == TFileLock::TTake::OtherHost;
+    struct TLockKept {
+        QString File;
+        bool Keep = false;
+        ~TLockKept()
+        {
+            if (!Keep)
+                TFileLock::Release(File);
+        }
+    } lockKept{kveFile, heldBefore || took != TFileLock::TTake::Taken};
+    // Another editor's save of it is waited for; one it left part done is never opened
+    // as a mix.
     QString unfinished;
-    if (!shared && !RecoverSaveSet(own, &unfinished)) {
-        // Never opened half old and half new.
-        ShowRefused(own.Kve, unfinished, MsgCutSave);
+    bool byOther = false;
+    if (!RecoverSaveSet(own, &unfinished, !shared, &byOther)) {
+        ShowRefused(own.Kve, unfinished, byOther ? MsgOtherSaving : MsgCutSave);
         return false;
     }
-    const bool copyWhole = !shared && RecoverSaveSet(copy) && QFileInfo::exists(backup) && BackupCopyIsWhole(copy);
+    // No copy of the one offered set aside before: the latest one set aside is offered.
+    TPrjNames offered = copy;
+    QString backup = folder + QStringLiteral("/~") + name;
+    if (!shared && !QFileInfo::exists(backup)) {
+        const QString stem = folder + QStringLiteral("/~") + prjName + QLatin1Char('~');
+        for (int n = 1; QFileInfo::exists(stem + QString::number(n) + ext); ++n) {
+            offered = NamesOfPrjFile(stem + QString::number(n) + ext);
+            backup = offered.Kve;
+        }
+    }
+    const bool copyWhole = !shared && RecoverSaveSet(offered, nullptr, true) && QFileInfo::exists(backup)
+                           && BackupCopyIsWhole(offered);
     BackupWhole = false;
     BackupFailShown = false;
     std::vector<std::pair<QString, QByteArray>> copyOwn, copyDeclined;
+    const bool asideOffered = offered.Kve != copy.Kve;
     if (copyWhole) {
         const auto answer = UiSeams::MessageBox(MsgText(121) + QDir::toNativeSeparators(backup) + QLatin1Char('?'),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
@@ -558,10 +600,12 @@ bool TVhm::LoadPrjFile()
         if (answer == QMessageBox::Yes) {
             readPath = backup;
             fromBackup = true;
-            copyOwn = CopyDigests(copy);
+            // A set taken from aside goes when the project is saved; the copies are written anew.
+            (asideOffered ? copyDeclined : copyOwn) = CopyDigests(offered);
         } else {
-            // No opens the project's own files; the copy stays until the project is saved.
-            copyDeclined = CopyDigests(copy);
+            // No opens the project's own files; the copy is kept aside until the project
+            // is saved, and offered again at the next open.
+            copyDeclined = CopyDigests(offered);
         }
     } else if (!shared) {
         copyOwn = CopyDigests(copy);  // nothing to offer: written over as this editor's
@@ -618,7 +662,7 @@ bool TVhm::LoadPrjFile()
     // file the copy lacks is the project's own.
     TPrjNames side = own;
     if (fromBackup)
-        for (auto [to, from] : {std::pair{&side.Til, &copy.Til}, {&side.Sta, &copy.Sta}, {&side.Rcp, &copy.Rcp}})
+        for (auto [to, from] : {std::pair{&side.Til, &offered.Til}, {&side.Sta, &offered.Sta}, {&side.Rcp, &offered.Rcp}})
             if (QFileInfo::exists(*from))
                 *to = *from;
     QString cause;
@@ -672,6 +716,7 @@ bool TVhm::LoadPrjFile()
     // ---- the file holds together: it becomes the project ----
     PgOffsetList.clear();
     ClearPrj(true);
+    lockKept.Keep = true;
     SetPrjFile(folder + QLatin1Char('/') + prjName + ext, true);
     FTitleFile = titles ? *titles : TPrjFile::TTitleFile{};
     FTitlesWidened = false;
@@ -785,5 +830,7 @@ bool TVhm::LoadPrjFile()
     }
     if (FPrjShared)
         TellShared();
+    if (FLockFailed)
+        TellNoLock();
     return true;
 }

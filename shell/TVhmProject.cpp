@@ -20,9 +20,12 @@
 #include "shell/TStatusPanelBar.h"
 #include "shell/TVhmFiles.h"
 
+#include <QLocale>
 #include <QMdiArea>
 #include <QStorageInfo>
 #include <QTimer>
+
+#include <algorithm>
 
 // ---- Project lifecycle ------------------------------------------------------------------
 
@@ -101,6 +104,10 @@ namespace {
 constexpr int MsgOpenElsewhere = 949;
 // "%1 was kept as it was; the work since its last save is in %2."
 constexpr int MsgWorkElsewhere = 959;
+// "... was opened by an editor of computer %2 (process %3) at %4 ...": the user decides.
+constexpr int MsgOpenOnOtherHost = 975;
+// "... no lock can be made beside it ...: another editor opening it will not be noticed."
+constexpr int MsgNoLock = 977;
 }
 
 void TVhm::SetPrjFile(const QString& kve, bool quiet)
@@ -116,11 +123,34 @@ void TVhm::SetPrjFile(const QString& kve, bool quiet)
     // The next new project is proposed where this one is.
     OpenDlg.InitialDir = info.absolutePath();
     TFileLock::TOwner owner;
-    FPrjShared = !TFileLock::Take(file, &owner) && owner.Pid > 0;
+    const TFileLock::TTake took = TakePrjLock(file, !quiet, &owner);
+    FPrjShared = took == TFileLock::TTake::Held || took == TFileLock::TTake::OtherHost;
     FSharedHost = owner.Host;
     FSharedPid = owner.Pid;
-    if (FPrjShared && !quiet)
+    // A folder nothing can be written to holds no second editor's work either.
+    FLockFailed = took == TFileLock::TTake::Failed && QFileInfo(info.absolutePath()).isWritable();
+    if (quiet)
+        return;
+    if (FPrjShared)
         TellShared();
+    if (FLockFailed)
+        TellNoLock();
+}
+
+TFileLock::TTake TVhm::TakePrjLock(const QString& file, bool ask, TFileLock::TOwner* owner)
+{
+    TFileLock::TTake took = TFileLock::Take(file, owner);
+    if (took != TFileLock::TTake::OtherHost || !ask)
+        return took;
+    // Nothing here tells whether that editor still runs: its user may know.
+    const QString since = owner->Since.isValid() ? QLocale().toString(owner->Since.toLocalTime(), QLocale::ShortFormat)
+                                                 : QStringLiteral("?");
+    const auto answer = UiSeams::MessageBox(
+        MsgText(MsgOpenOnOtherHost).arg(QDir::toNativeSeparators(file), owner->Host).arg(owner->Pid).arg(since),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501));
+    if (answer == QMessageBox::Yes)
+        took = TFileLock::Take(file, owner, true);
+    return took;
 }
 
 void TVhm::ForgetPrjFile()
@@ -129,6 +159,7 @@ void TVhm::ForgetPrjFile()
         TFileLock::Release(FPrjFile);
     FPrjFile.clear();
     FPrjShared = false;
+    FLockFailed = false;
 }
 
 void TVhm::TellShared()
@@ -137,12 +168,19 @@ void TVhm::TellShared()
                         QMessageBox::Ok, QMessageBox::Information);
 }
 
+void TVhm::TellNoLock()
+{
+    UiSeams::MessageBox(MsgText(MsgNoLock).arg(QDir::toNativeSeparators(FPrjFile), TSafeFile::CauseText(TSafeFile::LastError())),
+                        QMessageBox::Ok, QMessageBox::Information);
+}
+
 bool TVhm::OwnsPrj()
 {
     if (FPrjFile.isEmpty())
         return true;
     // The other editor may have closed the project or gone since: its lock is then taken.
-    if (FPrjShared && TFileLock::Take(FPrjFile))
+    // Another computer's lock stays as the user decided at the open.
+    if (FPrjShared && TFileLock::Take(FPrjFile) == TFileLock::TTake::Taken)
         FPrjShared = false;
     return !FPrjShared;
 }
@@ -365,6 +403,8 @@ int TVhm::SavePrj()
     // The project's own file and nothing else; without one the user names it.
     if (!HasFileName)
         return SavePrjAs();
+    // An editor that had it open may have gone: this one's lock from now on.
+    OwnsPrj();
     const QString folder = PrjFolder();
     // A folder that has gone since it was chosen: ask for a new place.
     if (!QFileInfo(folder).isDir())
@@ -658,6 +698,8 @@ void TVhm::StopAutoSave()
 
 void TVhm::AutoSaveTimerProc()
 {
+    // The lock of an editor that has gone since is taken at the next tick at the latest.
+    OwnsPrj();
     if (!Modified || EditMode == 2 || PgDataList.empty())
         return;
     if (BuildImage())
@@ -675,9 +717,12 @@ bool TVhm::AutoSaveBeforeCompile()
 
 bool TVhm::WriteBackups()
 {
-    // Another editor's copies, or copies the user declined at the open, are not written
-    // over: they stay until the project is saved.
-    if (!OwnsPrj() || !CopiesAsWritten(false))
+    // Another editor's copies are not written over.
+    if (!OwnsPrj())
+        return true;
+    // Copies that are not this editor's (declined at the open, or of an editor gone) are
+    // kept aside under names of their own: auto-save goes on protecting the work now.
+    if (!CopiesAsWritten(false) && !SetCopiesAside())
         return true;
     // A copy taken at open is the only record of that work on disk: it is written over
     // only with an edit made since.
@@ -698,6 +743,49 @@ bool TVhm::WriteBackups()
         BackupUnsaved = BackupUnsaved || edited;
     }
     return written;
+}
+
+TVhm::TPrjNames TVhm::AsideNames(int n) const
+{
+    return PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName + QLatin1Char('~') + QString::number(n));
+}
+
+bool TVhm::SetCopiesAside()
+{
+    const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
+    const QString files[] = {copy.Kve, copy.Til, copy.Sta, copy.Rcp};
+    TPrjNames aside;
+    for (int n = 1;; ++n) {
+        aside = AsideNames(n);
+        if (!QFileInfo::exists(aside.Kve) && !QFileInfo::exists(aside.Til) && !QFileInfo::exists(aside.Sta)
+            && !QFileInfo::exists(aside.Rcp))
+            break;
+    }
+    const QString to[] = {aside.Kve, aside.Til, aside.Sta, aside.Rcp};
+    // Moved as one set: the project file last, so a set aside is whole once its file is.
+    TSafeFileSet set(aside.Kve + QStringLiteral(".Jnl"));
+    set.SetOtherHostsGone(true);
+    for (int i : {3, 1, 2, 0}) {
+        if (const std::optional<QByteArray> bytes = ReadSmallFile(files[i]))
+            set.Add(to[i], *bytes);
+    }
+    QString failed;
+    if (!set.Digests().empty() && !set.Commit(&failed)) {
+        ShowWriteFailed(failed);
+        return false;
+    }
+    // The copies go only once they are whole under their new names.
+    std::vector<std::pair<QString, QByteArray>> moved = set.Digests();
+    std::vector<std::pair<QString, QByteArray>> old;
+    for (const QString& f : files)
+        if (const std::optional<QByteArray> bytes = ReadSmallFile(f))
+            old.emplace_back(f, TSafeFileSet::Digest(*bytes));
+    RemoveCopies(old);
+    // The set declined at the open is now this one.
+    std::erase_if(FCopyDeclined, [&files](const auto& d) { return std::find(std::begin(files), std::end(files), d.first) != std::end(files); });
+    FCopyDeclined.insert(FCopyDeclined.end(), moved.begin(), moved.end());
+    FCopyOwn.clear();
+    return true;
 }
 
 bool TVhm::RestoreBackups()
@@ -726,6 +814,7 @@ bool TVhm::RestoreBackups()
     }
     const TPrjNames copy = PrjFileNames(folder + QStringLiteral("/~") + PrjName);
     TSafeFileSet set(own.Kve + QStringLiteral(".Jnl"));
+    set.SetOtherHostsGone(true);
     const std::pair<QString, QString> pairs[] = {{copy.Rcp, own.Rcp}, {copy.Til, own.Til}, {copy.Sta, own.Sta}, {copy.Kve, own.Kve}};
     for (const auto& [from, to] : pairs) {
         if (!QFileInfo::exists(from)) {

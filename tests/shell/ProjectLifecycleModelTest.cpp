@@ -74,6 +74,9 @@ struct TModel {
     QString Dir;
     bool Auto = false;
     std::map<QString, TContent> Disk, Copies;
+    // Copies kept aside ("~" + name + "~" + slot): declined, or not this editor's when it
+    // wrote its own.
+    std::map<QString, std::map<int, TContent>> Aside;
     QStringList Recent;
     int Tag = 0;
     bool SaidSaved = false;
@@ -83,16 +86,27 @@ struct TModel {
     TContent Now;
     bool Modified = false, Named = false;
     bool CopyOwn = false;       // Copies[Name] are this editor's (written or taken)
-    bool CopyDeclined = false;  // Copies[Name] were declined at the open
+    int Declined = 0;  // the set declined or taken from aside: -1 Copies[Name], else its slot
     bool CopyWritten = false;   // written since the open or the last save: carried over at close
     bool Taken = false, EditedSinceTaken = false;
 
     QString Path(const QString& name) const { return Dir + QLatin1Char('/') + name + QStringLiteral(".kve"); }
+    int FreeSlot(const QString& name) const
+    {
+        int n = 1;
+        while (Aside.count(name) && Aside.at(name).count(n))
+            ++n;
+        return n;
+    }
 
     void WriteCopies()
     {
-        if (!Open || CopyDeclined || (Taken && !EditedSinceTaken))
+        if (!Open || (Taken && !EditedSinceTaken))
             return;
+        if (Copies.count(Name) && !CopyOwn) {
+            Declined = FreeSlot(Name);
+            Aside[Name][Declined] = Copies[Name];
+        }
         Copies[Name] = Now;
         CopyOwn = CopyWritten = true;
         Taken = false;
@@ -101,11 +115,16 @@ struct TModel {
     }
     void RemoveCopies(bool declinedToo)
     {
-        if (CopyOwn || (declinedToo && CopyDeclined))
+        if (CopyOwn || (declinedToo && Declined < 0))
             Copies.erase(Name);
+        if (declinedToo && Declined > 0) {
+            Aside[Name].erase(Declined);
+            if (Aside[Name].empty())
+                Aside.erase(Name);
+        }
         CopyOwn = CopyWritten = Taken = false;
         if (declinedToo)
-            CopyDeclined = false;
+            Declined = 0;
     }
     bool SaveAs(const TStep& s)
     {
@@ -152,16 +171,24 @@ struct TModel {
         Open = true;
         Name = name;
         Named = true;
-        CopyOwn = CopyDeclined = CopyWritten = Taken = EditedSinceTaken = false;
+        CopyOwn = CopyWritten = Taken = EditedSinceTaken = false;
+        Declined = 0;
         Now = Disk[name];
         Modified = false;
-        if (Copies.count(name)) {
+        // The project's copy, else the first run of slots set aside offers its last.
+        int offered = Copies.count(name) ? -1 : 0;
+        for (int n = 1; !offered && Aside.count(name) && Aside[name].count(n); ++n)
+            if (!Aside[name].count(n + 1))
+                offered = n;
+        if (offered) {
             if (s.Copy == Btn::Yes) {
-                Now = Copies[name];
+                Now = offered < 0 ? Copies[name] : Aside[name][offered];
                 Modified = true;
-                CopyOwn = Taken = true;
+                Taken = true;
+                CopyOwn = offered < 0;
+                Declined = offered < 0 ? 0 : offered;
             } else {
-                CopyDeclined = true;
+                Declined = offered;
             }
         }
         Recent.removeAll(Path(name));
@@ -209,7 +236,8 @@ struct TModel {
             Name = QStringLiteral("Kve%1").arg(n);
             Now = {{QString()}, false, 0};
             Named = Modified = false;
-            CopyOwn = CopyDeclined = CopyWritten = Taken = EditedSinceTaken = false;
+            CopyOwn = CopyWritten = Taken = EditedSinceTaken = false;
+            Declined = 0;
             if (Auto)
                 WriteCopies();
             return;
@@ -366,6 +394,9 @@ protected:
             expect(name, c);
         for (const auto& [name, c] : M.Copies)
             expect(QLatin1Char('~') + name, c);
+        for (const auto& [name, sets] : M.Aside)
+            for (const auto& [n, c] : sets)
+                expect(QLatin1Char('~') + name + QLatin1Char('~') + QString::number(n), c);
         std::set<QString> have;
         for (const QString& f : QDir(M.Dir).entryList(QDir::Files | QDir::Hidden))
             if (!TestFiles::IsLockFile(f))
@@ -406,6 +437,10 @@ protected:
         for (const auto& [name, c] : M.Copies)
             if (!was.Copies.count(name) || !(was.Copies.at(name) == c))
                 Written.insert(QLatin1Char('~') + name);
+        for (const auto& [name, sets] : M.Aside)
+            for (const auto& [n, c] : sets)
+                if (!was.Aside.count(name) || !was.Aside.at(name).count(n) || !(was.Aside.at(name).at(n) == c))
+                    Written.insert(QLatin1Char('~') + name + QLatin1Char('~') + QString::number(n));
         for (const TModel* m : {&was, static_cast<const TModel*>(&M)})
             if (m->Open) {
                 Written.insert(m->Name);

@@ -3,6 +3,7 @@
 // tmpfs where the test may mount one, and a child process killed at each step of a save.
 #include "appui/ShowMsg.h"
 #include "platform/IniFile.h"
+#include "platform/TFileLock.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TKveIni.h"
@@ -134,7 +135,14 @@ protected:
         V->Prj.PanelSet.Contrast = quint8(V->Prj.PanelSet.Contrast ^ 3);
         V->MarkModified();
     }
-    void FailAt(const QString& name, const TPoint& p) { TSafeFile::SetFailHook(TSafeFile::FailAt(name + QLatin1String(p.Ext), p.Step, p.Byte)); }
+    void FailAt(const QString& name, const TPoint& p)
+    {
+        // The journal carries the mark of the editor that writes it.
+        QString file = name + QLatin1String(p.Ext);
+        if (file.endsWith(QLatin1String(".Jnl")))
+            file += QLatin1Char('~') + TFileLock::SelfTag();
+        TSafeFile::SetFailHook(TSafeFile::FailAt(file, p.Step, p.Byte));
+    }
     // The failure was told with its cause, and nothing was said to be saved.
     void ExpectToldDiskFull(const std::string& at) const
     {
@@ -273,8 +281,8 @@ TEST_F(SaveFaults, AStaleAutoSaveCopyIsNotCarriedOver)
     V->MmClosePrjClick(nullptr);
     for (const char* ext : DemoExts)
         EXPECT_EQ(Bytes(P(QStringLiteral("Demo") + QLatin1String(ext))), before.at(QStringLiteral("Demo") + QLatin1String(ext))) << ext;
-    // Declined is not thrown away: the copy stays to be offered again.
-    EXPECT_EQ(Bytes(P(QStringLiteral("~Demo.kve"))), before.at(QStringLiteral("~Demo.kve")));
+    // Declined is not thrown away: the copy is kept aside to be offered again.
+    EXPECT_EQ(Bytes(P(QStringLiteral("~Demo~1.kve"))), before.at(QStringLiteral("~Demo.kve")));
 }
 
 // An auto-save copy cut short is not offered, and the project opens from its own files.
