@@ -528,8 +528,9 @@ TEST_F(Compile, AButtonWithoutActionIsNamedOnEveryRoute)
                                   + QString::number(U16(block, 6)) + "]";
             EXPECT_EQ(FrmMsgShow->MemoMsg->toPlainText().split(u'\n'),
                       QStringList{where + TMsgList::Placeholder(90)});
-            if (QLatin1String(r.Name) == QLatin1String("compile"))
+            if (QLatin1String(r.Name) == QLatin1String("compile")) {
                 EXPECT_TRUE(Shown(27)) << Messages.join(u'|').toStdString();
+            }
         }
     }
 }

@@ -737,8 +737,9 @@ TEST_F(PasteNoteEveryRoute, EveryRouteGivesOneMessageNamingEachObjectItChanged)
         EXPECT_EQ(HmPage->PgFunKey[2].UserLevel, 0) << c.Name;
         // What the note says is what the page holds: the levels are none, the meter fits.
         for (const auto& o : *HmPage->ObjList) {
-            if (auto* in = ObjAs<TKivGetValBase>(o.get()))
+            if (auto* in = ObjAs<TKivGetValBase>(o.get())) {
                 EXPECT_EQ(in->UserLevel, 0) << c.Name;
+            }
             EXPECT_LE(o->Left + o->Width, HmPage->ClientSize().width()) << c.Name;
             EXPECT_LE(o->Top + o->Height, HmPage->ClientSize().height()) << c.Name;
         }
