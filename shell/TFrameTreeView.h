@@ -41,6 +41,8 @@ public:
     // False when choosing node must be refused: the node of the page already active.
     bool TreeViewPageChanging(const QTreeWidgetItem* node) const;
     void TreeViewPageChange(QTreeWidgetItem* node);
+    // A click or Enter on node: the current page node opens its page when no window shows it.
+    void TreeViewPageReopen(QTreeWidgetItem* node);
     // The pop-up's items for node (none: the selected node).
     void PopupMenuPopup(QTreeWidgetItem* node);
     void MmAddClick(QObject* Sender);
