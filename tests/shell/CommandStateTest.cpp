@@ -86,12 +86,17 @@ const TRule Rules[] = {
     {"MmComWrt TbAddPg", "dEddE"},
     {"TbComWrt MmEle MmPageSet", "dEddd"},
     {"TbCompAll", "dEEdd"},
-    {"MmSelPort MmPLCSet", "dEEEd"},
-    {"MmSysPgChgSet MmSysPowerOnSet MmParaset MmUserLevel MmKivSet MmSysFunKeySet "
-     "MmSysBuzzerSet MmSysLedSet MmClock MmAutoSave MmPgRatio MmPt MmFunKeySet MmHMIProto",
+    {"MmSelPort", "dEEEd"},
+    // Converting and keying act on the normal pages, not on the start-up screen.
+    {"MmPLCSet", "dEdEd"},
+    {"MmKivSet MmFunKeySet", "dEdEE"},
+    {"MmSysPgChgSet MmSysPowerOnSet MmParaset MmUserLevel MmSysFunKeySet "
+     "MmSysBuzzerSet MmSysLedSet MmClock MmAutoSave MmPgRatio MmPt MmHMIProto",
      "dEEEE"},
     {"MmPageSize", "uEEdd"},
-    {"TbZoomIn TbZoomOut TbPrePg TbNextPg TbUndo TbRedo TbDel TbCut TbCopy TbPaste", "duudd"},
+    // Nothing to zoom without the window of the mode: the start-up page's is not open.
+    {"TbZoomIn TbZoomOut", "duddd"},
+    {"TbPrePg TbNextPg TbUndo TbRedo TbDel TbCut TbCopy TbPaste", "duudd"},
     {"TbStepUp TbStepDown TbStepLeft TbStepRight TbSideUp TbSideDown TbSideLeft TbSideRight", "uuudd"},
     // Left on by a closed project, the font and state boxes would offer a choice of nothing.
     {"TbFont_Box TbFont_Lab TbState_Box TbState_Lab TbState_UD", "duudd"},
