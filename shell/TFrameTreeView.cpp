@@ -203,8 +203,9 @@ void TFrameTreeView::RefreshTree()
 
 bool TFrameTreeView::TreeViewPageChanging(const QTreeWidgetItem* node) const
 {
-    // Only a page node is refused, and only the active page's: the roots stay choosable.
-    return !(node && node->parent() && node->parent() == PagesRoot() && HmPage
+    // Only a page node is refused, and only the active page's: the roots stay choosable. On
+    // the start-up screen the page last edited is not the active window: it is choosable.
+    return !(FVhm.EditMode == 3 && node && node->parent() && node->parent() == PagesRoot() && HmPage
              && node->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(node)) == HmPage->PageNo);
 }
 
@@ -213,11 +214,11 @@ void TFrameTreeView::InspectorCommit()
     FVhm.InspectorLetGo();
 }
 
-bool TFrameTreeView::OpenPageNode(QTreeWidgetItem* node, int pageNo)
+bool TFrameTreeView::OpenPageNode(QTreeWidgetItem* node, int pageNo, bool activate)
 {
     if (FVhm.PgFormList.isEmpty())
         FVhm.LoadDockLayout();
-    if (!FVhm.PgDataList.empty() && (!HmPage || HmPage->PageNo != pageNo)) {
+    if (!FVhm.PgDataList.empty() && (!HmPage || HmPage->PageNo != pageNo || activate)) {
         THmPage* page = PgListFrm ? PgListFrm->ShowPage(pageNo) : nullptr;
         if (!page) {
             ShowMsg(292);
@@ -247,8 +248,10 @@ void TFrameTreeView::TreeViewPageChange(QTreeWidgetItem* node)
         InspectorSeam::Run(InspectorSeam::Reload, *HmPage, HmPage->CurObj);
     }
     if (node->parent() == PagesRoot() && node->parent()) {
+        // Back from the start-up screen, the page last edited is made the active window again.
+        const bool back = FVhm.EditMode != 3;
         FVhm.SetEditMode(3);
-        if (OpenPageNode(node, PagesRoot()->indexOfChild(node)))
+        if (OpenPageNode(node, PagesRoot()->indexOfChild(node), back))
             TreeViewPage->setCurrentItem(node, 0, QItemSelectionModel::NoUpdate);
     } else if (node == StartRoot()) {
         FVhm.SetEditMode(1);
@@ -268,10 +271,10 @@ void TFrameTreeView::TreeViewPageReopen(QTreeWidgetItem* node)
     if (FRebuilding || !node || node != TreeViewPage->currentItem() || !node->parent() || node->parent() != PagesRoot())
         return;
     // A page whose window is open (the click chose it, or it is there to be activated) is
-    // left alone.
+    // left alone, unless the start-up screen is being edited.
     const int n = PagesRoot()->indexOfChild(node);
     for (const THmPage* page : std::as_const(FVhm.PgFormList))
-        if (page->PageNo == n)
+        if (page->PageNo == n && FVhm.EditMode == 3)
             return;
     TreeViewPageChange(node);
 }

@@ -62,8 +62,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Opens page n from its node: false, after message 292, when it cannot be opened.
-    bool OpenPageNode(QTreeWidgetItem* node, int pageNo);
+    // Opens page n from its node, or activates its window (when activate, even as the page
+    // last active): false, after message 292, when it cannot be opened.
+    bool OpenPageNode(QTreeWidgetItem* node, int pageNo, bool activate = false);
     // A pending Object Inspector edit is taken and the object let go before a command.
     void InspectorCommit();
     void ShowPopup(const QPoint& pos);

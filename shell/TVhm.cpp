@@ -1038,8 +1038,8 @@ void TVhm::FormActivate(QObject*)
 void TVhm::ModeCommandStates()
 {
     const bool project = !PgDataList.empty();
-    // The start-up screen is not converted nor keyed.
-    const bool image = EditMode == 1;
+    // The start-up screen, while its window is up, is not converted nor keyed.
+    const bool image = EditMode == 1 && FirstPage;
     MmPLCSet->setEnabled(project && PlcType != 97 && PlcType != 98 && !image);
     for (QAction* act : {MmKivSet, MmFunKeySet})
         act->setEnabled(project && !image);

@@ -86,12 +86,9 @@ const TRule Rules[] = {
     {"MmComWrt TbAddPg", "dEddE"},
     {"TbComWrt MmEle MmPageSet", "dEddd"},
     {"TbCompAll", "dEEdd"},
-    {"MmSelPort", "dEEEd"},
-    // Converting and keying act on the normal pages, not on the start-up screen.
-    {"MmPLCSet", "dEdEd"},
-    {"MmKivSet MmFunKeySet", "dEdEE"},
-    {"MmSysPgChgSet MmSysPowerOnSet MmParaset MmUserLevel MmSysFunKeySet "
-     "MmSysBuzzerSet MmSysLedSet MmClock MmAutoSave MmPgRatio MmPt MmHMIProto",
+    {"MmSelPort MmPLCSet", "dEEEd"},
+    {"MmSysPgChgSet MmSysPowerOnSet MmParaset MmUserLevel MmKivSet MmSysFunKeySet "
+     "MmSysBuzzerSet MmSysLedSet MmClock MmAutoSave MmPgRatio MmPt MmFunKeySet MmHMIProto",
      "dEEEE"},
     {"MmPageSize", "uEEdd"},
     // Nothing to zoom without the window of the mode: the start-up page's is not open.

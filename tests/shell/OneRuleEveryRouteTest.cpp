@@ -181,6 +181,9 @@ TEST_F(OneRule, CommandsFollowTheActiveWindowAndModeEveryRoute)
     };
     const auto noWindow = [] {
         EXPECT_FALSE(Vhm->EditedPage());
+        // With no start-up screen up, converting and keying act on the pages again.
+        for (QAction* act : {Vhm->MmPLCSet, Vhm->MmKivSet, Vhm->MmFunKeySet})
+            EXPECT_TRUE(Enabled(act)) << act->objectName().toStdString();
         for (QAction* act : {Vhm->TbZoomIn, Vhm->TbZoomOut})
             EXPECT_FALSE(Enabled(act)) << act->objectName().toStdString();
         for (QToolBar* bar : {Vhm->ObjToolBar, Vhm->GeomToolBar})
@@ -223,13 +226,31 @@ TEST_F(OneRule, CommandsFollowTheActiveWindowAndModeEveryRoute)
              Vhm->MmKveClick(nullptr);
          },
          onPages},
-        {"back to the same page through the tree",
+        {"back to the same page by a click in the tree",
          [] {
              Vhm->MmStartPg->trigger();
              Settle();
-             FrameTreeView->TreeViewPageChange(PageNode(0));
+             QTreeWidget* tree = FrameTreeView->TreeViewPage;
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(PageNode(0)).center());
          },
-         onPages},
+         [&] {
+             onPages();
+             EXPECT_EQ(Vhm->MdiArea->currentSubWindow(), HmPage);
+             EXPECT_EQ(HmPage->PageNo, 0);
+         }},
+        {"back to the same page by Enter in the tree",
+         [] {
+             Vhm->MmStartPg->trigger();
+             Settle();
+             QTreeWidget* tree = FrameTreeView->TreeViewPage;
+             tree->setFocus();
+             tree->setCurrentItem(PageNode(0), 0, QItemSelectionModel::NoUpdate);
+             QTest::keyClick(tree, Qt::Key_Return);
+         },
+         [&] {
+             onPages();
+             EXPECT_EQ(Vhm->MdiArea->currentSubWindow(), HmPage);
+         }},
         {"the start-up screen closed over the page", [] {
              Vhm->MmStartPg->trigger();
              Settle();
