@@ -1047,9 +1047,10 @@ void TVhm::ModeCommandStates()
     if (!EditedPage()) {
         for (QAction* act : {TbZoomIn, TbZoomOut})
             act->setEnabled(false);
-        ObjToolBarEnable(false);
-        for (QAction* act : GeomToolBar->actions())
-            act->setEnabled(false);
+        // The tool chosen stays chosen for the window to come.
+        for (QToolBar* bar : {ObjToolBar, GeomToolBar})
+            for (QAction* act : bar->actions())
+                act->setEnabled(false);
     }
 }
 
