@@ -194,6 +194,10 @@ public:
     // The double click: the object's setting dialog.
     void OpenObjDlg(TKivObj* Sender);
     bool IsSelected(const TKivObj* obj) const;
+    // The selection let go of, as a command that acts on the project does first: an edit
+    // pending in the inspector is taken, every object leaves the selection list and loses
+    // its handles, the current object goes, and the inspector and the edit commands follow.
+    void LetGoSelection();
     // The status text of an object: kind, place and size in panel pixels.
     QString ObjStatusText(const TKivObj& obj) const;
 

@@ -94,6 +94,16 @@ void THmPage::DeselectAll()
     SelList.clear();
 }
 
+void THmPage::LetGoSelection()
+{
+    // A shape has no inline edit in the inspector.
+    if (CurObj && CurObj->ObjType != 17)
+        InspectorSeam::Run(InspectorSeam::CommitEdit, *this, CurObj);
+    DeselectAll();
+    CurObj = nullptr;
+    H().EditMenuRefresh(*this);
+}
+
 bool THmPage::IsSelected(const TKivObj* obj) const
 {
     return std::find(SelList.begin(), SelList.end(), obj) != SelList.end();

@@ -76,6 +76,10 @@ TFrameTreeView::TFrameTreeView(TVhm* owner)
         if (!FRebuilding && !chosen.isEmpty())
             TreeViewPageChange(chosen.front());
     });
+    // The node already chosen changes no selection: a click or Enter on it opens its page
+    // again when the page's window was closed since.
+    connect(TreeViewPage, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeViewPageReopen(node); });
+    connect(TreeViewPage, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* node) { TreeViewPageReopen(node); });
     connect(TreeViewPage, &QWidget::customContextMenuRequested, this, &TFrameTreeView::ShowPopup);
     FormShow(this);
     RefreshTree();
@@ -199,30 +203,22 @@ void TFrameTreeView::RefreshTree()
 
 bool TFrameTreeView::TreeViewPageChanging(const QTreeWidgetItem* node) const
 {
-    // Only a page node is refused, and only the active page's: the roots stay choosable.
-    return !(node && node->parent() && node->parent() == PagesRoot() && HmPage
+    // Only a page node is refused, and only the active page's: the roots stay choosable. On
+    // the start-up screen the page last edited is not the active window: it is choosable.
+    return !(FVhm.EditMode == 3 && node && node->parent() && node->parent() == PagesRoot() && HmPage
              && node->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(node)) == HmPage->PageNo);
 }
 
 void TFrameTreeView::InspectorCommit()
 {
-    if (!FVhm.MmObjInspector->isChecked() || !FVhm.ObjInspectorWindow() || !HmPage)
-        return;
-    TKivObj* obj = HmPage->CurObj;
-    if (!obj || !obj->Selected)
-        return;
-    if (obj->ObjType != 17)
-        InspectorSeam::Run(InspectorSeam::CommitEdit, *HmPage, obj);
-    obj->SetSelected(false);
-    HmPage->CurObj = nullptr;
-    InspectorSeam::Run(InspectorSeam::Reload, *HmPage, nullptr);
+    FVhm.InspectorLetGo();
 }
 
-bool TFrameTreeView::OpenPageNode(QTreeWidgetItem* node, int pageNo)
+bool TFrameTreeView::OpenPageNode(QTreeWidgetItem* node, int pageNo, bool activate)
 {
     if (FVhm.PgFormList.isEmpty())
         FVhm.LoadDockLayout();
-    if (!FVhm.PgDataList.empty() && (!HmPage || HmPage->PageNo != pageNo)) {
+    if (!FVhm.PgDataList.empty() && (!HmPage || HmPage->PageNo != pageNo || activate)) {
         THmPage* page = PgListFrm ? PgListFrm->ShowPage(pageNo) : nullptr;
         if (!page) {
             ShowMsg(292);
@@ -252,19 +248,35 @@ void TFrameTreeView::TreeViewPageChange(QTreeWidgetItem* node)
         InspectorSeam::Run(InspectorSeam::Reload, *HmPage, HmPage->CurObj);
     }
     if (node->parent() == PagesRoot() && node->parent()) {
-        FVhm.EditMode = 3;
-        if (OpenPageNode(node, PagesRoot()->indexOfChild(node)))
+        // Back from the start-up screen, the page last edited is made the active window again.
+        const bool back = FVhm.EditMode != 3;
+        FVhm.SetEditMode(3);
+        if (OpenPageNode(node, PagesRoot()->indexOfChild(node), back))
             TreeViewPage->setCurrentItem(node, 0, QItemSelectionModel::NoUpdate);
     } else if (node == StartRoot()) {
-        FVhm.EditMode = 1;
+        FVhm.SetEditMode(1);
         FVhm.MmStartPgClick(this);
     } else if (node == PagesRoot() && node->childCount() > 0 && !FVhm.PgFormList.isEmpty() && HmPage) {
-        FVhm.EditMode = 3;
+        FVhm.SetEditMode(3);
         TreeViewPage->setCurrentItem(node->child(0), 0, QItemSelectionModel::NoUpdate);
-        HmPage->CurObj = nullptr;
+        if (HmPage->CurObj || !HmPage->SelList.empty())
+            HmPage->LetGoSelection();
         if (PgListFrm)
             PgListFrm->ShowPage(HmPage->PageNo);
     }
+}
+
+void TFrameTreeView::TreeViewPageReopen(QTreeWidgetItem* node)
+{
+    if (FRebuilding || !node || node != TreeViewPage->currentItem() || !node->parent() || node->parent() != PagesRoot())
+        return;
+    // A page whose window is open (the click chose it, or it is there to be activated) is
+    // left alone, unless the start-up screen is being edited.
+    const int n = PagesRoot()->indexOfChild(node);
+    for (const THmPage* page : std::as_const(FVhm.PgFormList))
+        if (page->PageNo == n && FVhm.EditMode == 3)
+            return;
+    TreeViewPageChange(node);
 }
 
 // ---- Pop-up menu and commands ---------------------------------------------------------------

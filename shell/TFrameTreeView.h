@@ -41,6 +41,8 @@ public:
     // False when choosing node must be refused: the node of the page already active.
     bool TreeViewPageChanging(const QTreeWidgetItem* node) const;
     void TreeViewPageChange(QTreeWidgetItem* node);
+    // A click or Enter on node: the current page node opens its page when no window shows it.
+    void TreeViewPageReopen(QTreeWidgetItem* node);
     // The pop-up's items for node (none: the selected node).
     void PopupMenuPopup(QTreeWidgetItem* node);
     void MmAddClick(QObject* Sender);
@@ -60,8 +62,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Opens page n from its node: false, after message 292, when it cannot be opened.
-    bool OpenPageNode(QTreeWidgetItem* node, int pageNo);
+    // Opens page n from its node, or activates its window (when activate, even as the page
+    // last active): false, after message 292, when it cannot be opened.
+    bool OpenPageNode(QTreeWidgetItem* node, int pageNo, bool activate = false);
     // A pending Object Inspector edit is taken and the object let go before a command.
     void InspectorCommit();
     void ShowPopup(const QPoint& pos);

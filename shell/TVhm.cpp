@@ -86,6 +86,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 TVhm* Vhm = nullptr;
 int LogCounter = 0;
@@ -1001,10 +1002,8 @@ void TVhm::FormActivate(QObject*)
     TbCompAll->setEnabled(project && windows);
     const bool plcSettings = project && PlcType != 97 && PlcType != 98;
     MmSelPort->setEnabled(plcSettings);
-    MmPLCSet->setEnabled(plcSettings);
-    for (QAction* act : {MmSysPgChgSet, MmSysPowerOnSet, MmParaset, MmUserLevel, MmKivSet,
-                         MmSysFunKeySet, MmSysBuzzerSet, MmSysLedSet, MmClock, MmAutoSave,
-                         MmPgRatio, MmPt, MmFunKeySet, MmHMIProto})
+    for (QAction* act : {MmSysPgChgSet, MmSysPowerOnSet, MmParaset, MmUserLevel, MmSysFunKeySet,
+                         MmSysBuzzerSet, MmSysLedSet, MmClock, MmAutoSave, MmPgRatio, MmPt, MmHMIProto})
         act->setEnabled(project);
     if (project)
         MmPageSize->setEnabled(windows);
@@ -1033,6 +1032,32 @@ void TVhm::FormActivate(QObject*)
         for (QAction* act : {MmPgImageCopy, MmUndo, MmRedo, MmDel, MmCut, MmCopy, MmPaste, MmMultiCopy, MmCopyAll,
                              MmPasteAll, MmMoveUp, MmMovDn, MmMovTop, MmMovbutton, MmSelAll})
             act->setEnabled(false);
+    ModeCommandStates();
+}
+
+void TVhm::ModeCommandStates()
+{
+    const bool project = !PgDataList.empty();
+    // The start-up screen, while its window is up, is not converted nor keyed.
+    const bool image = EditMode == 1 && FirstPage;
+    MmPLCSet->setEnabled(project && PlcType != 97 && PlcType != 98 && !image);
+    for (QAction* act : {MmKivSet, MmFunKeySet})
+        act->setEnabled(project && !image);
+    // No window to act on: nothing to zoom and nowhere to place an object or a shape.
+    if (!EditedPage()) {
+        for (QAction* act : {TbZoomIn, TbZoomOut})
+            act->setEnabled(false);
+        // The tool chosen stays chosen for the window to come.
+        for (QToolBar* bar : {ObjToolBar, GeomToolBar})
+            for (QAction* act : bar->actions())
+                act->setEnabled(false);
+    }
+}
+
+void TVhm::SetEditMode(int mode)
+{
+    if (std::exchange(EditMode, mode) != mode)
+        ModeCommandStates();
 }
 
 void TVhm::MmExitClick(QObject*)

@@ -77,6 +77,11 @@ public:
     void FormClose(QObject* Sender, TCloseAction& Action);
     // Brings the enabled and visible state of the commands into line with the project.
     void FormActivate(QObject* Sender);
+    // The commands whose state follows the edit mode and whether a window is there to act
+    // on, computed from the state of now; run after every change of the active window or mode.
+    void ModeCommandStates();
+    // A change of the edit mode, with the commands that follow it.
+    void SetEditMode(int mode);
     void MmExitClick(QObject* Sender);
     // Opens the project named on the command line (an existing file); filled in by the
     // project reader.
@@ -507,6 +512,9 @@ public:
     // The object limit check's outcome for the object tools and the curve tools.
     void ObjToolsAllowed(bool pasteForbidden, bool curveOnPage);
     void EditMenuRefresh(THmPage& page);
+    // Before a command on the project (Write, the page tree's commands): the active page lets
+    // go of its selection when the inspector shows one of its objects.
+    void InspectorLetGo();
     void PgSetMenuRefresh(THmPage& page);
     // fresh: a new selection's, whose text and picture modes start from neither chosen.
     void ObjToolSet(THmPage& page, TKivObj* obj, bool fresh = false);

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
@@ -58,6 +59,8 @@ bool (*TVhm::ClipboardHolds)(const QString& format) = [](const QString& format) 
 
 void TVhm::PageCommandState(THmPage& page)
 {
+    // The edit mode may have changed with the window: what follows it comes after the page's own.
+    const auto modeStates = qScopeGuard([this] { ModeCommandStates(); });
     if (auto* image = qobject_cast<TImagePage*>(&page))
         return ImagePageCommandState(*image);
     ZoomButtonsFor(page.Zoom);
@@ -101,6 +104,12 @@ void TVhm::StateControlsEnable(bool enable)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{TbState_Lab, TbState_UD, TbState_Box})
         w->setEnabled(enable);
+}
+
+void TVhm::InspectorLetGo()
+{
+    if (MmObjInspector->isChecked() && FObjInspector && HmPage && HmPage->CurObj && HmPage->CurObj->Selected)
+        HmPage->LetGoSelection();
 }
 
 void TVhm::EditMenuRefresh(THmPage& page)

@@ -28,7 +28,7 @@
 
 void TVhm::MmStartPgClick(QObject*)
 {
-    EditMode = 1;
+    SetEditMode(1);
     // The page manager's own choice opens it while the manager is shown.
     if (PgListFrm && PgListFrm->isVisible()) {
         PgListFrm->SetPageKind(1);
@@ -47,13 +47,13 @@ void TVhm::MmKveClick(QObject*)
 {
     if (!PgFormList.isEmpty()) {
         THmPage* page = HmPage ? HmPage : PgFormList.front();
-        EditMode = 3;
+        SetEditMode(3);
         page->show();
         MdiArea->setActiveSubWindow(page);
         return;
     }
     if (!PgDataList.empty() && PgListFrm) {
-        EditMode = 3;
+        SetEditMode(3);
         PgListFrm->ShowPage(0);
         return;
     }
@@ -173,8 +173,11 @@ void TVhm::ImagePageCommandState(TImagePage& page)
     TbZoomOut->setEnabled(page.Zoom != 1);
     for (QAction* act : {MmSave, MmPgDataSave, TbSave, MmClosePrj})
         act->setEnabled(true);
-    if (mode != 2)
+    if (mode != 2) {
         ObjToolBarEnable(true);
+        for (QAction* act : GeomToolBar->actions())
+            act->setEnabled(true);
+    }
     for (QAction* act : {MmAddPg, TbAddPg, MmComRead, TbComRead, MmComWrt, TbComWrt, TbTranslate, MmTranslate,
                          TbCompAll, MmCompAll, MmPrint, TbPrint, MmPgJump, MmBuzzerSet, MmLedSet})
         act->setEnabled(false);
@@ -230,8 +233,7 @@ void TVhm::ImageEditMenuRefresh(TImagePage& page)
     page.PopSelAll->setEnabled(page.ObjCount() > 0);
     for (QAction* act : zOrder)
         act->setEnabled(false);
-    for (QAction* act : {MmAddPg, TbAddPg, MmPageSet, TbPrePg, TbNextPg, TbComWrt, TbComRead, MmPLCSet, MmKivSet,
-                         MmFunKeySet})
+    for (QAction* act : {MmAddPg, TbAddPg, MmPageSet, TbPrePg, TbNextPg, TbComWrt, TbComRead})
         act->setEnabled(false);
     const size_t selected = page.SelList.size();
     for (QAction* act : delCutCopy + steps)

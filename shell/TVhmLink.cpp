@@ -569,11 +569,7 @@ void TVhm::MmComWrtClick(QObject*)
         return;
     tbPointToClick(this);
     // The object the inspector shows must not stay half-edited while the project goes out.
-    if (MmObjInspector->isChecked() && FObjInspector && HmPage && HmPage->CurObj && HmPage->CurObj->Selected
-        && HmPage->CurObj->ObjType != 17) {
-        HmPage->CurObj->SetSelected(false);
-        HmPage->CurObj = nullptr;
-    }
+    InspectorLetGo();
     if (!Compiled) {
         if (UiSeams::MessageBox(MsgText(81), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
             != QMessageBox::Yes)

@@ -59,7 +59,7 @@ int TVhmPageHost::EditMode() const
 
 void TVhmPageHost::SetEditMode(int mode)
 {
-    FVhm.EditMode = mode;
+    FVhm.SetEditMode(mode);
 }
 
 bool TVhmPageHost::Modified() const
@@ -103,6 +103,8 @@ void TVhmPageHost::PageClosed(THmPage& page)
     // The last page window gone: the commands that act on one go with it.
     if (FVhm.PgFormList.isEmpty())
         FVhm.FormActivate(&FVhm);
+    else
+        FVhm.ModeCommandStates();
 }
 
 bool TVhmPageHost::GridShown() const

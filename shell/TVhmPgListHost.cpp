@@ -95,7 +95,7 @@ bool TVhmPgListHost::TreeShown() const
 
 void TVhmPgListHost::ShowStartPage()
 {
-    FVhm.EditMode = 1;
+    FVhm.SetEditMode(1);
     if (TVhm::ShowStartPageWindow)
         TVhm::ShowStartPageWindow(FVhm);
 }

@@ -38,11 +38,8 @@ void TVhm::MmPLCSetClick(QObject*)
     // The page being edited goes into its block first: the change converts the blocks.
     THmPage* page = EditedPage();
     if (page) {
-        if (TKivObj* o = page->CurObj; o && o->ObjType != 17) {
-            InspectorSeam::Run(InspectorSeam::CommitEdit, *page, o);
-            InspectorSeam::Run(InspectorSeam::Reload, *page, o);
-        }
-        page->CurObj = nullptr;
+        if (page->CurObj || !page->SelList.empty())
+            page->LetGoSelection();
         if (page->ObjList && Modified && page->CompilePage() < 0)
             return;
     }

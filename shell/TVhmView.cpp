@@ -190,11 +190,9 @@ void TVhm::MmAddPgClick(QObject*)
     if (ImageSizeOver(0))
         return;
     if (HmPage) {
-        if (TKivObj* o = HmPage->CurObj; o && o->ObjType != 17) {
-            InspectorSeam::Run(InspectorSeam::CommitEdit, *HmPage, o);
-            InspectorSeam::Run(InspectorSeam::Reload, *HmPage, o);
-        }
-        HmPage->CurObj = nullptr;
+        // Its objects are released below: the selection goes first, everywhere it shows.
+        if (HmPage->CurObj || !HmPage->SelList.empty())
+            HmPage->LetGoSelection();
         HmPage->FormDeactivate(nullptr);
         HmPage->Canvas()->update();
     }

@@ -2,12 +2,19 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace {
-bool IsInput(int type)
+// Whether a window could act on the event: a press, a key, a drag... A pointer passing
+// over with no button held only shows where it is.
+bool IsInput(const QEvent& event)
 {
-    switch (type) {
+    switch (event.type()) {
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::TabletMove:
+        return static_cast<const QSinglePointEvent&>(event).buttons() != Qt::NoButton;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -26,9 +33,13 @@ bool IsInput(int type)
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
     case QEvent::InputMethod:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
+    case QEvent::NativeGesture:
         return true;
     default:
         return false;
@@ -55,10 +66,11 @@ TInputHold::~TInputHold()
     qApp->removeEventFilter(this);
 }
 
-bool TInputHold::Lets(QObject* target, int eventType) const
+bool TInputHold::Lets(QObject* target, const QEvent& event) const
 {
-    if (!IsInput(eventType))
+    if (!IsInput(event))
         return true;
+    const QEvent::Type eventType = event.type();
     auto* w = qobject_cast<QWidget*>(target);
     if (!w) {
         // Input for a window reaches its widgets next, and is judged there; a shortcut goes
@@ -70,7 +82,7 @@ bool TInputHold::Lets(QObject* target, int eventType) const
 
 bool TInputHold::eventFilter(QObject* watched, QEvent* event)
 {
-    if (Lets(watched, event->type()))
+    if (Lets(watched, *event))
         return QObject::eventFilter(watched, event);
     event->ignore();
     return true;

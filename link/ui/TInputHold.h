@@ -2,10 +2,11 @@
 #include <QObject>
 #include <QPointer>
 
+class QEvent;
 class QWidget;
 
-// While it lives, the user's input (buttons, wheel, keys, shortcuts, context menus, drag and
-// drop) reaches only one window and a modal window up meanwhile with what it opens; every
+// While it lives, the user's input (buttons, moves with a button held, wheel, keys, shortcuts,
+// context menus, drag and drop, touch) reaches only one window and a modal window up meanwhile with what it opens; every
 // other window of the program (the main window, its tool windows and page windows, the
 // menus) takes none. What the windows show goes on being drawn, and the window system's
 // close still reaches them.
@@ -15,8 +16,8 @@ public:
     explicit TInputHold(QWidget* open, QObject* parent = nullptr);
     ~TInputHold() override;
 
-    // Whether the hold lets an event of this type to this object through.
-    bool Lets(QObject* target, int eventType) const;
+    // Whether the hold lets the event to this object through.
+    bool Lets(QObject* target, const QEvent& event) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -26,6 +26,9 @@
 #include <QDockWidget>
 #include <QPushButton>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QShortcutEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QWindow>
@@ -540,11 +543,11 @@ TEST_F(NoBypass, PageTargetsPastTheLastPageAreNamed)
 
 
 
-// What the hold a transfer puts on the program lets through: input to the progress window
-// and to a modal window up meanwhile (the close question, a message), the window system's
-// close and every repaint; no input to the main window, its tool windows (tree,
-// inspector), page windows or menu shortcuts.
-TEST_F(NoBypass, InputHoldLetsOnlyTheOpenAndModalWindowsTakeInput)
+// What the hold a transfer puts on the program lets through: every kind of input a window
+// acts on, to every window but the progress window and a modal window up meanwhile (the
+// close question, a message); the window system's close, every repaint and a pointer
+// passing over with no button held reach every window.
+TEST_F(NoBypass, InputHoldTakesEveryInputKindInEveryWindowEveryRoute)
 {
     TVhm& v = Main();
     v.show();
@@ -564,35 +567,181 @@ TEST_F(NoBypass, InputHoldLetsOnlyTheOpenAndModalWindowsTakeInput)
     modal.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &modal);
     const TInputHold hold(&open);
+
+    QMimeData mime;
+    mime.setText(QStringLiteral("5:P5"));
+    const QPoint at(4, 4);
+    using TMake = std::function<std::unique_ptr<QEvent>()>;
+    const auto mouse = [at](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        return TMake([=] { return std::make_unique<QMouseEvent>(type, at, at, button, held, Qt::NoModifier); });
+    };
+    const auto key = [](QEvent::Type type) {
+        return TMake([=] { return std::make_unique<QKeyEvent>(type, Qt::Key_Down, Qt::NoModifier); });
+    };
+    const struct {
+        const char* Name;
+        TMake Make;
+        bool Input;  // held away from every window but the open and the modal one
+    } kinds[] = {
+        {"a press", mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton), true},
+        {"a release", mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton), true},
+        {"a double click", mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton), true},
+        {"a move with the left button held", mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton), true},
+        {"a move with the right button held", mouse(QEvent::MouseMove, Qt::NoButton, Qt::RightButton), true},
+        {"a move on the frame with a button held",
+         mouse(QEvent::NonClientAreaMouseMove, Qt::NoButton, Qt::LeftButton), true},
+        {"the wheel",
+         [at] {
+             return std::make_unique<QWheelEvent>(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                                  Qt::NoScrollPhase, false);
+         },
+         true},
+        {"a key pressed", key(QEvent::KeyPress), true},
+        {"a key let go", key(QEvent::KeyRelease), true},
+        {"a key a shortcut may take", key(QEvent::ShortcutOverride), true},
+        {"a pop-up menu asked for",
+         [at] { return std::make_unique<QContextMenuEvent>(QContextMenuEvent::Mouse, at, at); }, true},
+        {"a drag entering",
+         [&] {
+             return std::make_unique<QDragEnterEvent>(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         },
+         true},
+        {"a drag moving",
+         [&] {
+             return std::make_unique<QDragMoveEvent>(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         },
+         true},
+        {"a drop",
+         [&] { return std::make_unique<QDropEvent>(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier); },
+         true},
+        {"a pointer passing over", mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton), false},
+        {"a repaint", [] { return std::make_unique<QEvent>(QEvent::UpdateRequest); }, false},
+        {"the window system's close", [] { return std::make_unique<QCloseEvent>(); }, false},
+    };
     const struct {
         const char* Name;
         QObject* Target;
-        QEvent::Type Type;
-        bool Lets;
-    } rows[] = {
-        {"progress window: a click", openButton, QEvent::MouseButtonPress, true},
-        {"progress window: a key", openButton, QEvent::KeyPress, true},
-        {"modal window: a key", modalButton, QEvent::KeyPress, true},
-        {"modal window: a shortcut", modalButton, QEvent::Shortcut, true},
-        {"page tree: a click", FrameTreeView->TreeViewPage->viewport(), QEvent::MouseButtonPress, false},
-        {"page tree: a pop-up", FrameTreeView->TreeViewPage->viewport(), QEvent::ContextMenu, false},
-        {"inspector: a key", inspector, QEvent::KeyPress, false},
-        {"inspector: the wheel", inspector, QEvent::Wheel, false},
-        {"page window: a double click", HmPage->findChild<TPageCanvas*>(), QEvent::MouseButtonDblClick, false},
-        {"page window: a drop", HmPage->findChild<TPageCanvas*>(), QEvent::Drop, false},
-        {"main window: a drag entering", &v, QEvent::DragEnter, false},
-        {"menu item: its shortcut", v.MmSave, QEvent::Shortcut, false},
-        {"main window: the window system's close", &v, QEvent::Close, true},
-        {"main window: a repaint", &v, QEvent::Paint, true},
+        bool Held;
+    } windows[] = {
+        {"progress window", openButton, false},
+        {"modal window", modalButton, false},
+        {"page tree", FrameTreeView->TreeViewPage->viewport(), true},
+        {"page tree's frame", FrameTreeView, true},
+        {"inspector", inspector, true},
+        {"page window", HmPage->findChild<TPageCanvas*>(), true},
+        {"main window", &v, true},
+        {"main menu bar", v.menuBar(), true},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.Name);
-        ASSERT_TRUE(row.Target);
-        EXPECT_EQ(hold.Lets(row.Target, row.Type), row.Lets);
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.Name);
+        ASSERT_TRUE(window.Target);
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(kind.Name);
+            const std::unique_ptr<QEvent> event = kind.Make();
+            EXPECT_EQ(hold.Lets(window.Target, *event), !(kind.Input && window.Held));
+        }
     }
+    // A shortcut goes to the action it starts, which no window owns.
+    QShortcutEvent shortcut(QKeySequence::Save, 0);
+    EXPECT_FALSE(hold.Lets(v.MmSave, shortcut));
+    EXPECT_TRUE(hold.Lets(modalButton, shortcut));
     modal.hide();
     // With no modal window up, its input is held like any other.
-    EXPECT_FALSE(hold.Lets(modalButton, QEvent::KeyPress));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    EXPECT_FALSE(hold.Lets(modalButton, press));
+}
+
+// The page tree during a slowed Write, driven by every kind of input it acts on: a drag
+// from one page's node to another's and on to the start-up screen, the wheel, keys, a
+// double click and a pop-up menu. Nothing opens, no page becomes active and the edit mode
+// stays.
+TEST_F(NoBypass, PageTreeTakesNoInputDuringAWriteEveryRoute)
+{
+    TVhm& v = Main();
+    for (int i = 0; i < 3; ++i)
+        AddPage(QByteArray(), QStringLiteral("P%1").arg(v.PgDataList.size()));
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    v.MmTreeView->setChecked(true);
+    v.ShowPageTree();
+    ASSERT_TRUE(FrameTreeView);
+    Manager = std::make_unique<TPgListFrm>(nullptr, &v.PgListHost());
+    PgListFrm = Manager.get();
+    v.EditMode = 3;
+    v.CreatePageForm(0);
+    ASSERT_TRUE(HmPage);
+    THmPage* active = HmPage;
+    FrameTreeView->RefreshTree();
+    QTreeWidget* tree = FrameTreeView->TreeViewPage;
+    QWidget* port = tree->viewport();
+    const auto nodeAt = [&](QTreeWidgetItem* node) { return tree->visualItemRect(node).center(); };
+    const auto send = [&](QEvent&& event) { QCoreApplication::sendEvent(port, &event); };
+    const auto mouse = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held) {
+        send(QMouseEvent(type, p, port->mapToGlobal(p), button, held, Qt::NoModifier));
+    };
+    const auto drag = [&](QTreeWidgetItem* from, std::initializer_list<QTreeWidgetItem*> over) {
+        mouse(QEvent::MouseButtonPress, nodeAt(from), Qt::LeftButton, Qt::LeftButton);
+        QPoint last = nodeAt(from);
+        for (QTreeWidgetItem* node : over) {
+            last = nodeAt(node);
+            mouse(QEvent::MouseMove, last, Qt::NoButton, Qt::LeftButton);
+        }
+        mouse(QEvent::MouseButtonRelease, last, Qt::LeftButton, Qt::NoButton);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Try;
+    } routes[] = {
+        {"a drag from page 5 to page 1",
+         [&] { drag(FrameTreeView->PagesRoot()->child(5), {FrameTreeView->PagesRoot()->child(3),
+                                                           FrameTreeView->PagesRoot()->child(1)}); }},
+        {"a drag from page 5 to the start-up screen",
+         [&] { drag(FrameTreeView->PagesRoot()->child(5), {FrameTreeView->StartRoot()}); }},
+        {"the wheel over page 2",
+         [&] {
+             const QPoint p = nodeAt(FrameTreeView->PagesRoot()->child(2));
+             send(QWheelEvent(p, port->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false));
+         }},
+        {"keys in the tree",
+         [&] {
+             for (const Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_Return}) {
+                 QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+                 QCoreApplication::sendEvent(tree, &press);
+             }
+         }},
+        {"a double click on page 4",
+         [&] {
+             const QPoint p = nodeAt(FrameTreeView->PagesRoot()->child(4));
+             mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+             mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+         }},
+        {"a pop-up menu on page 3",
+         [&] {
+             const QPoint p = nodeAt(FrameTreeView->PagesRoot()->child(3));
+             send(QContextMenuEvent(QContextMenuEvent::Mouse, p, port->mapToGlobal(p)));
+         }},
+    };
+    ASSERT_GE(FrameTreeView->PagesRoot()->childCount(), 6);
+    v.CompileAll();
+    ASSERT_TRUE(v.BuildImage());
+    v.Compiled = true;
+    BeginTransfer(false, false);
+    QTreeWidgetItem* current = tree->currentItem();
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.Name);
+        ASSERT_TRUE(v.LinkBusy());
+        route.Try();
+        EXPECT_EQ(HmPage, active);
+        EXPECT_EQ(v.PgFormList.size(), 1);
+        EXPECT_EQ(v.EditMode, 3);
+        EXPECT_FALSE(FirstPage && FirstPage->isVisible());
+        EXPECT_EQ(tree->currentItem(), current);
+        EXPECT_FALSE(QApplication::activePopupWidget());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !v.LinkBusy() && !ComProgBar; }, 60000));
+    EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    Sim.SetSplit(1);
 }
 
 }

@@ -91,7 +91,9 @@ const TRule Rules[] = {
      "MmSysBuzzerSet MmSysLedSet MmClock MmAutoSave MmPgRatio MmPt MmFunKeySet MmHMIProto",
      "dEEEE"},
     {"MmPageSize", "uEEdd"},
-    {"TbZoomIn TbZoomOut TbPrePg TbNextPg TbUndo TbRedo TbDel TbCut TbCopy TbPaste", "duudd"},
+    // Nothing to zoom without the window of the mode: the start-up page's is not open.
+    {"TbZoomIn TbZoomOut", "duddd"},
+    {"TbPrePg TbNextPg TbUndo TbRedo TbDel TbCut TbCopy TbPaste", "duudd"},
     {"TbStepUp TbStepDown TbStepLeft TbStepRight TbSideUp TbSideDown TbSideLeft TbSideRight", "uuudd"},
     // Left on by a closed project, the font and state boxes would offer a choice of nothing.
     {"TbFont_Box TbFont_Lab TbState_Box TbState_Lab TbState_UD", "duudd"},
