@@ -92,7 +92,6 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
             FormActivate();
     });
     connect(FScroll, &QScrollBar::valueChanged, this, &TDlgProp::GridScrolled);
-    FViewMinWidth = FView->minimumWidth();
     ApplyLanguage();
     Hook();
     FormShow();
@@ -156,7 +155,6 @@ void TDlgProp::Park()
     FormatChanged = ColDrag = FSplitCursor = false;
     DownCol = DownRow = 0;
     FView->unsetCursor();
-    FView->setMinimumWidth(FViewMinWidth);
     FView->setVisible(false);
     SyncScroll();
     // Out of the main window's dock areas. A floating window stays one, hidden: it is most
@@ -281,12 +279,9 @@ void TDlgProp::FormShow(THmPage* page)
     DownRow = 0;
     FView->setVisible(true);
     SyncScroll();
-    // Room for the longest name and the longest value beside it, and the scroll bar while
-    // it shows. The room only grows while one object follows another: a smaller need would
-    // lay out the whole main window again at every click, though the column keeps its width.
-    const int bar = FScroll->isHidden() ? 0 : FScroll->sizeHint().width();
-    if (const int need = NameColWidth() + ValueColWidth() + 22 + bar; need > FView->minimumWidth())
-        FView->setMinimumWidth(need);
+    // The inspector keeps the width the user gave it, whatever the object: its columns fit
+    // that width and a text too long for its cell is cut there (whole on hover). A width
+    // asked of the window would lay out the whole main window and move the page under the user.
     FormResize();
 }
 
