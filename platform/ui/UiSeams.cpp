@@ -347,9 +347,12 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
         kept.Box = NewBox(text, buttons, icon, caption, owner, kept.TitleRoom);
         kept.Box->installEventFilter(new TKeptBoxWatch(kept.Box));
         // Its wrapped text is laid out and shaped again at every paint, most of what a
-        // showing costs: each look of it is painted once and put back.
+        // showing costs, and its buttons styled and their texts shaped: each look of them is
+        // painted once and put back.
         if (auto* label = kept.Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             KeptPaint::KeepLabelPaints(*label);
+        for (QAbstractButton* b : kept.Box->buttons())
+            KeptPaint::KeepPaints(*b);
     } else {
         // What the message shares with the last one is left as it is: the box sized for it
         // stays so.
