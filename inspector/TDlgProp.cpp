@@ -410,23 +410,34 @@ void TDlgProp::FormResize()
     const int reserve = fits ? 7 : 22, half = fits ? 3 : 12;
     int* cw = FGrid.ColWidths;
     const int names = NameColWidth(), values = ValueColWidth();
-    // A long value shows whole too where the names leave room for it.
-    const bool valuesFit = cw[1] >= values || w - reserve - values < names;
-    if (cw[0] + cw[1] + reserve == w && cw[0] >= names && valuesFit)
-        return;
-    if (cw[0] == cw[1])
-        FGrid.SetDefaultColWidth(w / 2 - half);
+    // Both columns fill the grid's width: equal while they are, else the values take what the
+    // names leave.
+    int c0 = cw[0], c1 = cw[1];
+    if (c0 == c1)
+        c0 = c1 = w / 2 - half;
     else
-        cw[1] = w - cw[0] - reserve;
-    // The names show whole; the values take what is left.
-    if (cw[0] < names) {
-        cw[0] = names;
-        cw[1] = std::max(w - names - reserve, 26);
+        c1 = w - c0 - reserve;
+    // The names show whole where the values keep room for a few characters and their
+    // button, and a long value shows whole too where the names leave room for it. What does
+    // not fit is cut with an ellipsis.
+    const int room = w - reserve;
+    const int least = std::min(std::max(room / 2, 26), ButtonWidth + 40);
+    if (c0 < names) {
+        c0 = names;
+        c1 = room - names;
     }
-    if (cw[1] < values && w - reserve - values >= names) {
-        cw[0] = w - reserve - values;
-        cw[1] = values;
+    if (c1 < least) {
+        c0 = std::max(room - least, 26);
+        c1 = std::max(room - c0, 26);
     }
+    if (c1 < values && room - values >= names) {
+        c0 = room - values;
+        c1 = values;
+    }
+    if (c0 == cw[0] && c1 == cw[1])
+        return;
+    cw[0] = c0;
+    cw[1] = c1;
     if (!FEdtTxt->isHidden()) {
         const TPropBase* item = CurrentItem();
         const bool spin = item && FGrid.Col == 1
