@@ -37,9 +37,10 @@ QMessageBox::StandardButton Ask(TSeen& seen, const QString& text, QMessageBox::S
         ASSERT_TRUE(box);
         QCoreApplication::processEvents();
         seen = {box, box->text(), box->windowTitle(), box->icon(), box->width()};
+        const QPointer<QMessageBox> alive = box;
         act(*box);
-        if (box->isVisible())
-            box->reject();
+        if (alive && alive->isVisible())
+            alive->reject();
     });
     const auto answer = UiSeams::MessageBox(text, buttons, icon, caption);
     // The owner takes the activation back, as the window manager gives it before the user's
