@@ -278,8 +278,11 @@ public:
             return;
         if (QApplication::activeWindow() != window)
             window->activateWindow();
+        // What the modal window's answer did may have put the focus elsewhere in the window
+        // (a page window opened by a dialog): it stays there.
+        QWidget* now = window->focusWidget();
         if (FFocus && FFocus->window() == window && FFocus->isVisible() && FFocus->isEnabled()
-            && QApplication::focusWidget() != FFocus)
+            && (!now || now == FFocus) && QApplication::focusWidget() != FFocus)
             FFocus->setFocus(Qt::ActiveWindowFocusReason);
     }
     TFocusReturn(const TFocusReturn&) = delete;

@@ -395,4 +395,16 @@ TEST_F(MessageBoxes, EveryRouteGivesTheFocusBack)
             focusBack(w);
         }
     }
+    // A dialog whose answer puts the focus elsewhere in the window (a page it opened) leaves
+    // it there.
+    focusOn(edit);
+    {
+        QDialog dlg(Owner.get());
+        QTimer::singleShot(0, &dlg, [&] {
+            other->setFocus(Qt::OtherFocusReason);
+            dlg.accept();
+        });
+        UiSeams::ExecDialog(dlg);
+    }
+    focusBack(other);
 }
