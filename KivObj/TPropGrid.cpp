@@ -10,6 +10,7 @@
 #include "KivObj/TPropTxtMultiLine.h"
 #include "KivObj/TPropVal.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
@@ -131,18 +132,17 @@ QImage PictureOf(const TPropBase& item, bool needCount, bool* fromList)
 
 TPropGrid::TPropGrid() = default;
 
-void TPropGrid::Text(QPainter& p, const QRect& r, const QString& s, const QColor* ground) const
+void TPropGrid::Text(QPainter& p, const QRect& r, const QString& whole, const QColor* ground) const
 {
-    if (s.isEmpty() || r.isEmpty())
+    if (whole.isEmpty() || r.isEmpty())
         return;
+    // A text wider than its cell ends in an ellipsis; the whole text shows on hover.
+    const QString s = Fitted(whole, r.width());
     if (!Literal(s))
         return PlainText(p, Font, r, s, ground);
     // Shaping a text costs more than drawing it: each is laid out once per font. A bound
     // keeps the values of object after object from gathering without end.
-    if (Font != FShapedFont || FShaped.size() > 4096) {
-        FShapedFont = Font;
-        FShaped.clear();
-    }
+    KeepFont();
     p.save();
     p.setClipRect(r);
     p.setFont(Font);
@@ -158,6 +158,29 @@ void TPropGrid::Text(QPainter& p, const QRect& r, const QString& s, const QColor
     p.setPen(Qt::black);
     p.drawStaticText(r.topLeft(), it->Text);
     p.restore();
+}
+
+void TPropGrid::KeepFont() const
+{
+    if (Font != FShapedFont || FShaped.size() > 4096 || FFitted.size() > 4096) {
+        FShapedFont = Font;
+        FShaped.clear();
+        FFitted.clear();
+    }
+}
+
+QString TPropGrid::Fitted(const QString& s, int width) const
+{
+    KeepFont();
+    const TFitKey key{s, width};
+    if (const auto it = FFitted.constFind(key); it != FFitted.cend())
+        return *it;
+    const QFontMetrics fm(Font);
+    const int flags = Literal(s) ? 0 : Qt::TextShowMnemonic;
+    const bool fits = fm.horizontalAdvance(s) <= width && (flags == 0 || fm.size(flags, s).width() <= width);
+    const QString shown = fits ? s : fm.elidedText(s, Qt::ElideRight, std::max(width, 0), flags);
+    FFitted.insert(key, shown);
+    return shown;
 }
 
 TPropGrid::~TPropGrid()
@@ -320,6 +343,57 @@ void TPropGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect) const
     p.restore();
 }
 
+QRect TPropGrid::TextRect(const TPropBase& item, int col, const QRect& rect, bool current) const
+{
+    const TR r = FromQRect(rect);
+    if (col == 0) {
+        if (item.PropType != TPropBase::pkGroup)
+            return TR{r.l + (item.Parent ? 18 : 12), r.t, r.r - 1, r.b}.Q();
+        return TR{r.l + 4 * item.Level + 14, r.t, r.r - 1, r.b}.Q();
+    }
+    if (!current)
+        return item.PropType == TPropBase::pkComboBmp ? QRect() : TR{r.l, r.t, r.r - 1, r.b}.Q();
+    switch (item.PropType) {
+    case TPropBase::pkGroup:
+    case TPropBase::pkText:
+    case TPropBase::pkTextVal:
+        return TR{r.l, r.t, r.r - 1, r.b}.Q();
+    case TPropBase::pkVal:
+    case TPropBase::pkTxtMultiLine:
+        return TR{r.l, r.t, r.r - ButtonWidth - 1, r.b}.Q();
+    case TPropBase::pkComboTxt:
+    case TPropBase::pkComboVal:
+    case TPropBase::pkTxtDlg:
+    case TPropBase::pkBmpDlg:
+    case TPropBase::pkFontDlg:
+    case TPropBase::pkDevDlg:
+        return TR{r.l, r.t, r.r - ButtonWidth, r.b}.Q();
+    default:
+        return {};
+    }
+}
+
+QString TPropGrid::CellText(int col, int row, bool* cut) const
+{
+    if (cut)
+        *cut = false;
+    if (col < 0 || col >= ColCount || row < 0 || row >= RowCount || row >= int(VisItems.size())
+        || !VisItems[size_t(row)])
+        return {};
+    const TPropBase& item = *VisItems[size_t(row)];
+    const QString whole = col == 0 ? (item.WideName.isEmpty() ? AnsiToWideNew(item.Name) : item.WideName)
+                                   : item.GetText();
+    // The cell less its one-pixel edge, as it is drawn.
+    const QRect cell = CellRect(col, row).adjusted(1, 1, -1, -1);
+    const QRect place = TextRect(item, col, cell, row == Row);
+    if (place.isEmpty() || whole.isEmpty())
+        return {};
+    const QString shown = Fitted(whole, place.width());
+    if (cut)
+        *cut = shown != whole;
+    return shown;
+}
+
 void TPropGrid::DrawName(QPainter& p, const TPropBase& item, const QRect& rect) const
 {
     const TR r = FromQRect(rect);
@@ -327,7 +401,7 @@ void TPropGrid::DrawName(QPainter& p, const TPropBase& item, const QRect& rect) 
     // The cell is in the button face already: a ground of that colour would change no pixel.
     const QColor* ground = FixedColor == BtnFace ? nullptr : &FixedColor;
     if (item.PropType != TPropBase::pkGroup) {
-        Text(p, TR{r.l + (item.Parent ? 18 : 12), r.t, r.r - 1, r.b}.Q(), name, ground);
+        Text(p, TextRect(item, 0, rect, false), name, ground);
         return;
     }
     // The expand box: a minus sign while open, a plus sign while closed.
@@ -338,7 +412,7 @@ void TPropGrid::DrawName(QPainter& p, const TPropBase& item, const QRect& rect) 
     Fill(p, {x + 7, r.t + 8, x + 10, r.t + 9}, Qt::black);
     if (!group || group->Open == 0)
         Fill(p, {x + 8, r.t + 7, x + 9, r.t + 10}, Qt::black);
-    Text(p, TR{x + 14, r.t, r.r - 1, r.b}.Q(), name, ground);
+    Text(p, TextRect(item, 0, rect, false), name, ground);
 }
 
 void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect, const QRect& cellRect,
@@ -359,24 +433,24 @@ void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect,
             if (!pic.isNull())
                 p.drawImage(r.l, r.t + (PictureRow - pic.height()) / 2, pic);
         } else {
-            Text(p, TR{r.l, r.t, r.r - 1, r.b}.Q(), text, &FixedColor);
+            Text(p, TextRect(item, 1, rect, false), text, &FixedColor);
         }
         return;
     }
     switch (item.PropType) {
     case TPropBase::pkGroup:
         Fill(p, r, FixedColor);
-        Text(p, TR{r.l, r.t, r.r - 1, r.b}.Q(), text, nullptr);
+        Text(p, TextRect(item, 1, rect, true), text, nullptr);
         break;
     case TPropBase::pkText:
     case TPropBase::pkTextVal:
         Fill(p, r, white);
-        Text(p, TR{r.l, r.t, r.r - 1, r.b}.Q(), text, nullptr);
+        Text(p, TextRect(item, 1, rect, true), text, nullptr);
         break;
     case TPropBase::pkVal:
     case TPropBase::pkTxtMultiLine: {
         Fill(p, {r.l, r.t, r.r - ButtonWidth, r.b}, white);
-        Text(p, TR{r.l, r.t, r.r - ButtonWidth - 1, r.b}.Q(), text, nullptr);
+        Text(p, TextRect(item, 1, rect, true), text, nullptr);
         quint8 up = 0;
         if (const auto* v = dynamic_cast<const TPropVal*>(&item))
             up = v->UpPressed;
@@ -392,7 +466,7 @@ void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect,
     case TPropBase::pkComboTxt:
     case TPropBase::pkComboVal:
         Fill(p, {r.l, r.t, r.r - ButtonWidth - 1, r.b}, white);
-        Text(p, TR{r.l, r.t, r.r - ButtonWidth, r.b}.Q(), text, nullptr);
+        Text(p, TextRect(item, 1, rect, true), text, nullptr);
         dropDown();
         break;
     case TPropBase::pkComboBmp: {
@@ -415,7 +489,7 @@ void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect,
         p.setBrush(Qt::black);
         for (int x : {2, 7, 12})
             p.drawEllipse(QRect(b.l + x, y, 3, 3));
-        Text(p, TR{r.l, r.t, r.r - ButtonWidth, r.b}.Q(), text, nullptr);
+        Text(p, TextRect(item, 1, rect, true), text, nullptr);
         break;
     }
     default:

@@ -101,6 +101,9 @@ public:
     // How many places from the top a view of that height shows, the last one cut or not.
     int Places(int height) const;
     void Invalidate();
+    // What the cell of a row shows of its text: the whole text, or where it is wider than
+    // its place the text cut with an ellipsis (cut then true). Empty for a cell without text.
+    QString CellText(int col, int row, bool* cut = nullptr) const;
 
 private:
     // A cell's text laid out once, drawn again at later paints while the font stays.
@@ -110,6 +113,19 @@ private:
     };
     mutable QHash<QString, TShaped> FShaped;
     mutable QFont FShapedFont;
+    // Texts as they fit a width: the ellipsis measured once per text and width.
+    struct TFitKey {
+        QString Text;
+        int Width = 0;
+        bool operator==(const TFitKey&) const = default;
+        friend size_t qHash(const TFitKey& k, size_t seed = 0) { return qHashMulti(seed, k.Text, k.Width); }
+    };
+    mutable QHash<TFitKey, QString> FFitted;
+    // The kept shapes and fits go when the font changes.
+    void KeepFont() const;
+    QString Fitted(const QString& s, int width) const;
+    // Where a cell's text is drawn within the cell less its edge; empty where none is.
+    QRect TextRect(const TPropBase& item, int col, const QRect& rect, bool current) const;
     // A cell as drawn (with its grid lines right and below), kept while the grid's colour,
     // lines and font stay: the rows of one object after another repeat most names and many
     // values, and a kept cell is copied rather than drawn and its text blended again.

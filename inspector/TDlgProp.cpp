@@ -92,7 +92,6 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
             FormActivate();
     });
     connect(FScroll, &QScrollBar::valueChanged, this, &TDlgProp::GridScrolled);
-    FViewMinWidth = FView->minimumWidth();
     ApplyLanguage();
     Hook();
     FormShow();
@@ -156,7 +155,6 @@ void TDlgProp::Park()
     FormatChanged = ColDrag = FSplitCursor = false;
     DownCol = DownRow = 0;
     FView->unsetCursor();
-    FView->setMinimumWidth(FViewMinWidth);
     FView->setVisible(false);
     SyncScroll();
     // Out of the main window's dock areas. A floating window stays one, hidden: it is most
@@ -281,12 +279,9 @@ void TDlgProp::FormShow(THmPage* page)
     DownRow = 0;
     FView->setVisible(true);
     SyncScroll();
-    // Room for the longest name and the longest value beside it, and the scroll bar while
-    // it shows. The room only grows while one object follows another: a smaller need would
-    // lay out the whole main window again at every click, though the column keeps its width.
-    const int bar = FScroll->isHidden() ? 0 : FScroll->sizeHint().width();
-    if (const int need = NameColWidth() + ValueColWidth() + 22 + bar; need > FView->minimumWidth())
-        FView->setMinimumWidth(need);
+    // The inspector keeps the width the user gave it, whatever the object: its columns fit
+    // that width and a text too long for its cell is cut there (whole on hover). A width
+    // asked of the window would lay out the whole main window and move the page under the user.
     FormResize();
 }
 
@@ -415,23 +410,34 @@ void TDlgProp::FormResize()
     const int reserve = fits ? 7 : 22, half = fits ? 3 : 12;
     int* cw = FGrid.ColWidths;
     const int names = NameColWidth(), values = ValueColWidth();
-    // A long value shows whole too where the names leave room for it.
-    const bool valuesFit = cw[1] >= values || w - reserve - values < names;
-    if (cw[0] + cw[1] + reserve == w && cw[0] >= names && valuesFit)
-        return;
-    if (cw[0] == cw[1])
-        FGrid.SetDefaultColWidth(w / 2 - half);
+    // Both columns fill the grid's width: equal while they are, else the values take what the
+    // names leave.
+    int c0 = cw[0], c1 = cw[1];
+    if (c0 == c1)
+        c0 = c1 = w / 2 - half;
     else
-        cw[1] = w - cw[0] - reserve;
-    // The names show whole; the values take what is left.
-    if (cw[0] < names) {
-        cw[0] = names;
-        cw[1] = std::max(w - names - reserve, 26);
+        c1 = w - c0 - reserve;
+    // The names show whole where the values keep room for a few characters and their
+    // button, and a long value shows whole too where the names leave room for it. What does
+    // not fit is cut with an ellipsis.
+    const int room = w - reserve;
+    const int least = std::min(std::max(room / 2, 26), ButtonWidth + 40);
+    if (c0 < names) {
+        c0 = names;
+        c1 = room - names;
     }
-    if (cw[1] < values && w - reserve - values >= names) {
-        cw[0] = w - reserve - values;
-        cw[1] = values;
+    if (c1 < least) {
+        c0 = std::max(room - least, 26);
+        c1 = std::max(room - c0, 26);
     }
+    if (c1 < values && room - values >= names) {
+        c0 = room - values;
+        c1 = values;
+    }
+    if (c0 == cw[0] && c1 == cw[1])
+        return;
+    cw[0] = c0;
+    cw[1] = c1;
     if (!FEdtTxt->isHidden()) {
         const TPropBase* item = CurrentItem();
         const bool spin = item && FGrid.Col == 1

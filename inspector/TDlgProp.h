@@ -112,7 +112,6 @@ private:
     bool FSplitCursor = false;
     bool FHooked = false;
     bool FPagesLayout = false;  // the tab widget's own layout request runs
-    int FViewMinWidth = 0;  // the grid view's own, before rows widened it
     int FLangApplied = -1;  // the language whose file the texts came from; -1 none yet
     QString FRowsKey, FRowsFile;  // program folder and file name; the file found for them
     // Row names and values measured in FTextFont: the rows of one object after another

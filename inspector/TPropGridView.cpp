@@ -2,6 +2,8 @@
 
 #include "inspector/TDlgProp.h"
 
+#include "KivObj/KivObj.h"
+
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QToolTip>
 
 namespace {
 
@@ -70,6 +73,31 @@ TPropGridView::TPropGridView(TDlgProp& dlg, QWidget* parent)
 int TPropGridView::GridWidth() const
 {
     return width() - (FBar->isHidden() ? 0 : FBar->width());
+}
+
+bool TPropGridView::event(QEvent* e)
+{
+    if (e->type() != QEvent::ToolTip)
+        return QWidget::event(e);
+    const auto* help = static_cast<QHelpEvent*>(e);
+    const TPropGrid& grid = FDlg.Grid();
+    const int step = grid.DefaultRowHeight + grid.GridLineWidth;
+    const QPoint at = help->pos();
+    const int row = step > 0 && at.y() >= 0 ? grid.TopRow + at.y() / step : -1;
+    const int col = at.x() < grid.ColWidths[0] + grid.GridLineWidth ? 0 : 1;
+    bool cut = false;
+    if (at.x() < GridWidth())
+        grid.CellText(col, row, &cut);
+    const TPropBase* item = cut ? grid.VisItems[size_t(row)] : nullptr;
+    if (!item) {
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    const QString whole = col == 0 ? (item->WideName.isEmpty() ? AnsiToWideNew(item->Name) : item->WideName)
+                                   : item->GetText();
+    QToolTip::showText(help->globalPos(), whole, this, grid.CellRect(col, row));
+    return true;
 }
 
 void TPropGridView::paintEvent(QPaintEvent* e)

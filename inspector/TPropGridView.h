@@ -27,6 +27,8 @@ public:
     int GridWidth() const;
 
 protected:
+    // A text cut to its cell shows whole in a tool tip.
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QTextDocument>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <cstring>
@@ -176,6 +177,24 @@ std::optional<TToolButtonLook> ToolButtonLook(const QToolButton& b)
                            b.arrowType(), b.popupMode(), b.isChecked(), b.autoRaise(), menu};
 }
 
+struct TPushButtonLook {
+    TWidgetLook Widget;
+    QString Text;
+    qint64 Icon = 0;
+    QSize IconSize;
+    bool Default = false, AutoDefault = false, Flat = false, Checked = false, Menu = false;
+    bool operator==(const TPushButtonLook&) const = default;
+};
+
+std::optional<TPushButtonLook> PushButtonLook(const QPushButton& b)
+{
+    // Under the pointer (lit, pressed) or held down, it shows more than the look holds.
+    if (b.underMouse() || b.isDown())
+        return std::nullopt;
+    return TPushButtonLook{LookOf(b), b.text(), b.icon().cacheKey(), b.iconSize(), b.isDefault(),
+                           b.autoDefault(), b.isFlat(), b.isChecked(), b.menu() != nullptr};
+}
+
 // A widget's paints kept for each look its state gives it (none: it paints itself).
 template <class TWidget, class TLook>
 class TPaints final : public QObject {
@@ -229,6 +248,8 @@ void KeepPaints(QWidget& w)
         new TPaints<QComboBox, TComboLook>(*combo, &ComboLook);
     else if (auto* button = qobject_cast<QToolButton*>(&w))
         new TPaints<QToolButton, TToolButtonLook>(*button, &ToolButtonLook);
+    else if (auto* push = qobject_cast<QPushButton*>(&w))
+        new TPaints<QPushButton, TPushButtonLook>(*push, &PushButtonLook);
 }
 
 }

@@ -36,7 +36,7 @@ void Put(QWidget& w, const TPlace& place, const QImage& shown);
 // A label's paints kept: the label paints itself where its look or what lies beneath it
 // is new. Labels that show a selection, a cursor, links or a movie paint themselves always.
 void KeepLabelPaints(QLabel& label);
-// The same for a label, a list box that is not edited, or a tool button; a button or box
+// The same for a label, a list box that is not edited, a tool or push button; a button or box
 // under the pointer, held down or open paints itself.
 void KeepPaints(QWidget& w);
 

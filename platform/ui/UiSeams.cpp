@@ -2,9 +2,11 @@
 
 #include "platform/ui/TKeptPaint.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -23,8 +25,12 @@
 #include <QRegularExpression>
 #include <QLayout>
 #include <QSpacerItem>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
+#include <QWindow>
 #include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QHash>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -67,12 +73,165 @@ void ResetHooks()
 }
 
 namespace {
+// The answer a box gives when it is closed without a button (Escape, its window's close
+// button, its window gone): its cancelling button, as the Escape key takes it.
+QMessageBox::StandardButton EscapeAnswer(QMessageBox::StandardButtons buttons)
+{
+    for (const QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort,
+                                                QMessageBox::Close, QMessageBox::Ignore})
+        if (buttons.testFlag(b))
+            return b;
+    // One button only (OK): it is what the closing says.
+    for (int bit = 0; bit < 32; ++bit)
+        if (const auto b = QMessageBox::StandardButton(1u << bit); buttons.testFlag(b))
+            return b;
+    return QMessageBox::NoButton;
+}
+
+// A box that remembers what it was last sized for: shown again for the same message (an
+// object limit met at each page) it lays its wrapped text out no more, which is most of
+// what showing it costs. Kept from one question to the next, each showing is a question of
+// its own: it is answered only by a button pressed while it is up, else by its escape
+// answer; a click begun at an earlier showing (a key's animated click still running when
+// the box went) answers nothing.
+class TMsgBox final : public QMessageBox {
+public:
+    TMsgBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons, QWidget* owner)
+        : QMessageBox(icon, caption, text, buttons, owner), FEscape(EscapeAnswer(buttons))
+    {
+        if (QAbstractButton* escape = button(FEscape))
+            setEscapeButton(escape);
+        for (QAbstractButton* b : this->buttons()) {
+            b->installEventFilter(this);
+            connect(b, &QAbstractButton::pressed, this, [this, b] { FPressedIn[b] = FShowing; });
+        }
+        connect(this, &QMessageBox::buttonClicked, this, [this](QAbstractButton* b) {
+            if (FShowing && !FAnswer && isVisible() && FPressedIn.value(b) == FShowing)
+                FAnswer = standardButton(b);
+        });
+    }
+
+    bool Lost() const { return FLost; }
+    // Shows the box and waits for the answer of this showing.
+    static StandardButton Ask(TMsgBox* box)
+    {
+        const StandardButton escape = box->FEscape;
+        const QPointer<TMsgBox> alive = box;
+        box->FShowing = ++box->FShowings;
+        box->FAnswer.reset();
+        // No button shows held from an earlier showing.
+        for (QAbstractButton* b : box->buttons())
+            if (b->isDown())
+                b->setDown(false);
+        // The dialog's modal showing, with a loop of its own that ends when the box is hidden,
+        // destroyed or loses its window.
+        QEventLoop loop;
+        box->FLoop = &loop;
+        QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
+        box->setAttribute(Qt::WA_ShowModal, true);
+        box->setResult(0);
+        box->show();
+        if (!box->isHidden())
+            loop.exec(QEventLoop::DialogExec);
+        // Destroyed while up (its owner went): closed as its window's close button closes it.
+        if (!alive)
+            return escape;
+        box->FLoop = nullptr;
+        box->FShowing = 0;
+        return box->FAnswer.value_or(escape);
+    }
+
+protected:
+    // Closed by its window (the title bar's close button, a close asked of its window):
+    // answered as the Escape key answers.
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (FShowing && !FAnswer && isVisible())
+            FAnswer = FEscape;
+        QMessageBox::closeEvent(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Its window destroyed under it while it is up: closed with its escape answer (the
+        // modal loop would wait for a box no one sees), and not shown again. A box closed
+        // the toolkit's way is hidden first, then its window goes.
+        if (watched == windowHandle() && event->type() == QEvent::PlatformSurface
+            && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
+                   == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed
+            && FShowing && !testAttribute(Qt::WA_WState_Hidden)) {
+            FLost = true;
+            if (!FAnswer)
+                FAnswer = FEscape;
+            // The window's going leaves the box neither shown nor hidden: nothing else ends
+            // the showing.
+            if (FLoop)
+                FLoop->quit();
+            return false;
+        }
+        // The timer of a click animated at an earlier showing (a button's key pressed just as
+        // the box went) ends that click without a word to the box.
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        if (b && event->type() == QEvent::Timer && FPressedIn.value(b, FShowing) != FShowing) {
+            const QSignalBlocker quiet(b);
+            static_cast<QObject*>(b)->event(event);
+            return true;
+        }
+        return QMessageBox::eventFilter(watched, event);
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        QMessageBox::hideEvent(event);
+        // Minimised with its owner it is still up.
+        if (FLoop && !event->spontaneous())
+            FLoop->quit();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        if (QWindow* window = windowHandle(); window && window != FWatched) {
+            window->installEventFilter(this);
+            FWatched = window;
+        }
+        const TSizedFor now{text(), windowTitle(), icon(), standardButtons(), font(), style(),
+                            screen() ? screen()->availableGeometry() : QRect()};
+        if (FSized && *FSized == now && !layout()->geometry().isEmpty()) {
+            // What the box's own showing does besides sizing itself: it tells assistive
+            // tools that an alert came.
+            QAccessibleEvent alert(this, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+            QDialog::showEvent(event);
+            return;
+        }
+        QMessageBox::showEvent(event);
+        FSized = now;
+    }
+
+private:
+    struct TSizedFor {
+        QString Text, Caption;
+        Icon Shown;
+        StandardButtons Buttons;
+        QFont Font;
+        const QStyle* Style;
+        QRect Screen;
+        bool operator==(const TSizedFor&) const = default;
+    };
+    std::optional<TSizedFor> FSized;
+    QPointer<QWindow> FWatched;
+    bool FLost = false;  // its window was destroyed
+    QEventLoop* FLoop = nullptr;  // of the showing up now
+    const StandardButton FEscape;
+    int FShowings = 0;  // the showings so far
+    int FShowing = 0;   // the one up now; 0 while hidden
+    std::optional<StandardButton> FAnswer;  // of the showing up now
+    QHash<const QAbstractButton*, int> FPressedIn;  // the showing each button was last pressed in
+};
+
 // The box of the last message, kept hidden for the next one with the same owner and
 // buttons: a new top-level window costs the window system far more than the box's texts
 // (its native window, its backing store, its icon), and a user meets the same box again
 // and again (an object limit, a refused edit).
 struct TKeptBox {
-    QPointer<QMessageBox> Box;
+    QPointer<TMsgBox> Box;
     QSpacerItem* TitleRoom = nullptr;  // in the box's layout; null once the layout is made anew
     bool InUse = false;
 };
@@ -104,58 +263,34 @@ public:
     }
 };
 
-// A box that remembers what it was last sized for: shown again for the same message (an
-// object limit met at each page) it lays its wrapped text out no more, which is most of
-// what showing it costs.
-class TMsgBox final : public QMessageBox {
+// The window that had the focus when a modal window came gets it back when that one goes.
+// The window manager gives the activation to the modal window's owner, but to no window at
+// all when the owner goes at the same moment (a dialog that closes after its box).
+class TFocusReturn final {
 public:
-    TMsgBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons, QWidget* owner)
-        : QMessageBox(icon, caption, text, buttons, owner)
+    TFocusReturn() : FWindow(QApplication::activeWindow()), FFocus(QApplication::focusWidget()) {}
+    ~TFocusReturn()
     {
-        connect(this, &QMessageBox::buttonClicked, this, [this] { FByButton = true; });
-    }
-
-protected:
-    // Closed by its window (the title bar's close button): answered as the Escape key
-    // answers, by the escape button, or not closed when there is none. The toolkit's own
-    // closing takes the button clicked at an earlier showing of a kept box instead.
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (!FByButton) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            keyPressEvent(&escape);
-        }
-        event->setAccepted(FByButton);
-    }
-    void showEvent(QShowEvent* event) override
-    {
-        FByButton = false;
-        const TSizedFor now{text(), windowTitle(), icon(), standardButtons(), font(), style(),
-                            screen() ? screen()->availableGeometry() : QRect()};
-        if (FSized && *FSized == now && !layout()->geometry().isEmpty()) {
-            // What the box's own showing does besides sizing itself: it tells assistive
-            // tools that an alert came.
-            QAccessibleEvent alert(this, QAccessible::Alert);
-            QAccessible::updateAccessibility(&alert);
-            QDialog::showEvent(event);
+        // A window closed meanwhile: the nearest shown one it belongs to.
+        QWidget* window = FWindow;
+        while (window && !window->isVisible())
+            window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        if (!window)
             return;
-        }
-        QMessageBox::showEvent(event);
-        FSized = now;
+        if (QApplication::activeWindow() != window)
+            window->activateWindow();
+        // What the modal window's answer did may have put the focus elsewhere in the window
+        // (a page window opened by a dialog): it stays there.
+        QWidget* now = window->focusWidget();
+        if (FFocus && FFocus->window() == window && FFocus->isVisible() && FFocus->isEnabled()
+            && (!now || now == FFocus) && QApplication::focusWidget() != FFocus)
+            FFocus->setFocus(Qt::ActiveWindowFocusReason);
     }
+    TFocusReturn(const TFocusReturn&) = delete;
+    TFocusReturn& operator=(const TFocusReturn&) = delete;
 
 private:
-    struct TSizedFor {
-        QString Text, Caption;
-        Icon Shown;
-        StandardButtons Buttons;
-        QFont Font;
-        const QStyle* Style;
-        QRect Screen;
-        bool operator==(const TSizedFor&) const = default;
-    };
-    std::optional<TSizedFor> FSized;
-    bool FByButton = false;  // a button answered this showing
+    QPointer<QWidget> FWindow, FFocus;
 };
 
 // A short text makes a box narrower than its caption: a spacer across the box's grid keeps
@@ -170,8 +305,8 @@ QSpacerItem* AddTitleRoom(QMessageBox& box, const QString& caption)
     return room;
 }
 
-QMessageBox* NewBox(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
-                    const QString& caption, QWidget* owner, QSpacerItem*& titleRoom)
+TMsgBox* NewBox(const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::Icon icon,
+                const QString& caption, QWidget* owner, QSpacerItem*& titleRoom)
 {
     auto* box = new TMsgBox(icon, caption, text, buttons, owner);
     // The texts carry no links: a label that takes no text interaction is measured from its
@@ -197,25 +332,31 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
     TKeptBox& kept = Kept();
     // A message asked while the kept box is up, or with no window to own the box (nothing
     // would free a kept one), gets a box of its own.
+    const TFocusReturn focusBack;
     if (kept.InUse || !owner) {
         QSpacerItem* room = nullptr;
-        std::unique_ptr<QMessageBox> box(NewBox(text, buttons, icon, caption, owner, room));
-        const QPointer<QMessageBox> alive = box.get();
-        const auto answer = QMessageBox::StandardButton(box->exec());
+        std::unique_ptr<TMsgBox> box(NewBox(text, buttons, icon, caption, owner, room));
+        const QPointer<TMsgBox> alive = box.get();
+        const auto answer = TMsgBox::Ask(box.get());
         // The owner may have gone while the box was up, and the box with it.
         if (!alive)
             (void)box.release();
         return answer;
     }
-    if (kept.Box && (kept.Box->parentWidget() != owner || kept.Box->standardButtons() != buttons || !kept.TitleRoom))
+    if (kept.Box
+        && (kept.Box->Lost() || kept.Box->parentWidget() != owner || kept.Box->standardButtons() != buttons
+            || !kept.TitleRoom))
         delete kept.Box.data();
     if (!kept.Box) {
         kept.Box = NewBox(text, buttons, icon, caption, owner, kept.TitleRoom);
         kept.Box->installEventFilter(new TKeptBoxWatch(kept.Box));
         // Its wrapped text is laid out and shaped again at every paint, most of what a
-        // showing costs: each look of it is painted once and put back.
+        // showing costs, and its buttons styled and their texts shaped: each look of them is
+        // painted once and put back.
         if (auto* label = kept.Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             KeptPaint::KeepLabelPaints(*label);
+        for (QAbstractButton* b : kept.Box->buttons())
+            KeptPaint::KeepPaints(*b);
     } else {
         // What the message shares with the last one is left as it is: the box sized for it
         // stays so.
@@ -237,7 +378,7 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
         box.setAttribute(Qt::WA_Moved, false);
     }
     kept.InUse = true;
-    const auto answer = QMessageBox::StandardButton(kept.Box->exec());
+    const auto answer = TMsgBox::Ask(kept.Box);
     kept.InUse = false;
     // The next showing starts as a new box does: no button keeps the focus the user gave
     // it, so the default one takes it again.
@@ -352,6 +493,7 @@ int ExecDialog(QDialog& dialog)
         dialog.hide();
         return result;
     }
+    const TFocusReturn focusBack;
     return dialog.exec();
 }
 

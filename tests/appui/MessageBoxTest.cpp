@@ -4,7 +4,10 @@
 #include "appui/RenderShot.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -34,9 +37,10 @@ QMessageBox::StandardButton Ask(TSeen& seen, const QString& text, QMessageBox::S
         ASSERT_TRUE(box);
         QCoreApplication::processEvents();
         seen = {box, box->text(), box->windowTitle(), box->icon(), box->width()};
+        const QPointer<QMessageBox> alive = box;
         act(*box);
-        if (box->isVisible())
-            box->reject();
+        if (alive && alive->isVisible())
+            alive->reject();
     });
     const auto answer = UiSeams::MessageBox(text, buttons, icon, caption);
     // The owner takes the activation back, as the window manager gives it before the user's
@@ -216,4 +220,191 @@ TEST_F(MessageBoxes, AMessageAskedWhileTheBoxIsUpGetsABoxOfItsOwn)
     EXPECT_EQ(after.Box->parentWidget(), Owner.get());
 }
 
+}
+
+namespace {
+
+// How a box can be closed without the user choosing a button of it: each as a window system
+// delivers it.
+struct TCloseWay {
+    const char* Name;
+    std::function<void(QMessageBox&)> Close;
+    QMessageBox::StandardButton Answer;  // of the question closed so
+};
+
+QAbstractButton* ButtonOf(QMessageBox& box, QMessageBox::StandardButton b)
+{
+    return box.button(b);
+}
+
+}
+
+// A question closed in any way a window system can close it answers with its own escape
+// answer (or the button chosen in it), and the next question is shown again and answered by
+// the user in that showing: no answer, click or key of the earlier showing carries over.
+TEST_F(MessageBoxes, EveryRouteOfClosingLeavesTheNextQuestionToTheUser)
+{
+    const auto yesNo = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    const TCloseWay ways[] = {
+        {"its window's close button", [](QMessageBox& b) { b.windowHandle()->close(); }, QMessageBox::Cancel},
+        {"a close event", [](QMessageBox& b) { b.close(); }, QMessageBox::Cancel},
+        {"Escape on its button", [](QMessageBox& b) { Key(b, Qt::Key_Escape); }, QMessageBox::Cancel},
+        {"Escape to its window", [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Escape); },
+         QMessageBox::Cancel},
+        // A button's letter starts an animated click; Escape closes the box before it ends.
+        {"a letter then Escape to its window",
+         [](QMessageBox& b) {
+             QTest::keyClick(b.windowHandle(), Qt::Key_Y);
+             QTest::keyClick(b.windowHandle(), Qt::Key_Escape);
+         },
+         QMessageBox::Cancel},
+        {"a letter to its window", [](QMessageBox& b) {
+             QTest::keyClick(b.windowHandle(), Qt::Key_N);
+             QTest::qWait(150);
+         },
+         QMessageBox::No},
+        {"Enter to its window", [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Return); },
+         QMessageBox::Yes},
+        {"its native window destroyed", [](QMessageBox& b) { b.windowHandle()->destroy(); }, QMessageBox::Cancel},
+        {"hidden", [](QMessageBox& b) { b.hide(); }, QMessageBox::Cancel},
+        {"deleted", [](QMessageBox& b) { delete &b; }, QMessageBox::Cancel},
+    };
+    int round = 0;
+    for (const TCloseWay& way : ways) {
+        SCOPED_TRACE(way.Name);
+        TSeen first;
+        const QString asked = QStringLiteral("Question %1").arg(++round);
+        EXPECT_EQ(Ask(first, asked, yesNo, QMessageBox::Question, QStringLiteral("K"), way.Close), way.Answer);
+        EXPECT_EQ(first.Text, asked);
+        // Keys that reach the hidden box's window between two questions answer nothing.
+        if (first.Box && first.Box->windowHandle()) {
+            QTest::keyClick(first.Box->windowHandle(), Qt::Key_Y);
+            QTest::keyClick(first.Box->windowHandle(), Qt::Key_Escape);
+            QTest::keyClick(first.Box->windowHandle(), Qt::Key_Return);
+        }
+        // The next question, answered No by a click on its button once whatever an earlier
+        // showing left running has had its time.
+        TSeen second;
+        bool shown = false;
+        const QString next = QStringLiteral("Save over the other program's change?");
+        const auto answer = Ask(second, next, yesNo, QMessageBox::Question, QStringLiteral("K"), [&](QMessageBox& b) {
+            QTest::qWait(150);
+            shown = b.isVisible() && b.text() == next;
+            if (QAbstractButton* no = ButtonOf(b, QMessageBox::No))
+                QTest::mouseClick(no, Qt::LeftButton);
+        });
+        EXPECT_TRUE(shown) << "the question is up until the user answers it";
+        EXPECT_EQ(second.Text, next);
+        EXPECT_EQ(answer, QMessageBox::No);
+        // And one more after a button answered: Escape says Cancel, not the last button.
+        TSeen third;
+        EXPECT_EQ(Ask(third, next, yesNo, QMessageBox::Question, QStringLiteral("K"),
+                      [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Escape); }),
+                  QMessageBox::Cancel);
+    }
+    // An OK box closed by its window says OK, the one answer it has.
+    TSeen ok;
+    EXPECT_EQ(Ask(ok, QStringLiteral("Saved."), QMessageBox::Ok, QMessageBox::Question, QStringLiteral("K"),
+                  [](QMessageBox& b) { b.windowHandle()->close(); }),
+              QMessageBox::Ok);
+}
+
+// Each kind of box gives the keyboard focus back to the widget that had it, in the window
+// that had it, once it closes: over the main window, inside another box, over a dialog that
+// closes right after its box, and over a window that went before the box came.
+TEST_F(MessageBoxes, EveryRouteGivesTheFocusBack)
+{
+    auto* edit = new QLineEdit(Owner.get());
+    edit->setGeometry(10, 10, 200, 24);
+    edit->show();
+    auto* other = new QLineEdit(Owner.get());
+    other->setGeometry(10, 50, 200, 24);
+    other->show();
+    const auto focusOn = [&](QWidget* w) {
+        w->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        w->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), w);
+    };
+    const auto enter = [](QMessageBox& b) { Key(b, Qt::Key_Return); };
+    const auto ask = [&](const QString& text, const std::function<void(QMessageBox&)>& act) {
+        QTimer::singleShot(0, [act] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            act(*box);
+        });
+        return UiSeams::MessageBox(text, QMessageBox::Ok | QMessageBox::Cancel);
+    };
+    // The focus back where it was, the window active, with nothing asked of it.
+    const auto focusBack = [](QWidget* w) {
+        EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w->window(); }, 5000));
+        EXPECT_EQ(QApplication::focusWidget(), w);
+    };
+    struct TRoute {
+        const char* Name;
+        std::function<void()> Run;
+    };
+    const TRoute routes[] = {
+        {"a box over the main window", [&] { ask(QStringLiteral("Plain"), enter); }},
+        {"a box closed by its window", [&] { ask(QStringLiteral("Closed"), [](QMessageBox& b) { b.close(); }); }},
+        {"a box over a box",
+         [&] {
+             ask(QStringLiteral("Outer"), [&](QMessageBox& outer) {
+                 // Up, it has the focus, as the window manager gives it.
+                 outer.activateWindow();
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &outer; }, 5000));
+                 QWidget* had = QApplication::focusWidget();
+                 ask(QStringLiteral("Inner"), enter);
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &outer; }, 5000));
+                 EXPECT_EQ(QApplication::focusWidget(), had) << "the inner box gives it to the outer one";
+                 Key(outer, Qt::Key_Escape);
+             });
+         }},
+        // A dialog whose OK shows a box and then closes (a multiple copy that reaches the limit).
+        {"a box from a dialog that closes after it",
+         [&] {
+             QDialog dlg(Owner.get());
+             auto* ok = new QPushButton(QStringLiteral("OK"), &dlg);
+             QObject::connect(ok, &QPushButton::clicked, &dlg, [&] {
+                 ask(QStringLiteral("Limit"), enter);
+                 dlg.accept();
+             });
+             QTimer::singleShot(0, ok, [ok] {
+                 ok->setFocus();
+                 QTest::keyClick(ok, Qt::Key_Space);
+             });
+             UiSeams::ExecDialog(dlg);
+         }},
+        // A window that went before its box came (a progress window freed at the end).
+        {"a box after the active window went",
+         [&] {
+             auto* progress = new QWidget(Owner.get(), Qt::Dialog);
+             progress->show();
+             progress->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(progress));
+             progress->hide();
+             ask(QStringLiteral("Stopped"), enter);
+             delete progress;
+         }},
+    };
+    for (const TRoute& route : routes) {
+        SCOPED_TRACE(route.Name);
+        for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(other)}) {
+            focusOn(w);
+            route.Run();
+            focusBack(w);
+        }
+    }
+    // A dialog whose answer puts the focus elsewhere in the window (a page it opened) leaves
+    // it there.
+    focusOn(edit);
+    {
+        QDialog dlg(Owner.get());
+        QTimer::singleShot(0, &dlg, [&] {
+            other->setFocus(Qt::OtherFocusReason);
+            dlg.accept();
+        });
+        UiSeams::ExecDialog(dlg);
+    }
+    focusBack(other);
 }

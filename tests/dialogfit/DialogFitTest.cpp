@@ -264,19 +264,27 @@ TEST_P(DialogFit, Inspector)
         g.SetTreeToGrid();
         g.GetRowCount();
         const QFontMetrics fm(dock->View()->font());
-        for (TPropBase* item : g.VisItems) {
+        for (int row = 0; row < int(g.VisItems.size()); ++row) {
+            TPropBase* item = g.VisItems[size_t(row)];
             const QString name = item->WideName.isEmpty() ? QString::fromLatin1(item->Name) : item->WideName;
             const int indent = item->PropType == TPropBase::pkGroup ? 4 * item->Level + 14 : (item->Parent ? 18 : 12);
             const int need = indent + fm.horizontalAdvance(name) + 1;
-            if (g.ColWidths[0] < need)
+            // Whole, or cut with an ellipsis where the values keep their least room.
+            bool nameCut = false;
+            const QString nameShown = g.CellText(0, row, &nameCut);
+            if (nameCut ? !nameShown.endsWith(QChar(0x2026)) : g.ColWidths[0] < need)
                 Problems << QStringLiteral("inspector of type %1: row \"%2\" %3 < %4 px")
                                 .arg(t)
                                 .arg(name)
                                 .arg(g.ColWidths[0])
                                 .arg(need);
-            // The value beside it, in the value column.
-            const int value = fm.horizontalAdvance(item->GetText()) + 4;
-            if (g.ColWidths[1] < value)
+            // The value beside it, in the value column: whole, or where it is wider than the
+            // column the inspector keeps, cut with an ellipsis (and shown whole on hover),
+            // never clipped without one.
+            const int value = fm.horizontalAdvance(item->GetText()) + 3;
+            bool cut = false;
+            const QString shown = g.CellText(1, row, &cut);
+            if (cut ? !shown.endsWith(QChar(0x2026)) : g.ColWidths[1] < value)
                 Problems << QStringLiteral("inspector of type %1: value \"%2\" %3 < %4 px")
                                 .arg(t)
                                 .arg(item->GetText())

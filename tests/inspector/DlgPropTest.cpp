@@ -6,6 +6,7 @@
 #include "KivObj/TKivBtnBase.h"
 #include "KivObj/TKivValBase.h"
 #include "KivObj/TStTxt.h"
+#include "KivObj/TPropBase.h"
 #include "pages/TInspectorSeam.h"
 #include "pages/TPageCanvas.h"
 #include "support/inspector/FileQueries.h"
@@ -18,6 +19,10 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
+#include <QScrollBar>
+#include <QHelpEvent>
+#include <QFontMetrics>
 #include <vector>
 
 namespace {
@@ -320,61 +325,119 @@ TEST_F(DlgPropTest, UserWindowsGridPaintsKeptTextsAsAFreshOne)
     d.View()->parentWidget()->removeEventFilter(&layouts);
 }
 
-// Docked in the shown main window, an object needing more room than the last one widens the
-// grid and repaints it, not the tab and frames around it; one needing less keeps the room,
-// so that nothing around the grid is laid out again as one object follows another.
-TEST_F(DlgPropTest, UserWindowsDockedGridRepaintsAloneForAnotherObject)
+// Docked in the shown main window at a width the user gave it, the inspector keeps that width
+// whatever object follows which, and so does the page area beside it: nothing around the grid
+// is laid out again, and only the grid paints. Its columns fit the width; a text too long for
+// its cell ends in an ellipsis and shows whole on hover.
+TEST_F(DlgPropTest, UserWindowsInspectorKeepsWidthForEveryKind)
 {
-    TKivObj* lamp = Select(3, 80, 40);
-    TKivObj* text = Select(1, 10, 10);
-    // The lamp first: it needs less room than the text.
-    Page->SelList = {lamp};
-    Page->CurObj = lamp;
+    // One object of every kind that has rows, and a text whose line is longer than any cell.
+    std::vector<TKivObj*> objs;
+    for (int type = 1; type <= 24; ++type) {
+        if (type == 17)
+            continue;  // a shape shows no rows
+        if (TKivObj* o = Page->AddObj(TKivObjType(type), 4 * (type % 6), 4 * (type / 6)))
+            objs.push_back(o);
+    }
+    ASSERT_GE(objs.size(), 18u);
+    auto* text = static_cast<TStTxt*>(Select(1, 60, 40));
+    const QString longLine = QStringLiteral("A line of text far longer than the value column of any inspector");
+    text->SetStatic_Txt({longLine}, text->ObjFont);
+    objs.push_back(text);
+    Page->SelList = {objs.front()};
+    Page->CurObj = objs.front();
     Main().show();
     Main().MmObjInspectorClick(nullptr);
     auto* d = qobject_cast<TDlgProp*>(Main().ObjInspectorWindow());
     ASSERT_TRUE(d);
-    // The dock at the inspector's own width, as a place kept from an earlier session gives
-    // it, whichever test ran before: room for either object's rows.
-    QCoreApplication::sendPostedEvents();
-    Main().resizeDocks({d}, {346}, Qt::Horizontal);
-    auto choose = [&](TKivObj* o) {
-        Page->SelList = {o};
-        Page->CurObj = o;
-        InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
+    auto settle = [] {
         for (int i = 0; i < 8; ++i) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
         }
-        return d->View()->minimumWidth();
     };
-    const int lampWidth = choose(lamp);
+    // Narrower than the longest rows need, as a user may drag it.
+    settle();
+    Main().resizeDocks({d}, {240}, Qt::Horizontal);
+    settle();
+    const int dockWidth = d->width();
+    QWidget* pageArea = Main().MdiArea;
+    const int pageWidth = pageArea->width();
     struct TEvents : QObject {
-        int Paints = 0, Layouts = 0;
+        int Paints = 0, Layouts = 0, Resizes = 0;
         bool eventFilter(QObject*, QEvent* e) override
         {
             Paints += e->type() == QEvent::Paint;
             Layouts += e->type() == QEvent::LayoutRequest;
+            Resizes += e->type() == QEvent::Resize;
             return false;
         }
-    } tabs, grid, main;
+    } main, dock, tabs, area, grid;
     auto* pages = d->findChild<QTabWidget*>(QStringLiteral("PageCtlProp"));
-    pages->installEventFilter(&tabs);
-    d->View()->installEventFilter(&grid);
     Main().installEventFilter(&main);
-    const int textWidth = choose(text);
-    EXPECT_GT(textWidth, lampWidth);
-    EXPECT_GT(grid.Paints, 0);
-    EXPECT_EQ(tabs.Paints, 0);
-    grid.Paints = 0;
-    main.Layouts = 0;
-    EXPECT_EQ(choose(lamp), textWidth);
-    EXPECT_GT(grid.Paints, 0);
-    EXPECT_EQ(tabs.Paints, 0);
+    d->installEventFilter(&dock);
+    pages->installEventFilter(&tabs);
+    pageArea->installEventFilter(&area);
+    d->View()->installEventFilter(&grid);
+    for (TKivObj* o : objs) {
+        SCOPED_TRACE(o->ObjType);
+        Page->SelList = {o};
+        Page->CurObj = o;
+        InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
+        settle();
+        ASSERT_EQ(d->ShownObj, o);
+        EXPECT_EQ(d->width(), dockWidth);
+        EXPECT_EQ(pageArea->width(), pageWidth);
+        // The columns fill the grid's width, no more.
+        const TPropGrid& g = d->Grid();
+        EXPECT_LE(g.ColWidths[0] + g.ColWidths[1] + 2 * g.GridLineWidth, d->View()->GridWidth());
+        EXPECT_GE(g.ColWidths[0] + g.ColWidths[1] + 22, d->View()->GridWidth());
+    }
     EXPECT_EQ(main.Layouts, 0);
-    pages->removeEventFilter(&tabs);
-    d->View()->removeEventFilter(&grid);
+    EXPECT_EQ(dock.Layouts + dock.Resizes, 0);
+    EXPECT_EQ(area.Resizes, 0);
+    EXPECT_EQ(tabs.Paints, 0);
+    EXPECT_GT(grid.Paints, 0);
     Main().removeEventFilter(&main);
+    d->removeEventFilter(&dock);
+    pages->removeEventFilter(&tabs);
+    pageArea->removeEventFilter(&area);
+    d->View()->removeEventFilter(&grid);
+
+    // The text's line: cut to its cell with an ellipsis, whole in the tool tip over it; a
+    // short value shows whole and brings no tip.
+    const TPropGrid& g = d->Grid();
+    int longRow = -1, shortRow = -1;
+    for (int r = 0; r < g.RowCount; ++r) {
+        const QString t = g.VisItems[size_t(r)]->GetText();
+        if (t == longLine)
+            longRow = r;
+        else if (shortRow < 0 && !t.isEmpty() && r != g.Row)
+            shortRow = r;
+    }
+    ASSERT_GE(longRow, 0);
+    ASSERT_GE(shortRow, 0);
+    bool cut = false;
+    const QString shown = g.CellText(1, longRow, &cut);
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(d->View()->font()).horizontalAdvance(shown), g.CellRect(1, longRow).width());
+    EXPECT_EQ(g.CellText(1, shortRow, &cut), g.VisItems[size_t(shortRow)]->GetText());
+    EXPECT_FALSE(cut);
+    auto hover = [&](int row) {
+        const QPoint at = g.CellRect(1, row).center();
+        QHelpEvent help(QEvent::ToolTip, at, d->View()->mapToGlobal(at));
+        QCoreApplication::sendEvent(d->View(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    if (longRow - g.TopRow >= g.Places(d->View()->height()))
+        d->View()->Bar()->setValue(longRow);
+    EXPECT_EQ(hover(longRow), longLine);
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+    if (shortRow < g.TopRow)
+        d->View()->Bar()->setValue(shortRow);
+    EXPECT_EQ(hover(shortRow), QString());
     Main().MmObjInspectorClick(nullptr);
 }
 
