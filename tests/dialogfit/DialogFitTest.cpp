@@ -304,11 +304,13 @@ TEST_P(DialogFit, SettingsMacroPrintingAndConversionWindows)
     v.MmPageSetClick(v.MmPageSet);
     v.MmGlobalSetClick(v.MmGlobalSet);
     v.MmSettingClick(v.MmSetting);
+    // Multiple copy acts on the one selected object: it comes before the commands that let
+    // go of the selection (a PLC type change, a new page).
     const std::initializer_list<QAction*> commands = {
-        v.MmPgJump, v.MmSysPgChgSet, v.MmFunKeyEt, v.MmSysFunKeySet, v.MmBuzzerSet, v.MmSysBuzzerSet, v.MmLedSet,
+        v.MmMultiCopy, v.MmPgJump, v.MmSysPgChgSet, v.MmFunKeyEt, v.MmSysFunKeySet, v.MmBuzzerSet, v.MmSysBuzzerSet, v.MmLedSet,
         v.MmSysLedSet, v.MmClock, v.MmSysPowerOnSet, v.MmPgPageWriteSet, v.MmParaset, v.MmRcp, v.MmMacroSet,
         v.MmSysMarco, v.MmComNum, v.MmHMIProto, v.MmSelPort, v.MmUserLevel, v.MmPLCSet, v.MmKivSet, v.MmKivMenuSet,
-        v.MmBtnLabel, v.MmAutoSave, v.MmPLCRangeSet, v.MmTimeOut, v.MmUserStartSet, v.MmUserMenuSet, v.MmMultiCopy,
+        v.MmBtnLabel, v.MmAutoSave, v.MmPLCRangeSet, v.MmTimeOut, v.MmUserStartSet, v.MmUserMenuSet,
         v.MmPrintmmPg, v.MmPgDataSave, v.TbQuickKey, v.MmAddPg, v.MmVersion};
     for (QAction* a : commands) {
         SCOPED_TRACE(a->objectName().toStdString());

@@ -145,9 +145,10 @@ TEST_F(OneRule, DeselectingEmptiesTheSelectionEveryRoute)
         Settle(20);
         EXPECT_TRUE(page->SelList.empty());
         EXPECT_EQ(page->CurObj, nullptr);
-        if (page->ObjList)
+        if (page->ObjList) {
             for (const auto& each : *page->ObjList)
                 EXPECT_FALSE(each->Selected) << each->InfoTxt.toStdString();
+        }
         EXPECT_EQ(Inspector()->ShownObj, nullptr);
         for (QAction* act : {Vhm->TbDel, Vhm->TbCut, Vhm->TbCopy, Vhm->MmDel, Vhm->MmCut, Vhm->MmCopy,
                              Vhm->TbStepUp, Vhm->TbStepDown, Vhm->TbStepLeft, Vhm->TbStepRight})
@@ -187,9 +188,10 @@ TEST_F(OneRule, CommandsFollowTheActiveWindowAndModeEveryRoute)
         for (QAction* act : {Vhm->TbZoomIn, Vhm->TbZoomOut})
             EXPECT_FALSE(Enabled(act)) << act->objectName().toStdString();
         for (QToolBar* bar : {Vhm->ObjToolBar, Vhm->GeomToolBar})
-            for (QAction* act : bar->actions())
+            for (QAction* act : bar->actions()) {
                 if (!act->isSeparator() && act->isVisible())
                     EXPECT_FALSE(Enabled(act)) << act->objectName().toStdString();
+            }
     };
     // Every window of the work area closed with its X: the page windows and the start-up
     // screen alike.
