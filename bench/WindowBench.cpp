@@ -70,6 +70,12 @@ int MakeProject(const QString& file)
     auto* vhm = new TVhm;
     vhm->PrjName = QFileInfo(file).completeBaseName();
     BenchPages::UseModel(BenchPages::LargeModel);
+    // A controller of the model's machine list, as a new project gets one: the project opens
+    // without a box about itself.
+    if (const auto dev = TVhm::MakeDevInfo(0, BenchPages::LargeModel, false); !dev->MachineKeys.isEmpty()) {
+        vhm->PlcType = dev->MachineKeys.front().mid(1).toInt();
+        DevInfo->LoadDevTable(vhm->PlcType);
+    }
     // The first pages full, the others cut to what memory is left (nearly all of it).
     const qint64 free = TPageEnv::FromProject().ImageCapacity() - TSysBlockWriter::SysToImage(vhm->Prj).size();
     qint64 left = qint64(double(free) * 0.98);

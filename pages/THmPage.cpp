@@ -22,6 +22,7 @@
 #include "platform/ui/UiSeams.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QKeyEvent>
@@ -241,6 +242,18 @@ void THmPage::FitToArea()
     area->viewport()->installEventFilter(this);
 }
 
+bool THmPage::event(QEvent* event)
+{
+    // The window's own tips are those of its title bar, whose look it works out anew for each
+    // (the title elided): a pointer resting over the page asks for none of them.
+    if (event->type() == QEvent::ToolTip && widget()
+        && widget()->geometry().contains(static_cast<QHelpEvent*>(event)->pos())) {
+        event->ignore();
+        return false;
+    }
+    return QMdiSubWindow::event(event);
+}
+
 bool THmPage::eventFilter(QObject* watched, QEvent* event)
 {
     // The area took another size: a window the user did not size since its fit fits again.
@@ -411,7 +424,6 @@ void THmPage::FormActivate(QObject*)
             before->FCanvas->update();
     }
     HmPage = this;
-    FAheadRepaint.reset();
     if (!ObjList) {
         EndLeft(false);  // the page is read anew from its block
         const int zoom = Zoom;
@@ -437,7 +449,6 @@ void THmPage::FormActivate(QObject*)
         FHost->EditMenuRefresh(*this);
         ShowSelStatus();
     }
-    AheadDue();
     ObjNumberCheck(this);
 }
 
@@ -454,37 +465,26 @@ void THmPage::FormDeactivate(QObject* Sender)
     // same block means the same objects.
     const PgDataStr* entry = FHost && !FUnreadable ? FHost->PageEntry(PageNo) : nullptr;
     TThumbOf now{entry ? entry->PgData : QByteArray(), ClientSize(), FHost && FHost->GridShown(), 0};
-    FAheadRepaint.reset();
     if (now.Block.isEmpty() || now.Block != FThumbOf.Block || now.Size != FThumbOf.Size
         || now.Grid != FThumbOf.Grid || Thumbnail.cacheKey() != FThumbOf.Picture) {
         EndLeft(false);
-        if (FAhead && TakeAhead(DrawnFrom(*ObjList, now.Size, now.Grid, Zoom))) {
-            // Drawn ahead from the objects as they are: the window shows them as the thumbnail
-            // does, but where they show more.
-            FThumbOf = now;
-            FThumbOf.Picture = Thumbnail.cacheKey();
-            if (!BandShown && PolyPtCount == 0)
-                FAheadRepaint = RepaintOf(*ObjList);
-        } else {
-            // The objects stand for the thumbnail until a paint needs more than the part in view.
-            FLeft = std::make_unique<TLeft>();
-            FLeft->Objs = std::move(*ObjList);
-            FLeft->Size = now.Size;
-            FLeft->Grid = now.Grid && Zoom > 1;
-            FLeft->Zoom = Zoom;
-            FLeft->Over = Thumbnail.cacheKey();
-            FLeftOf = now;
-            // Where the window showed more than the objects' bitmaps: an object drawn its own
-            // way, selected or outlined, or a band or line being drawn over the page.
-            if (!BandShown && PolyPtCount == 0)
-                FLeft->Repaint = RepaintOf(FLeft->Objs);
-            ObjList->clear();
-            LeftPages.push_back(this);
-            if (LeftPages.size() > MaxLeft)
-                LeftPages.front()->EndLeft(true);
-        }
+        // The objects stand for the thumbnail until a paint needs more than the part in view.
+        FLeft = std::make_unique<TLeft>();
+        FLeft->Objs = std::move(*ObjList);
+        FLeft->Size = now.Size;
+        FLeft->Grid = now.Grid && Zoom > 1;
+        FLeft->Zoom = Zoom;
+        FLeft->Over = Thumbnail.cacheKey();
+        FLeftOf = now;
+        // Where the window showed more than the objects' bitmaps: an object drawn its own
+        // way, selected or outlined, or a band or line being drawn over the page.
+        if (!BandShown && PolyPtCount == 0)
+            FLeft->Repaint = RepaintOf(FLeft->Objs);
+        ObjList->clear();
+        LeftPages.push_back(this);
+        if (LeftPages.size() > MaxLeft)
+            LeftPages.front()->EndLeft(true);
     }
-    FAhead.reset();
     FreePageObjs();
 }
 
@@ -506,7 +506,7 @@ QImage THmPage::EndLeft(bool draw)
 
 std::optional<QRegion> THmPage::LeftRepaint() const
 {
-    return FLeft ? FLeft->Repaint : FAheadRepaint;
+    return FLeft ? FLeft->Repaint : std::nullopt;
 }
 
 const QImage& THmPage::ThumbnailShown()

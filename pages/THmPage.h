@@ -268,10 +268,6 @@ public:
     // What of the window a page just left must paint again: none, the whole window. The rest
     // showed what the page left shows (objects drawn as their bitmaps, nothing over them).
     std::optional<QRegion> LeftRepaint() const;
-    // The live page's thumbnail drawn now, ahead of the page's leave, unless the user is in a box,
-    // a menu or a drag or the thumbnail the page has is kept anyway; the editor calls it once the
-    // user has left it idle for a while after the page was shown.
-    void DrawAhead();
     TPageCanvas* Canvas() const { return FCanvas; }
     // The scroll area that holds the canvas.
     QScrollArea* Scroller() const;
@@ -309,6 +305,7 @@ protected:
     virtual int PolyLineMode() const { return 3; }
 
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     static QScrollArea* MakePageScroller(QWidget* canvas);
     void closeEvent(QCloseEvent* event) override;
@@ -345,37 +342,9 @@ private:
     std::optional<QRect> ComposedArea(const QPainter& p) const;
     // White, the grid and the visible objects in order; without background, the objects only.
     void PaintObjs(QPainter& p, bool background = true);
-    // ---- The thumbnail drawn ahead (THmPageAhead.cpp) -----------------------------------
-    // What DrawThumbnail draws from: each object's bitmap and place, in z-order, the page's
-    // size, grid dots and zoom. The same means the same pixels.
-    struct TObjDrawn {
-        qint64 Bitmap = 0;
-        QRect Place;
-        bool And = false;  // a shape: only blackens what lies beneath
-        bool operator==(const TObjDrawn&) const = default;
-    };
-    struct TDrawnFrom {
-        std::vector<TObjDrawn> Objs;
-        QSize Size, Grid;  // Grid: the grid's step, empty without dots
-        bool operator==(const TDrawnFrom&) const = default;
-    };
-    TDrawnFrom DrawnFrom(const TObjList& objs, QSize size, bool grid, int zoom) const;
-    // The live page's thumbnail, drawn once the user has left the editor idle for a while
-    // after the page was shown, and what it was drawn from: leaving the page unchanged takes
-    // it instead of drawing it then.
-    struct TAhead {
-        QImage Picture;
-        TDrawnFrom From;
-    };
-    std::optional<TAhead> FAhead;
-    // Asks for DrawAhead at the next idle time (nothing for a page that keeps its objects).
-    void AheadDue();
-    // At the page's leave: the thumbnail drawn ahead becomes Thumbnail when it shows the
-    // objects as they are now.
-    bool TakeAhead(const TDrawnFrom& now);
+    // ---- The page left (THmPageLeft.cpp) -----------------------------------------------
     // Where the page left shows its objects otherwise than its thumbnail (see LeftRepaint).
     std::optional<QRegion> RepaintOf(const TObjList& objs) const;
-    std::optional<QRegion> FAheadRepaint;
 
     // The page's white and its dot grid written straight into picture, which shows the
     // page's part from its top left, as the painter's fills with the pattern starting at

@@ -127,8 +127,11 @@ void TPageCanvas::mouseReleaseEvent(QMouseEvent* event)
 
 void TPageCanvas::FollowCursor(const TKivObj* over)
 {
-    // Over an object its zone shows; elsewhere the page's own cursor.
-    setCursor(over ? over->Cursor : FPage->PageCursor);
+    // Over an object its zone shows; elsewhere the page's own cursor. Set only when it
+    // changes: a move over the page sets the same one again and again.
+    const Qt::CursorShape shape = over ? over->Cursor : FPage->PageCursor;
+    if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != shape)
+        setCursor(shape);
 }
 
 void TPageCanvas::keyPressEvent(QKeyEvent* event)

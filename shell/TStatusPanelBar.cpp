@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStaticText>
 #include <QStyleOption>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -21,16 +22,19 @@ class TPanel final : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // The width of a text as this panel draws it: laid out once for the measure and the paints.
+    int TextWidth(const QString& s)
+    {
+        if (!Fast(s))
+            return fontMetrics().horizontalAdvance(s);
+        return qCeil(Shaped(s).size().width());
+    }
+
 protected:
     void paintEvent(QPaintEvent* e) override
     {
         const QString s = text();
-        if (s.isEmpty() || !isEnabled() || !pixmap().isNull() || wordWrap() || indent() >= 0
-            || alignment() != (Qt::AlignLeft | Qt::AlignVCenter) || layoutDirection() != Qt::LeftToRight
-            || textFormat() == Qt::RichText || textFormat() == Qt::MarkdownText
-            || (textFormat() == Qt::AutoText && Qt::mightBeRichText(s))
-            || std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator; })
-            || s.isRightToLeft())
+        if (!Fast(s) || !isEnabled() || !pixmap().isNull())
             return QLabel::paintEvent(e);
         QPainter p(this);
         drawFrame(&p);
@@ -39,6 +43,30 @@ protected:
         QRect r = contentsRect().adjusted(m, m, -m, -m);
         if (const int in = fontMetrics().horizontalAdvance(u'x') / 2 - m; frameWidth() && in > 0)
             r.setLeft(r.left() + in);
+        const QStaticText& shaped = Shaped(s);
+        const QSizeF size = shaped.size();
+        QStyleOption opt;
+        opt.initFrom(this);
+        p.setPen(QPen(opt.palette.brush(foregroundRole()), p.pen().widthF()));
+        // Cut at the panel's text place where it reaches past it, as a label does.
+        if (size.width() > r.width() || size.height() > r.height())
+            p.setClipRect(r, Qt::IntersectClip);
+        p.drawStaticText(QPointF(r.x(), r.y() + (r.height() - size.height()) / 2), shaped);
+    }
+
+private:
+    // One plain line at the left; other texts are drawn as a label draws them.
+    bool Fast(const QString& s) const
+    {
+        return !s.isEmpty() && !wordWrap() && indent() < 0 && alignment() == (Qt::AlignLeft | Qt::AlignVCenter)
+               && layoutDirection() == Qt::LeftToRight
+               && (textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(s)))
+               && std::none_of(s.cbegin(), s.cend(),
+                               [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator; })
+               && !s.isRightToLeft();
+    }
+    const QStaticText& Shaped(const QString& s)
+    {
         // A bound keeps the pointer's positions from gathering without end.
         if (font() != FShapedFont || FShaped.size() > 64) {
             FShaped.clear();
@@ -51,17 +79,9 @@ protected:
             text.prepare(QTransform(), font());
             shaped = FShaped.insert(s, text);
         }
-        const QSizeF size = shaped->size();
-        QStyleOption opt;
-        opt.initFrom(this);
-        p.setPen(QPen(opt.palette.brush(foregroundRole()), p.pen().widthF()));
-        // Cut at the panel's text place where it reaches past it, as a label does.
-        if (size.width() > r.width() || size.height() > r.height())
-            p.setClipRect(r, Qt::IntersectClip);
-        p.drawStaticText(QPointF(r.x(), r.y() + (r.height() - size.height()) / 2), *shaped);
+        return *shaped;
     }
 
-private:
     QHash<QString, QStaticText> FShaped;
     QFont FShapedFont;
 };
@@ -86,6 +106,8 @@ TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, 
         panel->setObjectName(name + QStringLiteral(".Panels[%1]").arg(i));
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
+        // Status texts are plain: nothing looks each one over for markup.
+        panel->setTextFormat(Qt::PlainText);
         panel->setFixedHeight(height);
         // A panel shows the same few texts again and again (the objects clicked in turn).
         KeptPaint::KeepLabelPaints(*panel);
@@ -101,19 +123,11 @@ constexpr int MinPanelWidth = 100;
 
 int TStatusPanelBar::Need(int i) const
 {
-    const QLabel* panel = FPanels[i];
+    auto* panel = static_cast<TPanel*>(FPanels[i]);
     const QString text = panel->text();
     if (text.isEmpty())
         return 0;
-    // A bound keeps the pointer's positions from gathering without end.
-    if (panel->font() != FMeasuredFont || FMeasured.size() > 256) {
-        FMeasured.clear();
-        FMeasuredFont = panel->font();
-    }
-    auto width = FMeasured.constFind(text);
-    if (width == FMeasured.cend())
-        width = FMeasured.insert(text, panel->fontMetrics().horizontalAdvance(text));
-    return *width + 2 * (panel->frameWidth() + panel->margin()) + 8;
+    return panel->TextWidth(text) + 2 * (panel->frameWidth() + panel->margin()) + 8;
 }
 
 void TStatusPanelBar::Relayout(int measured)

@@ -1,6 +1,4 @@
 #pragma once
-#include <QFont>
-#include <QHash>
 #include <QList>
 #include <QStatusBar>
 
@@ -37,8 +35,4 @@ private:
     QList<int> FWidths;  // designed widths
     QList<int> FNeeds;   // the most each panel's texts needed since all were measured
     bool FStale = false; // texts set while hidden, not yet laid out
-    // Texts measured, in the font they were measured in: the panels show the same few
-    // again and again (the objects clicked in turn, the pointer at places it was).
-    mutable QHash<QString, int> FMeasured;
-    mutable QFont FMeasuredFont;
 };

@@ -385,26 +385,20 @@ TEST_F(PageTest, PagesLeftBeyondThoseKeptDrawTheirThumbnailsOldestFirst)
         EXPECT_NE(pages[size_t(i)]->ThumbnailShown().cacheKey(), blank[size_t(i)]) << "page " << i;
 }
 
-// A page shown is drawn as its thumbnail once the user has left the editor two seconds without
-// input, not before: its leave then takes that thumbnail instead of drawing it. Input begins
-// the pause anew; a page left sooner draws its thumbnail as it always did.
-TEST_F(PageTest, AThumbnailIsDrawnAheadOnlyAfterAPauseWithoutInput)
+// A pause of the user draws nothing ahead: the page's thumbnail is drawn when the window left
+// needs it, after a short stay or a long one alike.
+TEST_F(PageTest, APauseDrawsNoThumbnailAhead)
 {
     THmPage* other = OpenPage(AddPage({}));
-    // A page never shown before, shown, the user's keys after each wait but the last, left.
-    auto taken = [&](const std::vector<int>& waits) {
+    // A page never shown before, shown, left after the wait.
+    auto drawnInTheWait = [&](int wait) {
         THmPage* page = OpenPage(AddPage(FullPage()));
         page->FormActivate(page);
-        for (size_t i = 0; i < waits.size(); ++i) {
-            QTest::qWait(waits[i]);
-            if (i + 1 < waits.size())
-                QTest::keyClick(page->Canvas(), Qt::Key_Shift);
-        }
+        QTest::qWait(wait);
         other->FormActivate(other);
         const qint64 key = page->Thumbnail.cacheKey();
         return page->ThumbnailShown().cacheKey() == key;
     };
-    EXPECT_FALSE(taken({300}));
-    EXPECT_FALSE(taken({1500, 1500}));
-    EXPECT_TRUE(taken({2400}));
+    EXPECT_FALSE(drawnInTheWait(300));
+    EXPECT_FALSE(drawnInTheWait(2400));
 }

@@ -1,0 +1,617 @@
+#!/usr/bin/env python3
+"""The editor in a real window, driven as a user drives it, its CPU counted per action.
+
+Starts an X server (Xvfb) and a window manager (openbox) on a display of its own, writes
+the window benchmark's project (bench_WindowBench with KIV_WINDOWBENCH_MAKE: 255 pages of
+the largest model, the first 16 holding 255 objects each), starts the editor on it pinned
+to one core (taskset) with an empty user folder, and drives it with xdotool:
+
+  first visit     a click on the node of a page never opened, until the box of the full
+                  page is up; then that box's closing (Enter) until the window is idle
+  revisit         a click on the node of a page opened before
+  select          the pointer moved onto an object of the page and a click there
+  pointer move    the pointer moved over the page, nothing pressed
+  paste           Ctrl+V of the 255 objects of another page into a page emptied by Ctrl+A
+                  and Delete, until the box of the full page is up; then that box's closing
+
+Each action comes after the editor has been idle ("idle"); revisits, selections and
+pointer moves also ten in a row without waiting ("in a row", each the tenth of the row)
+and after a pause of 3 seconds without input ("after pause"; what the editor does in the
+pause is listed apart). The CPU of an action is that of all the editor's threads
+(/proc/PID/task/*/schedstat), read when the editor is idle before and after it; the X
+server's CPU beside it. Each round starts the editor anew; rounds of two builds alternate
+when two are given, and the window benchmark's user benchmarks (BM_User*) can run between
+the rounds, on the same core and display. Run by hand, not by the tests: what it prints
+depends on the machine and its load, which it prints too.
+
+    python3 tools/WindowDrive.py --build build --rounds 5
+    python3 tools/WindowDrive.py --build /path/before/build --build build --bench
+
+Needs Xvfb, openbox, xdotool, xwd and xprop (Debian: xvfb, openbox, xdotool, x11-apps, x11-utils).
+"""
+import argparse
+import glob
+import json
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+GOALS = {  # ms
+    "select": 2.0,
+    "revisit": 4.0,
+    "first visit": 8.0,
+    "first visit: box closing": 2.0,
+    "paste": 8.0,
+    "paste: box closing": 2.0,
+    "pointer move": 0.5,
+}
+# The benchmark that measures the same action by the window system's entry.
+BENCH_OF = {
+    "select": "BM_UserSelect",
+    "revisit": "BM_UserPageChoose",
+    "first visit": "BM_UserPageFirstVisit/full:1",
+    "first visit: box closing": "BM_UserPageFirstVisit:close/full:1",
+    "paste": "BM_UserPaste",
+    "paste: box closing": "BM_UserPaste:close",
+}
+
+PANEL_W, PANEL_H = 240, 128  # the largest model's screen, in panel pixels
+# The benchmark's page: every recorded type in turn, laid out in rows (bench/BenchPages.h).
+TYPES = [1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23]
+SHAPE = 17
+
+
+def cell(t):
+    if t in (7, 8, 14, 15):
+        return 40, 24
+    if t == 9:
+        return 32, 32
+    if t in (1, 12, 13, 18):
+        return 40, 16
+    return 24, 12
+
+
+def page_objects(count=255):
+    objs, x, y = [], 0, 0
+    for i in range(count):
+        t = TYPES[i % len(TYPES)]
+        w, h = cell(t)
+        if x + w > PANEL_W:
+            x = 0
+            y = (y + 8) % (PANEL_H - 8)
+        objs.append((t, x, min(y, PANEL_H - h), w, h))
+        x += w
+    return objs
+
+
+def top_at(objs, px, py):
+    for o in reversed(objs):
+        if o[1] <= px < o[1] + o[3] and o[2] <= py < o[2] + o[4]:
+            return o
+    return None
+
+
+def select_targets(n=2):
+    """Centres of the last objects that lie on top there and are no shapes (panel pixels)."""
+    objs = page_objects()
+    found = []
+    for o in reversed(objs):
+        c = (o[1] + o[3] // 2, o[2] + o[4] // 2)
+        if o[0] != SHAPE and top_at(objs, *c) is o:
+            found.append(c)
+            if len(found) == n:
+                break
+    return found
+
+
+# ---- processes --------------------------------------------------------------------------
+
+class Procs:
+    def __init__(self):
+        self.started = []
+
+    def start(self, args, **kw):
+        p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+        self.started.append(p)
+        return p
+
+    def stop(self, p, wait=3.0):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(wait)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        if p in self.started:
+            self.started.remove(p)
+
+    def stop_all(self):
+        for p in reversed(list(self.started)):
+            self.stop(p)
+
+
+_seen = {}  # pid -> {thread id: ns on the CPU when last read}
+
+
+def cpu_ns(pid):
+    """The CPU of all the process's threads so far; a thread that ended counts with its last
+    reading."""
+    seen = _seen.setdefault(pid, {})
+    for f in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(f) as s:
+                seen[f] = int(s.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended between the listing and the read
+    return sum(seen.values())
+
+
+def loadavg():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
+class Display:
+    def __init__(self, procs, name, width, height):
+        self.name, self.width, self.height = name, width, height
+        num = name.lstrip(":")
+        if os.path.exists(f"/tmp/.X{num}-lock"):
+            sys.exit(f"display {name} is in use")
+        self.x = procs.start(["Xvfb", name, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"])
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{num}"):
+                break
+            time.sleep(0.05)
+        time.sleep(0.3)
+        self.env = dict(os.environ, DISPLAY=name)
+        self.wm = procs.start(["openbox"], env=self.env)
+        time.sleep(1.0)
+
+    def xdo(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True).stdout
+
+    def windows(self, pid):
+        out = self.xdo("search", "--onlyvisible", "--pid", pid)
+        return [int(w) for w in out.split()]
+
+    def dialog(self, w):
+        out = subprocess.run(["xprop", "-id", str(w), "_NET_WM_WINDOW_TYPE"], env=self.env, capture_output=True,
+                             text=True).stdout
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in out
+
+    def name_of(self, w):
+        return self.xdo("getwindowname", w).strip()
+
+    def shot(self):
+        data = subprocess.run(["xwd", "-root", "-silent", "-display", self.name], capture_output=True,
+                              check=True).stdout
+        f = [int.from_bytes(data[i:i + 4], "big") for i in range(0, 100, 4)]
+        return Shot(f[4], f[5], f[12], f[11] // 8, data[f[0] + f[19] * 12:])
+
+
+class Shot:
+    def __init__(self, w, h, bpl, bpp, pix):
+        self.w, self.h, self.bpl, self.bpp, self.pix = w, h, bpl, bpp, pix
+
+    def rgb(self, x, y):
+        i = y * self.bpl + x * self.bpp
+        return self.pix[i + 2], self.pix[i + 1], self.pix[i]
+
+    def white(self, x, y):
+        return self.rgb(x, y) == (255, 255, 255)
+
+    def row(self, y, x0, x1):
+        i = y * self.bpl
+        return self.pix[i + x0 * self.bpp:i + x1 * self.bpp]
+
+
+# ---- the editor ----------------------------------------------------------------------------
+
+class Editor:
+    QUIET = 0.25  # s without CPU that count as idle
+    EPS = 30_000  # ns of CPU allowed in the quiet time (a timer's tick)
+
+    def __init__(self, procs, disp, build, project, cpu, home):
+        self.procs, self.disp = procs, disp
+        env = dict(disp.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   KIVEDIT_HOME=os.path.join(build, "bin"))
+        env.pop("QT_QPA_PLATFORM", None)
+        t0 = time.monotonic()
+        self.p = procs.start(["taskset", "-c", str(cpu), os.path.join(build, "bin", "KivEdt110"), project],
+                             env=env)
+        self.pid = self.p.pid
+        self.main = None
+        self.startup_boxes = []
+        base = os.path.splitext(os.path.basename(project))[0]
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline and self.p.poll() is None:
+            self.wait_idle(min_rise=0, timeout=5)
+            wins = self.disp.windows(self.pid)
+            mains = [w for w in wins if self.disp.name_of(w).startswith(base + " ")]
+            boxes = [w for w in wins if w not in mains and self.disp.dialog(w)]
+            if boxes:
+                # Boxes of the opening: named, then answered.
+                self.startup_boxes.append(self.disp.xdo("getwindowname", boxes[0]).strip())
+                self.disp.xdo("windowactivate", "--sync", boxes[0])
+                self.disp.xdo("key", "Return")
+                time.sleep(0.2)
+                continue
+            if mains:
+                self.main = mains[0]
+                break
+            time.sleep(0.1)
+        if not self.main:
+            raise RuntimeError("the editor's main window did not come up")
+        # A box bears the program's title, the main window the project's before it.
+        self.title = self.disp.name_of(self.main)[len(base) + 3:]
+        self.startup_ms = cpu_ns(self.pid) / 1e6
+        self.startup_s = time.monotonic() - t0
+        self.disp.xdo("windowmove", self.main, 0, 0)
+        self.disp.xdo("windowsize", self.main, disp.width, disp.height - 48)
+        self.disp.xdo("windowactivate", "--sync", self.main)
+        self.wait_idle(min_rise=0)
+
+    def close(self):
+        self.procs.stop(self.p)
+
+    def wait_idle(self, since=None, until=None, min_rise=20_000, timeout=20.0):
+        """CPU once the editor has been quiet for QUIET seconds (and until() holds), having
+        used at least min_rise ns since `since` (the action's events have come)."""
+        start = time.monotonic()
+        base = cpu_ns(self.pid) if since is None else since
+        samples = []
+        while True:
+            now = time.monotonic()
+            c = cpu_ns(self.pid)
+            samples.append((now, c))
+            while len(samples) > 1 and samples[1][0] <= now - self.QUIET:
+                samples.pop(0)
+            quiet = samples[0][0] <= now - self.QUIET and c - samples[0][1] <= self.EPS
+            risen = c - base >= min_rise or now - start > 3.0
+            if quiet and risen and (until is None or until()):
+                return c
+            if now - start > timeout or self.p.poll() is not None:
+                return c
+            time.sleep(0.01)
+
+    def boxes(self):
+        return [w for w in self.disp.windows(self.pid) if w != self.main and self.disp.name_of(w) == self.title]
+
+    # Screen places --------------------------------------------------------------------------
+
+    def tree_nodes(self):
+        """Centres of the page tree's visible rows: the root first, then page 0, 1, ..."""
+        s = self.disp.shot()
+        for px in range(s.w - 60, s.w - 300, -20):
+            y, runs = 60, []
+            while y < s.h:
+                if s.white(px, y):
+                    y0 = y
+                    while y < s.h and s.white(px, y):
+                        y += 1
+                    if y - y0 >= 60:
+                        runs.append((y0, y))
+                        break
+                y += 1
+            if runs:
+                break
+        else:
+            raise RuntimeError("the page tree was not found")
+        ya, yb = runs[0]
+        xl = xr = px
+        while xl > 0 and s.white(xl - 1, ya + 1):
+            xl -= 1
+        while xr < s.w - 1 and s.white(xr + 1, ya + 1):
+            xr += 1
+        bands, cur = [], None
+        for y in range(ya, yb):
+            dark = [x for x in range(xl, xr) if sum(s.rgb(x, y)) < 3 * 150]
+            if dark and cur is None:
+                cur = [y, y, min(dark), max(dark)]
+            elif dark:
+                cur[1], cur[2], cur[3] = y, min(cur[2], min(dark)), max(cur[3], max(dark))
+            elif cur is not None:
+                bands.append(cur)
+                cur = None
+        if len(bands) < 3:
+            raise RuntimeError("the page tree shows too few rows")
+        centres = [(b[0] + b[1]) / 2 for b in bands]
+        pitch = statistics.median(b - a for a, b in zip(centres, centres[1:]))
+        x = int(statistics.median((b[2] + b[3]) / 2 for b in bands[1:]))
+        rows = int((yb - centres[0]) // pitch)
+        self.tree_box = (xl, ya, xr, yb)
+        return [(x, int(round(centres[0] + i * pitch))) for i in range(rows)]
+
+    def canvas(self):
+        """The front page window's page (x, y, width, height): the highest block of rows that
+        hold one stretch of the page's colours (black, white and the window's grey) between
+        the same two places, left of the page tree."""
+        s = self.disp.shot()
+        right = self.tree_box[0] if hasattr(self, "tree_box") else s.w
+        page = {0, 255, *range(225, 251)}  # the greys of windows, not of frames
+        best, run = None, None  # [first row, (x0, x1), last row]
+        for y in range(40, s.h):
+            row = s.row(y, 0, right)
+            ok = bytes(1 if p == q == r and p in page else 0
+                       for p, q, r in zip(row[2::s.bpp], row[1::s.bpp], row[0::s.bpp]))
+            seg = None
+            for m in re.finditer(b"\x01{%d,}" % PANEL_W, ok):
+                if seg is None or m.end() - m.start() > seg[1] - seg[0]:
+                    seg = (m.start(), m.end())
+            if seg and run and run[1] == seg:
+                run[2] = y
+                continue
+            if run and (best is None or run[2] - run[0] > best[2] - best[0]):
+                best = run
+            run = [y, seg, y] if seg else None
+        if run and (best is None or run[2] - run[0] > best[2] - best[0]):
+            best = run
+        if not best or best[2] - best[0] < PANEL_H // 2:
+            raise RuntimeError("no page in sight")
+        (x0, x1), y0, y1 = best[1], best[0], best[2] + 1
+        return x0, y0, x1 - x0, y1 - y0
+
+
+# ---- measuring -----------------------------------------------------------------------------
+
+class Sitting:
+    def __init__(self, args):
+        self.args = args
+        self.procs = Procs()
+        self.samples = {}  # (build, mode, action) -> [[per round values]]
+        self.pauses = {}   # (build, action) -> [ms of CPU in the pause]
+        self.xcpu = {}     # (build, mode, action) -> [ms]
+        self.bench = {}    # (build, benchmark) -> [ms]
+        self.loads = []
+        self.notes = []
+
+    def put(self, build, mode, action, ms, xms):
+        self.samples.setdefault((build, mode, action), [[] for _ in range(self.args.rounds)])
+        self.samples[(build, mode, action)][self.round].append(ms)
+        self.xcpu.setdefault((build, mode, action), []).append(xms)
+
+    def xserver(self):
+        return cpu_ns(self.disp.x.pid)
+
+    def act(self, ed, build, action, send, until=None, mode="idle", min_rise=20_000):
+        """One action after idle (or after a pause): its CPU until idle (and until())."""
+        c0 = ed.wait_idle(min_rise=0)
+        if mode == "after pause":
+            time.sleep(3.0)
+            c1 = ed.wait_idle(min_rise=0)
+            self.pauses.setdefault((build, action), []).append((c1 - c0) / 1e6)
+            c0 = c1
+        x0 = self.xserver()
+        send()
+        c1 = ed.wait_idle(since=c0, until=until, min_rise=min_rise)
+        ms = (c1 - c0) / 1e6
+        self.put(build, mode, action, ms, (self.xserver() - x0) / 1e6)
+        return ms
+
+    def in_a_row(self, ed, build, action, sends):
+        c0 = ed.wait_idle(min_rise=0)
+        x0 = self.xserver()
+        for send in sends:
+            send()
+        c1 = ed.wait_idle(since=c0)
+        n = len(sends)
+        self.put(build, "in a row", action, (c1 - c0) / 1e6 / n, (self.xserver() - x0) / 1e6 / n)
+
+    def round_of(self, r, build):
+        a = self.args
+        d = self.disp
+        home = tempfile.mkdtemp(prefix="home", dir=self.tmp)
+        ed = Editor(self.procs, d, build, self.project, a.cpu, home)
+        try:
+            if ed.startup_boxes:
+                self.notes.append(f"{build}: round {r + 1}: boxes at the opening: {ed.startup_boxes}")
+            self.put(build, "start", "start-up until idle", ed.startup_ms, 0)
+            nodes = ed.tree_nodes()
+            pages = nodes[1:]
+            if len(pages) < 4:
+                raise RuntimeError(f"the page tree shows {len(pages)} pages")
+            box_up = lambda: bool(ed.boxes())  # noqa: E731
+            box_gone = lambda: not ed.boxes()  # noqa: E731
+
+            def click(x, y):
+                return lambda: d.xdo("mousemove", x, y, "click", 1)
+
+            def close_box(action):
+                if not ed.boxes():
+                    self.notes.append(f"{build}: round {r + 1}: {action}: no box came")
+                    return
+                self.act(ed, build, action + ": box closing", lambda: d.xdo("key", "Return"), until=box_gone)
+
+            # First visits: page 0 is open since the start.
+            last = min(len(pages) - 1, a.first_visits)
+            for p in range(1, last + 1):
+                self.act(ed, build, "first visit", click(*pages[p]), until=box_up)
+                close_box("first visit")
+            visited = list(range(0, last + 1))
+            # Revisits: each to another page than the one shown.
+            ring = [visited[i % len(visited)] for i in range(a.actions + 2)]
+            cur = last
+            for p in ring[:a.actions]:
+                if p == cur:
+                    continue
+                self.act(ed, build, "revisit", click(*pages[p]))
+                cur = p
+            self.in_a_row(ed, build, "revisit", [click(*pages[p]) for p in ring[:a.actions]])
+            cur = ring[a.actions - 1]
+            for p in ring[:a.pauses + 1]:
+                if p == cur:
+                    continue
+                self.act(ed, build, "revisit", click(*pages[p]), mode="after pause")
+                cur = p
+
+            # Pointer moves over a page where nothing was clicked.
+            target = visited[-1] if cur != visited[-1] else visited[-2]
+            self.act(ed, build, "revisit", click(*pages[target]))
+            x0, y0, w, h = ed.canvas()
+            zoom = max(1, w // PANEL_W)
+            spots = [(x0 + int(w * fx), y0 + int(h * fy)) for fx, fy in
+                     ((0.30, 0.40), (0.34, 0.42), (0.38, 0.44), (0.42, 0.46), (0.46, 0.48), (0.50, 0.50))]
+            moves = [spots[i % len(spots)] for i in range(a.actions * 2)]
+            for x, y in moves:
+                self.act(ed, build, "pointer move", lambda x=x, y=y: d.xdo("mousemove", x, y))
+            self.in_a_row(ed, build, "pointer move", [lambda x=x, y=y: d.xdo("mousemove", x, y) for x, y in moves])
+            for x, y in moves[:a.pauses]:
+                self.act(ed, build, "pointer move", lambda x=x, y=y: d.xdo("mousemove", x, y), mode="after pause")
+
+            # Selections on that page: a first click brings the focus from the tree.
+            at = [(x0 + cx * zoom, y0 + cy * zoom) for cx, cy in select_targets()]
+            click(*at[1])()
+            clicks = [click(*at[i % 2]) for i in range(a.actions)]
+            for c in clicks:
+                self.act(ed, build, "select", c)
+            self.in_a_row(ed, build, "select", clicks)
+            for c in clicks[:a.pauses]:
+                self.act(ed, build, "select", c, mode="after pause")
+
+            # Paste: the objects of page 1 copied, page 2 emptied and filled again.
+            self.act(ed, build, "revisit", click(*pages[1]))
+            x0, y0, w, h = ed.canvas()
+            spot = (x0 + 2, y0 + 2)
+            for keys in ([], ["ctrl+a"], ["ctrl+c"]):
+                if keys:
+                    d.xdo("key", *keys)
+                else:
+                    click(*spot)()
+                ed.wait_idle(min_rise=0)
+            self.act(ed, build, "revisit", click(*pages[2]))
+            x0, y0, w, h = ed.canvas()
+            spot = (x0 + 2, y0 + 2)
+            for _ in range(a.pastes):
+                click(*spot)()
+                for keys in ("ctrl+a", "Delete"):
+                    ed.wait_idle(min_rise=0)
+                    d.xdo("key", keys)
+                ed.wait_idle(min_rise=0)
+                if ed.boxes():
+                    self.notes.append(f"{build}: round {r + 1}: a box came at the emptying")
+                    d.xdo("key", "Return")
+                    ed.wait_idle(until=box_gone)
+                self.act(ed, build, "paste", lambda: d.xdo("key", "ctrl+v"), until=box_up)
+                close_box("paste")
+        finally:
+            ed.close()
+            shutil.rmtree(home, ignore_errors=True)
+
+    def run_bench(self, build):
+        exe = os.path.join(build, "bench", "bench_WindowBench")
+        out = subprocess.run(["taskset", "-c", str(self.args.cpu), exe, "--benchmark_filter=BM_User",
+                              "--benchmark_format=json"], env=dict(self.disp.env, KIVEDIT_HOME=os.path.join(build, "bin")),
+                             capture_output=True, text=True)
+        try:
+            data = json.loads(out.stdout)
+        except json.JSONDecodeError:
+            self.notes.append(f"{build}: the benchmark run gave no results ({out.returncode})")
+            return
+        for b in data.get("benchmarks", []):
+            name = re.sub(r"/(iterations:\d+|process_time|real_time)", "", b["name"])
+            if b.get("error_occurred"):
+                self.notes.append(f"{build}: {name}: {b.get('error_message')}")
+                continue
+            scale = {"ms": 1.0, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b.get("time_unit", "ms")]
+            self.bench.setdefault((build, name), []).append(b["cpu_time"] * scale)
+
+    def run(self):
+        a = self.args
+        self.tmp = tempfile.mkdtemp(prefix="windowdrive")
+        try:
+            self.disp = Display(self.procs, a.display, 1366, 768)
+            self.project = os.path.join(self.tmp, "WindowBench.kve")
+            maker = a.project_from or a.build[-1]
+            env = dict(os.environ, KIV_WINDOWBENCH_MAKE=self.project, KIVEDIT_HOME=os.path.join(maker, "bin"))
+            env.pop("DISPLAY", None)
+            made = subprocess.run([os.path.join(maker, "bench", "bench_WindowBench")], env=env,
+                                  capture_output=True, text=True)
+            if made.returncode != 0 or not os.path.isfile(self.project):
+                sys.exit("the project was not written:\n" + made.stderr)
+            for r in range(a.rounds):
+                for build in a.build:
+                    self.round = r
+                    self.loads.append(loadavg())
+                    print(f"round {r + 1}/{a.rounds}: {build} (load {self.loads[-1]:.2f})", file=sys.stderr)
+                    self.round_of(r, build)
+                    if a.bench:
+                        self.loads.append(loadavg())
+                        print(f"  benchmarks of {build}", file=sys.stderr)
+                        self.run_bench(build)
+            self.loads.append(loadavg())
+        finally:
+            self.procs.stop_all()
+            shutil.rmtree(self.tmp, ignore_errors=True)
+        self.report()
+
+    def report(self):
+        a = self.args
+        print(f"load average (1 min) during the sitting: {min(self.loads):.2f}-{max(self.loads):.2f}; "
+              f"editor on core {a.cpu}; {a.rounds} rounds; CPU in ms")
+        for build in a.build:
+            print(f"\n== {build}")
+            print(f"{'action':28} {'mode':10} {'median':>7} {'range':>15} {'n':>4} {'<=goal':>7} {'goal':>5}"
+                  f" {'X srv':>6} {'bench':>15} {'ratio':>6}")
+            for (b, mode, action), rounds in sorted(self.samples.items(), key=lambda k: (k[0][2], k[0][1])):
+                if b != build:
+                    continue
+                values = [v for rv in rounds for v in rv]
+                if not values:
+                    continue
+                med = statistics.median(statistics.median(rv) for rv in rounds if rv)
+                goal = GOALS.get(action)
+                met = f"{sum(v <= goal for v in values)}/{len(values)}" if goal and mode == "idle" else ""
+                xs = statistics.median(self.xcpu[(b, mode, action)])
+                bench, ratio = "", ""
+                marks = self.bench.get((build, BENCH_OF.get(action, "")))
+                if marks and mode == "idle":
+                    bench = f"{min(marks):.2f}-{max(marks):.2f}"
+                    ratio = f"{med / statistics.median(marks):.2f}"
+                print(f"{action:28} {mode:10} {med:7.2f} {min(values):7.2f}-{max(values):<7.2f} {len(values):4} "
+                      f"{met:>7} {goal if goal else '':>5} {xs:6.2f} {bench:>15} {ratio:>6}")
+            for (b, action), v in sorted(self.pauses.items()):
+                if b == build:
+                    print(f"  in the 3 s pause before a {action}: median {statistics.median(v):.2f}, "
+                          f"{min(v):.2f}-{max(v):.2f}")
+            marks = sorted((n, v) for (b, n), v in self.bench.items() if b == build)
+            if marks:
+                print("  benchmarks (CPU ms per run, median and range):")
+                for n, v in marks:
+                    print(f"    {n:40} {statistics.median(v):8.2f} {min(v):8.2f}-{max(v):.2f}")
+        for n in self.notes:
+            print("note:", n)
+        print("(the median is that of the round medians; in a row: each action the tenth of its row's CPU; "
+              "ratio: the median over the benchmark's median)")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build", action="append", required=True,
+                    help="a build folder (bin/KivEdt110, bench/bench_WindowBench); twice: the two alternate")
+    ap.add_argument("--display", default=":27")
+    ap.add_argument("--cpu", type=int, default=max(0, (os.cpu_count() or 1) - 1), help="the core the editor runs on")
+    ap.add_argument("--rounds", type=int, default=5)
+    ap.add_argument("--actions", type=int, default=10, help="actions of each kind after idle, per round")
+    ap.add_argument("--pauses", type=int, default=3, help="actions of each kind after a pause, per round")
+    ap.add_argument("--first-visits", type=int, default=9)
+    ap.add_argument("--pastes", type=int, default=5)
+    ap.add_argument("--bench", action="store_true", help="run the BM_User benchmarks after each round")
+    ap.add_argument("--project-from", help="the build whose benchmark writes the project (default: the last)")
+    args = ap.parse_args()
+    args.build = [os.path.abspath(b) for b in args.build]
+    for tool in ("Xvfb", "openbox", "xdotool", "xwd", "xprop", "taskset"):
+        if not shutil.which(tool):
+            sys.exit(f"{tool} is missing")
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    Sitting(args).run()
+
+
+if __name__ == "__main__":
+    main()
