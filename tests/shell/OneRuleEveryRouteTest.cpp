@@ -189,8 +189,9 @@ TEST_F(OneRule, CommandsFollowTheActiveWindowAndModeEveryRoute)
             EXPECT_FALSE(Enabled(act)) << act->objectName().toStdString();
         for (QToolBar* bar : {Vhm->ObjToolBar, Vhm->GeomToolBar})
             for (QAction* act : bar->actions()) {
-                if (!act->isSeparator() && act->isVisible())
+                if (!act->isSeparator() && act->isVisible()) {
                     EXPECT_FALSE(Enabled(act)) << act->objectName().toStdString();
+                }
             }
     };
     // Every window of the work area closed with its X: the page windows and the start-up
