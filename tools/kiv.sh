@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins libgtest-dev
   libbenchmark-dev ninja-build cmake g++ pkg-config libxlsxwriter-dev socat srecord xvfb
   xauth python3-openpyxl poppler-utils fonts-dejavu-core fonts-wqy-microhei ccache lld
-  qt6-translations-l10n clang libclang-rt-14-dev openbox xdotool x11-utils)
+  qt6-translations-l10n clang libclang-rt-14-dev openbox xdotool x11-utils fusefat dosfstools)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
