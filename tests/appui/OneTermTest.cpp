@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,10 +48,12 @@ int LangOf(const QString& code)
     return int(codes.indexOf(code));
 }
 
-std::vector<TTermRow> TermTable()
+// The rows of a table under tests/data/appui with their line numbers: comments and empty
+// lines skipped, a row of fewer than minCols fields reported and left out.
+std::vector<std::pair<int, QStringList>> TableRows(const QString& name, int minCols)
 {
-    std::vector<TTermRow> rows;
-    QFile f(TestEnv::DataDir() + QStringLiteral("/appui/OneTerm.tsv"));
+    std::vector<std::pair<int, QStringList>> rows;
+    QFile f(TestEnv::DataDir() + QStringLiteral("/appui/") + name);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
     QTextStream in(&f);
     int line = 0;
@@ -59,10 +62,18 @@ std::vector<TTermRow> TermTable()
         ++line;
         if (l.isEmpty() || l.startsWith(u'#'))
             continue;
-        const QStringList f = l.split(u'\t');
-        EXPECT_GE(f.size(), 3) << "OneTerm.tsv:" << line;
-        if (f.size() < 3)
-            continue;
+        const QStringList c = l.split(u'\t');
+        EXPECT_GE(c.size(), minCols) << name.toStdString() << ":" << line;
+        if (c.size() >= minCols)
+            rows.emplace_back(line, c);
+    }
+    return rows;
+}
+
+std::vector<TTermRow> TermTable()
+{
+    std::vector<TTermRow> rows;
+    for (const auto& [line, f] : TableRows(QStringLiteral("OneTerm.tsv"), 3)) {
         TTermRow r{f[0], LangOf(f[1]), f[2], f.mid(3), line};
         EXPECT_GE(r.Lang, 0) << "OneTerm.tsv:" << line;
         rows.push_back(r);
@@ -233,19 +244,7 @@ struct TWordRow {
 std::vector<TWordRow> WordTable()
 {
     std::vector<TWordRow> rows;
-    QFile f(TestEnv::DataDir() + QStringLiteral("/appui/OneWord.tsv"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
-    QTextStream in(&f);
-    int line = 0;
-    while (!in.atEnd()) {
-        const QString l = in.readLine();
-        ++line;
-        if (l.isEmpty() || l.startsWith(u'#'))
-            continue;
-        const QStringList c = l.split(u'\t');
-        EXPECT_GE(c.size(), 6) << "OneWord.tsv:" << line;
-        if (c.size() < 6)
-            continue;
+    for (const auto& [line, c] : TableRows(QStringLiteral("OneWord.tsv"), 6)) {
         TWordRow r;
         r.Thing = c[0];
         for (int lang = 0; lang < 4; ++lang) {
