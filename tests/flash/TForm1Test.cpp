@@ -976,10 +976,11 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
             const bool changed = disk.Key != m.HeldKey;
             m.Held = disk.Lines;
             m.HeldKey = disk.Key;
-            if (changed) {
-                e.AskedChanged = true;
-                model(p.Changed.Do, p.Changed.Content);
-                if (!p.Changed.Yes) {
+            // What the user did while a question was open, then the answer: No ends the
+            // update; Yes reads the file again, which must be the one asked about.
+            auto answered = [&](const TAnswer& a) -> std::optional<TExpect> {
+                model(a.Do, a.Content);
+                if (!a.Yes) {
                     e.Declined = true;
                     return e;
                 }
@@ -987,6 +988,12 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
                     return *f;
                 if (contents[size_t(m.Disk)].Lines != m.Held)
                     return fail(path + QStringLiteral(" changed while the question was open."));
+                return std::nullopt;
+            };
+            if (changed) {
+                e.AskedChanged = true;
+                if (auto end = answered(p.Changed))
+                    return *end;
             }
             e.Total = int(m.Held.size());
             // The fault's line lies before the termination record.
@@ -1004,15 +1011,8 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
             }
             if (p.Fault != TFault::GreetDirect) {
                 e.AskedNow = true;
-                model(p.Now.Do, p.Now.Content);
-                if (!p.Now.Yes) {
-                    e.Declined = true;
-                    return e;
-                }
-                if (auto f = readFails())
-                    return *f;
-                if (contents[size_t(m.Disk)].Lines != m.Held)
-                    return fail(path + QStringLiteral(" changed while the question was open."));
+                if (auto end = answered(p.Now))
+                    return *end;
                 if (!m.DeviceAlive)
                     return fail(QStringLiteral("Port ") + port + QStringLiteral(" lost: "), true);
             }
