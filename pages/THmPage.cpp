@@ -18,6 +18,7 @@
 #include "pages/TScratchFile.h"
 #include "project/TPrjData.h"
 #include "pages/TInspectorSeam.h"
+#include "platform/ui/RectClips.h"
 #include "platform/ui/StillLook.h"
 #include "platform/ui/UiSeams.h"
 
@@ -178,11 +179,12 @@ template <class TPut>
 void DrawInBands(QPainter& p, const QRect& area, TPut&& put)
 {
     const int band = std::max(1, ScratchPixels / std::max(area.width(), 1));
+    TRectClips clips(p);
     for (int top = area.top(); top <= area.bottom(); top += band) {
         const QRect part(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
         QImage shown = ScratchPicture(part.size());
         put(part, shown);
-        p.drawImage(part.topLeft(), shown);
+        clips.Draw(part.topLeft(), shown);
     }
 }
 
@@ -629,12 +631,12 @@ void THmPage::PaintThumbnail(QPainter& p)
     }
     const QImage drawn = EndLeft(true);
     if (!composed || Thumbnail.format() != QImage::Format_Mono) {
-        p.drawImage(0, 0, Thumbnail);
+        TRectClips(p).Draw(QPoint(0, 0), Thumbnail);
         return;
     }
     const QRect part = *composed & Thumbnail.rect();
     if (!drawn.isNull()) {
-        p.drawImage(part.topLeft(), drawn, part);  // as just drawn, before packing: the same pixels
+        TRectClips(p).Draw(part.topLeft(), drawn, part);  // as just drawn, before packing: the same pixels
         return;
     }
     // Only where the painter reaches (the region asked for may be far less than its bounds):

@@ -1,5 +1,7 @@
 #include "platform/ui/TKeptLooks.h"
 
+#include "platform/ui/RectClips.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -105,6 +107,7 @@ QImage Opaque(QImage image)
     image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
 }
+
 
 }
 
@@ -304,6 +307,7 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     }
     if (it->Direct)
         draw(painter);
+    TRectClips clips(painter);
     for (const TPiece& piece : it->Pieces)
-        painter.drawImage(rect.topLeft() + piece.At, piece.Image);
+        clips.Draw(rect.topLeft() + piece.At, piece.Image);
 }

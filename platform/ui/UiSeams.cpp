@@ -152,6 +152,15 @@ protected:
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Answered or closed by its window, the box is hidden rather than closed: a closed
+        // window lets its native window go, and the next showing of a kept box would ask the
+        // window system for a new one.
+        if (watched == windowHandle() && event->type() == QEvent::Close && FShowing) {
+            if (!FAnswer && isVisible())
+                FAnswer = FEscape;
+            hide();
+            return true;
+        }
         // Its window destroyed under it while it is up: closed with its escape answer (the
         // modal loop would wait for a box no one sees), and not shown again. A box closed
         // the toolkit's way is hidden first, then its window goes.

@@ -25,6 +25,7 @@ struct TSeen {
     QString Text, Caption;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int Width = 0;
+    WId Native = 0;  // the window system's window
 };
 
 // A message shown for real; act is the user's keys on the box once it is up.
@@ -36,7 +37,7 @@ QMessageBox::StandardButton Ask(TSeen& seen, const QString& text, QMessageBox::S
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_TRUE(box);
         QCoreApplication::processEvents();
-        seen = {box, box->text(), box->windowTitle(), box->icon(), box->width()};
+        seen = {box, box->text(), box->windowTitle(), box->icon(), box->width(), box->winId()};
         const QPointer<QMessageBox> alive = box;
         act(*box);
         if (alive && alive->isVisible())
@@ -44,10 +45,11 @@ QMessageBox::StandardButton Ask(TSeen& seen, const QString& text, QMessageBox::S
     });
     const auto answer = UiSeams::MessageBox(text, buttons, icon, caption);
     // The owner takes the activation back, as the window manager gives it before the user's
-    // next command.
+    // next command. A hidden box may keep the focus until then, which makes its owner look
+    // active to its window: the application's active window tells.
     if (QWidget* owner = seen.Box ? seen.Box->parentWidget() : nullptr) {
         owner->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(owner));
+        EXPECT_TRUE(QTest::qWaitFor([owner] { return QApplication::activeWindow() == owner; }));
     }
     return answer;
 }
@@ -105,6 +107,10 @@ TEST_F(MessageBoxes, AKeptBoxAnswersAsANewOne)
     // The next message after either is answered as before.
     TSeen after;
     EXPECT_EQ(Ask(after, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, caption, enter), answer);
+    // However it was answered, the box was hidden, not closed: its window is the one the
+    // window system made for its first showing.
+    for (const TSeen* s : {&second, &third, &esc, &closed, &after})
+        EXPECT_EQ(s->Native, first.Native);
 }
 
 TEST_F(MessageBoxes, AKeptBoxShowsEachMessageWithItsOwnTextIconAndCaption)

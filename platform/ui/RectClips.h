@@ -1,0 +1,30 @@
+#pragma once
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+
+class QImage;
+class QPainter;
+
+// Pictures drawn on a painter one rectangle of its clip at a time. Under a clip of many
+// rectangles (a paint event's region) the raster engine blends a picture taller than about
+// a hundred rows span by span and hands the spans to the global thread pool: thread
+// switches that cost more than the copy itself. Under one rectangle it copies row by row
+// on this thread. The pixels are the same.
+class TRectClips {
+public:
+    explicit TRectClips(QPainter& painter);
+    ~TRectClips();
+    TRectClips(const TRectClips&) = delete;
+    TRectClips& operator=(const TRectClips&) = delete;
+
+    // As painter.drawImage(at, image, source); a null source is the whole picture.
+    void Draw(const QPoint& at, const QImage& image, const QRect& source = QRect());
+
+private:
+    QPainter& FPainter;
+    QRegion FRegion;  // the clip, on the device
+    QPoint FShift;    // from the painter's places to the device's
+    bool FSplit = false;
+    bool FSaved = false;
+};
