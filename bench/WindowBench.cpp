@@ -7,13 +7,15 @@
 // All from the tool bar. Goals: 8 ms for a page switch or a paste, 2 ms for a selection,
 // 250 ms for a listing, 80 ms for Compile All.
 //
-// The same actions as a user does them (BM_User*): mouse and key events through the
-// window system's entry to the shown main window, so that hover, focus, press and release
-// take the user's path; a page chosen by a click on its node in the tree, a first visit
-// as well as a revisit; a message box that comes up counted until it is painted and then
-// closed by the Enter key. Their CPU time is the process's. On the X platform
-// when a display is there (the window manager's answers included), else offscreen; the
-// platform is named in the output. Goals: 2 ms for a selection, 8 ms for a paste until its
+// The same actions as a user does them (BM_User*): on the X platform, when a display is
+// there, mouse and key events made by the X server (its test extension's fake input), read
+// by the window system's thread and seen by the window manager, each round counted until
+// the window has been quiet for a quarter of a second, as the real window pays it (with
+// KIV_WINDOWBENCH_QTEST, or offscreen, the test library's events through the window
+// system's entry instead, counted until they are handled); a page chosen by a click on its
+// node in the tree, a first visit as well as a revisit; a message box that comes up counted
+// until it is up and idle (painted, offscreen) and then closed by the Enter key. Their CPU
+// time is the process's, every thread's; the platform is named in the output. Goals: 2 ms for a selection, 8 ms for a paste until its
 // box is up, 8 ms for a page chosen in the tree, first visit (until its box) or revisit.
 //
 // The project file is written by a child run of this program, so that nothing the
@@ -51,6 +53,11 @@
 #include <functional>
 #include <set>
 #include <tuple>
+#if defined(KIV_X_INPUT)
+#include "bench/XInput.h"
+
+#include <QAbstractNativeEventFilter>
+#endif
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -368,6 +375,129 @@ enum class TPart { Open, Close };
 // Every message box that comes up in a measured round: counted (message 379 apart) once
 // it has painted, the round's timing stopped there (or started, when the closing is
 // timed); then closed by the Enter key.
+// ---- Input through the window system -------------------------------------------------------
+
+#if defined(KIV_X_INPUT)
+TXInput* XInput()
+{
+    // KIV_WINDOWBENCH_QTEST keeps the test library's input (past the X server).
+    static const bool qtest = qEnvironmentVariableIsSet("KIV_WINDOWBENCH_QTEST");
+    return qtest ? nullptr : TXInput::Get();
+}
+
+// The releases of keys and buttons the X server sent, as the window system's side of the
+// application takes them in (whichever window they go to, a blocked one too).
+struct TReleases : QAbstractNativeEventFilter {
+    int Seen = 0;
+    uint8_t InputExt = 0;  // the X input extension's events
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = e->response_type & 0x7f;
+        if (kind == XCB_KEY_RELEASE || kind == XCB_BUTTON_RELEASE) {
+            ++Seen;
+        } else if (kind == XCB_GE_GENERIC) {
+            const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+            // XI_KeyRelease, XI_ButtonRelease
+            if (ge->extension == InputExt && (ge->event_type == 3 || ge->event_type == 5))
+                ++Seen;
+        }
+        return false;
+    }
+};
+TReleases& Releases()
+{
+    static TReleases* releases = [] {
+        auto* r = new TReleases;
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        static xcb_extension_t input = {"XInputExtension", 0};
+        if (const auto* ext = x11 ? xcb_get_extension_data(x11->connection(), &input) : nullptr; ext && ext->present)
+            r->InputExt = ext->major_opcode;
+        qApp->installNativeEventFilter(r);
+        return r;
+    }();
+    return *releases;
+}
+#else
+struct TXInput {
+    void Move(QPoint) {}
+    void Button(bool) {}
+    bool Key(uint32_t, bool) { return false; }
+};
+TXInput* XInput() { return nullptr; }
+struct TReleases {
+    int Seen = 0;
+};
+TReleases& Releases()
+{
+    static TReleases none;
+    return none;
+}
+#endif
+
+// When the last event of the application came, its quiet loop's own tick left out.
+struct TEventClock : QObject {
+    QElapsedTimer Clock;
+    qint64 Last = 0;
+    const QObject* Tick = nullptr;
+    bool eventFilter(QObject* o, QEvent*) override
+    {
+        if (o != Tick)
+            Last = Clock.elapsed();
+        return false;
+    }
+};
+TEventClock& EventClock()
+{
+    static TEventClock* clock = [] {
+        auto* c = new TEventClock;
+        c->Clock.start();
+        qApp->installEventFilter(c);
+        return c;
+    }();
+    return *clock;
+}
+
+// Until no event has come for a quarter of a second (at most two seconds): what the window
+// system answers to an action (exposures, the focus, the window manager's moves, the
+// timers the action started) comes after it, and the real window pays it.
+void Quiet()
+{
+    static const qint64 QuietMs = qEnvironmentVariableIsSet("KIV_WINDOWBENCH_QUIET")
+                                      ? qEnvironmentVariableIntValue("KIV_WINDOWBENCH_QUIET")
+                                      : 250;
+    TEventClock& clock = EventClock();
+    QEventLoop loop;
+    QTimer tick;
+    tick.setSingleShot(true);
+    clock.Tick = &tick;
+    clock.Last = clock.Clock.elapsed();
+    const qint64 end = clock.Last + 2000;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const qint64 now = clock.Clock.elapsed();
+        if (now - clock.Last >= QuietMs || now >= end)
+            loop.quit();
+        else
+            tick.start(int(QuietMs - (now - clock.Last)));
+    });
+    tick.start(int(QuietMs));
+    loop.exec();
+    clock.Tick = nullptr;
+}
+
+// Until the X server's events for the input have come in (releases counts those seen so
+// far and the input's), then until the window is quiet.
+void Arrive(int releases)
+{
+    (void)QTest::qWaitFor([releases] { return Releases().Seen >= releases; }, 2000);
+    Settle();
+    Quiet();
+}
+
+void UserKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = {});
+
 struct TBoxWatch : QObject {
     benchmark::State* Timed = nullptr;
     TPart Part = TPart::Open;
@@ -391,6 +521,14 @@ struct TBoxWatch : QObject {
     }
     void Up(QMessageBox& box)
     {
+        // Through the window system, the box is up once the window manager's answers to its
+        // showing have come and the window is idle (what the user waits for); its closing
+        // starts from there, with the box active (the user's Enter goes to it).
+        const bool x = XInput() != nullptr;
+        if (x) {
+            (void)QTest::qWaitFor([&box] { return box.isActiveWindow(); }, 1000);
+            Quiet();
+        }
         // Boxes of the steps around the measured rounds are closed, not counted.
         if (Timed) {
             if (!Up1) {
@@ -407,8 +545,12 @@ struct TBoxWatch : QObject {
             ++(box.text() == MsgText(379) ? Limit : Other);
         }
         // The user's Enter on its default button; a box that did not take it is closed.
-        QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
-        if (box.isVisible())
+        const QPointer<QMessageBox> alive = &box;
+        if (x && box.isActiveWindow())
+            UserKey(&box, Qt::Key_Return);
+        else
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
+        if (alive && box.isVisible())
             box.reject();
     }
 };
@@ -519,8 +661,42 @@ private:
 // The pointer moves onto the point of the widget and clicks there.
 void UserClick(QWidget* w, QPoint at)
 {
+    if (TXInput* x = XInput()) {
+        const int before = Releases().Seen;
+        x->Move(w->mapToGlobal(at));
+        x->Button(true);
+        x->Button(false);
+        Arrive(before + 1);
+        return;
+    }
     QTest::mouseMove(w, at);
     QTest::mouseClick(w, Qt::LeftButton, {}, at);
+}
+
+// A key, with Ctrl held where asked, on the widget that has the focus (w, the round makes
+// sure of that before).
+void UserKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    const uint32_t sym = key == Qt::Key_Return ? 0xff0d
+                         : key == Qt::Key_Delete ? 0xffff
+                         : key >= Qt::Key_A && key <= Qt::Key_Z ? uint32_t('a' + (key - Qt::Key_A))
+                                                                 : 0;
+    const bool ctrl = mods.testFlag(Qt::ControlModifier);
+    if (TXInput* x = XInput(); x && sym && (mods & ~Qt::ControlModifier) == Qt::NoModifier) {
+        const int before = Releases().Seen;
+        if (ctrl)
+            x->Key(0xffe3, true);
+        if (x->Key(sym, true)) {
+            x->Key(sym, false);
+            if (ctrl)
+                x->Key(0xffe3, false);
+            Arrive(before + (ctrl ? 2 : 1));
+            return;
+        }
+        if (ctrl)
+            x->Key(0xffe3, false);
+    }
+    QTest::keyClick(w, key, mods);
 }
 
 bool WasVisited(int page)
@@ -632,7 +808,7 @@ void BM_UserPageChoose(benchmark::State& state)
 
 [[gnu::noinline]] void UserActionPaste(QWidget* canvas)
 {
-    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    UserKey(canvas, Qt::Key_V, Qt::ControlModifier);
 }
 
 // Ctrl+V of every object of another page into a page emptied by Ctrl+A and Delete, until
