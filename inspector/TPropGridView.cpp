@@ -3,6 +3,7 @@
 #include "inspector/TDlgProp.h"
 
 #include "KivObj/KivObj.h"
+#include "platform/ui/RectClips.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -40,7 +41,7 @@ protected:
             FShownLook = look;
         }
         QPainter p(this);
-        p.drawImage(0, 0, FShown);
+        TRectClips(p).Draw(QPoint(0, 0), FShown);
     }
 
 private:
