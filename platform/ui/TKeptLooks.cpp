@@ -108,7 +108,6 @@ QImage Opaque(QImage image)
     return image;
 }
 
-
 }
 
 TKeptLooks::TKey& TKeptLooks::TKey::operator<<(qint64 v)
