@@ -2,6 +2,7 @@
 #include "flash/TColorMemo.h"
 #include "flash/TForm1.h"
 #include "support/TestEnv.h"
+#include "support/flash/SRecLines.h"
 #include "support/flash/TSimBootLoader.h"
 #include "support/WaitUntil.h"
 
@@ -548,17 +549,7 @@ TEST_F(FlashForm, FirmwareAsOnDiskEarlyEnd)
 }
 
 namespace {
-// A record of the given type with a correct count and checksum.
-QByteArray Rec(const char* type, const QByteArray& addrHex, const QByteArray& dataHex)
-{
-    const QByteArray body = QByteArray::fromHex(addrHex + dataHex);
-    quint32 sum = quint32(body.size() + 1);
-    for (char b : body)
-        sum += uchar(b);
-    const QByteArray count = QByteArray::number(body.size() + 1, 16).rightJustified(2, '0');
-    const QByteArray check = QByteArray::number(~sum & 0xFF, 16).rightJustified(2, '0');
-    return (QByteArray(type) + count + body.toHex() + check).toUpper();
-}
+using SRecLines::Rec;
 
 // A small image: a header record, data records, a termination record.
 QList<QByteArray> Image(const char* header, int records, int seed)
