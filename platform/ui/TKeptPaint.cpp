@@ -1,5 +1,7 @@
 #include "platform/ui/TKeptPaint.h"
 
+#include "platform/ui/RectClips.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
@@ -85,7 +87,7 @@ void Put(QWidget& w, const TPlace& place, const QImage& shown)
     }
     QPainter p(&w);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(place.Part.topLeft(), shown);
+    TRectClips(p).Draw(place.Part.topLeft(), shown);
 }
 
 namespace {
