@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QProxyStyle>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -252,6 +253,34 @@ TEST_F(RepaintsOnlyChanged, APageChosenInTheTreePaintsTheRowsOfThePagesLeftAndCh
     EXPECT_TRUE(paints.Parts[QStringLiteral("border")].isEmpty());
     EXPECT_TRUE(paints.Parts[QStringLiteral("title")].isEmpty());
     ExpectShownAsDrawn(*FrameTreeView, "after the choice");
+}
+
+// A page opened for the first time: the page and its window's frame are each painted once,
+// and the page shows what it is.
+TEST_F(RepaintsOnlyChanged, APageOpenedForTheFirstTimeIsPaintedOnce)
+{
+    struct TCounts : QObject {
+        std::map<QObject*, int> Paints;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            Paints[o] += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counts;
+    qApp->installEventFilter(&counts);
+    for (const int pageNo : {2, 3}) {
+        ASSERT_EQ(Window(pageNo), nullptr);
+        Frm->ShowPage(pageNo);
+        Settle();
+        THmPage* page = Window(pageNo);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(HmPage, page);
+        EXPECT_EQ(counts.Paints[page->Canvas()], 1) << "page " << pageNo;
+        EXPECT_EQ(counts.Paints[page], 1) << "the frame of page " << pageNo;
+        EXPECT_EQ(page->Scroller()->maximumViewportSize(), page->Canvas()->size()) << "page " << pageNo << " not fitted";
+        ExpectShownAsDrawn(*page->Canvas(), "a page opened for the first time");
+    }
+    qApp->removeEventFilter(&counts);
 }
 
 // Where the style draws a row the same under the pointer, the pointer passing over the rows
