@@ -259,15 +259,18 @@ TEST_F(RepaintsOnlyChanged, APageChosenInTheTreePaintsTheRowsOfThePagesLeftAndCh
 // and the page shows what it is.
 TEST_F(RepaintsOnlyChanged, APageOpenedForTheFirstTimeIsPaintedOnce)
 {
+    // Watches the whole application: the windows are made by the openings themselves.
     struct TCounts : QObject {
         std::map<QObject*, int> Paints;
+        TCounts() { qApp->installEventFilter(this); }
+        ~TCounts() override { qApp->removeEventFilter(this); }
         bool eventFilter(QObject* o, QEvent* e) override
         {
-            Paints[o] += e->type() == QEvent::Paint;
+            if (e->type() == QEvent::Paint)
+                ++Paints[o];
             return false;
         }
     } counts;
-    qApp->installEventFilter(&counts);
     for (const int pageNo : {2, 3}) {
         ASSERT_EQ(Window(pageNo), nullptr);
         Frm->ShowPage(pageNo);
@@ -280,7 +283,6 @@ TEST_F(RepaintsOnlyChanged, APageOpenedForTheFirstTimeIsPaintedOnce)
         EXPECT_EQ(page->Scroller()->maximumViewportSize(), page->Canvas()->size()) << "page " << pageNo << " not fitted";
         ExpectShownAsDrawn(*page->Canvas(), "a page opened for the first time");
     }
-    qApp->removeEventFilter(&counts);
 }
 
 // Where the style draws a row the same under the pointer, the pointer passing over the rows
