@@ -236,6 +236,9 @@ void TFrameTreeView::TreeViewPageChange(QTreeWidgetItem* node)
 {
     if (!node || !isVisible())
         return;
+    // A page opened here that reaches the object limit says so once the keys are back in
+    // the tree: its box gives them back where it found them.
+    const THmPage::TLimitMsgBatch limitMsgLast;
     // The page window made active here takes the pointer, not the keys: a key pressed in
     // the tree acts in the tree.
     const bool keys = TreeViewPage->hasFocus();

@@ -3,6 +3,7 @@
 #include "platform/ui/StillLook.h"
 #include "shell/TFrameTreeView.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -38,10 +39,15 @@ public:
     explicit TRowDelegate(TPageTreeWidget& tree) : QStyledItemDelegate(&tree), FTree(tree) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if ((option.state & QStyle::State_MouseOver) && !FTree.PointerShows()) {
-            QStyleOptionViewItem away = option;
-            away.state &= ~QStyle::State_MouseOver;
-            QStyledItemDelegate::paint(painter, away, index);
+        const bool away = (option.state & QStyle::State_MouseOver) && !FTree.PointerShows();
+        const bool focus = !(option.state & QStyle::State_HasFocus) && FTree.FocusShownAt(index);
+        if (away || focus) {
+            QStyleOptionViewItem o = option;
+            if (away)
+                o.state &= ~QStyle::State_MouseOver;
+            if (focus)
+                o.state |= QStyle::State_HasFocus;
+            QStyledItemDelegate::paint(painter, o, index);
             return;
         }
         QStyledItemDelegate::paint(painter, option, index);
@@ -154,6 +160,28 @@ QRect TPageTreeWidget::CurrentCell() const
     return visualRect(currentIndex());
 }
 
+bool TPageTreeWidget::NodeFocus() const
+{
+    if (ViewFocus())
+        return true;
+    const QWidget* focus = window()->focusWidget();
+    if (focus != this && focus != viewport())
+        return false;
+    // Away from its window the focus comes back to the tree: over a box or a dialog of ours,
+    // which gives it back when it closes, and while another application is in front. Only
+    // another window of ours made active takes it for good.
+    const QWidget* active = QApplication::activeWindow();
+    if (active == window())
+        return false;
+    return !active || !active->isVisible() || active->isModal();
+}
+
+bool TPageTreeWidget::FocusShownAt(const QModelIndex& index) const
+{
+    // While the rows are drawn to find out, they are drawn with the states asked for.
+    return !FProbing && index.isValid() && index == currentIndex() && NodeFocus();
+}
+
 template <class TStep>
 void TPageTreeWidget::Refocus(TStep&& step)
 {
@@ -162,6 +190,11 @@ void TPageTreeWidget::Refocus(TStep&& step)
         const int border = frameWidth();
         update(QRegion(rect()) - QRegion(rect().adjusted(border, border, -border, -border)));
     }
+    SettleFocus();
+}
+
+void TPageTreeWidget::SettleFocus()
+{
     // The focus often goes and comes back at once (a page window made active from the tree
     // hands it back): the node is looked at once that is over.
     if (!FFocusPending) {
@@ -175,7 +208,7 @@ void TPageTreeWidget::Refocus(TStep&& step)
 
 void TPageTreeWidget::FocusSettled()
 {
-    if (ViewFocus() != FShownFocus && RowShows(QStyle::State_HasFocus))
+    if (NodeFocus() != FShownFocus && RowShows(QStyle::State_HasFocus))
         viewport()->update(CurrentCell());
 }
 
@@ -203,6 +236,8 @@ bool TPageTreeWidget::viewportEvent(QEvent* event)
     switch (event->type()) {
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
+        // The window's focus widget may have changed while it was inactive.
+        SettleFocus();
         // The rows look the same in an inactive window when the palette does.
         if (StillLook::SameActive(*viewport()))
             return false;
@@ -218,7 +253,7 @@ bool TPageTreeWidget::viewportEvent(QEvent* event)
     case QEvent::Paint:
         if (const QRect cell = CurrentCell();
             !cell.isEmpty() && (QRegion(cell) - static_cast<QPaintEvent*>(event)->region()).isEmpty())
-            FShownFocus = ViewFocus();
+            FShownFocus = NodeFocus();
         break;
     default:
         break;

@@ -8,7 +8,8 @@ class TFrameTreeView;
 // rebuild asks for them: a refused node still takes the focus, but not the selection.
 // It paints again only the rows whose look changes: the pointer passing over rows, the
 // window's activation and the focus coming and going repaint nothing where the style draws
-// a row, its branch and the border the same either way.
+// a row, its branch and the border the same either way, and a box coming and going over the
+// window leaves the current node's focus as it is.
 class TPageTreeWidget final : public QTreeWidget {
 public:
     TPageTreeWidget(TFrameTreeView& frame, QWidget* parent);
@@ -20,6 +21,9 @@ public:
     bool BorderShowsFocus() const;
     // Whether a row is drawn otherwise under the pointer: if not, it is drawn as elsewhere.
     bool PointerShows() const;
+    // Whether the node at index is drawn with the focus though the view would not: the
+    // current node keeps it while the focus is away from the window and comes back to it.
+    bool FocusShownAt(const QModelIndex& index) const;
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
@@ -35,8 +39,11 @@ private:
     template <class TStep>
     void Refocus(TStep&& step);
     // The current node painted again when it shows another focus than it was painted with.
+    void SettleFocus();
     void FocusSettled();
     bool ViewFocus() const;
+    // Whether the current node shows the focus.
+    bool NodeFocus() const;
     QRect CurrentCell() const;
 
     TFrameTreeView& FFrame;

@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -112,20 +113,24 @@ protected:
     }
     // Message 379 in a real box, closed by the user's Enter; the activation given back as
     // the window manager does after a box.
-    void BoxAndBack()
+    void BoxAndBack() { WithBox([] { ShowMsg(379); }); }
+    // What ask does puts a real box up; whileUp runs while it is, before the user's Enter.
+    void WithBox(const std::function<void()>& ask, const std::function<void()>& whileUp = {})
     {
         UiSeams::SetMsgBoxHook({});
         bool seen = false;
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+            if (!box || !box->isVisible() || seen)
                 return;
             seen = true;
+            if (whileUp)
+                whileUp();
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
         });
         closer.start(10);
-        ShowMsg(379);
+        ask();
         closer.stop();
         ASSERT_TRUE(seen);
         Main().activateWindow();
@@ -324,7 +329,7 @@ TEST_F(RepaintsOnlyChanged, RowsUnderThePointerAreDrawnAsElsewhereWhereTheyLookT
     tree.setStyle(nullptr);
 }
 
-// The focus leaving the tree and coming back: at once, nothing is painted; over a box, the
+// The focus leaving the tree and coming back: at once, nothing is painted; for a while, the
 // current node alone, which shows the focus (or nothing, where the style does not show it).
 TEST_F(RepaintsOnlyChanged, TheFocusLeavingTheTreePaintsItsCurrentNodeAlone)
 {
@@ -360,13 +365,100 @@ TEST_F(RepaintsOnlyChanged, TheFocusLeavingTheTreePaintsItsCurrentNodeAlone)
         EXPECT_TRUE(paints.Parts[QStringLiteral("title")].isEmpty() || tree.BorderShowsFocus()) << back;
         ExpectShownAsDrawn(*FrameTreeView, back ? "focus back" : "focus gone");
     }
+}
 
-    paints.Parts.clear();
-    BoxAndBack();
-    EXPECT_TRUE(tree.hasFocus());
-    EXPECT_TRUE((paints.Parts[QStringLiteral("rows")] - current).isEmpty());
-    EXPECT_TRUE(paints.Parts[QStringLiteral("border")].isEmpty() || tree.BorderShowsFocus());
-    ExpectShownAsDrawn(*FrameTreeView, "after the box");
+// The keys in the tree, the focus leaves the window by each route and comes back: the current
+// node keeps the focus it shows over a box, which gives the keys back to it, and is painted
+// again only where the keys went elsewhere for a while or for good. A page at its object
+// limit chosen in the tree puts its box up once the keys are back in the tree.
+TEST_F(RepaintsOnlyChanged, TheTreesCurrentNodeIsPaintedOnlyWhereTheKeysWentElsewhere)
+{
+    TPageTreeWidget& tree = PageTree();
+    QByteArray full;
+    for (int i = 0; i < DevInfo->ObjNumber; ++i)
+        full += PageBlocks::Lamp(quint16((i % 8) * 16), quint16((i / 8 % 4) * 16));
+    AddPage(full, QStringLiteral("Full"));
+    const int fullPage = int(Main().PgDataList.size()) - 1;
+    FrameTreeView->RefreshTree();
+    const bool shows = tree.RowShows(QStyle::State_HasFocus);
+    QWidget other(nullptr, Qt::Window);
+    other.resize(120, 80);
+    // Where the window's keys are once a box is up, and the rows painted until then.
+    TPaints paints;
+    paints.Watch(tree.viewport(), QStringLiteral("rows"));
+    paints.Watch(&tree, QStringLiteral("border"));
+    QWidget* keysWhileUp = nullptr;
+    QRegion rowsUntilUp;
+    const auto keysSeen = [&] {
+        Settle();
+        keysWhileUp = Main().focusWidget();
+        rowsUntilUp = paints.Parts[QStringLiteral("rows")];
+    };
+
+    struct TRoute {
+        const char* Name;
+        std::function<void()> Run;
+        bool Box;          // a box comes and goes
+        bool KeysBack;     // the keys end in the tree
+        bool NodePainted;  // the current node is painted again, where the style shows the focus
+        QRegion Chosen;    // the rows a page's choice may paint before its box
+    };
+    const TRoute routes[] = {
+        {"a box", [&] { WithBox([] { ShowMsg(379); }, keysSeen); }, true, true, false, {}},
+        {"a box whose answer puts the keys in the page",
+         [&] {
+             WithBox([] { ShowMsg(379); },
+                     [&] {
+                         keysSeen();
+                         HmPage->Canvas()->setFocus();
+                     });
+         },
+         true, false, true, {}},
+        {"another window of ours made active and left",
+         [&] {
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             Settle();
+             other.hide();
+             Main().activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+             Settle();
+         },
+         false, true, true, {}},
+        {"a full page chosen in the tree",
+         [&] {
+             WithBox([&] { QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, TreeRow(fullPage).center()); },
+                     keysSeen);
+             ASSERT_EQ(HmPage->PageNo, fullPage);
+         },
+         true, true, false, QRegion(TreeRow(fullPage)) + TreeRow(1)},
+        {"a box over the full page", [&] { WithBox([] { ShowMsg(379); }, keysSeen); }, true, true, false, {}},
+    };
+    for (const TRoute& route : routes) {
+        SCOPED_TRACE(route.Name);
+        tree.setFocus();
+        Settle();
+        ASSERT_TRUE(tree.hasFocus());
+        keysWhileUp = nullptr;
+        rowsUntilUp = QRegion();
+        paints.Parts.clear();
+        route.Run();
+        QRegion rows = paints.Parts[QStringLiteral("rows")];
+        if (route.Box) {
+            EXPECT_EQ(keysWhileUp, &tree) << "the keys elsewhere while the box is up";
+            EXPECT_TRUE((rowsUntilUp - route.Chosen).isEmpty())
+                << "painted until the box was up at " << rowsUntilUp.boundingRect().y() << '+'
+                << rowsUntilUp.boundingRect().height();
+            rows -= rowsUntilUp;
+        }
+        EXPECT_EQ(tree.hasFocus(), route.KeysBack);
+        const QRect current = tree.visualRect(tree.currentIndex());
+        EXPECT_EQ(rows, route.NodePainted && shows ? QRegion(current) : QRegion())
+            << "painted at " << rows.boundingRect().y() << '+' << rows.boundingRect().height();
+        EXPECT_TRUE(paints.Parts[QStringLiteral("border")].isEmpty() || tree.BorderShowsFocus());
+        ExpectShownAsDrawn(*FrameTreeView, route.Name);
+    }
 }
 
 // A page at its object limit: the object tools and the menus that add objects or settings
