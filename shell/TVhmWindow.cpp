@@ -17,6 +17,11 @@ bool TVhm::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         FormActivate(this);
+    // A modal window coming or going: the window system's side (input refused while it is
+    // up) is done before the window hears of it, and no widget in the window acts on it.
+    // Passed on, it would go to each of the window's hundreds of widgets at every box.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        return true;
     return QMainWindow::event(event);
 }
 

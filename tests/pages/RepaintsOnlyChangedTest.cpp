@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -459,6 +460,32 @@ TEST_F(RepaintsOnlyChanged, TheTreesCurrentNodeIsPaintedOnlyWhereTheKeysWentElse
         EXPECT_TRUE(paints.Parts[QStringLiteral("border")].isEmpty() || tree.BorderShowsFocus());
         ExpectShownAsDrawn(*FrameTreeView, route.Name);
     }
+}
+
+// While a box is up over the main window, a click on the window's page tree or page is
+// refused; once it has gone, the same clicks act.
+TEST_F(RepaintsOnlyChanged, ClicksOnTheWindowUnderABoxAreRefusedUntilItGoes)
+{
+    TPageTreeWidget& tree = PageTree();
+    FrameTreeView->RefreshTree();
+    ASSERT_EQ(HmPage->PageNo, 1);
+    ASSERT_TRUE(HmPage->SelList.empty());
+    const TKivObj& lamp = *HmPage->ObjList->front();
+    const QPoint onLamp(lamp.Left + lamp.Width / 2, lamp.Top + lamp.Height / 2);
+    // Clicks as the window system hands them to the window.
+    const auto clicks = [&] {
+        QWindow* window = Main().windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, tree.viewport()->mapTo(&Main(), TreeRow(2).center()));
+        Settle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, HmPage->Canvas()->mapTo(&Main(), onLamp));
+        Settle();
+    };
+    WithBox([] { ShowMsg(379); }, clicks);
+    EXPECT_EQ(HmPage->PageNo, 1) << "a page chosen under the box";
+    EXPECT_TRUE(HmPage->SelList.empty()) << "an object chosen under the box";
+
+    clicks();
+    EXPECT_EQ(HmPage->PageNo, 2);
 }
 
 // A page at its object limit: the object tools and the menus that add objects or settings
