@@ -34,6 +34,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -43,10 +44,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -262,6 +267,59 @@ TEST_F(EditingAsExpected, KeysInToolWindowsActThereOrNowhereAsExpected)
     const int left = text->Left;
     Press(Qt::Key_Right);
     EXPECT_GT(text->Left, left);
+}
+
+// ---- Boxes ---------------------------------------------------------------------------------
+
+// However a box is answered, the keys are back in the page once it goes and the main window
+// is active: given back by the window manager, or asked for. A question asked right after
+// an answer has the keys while it is up, and the page has them after it.
+TEST_F(EditingAsExpected, EveryAnswerToABoxGivesTheKeysBackAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    TKivObj* text = Place(page, Vhm->TbStTxt, QPoint(40, 30));
+    ASSERT_TRUE(text);
+    QWidget* canvas = page->Canvas();
+    ASSERT_EQ(QApplication::focusWidget(), canvas);
+    UiSeams::SetMsgBoxHook(nullptr);
+
+    using TAnswer = std::function<void(QMessageBox&)>;
+    const auto key = [](Qt::Key k) -> TAnswer {
+        return [k](QMessageBox& b) { QTest::keyClick(b.focusWidget() ? b.focusWidget() : &b, k); };
+    };
+    struct TRoute {
+        const char* Name;
+        std::vector<TAnswer> Boxes;  // asked one right after the other
+    };
+    const TRoute routes[] = {
+        {"Enter", {key(Qt::Key_Return)}},
+        {"Escape", {key(Qt::Key_Escape)}},
+        {"a click on its button", {[](QMessageBox& b) { QTest::mouseClick(b.button(QMessageBox::Ok), Qt::LeftButton); }}},
+        {"its window closed", {[](QMessageBox& b) { b.windowHandle()->close(); }}},
+        {"a question right after an answer", {key(Qt::Key_Return), key(Qt::Key_Escape)}},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const TRoute& route : routes) {
+            SCOPED_TRACE(std::string(route.Name) + (round ? ", again" : ""));
+            for (const TAnswer& answer : route.Boxes) {
+                bool hadKeys = false;
+                QTimer::singleShot(0, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    ASSERT_TRUE(box);
+                    hadKeys = WaitUntil([box] { return QApplication::activeWindow() == box; }, 3000);
+                    answer(*box);
+                });
+                UiSeams::MessageBox(QStringLiteral("A question"), QMessageBox::Ok | QMessageBox::Cancel);
+                EXPECT_TRUE(hadKeys);
+            }
+            EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Vhm && QApplication::focusWidget() == canvas; }, 3000))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+            // The next key moves the page's object.
+            const int left = text->Left;
+            Press(Qt::Key_Right);
+            EXPECT_GT(text->Left, left);
+        }
 }
 
 // ---- Inspector edits with several windows open -----------------------------------------
