@@ -30,7 +30,6 @@
 #include <QWindow>
 #include <QScopeGuard>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QHash>
 #include <algorithm>
 #include <memory>
@@ -273,42 +272,8 @@ public:
     }
 };
 
-// The wait for the activation the window manager is to give back to a window a modal one
-// was over; null once it came or was asked for.
-QPointer<QTimer>& ActivationDue()
-{
-    static QPointer<QTimer> due;
-    return due;
-}
-
-// A window manager gives the activation back to the window a modal one was over as soon as
-// that one goes; asking for it as well costs a round trip to the X server at every box. The
-// window asks for it itself if no window of ours has it after a moment (no window manager),
-// or another one has.
-void AwaitActivation(QWidget& window)
-{
-    constexpr int waitMs = 250;
-    auto* due = new QTimer(&window);
-    due->setSingleShot(true);
-    ActivationDue() = due;
-    const auto settle = [due, target = QPointer<QWidget>(&window)] {
-        due->stop();
-        due->deleteLater();
-        // Another modal window up meanwhile has the keys.
-        const QWidget* modal = QApplication::activeModalWidget();
-        if (target && target->isVisible() && QApplication::activeWindow() != target && (!modal || modal == target))
-            target->activateWindow();
-    };
-    QObject::connect(due, &QTimer::timeout, due, settle);
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, due, [settle](const QWindow* now) {
-        if (now)
-            settle();
-    });
-    due->start(waitMs);
-}
-
-// The window a modal window that went gives the activation back to, until a window of ours
-// has it.
+// The window asked to take the activation back from a modal window that went, until a window
+// of ours has it.
 QPointer<QWidget>& Returning()
 {
     static QPointer<QWidget> window;
@@ -325,7 +290,7 @@ QPointer<QWidget>& Returning()
 
 // The active window; while none is, the one getting the activation back from a modal
 // window that went (a question asked right after an answer).
-QWidget* ActiveWindow()
+QWidget* ActiveOrReturning()
 {
     if (QWidget* active = QApplication::activeWindow())
         return active;
@@ -334,13 +299,12 @@ QWidget* ActiveWindow()
 }
 
 // The window that had the focus when a modal window came gets it back when that one goes.
-// Under a window manager the window gets the activation back from it, but no window does
-// when the window a modal one was over goes at the same moment (a dialog that closes after
-// its box): that one asks for it at once.
+// The window manager gives the activation to the modal window's owner, but to no window at
+// all when the owner goes at the same moment (a dialog that closes after its box).
 class TFocusReturn final {
 public:
     TFocusReturn()
-        : FWindow(ActiveWindow()),
+        : FWindow(ActiveOrReturning()),
           FFocus(QApplication::activeWindow() || !FWindow ? QApplication::focusWidget() : FWindow->focusWidget())
     {
     }
@@ -352,16 +316,9 @@ public:
             window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
         if (!window)
             return;
-        Returning() = window;
         if (QApplication::activeWindow() != window) {
-            const bool handedBack = window == FWindow && !QApplication::activeWindow() && !ActivationDue()
-                                    && QGuiApplication::platformName() == QLatin1String("xcb");
-            if (handedBack) {
-                AwaitActivation(*window);
-            } else {
-                delete ActivationDue().data();
-                window->activateWindow();
-            }
+            Returning() = window;
+            window->activateWindow();
         }
         // What the modal window's answer did may have put the focus elsewhere in the window
         // (a page window opened by a dialog): it stays there.

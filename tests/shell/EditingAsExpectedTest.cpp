@@ -1,8 +1,9 @@
 // Editing as a user expects it, on the shown main window with real mouse and key events:
-// keys go to the window that has the focus, an inspector edit keeps its page window, the
-// object limit follows undo, the tool-bar keys toggle, file dialogs remember their folders,
-// and the commands follow the page windows. These run offscreen and again under a window
-// manager ("tool_windows_under_wm").
+// keys go to the window that has the focus, a box's answer gives them back, an inspector
+// edit keeps its page window, the object limit follows undo, the tool-bar keys toggle, file
+// dialogs remember their folders, and the commands follow the page windows. These run
+// offscreen and again under a window manager ("tool_windows_under_wm"); the box answers on
+// X without one ("boxes_on_x11").
 #include "KivObj/TKivObj.h"
 #include "KivObj/TPropBase.h"
 #include "appui/ShowMsg.h"
@@ -272,8 +273,8 @@ TEST_F(EditingAsExpected, KeysInToolWindowsActThereOrNowhereAsExpected)
 // ---- Boxes ---------------------------------------------------------------------------------
 
 // However a box is answered, the keys are back in the page once it goes and the main window
-// is active: given back by the window manager, or asked for. A question asked right after
-// an answer has the keys while it is up, and the page has them after it.
+// is active. A question asked right after an answer, before the window has the activation
+// back, has the keys while it is up, and the page has them after it.
 TEST_F(EditingAsExpected, EveryAnswerToABoxGivesTheKeysBackAsExpected)
 {
     NewProject();
