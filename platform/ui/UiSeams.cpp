@@ -669,6 +669,7 @@ QString RunFileDialog(QWidget* parent, bool save, const QString& caption, const 
     // A name typed without its extension names the file of the dialog's kind, for opening too.
     dlg.setDefaultSuffix(defaultSuffix);
     new TColumnFit(dlg);
+    const TFocusReturn focusBack;
     if (dlg.exec() != QDialog::Accepted)
         return {};
     return dlg.selectedFiles().value(0);

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -272,9 +273,9 @@ TEST_F(EditingAsExpected, KeysInToolWindowsActThereOrNowhereAsExpected)
 
 // ---- Boxes ---------------------------------------------------------------------------------
 
-// However a box is answered, the keys are back in the page once it goes and the main window
-// is active. A question asked right after an answer, before the window has the activation
-// back, has the keys while it is up, and the page has them after it.
+// However a box or a file dialog is answered, the keys are back in the page once it goes and
+// the main window is active. One asked right after an answer, before the window has the
+// activation back, has the keys while it is up, and the page has them after it.
 TEST_F(EditingAsExpected, EveryAnswerToABoxGivesTheKeysBackAsExpected)
 {
     NewProject();
@@ -285,33 +286,51 @@ TEST_F(EditingAsExpected, EveryAnswerToABoxGivesTheKeysBackAsExpected)
     ASSERT_EQ(QApplication::focusWidget(), canvas);
     UiSeams::SetMsgBoxHook(nullptr);
 
-    using TAnswer = std::function<void(QMessageBox&)>;
-    const auto key = [](Qt::Key k) -> TAnswer {
-        return [k](QMessageBox& b) { QTest::keyClick(b.focusWidget() ? b.focusWidget() : &b, k); };
+    using TAnswer = std::function<void(QDialog&)>;
+    struct TModal {
+        std::function<void()> Ask;
+        TAnswer Answer;
     };
+    const auto box = [](TAnswer answer) -> TModal {
+        return {[] { UiSeams::MessageBox(QStringLiteral("A question"), QMessageBox::Ok | QMessageBox::Cancel); },
+                std::move(answer)};
+    };
+    const auto fileDialog = [](TAnswer answer) -> TModal {
+        return {[] { UiSeams::GetOpenFileName(Vhm, QStringLiteral("Open"), QDir::tempPath(), QString(), QString()); },
+                std::move(answer)};
+    };
+    const auto key = [](Qt::Key k) -> TAnswer {
+        return [k](QDialog& d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, k); };
+    };
+    const TAnswer clickOk = [](QDialog& d) {
+        QTest::mouseClick(static_cast<QMessageBox&>(d).button(QMessageBox::Ok), Qt::LeftButton);
+    };
+    const TAnswer closeWindow = [](QDialog& d) { d.windowHandle()->close(); };
     struct TRoute {
         const char* Name;
-        std::vector<TAnswer> Boxes;  // asked one right after the other
+        std::vector<TModal> Modals;  // asked one right after the other
     };
     const TRoute routes[] = {
-        {"Enter", {key(Qt::Key_Return)}},
-        {"Escape", {key(Qt::Key_Escape)}},
-        {"a click on its button", {[](QMessageBox& b) { QTest::mouseClick(b.button(QMessageBox::Ok), Qt::LeftButton); }}},
-        {"its window closed", {[](QMessageBox& b) { b.windowHandle()->close(); }}},
-        {"a question right after an answer", {key(Qt::Key_Return), key(Qt::Key_Escape)}},
+        {"Enter", {box(key(Qt::Key_Return))}},
+        {"Escape", {box(key(Qt::Key_Escape))}},
+        {"a click on its button", {box(clickOk)}},
+        {"its window closed", {box(closeWindow)}},
+        {"a question right after an answer", {box(key(Qt::Key_Return)), box(key(Qt::Key_Escape))}},
+        {"a file dialog cancelled", {fileDialog(key(Qt::Key_Escape))}},
+        {"a file dialog right after an answer", {box(key(Qt::Key_Return)), fileDialog(closeWindow)}},
     };
     for (int round = 0; round < 2; ++round)
         for (const TRoute& route : routes) {
             SCOPED_TRACE(std::string(route.Name) + (round ? ", again" : ""));
-            for (const TAnswer& answer : route.Boxes) {
+            for (const TModal& modal : route.Modals) {
                 bool hadKeys = false;
                 QTimer::singleShot(0, [&] {
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    ASSERT_TRUE(box);
-                    hadKeys = WaitUntil([box] { return QApplication::activeWindow() == box; }, 3000);
-                    answer(*box);
+                    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    ASSERT_TRUE(dialog);
+                    hadKeys = WaitUntil([dialog] { return QApplication::activeWindow() == dialog; }, 3000);
+                    modal.Answer(*dialog);
                 });
-                UiSeams::MessageBox(QStringLiteral("A question"), QMessageBox::Ok | QMessageBox::Cancel);
+                modal.Ask();
                 EXPECT_TRUE(hadKeys);
             }
             EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == Vhm && QApplication::focusWidget() == canvas; }, 3000))
