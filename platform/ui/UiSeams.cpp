@@ -699,6 +699,7 @@ std::optional<QFont> GetFont(QWidget* parent, const QFont& initial)
     if (FontHook())
         return FontHook()(initial);
     bool ok = false;
+    const TFocusReturn focusBack;
     const QFont font = QFontDialog::getFont(&ok, initial, parent);
     return ok ? std::optional<QFont>(font) : std::nullopt;
 }

@@ -273,7 +273,7 @@ TEST_F(EditingAsExpected, KeysInToolWindowsActThereOrNowhereAsExpected)
 
 // ---- Boxes ---------------------------------------------------------------------------------
 
-// However a box, a dialog or a file dialog is answered, the keys are back in the page once it goes and
+// However a box, a dialog, a file or a font dialog is answered, the keys are back in the page once it goes and
 // the main window is active. One asked right after an answer, before the window has the
 // activation back, has the keys while it is up, and the page has them after it.
 TEST_F(EditingAsExpected, EveryAnswerToABoxGivesTheKeysBackAsExpected)
@@ -306,6 +306,9 @@ TEST_F(EditingAsExpected, EveryAnswerToABoxGivesTheKeysBackAsExpected)
                 },
                 std::move(answer)};
     };
+    const auto fontDialog = [](TAnswer answer) -> TModal {
+        return {[] { UiSeams::GetFont(Vhm, QApplication::font()); }, std::move(answer)};
+    };
     const auto key = [](Qt::Key k) -> TAnswer {
         return [k](QDialog& d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, k); };
     };
@@ -327,6 +330,7 @@ TEST_F(EditingAsExpected, EveryAnswerToABoxGivesTheKeysBackAsExpected)
         {"a file dialog right after an answer", {box(key(Qt::Key_Return)), fileDialog(closeWindow)}},
         {"a dialog cancelled", {dialog(key(Qt::Key_Escape))}},
         {"a dialog right after an answer", {box(key(Qt::Key_Return)), dialog(key(Qt::Key_Escape))}},
+        {"a font dialog cancelled", {fontDialog(key(Qt::Key_Escape))}},
     };
     for (int round = 0; round < 2; ++round)
         for (const TRoute& route : routes) {
