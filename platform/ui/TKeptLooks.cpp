@@ -177,12 +177,21 @@ void TKeptLooks::Scratch(QSize spans, QSize device)
     void* data = std::calloc(bytes, 1);
     if (!data)
         throw std::bad_alloc();
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+#if defined(Q_OS_LINUX)
     const auto page = quintptr(sysconf(_SC_PAGESIZE));
+#if defined(MADV_POPULATE_WRITE)
     const quintptr from = (quintptr(data) + page - 1) & ~(page - 1), to = (quintptr(data) + bytes) & ~(page - 1);
     if (to > from)
         madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #endif
+#else
+    const quintptr page = 4096;
+#endif
+    // And each page written once from here: under a hypervisor that keeps its own copy of the
+    // page tables, the first touch of a mapped page still costs an exit, and a window frame's
+    // edge drawn on a fresh picture touches a page a row (1-3 ms for one page window).
+    for (quintptr at = quintptr(data); at < quintptr(data) + bytes; at += page)
+        *reinterpret_cast<volatile char*>(at) = 0;
     FScratch = QImage(static_cast<uchar*>(data), size.width(), size.height(), bytesPerLine,
                       QImage::Format_ARGB32_Premultiplied, [](void* info) { std::free(info); }, data);
 }
