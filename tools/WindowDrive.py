@@ -330,31 +330,43 @@ class Editor:
         return [(x, int(round(centres[0] + i * pitch))) for i in range(rows)]
 
     def canvas(self):
-        """The front page window's page (x, y, width, height): the highest block of rows that
-        hold one stretch of the page's colours (black, white and the window's grey) between
-        the same two places, left of the page tree."""
+        """The front page window's page (x, y, width, height): of the blocks of rows that hold
+        one stretch of the page's colours (black, white and the window's grey) between the same
+        two places, left of the page tree, the highest under an active (blue) title bar; the
+        highest of all where no title bar is active."""
         s = self.disp.shot()
         right = self.tree_box[0] if hasattr(self, "tree_box") else s.w
         page = {0, 255, *range(225, 251)}  # the greys of windows, not of frames
-        best, run = None, None  # [first row, (x0, x1), last row]
+        # Page windows side by side each have their stretch in a row.
+        blocks, runs = [], {}  # stretch (x0, x1): [first row, stretch, last row]
         for y in range(40, s.h):
             row = s.row(y, 0, right)
             ok = bytes(1 if p == q == r and p in page else 0
                        for p, q, r in zip(row[2::s.bpp], row[1::s.bpp], row[0::s.bpp]))
-            seg = None
-            for m in re.finditer(b"\x01{%d,}" % PANEL_W, ok):
-                if seg is None or m.end() - m.start() > seg[1] - seg[0]:
-                    seg = (m.start(), m.end())
-            if seg and run and run[1] == seg:
-                run[2] = y
-                continue
-            if run and (best is None or run[2] - run[0] > best[2] - best[0]):
-                best = run
-            run = [y, seg, y] if seg else None
-        if run and (best is None or run[2] - run[0] > best[2] - best[0]):
-            best = run
-        if not best or best[2] - best[0] < PANEL_H // 2:
+            segs = {(m.start(), m.end()) for m in re.finditer(b"\x01{%d,}" % PANEL_W, ok)}
+            for seg in list(runs):
+                if seg not in segs:
+                    blocks.append(runs.pop(seg))
+            for seg in segs:
+                if seg in runs:
+                    runs[seg][2] = y
+                else:
+                    runs[seg] = [y, seg, y]
+        blocks += runs.values()
+        blocks = [b for b in blocks if b[2] - b[0] >= PANEL_H // 2]
+        if not blocks:
             raise RuntimeError("no page in sight")
+
+        def active(b):
+            (x0, x1), top = b[1], b[0]
+            for y in range(max(0, top - 30), top):
+                blue = sum(1 for x in range(x0, x1, 4)
+                           if (lambda r, g, bl: bl > 150 and bl > r + 60)(*s.rgb(x, y)))
+                if blue * 4 > (x1 - x0) // 2:
+                    return True
+            return False
+
+        best = max(blocks, key=lambda b: (active(b), b[2] - b[0]))
         (x0, x1), y0, y1 = best[1], best[0], best[2] + 1
         return x0, y0, x1 - x0, y1 - y0
 
