@@ -20,6 +20,12 @@
 //
 // The project file is written by a child run of this program, so that nothing the
 // measured process does before it has warmed what the first listing meets.
+//
+// With KIV_WINDOWBENCH_BARE it shows a bare window of the toolkit instead (none of the
+// editor's code): what a pointer move and a box cost any window here, for the real-window
+// driver to set beside the editor's. "none": the move paints nothing; "fill": a status
+// panel's ground is painted again; "text": a status panel shows the pointer's place, as a
+// label; "box": a click on the page shows a message box, the same one at each click.
 #define QTEST_QPA_MOUSE_HANDLING  // QTest mouse events enter through the window, as a user's do
 #include "bench/BenchPages.h"
 #include "pages/TPageCanvas.h"
@@ -33,6 +39,10 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +79,65 @@ namespace {
 constexpr int Pages = 255;
 constexpr int FullPages = 16;  // pages of 255 objects; the project fills the panel's memory
 const char* const MakeVar = "KIV_WINDOWBENCH_MAKE";
+const char* const BareVar = "KIV_WINDOWBENCH_BARE";
+
+// The bare window's page: the pointer's moves tracked, nothing of its own painted.
+class TBarePage final : public QWidget {
+public:
+    TBarePage(std::function<void(QPoint)> moved, std::function<void()> clicked)
+        : FMoved(std::move(moved)), FClicked(std::move(clicked))
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override { FMoved(e->position().toPoint()); }
+    void mouseReleaseEvent(QMouseEvent*) override { FClicked(); }
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    std::function<void(QPoint)> FMoved;
+    std::function<void()> FClicked;
+};
+
+// A panel that paints its ground alone.
+class TBareGround final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent* e) override { QPainter(this).fillRect(e->rect(), palette().window()); }
+};
+
+int BareWindow(const QString& kind)
+{
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Bare window: ") + kind);
+    auto* label = new QLabel(QStringLiteral("X: 0 , Y: 0"));
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setFixedSize(150, label->sizeHint().height());
+    auto* ground = new TBareGround;
+    ground->setFixedSize(label->size());
+    QWidget* panel = kind == QStringLiteral("fill") ? static_cast<QWidget*>(ground) : label;
+    window.statusBar()->addWidget(panel);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Bare box"),
+                    QStringLiteral("The panel's object limit has been reached. Remove objects or settings "
+                                   "before adding new ones."),
+                    QMessageBox::Ok, &window);
+    window.setCentralWidget(new TBarePage(
+        [&](QPoint at) {
+            if (kind == QStringLiteral("text"))
+                label->setText(QStringLiteral("X: %1 , Y: %2").arg(at.x()).arg(at.y()));
+            else if (kind == QStringLiteral("fill"))
+                ground->update();
+        },
+        [&] {
+            if (kind == QStringLiteral("box"))
+                box.exec();
+        }));
+    window.resize(800, 600);
+    window.move(0, 0);
+    window.show();
+    return QApplication::exec();
+}
 
 // The child run: the project written to the path given, then the child ends.
 int MakeProject(const QString& file)
@@ -1008,6 +1077,8 @@ int main(int argc, char** argv)
                 QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath().toLocal8Bit());
     if (!make.isEmpty())
         return MakeProject(make);
+    if (const QString bare = qEnvironmentVariable(BareVar); !bare.isEmpty())
+        return BareWindow(bare);
     std::unique_ptr<TPaintCount> paints;
     if (!qEnvironmentVariableIsEmpty("KIV_WINDOWBENCH_PAINTS")) {
         paints = std::make_unique<TPaintCount>();

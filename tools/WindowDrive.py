@@ -14,6 +14,13 @@ to one core (taskset) with an empty user folder, and drives it with xdotool:
   paste           Ctrl+V of the 255 objects of another page into a page emptied by Ctrl+A
                   and Delete, until the box of the full page is up; then that box's closing
 
+With --bare, each round also shows a bare window of the toolkit (bench_WindowBench with
+KIV_WINDOWBENCH_BARE, none of the editor's code) on the same core and moves the pointer
+over it as over the page: a move that paints nothing, one that paints a status panel's
+ground again, one that sets the panel's text; and a click that shows a message box, the
+same one each time, until it is up, then its closing by Enter. What those cost is what any
+window pays here for them, beside which the editor's are read.
+
 Each action comes after the editor has been idle ("idle"); revisits, selections and
 pointer moves also ten in a row without waiting ("in a row", each the tenth of the row)
 and after a pause of 3 seconds without input ("after pause"; what the editor does in the
@@ -26,6 +33,7 @@ depends on the machine and its load, which it prints too.
 
     python3 tools/WindowDrive.py --build build --rounds 5
     python3 tools/WindowDrive.py --build /path/before/build --build build --bench
+    python3 tools/WindowDrive.py --build build --bare
 
 Needs Xvfb, openbox, xdotool, xwd and xprop (Debian: xvfb, openbox, xdotool, x11-apps, x11-utils).
 """
@@ -60,6 +68,8 @@ BENCH_OF = {
     "paste": "BM_UserPaste",
     "paste: box closing": "BM_UserPaste:close",
 }
+
+BARE = "bare window (the toolkit alone)"
 
 PANEL_W, PANEL_H = 240, 128  # the largest model's screen, in panel pixels
 # The benchmark's page: every recorded type in turn, laid out in rows (bench/BenchPages.h).
@@ -371,6 +381,38 @@ class Editor:
         return x0, y0, x1 - x0, y1 - y0
 
 
+class BareWindow:
+    """The toolkit's bare window of the window benchmark, pinned to the editor's core."""
+    KINDS = ("none", "fill", "text", "box")
+    QUIET, EPS = Editor.QUIET, Editor.EPS
+    wait_idle = Editor.wait_idle
+
+    def __init__(self, procs, disp, build, kind, cpu, home):
+        self.procs, self.disp = procs, disp
+        env = dict(disp.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   KIV_WINDOWBENCH_BARE=kind, KIVEDIT_HOME=os.path.join(build, "bin"))
+        env.pop("QT_QPA_PLATFORM", None)
+        self.p = procs.start(["taskset", "-c", str(cpu), os.path.join(build, "bench", "bench_WindowBench")], env=env)
+        self.pid = self.p.pid
+        deadline = time.monotonic() + 30
+        self.main = None
+        while time.monotonic() < deadline and self.p.poll() is None and not self.main:
+            self.wait_idle(min_rise=0, timeout=5)
+            wins = [w for w in disp.windows(self.pid) if disp.name_of(w) == "Bare window: " + kind]
+            self.main = wins[0] if wins else None
+        if not self.main:
+            raise RuntimeError("the bare window did not come up")
+        disp.xdo("windowmove", self.main, 0, 0)
+        disp.xdo("windowactivate", "--sync", self.main)
+        self.wait_idle(min_rise=0)
+
+    def boxes(self):
+        return [w for w in self.disp.windows(self.pid) if self.disp.name_of(w) == "Bare box"]
+
+    def close(self):
+        self.procs.stop(self.p)
+
+
 # ---- measuring -----------------------------------------------------------------------------
 
 class Sitting:
@@ -516,6 +558,31 @@ class Sitting:
             ed.close()
             shutil.rmtree(home, ignore_errors=True)
 
+    def bare_round(self, build):
+        """Pointer moves over the toolkit's bare window after idle, and a box shown and closed."""
+        d = self.disp
+        # Over its page, below the title bar and left of nothing else.
+        spots = [(200 + 23 * i, 200 + 11 * i) for i in range(6)]
+        for kind in BareWindow.KINDS:
+            home = tempfile.mkdtemp(prefix="home", dir=self.tmp)
+            w = BareWindow(self.procs, d, build, kind, self.args.cpu, home)
+            try:
+                d.xdo("mousemove", *spots[-1])
+                w.wait_idle(min_rise=0)
+                if kind != "box":
+                    for i in range(self.args.actions * 2):
+                        self.act(w, BARE, "pointer move, bare window: " + kind,
+                                 lambda at=spots[i % len(spots)]: d.xdo("mousemove", *at))
+                    continue
+                box_up = lambda: bool(w.boxes())  # noqa: E731
+                box_gone = lambda: not w.boxes()  # noqa: E731
+                for _ in range(self.args.first_visits):
+                    self.act(w, BARE, "box, bare window: until up", lambda: d.xdo("click", 1), until=box_up)
+                    self.act(w, BARE, "box, bare window: closing", lambda: d.xdo("key", "Return"), until=box_gone)
+            finally:
+                w.close()
+                shutil.rmtree(home, ignore_errors=True)
+
     def run_bench(self, build):
         exe = os.path.join(build, "bench", "bench_WindowBench")
         out = subprocess.run(["taskset", "-c", str(self.args.cpu), exe, "--benchmark_filter=BM_User",
@@ -557,6 +624,10 @@ class Sitting:
                         self.loads.append(loadavg())
                         print(f"  benchmarks of {build}", file=sys.stderr)
                         self.run_bench(build)
+                if a.bare:
+                    self.round = r
+                    print("  the bare window", file=sys.stderr)
+                    self.bare_round(a.build[-1])
             self.loads.append(loadavg())
         finally:
             self.procs.stop_all()
@@ -567,9 +638,9 @@ class Sitting:
         a = self.args
         print(f"load average (1 min) during the sitting: {min(self.loads):.2f}-{max(self.loads):.2f}; "
               f"editor on core {a.cpu}; {a.rounds} rounds; CPU in ms")
-        for build in a.build:
+        for build in a.build + ([BARE] if a.bare else []):
             print(f"\n== {build}")
-            print(f"{'action':28} {'mode':10} {'median':>7} {'range':>15} {'n':>4} {'<=goal':>7} {'goal':>5}"
+            print(f"{'action':34} {'mode':10} {'median':>7} {'range':>15} {'n':>4} {'<=goal':>7} {'goal':>5}"
                   f" {'X srv':>6} {'bench':>15} {'ratio':>6}")
             for (b, mode, action), rounds in sorted(self.samples.items(), key=lambda k: (k[0][2], k[0][1])):
                 if b != build:
@@ -586,7 +657,7 @@ class Sitting:
                 if marks and mode == "idle":
                     bench = f"{min(marks):.2f}-{max(marks):.2f}"
                     ratio = f"{med / statistics.median(marks):.2f}"
-                print(f"{action:28} {mode:10} {med:7.2f} {min(values):7.2f}-{max(values):<7.2f} {len(values):4} "
+                print(f"{action:34} {mode:10} {med:7.2f} {min(values):7.2f}-{max(values):<7.2f} {len(values):4} "
                       f"{met:>7} {goal if goal else '':>5} {xs:6.2f} {bench:>15} {ratio:>6}")
             for (b, action), v in sorted(self.pauses.items()):
                 if b == build:
@@ -615,6 +686,8 @@ def main():
     ap.add_argument("--first-visits", type=int, default=9)
     ap.add_argument("--pastes", type=int, default=5)
     ap.add_argument("--bench", action="store_true", help="run the BM_User benchmarks after each round")
+    ap.add_argument("--bare", action="store_true",
+                    help="the toolkit's bare window too, in each round: pointer moves, a box (the last build's)")
     ap.add_argument("--project-from", help="the build whose benchmark writes the project (default: the last)")
     args = ap.parse_args()
     args.build = [os.path.abspath(b) for b in args.build]
