@@ -13,6 +13,7 @@
 #include "platform/TFileLock.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
+#include "platform/TUserFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjFile.h"
@@ -612,17 +613,12 @@ bool TVhm::LoadPrjFile()
     }
 
     // Everything is read and checked aside; the open project changes only after that.
-    QFile file(readPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowRefused(readPath, file.errorString());
+    const std::optional<QByteArray> read = TUserFile::Read(readPath, MaxPrjFileSize);
+    if (!read) {
+        ShowRefused(readPath, ReadCauseText(TUserFile::LastError(), MaxPrjFileSize));
         return false;
     }
-    if (file.size() > MaxPrjFileSize) {
-        ShowRefused(readPath, QStringLiteral("too large"));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray& bytes = *read;
     const std::optional<TPrjHeader> header = TPrjFile::DecodeHeader(bytes);
     if (!header) {
         ShowRefused(readPath, QStringLiteral("shorter than its header"));

@@ -11,6 +11,7 @@
 #include "platform/TFileLock.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
+#include "platform/TUserFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TSysBlockWriter.h"
@@ -51,14 +52,10 @@ std::optional<QByteArray> ReadSmallFile(const QString& path, QString* failure)
             *failure = why;
         return std::nullopt;
     };
-    if (info.isDir())
-        return fail(QStringLiteral("it is a folder"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(f.errorString());
-    if (f.size() > MaxPrjFileSize)
-        return fail(QStringLiteral("larger than %1 MB").arg(MaxPrjFileSize / (1024 * 1024)));
-    return f.readAll();
+    std::optional<QByteArray> bytes = TUserFile::Read(path, MaxPrjFileSize);
+    if (!bytes)
+        return fail(ReadCauseText(TUserFile::LastError(), MaxPrjFileSize));
+    return bytes;
 }
 
 qint64 Capacity(const TDeviceInfo* dev)
