@@ -178,5 +178,5 @@ QString TUserFile::CauseText(int error, qint64 maxBytes)
 
 QString TUserFile::Refusal(const QString& path, int error, qint64 maxBytes)
 {
-    return QStringLiteral("Cannot read file %1: %2.").arg(path, CauseText(error, maxBytes));
+    return QStringLiteral("Cannot open file %1: %2.").arg(path, CauseText(error, maxBytes));
 }
