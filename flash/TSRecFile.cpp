@@ -120,8 +120,8 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
     int blankNo = 0;    // the first of the blank lines read since the last record
     int recordNo = 0;   // the line of the last record
     int endNo = 0;      // the line of the termination record
-    auto bad = [&error](int no, const QString& reason) {
-        error = QStringLiteral("Bad S-record file, line %1: %2").arg(no).arg(reason);
+    auto bad = [&error, &path](int no, const QString& reason) {
+        error = QStringLiteral("Bad S-record file %1, line %2: %3").arg(path).arg(no).arg(reason);
         return std::nullopt;
     };
     QByteArray line;
@@ -164,7 +164,7 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
         return std::nullopt;
     }
     if (rec.FLines.isEmpty()) {
-        error = QStringLiteral("Bad S-record file: it holds no records");
+        error = QStringLiteral("Bad S-record file %1: it holds no records").arg(path);
         return std::nullopt;
     }
     // Without one the boot loader never reports the end of the update.
