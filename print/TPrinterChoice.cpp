@@ -44,7 +44,7 @@ void MakeFilePartSafe(QPrintDialog& dlg)
     for (QFileSystemModel* model : dlg.findChildren<QFileSystemModel*>())
         model->setIconProvider(UiSeams::NameIcons());
     auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("filename"));
-    auto* browse = dlg.findChild<QAbstractButton*>(QStringLiteral("btnBrowse"));
+    auto* browse = dlg.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
     if (!name || !browse)
         return;
     // The toolkit's "..." runs a file dialog of its own kind; ours runs the editor's chooser.
