@@ -67,7 +67,7 @@ QString TKveIni::WritePath()
 bool TKveIni::Read(const QString& fileName, const QString& appDir, const QString& logDir)
 {
     QFile f;
-    if (!TUserFile::Open(f, fileName, -1))
+    if (!TUserFile::Open(f, fileName, 16 * 1024 * 1024))
         return false;
     // Line by line, within bounds: a line longer than any setting is damage and is left
     // out, and what lies past the size of any settings file is not read.

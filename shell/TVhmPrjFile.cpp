@@ -538,6 +538,12 @@ QString TitleFileDamage(const QByteArray& til, const TPrjBlocks& blocks, bool fr
 
 bool TVhm::LoadPrjFile()
 {
+    // What is no project file by its kind (a pipe, a device, a folder, a huge file) is
+    // refused before a lock or a copy is looked for beside it; the open project stays.
+    if (const int e = TUserFile::Check(OpenDlg.FileName, MaxPrjFileSize)) {
+        ShowRefused(OpenDlg.FileName, ReadCauseText(e, MaxPrjFileSize));
+        return false;
+    }
     const QFileInfo chosen(OpenDlg.FileName);
     const QString folder = chosen.absolutePath();
     const QString name = chosen.fileName();

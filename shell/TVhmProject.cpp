@@ -581,7 +581,7 @@ void TVhm::TbOpenClick(QObject*)
     const bool parked = !PgFormList.isEmpty() && HmPage;
     if (parked)
         SaveDockLayout();
-    if (!QFileInfo(OpenDlg.FileName).isFile()) {
+    if (!QFileInfo::exists(OpenDlg.FileName)) {
         ClearPrj();
         ShowMsg(82);
         return;
@@ -615,7 +615,7 @@ void TVhm::MmFile1Click(QObject* Sender)
     if (parked)
         SaveDockLayout();
     const QString path = item->data().toString();
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         ClearPrj();
         ShowMsg(82);
         return;
