@@ -52,7 +52,7 @@ std::unique_ptr<TFileMacroTextStore> TFileMacroTextStore::Claim()
 QStringList TFileMacroTextStore::ReadLines(const QString& path, bool* ok)
 {
     QFile f;
-    if (!TUserFile::Open(f, path, qint64(16) * 1024 * 1024)) {
+    if (!TUserFile::Open(f, path, MaxFileBytes)) {
         if (ok)
             *ok = false;
         return {};
