@@ -67,7 +67,8 @@ QString TKveIni::WritePath()
 bool TKveIni::Read(const QString& fileName, const QString& appDir, const QString& logDir)
 {
     QFile f;
-    if (!TUserFile::Open(f, fileName, 16 * 1024 * 1024))
+    // Past this size no settings file is read at all; below it a damaged line is read past.
+    if (!TUserFile::Open(f, fileName, qint64(128) * 1024 * 1024))
         return false;
     // Line by line, within bounds: a line longer than any setting is damage and is left
     // out, and what lies past the size of any settings file is not read.

@@ -420,7 +420,7 @@ TEST_P(SaveFaultsSideFolder, ASideFileThatIsAFolderIsNamedWithItsCause)
     OpenCmd(P("Demo.kve"));
     ASSERT_EQ(Boxes.size(), 1) << Boxes.join(u'\n').toStdString();
     EXPECT_TRUE(Boxes[0].contains(QDir::toNativeSeparators(side))) << Boxes[0].toStdString();
-    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("it is a folder"))) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].contains(ReadCauseText(EISDIR))) << Boxes[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFaultsSideFolder, ::testing::Values(".Til", ".kve.Sta", ".rcp"),
