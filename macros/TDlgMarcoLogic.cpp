@@ -1,12 +1,11 @@
 #include "macros/TDlgMarcoLogic.h"
 
 #include "appui/ShowMsg.h"
-#include "platform/TUserFile.h"
-
 #include "macros/TFileMacroTextStore.h"
 #include "macros/TMacroTextStore.h"
 #include "platform/IniFile.h"
 #include "platform/TSafeFile.h"
+#include "platform/TUserFile.h"
 #include "platform/ui/TFileDlg.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjData.h"

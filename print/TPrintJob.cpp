@@ -3,8 +3,8 @@
 #include "appui/ShowMsg.h"
 #include "platform/TSafeFile.h"
 #include "platform/TUserFile.h"
-#include "print/TPrinterChoice.h"
 #include "platform/ui/UiSeams.h"
+#include "print/TPrinterChoice.h"
 
 #include <QBuffer>
 #include <QDir>

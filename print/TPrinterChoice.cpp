@@ -48,7 +48,9 @@ void MakeFilePartSafe(QPrintDialog& dlg)
     if (!name || !browse)
         return;
     // The toolkit's "..." runs a file dialog of its own kind; ours runs the editor's chooser.
+    // Connected by signature or by function, whichever the toolkit's version does.
     QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::disconnect(browse, SIGNAL(clicked()), nullptr, nullptr);
     QObject::connect(browse, &QAbstractButton::clicked, &dlg, [&dlg, name] {
         const QString file = UiSeams::GetSaveFileName(
             &dlg, QCoreApplication::translate("QPrintDialog", "Print To File ..."), name->text(),
