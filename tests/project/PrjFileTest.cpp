@@ -215,8 +215,9 @@ TEST(PrjTitles, LinesFollowThePagesAndEndAtTheMarks)
     EXPECT_EQ(TPrjFile::EncodeTitles({"a\nb"}), "[Title]\r\na b\r\n");
 }
 
-// Written back unedited, a title file is the file as read; edited, it keeps its encoding and
-// line ends where these hold the titles, and turns Unicode (with its mark) where they do not.
+// Written back unedited, a title file is the file as read; edited, it keeps its line ends and
+// is written in the code page where that holds the titles, else in UTF-8 without a mark: its
+// first line is "[Title]" in every form.
 TEST(PrjTitles, TitlesWholeThroughReadAndWrite)
 {
     qputenv("KIVEDIT_CODEPAGE", "CP1252");
@@ -233,25 +234,38 @@ TEST(PrjTitles, TitlesWholeThroughReadAndWrite)
         {"CP1251 bytes that CP1252 lacks", "[Title]\r\n\x80\x8F\x8D\r\nOl\r\n", false, TPrjFile::TTitleEnc::Legacy},
         {"unmarked UTF-8 of letters CP1252 reads as letters", "[Title]\r\n\xC3\x9C" "ber\r\nStra\xC3\x9F" "e\r\n", true,
          TPrjFile::TTitleEnc::Utf8},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[Title]\r\n\xC3\x9C" "ber\r\nOl\r\n", true, TPrjFile::TTitleEnc::Utf8Bom},
     };
     for (const TCase& c : cases) {
         const std::optional<TPrjFile::TTitleFile> read = TPrjFile::ReadTitles(c.File, 2);
         ASSERT_TRUE(read) << c.Name;
         EXPECT_EQ(read->Whole, c.Whole) << c.Name;
         EXPECT_EQ(read->Enc, c.Enc) << c.Name;
-        EXPECT_EQ(TPrjFile::WriteTitles(read->Titles, *read), c.File) << c.Name;
-        // A third page without a title is no edit either.
-        EXPECT_EQ(TPrjFile::WriteTitles(read->Titles + QStringList{QString()}, *read), c.File) << c.Name;
+        EXPECT_EQ(read->CodePage, QStringLiteral("CP1252")) << c.Name;
+        EXPECT_EQ(TPrjFile::WriteTitles(read->Titles, *read).Bytes, c.File) << c.Name;
+        // A third page gets a line of its own, empty as its title.
+        const QByteArray three = TPrjFile::WriteTitles(read->Titles + QStringList{QString()}, *read).Bytes;
+        EXPECT_EQ(TPrjFile::TitleCount(three), 3) << c.Name;
+        EXPECT_TRUE(three.startsWith("[Title]")) << c.Name;
         QStringList edited = read->Titles;
         edited[1] = QStringLiteral("Lamp");
-        const QByteArray written = TPrjFile::WriteTitles(edited, *read);
-        EXPECT_EQ(TPrjFile::DecodeTitles(written, 2), edited) << c.Name;
-        EXPECT_EQ(written.startsWith("\xEF\xBB\xBF"), edited.join(QString()).contains(QChar::ReplacementCharacter)) << c.Name;
+        const TPrjFile::TTitleWrite written = TPrjFile::WriteTitles(edited, *read);
+        EXPECT_EQ(TPrjFile::DecodeTitles(written.Bytes, 2), edited) << c.Name;
+        EXPECT_TRUE(written.Bytes.startsWith("[Title]")) << c.Name;
+        const bool fits = !edited.join(QString()).contains(QChar::ReplacementCharacter);
+        EXPECT_EQ(written.After.Enc, fits ? TPrjFile::TTitleEnc::Legacy : TPrjFile::TTitleEnc::Utf8) << c.Name;
         edited[1] = pump;
-        const QByteArray wide = TPrjFile::WriteTitles(edited, *read);
-        EXPECT_EQ(TPrjFile::DecodeTitles(wide, 2), edited) << c.Name;
-        EXPECT_EQ(wide.startsWith("\xEF\xBB\xBF"), c.Enc == TPrjFile::TTitleEnc::Legacy) << c.Name;
-        EXPECT_EQ(wide.mid(wide.indexOf(']') + 1, read->Eol.size()), read->Eol) << c.Name;
+        const TPrjFile::TTitleWrite wide = TPrjFile::WriteTitles(edited, *read);
+        EXPECT_EQ(TPrjFile::DecodeTitles(wide.Bytes, 2), edited) << c.Name;
+        EXPECT_TRUE(wide.Bytes.startsWith("[Title]")) << c.Name;
+        EXPECT_EQ(wide.After.Enc, TPrjFile::TTitleEnc::Utf8) << c.Name;
+        EXPECT_EQ(wide.Widened, c.Enc == TPrjFile::TTitleEnc::Legacy) << c.Name;
+        EXPECT_EQ(wide.Bytes.mid(wide.Bytes.indexOf(']') + 1, read->Eol.size()), read->Eol) << c.Name;
+        // Back in the code page once every title fits it again.
+        edited[1] = QStringLiteral("Lamp");
+        EXPECT_EQ(TPrjFile::WriteTitles(edited, wide.After).After.Enc, fits ? TPrjFile::TTitleEnc::Legacy
+                                                                              : TPrjFile::TTitleEnc::Utf8)
+            << c.Name;
     }
     EXPECT_EQ(TPrjFile::ReadTitles(TPrjFile::EncodeTitles({gruss}), 1)->Titles, QStringList{gruss});
     qunsetenv("KIVEDIT_CODEPAGE");
