@@ -4,7 +4,6 @@
 #include "devices/TByteWriter.h"
 #include "platform/CodePage.h"
 
-#include <QCryptographicHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -22,7 +21,6 @@ constexpr int SealLen = 12;
 constexpr int TitleRecAt = SealAt + SealLen;
 constexpr char TitleRecMark[] = "KvTi";
 constexpr int TitleRecCpLen = 16;
-constexpr int TitleRecDigestLen = 8;
 constexpr quint8 TitleRecLegacy = 1, TitleRecUtf8 = 2;
 constexpr quint8 TitleRecGuessed = 1;
 
@@ -48,9 +46,6 @@ void PutTitleRecord(QByteArray& header, const TTitleRecord& rec)
     QByteArray cp = rec.CodePage.toLatin1().left(TitleRecCpLen - 1);
     cp.resize(TitleRecCpLen, '\0');
     w.Bytes(cp);
-    QByteArray digest = rec.Digest.left(TitleRecDigestLen);
-    digest.resize(TitleRecDigestLen, '\0');
-    w.Bytes(digest);
     header.replace(TitleRecAt, w.Data().size(), w.Data());
 }
 
@@ -62,7 +57,6 @@ std::optional<TTitleRecord> GetTitleRecord(const QByteArray& header)
     const quint8 form = r.U8();
     const quint8 flags = r.U8();
     QByteArray cp = r.Bytes(TitleRecCpLen);
-    const QByteArray digest = r.Bytes(TitleRecDigestLen);
     if (!r.Ok() || (form != TitleRecLegacy && form != TitleRecUtf8))
         return std::nullopt;
     cp.truncate(cp.indexOf('\0') < 0 ? cp.size() : cp.indexOf('\0'));
@@ -72,7 +66,6 @@ std::optional<TTitleRecord> GetTitleRecord(const QByteArray& header)
     rec.Unicode = form == TitleRecUtf8;
     rec.CodePage = QString::fromLatin1(cp);
     rec.Guessed = (flags & TitleRecGuessed) != 0;
-    rec.Digest = digest;
     return rec;
 }
 
@@ -391,8 +384,14 @@ struct TTitleBytes {
 std::optional<TTitleBytes> TitleBytes(const QByteArray& file, const std::optional<TTitleRecord>& record)
 {
     // A file this editor wrote with the project: read as it was written, on any system.
-    if (record && record->Digest == TPrjFile::TitleDigest(file))
-        return TTitleBytes{file, record->Unicode ? TTitleEnc::Utf8 : TTitleEnc::Legacy, record->CodePage, true};
+    // A mark, or bytes that are no text of the recorded form, say another program wrote it.
+    const bool marked = file.startsWith("\xEF\xBB\xBF") || file.startsWith("\xFF\xFE") || file.startsWith("\xFE\xFF");
+    if (record && !marked) {
+        if (record->Unicode && ValidUtf8(file))
+            return TTitleBytes{file, TTitleEnc::Utf8, record->CodePage, true};
+        if (!record->Unicode && !CodePage::FromCodePage(file, record->CodePage).contains(QChar::ReplacementCharacter))
+            return TTitleBytes{file, TTitleEnc::Legacy, record->CodePage, true};
+    }
     const QString system = CodePage::LegacyName();
     auto utf16 = [&file, &system](QStringConverter::Encoding enc, TTitleEnc as) -> std::optional<TTitleBytes> {
         QStringDecoder decoder(enc, QStringConverter::Flag::ConvertInitialBom);
@@ -451,11 +450,6 @@ bool TPrjFile::TitlesFit(const QStringList& titles, const QString& codePage)
     });
 }
 
-QByteArray TPrjFile::TitleDigest(const QByteArray& file)
-{
-    return QCryptographicHash::hash(file, QCryptographicHash::Sha256).left(8);
-}
-
 TPrjFile::TTitleWrite TPrjFile::WriteTitles(const QStringList& titles, const TTitleFile& read)
 {
     TTitleWrite w;
@@ -480,8 +474,9 @@ TPrjFile::TTitleWrite TPrjFile::WriteTitles(const QStringList& titles, const TTi
     // A guessed legacy file stays as the file format reads it, with no record: on the
     // system it came from it reads right.
     const bool unicode = w.After.Enc == TTitleEnc::Utf8;
-    if (unicode || (w.After.Enc == TTitleEnc::Legacy && !w.After.Guessed))
-        w.Record = TTitleRecord{unicode, cp, unicode && w.After.Guessed, TitleDigest(w.Bytes)};
+    const bool recordable = UsableCodePage(cp.toLatin1());
+    if (recordable && (unicode || (w.After.Enc == TTitleEnc::Legacy && !w.After.Guessed)))
+        w.Record = TTitleRecord{unicode, cp, unicode && w.After.Guessed};
     return w;
 }
 

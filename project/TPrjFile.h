@@ -11,16 +11,16 @@
 #include <vector>
 
 // The form of a title file as the project file records it, in header bytes other readers
-// skip: the encoding its titles were written in, the code page the project's titles go back
-// to, and a digest of the title file it describes (a title file written by another program
-// is read without the record).
+// skip: the encoding its titles were written in and the code page the project's titles go
+// back to. Other programs that write the project file leave these bytes zero, so a record
+// is this editor's; a title file whose bytes plainly are of another form (a byte-order mark,
+// bytes the recorded encoding does not have) is read without it.
 struct TTitleRecord {
     bool Unicode = false;          // UTF-8 without a mark; else the code page
     QString CodePage;              // an iconv name, e.g. CP1251
     // The titles come from a file that named no code page, read with CodePage: those
     // written under another one are shown (and stored) as read until the user says so.
     bool Guessed = false;
-    QByteArray Digest;             // of the title file's bytes
 
     bool operator==(const TTitleRecord&) const = default;
 };
@@ -151,14 +151,13 @@ public:
     // UTF-8, with its line ends.
     static TTitleWrite WriteTitles(const QStringList& titles, const TTitleFile& read);
     // Up to pageCount titles and the form they were read in; nothing when the file cannot be
-    // read as a title file. A record whose digest is the file's decides the encoding; without
-    // one, marks and the bytes decide, and legacy bytes are read with the system's code page.
+    // read as a title file. The project's record decides the encoding of a file that fits
+    // it; without one, marks and the bytes decide, and legacy bytes are read with the
+    // system's code page.
     // A title longer than MaxTitleLen is cut there, and its page named in CutPages.
     static std::optional<TTitleFile> ReadTitles(const QByteArray& file, int pageCount,
                                                 const std::optional<TTitleRecord>& record = std::nullopt);
     static std::optional<QStringList> DecodeTitles(const QByteArray& file, int pageCount);
-    // The digest a record keeps of a title file.
-    static QByteArray TitleDigest(const QByteArray& file);
     // How many title lines the file holds; -1 when it cannot be read as a title file.
     // Without withTrailingBlanks, blank lines after the last title are not counted.
     static qsizetype TitleCount(const QByteArray& file, bool withTrailingBlanks = true,
