@@ -1,6 +1,5 @@
 #include "shell/TFrmEdit.h"
 
-#include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "pages/THmPage.h"
 #include "pages/TPageLabel.h"

@@ -9,7 +9,6 @@
 #include "pages/TImagePage.h"
 #include "pages/TPgListFrm.h"
 #include "pages/TPrntmp.h"
-#include "platform/CodePage.h"
 #include "platform/TFileLock.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
