@@ -7,6 +7,7 @@
 #include "pages/THmPage.h"
 #include "pages/TPgListFrm.h"
 #include "platform/CodePage.h"
+#include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjFile.h"
 #include "projsettings/TFrmKivMap.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -551,4 +553,32 @@ TEST_F(TitlesEverywhere, TitlesAtAndPastTheBoundOnEveryRoute)
     Save();
     FormAnswer = QMessageBox::Cancel;
     EXPECT_EQ(TPrjFile::DecodeTitles(Til(), 3), (QStringList{at, at, U("edited")}));
+}
+
+// The reasons an open names in message 896 and the cause message 977 gives for a lock that
+// cannot be made are in the user's language, as the messages around them are.
+TEST_F(TitlesEverywhere, ReasonsOfAnOpenAndOfAMissingLockInTheUsersLanguage)
+{
+    for (const int lang : {0, 1, 2, 3}) {
+        PutDemo("[Title]\r\nA\r\nB\r\nC\r\nD\r\n");
+        Put(P(QStringLiteral("demo.til")), DemoTil);
+        // A project file from before the page count was kept.
+        QByteArray kve = Bytes(P(QStringLiteral("Demo.kve")));
+        kve.replace(63, 12, QByteArray(12, '\0'));
+        Put(P(QStringLiteral("Demo.kve")), kve);
+        NewEditor(lang);
+        TSafeFile::SetFailHook(TSafeFile::FailAt(QStringLiteral(".Demo.kve.Lck"), TSafeFile::TStep::Write, 0, EACCES));
+        OpenDemo();
+        TSafeFile::SetFailHook(nullptr);
+        ASSERT_EQ(V->PgDataList.size(), 3u) << lang << ": " << Told();
+        const QString all = Boxes.join(u'\n');
+        // Another file of its kind passed over; a project file from before the page count was
+        // kept whose title file names more pages.
+        EXPECT_TRUE(all.contains(MsgText(1060))) << lang << ": " << Told();
+        EXPECT_TRUE(all.contains(MsgText(1061).arg(3).arg(4))) << lang << ": " << Told();
+        QString cause = MsgText(881);
+        cause.chop(1);
+        EXPECT_TRUE(all.contains(MsgText(977).arg(QDir::toNativeSeparators(P(QStringLiteral("Demo.kve"))), cause)))
+            << lang << ": " << Told();
+    }
 }
