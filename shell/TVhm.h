@@ -175,6 +175,8 @@ public:
     // file's; a digest of the whole set as a save would write it.
     QByteArray PrjFileBytes() const;
     QByteArray TitleFileBytes() const;
+    // The title file a save writes now, with what the project file records of it.
+    TPrjFile::TTitleWrite TitleWrite() const;
     QByteArray ProjectDigest() const;
     // A save's own message (may be empty), with the note that it made the title file
     // Unicode when it did.
@@ -942,6 +944,9 @@ private:
     // nothing. WriteNeedsAsk: whether a write over file's set would be asked so.
     int AskChangedOnDisk(const QString& file);
     bool WriteNeedsAsk(const QString& file) const;
+    // Whether a write over file's set would store titles read with a guessed code page in
+    // another form: asked first, naming that code page.
+    bool TitleFormNeedsAsk(const QString& file) const;
     QList<QToolBar*> ToolBars() const;
     QPointer<QDockWidget> FPageTree;
     QPointer<QDockWidget> FObjInspector;

@@ -167,8 +167,12 @@ void TVhm::TellShared()
 
 void TVhm::TellNoLock()
 {
-    UiSeams::MessageBox(MsgText(MsgNoLock).arg(QDir::toNativeSeparators(FPrjFile), TSafeFile::CauseText(TSafeFile::LastError())),
-                        QMessageBox::Ok, QMessageBox::Information);
+    // The cause in the user's language, as a clause of the message.
+    QString cause = WriteCauseText(TSafeFile::LastError());
+    if (cause.endsWith(QLatin1Char('.')) || cause.endsWith(QChar(0x3002)))
+        cause.chop(1);
+    UiSeams::MessageBox(MsgText(MsgNoLock).arg(QDir::toNativeSeparators(FPrjFile), cause), QMessageBox::Ok,
+                        QMessageBox::Information);
 }
 
 bool TVhm::OwnsPrj()
