@@ -1,0 +1,47 @@
+#include "link/TPortLoss.h"
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
+TPortLoss TPortLoss::Of(const QSerialPort& port, QSerialPort::SerialPortError error)
+{
+    TPortLoss loss;
+    if (!port.isOpen() || port.error() != error)
+        return loss;
+    switch (error) {
+    case QSerialPort::ResourceError:
+        loss.Cause = MsgGone;
+        break;
+    case QSerialPort::ReadError:
+        loss.Cause = MsgReadFailed;
+        break;
+    case QSerialPort::WriteError:
+        loss.Cause = MsgWriteFailed;
+        break;
+    default:
+        return loss;
+    }
+    loss.Detail = port.errorString();
+    return loss;
+}
+
+bool TPortLoss::HungUp(const QSerialPort& port)
+{
+#ifdef Q_OS_UNIX
+    if (!port.isOpen())
+        return false;
+    pollfd fd{int(port.handle()), POLLIN, 0};
+    return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+#else
+    Q_UNUSED(port);
+    return false;
+#endif
+}
+
+TPortLoss TPortLoss::Gone()
+{
+    TPortLoss loss;
+    loss.Cause = MsgGone;
+    return loss;
+}
