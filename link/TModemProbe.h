@@ -7,7 +7,6 @@
 #include <QString>
 #include <QTimer>
 
-
 // Whether a modem answers on a port, asked without holding the event loop: "ATZ" goes out
 // and the answer is collected as it arrives, until a modem's "ATZ" and "OK" are both in or
 // the wait is over. The port is left open (when it could be opened) for the transfer,

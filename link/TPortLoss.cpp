@@ -9,6 +9,12 @@ TPortLoss TPortLoss::Of(const QSerialPort& port, QSerialPort::SerialPortError er
     TPortLoss loss;
     if (!port.isOpen() || port.error() != error)
         return loss;
+    // A read that meets a hung-up line reports a read error, with whatever the system said
+    // last: the device is gone, and the system's words would name the wrong cause.
+    const bool lineFailed =
+        error == QSerialPort::ResourceError || error == QSerialPort::ReadError || error == QSerialPort::WriteError;
+    if (lineFailed && HungUp(port))
+        return Gone();
     switch (error) {
     case QSerialPort::ResourceError:
         loss.Cause = MsgGone;
