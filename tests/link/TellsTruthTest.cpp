@@ -39,7 +39,6 @@ protected:
         ASSERT_TRUE(TMessageTable::Load(TMessageTable::DefaultPath(), TLangHost::LangIndex(), Main().MsgList));
         ASSERT_TRUE(MsgText(TPortLoss::MsgLost).contains(QStringLiteral("%2")));
         TVhm::ScreenDpi = [](const TVhm*) { return 96; };
-        Answer = QMessageBox::Yes;
         UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
             Messages << c.Text;
             if (c.Buttons.testFlag(QMessageBox::Cancel))
@@ -203,7 +202,6 @@ TEST_F(TellsTruth, WriteWithWarningsOnlyAsksThenSends)
             EXPECT_EQ(Region(DevInfo->ObjDataAddr, image.size()), image);
         }
     }
-    Answer = QMessageBox::Yes;
 }
 
 // A project the check passes goes as before: the transfer's own question, then the panel.
