@@ -613,19 +613,25 @@ void TVhm::MmComWrtClick(QObject*)
         if (UiSeams::MessageBox(MsgText(81), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
             != QMessageBox::Yes)
             return;
+        const int counter = LogCounter;
         const QString log = NextLogFile();
         if (log.isEmpty())
             return;
-        if (!CompileAll())
+        // The copy's number moves on only with a copy written.
+        if (!CompileAll()) {
+            LogCounter = counter;
             return;
+        }
         if (!BuildImage()) {
+            LogCounter = counter;
             ShowMsg(27);
             return;
         }
         Compiled = true;
         // The copy is a record of what went out, not the project's own file.
         const bool modified = Modified, named = HasFileName;
-        SavePrjFile(log);
+        if (!SavePrjFile(log))
+            LogCounter = counter;
         Modified = modified;
         HasFileName = named;
     }

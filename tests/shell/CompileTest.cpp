@@ -791,3 +791,47 @@ TEST_F(Compile, CompileAllTellsTruthWithACopyEqualToTheImageWhenPagesChangeSize)
         }
     }
 }
+
+// A compile whose image does not fit the panel writes no copy, on either route that
+// writes one, and the copy's number stays for the next copy written.
+TEST_F(Compile, CopyNumberTellsTruthMovingOnOnlyWithACopy)
+{
+    UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+        Messages << c.Text;
+        return c.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::No : QMessageBox::Ok;  // no transfer
+    });
+    const struct {
+        const char* Name;
+        std::function<void(TVhm&)> Run;
+    } routes[] = {
+        {"Compile All", [](TVhm& v) { v.TbCompAllClick(&v); }},
+        {"Write to Panel", [](TVhm& v) {
+             v.Compiled = false;
+             UiSeams::SetMsgBoxHook([&v](const UiSeams::TMsgBoxCall& c) {
+                 // Yes to compiling, No to the transfer.
+                 return c.Text == v.MsgList.Text(81) ? QMessageBox::Yes : QMessageBox::No;
+             });
+             v.MmComWrtClick(&v);
+         }},
+    };
+    const QString dir = TVhm::LogDir();
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.Name);
+        QDir(dir).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QFile keep(dir + "/other.txt");  // a folder not empty: the number is not started again
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.close();
+        LogCounter = 5;
+        Main().PgDataList.clear();
+        AddPage(Filler(int(Capacity) + 100));
+        route.Run(Main());
+        EXPECT_EQ(LogCounter, 5);
+        EXPECT_FALSE(QFile::exists(dir + "/log_5.log"));
+        Main().PgDataList.clear();
+        AddPage(PageBlocks::Clock(2, 2));
+        route.Run(Main());
+        EXPECT_TRUE(QFile::exists(dir + "/log_5.log"));
+        EXPECT_EQ(LogCounter, 6);
+    }
+}
