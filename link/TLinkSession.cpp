@@ -240,10 +240,10 @@ void TLinkSession::TimeOut()
     Close(TOutcome::TimedOut, MsgTimedOut);
 }
 
-void TLinkSession::Stop(int message)
+void TLinkSession::Stop(int message, const QString& text)
 {
     if (Running())
-        Close(TOutcome::Stopped, message);
+        Close(TOutcome::Stopped, message, text);
 }
 
 void TLinkSession::Close(TOutcome outcome, int message, const QString& text)

@@ -52,8 +52,8 @@ public:
     void Received(QByteArrayView chars);
     bool Running() const { return FOutcome == TOutcome::Running && FActive; }
     // Stops a running transfer as a refusal to go on does: no further request, the rate
-    // back to the configured one, Finished with Stopped and the message given.
-    void Stop(int message);
+    // back to the configured one, Finished with Stopped and the message and text given.
+    void Stop(int message, const QString& text = {});
     // Whether a write request of this transfer went out: the panel's memory may be changed.
     bool Wrote() const { return FWrote; }
 

@@ -46,10 +46,13 @@ void TModemProbe::Start()
         return answer(NoAnswer);  // opening it for the transfer reports why it cannot be used
 
     FRead = connect(&FPort, &QSerialPort::readyRead, this, [this] { Take(); });
-    FError = connect(&FPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
-            Finish();
-    });
+    // Queued: the port is closed from the event loop, never inside its own notification.
+    FError = connect(&FPort, &QSerialPort::errorOccurred, this, &TModemProbe::PortError, Qt::QueuedConnection);
+    if (TPortLoss::HungUp(FPort)) {
+        FPort.close();
+        FLoss = TPortLoss::Gone();
+        return answer(Lost);
+    }
     FPort.write("ATZ\r");
     FDeadline = QDeadlineTimer(FWaitMs, Qt::PreciseTimer);
     FTimer.start(FWaitMs);
@@ -70,6 +73,19 @@ void TModemProbe::Take()
         Finish();
 }
 
+void TModemProbe::PortError(QSerialPort::SerialPortError error)
+{
+    if (FDone)
+        return;
+    const TPortLoss loss = TPortLoss::Of(FPort, error);
+    if (!loss.Lost())
+        return;
+    // A lost line is closed at once: a hung-up device keeps waking the port's reader.
+    FPort.close();
+    FLoss = loss;
+    Finish();
+}
+
 void TModemProbe::Finish()
 {
     if (FDone)
@@ -77,9 +93,17 @@ void TModemProbe::Finish()
     FTimer.stop();
     disconnect(FRead);
     disconnect(FError);
-    FText += FPort.readAll();
-    FPort.clearError();
-    FResult = FText.contains("ATZ") || FText.contains("OK") ? Modem : NoAnswer;
+    if (FPort.isOpen() && TPortLoss::HungUp(FPort)) {
+        FPort.close();
+        FLoss = TPortLoss::Gone();
+    }
+    if (FLoss.Lost()) {
+        FResult = Lost;
+    } else {
+        FText += FPort.readAll();
+        FPort.clearError();
+        FResult = FText.contains("ATZ") || FText.contains("OK") ? Modem : NoAnswer;
+    }
     FDone = true;
     emit Finished(FResult);
 }

@@ -1,19 +1,20 @@
 #pragma once
+#include "link/TPortLoss.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-class QSerialPort;
-
 // Whether a modem answers on a port, asked without holding the event loop: "ATZ" goes out
 // and the answer is collected as it arrives, until a modem's "ATZ" and "OK" are both in or
-// the wait is over. The port is left open (when it could be opened) for the transfer.
+// the wait is over. The port is left open (when it could be opened) for the transfer,
+// unless its line was lost meanwhile: then it is closed and the answer is Lost.
 class TModemProbe final : public QObject {
     Q_OBJECT
 public:
-    enum TResult : quint16 { NoAnswer = 0, Modem = 1, Carrier = 2, NoPort = 3 };
+    enum TResult : quint16 { NoAnswer = 0, Modem = 1, Carrier = 2, NoPort = 3, Lost = 4 };
 
     TModemProbe(QSerialPort& port, QString path, int portNo, int waitMs, QObject* parent = nullptr);
 
@@ -23,6 +24,8 @@ public:
     void Cancel();
     bool Done() const { return FDone; }
     quint16 Result() const { return FResult; }
+    // Why the line was lost, when the result is Lost.
+    const TPortLoss& Loss() const { return FLoss; }
 
 signals:
     void Finished(quint16 result);
@@ -30,6 +33,7 @@ signals:
 private:
     void Take();
     void Finish();
+    void PortError(QSerialPort::SerialPortError error);
 
     QSerialPort& FPort;
     QString FPath;
@@ -41,4 +45,5 @@ private:
     QMetaObject::Connection FRead, FError;
     bool FDone = false;
     quint16 FResult = NoAnswer;
+    TPortLoss FLoss;
 };

@@ -51,6 +51,7 @@ class TKivObj;
 class TDeviceInfo;
 class TLinkSession;
 class TModemProbe;
+struct TPortLoss;
 struct TLinkTimes;
 class TPrjLinkHost;
 class TVhmPageHost;
@@ -343,8 +344,10 @@ public:
     // One line for every system key, system condition, page key, page condition and button
     // whose page change goes to a page the project does not have.
     QStringList PageTargetFindings() const;
-    // False, the lines in the message window and the compile's failure told, when there are.
-    bool PageTargetsExist();
+    // The whole check before a project goes to the panel: false after telling the user when
+    // it finds an error, or when it finds warnings and the user does not go on (the question
+    // is the transfer's own); true when the transfer may start without another question.
+    bool CheckBeforeWrite(bool& asked);
     bool UserLevelUsed(qint32 level) const;
     // True when an installed face has the name or, cut short from its end, a leading part
     // of it; the part that matched is stored back into name.
@@ -637,7 +640,13 @@ public:
     void StopLink();
     static constexpr int MsgLinkBusy = 890, MsgStoppedPartWritten = 891, MsgStoppedNothingWritten = 892,
                          MsgStoppedNothingRead = 893, MsgCloseStopsLink = 944,
-                         MsgUploadDamaged = 945, MsgUploadSysBlock = 946, MsgUploadByte = 947;
+                         MsgUploadDamaged = 945, MsgUploadSysBlock = 946, MsgUploadByte = 947,
+                         MsgWriteRefused = 1044, MsgWriteWarnings = 1045;
+    // What a transfer stopped at this point leaves on the panel (messages 891 to 893).
+    static int StoppedMsg(TLinkJob job, bool wrote);
+    // The port's line went during a probe or a transfer: the port named, the cause, and
+    // what the panel holds now.
+    QString PortLostText(const TPortLoss& loss, TLinkJob job, bool wrote) const;
     // What the progress window disables while it is shown: the nine command menus, then
     // the five tool bars.
     QList<QObject*> ProgressHeld() const;

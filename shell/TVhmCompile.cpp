@@ -300,16 +300,6 @@ QStringList TVhm::PageTargetFindings() const
     return lines;
 }
 
-bool TVhm::PageTargetsExist()
-{
-    const QStringList lines = PageTargetFindings();
-    if (lines.isEmpty())
-        return true;
-    ShowMsgWindow(lines);
-    ShowMsg(27);
-    return false;
-}
-
 void TVhm::MmTranslateClick(QObject*)
 {
     ImageBufAlloc();
@@ -411,6 +401,10 @@ bool TVhm::CompileAll()
     host.KeepsMadeObjects = true;
     TScratchRun scratch(TScratchFile::PathFor(PrjName));
     host.Scratch = &scratch;
+    // The image's page starts and length follow the pages as compiled now: a recompile may
+    // change a page's size from what the image was measured with.
+    QStringList offsets;
+    qint64 laid = pos;
     for (size_t j = 0; j < PgDataList.size(); ++j) {
         PgDataStr& page = *PgDataList[j];
         if (readable) {
@@ -425,11 +419,18 @@ bool TVhm::CompileAll()
         // Nothing is laid beyond the panel's memory; once a block does not fit, the rest
         // would stand at wrong places and stays out too.
         fits = fits && pos + len <= capacity && pos + len <= ImageBuf.size();
-        if (fits)
+        if (fits) {
             ImageBuf.replace(pos, len, page.PgData);
+            offsets << QString::number(pos);
+            laid = pos + len;
+        }
         pos += len;
         report();
     }
+    if (!PgDataList.empty())
+        offsets << QString::number(laid);
+    PgOffsetList = offsets;
+    ImageLen = int(laid);
     ComProgBar->close();
     ComProgBar = nullptr;
     Compiled = true;
@@ -454,21 +455,28 @@ QString TVhm::NextLogFile()
 
 void TVhm::TbCompAllClick(QObject*)
 {
+    const int counter = LogCounter;
     const QString log = NextLogFile();
     if (log.isEmpty())
         return;
-    if (!CompileAll())
+    if (!CompileAll()) {
+        LogCounter = counter;  // no copy took the number
         return;
+    }
     // The copy is a record, not the project's own file: the project still asks to be saved.
-    // An image cut short by the panel's memory would make a copy without its last pages.
+    // It is the image as just compiled; one cut short by the panel's memory would make a
+    // copy without its last pages.
     qint64 whole = SysBlockLen;
     for (const auto& page : PgDataList)
         whole += page->PgData.size();
     if (ImageLen == whole) {
         const bool modified = Modified, named = HasFileName;
-        SavePrjFile(log);
+        if (!SavePrjFile(log))
+            LogCounter = counter;
         Modified = modified;
         HasFileName = named;
+    } else {
+        LogCounter = counter;
     }
     MmTranslateClick(this);
 }

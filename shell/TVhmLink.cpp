@@ -13,6 +13,7 @@
 #include "link/TModemProbe.h"
 #include "link/TPanelSeries.h"
 #include "link/TPortList.h"
+#include "link/TPortLoss.h"
 #include "link/TSysInfoRecord.h"
 #include "link/ui/TComProgBar.h"
 #include "pages/THmPage.h"
@@ -23,6 +24,7 @@
 #include "platform/TUserFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
+#include "shell/TFrmMsgShow.h"
 #include "shell/TPrjLinkHost.h"
 #include "shell/TStatusPanelBar.h"
 
@@ -429,6 +431,21 @@ TLinkSession& TVhm::LinkSession()
         if (FLink && FLink->Running())
             FLink->Received(MMICom->readAll());
     });
+    // A line that goes (the device unplugged) ends the transfer at once, naming the port;
+    // closed, it no longer wakes the window. Queued: the port is closed from the event loop,
+    // never inside its own notification.
+    connect(
+        MMICom, &QSerialPort::errorOccurred, this,
+        [this](QSerialPort::SerialPortError error) {
+            if (!FLink || !FLink->Running())
+                return;
+            const TPortLoss loss = TPortLoss::Of(*MMICom, error);
+            if (!loss.Lost())
+                return;
+            MMICom->close();
+            FLink->Stop(0, PortLostText(loss, FLink->Job(), FLink->Wrote()));
+        },
+        Qt::QueuedConnection);
     return *FLink;
 }
 
@@ -441,6 +458,15 @@ bool TVhm::StartLink(TLinkJob job)
     ShowComWait();
     ComJob = int(job);
     ComBaud = int(MMICom->baudRate());
+    // A device gone since the probe has hung its line up, maybe before the port could tell.
+    if (TPortLoss::HungUp(*MMICom)) {
+        ComJob = 0;
+        EndProgress();
+        MMICom->close();
+        FormActivate(this);
+        UiSeams::MessageBox(PortLostText(TPortLoss::Gone(), job, false));
+        return false;
+    }
     MMICom->clear();
     LinkHost().Reset();
     link.SetTimed(MmTimeOut->isChecked());
@@ -505,15 +531,28 @@ bool TVhm::RefuseWhileLinkBusy()
     return true;
 }
 
+int TVhm::StoppedMsg(TLinkJob job, bool wrote)
+{
+    if (job == TLinkJob::Upload)
+        return MsgStoppedNothingRead;
+    return wrote ? MsgStoppedPartWritten : MsgStoppedNothingWritten;
+}
+
+QString TVhm::PortLostText(const TPortLoss& loss, TLinkJob job, bool wrote) const
+{
+    const TPortEntry port{ComPortNo, TPortList::PathOf(ComPortNo)};
+    QString cause = MsgText(loss.Cause);
+    if (!loss.Detail.isEmpty())
+        cause += QStringLiteral(" (") + loss.Detail + QLatin1Char(')');
+    return MsgText(TPortLoss::MsgLost).arg(port.Text(), cause) + QStringLiteral("\n\n")
+           + MsgText(StoppedMsg(job, wrote));
+}
+
 void TVhm::StopLink()
 {
     const bool running = FLink && FLink->Running();
     const TLinkJob job = running ? FLink->Job() : FLinkJob;
-    int msg = MsgStoppedNothingWritten;
-    if (job == TLinkJob::Upload)
-        msg = MsgStoppedNothingRead;
-    else if (running && FLink->Wrote())
-        msg = MsgStoppedPartWritten;
+    const int msg = StoppedMsg(job, running && FLink->Wrote());
     if (running) {
         FLink->Stop(msg);  // ends through LinkFinished, which tells the user
         return;
@@ -575,27 +614,61 @@ void TVhm::MmComWrtClick(QObject*)
         if (UiSeams::MessageBox(MsgText(81), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501))
             != QMessageBox::Yes)
             return;
+        const int counter = LogCounter;
         const QString log = NextLogFile();
         if (log.isEmpty())
             return;
-        if (!CompileAll())
+        // The copy's number moves on only with a copy written.
+        if (!CompileAll()) {
+            LogCounter = counter;
             return;
+        }
         if (!BuildImage()) {
+            LogCounter = counter;
             ShowMsg(27);
             return;
         }
         Compiled = true;
         // The copy is a record of what went out, not the project's own file.
         const bool modified = Modified, named = HasFileName;
-        SavePrjFile(log);
+        if (!SavePrjFile(log))
+            LogCounter = counter;
         Modified = modified;
         HasFileName = named;
     }
-    // A project compiled before (or read from a panel) may still hold a damaged page, or a
-    // page change to a page deleted since.
-    if (!PagesWhole() || !PageTargetsExist())
+    // A project compiled before (or read from a panel, or compiled with errors) may still
+    // hold a damaged page or anything else the check refuses: nothing goes out before the
+    // whole check has passed.
+    if (!PagesWhole())
         return;
-    AskAndDownload(TLinkJob::Download);
+    bool asked = false;
+    if (!CheckBeforeWrite(asked))
+        return;
+    if (asked)
+        OpenPortAndStart(TLinkJob::Download);
+    else
+        AskAndDownload(TLinkJob::Download);
+}
+
+bool TVhm::CheckBeforeWrite(bool& asked)
+{
+    asked = false;
+    if (!CheckPrj()) {
+        ShowMsg(MsgWriteRefused);
+        return false;
+    }
+    if (!CheckFound) {
+        // A window left from an earlier check no longer speaks for the project.
+        if (FrmMsgShow)
+            FrmMsgShow->hide();
+        return true;
+    }
+    // Warnings only: the user sees them and decides; the question stands for the
+    // transfer's own.
+    asked = true;
+    return UiSeams::MessageBox(MsgText(MsgWriteWarnings), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                               MsgText(501))
+           == QMessageBox::Yes;
 }
 
 void TVhm::MmComReadClick(QObject*)

@@ -83,7 +83,9 @@ void TVhm::OpenComPortThen(std::function<void()> opened)
             MMICom->close();
             return;
         }
-        const QString refusal = ComPortRefusal(result);
+        // A line lost while the probe listened is named, not opened again at once.
+        const QString refusal = result == TModemProbe::Lost ? PortLostText(probe->Loss(), FLinkJob, false)
+                                                            : ComPortRefusal(result);
         if (refusal.isEmpty()) {
             opened();
             return;

@@ -435,9 +435,14 @@ TEST_F(NoBypass, AButtonWithoutActionIsNamedAfterAnUploadEveryRoute)
     QByteArray foreign = own;
     foreign[62] = char(TKivBtnBase::NoKind);
     foreign[5] = 40;  // left 40
-    v.PgDataList[1]->PgData += own + foreign;
     Run(&TVhm::MmComWrtClick);
     ASSERT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
+    // Written by another editor, which has no check: the panel holds the pages with the
+    // buttons, laid out as a download lays them.
+    v.PgDataList[1]->PgData += own + foreign;
+    ASSERT_TRUE(v.WriteImagePages());
+    Sim.Memory().Write(DevInfo->ObjDataAddr, v.ImageBuf.left(v.ImageLen));
+    Sim.Memory().Write(DevInfo->ObjPageAddr, TPageTable::Build(v.PgOffsetList));
     delete FrmMsgShow.data();
     Messages.clear();
     Run(&TVhm::MmComReadClick);
@@ -535,7 +540,7 @@ TEST_F(NoBypass, PageTargetsPastTheLastPageAreNamed)
         Messages.clear();
         v.Compiled = true;
         v.MmComWrtClick(nullptr);
-        EXPECT_TRUE(Shown(27));
+        EXPECT_TRUE(Shown(TVhm::MsgWriteRefused));
         EXPECT_TRUE(Sim.Requests().isEmpty());
         EXPECT_FALSE(ComProgBar);
     }

@@ -6,6 +6,7 @@
 #include "pages/TBtnRecWriter.h"
 #include "pages/TPageMsg.h"
 #include "platform/AppFolders.h"
+#include "project/TPrjFile.h"
 #include "project/TSysBlockWriter.h"
 #include "shell/TFrmMsgShow.h"
 #include "support/pages/PageFixture.h"
@@ -701,5 +702,136 @@ TEST_F(Compile, MissingFontFindingsStayOnView)
     EXPECT_TRUE(FrmMsgShow->isVisible());
     if (FrmMsgShow->isFloating()) {  // over the main window's bottom area
         EXPECT_TRUE(FrmMsgShow->geometry().intersects(Main().frameGeometry()));
+    }
+}
+
+namespace {
+struct TResizedProject {
+    const char* Name;
+    std::vector<QByteArray> Pages;
+};
+
+// A static text record of len bytes, its text "A"; the page writer stores it in 35.
+QByteArray TextOf(int len)
+{
+    QByteArray text = Rec(1, len, 3, 4);
+    text[20] = 'A';
+    return text;
+}
+
+// A button record with bytes past its fields, which the page writer leaves out.
+QByteArray PaddedButton()
+{
+    TKivBtn b;
+    b.BtnKind = 1;
+    b.Left = 4;
+    b.Top = 4;
+    QByteArray rec;
+    TBtnRecWriter::WriteBtn(b, rec, 0);
+    rec += QByteArray(10, '\0');
+    PutU16(rec, 2, quint16(rec.size()));
+    return rec;
+}
+}
+
+// Recompiling may store a page at another size than it had (a record stored longer or
+// shorter than the page writer stores it): Compile All still writes its copy, every time,
+// and the copy is the image as compiled, page by page.
+TEST_F(Compile, CompileAllTellsTruthWithACopyEqualToTheImageWhenPagesChangeSize)
+{
+    using namespace PageBlocks;
+    const std::vector<TResizedProject> projects = {
+        {"the first page shrinks", {TextOf(60), Clock(2, 2), QByteArray()}},
+        {"a page in the middle grows", {Clock(2, 2), TextOf(24) + Lamp(50, 2), Lamp(50, 2)}},
+        {"pages shrink and grow", {PaddedButton(), Clock(2, 2), TextOf(22) + TextOf(60) + PaddedButton()}},
+    };
+    Main().PrjName = QStringLiteral("Resized");
+    for (const TResizedProject& p : projects) {
+        SCOPED_TRACE(p.Name);
+        QDir(TVhm::LogDir()).removeRecursively();
+        Main().PgDataList.clear();
+        for (const QByteArray& block : p.Pages)
+            AddPage(block);
+        ASSERT_TRUE(Main().BuildImage());
+        const int before = Main().ImageLen;
+        Main().MarkModified();
+        for (int run = 0; run < 2; ++run) {  // the second run finds the pages current
+            SCOPED_TRACE(run);
+            Messages.clear();
+            Main().TbCompAllClick(&Main());
+            EXPECT_FALSE(Shown(27)) << Messages.join(u'|').toStdString();
+            if (run == 0) {
+                ASSERT_NE(Main().ImageLen, before) << "the recompile keeps every page's size";
+            }
+            const QString log = TVhm::LogDir() + QStringLiteral("/log_%1.log").arg(run);
+            ASSERT_TRUE(QFile::exists(log)) << Messages.join(u'|').toStdString();
+            EXPECT_EQ(LogCounter, run + 1);
+            QFile f(log);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            const std::optional<TPrjHeader> h = TPrjFile::DecodeHeader(bytes);
+            ASSERT_TRUE(h);
+            QString why;
+            const std::optional<TPrjBlocks> copy = TPrjFile::DecodeBlocks(bytes, h->Version, Capacity, &why);
+            ASSERT_TRUE(copy) << why.toStdString();
+            // The image as compiled: the project block and each page as the project now holds it.
+            EXPECT_EQ(copy->SysBlock, TSysBlockWriter::SysToImage(Main().Prj));
+            ASSERT_EQ(copy->Pages.size(), p.Pages.size());
+            qsizetype at = copy->SysBlock.size();
+            for (size_t i = 0; i < p.Pages.size(); ++i) {
+                EXPECT_EQ(copy->Pages[i], Block(int(i))) << i;
+                EXPECT_EQ(copy->Starts[i], at) << i;
+                at += Block(int(i)).size();
+            }
+            EXPECT_EQ(copy->ImageLen, at);
+            QByteArray image = copy->SysBlock;
+            for (const QByteArray& page : copy->Pages)
+                image += page;
+            EXPECT_EQ(image, Main().ImageBuf.left(Main().ImageLen));
+        }
+    }
+}
+
+// A compile whose image does not fit the panel writes no copy, on either route that
+// writes one, and the copy's number stays for the next copy written.
+TEST_F(Compile, CopyNumberTellsTruthMovingOnOnlyWithACopy)
+{
+    UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+        Messages << c.Text;
+        return c.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::No : QMessageBox::Ok;  // no transfer
+    });
+    const struct {
+        const char* Name;
+        std::function<void(TVhm&)> Run;
+    } routes[] = {
+        {"Compile All", [](TVhm& v) { v.TbCompAllClick(&v); }},
+        {"Write to Panel", [](TVhm& v) {
+             v.Compiled = false;
+             UiSeams::SetMsgBoxHook([&v](const UiSeams::TMsgBoxCall& c) {
+                 // Yes to compiling, No to the transfer.
+                 return c.Text == v.MsgList.Text(81) ? QMessageBox::Yes : QMessageBox::No;
+             });
+             v.MmComWrtClick(&v);
+         }},
+    };
+    const QString dir = TVhm::LogDir();
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.Name);
+        QDir(dir).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QFile keep(dir + "/other.txt");  // a folder not empty: the number is not started again
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.close();
+        LogCounter = 5;
+        Main().PgDataList.clear();
+        AddPage(Filler(int(Capacity) + 100));
+        route.Run(Main());
+        EXPECT_EQ(LogCounter, 5);
+        EXPECT_FALSE(QFile::exists(dir + "/log_5.log"));
+        Main().PgDataList.clear();
+        AddPage(PageBlocks::Clock(2, 2));
+        route.Run(Main());
+        EXPECT_TRUE(QFile::exists(dir + "/log_5.log"));
+        EXPECT_EQ(LogCounter, 6);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "link/TPanelFrame.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -60,30 +62,79 @@ bool TSimIdent::SetModel(int modelIndex, int memOption)
     return false;
 }
 
-TSimPanel::TSimPanel(QObject* parent) : QObject(parent), FPty(true)
+TSimPanel::TSimPanel(QObject* parent) : QObject(parent)
 {
-    if (!FPty.Ok())
-        return;
-    FReadNotifier = new QSocketNotifier(FPty.Master(), QSocketNotifier::Read, this);
-    connect(FReadNotifier, &QSocketNotifier::activated, this, &TSimPanel::ReadMaster);
-    FWriteNotifier = new QSocketNotifier(FPty.Master(), QSocketNotifier::Write, this);
-    FWriteNotifier->setEnabled(false);
-    connect(FWriteNotifier, &QSocketNotifier::activated, this, [this] {
-        FWriteNotifier->setEnabled(false);
-        Flush();
-    });
     FPace.setSingleShot(true);
     FPace.setTimerType(Qt::PreciseTimer);
     connect(&FPace, &QTimer::timeout, this, &TSimPanel::Flush);
     FStall.setSingleShot(true);
     FStall.setTimerType(Qt::PreciseTimer);
     connect(&FStall, &QTimer::timeout, this, &TSimPanel::Resume);
+    Attach();
 }
 
 TSimPanel::~TSimPanel()
 {
     delete FReadNotifier;
     delete FWriteNotifier;
+}
+
+void TSimPanel::Attach()
+{
+    FPty = std::make_unique<TPtyPair>(true);
+    if (!FPty->Ok())
+        return;
+    FReadNotifier = new QSocketNotifier(FPty->Master(), QSocketNotifier::Read, this);
+    connect(FReadNotifier, &QSocketNotifier::activated, this, &TSimPanel::ReadMaster);
+    FWriteNotifier = new QSocketNotifier(FPty->Master(), QSocketNotifier::Write, this);
+    FWriteNotifier->setEnabled(false);
+    connect(FWriteNotifier, &QSocketNotifier::activated, this, [this] {
+        FWriteNotifier->setEnabled(false);
+        Flush();
+    });
+}
+
+QString TSimPanel::LinkPath()
+{
+    if (FLink.isEmpty() && FPty) {
+        if (!FLinkDir)
+            FLinkDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/KivSimXXXXXX"));
+        const QString link = FLinkDir->filePath(QStringLiteral("ttyKIV0"));
+        if (QFile::link(FPty->SlavePath(), link))
+            FLink = link;
+    }
+    return FLink;
+}
+
+void TSimPanel::HangUp()
+{
+    // Also called from the read notifier's own signal: the notifiers go once it has returned.
+    for (QSocketNotifier** n : {&FReadNotifier, &FWriteNotifier}) {
+        if (!*n)
+            continue;
+        (*n)->setEnabled(false);
+        (*n)->deleteLater();
+        *n = nullptr;
+    }
+    FPty.reset();
+    FPending.clear();
+    FOut.clear();
+    FPace.stop();
+    FStall.stop();
+    FLateReply.clear();
+    FHeld.clear();
+    // The device node goes with the device: a pseudo-terminal number set free is soon
+    // another process's.
+    if (!FLink.isEmpty())
+        QFile::remove(FLink);
+}
+
+void TSimPanel::PlugIn()
+{
+    HangUp();
+    Attach();
+    if (!FLink.isEmpty() && FPty->Ok() && !QFile::link(FPty->SlavePath(), FLink))
+        FLink.clear();
 }
 
 void TSimPanel::SetSplit(int pieces, int delayMs)
@@ -135,20 +186,25 @@ void TSimPanel::Resume()
     Send(FLateReply);
     FLateReply.clear();
     const QList<QByteArray> held = std::exchange(FHeld, {});
-    for (const QByteArray& text : held)
+    for (const QByteArray& text : held) {
+        if (!FPty)
+            return;
         TakeFrame(text);
+    }
 }
 
 int TSimPanel::LineSpeed() const
 {
-    return FPty.LineSpeed();
+    return FPty ? FPty->LineSpeed() : 0;
 }
 
 void TSimPanel::ReadMaster()
 {
+    if (!FPty)
+        return;
     char buf[4096];
     for (;;) {
-        const ssize_t n = ::read(FPty.Master(), buf, sizeof buf);
+        const ssize_t n = ::read(FPty->Master(), buf, sizeof buf);
         if (n > 0) {
             FPending.append(buf, n);
             continue;
@@ -171,6 +227,8 @@ void TSimPanel::ReadMaster()
         if (restart >= 0 && (end < 0 || restart < end)) {
             // a new frame began before this one ended: this one is cut
             TakeFrame(FPending.mid(1, restart - 1));
+            if (!FPty)
+                return;  // hung up on it
             FPending.remove(0, restart);
             continue;
         }
@@ -182,8 +240,11 @@ void TSimPanel::ReadMaster()
             }
             return;
         }
-        TakeFrame(FPending.mid(1, end - 1));
+        const QByteArray frame = FPending.mid(1, end - 1);
         FPending.remove(0, end + 2);
+        TakeFrame(frame);
+        if (!FPty)
+            return;
     }
 }
 
@@ -225,6 +286,9 @@ void TSimPanel::TakeFrame(const QByteArray& text)
     case TSimFault::Late:
         FLateReply = ReplyText(reply, TPanelFrame::CheckByte(reply));
         FStall.start(FLateMs);
+        return;
+    case TSimFault::HangUp:
+        HangUp();
         return;
     case TSimFault::ErrorBit:
         reply.truncate(2);
@@ -325,15 +389,15 @@ void TSimPanel::Send(const QByteArray& text)
         for (qsizetype i = 0; i < text.size(); i += step)
             FOut.append(text.mid(i, step));
     }
-    if (!FPace.isActive() && !FWriteNotifier->isEnabled())
+    if (!FPace.isActive() && FWriteNotifier && !FWriteNotifier->isEnabled())
         Flush();
 }
 
 void TSimPanel::Flush()
 {
-    while (!FOut.isEmpty()) {
+    while (FPty && !FOut.isEmpty()) {
         QByteArray& piece = FOut.first();
-        const ssize_t n = ::write(FPty.Master(), piece.constData(), size_t(piece.size()));
+        const ssize_t n = ::write(FPty->Master(), piece.constData(), size_t(piece.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno == EAGAIN) {

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 
 class QSocketNotifier;
 
@@ -47,6 +49,7 @@ enum class TSimFault {
     ErrorBit,  // the command byte with its error bit set
     Late,      // the panel stalls: the reply goes out SetLate's time later, and requests
                // that arrive meanwhile are carried out and answered after it, in order
+    HangUp,    // the panel goes away on this request, unanswered (see HangUp)
 };
 
 // A panel on the far side of a pseudo-terminal pair: the editor opens PortPath() and
@@ -61,8 +64,18 @@ public:
     explicit TSimPanel(QObject* parent = nullptr);
     ~TSimPanel() override;
 
-    bool Ok() const { return FPty.Ok(); }
-    QString PortPath() const { return FPty.SlavePath(); }
+    bool Ok() const { return FPty && FPty->Ok(); }
+    // The pseudo-terminal's own name; it goes with the panel at HangUp.
+    QString PortPath() const { return FPty ? FPty->SlavePath() : QString(); }
+    // A name that stays across HangUp and PlugIn, as a device node names an adapter: made
+    // at the first call, a link to the panel plugged in now.
+    QString LinkPath();
+    // The panel goes away: the editor's side of the line sees a hang-up, the link goes too.
+    void HangUp();
+    // A panel is there again under LinkPath(), with the same memory and settings; requests
+    // received so far stay.
+    void PlugIn();
+    bool Plugged() const { return FPty != nullptr; }
 
     const TSimIdent& Ident() const { return FIdent; }
     void SetIdent(const TSimIdent& ident) { FIdent = ident; }
@@ -100,6 +113,7 @@ private:
         int Left;
     };
 
+    void Attach();
     void ReadMaster();
     void TakeFrame(const QByteArray& text);
     QByteArray Answer(TSimRequest& req, const QByteArray& bytes);
@@ -121,7 +135,9 @@ private:
     QList<QByteArray> FHeld;  // requests that arrived during the stall
     QList<TPendingFault> FFaults;
 
-    TPtyPair FPty;
+    std::unique_ptr<TPtyPair> FPty;
+    std::unique_ptr<QTemporaryDir> FLinkDir;
+    QString FLink;
     QSocketNotifier* FReadNotifier = nullptr;
     QSocketNotifier* FWriteNotifier = nullptr;
     QTimer FPace;     // gap between the pieces of a split reply
