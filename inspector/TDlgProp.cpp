@@ -847,6 +847,11 @@ void TDlgProp::EdtTxtEnter()
             break;
         case TPropBase::pkTextVal: {
             auto* t = static_cast<TPropTextVal*>(item);
+            // The value's own rule, as its dialog words the refusal; the text stays for mending.
+            if (const QString why = TPropTypeRows::Refusal(FGrid, *item, *ShownObj, text, RowsEnv()); !why.isEmpty()) {
+                UiSeams::MessageBox(why, QMessageBox::Ok, QMessageBox::Warning);
+                return;
+            }
             const QByteArray a = text.toLatin1();
             if (!PropFill::NumTxtOk(a, t->ValType, t->ValLen))
                 return;  // the typed text stays for mending

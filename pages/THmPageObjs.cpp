@@ -211,8 +211,8 @@ void THmPage::FixLoadedObj(TKivObj& o)
         FHost->SetObjTypeName(&o);
     if (btn && t == 13 && FHost) {
         o.InfoTxt = FHost->ButtonTypeName();
-        if (btn->BtnKind != 255)
-            o.InfoTxt += QLatin1Char('[') + MsgText(332 + btn->BtnKind) + QLatin1Char(']');
+        if (const int msg = TKivBtnBase::KindMsg(btn->BtnKind, ProjectEnv().PanelModel))
+            o.InfoTxt += QLatin1Char('[') + MsgText(msg) + QLatin1Char(']');
     }
     qint32* level = btn ? &btn->UserLevel : input ? &input->UserLevel : nullptr;
     if (level && *level == 255)

@@ -451,8 +451,8 @@ void RenameObjects(const TVhm& vhm, THmPage& page)
         vhm.SetObjTypeName(o.get());
         if (auto* btn = ObjAs<TKivBtnBase>(o.get()); btn && o->ObjType == 13) {
             btn->InfoTxt = vhm.ButtonTypeName();
-            if (btn->BtnKind != 255)
-                btn->InfoTxt += QLatin1Char('[') + MsgText(332 + btn->BtnKind) + QLatin1Char(']');
+            if (const int msg = TKivBtnBase::KindMsg(btn->BtnKind, vhm.PanelModel))
+                btn->InfoTxt += QLatin1Char('[') + MsgText(msg) + QLatin1Char(']');
         }
     }
 }

@@ -241,7 +241,7 @@ bool TVhm::CheckPrj()
                     return;
                 const quint8 action = U8At(b, at + 62);
                 // Read as the page reads it: the writer's 15 and a foreign 255 alike.
-                if (TKivBtnBase::NoKindStored(action))
+                if (TKivBtnBase::NoKindStored(action, PanelModel))
                     error(prefix(btnName, "]") + MsgText(90));
                 if (action >= 11 && action <= 13)
                     for (int off : {14, 23, 32})
