@@ -156,9 +156,9 @@ TEST_F(KindValEveryRoute, StepAndLineCountAreCheckedAsTypedOnEveryRoute)
         {9, 0, "x", Refused, "1", "65535"},
         {9, 0, "70000", Refused, "1", "65535"},   // more than the 16-bit step holds
         {9, 0, "65535", 65535, "", ""},
-        {10, 1, "-1", -1, "", ""},            // a signed step below 0 counts the other way
         {10, 1, "-32769", Refused, "-32768", "32767"},
         {10, 1, "0", Refused, "-32768", "32767"},
+        {10, 1, "-1", -1, "", ""},            // a signed step below 0 counts the other way
         {10, 1, "7", 7, "", ""},
         {9, 2, "0", Refused, "1", "FFFF"},
         {9, 2, "FFFF", 65535, "", ""},
