@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
@@ -848,8 +849,13 @@ void TDlgProp::EdtTxtEnter()
         case TPropBase::pkTextVal: {
             auto* t = static_cast<TPropTextVal*>(item);
             // The value's own rule, as its dialog words the refusal; the text stays for mending.
+            // The box takes the focus from the edit, which commits again: told once.
+            static bool refusing = false;
             if (const QString why = TPropTypeRows::Refusal(FGrid, *item, *ShownObj, text, RowsEnv()); !why.isEmpty()) {
-                UiSeams::MessageBox(why, QMessageBox::Ok, QMessageBox::Warning);
+                if (!refusing) {
+                    const QScopedValueRollback once(refusing, true);
+                    UiSeams::MessageBox(why, QMessageBox::Ok, QMessageBox::Warning);
+                }
                 return;
             }
             const QByteArray a = text.toLatin1();

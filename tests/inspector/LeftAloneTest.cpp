@@ -12,6 +12,7 @@
 #include "devices/KindValRules.h"
 #include "pages/TInspectorSeam.h"
 #include "pages/TObjRecWriters.h"
+#include "platform/ui/UiSeams.h"
 #include "support/inspector/InspectorPage.h"
 
 #include <QLineEdit>
@@ -209,4 +210,35 @@ TEST_F(InspectorLeftAlone, TheStepRowRefusesWhatTheDialogsRefuse)
         }
         d.EdtTxt()->hide();
     }
+}
+
+// The box of a refusal takes the focus from the edit, which commits the text again: the
+// refusal is told once.
+TEST_F(InspectorLeftAlone, ARefusalIsToldOnceWhenItsBoxTakesTheFocus)
+{
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 900);
+    d.show();
+    auto* b = static_cast<TKivBtnBase*>(Select(13, 40, 20));
+    b->BtnKind = 9;
+    b->MultiMode = 16;
+    b->Value1 = 2;
+    InspectorSeam::Run(InspectorSeam::ShowObj, *Page, b);
+    TPropBase* stepRow = d.Grid().Items.at(30).get();
+    const auto& vis = d.Grid().VisItems;
+    const int r = int(std::find(vis.begin(), vis.end(), stepRow) - vis.begin());
+    ASSERT_LT(r, int(vis.size()));
+    d.Grid().TopRow = std::max(0, r - 3);
+    d.GridMouseDown(Qt::LeftButton, d.Grid().CellRect(1, r).topLeft() + QPoint(4, 4));
+    ASSERT_FALSE(d.EdtTxt()->isHidden());
+    d.EdtTxt()->setText(QStringLiteral("0"));
+    QStringList boxes;
+    UiSeams::SetMsgBoxHook([&](const UiSeams::TMsgBoxCall& c) {
+        boxes << c.Text;
+        d.EdtTxtExit();  // the focus leaves the edit while the box is up
+        return QMessageBox::Ok;
+    });
+    d.EdtTxtEnter();
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(b->Value1, 2);
 }
