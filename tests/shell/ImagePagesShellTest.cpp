@@ -255,6 +255,10 @@ TEST_F(ImagePagesShell, LeftAloneUserMenuAfterTheQuestionHasItsCommandsAndCaptio
     ASSERT_FALSE(Main().UserMenuPages.isEmpty());
     for (QAction* act : {Main().MmPgRatio, Main().MmPt, Main().MmWin, Main().MmSave})
         EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString();
+    // The main window activated again as the question's box goes: they stay.
+    Main().FormActivate(nullptr);
+    for (QAction* act : {Main().MmPgRatio, Main().MmPt, Main().MmWin, Main().MmSave, Main().TbZoomIn})
+        EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString();
 
     const QList<QAction*> langs = Main().MmLangSet->menu()->actions();
     ASSERT_GE(langs.size(), 3);
