@@ -406,3 +406,16 @@ QString TKivBtnBase::ValToStr(quint32 value) const
         return {};
     }
 }
+
+int TKivBtnBase::KindMsg(int kind, int panelModel)
+{
+    const int m = panelModel & 0x0F;
+    const int last = m == 6 ? 15 : (m >= 2 && m <= 8) ? 14 : 12;
+    if (kind < 0 || kind > last)
+        return 0;
+    if (kind <= 13)
+        return 332 + kind;
+    if (kind == 14)
+        return m >= 7 ? 346 : 396;
+    return 454;
+}

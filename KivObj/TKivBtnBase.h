@@ -44,9 +44,23 @@ public:
     quint8 FunKey = 255;   // 0-based function key, 255 none
     quint8 BtnKind = 255;  // 255 none
     // A page record stores "no kind" as 15; a stored kind byte past the last kind, 15 or
-    // the object's own 255 from a record made elsewhere, is a button without a kind.
-    static constexpr quint8 NoKind = 255, LastKind = 14, StoredNoKind = 15;
-    static constexpr bool NoKindStored(quint8 stored) { return stored > LastKind; }
+    // the object's own 255 from a record made elsewhere, is a button without a kind. On
+    // model 6 the byte 15 is the System menu kind: there only bytes past 15 mean none.
+    static constexpr quint8 NoKind = 255, LastKind = 14, StoredNoKind = 15, SystemMenuKind = 15;
+    static constexpr bool NoKindStored(quint8 stored, int panelModel)
+    {
+        return stored > ((panelModel & 0x0F) == 6 ? SystemMenuKind : LastKind);
+    }
+    // What a stored kind byte means on a panel model: the kind, or NoKind.
+    static constexpr quint8 KindFromStored(quint8 stored, int panelModel)
+    {
+        return NoKindStored(stored, panelModel) ? NoKind : stored;
+    }
+    // The byte a kind is stored as.
+    static constexpr quint8 KindToStored(quint8 kind) { return kind == NoKind ? StoredNoKind : kind; }
+    // The message naming a kind on a panel model; 0 for no kind and for a kind the model's
+    // list does not hold.
+    static int KindMsg(int kind, int panelModel);
     QList<TKivBitmap> StateBmps;  // panel pixels; 0 x 0 means no picture
     QStringList StateFiles;
     QList<TnvLine> StateTxts;

@@ -10,7 +10,7 @@ QString WithBounds(const QString& text, const TBounds& b)
 
 TBounds StepBounds(int valType)
 {
-    return {QStringLiteral("1"), ValLimitTxt(valType, 0, 1)};
+    return {valType == 1 ? ValLimitTxt(valType, 0, 0) : QStringLiteral("1"), ValLimitTxt(valType, 0, 1)};
 }
 
 std::optional<quint32> Step(const QString& typed, int valType)
@@ -19,8 +19,7 @@ std::optional<quint32> Step(const QString& typed, int valType)
     if (t.isEmpty() || !ValTxtTest(t, valType, 0, 0, false))
         return std::nullopt;
     const quint32 v = TxtToVal(t, valType);
-    // A signed step below 1 reads as a large unsigned number: compare it signed.
-    if (valType == 1 ? qint32(v) < 1 : v < 1)
+    if (v == 0)
         return std::nullopt;
     return v;
 }

@@ -18,7 +18,8 @@ struct TBounds {
 QString WithBounds(const QString& text, const TBounds& b);
 
 // A step is stored in 16 bits in the value type: 1 up to the type's largest 16-bit value
-// (65535, 32767, FFFF, 9999). A step of 0 would leave the value where it is.
+// (65535, FFFF, 9999); a signed step from the type's smallest 16-bit value to 32767, a
+// negative one counting the other way. A step of 0 would leave the value where it is.
 TBounds StepBounds(int valType);
 // The stored step of a typed text; nothing when the text is no step of the type.
 std::optional<quint32> Step(const QString& typed, int valType);

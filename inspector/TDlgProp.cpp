@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
@@ -847,6 +848,16 @@ void TDlgProp::EdtTxtEnter()
             break;
         case TPropBase::pkTextVal: {
             auto* t = static_cast<TPropTextVal*>(item);
+            // The value's own rule, as its dialog words the refusal; the text stays for mending.
+            // The box takes the focus from the edit, which commits again: told once.
+            static bool refusing = false;
+            if (const QString why = TPropTypeRows::Refusal(FGrid, *item, *ShownObj, text, RowsEnv()); !why.isEmpty()) {
+                if (!refusing) {
+                    const QScopedValueRollback once(refusing, true);
+                    UiSeams::MessageBox(why, QMessageBox::Ok, QMessageBox::Warning);
+                }
+                return;
+            }
             const QByteArray a = text.toLatin1();
             if (!PropFill::NumTxtOk(a, t->ValType, t->ValLen))
                 return;  // the typed text stays for mending

@@ -6,6 +6,7 @@
 #include "KivObj/TPropComboVal.h"
 #include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropVal.h"
+#include "devices/KindValRules.h"
 #include "devices/TDeviceInfo.h"
 #include "inspector/TPropDevRows.h"
 #include "inspector/TPropRowKit.h"
@@ -76,14 +77,21 @@ bool WriteShown(const TEnv& env, const TKivBtnBase& b, bool paramSet)
     return !(k == 15 && env.Model() < 7 && !paramSet);
 }
 
+QList<int> KindList(const TEnv& env, bool paramSet)
+{
+    return paramSet ? Run(332, 13) : BtnModels::KindMsgs(env.PanelModel);
+}
+
+// The rows show the object as it is: filling them changes nothing in it.
 void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSet)
 {
-    if (b.BtnKind == 255)
-        b.BtnKind = 0;
     const int k = b.BtnKind;
     const int len = b.ValLen & 0x0F;
-    SetComboMsgRow(RowAt<TPropComboTxt>(g, RKind), k, paramSet ? Run(332, 13) : BtnModels::KindMsgs(env.PanelModel),
-                   env);
+    auto& kindRow = RowAt<TPropComboTxt>(g, RKind);
+    SetComboMsgRow(kindRow, k, KindList(env, paramSet), env);
+    // A kind the list does not hold is shown by its number; no kind shows empty.
+    if ((k < 0 || k >= kindRow.List.size()) && k != TKivBtnBase::NoKind)
+        kindRow.SetText(QString::number(k));
     // Write device: the memory type row is not filled.
     ShowRow(g, RWrMem, false);
     const TDevFields wr = WrFields(b);
@@ -101,8 +109,6 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         ShowRow(g, RWrStation, wrShown && PortRowsShown(env, b.WrPort));
     }
     // Read device.
-    if (b.RdAddr != -1)
-        b.RdOn = 1;
     SetComboRow(g, RRdOn, b.RdOn, 179, 2, env);
     ShowRow(g, RRdOn, !(k == 8 || k >= 11));
     ShowRow(g, RRdMem, false);
@@ -117,8 +123,6 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     for (size_t r : {RRdAddr, RRdPort, RRdStation})
         ShowRow(g, r, b.RdOn != 0);
     // Notify bit.
-    if (b.CallAddr != -1)
-        b.CallOn = 1;
     SetComboRow(g, RCallOn, b.CallOn, 179, 2, env);
     ShowRow(g, RCallOn, k < 11);
     ShowRow(g, RCallMem, false);
@@ -173,11 +177,10 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     const bool multi = k == 6 && (b.MultiMode == 16 || b.MultiMode == 32);
     SetValRow(RowAt<TPropVal>(g, RStateNum), b.MultiMode == 32 ? 16 : 255, 1, b.TotalState);
     ShowRow(g, RStateNum, multi);
-    if (b.CurPt < 0)
-        b.SetBtnPt(0);
-    SetNumChoiceRow(g, RState, b.CurPt, 0, multi ? b.TotalState : 2);
+    // No state current (-1) shows the first.
+    const int s = std::max(0, b.CurPt);
+    SetNumChoiceRow(g, RState, s, 0, multi ? b.TotalState : 2);
     ShowRow(g, RState, k < 7);
-    const int s = b.CurPt;
     RowAt<TPropText>(g, RStateTxt).SetTextEx(s < b.StateTxts.size() ? b.StateTxts[s].WideText : QString(), 0);
     const QString file = s < b.StateFiles.size() ? b.StateFiles[s] : QString();
     SetBmpFileRow(RowAt<TPropBmpDlg>(g, RStatePic), PropRowKit::RowFileName(file), b.BmpHeight(), b.BmpWidth(),
@@ -193,6 +196,32 @@ void BtnToGrid(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     ShowRow(g, RTxtH, true);
 }
 
+// The function key of the rows, from the per-model tables the button dialog uses.
+void TakeKey(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSet, int k, bool kindChanged)
+{
+    PropRowsNum::TKeyRules keys;
+    keys.KeyCount = int(KeyMsgs(env, paramSet).size());
+    keys.UpDown = keys.SearchUpDown = BtnModels::ReservedKeys(env.PanelModel);
+    if (k == 5)
+        keys.Refused = BtnModels::MaintainedRefused(env.PanelModel);
+    keys.ReleaseRefused = kindChanged;
+    PropRowsNum::BookKey(b.FunKey, RowIndex(g, RKeyOn) != 0, RowIndex(g, RKey), keys, env);
+}
+
+// A kind the rows cannot show (none, or one the model's list lacks) is kept, and with it
+// everything the kind gives a meaning: only the rows every kind shares apply.
+void GridToKeptKind(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSet)
+{
+    TakeKey(g, b, env, paramSet, b.BtnKind, false);
+    b.UserLevel = LevelRowValue(g, RLevel, env, b.UserLevel);
+    b.SetSurface(quint8(RowIndex(g, RShape)));
+    b.FontSet(RowIndex(g, RFont));
+    if (RowShown(g, RTxtV))
+        b.SetTxtVPos(quint8(RowIndex(g, RTxtV)));
+    if (RowShown(g, RTxtH))
+        b.SetTxtHPos(quint8(RowIndex(g, RTxtH)));
+}
+
 void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSet)
 {
     const int kind0 = b.BtnKind, mode0 = b.MultiMode, cur0 = b.CurPt;
@@ -200,6 +229,10 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     const TDevFields wr = WrFields(b), rd = RdFields(b), call = CallFields(b);
     const int k = RowIndex(g, RKind);
     const bool kindChanged = k != kind0;
+    if (!kindChanged && (k < 0 || k >= KindList(env, paramSet).size())) {
+        GridToKeptKind(g, b, env, paramSet);
+        return;
+    }
     const bool recipe = Recipe(env, k);
     b.BtnKind = quint8(k);
     if (k >= 7 && k <= 10)
@@ -268,14 +301,7 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         b.CallOrder = quint8(RowIndex(g, RCallWhen) + (RowIndex(g, RCallWhat) << 4));
         b.CallState = quint8(RowIndex(g, RCallWhat));
     }
-    // Function key, from the per-model tables the button dialog uses.
-    PropRowsNum::TKeyRules keys;
-    keys.KeyCount = int(KeyMsgs(env, paramSet).size());
-    keys.UpDown = keys.SearchUpDown = BtnModels::ReservedKeys(env.PanelModel);
-    if (k == 5)
-        keys.Refused = BtnModels::MaintainedRefused(env.PanelModel);
-    keys.ReleaseRefused = kindChanged;
-    PropRowsNum::BookKey(b.FunKey, RowIndex(g, RKeyOn) != 0, RowIndex(g, RKey), keys, env);
+    TakeKey(g, b, env, paramSet, k, kindChanged);
     // A maintained button takes no level: its row is hidden.
     b.UserLevel = k == 5 ? 0 : LevelRowValue(g, RLevel, env, b.UserLevel);
     b.SetSurface(quint8(RowIndex(g, RShape)));
@@ -425,6 +451,18 @@ bool Fill(TPropGrid& grid, TKivObj& obj, const TEnv& env)
     if (auto* b = dynamic_cast<TKivBtnBase*>(&obj))
         BtnToGrid(grid, *b, env, obj.ObjType == 24);
     return true;
+}
+
+QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
+                const TEnv& env)
+{
+    const auto* b = dynamic_cast<const TKivBtnBase*>(&obj);
+    if (!b || (obj.ObjType != 13 && obj.ObjType != 24) || grid.Items.size() <= RStep
+        || grid.Items[RStep].get() != &row)
+        return {};
+    if (KindValRules::Step(typed, b->ValType))
+        return {};
+    return KindValRules::WithBounds(env.Msg ? env.Msg(11) : QString::number(11), KindValRules::StepBounds(b->ValType));
 }
 
 bool Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)

@@ -14,5 +14,8 @@ std::vector<quint8> BtnKinds();
 // False when the object is neither type.
 bool Fill(TPropGrid& grid, TKivObj& obj, const TPropTypeRows::TEnv& env);
 bool Apply(TPropGrid& grid, TKivObj& obj, const TPropTypeRows::TEnv& env);
+// The button dialog's refusal of a text typed into a row; empty when it takes it.
+QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
+                const TPropTypeRows::TEnv& env);
 
 }

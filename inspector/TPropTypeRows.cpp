@@ -147,6 +147,12 @@ void Fill(TPropGrid& grid, TKivObj& obj, TPageSize page, const TEnv& env, bool f
         MetrolToGrid(grid, *m, env);
 }
 
+QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
+                const TEnv& env)
+{
+    return HasRows(grid, obj) ? PropRowsBtn::Refusal(grid, row, obj, typed, env) : QString();
+}
+
 void Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)
 {
     Retype(obj, env);

@@ -8,6 +8,7 @@ class THmPage;
 class TKivObj;
 class TPageData;
 class TPageHost;
+class TPropBase;
 class TPropGrid;
 
 // Each object type's rows: filling them from the object and applying them back. The rows
@@ -39,5 +40,9 @@ TEnv MakeEnv(TPageHost* host, THmPage* page, PropFill::TMsgFn msg);
 // formatChanged: a value type or length was just chosen on this object's rows.
 void Fill(TPropGrid& grid, TKivObj& obj, PropFill::TPageSize page, const TEnv& env, bool formatChanged);
 void Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env);
+// Why a text typed into row is refused, in the words the object's dialog uses for the
+// same value; empty when the row takes it.
+QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
+                const TEnv& env);
 
 }

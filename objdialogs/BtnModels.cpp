@@ -1,5 +1,7 @@
 #include "objdialogs/BtnModels.h"
 
+#include "KivObj/TKivBtnBase.h"
+
 namespace {
 QList<int> Run(int from, int to)
 {
@@ -15,17 +17,11 @@ namespace BtnModels {
 
 QList<int> KindMsgs(int panelModel)
 {
-    const int m = Low(panelModel);
-    if (m == 7 || m == 8)
-        return Run(332, 346);
-    if (m >= 2 && m <= 6) {
-        QList<int> l = Run(332, 345);
-        l << 396;
-        if (m == 6)
-            l << 454;
-        return l;
-    }
-    return Run(332, 344);
+    // The names the button itself gives its kinds, in code order.
+    QList<int> l;
+    for (int k = 0; const int msg = TKivBtnBase::KindMsg(k, panelModel); ++k)
+        l << msg;
+    return l;
 }
 
 bool IsRecipeKind(int panelModel, int kind) { return kind == 14 && Low(panelModel) >= 7; }

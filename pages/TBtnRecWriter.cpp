@@ -35,13 +35,13 @@ int TBtnRecWriter::WriteBtn(TKivObj& obj, QByteArray& rec, int panelModel, TRunP
     TDevRef{o->CallOn ? o->CallAddr : -1, o->CallNameFlag, o->CallMemFlag, o->CallStation, o->CallPort, 0,
                  o->CallBit}
         .Write(w, TDevRef::FlagBits);
-    if (o->BtnKind == TKivBtnBase::NoKind)
-        o->BtnKind = TKivBtnBase::StoredNoKind;
+    // The object keeps its own "no kind": only the record holds the stored byte.
+    const quint8 kind = TKivBtnBase::KindToStored(o->BtnKind);
     w.U8s({quint8((o->CallState ? 0x10 : 0) | (o->CallOrder & 0x0F)), o->TotalState, o->FunKey, 0, 0, 0, 0,
            o->Surface, o->TxtHPos, o->TxtVPos, o->BmpHPos, o->BmpVPos,
            0,  // never stored transparent
-           quint8(o->UserLevel), 0, 0, quint8(o->QKProd), 0, 0, 0, 0, o->BtnKind});
-    switch (o->BtnKind) {
+           quint8(o->UserLevel), 0, 0, quint8(o->QKProd), 0, 0, 0, 0, kind});
+    switch (kind) {
     case 6:
         w.U8(quint8((o->MultiMode & 0xF0) | (o->MultiDir & 0x0F)));
         break;

@@ -380,23 +380,27 @@ protected:
     // moved onto the page, cut to it or left out, user levels that no password of this
     // project carries. Each object is named by its kind and its place where it was copied.
     struct TPasteNote {
-        QStringList Converted, KeptRaw, Moved, Cut, Dropped, LevelReset;
-        bool OtherProject = false;  // the levels follow this project's passwords
+        QStringList Converted, KeptRaw, Moved, Cut, Outside, TooLarge, NoKind, Unread, LevelKept;
+        int MacroLeftOut = 0;       // lines of a pasted page macro the model has no place for
+        bool OtherProject = false;  // the levels are checked against this project's passwords
     } FPasteNote;
     // An object's name in the note: its kind and its place [left,top] in panel pixels.
     QString PasteName(const TKivObj& o, QPoint at) const;
     // The same for an object record, from its head.
     QString PasteName(QByteArrayView rec);
-    void PasteLeftOut(QByteArrayView rec) override;
+    void PasteLeftOut(QByteArrayView rec, TLeftOut why) override;
     // This project as the source of what a copy puts on the clipboard.
     std::optional<TClipPayload::TSource> ClipSource() const;
     // Records copied in another project: converted to this project's controller where it
     // is another, counted in FPasteNote.
     void ConvertForeign(QByteArray& records);
-    // False when level was one that no password of prj carries: then none.
-    static bool LevelHeldOrReset(qint32& level, const TPrjData& prj);
-    // The same for the keys of a page pasted from another project, each named in the note.
-    void ResetPastedKeyLevels();
+    // Whether level is none or one that a password of prj carries.
+    static bool LevelHeld(qint32 level, const TPrjData& prj);
+    // The keys of a page pasted from another project whose level no password carries, each
+    // named in the note; the level is kept for the user to decide (the check names it too).
+    void NotePastedKeyLevels();
+    // A page macro pasted onto a model without page macros: not taken, told in the note.
+    void DropPastedPageMacro();
 
     TPageHost* FHost;
     TPageCanvas* FCanvas = nullptr;

@@ -325,8 +325,12 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
             break;
         if (t < 1 || t > 25)
             continue;
-        if ((env.ModelIndex() == 1 && (t == 9 || t == 14 || t == 15)) || TPageDecoder::Oversized(rec, env)) {
-            PasteLeftOut(rec);
+        if (env.ModelIndex() == 1 && (t == 9 || t == 14 || t == 15)) {
+            PasteLeftOut(rec, TLeftOut::Kind);
+            continue;
+        }
+        if (TPageDecoder::Oversized(rec, env)) {
+            PasteLeftOut(rec, TLeftOut::TooLarge);
             continue;
         }
         // The older numeric forms become the current ones on every model, as on opening.
@@ -336,7 +340,7 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
             t = 22;
         std::unique_ptr<TKivObj> o = CreateObj(t);
         if (!o) {
-            PasteLeftOut(rec);
+            PasteLeftOut(rec, TLeftOut::Kind);
             continue;
         }
         const TKivObjType made = o->ObjType;
@@ -346,7 +350,7 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
         if (e.DatatoObjInfo(o.get(), reinterpret_cast<const unsigned char*>(rec.data()), int(at),
                             env.ModelIndex())
             < 0) {
-            PasteLeftOut(rec);
+            PasteLeftOut(rec, TLeftOut::Unread);
             continue;
         }
         if (o->ObjType != made)
@@ -355,7 +359,7 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
             kept->Keep(rec, *o);
         // An object lying outside the page is not pasted.
         if (o->Left > page.width() || o->Top > page.height()) {
-            PasteLeftOut(rec);
+            PasteLeftOut(rec, TLeftOut::Outside);
             continue;
         }
         FixLoadedObj(*o);
@@ -378,7 +382,8 @@ namespace {
 // Message numbers of the paste note: its head, then one line per kind of change.
 constexpr int MsgPasteNote = 953;
 constexpr int MsgPasteConverted = 954, MsgPasteKeptRaw = 955, MsgPasteCut = 956, MsgPasteDropped = 957,
-              MsgPasteLevel = 958, MsgPasteMoved = 961;
+              MsgPasteMoved = 961, MsgPasteTooLarge = 1002, MsgPasteNoKind = 1003, MsgPasteUnread = 1004,
+              MsgPasteLevelKept = 1005, MsgPasteMacro = 1006;
 }
 
 QString THmPage::PasteName(const TKivObj& o, QPoint at) const
@@ -402,10 +407,15 @@ QString THmPage::PasteName(QByteArrayView rec)
     return PasteName(*o, at);
 }
 
-void THmPage::PasteLeftOut(QByteArrayView rec)
+void THmPage::PasteLeftOut(QByteArrayView rec, TLeftOut why)
 {
     const QString name = PasteName(rec);
-    FPasteNote.Dropped << name;
+    TPasteNote& n = FPasteNote;
+    (why == TLeftOut::TooLarge ? n.TooLarge
+     : why == TLeftOut::Kind   ? n.NoKind
+     : why == TLeftOut::Unread ? n.Unread
+                               : n.Outside)
+        << name;
     // An object not pasted had no address changed on this page.
     FPasteNote.Converted.removeOne(name);
     FPasteNote.KeptRaw.removeOne(name);
@@ -443,24 +453,31 @@ void THmPage::ConvertForeign(QByteArray& records)
         FPasteNote.KeptRaw << PasteName(all.sliced(at));
 }
 
-bool THmPage::LevelHeldOrReset(qint32& level, const TPrjData& prj)
+bool THmPage::LevelHeld(qint32 level, const TPrjData& prj)
 {
-    // As the inspector takes a level: one that no password carries is none.
-    if (level == 0
-        || std::any_of(prj.UserPwd.begin(), prj.UserPwd.end(), [&](const TUserPwdRec& u) { return u.Level == level; }))
-        return true;
-    level = 0;
-    return false;
+    return level == 0
+           || std::any_of(prj.UserPwd.begin(), prj.UserPwd.end(), [&](const TUserPwdRec& u) { return u.Level == level; });
 }
 
-void THmPage::ResetPastedKeyLevels()
+void THmPage::NotePastedKeyLevels()
 {
     if (!FPasteNote.OtherProject || !FHost)
         return;
     const int keys = std::min(TPageEnv::FunKeyCount(ProjectEnv().PanelModel), MaxFunKeys);
     for (int k = 0; k < keys; ++k)
-        if (PgFunKeyUsed[k] && !LevelHeldOrReset(PgFunKey[k].UserLevel, FHost->Prj()))
-            FPasteNote.LevelReset << MsgText(109) + QLatin1Char(' ') + QString::number(k);
+        if (PgFunKeyUsed[k] && !LevelHeld(PgFunKey[k].UserLevel, FHost->Prj()))
+            FPasteNote.LevelKept << MsgText(109) + QLatin1Char(' ') + QString::number(k);
+}
+
+void THmPage::DropPastedPageMacro()
+{
+    // The model has no page macro for the user to see, check or remove.
+    if (ProjectEnv().ModelIndex() >= 7 || PgMacroLines <= 0)
+        return;
+    FPasteNote.MacroLeftOut = PgMacroLines;
+    for (TMarcoData& line : PgMacro)
+        TPrjData::MarcoDataReset(line);
+    PgMacroLines = 0;
 }
 
 void THmPage::TellPasteNote() const
@@ -468,12 +485,15 @@ void THmPage::TellPasteNote() const
     const TPasteNote& n = FPasteNote;
     QStringList lines;
     const std::pair<const QStringList*, int> kinds[] = {
-        {&n.Converted, MsgPasteConverted}, {&n.KeptRaw, MsgPasteKeptRaw}, {&n.Moved, MsgPasteMoved},
-        {&n.Cut, MsgPasteCut},             {&n.Dropped, MsgPasteDropped}, {&n.LevelReset, MsgPasteLevel}};
+        {&n.Converted, MsgPasteConverted}, {&n.KeptRaw, MsgPasteKeptRaw},   {&n.Moved, MsgPasteMoved},
+        {&n.Cut, MsgPasteCut},             {&n.Outside, MsgPasteDropped},   {&n.TooLarge, MsgPasteTooLarge},
+        {&n.NoKind, MsgPasteNoKind},       {&n.Unread, MsgPasteUnread},     {&n.LevelKept, MsgPasteLevelKept}};
     // Each line counts its objects and names them.
     for (const auto& [names, msg] : kinds)
         if (!names->isEmpty())
             lines << MsgText(msg).arg(names->size()) + QStringLiteral("\n    ") + names->join(QStringLiteral(", "));
+    if (n.MacroLeftOut > 0)
+        lines << MsgText(MsgPasteMacro).arg(n.MacroLeftOut);
     if (!lines.isEmpty())
         UiSeams::MessageBox(MsgText(MsgPasteNote) + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }
@@ -531,7 +551,8 @@ void THmPage::MmPasteAllClick(QObject*)
                 QByteArray page = block->toByteArray();
                 ConvertForeign(page);
                 DataToPage(page, 0, int(page.size()));
-                ResetPastedKeyLevels();
+                DropPastedPageMacro();
+                NotePastedKeyLevels();
                 FormActivate(this);
                 TellPasteNote();
             }

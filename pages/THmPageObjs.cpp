@@ -211,8 +211,8 @@ void THmPage::FixLoadedObj(TKivObj& o)
         FHost->SetObjTypeName(&o);
     if (btn && t == 13 && FHost) {
         o.InfoTxt = FHost->ButtonTypeName();
-        if (btn->BtnKind != 255)
-            o.InfoTxt += QLatin1Char('[') + MsgText(332 + btn->BtnKind) + QLatin1Char(']');
+        if (const int msg = TKivBtnBase::KindMsg(btn->BtnKind, ProjectEnv().PanelModel))
+            o.InfoTxt += QLatin1Char('[') + MsgText(msg) + QLatin1Char(']');
     }
     qint32* level = btn ? &btn->UserLevel : input ? &input->UserLevel : nullptr;
     if (level && *level == 255)
@@ -220,16 +220,17 @@ void THmPage::FixLoadedObj(TKivObj& o)
     // A paste tells what it changed, naming the object by its kind and where it was copied.
     if (!Pasting)
         return;
-    const bool levelReset = level && FPasteNote.OtherProject && FHost && !LevelHeldOrReset(*level, FHost->Prj());
-    if (!moved && !cut && !levelReset)
+    // A level no password of this project carries is kept for the user to decide.
+    const bool levelUnheld = level && FPasteNote.OtherProject && FHost && !LevelHeld(*level, FHost->Prj());
+    if (!moved && !cut && !levelUnheld)
         return;
     const QString name = PasteName(o, stored);
     if (moved)
         FPasteNote.Moved << name;
     if (cut)
         FPasteNote.Cut << name;
-    if (levelReset)
-        FPasteNote.LevelReset << name;
+    if (levelUnheld)
+        FPasteNote.LevelKept << name;
 }
 
 // ---- Object limit ----------------------------------------------------------------------

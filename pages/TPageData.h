@@ -85,8 +85,14 @@ public:
         AttachObj(std::move(obj));
     }
 
-    // An object record a paste leaves out (a kind the model lacks, a record it cannot take).
-    virtual void PasteLeftOut(QByteArrayView rec) { Q_UNUSED(rec); }
+    // Why a paste leaves an object record out.
+    enum class TLeftOut { Outside, TooLarge, Kind, Unread };
+    // An object record a paste leaves out, and why.
+    virtual void PasteLeftOut(QByteArrayView rec, TLeftOut why)
+    {
+        Q_UNUSED(rec);
+        Q_UNUSED(why);
+    }
 
     // ---- What the record writers ask of the page -------------------------------------------
     // The page stores its objects' fonts as they are: the face name unchecked and a size

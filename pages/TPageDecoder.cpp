@@ -118,10 +118,10 @@ void Store(TPageData& page, const TWalk& walk, int len)
 
 // An object record the page does not take: kept to be written back, or told left out of
 // a paste.
-void NotTaken(TPageData& page, const TWalk& walk, int len)
+void NotTaken(TPageData& page, const TWalk& walk, int len, TPageData::TLeftOut why)
 {
     if (page.Pasting)
-        page.PasteLeftOut(walk.View(len));
+        page.PasteLeftOut(walk.View(len), why);
     Store(page, walk, len);
 }
 
@@ -132,12 +132,12 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
     // A damaged head would make a picture larger than the screen: never drawn, kept.
     if (TPageDecoder::Oversized(walk.View(len), env)) {
         ++result.Oversized;
-        NotTaken(page, walk, len);
+        NotTaken(page, walk, len, TPageData::TLeftOut::TooLarge);
         return;
     }
     // The small model has no meters or curves.
     if (env.ModelIndex() == 1 && (t == 9 || t == 14 || t == 15))
-        return NotTaken(page, walk, len);
+        return NotTaken(page, walk, len, TPageData::TLeftOut::Kind);
     if (page.RetypesOlderForms()) {
         if (t == 20)
             t = 23;
@@ -146,13 +146,13 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
     }
     std::unique_ptr<TKivObj> o = page.CreateObj(t);
     if (!o)
-        return NotTaken(page, walk, len);
+        return NotTaken(page, walk, len, TPageData::TLeftOut::Kind);
     const TKivObjType made = o->ObjType;
     // The repaints the reader's setters ask for wait: the page paints the object once it
     // takes it.
     o->PaintHeld = true;
     if (e.DatatoObjInfo(o.get(), walk.Data(), walk.RelPos(), env.ModelIndex()) < 0)
-        return NotTaken(page, walk, len);
+        return NotTaken(page, walk, len, TPageData::TLeftOut::Unread);
     // The head read back names the record's own code; the object stays what it was made.
     if (o->ObjType != made)
         o->SetObjType(made);

@@ -7,6 +7,7 @@
 #include "KivObj/TRtc.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/PgDataStr.h"
+#include "pages/TImagePage.h"
 #include "pages/TObjRefs.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPrntmp.h"
@@ -322,12 +323,26 @@ void TPagePropList::AddPage(int n)
         AddPageItems(host, n + 1);
 }
 
+std::unique_ptr<TPrntmp> TPagePropList::StoredStart(const TStartScreen& start, float scale) const
+{
+    if (!start.Stored || start.Stored->PgData.isEmpty())
+        return nullptr;
+    auto host = std::make_unique<TPrntmp>();
+    host->Scale = scale;
+    // What its window takes of the block, as printing reads it.
+    host->Takes = &TImagePage::HoldsType;
+    host->DataToPage(start.Stored->PgData, 0, int(start.Stored->PgData.size()));
+    return host;
+}
+
 void TPagePropList::AddStartScreen()
 {
     const TStartScreen start = FEnv.StartScreen ? FEnv.StartScreen() : TStartScreen{};
-    if (!start.Page || !start.Page->ObjList)
+    const std::unique_ptr<TPrntmp> stored = start.Page ? nullptr : StoredStart(start, 1.0f);
+    const TPageData* page = start.Page ? start.Page : stored.get();
+    if (!page || !page->ObjList)
         return;
-    for (const auto& o : *start.Page->ObjList)
+    for (const auto& o : *page->ObjList)
         FNext = AddItemRow(Item(*o), FNext, PageCount() + 1, o->ObjType);
 }
 
@@ -399,9 +414,11 @@ QImage TPagePropList::StartPicture(double s) const
 {
     const TStartScreen start = FEnv.StartScreen ? FEnv.StartScreen() : TStartScreen{};
     const QSize size = ScreenAt(s);
-    if (!start.Page || size.isEmpty())
+    const std::unique_ptr<TPrntmp> stored = start.Page ? nullptr : StoredStart(start, float(s));
+    const TPageData* page = start.Page ? start.Page : stored.get();
+    if (!page || size.isEmpty())
         return {};
     TPageEnv env;
     env.Dev = FEnv.Dev;
-    return PagePropStretched(TPrintPage::Compose(start.Page, env), size);
+    return PagePropStretched(TPrintPage::Compose(page, env), size);
 }

@@ -14,9 +14,11 @@ class TPrjData;
 class TPrntmp;
 struct PgDataStr;
 
-// The start-up screen window with its live objects; none while it does not exist.
+// The start-up screen: its window with its live objects while it exists, and its stored
+// block, read when the window does not exist.
 struct TStartScreen {
     const TPageData* Page = nullptr;
+    const PgDataStr* Stored = nullptr;
 };
 
 // What the page property listing reads of the open project. Nothing here is changed but
@@ -66,8 +68,10 @@ public:
     void AddSysRecords();
     // Page n with its page-level records and objects, decoded in a host of its own.
     void AddPage(int n);
-    // The start-up screen's objects, when its window exists.
+    // The start-up screen's objects: its window's, else its stored block's.
     void AddStartScreen();
+    // The stored start-up block decoded in a host of its own; none without a block.
+    std::unique_ptr<TPrntmp> StoredStart(const TStartScreen& start, float scale) const;
     // Every item of the project: records, pages, start-up screen.
     void FillAll();
 
@@ -106,7 +110,7 @@ public:
 
     // Page i's picture at scale s of the model's screen; white when there is no such page.
     QImage DrawPageThumb(int page, double s) const;
-    // The start-up screen's objects at scale s; empty when its window does not exist.
+    // The start-up screen's objects at scale s, its window's or its stored block's.
     QImage StartPicture(double s) const;
     // The scales of the two pictures on the project's panel model.
     double ThumbScale() const;

@@ -325,5 +325,16 @@ bool TFrmKivMapLogic::BtnOKClick()
             return false;
         }
     }
+    // Two keys on one position: the conversion could keep only one of them.
+    const QStringList list = ChoiceList();
+    QStringList shared;
+    for (int i = 0; i < RowCount(); ++i)
+        for (int j = i + 1; j < RowCount(); ++j)
+            if (const int c = Choice(i); c >= 0 && c < NameCount() && c == Choice(j))
+                shared << M(MsgSharedTarget).arg(RowItem(i)->WideName, RowItem(j)->WideName, list.value(c));
+    if (!shared.isEmpty()) {
+        Box(shared.join(u'\n'), MsgSharedTarget);
+        return false;
+    }
     return FEnv.Convert && FEnv.Convert(Plan());
 }

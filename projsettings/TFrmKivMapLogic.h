@@ -77,6 +77,8 @@ public:
     static constexpr int MsgNoTarget = 792;
     static constexpr int MsgUpDownDropped = 796;
     static constexpr int MsgBoundDropped = 797;
+    // OK refused: two keys chosen for one position (both keys, the position).
+    static constexpr int MsgSharedTarget = 1001;
 
 private:
     // The name the target list shows for a panel model.

@@ -97,27 +97,31 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
         SourceDevByText(addr, kind, bit, devChk, dw, row, found);
     if (kind == 1)
         row += BitRowCount;
-    // An address of no source device (a "$" address) has no place to keep.
-    if (KeepUnfit && (found < 0 || found >= int(src.DevList.size())))
+    // An address of no source device, or written as a bare number (a "$" address), has no
+    // place to carry over: it stays as it is, counted.
+    if (found < 0 || found >= int(src.DevList.size()) || !devChk) {
+        ++Kept;
         return false;
-    const int srcIdx = std::clamp(found, 0, int(src.DevList.size()) - 1);
-    const DevRec& s = src.DevList[size_t(srcIdx)];
+    }
+    const DevRec& s = src.DevList[size_t(found)];
 
     // Its position: range j and the offset in device numbers (bits for bit references).
     const quint32 a = quint32(addr);
     int j = 0;
     quint32 off = 0;
-    if (!devChk) {
-        off = a;
-    } else if (src.DrvCode == 96) {
+    // Whether the bit went into the offset; else the reference keeps its own.
+    bool bitInOff = false;
+    if (src.DrvCode == 96) {
         const quint32 b0 = a & 0xFF, b1 = (a >> 8) & 0xFF, b3 = a >> 24;
         off = b3 && s.StationCount() > 0 && b3 != quint32(s.ImplStation) ? b3 * 256 : 0;
         off += b1;
         if (s.SubCount > 0)
             off *= quint32(s.SubCount);
         off += b0;
-        if (isBit && s.BitCount > 0)
+        if (isBit && s.BitCount > 0) {
             off = s.BitCount * off + bit;
+            bitInOff = true;
+        }
     } else {
         const int ranges = s.RangeCount();
         bool inRange = false;
@@ -132,11 +136,20 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
                     off += bit;
                 else if (s.BitCount > 0)
                     off = s.BitCount * off + bit;
+                bitInOff = s.Step() > 1 || s.BitCount > 0;
             }
         }
-        if (KeepUnfit && !inRange)
+        if (!inRange) {
+            ++Kept;
             return false;
+        }
     }
+    const quint8 bit0 = bit;
+    // Past here a reference that does not fit takes the nearest place of the target.
+    const auto moved = [this] {
+        ++Nearest;
+        return false;
+    };
 
     // The same position in the target device the row maps to.
     const int choice = row >= 0 && row < int(DevMap.size()) ? DevMap[size_t(row)] : 0;
@@ -180,26 +193,26 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
         }
         const quint32 base = t.RangeCount() ? t.RangeBase[0] : 0;
         addr = qint32(base + b0 + b1 * 256 + (b3 << 24));
-        return fit;
+        return fit || moved();
     }
 
     const int R = t.RangeCount();
     const quint32 step = t.Step();
     if (R == 0) {
         addr = isBit ? FDst->DefBitAddr : FDst->DefWordAddr;
-        return false;
+        return moved();
     }
     if (dw && j > R - 1 && t.RangeAttr[size_t(R - 1)] == 0) {
         addr = FDst->DefWordAddr;
-        return false;
+        return moved();
     }
     if (j >= R) {
         addr = qint32(RangeLast(t, R - 1));
         bit = !isBit ? 0 : step > 1 ? quint8(step - 1) : t.BitCount > 1 ? quint8(t.BitCount - 1) : 0;
-        return false;
+        return moved();
     }
     const quint32 q = isBit && t.BitCount > 0 ? off / t.BitCount : off;
-    bit = 0;
+    bit = bitInOff ? 0 : bit0;
     if (q <= t.RangeTo[size_t(j)] - t.RangeFrom[size_t(j)]) {
         if (isBit && step > 1)
             bit = quint8(off % step);
@@ -216,7 +229,7 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
         bit = quint8(t.BitCount - 1);
     if (addr == -1)
         addr = kind == 1 ? FDst->DefWordAddr : FDst->DefBitAddr;
-    return false;
+    return moved();
 }
 
 bool TFrmPLCAddrMapLogic::FunKeyConvert(TFunKeyRec& key) const
@@ -392,8 +405,12 @@ bool TFrmPLCAddrMapLogic::ConvertProject()
         }
     if (RemoveBits)
         RemoveBitSettings();
+    // The same driver with the map it proposes: every reference stays where it is.
+    if (SrcPlcType == DstPlcType && DevMap == FDefaultMap && !RemoveBits)
+        return true;
 
     bool ok = true;
+    Kept = Nearest = 0;
     TPrjData* prj = FEnv.Prj;
     // Past the check of the blocks nothing refuses the change: every block is converted where
     // it is (a block shared with another holder gets its own copy), without a second copy of
@@ -437,7 +454,12 @@ bool TFrmPLCAddrMapLogic::ConvertProject()
                 *prj->SysPgJump[i] = jumps[i];
         prj->SysMacro = macro;
     }
-    if (!ok)
+    if (!ok && Nearest > 0)
         Notify(120);
+    if (Kept > 0) {
+        Notices << MsgKeptAddrs;
+        if (FEnv.Ask)
+            FEnv.Ask(M(MsgKeptAddrs).arg(Kept), false);
+    }
     return true;
 }

@@ -126,6 +126,7 @@ void TFrmPLCAddrMapLogic::BuildMap()
     };
     fill(0, BitRowCount, TargetBitNames.size());
     fill(BitRowCount, WordRowCount, TargetWordNames.size());
+    FDefaultMap = DevMap;
 }
 
 bool TFrmPLCAddrMapLogic::MapDrivers(int src, int dst)

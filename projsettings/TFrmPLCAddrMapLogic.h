@@ -102,6 +102,10 @@ public:
     bool KeepUnfit = false;
     // References of the controller that ConvertBlock converted and fitted (counted up).
     mutable int Readdressed = 0;
+    // References left as they were, having no place in the source's devices (counted up).
+    mutable int Kept = 0;
+    // References moved to the nearest place of the target (counted up).
+    mutable int Nearest = 0;
     // The default map from the driver src to the driver dst, without the dialog; false when
     // either has no table.
     bool MapDrivers(int src, int dst);
@@ -123,6 +127,7 @@ public:
     static constexpr int MsgNoWordDevs = 740;
     static constexpr int MsgDamagedPage = 741;
     static constexpr int MsgKeptType = 742;
+    static constexpr int MsgKeptAddrs = 1000;
 
 private:
     QString M(int n) const;
@@ -139,6 +144,7 @@ private:
     std::unique_ptr<TAddrDevLookup> FSrcLookup;  // over FSrc's table
     std::vector<std::vector<int>> FDstKinds;     // per kind 0-2: FDst's devices of that kind or 2
     void SetTarget(std::unique_ptr<TDeviceInfo> dst);
+    std::vector<int> FDefaultMap;  // the map BuildMap proposed
     std::vector<int> FCodes;       // per list position: the driver code
     std::vector<int> FMachines;    // per list position: the machine list index
     int FSelMachine = 0;           // the machine of the current target

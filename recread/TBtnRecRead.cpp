@@ -86,8 +86,7 @@ int TBtnRecRead::ReadBtn(TKivBtn& o, QByteArrayView rec, int panelModel)
         size += 2;
     o.FontSet(size - 8);
 
-    if (TKivBtnBase::NoKindStored(o.BtnKind))
-        o.BtnKind = TKivBtnBase::NoKind;
+    o.BtnKind = TKivBtnBase::KindFromStored(o.BtnKind, panelModel);
     o.MultiMode = o.BtnKind <= 5 ? 0 : 16;
 
     // Kind data at 63; every field lies before the state entries, inside the 63 bytes

@@ -1043,6 +1043,15 @@ void TVhm::ModeCommandStates()
     MmPLCSet->setEnabled(project && PlcType != 97 && PlcType != 98 && !image);
     for (QAction* act : {MmKivSet, MmFunKeySet})
         act->setEnabled(project && !image);
+    // The user-menu pages are edited without a project's pages: their windows keep the
+    // commands that act on them, whatever activation came last (a question answered first).
+    if (EditMode == 2 && ImagePage && UserMenuPages.contains(ImagePage)) {
+        for (QAction* act : {MmWin, MmSave, MmPgDataSave, TbSave, MmClosePrj, MmPgRatio, MmPt})
+            act->setEnabled(true);
+        TbZoomIn->setEnabled(ImagePage->Zoom != 4);
+        TbZoomOut->setEnabled(ImagePage->Zoom != 1);
+        return;
+    }
     // No window to act on: nothing to zoom and nowhere to place an object or a shape.
     if (!EditedPage()) {
         for (QAction* act : {TbZoomIn, TbZoomOut})

@@ -473,6 +473,8 @@ public:
     // The page manager's start-up page choice.
     void ShowStartPageFromManager();
     int UserMenuWindowIndex(const TImagePage* page) const;
+    // The caption of user-menu page window index, in the language now set.
+    static QString UserMenuPageCaption(int index);
     // Frees the user-menu windows and the start-up page window.
     void FreeImagePages();
     // Stores the start-up page window (edit mode 1 for the call); false, after its message,

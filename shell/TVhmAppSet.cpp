@@ -7,6 +7,7 @@
 #include "KivObj/TKivBtnBase.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangFile.h"
+#include "pages/TImagePage.h"
 #include "appui/TLangHost.h"
 #include "appui/TLangTable.h"
 #include "inspector/TDlgProp.h"
@@ -451,8 +452,8 @@ void RenameObjects(const TVhm& vhm, THmPage& page)
         vhm.SetObjTypeName(o.get());
         if (auto* btn = ObjAs<TKivBtnBase>(o.get()); btn && o->ObjType == 13) {
             btn->InfoTxt = vhm.ButtonTypeName();
-            if (btn->BtnKind != 255)
-                btn->InfoTxt += QLatin1Char('[') + MsgText(332 + btn->BtnKind) + QLatin1Char(']');
+            if (const int msg = TKivBtnBase::KindMsg(btn->BtnKind, vhm.PanelModel))
+                btn->InfoTxt += QLatin1Char('[') + MsgText(msg) + QLatin1Char(']');
         }
     }
 }
@@ -536,6 +537,17 @@ void TVhm::MmLangChtClick(QObject* Sender)
     for (THmPage* page : std::as_const(PgFormList)) {
         ApplyLanguageFile(page, LangIndex);
         RenameObjects(*this, *page);
+    }
+    // The start-up and user-menu windows, captioned in the new language as they are opened.
+    for (TImagePage* page : std::as_const(UserMenuPages)) {
+        ApplyLanguageFile(page, LangIndex);
+        page->setWindowTitle(UserMenuPageCaption(page->UserMenuIndex));
+        RenameObjects(*this, *page);
+    }
+    if (FirstPage) {
+        ApplyLanguageFile(FirstPage, LangIndex);
+        FirstPage->setWindowTitle(MsgText(270));
+        RenameObjects(*this, *FirstPage);
     }
     // The status bar and the inspector show the selection's texts at once, not when the
     // next object is chosen.

@@ -202,8 +202,14 @@ bool TVhm::CheckPrj()
     for (size_t pg = 0; pg < PgDataList.size(); ++pg) {
         QByteArray& b = PgDataList[pg]->PgData;
         const QString pageTxt = MsgText(142) + QString::number(pg) + QStringLiteral(": ");
+        bool macroTold = false;
         WalkRecords(b, [&](quint16 tag, qsizetype at, qsizetype len) {
             const qsizetype end = at + len;
+            // Only the larger models run a page macro.
+            if (tag == 1010 && (PanelModel & 0x0F) < 7 && !macroTold && len > 5 && U8At(b, at + 5) != 0) {
+                macroTold = true;
+                findings << pageTxt + MsgText(1007);
+            }
             auto in = [&](qsizetype off, int n) { return off + n <= len; };
             if (tag == 1001) {
                 if (!in(38, 1))
@@ -241,7 +247,7 @@ bool TVhm::CheckPrj()
                     return;
                 const quint8 action = U8At(b, at + 62);
                 // Read as the page reads it: the writer's 15 and a foreign 255 alike.
-                if (TKivBtnBase::NoKindStored(action))
+                if (TKivBtnBase::NoKindStored(action, PanelModel))
                     error(prefix(btnName, "]") + MsgText(90));
                 if (action >= 11 && action <= 13)
                     for (int off : {14, 23, 32})

@@ -69,7 +69,7 @@ void TVhm::OpenUserMenuPages()
         ImagePage = page;
         page->UserMenuIndex = int(i);
         page->SetPgZoom(zoom);
-        page->setWindowTitle(MsgText(194) + QStringLiteral(" - ") + QString::number(i));
+        page->setWindowTitle(UserMenuPageCaption(int(i)));
         PgDataStr& entry = *UserMenuPgDataList[i];
         const QByteArray block = entry.PgData;
         page->DataToPage(block, 0, int(block.size()));
@@ -80,6 +80,11 @@ void TVhm::OpenUserMenuPages()
         page->show();
         page->FitToArea();
     }
+}
+
+QString TVhm::UserMenuPageCaption(int index)
+{
+    return MsgText(194) + QStringLiteral(" - ") + QString::number(index);
 }
 
 int TVhm::UserMenuWindowIndex(const TImagePage* page) const

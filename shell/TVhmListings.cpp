@@ -29,7 +29,7 @@ TPagePropEnv PagePropEnv(TVhm& vhm)
         if (page >= 0 && page < int(vhm.PgDataList.size()))
             vhm.CurPgData = vhm.PgDataList[size_t(page)].get();
     };
-    env.StartScreen = [] { return TStartScreen{FirstPage}; };
+    env.StartScreen = [&vhm] { return TStartScreen{FirstPage, vhm.StartPgData.get()}; };
     env.OpenDoc = [](const QString& path) { return TDocOpener::Open(QUrl::fromLocalFile(path)); };
     return env;
 }

@@ -222,6 +222,13 @@ void TVhm::Kiv311Click(QObject* Sender)
     Modified = false;
     setWindowTitle(UserMenuCaption());
     MmClosePrj->setEnabled(true);
+    // The commands of the page window now up, whichever way the command came: after a
+    // question answered first, no activation of the window sets them.
+    if (ImagePage) {
+        ModeCommandStates();
+        ImagePageCommandState(*ImagePage);
+        ImageEditMenuRefresh(*ImagePage);
+    }
 }
 
 int TVhm::SaveUserMenus()

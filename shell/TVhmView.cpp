@@ -139,9 +139,18 @@ void TVhm::MmPgSize100AllClick(QObject* Sender)
     if (!DevInfo)
         return;
     DevInfo->Default_PageSize = float(TEditRules::ZoomOfTag(Tag(Sender)));
-    if (EditMode == 3)
+    const int zoom = int(DevInfo->Default_PageSize);
+    if (EditMode == 3) {
         for (THmPage* page : PgFormList)
-            SetPgZoom(page, int(DevInfo->Default_PageSize));
+            SetPgZoom(page, zoom);
+    } else {
+        // The start-up page, or every user-menu page, is what the other modes edit.
+        QList<TImagePage*> pages = UserMenuPages;
+        if (ImagePage && !pages.contains(ImagePage))
+            pages << ImagePage;
+        for (TImagePage* page : pages)
+            SetPgZoom(page, zoom);
+    }
     LoadModelBmp();
 }
 

@@ -323,10 +323,15 @@ TEST_F(Clipboard, PagePasteAsksReplacesAndUndoes)
     // The copy stored the page first.
     ASSERT_EQ(TClipPayload::Get(TClipPayload::PageFormat), TClipPayload::Wrap(Block(full)));
 
-    // Into the empty page: nothing asked.
+    // Into the empty page: nothing asked. This model runs no page macro: the note says
+    // the page's macro was not taken.
     Other->FormActivate(Other);
     Other->MmPasteAllClick(Other);
-    EXPECT_TRUE(Messages.isEmpty());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_FALSE(Messages.front().contains(MsgText(195)));
+    EXPECT_TRUE(Messages.front().contains(MsgText(1006).arg(1))) << Messages.front().toStdString();
+    EXPECT_EQ(Other->PgMacroLines, 0);
+    Messages.clear();
     EXPECT_EQ(Other->ObjCount(), 6);
     EXPECT_EQ(Other->PgJmpList.size(), 1u);
 

@@ -197,7 +197,7 @@ TEST_F(ObjRecTest, ButtonRecordsByKind)
     b->BtnKind = 255;
     TBtnRecWriter::WriteBtn(*b, rec, 0);
     EXPECT_EQ(rec[62], 15);
-    EXPECT_EQ(b->BtnKind, 15);
+    EXPECT_EQ(b->BtnKind, 255);  // the object keeps its own "no kind"
     auto* back = ReadBackAs<TKivBtn>(rec);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->BtnKind, 255);

@@ -2,7 +2,11 @@
 
 #include "appui/TRecReader.h"
 #include "pages/PgDataStr.h"
+#include "pages/TImagePage.h"
+#include "pages/TObjRecWriters.h"
 #include "pages/TPageEnv.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -131,4 +135,42 @@ TEST_F(PagePropTest, TheReaderLibraryIsLoadedForTheListingOnly)
     list.FillAll();
     EXPECT_GT(list.Rows.size(), 2u);
     EXPECT_FALSE(TRecReaderHold::IsLoaded(version));
+}
+
+// With its window closed the start-up screen is read from its stored block: the all-data
+// listing and its picture hold what they hold with the window open.
+TEST_F(PagePropTest, LeftAloneTheStartUpScreenIsListedWithItsWindowClosed)
+{
+    // Only what a start-up window holds.
+    auto& objs = *StartHost->ObjList;
+    objs.erase(std::remove_if(objs.begin(), objs.end(), [](const auto& o) { return !TImagePage::HoldsType(o->ObjType); }),
+               objs.end());
+    ASSERT_FALSE(objs.empty());
+    TPagePropList open(Env());
+    open.FillAll();
+    const QImage shown = open.StartPicture(open.StartScale());
+    ASSERT_FALSE(shown.isNull());
+    PgDataStr stored;
+    for (const auto& o : *StartHost->ObjList) {
+        QByteArray rec;
+        ASSERT_GT(TObjRecWriters::Write(*StartHost, *o, rec), 0);
+        stored.PgData += rec;
+    }
+    WithStart = false;
+    TPagePropEnv env = Env();
+    env.StartScreen = [&stored] { return TStartScreen{nullptr, &stored}; };
+    TPagePropList closed(env);
+    closed.FillAll();
+    auto startRows = [](const TPagePropList& l) {
+        QStringList rows;
+        for (size_t r = 1; r < l.Rows.size(); ++r)
+            if (l.Rows[r][5] == MsgText(270))
+                rows << l.Rows[r].join(u'|');
+        return rows;
+    };
+    EXPECT_FALSE(startRows(open).isEmpty());
+    EXPECT_EQ(startRows(closed), startRows(open));
+    const QImage read = closed.StartPicture(closed.StartScale());
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.size(), shown.size());
 }

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -135,11 +136,13 @@ struct KindValEveryRoute : ViewFixture {
     }
 };
 
+constexpr qint32 Refused = std::numeric_limits<qint32>::min();
+
 struct TValCase {
     int Kind;      // 9 increment, 10 decrement, 13 screen scroll
     int ValType;   // -1: the kind has none
     const char* Typed;
-    qint32 Stored;  // -1: refused
+    qint32 Stored;  // Refused: refused
     const char* Low;
     const char* High;
 };
@@ -148,22 +151,23 @@ struct TValCase {
 TEST_F(KindValEveryRoute, StepAndLineCountAreCheckedAsTypedOnEveryRoute)
 {
     const TValCase cases[] = {
-        {9, 0, "0", -1, "1", "65535"},       // a step that leaves the value as it is
-        {9, 0, "", -1, "1", "65535"},
-        {9, 0, "x", -1, "1", "65535"},
-        {9, 0, "70000", -1, "1", "65535"},   // more than the 16-bit step holds
+        {9, 0, "0", Refused, "1", "65535"},       // a step that leaves the value as it is
+        {9, 0, "", Refused, "1", "65535"},
+        {9, 0, "x", Refused, "1", "65535"},
+        {9, 0, "70000", Refused, "1", "65535"},   // more than the 16-bit step holds
         {9, 0, "65535", 65535, "", ""},
-        {10, 1, "-1", -1, "1", "32767"},     // a signed step below 1 counts the other way
-        {10, 1, "0", -1, "1", "32767"},
+        {10, 1, "-32769", Refused, "-32768", "32767"},
+        {10, 1, "0", Refused, "-32768", "32767"},
+        {10, 1, "-1", -1, "", ""},            // a signed step below 0 counts the other way
         {10, 1, "7", 7, "", ""},
-        {9, 2, "0", -1, "1", "FFFF"},
+        {9, 2, "0", Refused, "1", "FFFF"},
         {9, 2, "FFFF", 65535, "", ""},
-        {10, 3, "0", -1, "1", "9999"},
-        {13, -1, "0", -1, "1", "5"},
-        {13, -1, "9", -1, "1", "5"},
-        {13, -1, "6", -1, "1", "5"},         // within what the form allows, beyond the panel
-        {13, -1, "", -1, "1", "5"},
-        {13, -1, "2x", -1, "1", "5"},
+        {10, 3, "0", Refused, "1", "9999"},
+        {13, -1, "0", Refused, "1", "5"},
+        {13, -1, "9", Refused, "1", "5"},
+        {13, -1, "6", Refused, "1", "5"},         // within what the form allows, beyond the panel
+        {13, -1, "", Refused, "1", "5"},
+        {13, -1, "2x", Refused, "1", "5"},
         {13, -1, "3", 3, "", ""},
         {13, -1, "5", 5, "", ""},
     };
@@ -174,7 +178,7 @@ TEST_F(KindValEveryRoute, StepAndLineCountAreCheckedAsTypedOnEveryRoute)
             route->Open(c.Kind, c.ValType);
             Type(route->Edit(c.Kind), QString::fromLatin1(c.Typed));
             route->Confirm();
-            if (c.Stored < 0) {
+            if (c.Stored == Refused) {
                 const int msg = c.Kind == 13 ? 229 : 11;
                 EXPECT_EQ(Boxes, QStringList{TLangHost::Msg(msg).arg(QLatin1String(c.Low), QLatin1String(c.High))});
                 EXPECT_EQ(route->Stored(c.Kind), std::nullopt);

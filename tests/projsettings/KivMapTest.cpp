@@ -299,6 +299,7 @@ struct KivMapDlg : ::testing::Test {
             case TFrmKivMapLogic::MsgUpDownDropped: return QStringLiteral("M796(%1|%2)");
             case TFrmKivMapLogic::MsgBoundDropped: return QStringLiteral("M797(%1)");
             case TFrmKivMapLogic::MsgUpDownRow: return QStringLiteral("M852[%1>%2]");
+            case TFrmKivMapLogic::MsgSharedTarget: return QStringLiteral("M1001[%1+%2>%3]");
             default: return QStringLiteral("M%1").arg(n);
             }
         };
@@ -433,9 +434,14 @@ TEST_F(KivMapDlg, OkRefusesKeysLeftOnTheTargetsUpDownKeysAndAnEmptyTarget)
         const QString r5 = l.RowItem(5)->WideName, r6 = l.RowItem(6)->WideName;
         EXPECT_EQ(Boxes, (QStringList{"M852[" + r5 + ">M409]\nM852[" + r6 + ">M410]", "M852[" + r6 + ">M410]"}));
         l.SetChoice(6, 1);
+        EXPECT_FALSE(l.BtnOKClick());  // rows 5 and 6 now share rows 0's and 1's positions
+        l.SetChoice(6, l.NameCount());
+        EXPECT_FALSE(l.BtnOKClick());
+        l.SetChoice(0, l.NameCount());
         EXPECT_TRUE(l.BtnOKClick());
         ASSERT_EQ(Converted.size(), 1u);
         EXPECT_EQ(Converted[0].DstModel, 2);
+        EXPECT_EQ(Converted[0].Choice[0], -1);
         EXPECT_EQ(Converted[0].Choice[5], 0);
         EXPECT_EQ(Converted[0].Choice[12], -1);
     }
@@ -576,4 +582,24 @@ TEST_F(KivMapDlg, TwentyThreeRowsScrollWhenTheyDoNotFit)
     dlg.ListMouseDown(21);
     EXPECT_EQ(dlg.Logic().Choice(22), 21);
     TLangHost::Clear(&main);
+}
+
+// Two keys chosen for one position: OK names both keys and the position, and nothing is
+// converted until one of them goes elsewhere.
+TEST_F(KivMapDlg, LeftAloneTwoKeysOnOnePositionAreRefusedByName)
+{
+    TFrmKivMapLogic l(Env(7, 3));
+    l.FormShow();
+    Choose(l, QStringLiteral("Kiv76S"));
+    ASSERT_GT(l.RowCount(), 3);
+    const QStringList list = l.ChoiceList();
+    l.SetChoice(3, 1);
+    EXPECT_FALSE(l.BtnOKClick());
+    EXPECT_TRUE(Converted.empty());
+    EXPECT_EQ(Boxes, QStringList{"M1001[" + l.RowItem(1)->WideName + "+" + l.RowItem(3)->WideName + ">" + list.value(1) + "]"});
+    l.SetChoice(3, 3);
+    EXPECT_TRUE(l.BtnOKClick());
+    ASSERT_EQ(Converted.size(), 1u);
+    EXPECT_EQ(Converted[0].Choice[1], 1);
+    EXPECT_EQ(Converted[0].Choice[3], 3);
 }

@@ -541,6 +541,10 @@ TEST_F(Compile, AProjectAtLevelZeroPassesWithNoPasswords)
     AddPage(PageBlocks::FullPage(true) + Rec(13, 70) + Rec(23, 50));
     Main().Prj.SysFunKeyUsed[0] = 1;
     bool ok = false;
+    // The page's macro is named, not refused: this model runs no page macro.
+    EXPECT_EQ(Findings(&ok), QStringList{TMsgList::Placeholder(142) + "0: " + TMsgList::Placeholder(1007)});
+    EXPECT_TRUE(ok);
+    Main().PanelModel = 7;
     EXPECT_TRUE(Findings(&ok).isEmpty());
     EXPECT_TRUE(ok);
 }

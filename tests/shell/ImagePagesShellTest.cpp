@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 
 namespace {
@@ -201,4 +202,71 @@ TEST_F(ImagePagesShell, TheStartUpCommandGoesThroughAShownPageManagerAndNormalPa
     PgListFrm = nullptr;
 }
 
+}
+
+// Zoom > All pages reaches the window the mode edits: the start-up screen's, and every
+// user-menu page's. The start-up window is captioned in the language switched to.
+TEST_F(ImagePagesShell, LeftAloneAllPagesZoomReachesTheImagePages)
+{
+    AddPage(QByteArray());
+    Main().MmStartPgClick(nullptr);
+    ASSERT_TRUE(FirstPage);
+    ASSERT_EQ(Main().EditMode, 1);
+    Main().MmPgSize100AllClick(Main().MmPgSize200All);
+    EXPECT_EQ(FirstPage->Zoom, 2);
+    Main().MmPgSize100AllClick(Main().MmPgSize100All);
+    EXPECT_EQ(FirstPage->Zoom, 1);
+    // Its caption follows a language switch too.
+    const QList<QAction*> langs = Main().MmLangSet->menu()->actions();
+    ASSERT_GE(langs.size(), 3);
+    Main().MmLangChtClick(langs[0]);
+    EXPECT_EQ(FirstPage->windowTitle(), MsgText(270));
+    Main().MmLangChtClick(langs[2]);
+    EXPECT_EQ(FirstPage->windowTitle(), MsgText(270));
+
+    Main().Modified = false;
+    UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+        Messages << c.Text;
+        return c.Buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+    });
+    Main().Kiv311Click(nullptr);
+    ASSERT_EQ(Main().EditMode, 2);
+    ASSERT_FALSE(Main().UserMenuPages.isEmpty());
+    Main().MmPgSize100AllClick(Main().MmPgSize200All);
+    for (TImagePage* page : Main().UserMenuPages)
+        EXPECT_EQ(page->Zoom, 2) << page->UserMenuIndex;
+    Main().ClearPrj();
+}
+
+// The user menu entered over a changed project, the question answered No: its window's
+// commands (zoom, grid, the window menu, save) are up at once, without a click in the
+// page; a language switch captions its windows in the new language.
+TEST_F(ImagePagesShell, LeftAloneUserMenuAfterTheQuestionHasItsCommandsAndCaptions)
+{
+    AddPage(QByteArray());
+    OpenPage(0);
+    Main().Modified = true;
+    UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+        Messages << c.Text;
+        return c.Buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+    });
+    Main().Kiv311Click(nullptr);
+    ASSERT_EQ(Main().EditMode, 2);
+    ASSERT_FALSE(Main().UserMenuPages.isEmpty());
+    for (QAction* act : {Main().MmPgRatio, Main().MmPt, Main().MmWin, Main().MmSave})
+        EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString();
+    // The main window activated again as the question's box goes: they stay.
+    Main().FormActivate(nullptr);
+    for (QAction* act : {Main().MmPgRatio, Main().MmPt, Main().MmWin, Main().MmSave, Main().TbZoomIn})
+        EXPECT_TRUE(act->isEnabled()) << act->objectName().toStdString();
+
+    const QList<QAction*> langs = Main().MmLangSet->menu()->actions();
+    ASSERT_GE(langs.size(), 3);
+    for (int lang : {0, 2}) {
+        Main().MmLangChtClick(langs[lang]);
+        for (TImagePage* page : Main().UserMenuPages)
+            EXPECT_EQ(page->windowTitle(), MsgText(194) + QStringLiteral(" - ") + QString::number(page->UserMenuIndex))
+                << lang;
+    }
+    Main().ClearPrj();
 }

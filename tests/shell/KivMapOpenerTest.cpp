@@ -283,9 +283,10 @@ TEST_F(KivMapOpener, RefusalsLeaveTheProjectAndItsFilesAsTheyWere)
             for (int i = 0; i < 290; ++i)
                 big += PageBlocks::Picture(0, 0, 128, 64);
             pages = {big};
+            // The rows on the target's up/down keys dropped: no key shares a position.
             Adjust = [](TFrmKivMap& d) {
-                d.Logic().SetChoice(5, 0);
-                d.Logic().SetChoice(6, 1);
+                d.Logic().SetChoice(5, d.Logic().NameCount());
+                d.Logic().SetChoice(6, d.Logic().NameCount());
             };
         } else {
             Adjust = nullptr;

@@ -328,9 +328,8 @@ TEST_F(NewUser, ButtonNameInTheStatusBarOnEveryRoute)
         // The word, then the action in brackets when the button has one; never a "&".
         auto named = [&](const TKivObj& o) {
             const auto* b = dynamic_cast<const TKivBtnBase*>(&o);
-            const QString action = b && b->BtnKind <= TKivBtnBase::LastKind
-                                       ? QLatin1Char('[') + Vhm->MsgList.Text(332 + b->BtnKind) + QLatin1Char(']')
-                                       : QString();
+            const int msg = b ? TKivBtnBase::KindMsg(b->BtnKind, Vhm->PanelModel) : 0;
+            const QString action = msg ? QLatin1Char('[') + Vhm->MsgList.Text(msg) + QLatin1Char(']') : QString();
             return o.InfoTxt == word || o.InfoTxt == word + action;
         };
         ASSERT_EQ(page->ObjList->size(), 1u);

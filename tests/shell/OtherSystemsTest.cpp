@@ -453,10 +453,10 @@ TEST_F(OtherSystemsPaste, PastesBetweenControllersConvertAsAPlcTypeChangeAndSayS
         EXPECT_EQ(in->WrPort, c.WrThere.Port) << c.Name;
         EXPECT_EQ(Text(in->RdAddr, 1), c.RdThere) << c.Name;
         EXPECT_EQ(Text(in->CallAddr, 0), c.NtThere) << c.Name;
-        EXPECT_EQ(in->UserLevel, 0) << c.Name;
+        EXPECT_EQ(in->UserLevel, 3) << c.Name;  // kept, and named for the user to decide
         const QString note = Note();
         EXPECT_TRUE(note.contains(MsgText(954).arg(1))) << c.Name << ": " << note.toStdString();
-        EXPECT_TRUE(note.contains(MsgText(958).arg(1))) << c.Name << ": " << note.toStdString();
+        EXPECT_TRUE(note.contains(MsgText(1005).arg(1))) << c.Name << ": " << note.toStdString();
         EXPECT_EQ(note.contains(MsgText(955).arg(1)), c.WrThere.Text.startsWith(u'$')) << c.Name << ": " << note.toStdString();
         // And back into the Generic project, whose passwords carry no level here to reset.
         CopyAll();
@@ -471,7 +471,7 @@ TEST_F(OtherSystemsPaste, PastesBetweenControllersConvertAsAPlcTypeChangeAndSayS
         EXPECT_EQ(in->WrPort, c.Wr.Port) << c.Name;
         EXPECT_EQ(Text(in->RdAddr, 1), c.RdBack) << c.Name;
         EXPECT_EQ(Text(in->CallAddr, 0), c.NtBack) << c.Name;
-        EXPECT_FALSE(Note().contains(MsgText(958).arg(1))) << c.Name;
+        EXPECT_EQ(in->UserLevel, 3) << c.Name;
     }
     // A Modbus register the Generic PLC has no number for keeps its "$" form there.
     NewEditor();
@@ -574,7 +574,7 @@ std::map<int, TNoteLine> NoteLines(const QString& note)
 {
     std::map<int, TNoteLine> out;
     const QStringList lines = note.split(u'\n');
-    for (const int msg : {954, 955, 956, 957, 958, 961}) {
+    for (const int msg : {954, 955, 956, 957, 961, 1002, 1003, 1004, 1005}) {
         const QStringList parts = MsgText(msg).split(QStringLiteral("%1"));
         if (parts.size() != 2)
             continue;
@@ -624,7 +624,8 @@ protected:
 // KIV-39S page's right edge, a numeric input of user level 3) goes into a Modbus KIV-39S
 // project by the object paste and by the whole-page paste, three inputs go between the
 // controllers, and a multiple copy lays copies against the page's edge: each paste gives one
-// message naming every object it converted, moved, cut, left out or took a level from, and
+// message naming every object it converted, moved, cut, left out or kept a level no password
+// carries for, and
 // each line's count is the number of objects it names.
 TEST_F(PasteNoteEveryRoute, EveryRouteGivesOneMessageNamingEachObjectItChanged)
 {
@@ -692,7 +693,7 @@ TEST_F(PasteNoteEveryRoute, EveryRouteGivesOneMessageNamingEachObjectItChanged)
                 (c.Route == Objects ? want.Dropped : want.Moved) << lampName;
                 if (c.Route == WholePage) {
                     want.Converted << lampName;
-                    // A page key of that level goes with the page, and loses it too.
+                    // A page key of that level goes with the page, and keeps it too.
                     HmPage->PgFunKey[2].BtnType = 0;
                     HmPage->PgFunKey[2].UserLevel = 3;
                     HmPage->PgFunKeyUsed[2] = 1;
@@ -732,18 +733,57 @@ TEST_F(PasteNoteEveryRoute, EveryRouteGivesOneMessageNamingEachObjectItChanged)
         EXPECT_EQ(names(961), want.Moved) << c.Name << ": " << notes.front().toStdString();
         EXPECT_EQ(names(956), want.Cut) << c.Name << ": " << notes.front().toStdString();
         EXPECT_EQ(names(957), want.Dropped) << c.Name << ": " << notes.front().toStdString();
-        EXPECT_EQ(names(958), want.Level) << c.Name << ": " << notes.front().toStdString();
+        EXPECT_EQ(names(1005), want.Level) << c.Name << ": " << notes.front().toStdString();
         EXPECT_FALSE(lines.count(955)) << c.Name;
-        EXPECT_EQ(HmPage->PgFunKey[2].UserLevel, 0) << c.Name;
-        // What the note says is what the page holds: the levels are none, the meter fits.
+        EXPECT_EQ(HmPage->PgFunKey[2].UserLevel, c.Route == WholePage ? 3 : 0) << c.Name;
+        // What the note says is what the page holds: the levels are kept, the meter fits.
         for (const auto& o : *HmPage->ObjList) {
             if (auto* in = ObjAs<TKivGetValBase>(o.get())) {
-                EXPECT_EQ(in->UserLevel, 0) << c.Name;
+                EXPECT_EQ(in->UserLevel, c.Route == ThreeInputs ? 0 : 3) << c.Name;
             }
             EXPECT_LE(o->Left + o->Width, HmPage->ClientSize().width()) << c.Name;
             EXPECT_LE(o->Top + o->Height, HmPage->ClientSize().height()) << c.Name;
         }
     }
+}
+
+// A KIV-76S page with a page macro, a round meter and a lamp taller than a KIV-17S screen,
+// pasted whole into a KIV-17S project: the note names each object left out by its own cause
+// and says the page macro was not taken, which the smaller model could not show or remove.
+TEST_F(PasteNoteEveryRoute, LeftAlonePagePasteNamesRealCausesAndThePageMacro)
+{
+    Put(P(QStringLiteral("Big.kve")), DemoAs(3, 8, true));
+    Put(P(QStringLiteral("Tiny.kve")), DemoAs(3, 1, true));
+    NewEditor();
+    Open(P(QStringLiteral("Big.kve")));
+    ASSERT_TRUE(HmPage);
+    HmPage->FreeObjList();
+    TKivObj* meter = Place(9, 1, 1, 20, 20);
+    TKivObj* tall = Place(3, 40, 2, 16, 100);
+    ASSERT_TRUE(meter && tall);
+    TPrjData::MarcoDataReset(HmPage->PgMacro[0]);
+    HmPage->PgMacro[0].OpCode = 0x8E;
+    HmPage->PgMacro[0].Kind1 = 0xF0;
+    HmPage->PgMacro[0].Value1 = 31;
+    HmPage->PgMacro[0].Raw1 = 1;
+    HmPage->PgMacroLines = 1;
+    HmPage->MmCopyAllClick(nullptr);
+    Open(P(QStringLiteral("Tiny.kve")));
+    ASSERT_EQ(V->PanelModel & 0x0F, 1);
+    HmPage->FreeObjList();
+    Boxes.clear();
+    HmPage->MmPasteAllClick(nullptr);
+    const QStringList notes = Notes();
+    ASSERT_EQ(notes.size(), 1) << Boxes.join(u'|').toStdString();
+    const std::map<int, TNoteLine> lines = NoteLines(notes.front());
+    EXPECT_FALSE(lines.count(957)) << notes.front().toStdString();  // nothing was outside the page
+    ASSERT_TRUE(lines.count(1003)) << notes.front().toStdString();
+    EXPECT_EQ(lines.at(1003).Count, 1);
+    EXPECT_TRUE(lines.at(1003).Names.value(0).endsWith(QStringLiteral("[1,1]"))) << notes.front().toStdString();
+    ASSERT_TRUE(lines.count(1002)) << notes.front().toStdString();
+    EXPECT_TRUE(lines.at(1002).Names.value(0).endsWith(QStringLiteral("[40,2]"))) << notes.front().toStdString();
+    EXPECT_TRUE(notes.front().contains(MsgText(1006).arg(1))) << notes.front().toStdString();
+    EXPECT_EQ(HmPage->PgMacroLines, 0);
 }
 
 // ---- Title files through a sequence of commands -----------------------------------------------
