@@ -4,6 +4,7 @@
 #include "appui/ShowMsg.h"
 #include "platform/IniFile.h"
 #include "platform/TFileLock.h"
+#include "platform/TProcessId.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TKveIni.h"
@@ -140,7 +141,7 @@ protected:
         // The journal carries the mark of the editor that writes it.
         QString file = name + QLatin1String(p.Ext);
         if (file.endsWith(QLatin1String(".Jnl")))
-            file += QLatin1Char('~') + TFileLock::SelfTag();
+            file += QLatin1Char('~') + TProcessId::SelfTag();
         TSafeFile::SetFailHook(TSafeFile::FailAt(file, p.Step, p.Byte));
     }
     // The failure was told with its cause, and nothing was said to be saved.
