@@ -93,8 +93,8 @@ bool IsSelf(const TFileLock::TOwner& o)
 }
 
 // A lock that names another file came with a copy of its folder and guards nothing here,
-// unless its owner still runs and its own lock is no longer where it names: the folder was
-// renamed or moved under it. Another computer names the folder as it reaches it: its lock
+// unless the folder it names is gone and its editor still runs: the folder was renamed or
+// moved under it. Another computer names the folder as it reaches it: its lock
 // guards whatever it names.
 bool Guards(const TFileLock::TOwner& o, const QString& key)
 {
@@ -102,10 +102,9 @@ bool Guards(const TFileLock::TOwner& o, const QString& key)
         return true;
     if (o.Host != TProcessId::Self().Host)
         return true;
-    if (!TFileLock::Lives(o))
-        return false;
-    const std::optional<TFileLock::TOwner> there = ReadLock(TFileLock::LockFile(o.File));
-    return !there || there->Pid != o.Pid || there->Start != o.Start || there->Host != o.Host;
+    // Moved: the folder it names is gone, and an editor that runs still holds it.
+    return !QFileInfo(QFileInfo(o.File).absolutePath()).exists() && TFileLock::Lives(o)
+           && TProcessId::RunsThisProgram(o.Pid);
 }
 
 // Held while a lock is read, made or removed: short, and stale once its process is gone.

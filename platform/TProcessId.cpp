@@ -131,7 +131,12 @@ bool TProcessId::Lives(const TProcessId& o)
     // An earlier format names no start: its process must at least be an editor, of this
     // version or another (installed elsewhere, its program of the same name). A program
     // another user runs may not be seen: it is taken as one.
-    const QString exe = ProgramOf(o.Pid);
+    return RunsThisProgram(o.Pid);
+}
+
+bool TProcessId::RunsThisProgram(qint64 pid)
+{
+    const QString exe = ProgramOf(pid);
     return exe.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(ProgramOf(qint64(::getpid()))).fileName();
 }
 

@@ -16,6 +16,9 @@ public:
     // start (a lock of an earlier format) the process must run a program of this one's name.
     static bool Lives(const TProcessId& o);
 
+    // Whether process pid runs a program of this one's name (an editor, of any version).
+    static bool RunsThisProgram(qint64 pid);
+
     static QString SelfTag();
     static constexpr int TagLength = 12;
     enum class TTagOwner { Self, Lives, Gone, OtherHost };

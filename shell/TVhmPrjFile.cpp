@@ -717,17 +717,11 @@ bool TVhm::LoadPrjFile()
     bool asideOffered = false;
     const bool copyThere = QFileInfo::exists(copy.Kve);
     if (!shared && !(copyThere && CopyIsOf(copy, ownKve))) {
-        const QString start = QFileInfo(copy.Kve).fileName() + QLatin1Char('~');
+        // The first run of slots, as sets are kept aside in the first slot free.
         int latest = 0;
-        for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            bool ok = false;
-            const int n = f.startsWith(start) ? f.mid(start.size()).toInt(&ok) : 0;
-            if (ok && n > latest) {
-                const TPrjNames aside = AsideOf(copy, n);
-                if (QFileInfo::exists(aside.Kve) && CopyIsOf(aside, ownKve))
-                    latest = n;
-            }
-        }
+        for (int n = 1; QFileInfo::exists(AsideOf(copy, n).Kve); ++n)
+            if (CopyIsOf(AsideOf(copy, n), ownKve))
+                latest = n;
         if (latest > 0) {
             offered = AsideOf(copy, latest);
             asideOffered = true;
@@ -884,10 +878,8 @@ bool TVhm::LoadPrjFile()
     FTitleFile = titles ? *titles : TPrjFile::TTitleFile{};
     // The title file as the copy's editor read it comes back: later saves keep its form.
     if (takenNote && takenNote->TitleKnown)
-        if (std::optional<TPrjFile::TTitleFile> read = TPrjFile::ReadTitles(takenNote->TitleBytes, int(blocks->Pages.size()))) {
-            read->Titles = FTitleFile.Titles;
+        if (std::optional<TPrjFile::TTitleFile> read = TPrjFile::ReadTitles(takenNote->TitleBytes, int(blocks->Pages.size())))
             FTitleFile = *read;
-        }
     FTitlesWidened = false;
     FTitleUnread = unread;
     FCopyOwn = std::move(copyOwn);

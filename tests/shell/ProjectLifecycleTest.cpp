@@ -540,7 +540,8 @@ void ProjectLifecycle::TwoEditorsShareOneProject(bool seam)
     }
     EXPECT_EQ(a.Send(QStringLiteral("open Demo.kve No")), "");
     const QByteArray lock = Bytes(TFileLock::LockFile(P("Demo.kve")));
-    EXPECT_TRUE(lock.startsWith("KivLock 2\n") && lock.endsWith("\nEnd\n")) << lock.toStdString();
+    // Editors of the earlier format read its head and first fields as theirs.
+    EXPECT_TRUE(lock.startsWith("KivLock 1\n") && lock.endsWith("\nEnd\n")) << lock.toStdString();
     a.Send(QStringLiteral("title 0 AAA"));
     a.Send(QStringLiteral("tick"));
     const QByteArray copy = Bytes(P("~Demo.Til"));
@@ -760,7 +761,7 @@ TEST_F(ProjectLifecycle, OneOwnerDeclinedCopyThenEditsTicksAndAKill)
     EXPECT_EQ(V->PgDataList[1]->Title, "Edited");
     EXPECT_EQ(V->PgDataList[2]->Title, "AgainEdited");
     // The declined copy is kept aside under names of its own.
-    EXPECT_TRUE(Titles("~Demo~1.Til").contains("InCopy"));
+    EXPECT_TRUE(Titles("~Demo.Til~1").contains("InCopy"));
     V->TbSaveClick(nullptr);
     EXPECT_FALSE(QFile::exists(P("~Demo.kve")));
     // Offered again at the next open until the project is saved with it declined.
@@ -768,7 +769,7 @@ TEST_F(ProjectLifecycle, OneOwnerDeclinedCopyThenEditsTicksAndAKill)
     Boxes.clear();
     Answers = {Btn::No};
     Open();
-    EXPECT_TRUE(Boxes.join(u'|').contains(QStringLiteral("~Demo~1.kve"))) << Told();
+    EXPECT_TRUE(Boxes.join(u'|').contains(QStringLiteral("~Demo.kve~1"))) << Told();
     V->TbSaveClick(nullptr);
     EXPECT_TRUE(QDir(Folder).entryList({QStringLiteral("~*")}, QDir::Files).isEmpty());
 }
@@ -797,10 +798,11 @@ TEST_F(ProjectLifecycle, OneOwnerModesKept)
         Chosen = {P("Fresh.kve")};
         V->MmSaveAsClick(nullptr);
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(P("Fresh.kve")).constData(), &st), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(P("Fresh.kve")).constData(), &st), 0) << Told();
         EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
         V.reset();
-        QFile::remove(P("Fresh.kve"));
+        for (const QString& f : QDir(Folder).entryList({QStringLiteral("Fresh*")}, QDir::Files))
+            QFile::remove(P(f));
     }
     ::umask(mask);
 }

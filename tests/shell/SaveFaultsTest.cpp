@@ -283,7 +283,7 @@ TEST_F(SaveFaults, AStaleAutoSaveCopyIsNotCarriedOver)
     for (const char* ext : DemoExts)
         EXPECT_EQ(Bytes(P(QStringLiteral("Demo") + QLatin1String(ext))), before.at(QStringLiteral("Demo") + QLatin1String(ext))) << ext;
     // Declined is not thrown away: the copy is kept aside to be offered again.
-    EXPECT_EQ(Bytes(P(QStringLiteral("~Demo~1.kve"))), before.at(QStringLiteral("~Demo.kve")));
+    EXPECT_EQ(Bytes(P(QStringLiteral("~Demo.kve~1"))), before.at(QStringLiteral("~Demo.kve")));
 }
 
 // An auto-save copy cut short is not offered, and the project opens from its own files.
