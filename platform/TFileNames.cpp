@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
@@ -26,32 +28,40 @@ QString SwapCase(const QString& s)
     return out;
 }
 
-// The same file reached by a name in the other case: the volume folds case.
+// A name in the other case that the folder does not list, and that reaches a file all the
+// same: the volume folds case. (A volume in user space may give one file two inodes.)
 bool FoldsAt(const QString& folder, const QString& name)
 {
     const QString swapped = SwapCase(name);
     if (swapped == name)
         return false;
     struct stat a {}, b {};
-    return StatOf(folder + QLatin1Char('/') + name, &a) && StatOf(folder + QLatin1Char('/') + swapped, &b)
-           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    if (!StatOf(folder + QLatin1Char('/') + name, &a) || !StatOf(folder + QLatin1Char('/') + swapped, &b))
+        return false;
+    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        return true;
+    return !QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).contains(swapped);
 }
 
-bool Folds(const QString& folder)
+// Whether the volume of folder folds case; nothing while no name there can tell.
+std::optional<bool> Folds(const QString& folder)
 {
     struct statfs fs {};
     if (::statfs(QFile::encodeName(folder).constData(), &fs) == 0
         && (long(fs.f_type) == FatMagic || long(fs.f_type) == ExFatMagic))
         return true;
-    // Other volumes (a share, a file system in user space) are asked by a name there.
+    // Other volumes (a share, a file system in user space) are asked by a name there: the
+    // folder's own where its parent is on the same volume, else one inside it.
     const QFileInfo info(folder);
-    if (FoldsAt(info.absolutePath(), info.fileName()))
-        return true;
+    struct stat self {}, parent {};
+    if (StatOf(folder, &self) && StatOf(info.absolutePath(), &parent) && self.st_dev == parent.st_dev
+        && SwapCase(info.fileName()) != info.fileName())
+        return FoldsAt(info.absolutePath(), info.fileName());
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& n : names)
         if (SwapCase(n) != n)
             return FoldsAt(folder, n);
-    return false;
+    return std::nullopt;
 }
 }
 
@@ -70,10 +80,12 @@ Qt::CaseSensitivity TFileNames::CaseOf(const QString& folder)
         if (const auto it = known.constFind(key); it != known.cend())
             return *it ? Qt::CaseInsensitive : Qt::CaseSensitive;
     }
-    const bool folds = Folds(dir);
+    const std::optional<bool> folds = Folds(dir);
+    if (!folds)
+        return Qt::CaseSensitive;  // asked again once a name is there
     const QMutexLocker hold(&mutex);
-    known.insert(key, folds);
-    return folds ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    known.insert(key, *folds);
+    return *folds ? Qt::CaseInsensitive : Qt::CaseSensitive;
 }
 
 bool TFileNames::Same(const QString& folder, const QString& a, const QString& b)

@@ -296,7 +296,10 @@ TVhm::TPrjFound TVhm::FindPrjFiles(const QString& kve)
                          partPath + QStringLiteral(".rcp")};
     TPrjNames own{kve, stem + QStringLiteral(".Til"), kve + QStringLiteral(".Sta"), stem + QStringLiteral(".rcp")};
     // The stem spelt ".kve" is another project, whose titles and recipe those by the stem are.
-    const bool stemTaken = !kve.endsWith(QStringLiteral(".kve")) && QFileInfo::exists(stem + QStringLiteral(".kve"));
+    // (On a volume that folds case that spelling is this very file.)
+    const bool stemTaken = !kve.endsWith(QStringLiteral(".kve")) && QFileInfo::exists(stem + QStringLiteral(".kve"))
+                           && !TFileNames::Same(info.absolutePath(), QFileInfo(stem).fileName() + QStringLiteral(".kve"),
+                                                info.fileName());
     if (stemTaken) {
         own.Til = kve + QStringLiteral(".Til");
         own.Rcp = kve + QStringLiteral(".rcp");
@@ -305,9 +308,10 @@ TVhm::TPrjFound TVhm::FindPrjFiles(const QString& kve)
     const QStringList listing = QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     // Beside a project file of the same name in another case, each project's side files are
     // those of its own spelling.
-    const bool caseTwin = std::any_of(listing.cbegin(), listing.cend(), [&info](const QString& entry) {
-        return entry != info.fileName() && entry.compare(info.fileName(), Qt::CaseInsensitive) == 0;
-    });
+    const bool caseTwin = TFileNames::CaseOf(info.absolutePath()) == Qt::CaseSensitive
+                          && std::any_of(listing.cbegin(), listing.cend(), [&info](const QString& entry) {
+                                 return entry != info.fileName() && entry.compare(info.fileName(), Qt::CaseInsensitive) == 0;
+                             });
     // Each side file by the first of its names found in any case; any other found is named.
     for (QString TPrjNames::*side : {&TPrjNames::Til, &TPrjNames::Sta, &TPrjNames::Rcp}) {
         QStringList names{part.*side};

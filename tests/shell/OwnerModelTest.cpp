@@ -16,6 +16,8 @@
 #include "project/TPrjFile.h"
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
+#include "support/TCodePageScope.h"
+#include "support/shell/TFatMount.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -176,6 +178,52 @@ public:
         V.reset();
         UiSeams::ResetHooks();
     }
+    void PutDemo(const QString& dir, const QString& stem = QStringLiteral("Demo"), const QByteArray& til = {})
+    {
+        for (const char* ext : DemoExts)
+            TestFiles::Put(dir + QLatin1Char('/') + stem + QLatin1String(ext),
+                           QLatin1String(ext) == QLatin1String(".Til") && !til.isEmpty()
+                               ? til
+                               : Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
+    }
+    void NewEditor(bool autoSave = false)
+    {
+        V.reset();
+        V = std::make_unique<TVhm>();
+        V->show();
+        QApplication::processEvents();
+        V->AppTitle = QStringLiteral("KivEditor");
+        V->AutoSave = autoSave;
+        V->SaveTimeInterval = autoSave ? 5 : -1;
+    }
+    void Open(const QString& path, QList<Btn> answers = {})
+    {
+        Boxes.clear();
+        Answers = std::move(answers);
+        Chosen = {path};
+        V->TbOpenClick(nullptr);
+    }
+    void Edit(const QString& title)
+    {
+        V->PgDataList[0]->Title = title;
+        V->MarkModified();
+    }
+    static QString Fragment(int n)
+    {
+        QString best;
+        for (const QString& piece : MsgText(n).split(QRegularExpression(QStringLiteral("%[0-9]"))))
+            if (piece.size() > best.size())
+                best = piece;
+        return best;
+    }
+    bool Said(int n) const { return Boxes.join(u'|').contains(Fragment(n)); }
+    std::string Told() const { return Boxes.join(u'\n').toStdString(); }
+    static QString FirstTitle(const QString& til)
+    {
+        const std::optional<QStringList> t = TPrjFile::DecodeTitles(Bytes(til), 3);
+        return t && !t->isEmpty() ? t->first() : QString();
+    }
+
     std::unique_ptr<TVhm> V;
     QStringList Boxes, Chosen;
     QList<Btn> Answers;
@@ -207,7 +255,10 @@ TEST_F(OwnerModel, ChildEditor)
     V->AutoSave = true;
     V->SaveTimeInterval = 5;
     int killAt = 0;
-    TSafeFile::SetFailHook([&](const QString&, TSafeFile::TStep step, qint64 written, qint64*) {
+    QString cutAt;  // the file whose putting in place the kill stops
+    TSafeFile::SetFailHook([&](const QString& target, TSafeFile::TStep step, qint64 written, qint64*) {
+        if (step == TSafeFile::TStep::Rename && !cutAt.isEmpty() && QFileInfo(target).fileName() == cutAt)
+            ::raise(SIGKILL);
         const bool counted = step == TSafeFile::TStep::Rename || step == TSafeFile::TStep::Link
                              || step == TSafeFile::TStep::Remove || (step == TSafeFile::TStep::Write && written == 0);
         if (counted && killAt > 0 && --killAt == 0)
@@ -254,6 +305,8 @@ TEST_F(OwnerModel, ChildEditor)
             V->MmClosePrjClick(nullptr);
         } else if (w[0] == QLatin1String("tick")) {
             V->AutoSaveTimerProc();
+        } else if (w[0] == QLatin1String("cutat")) {
+            cutAt = w[1];
         } else if (w[0] == QLatin1String("killat")) {
             killAt = w[1].toInt();
         } else if (w[0] == QLatin1String("quit")) {
@@ -550,6 +603,12 @@ private:
     std::map<int, int> FSeen;
 };
 
+int Steps()
+{
+    const int n = qEnvironmentVariableIntValue("KIV_OWNERMODEL_STEPS");
+    return n > 0 ? n : 150;
+}
+
 // The folder two users share: group-owned by the other user's group and writable by it,
 // where the run is root and setpriv is there; else one user.
 bool ShareWithAnotherUser(const QString& dir)
@@ -581,9 +640,266 @@ TEST_F(OwnerModel, SeededSequencesKeepTheNewestSaveAndEveryOwnersCopies)
         QTemporaryDir tmp(QStringLiteral("/tmp/KivOwner-XXXXXX"));
         const bool users = ShareWithAnotherUser(tmp.path());
         TOwnerRun run(tmp.path(), false, users);
-        run.Run(seed, qEnvironmentVariableIntValue("KIV_OWNERMODEL_STEPS") > 0 ? qEnvironmentVariableIntValue("KIV_OWNERMODEL_STEPS") : 150);
+        run.Run(seed, Steps());
         if (HasFatalFailure())
             break;
     }
+    // On a volume that folds case, DEMO.KVE is Demo.kve: opened by either name, one project.
+    TFatMount fat;
+    if (!fat.Mounted()) {
+        std::cout << "[ OwnerModel ] no volume that folds case: " << fat.Why << std::endl;
+    } else if (!HasFatalFailure()) {
+        TOwnerRun run(fat.Dir, true, false);
+        run.Run(5u, Steps());
+        EXPECT_EQ(TFileNames::CaseOf(fat.Dir), Qt::CaseInsensitive);
+    }
     ::umask(mask);
+}
+
+// ---- The losses found, as fixed cases -----------------------------------------------------
+
+// Another computer's editor is cut off in the middle of a save; here the project is opened
+// beside it and saved: only with the user's word, and its older save never comes back over
+// this one. Without that word nothing is saved, and the cut save is completed once that
+// editor is let go.
+TEST_F(OwnerModel, AnotherComputersCutSaveNeverReplacesALaterSave)
+{
+    for (const char* cut : {"Demo.rcp", "Demo.Til"}) {
+        for (const Btn word : {Btn::Yes, Btn::No}) {
+            SCOPED_TRACE(std::string(cut) + (word == Btn::Yes ? " saved over" : " not saved"));
+            QTemporaryDir tmp;
+            const QString dir = tmp.path();
+            PutDemo(dir);
+            {
+                TOwnerProc far(dir, QStringLiteral("far-computer"), false, nullptr);
+                far.Send(QStringLiteral("open Demo.kve"));
+                far.Send(QStringLiteral("edit 5"));
+                far.Send(QStringLiteral("cutat ") + QLatin1String(cut));
+                ASSERT_EQ(far.Send(QStringLiteral("save Y")), QStringLiteral("<gone>"));
+            }
+            NewEditor();
+            Open(dir + QStringLiteral("/Demo.kve"), {Btn::No});
+            ASSERT_TRUE(Said(975)) << Told();
+            if (QLatin1String(cut) != QLatin1String("Demo.rcp")) {
+                // Part of that save is in place: never opened as a mix beside its editor;
+                // let go, it is completed whole.
+                EXPECT_TRUE(Said(978) && V->PgDataList.empty()) << Told();
+                Open(dir + QStringLiteral("/Demo.kve"), {Btn::Yes});
+                ASSERT_FALSE(V->PgDataList.empty()) << Told();
+                EXPECT_EQ(V->PgDataList[0]->Title, QStringLiteral("T5"));
+                EXPECT_EQ(TPrjFile::DecodeHeader(Bytes(dir + QStringLiteral("/Demo.kve")))->HmiStation, StationOf(5));
+                V.reset();
+                continue;
+            }
+            ASSERT_TRUE(Said(949)) << Told();
+            ASSERT_FALSE(V->PgDataList.empty()) << Told();
+            Edit(QStringLiteral("Later"));
+            Boxes.clear();
+            Answers = {word};
+            V->TbSaveClick(nullptr);
+            EXPECT_TRUE(Said(1081)) << Told();
+            EXPECT_EQ(Said(28), word == Btn::Yes) << Told();
+            V.reset();
+            // That editor is let go: what is on disk is the newest save.
+            NewEditor();
+            Open(dir + QStringLiteral("/Demo.kve"), {Btn::Yes});
+            ASSERT_FALSE(V->PgDataList.empty()) << Told();
+            const QString want = word == Btn::Yes ? QStringLiteral("Later") : QStringLiteral("T5");
+            EXPECT_EQ(V->PgDataList[0]->Title, want) << Told();
+            EXPECT_EQ(FirstTitle(dir + QStringLiteral("/Demo.Til")), want);
+            EXPECT_EQ(TPrjFile::DecodeHeader(Bytes(dir + QStringLiteral("/Demo.kve")))->HmiStation,
+                      word == Btn::Yes ? V->HmiStation : StationOf(5));
+            EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("Demo.kve.Jnl~*")}, QDir::Files).filter(QStringLiteral("Aside")).size()
+                        == QDir(dir).entryList({QStringLiteral("Demo.kve.Jnl~*")}, QDir::Files).size());
+            V.reset();
+        }
+    }
+}
+
+// An editor of Demo~1 (a name other systems give copies) dies with its work in its
+// auto-save copies: Demo is opened and saved beside them without offering or removing
+// them, and Demo~1 gets them back.
+TEST_F(OwnerModel, ANamesakesCopiesAreOfferedOnlyToItAndRemovedByNoOther)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    PutDemo(dir);
+    PutDemo(dir, QStringLiteral("Demo~1"));
+    {
+        TOwnerProc a(dir, {}, false, nullptr);
+        a.Send(QStringLiteral("open Demo~1.kve"));
+        a.Send(QStringLiteral("edit 3"));
+        a.Send(QStringLiteral("tick"));
+        a.Kill();
+    }
+    const QStringList copies = QDir(dir).entryList({QStringLiteral("~*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 5) << copies.join(u' ').toStdString();
+    for (const Btn answer : {Btn::Yes, Btn::No}) {
+        NewEditor(true);
+        Open(dir + QStringLiteral("/Demo.kve"), {answer});
+        EXPECT_FALSE(Said(121)) << Told();
+        Edit(QStringLiteral("DemoSaved"));
+        V->AutoSaveTimerProc();
+        Answers = {Btn::Yes};
+        V->TbSaveClick(nullptr);
+        V->MmClosePrjClick(nullptr);
+        for (const QString& f : copies)
+            EXPECT_TRUE(QFileInfo::exists(dir + QLatin1Char('/') + f)) << f.toStdString();
+    }
+    NewEditor(true);
+    Open(dir + QStringLiteral("/Demo~1.kve"), {Btn::Yes});
+    EXPECT_TRUE(Boxes.join(u'|').contains(MsgText(121) + QDir::toNativeSeparators(dir + QStringLiteral("/~Demo~1.kve?"))))
+        << Told();
+    ASSERT_FALSE(V->PgDataList.empty());
+    EXPECT_EQ(V->PgDataList[0]->Title, QStringLiteral("T3"));
+    V.reset();
+}
+
+// Save As onto a project another editor has open names that editor first; a new project
+// under the name of one in the folder writes nothing over it unasked, even with auto-save.
+TEST_F(OwnerModel, NothingIsWrittenOverAProjectThisEditorDidNotMakeUnasked)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    PutDemo(dir);
+    PutDemo(dir, QStringLiteral("Other"));
+    auto files = [&dir](const QString& stem) {
+        QByteArray all;
+        for (const char* ext : DemoExts)
+            all += Bytes(dir + QLatin1Char('/') + stem + QLatin1String(ext));
+        return all;
+    };
+    const QByteArray other = files(QStringLiteral("Other")), demo = files(QStringLiteral("Demo"));
+    {
+        TOwnerProc holder(dir, {}, false, nullptr);
+        holder.Send(QStringLiteral("open Other.kve"));
+        NewEditor();
+        Open(dir + QStringLiteral("/Demo.kve"));
+        Edit(QStringLiteral("Mine"));
+        for (const Btn held : {Btn::No, Btn::Yes}) {
+            Boxes.clear();
+            Chosen = {dir + QStringLiteral("/Other.kve")};
+            Answers = {Btn::Yes, held};  // 77, then the editor that holds it
+            V->MmSaveAsClick(nullptr);
+            EXPECT_TRUE(Said(1084)) << Told();
+            EXPECT_EQ(files(QStringLiteral("Other")) == other, held == Btn::No);
+        }
+    }
+    // File > New named as the project there, interval auto-save on: Close with and without an edit.
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "unedited");
+        TVhm::SelectModel = [](TVhm* v) {
+            v->PrjName = QStringLiteral("Demo");
+            v->PlcType = 3;
+            v->PanelModel = 0;
+            v->LoadDevInfo();
+            v->PgDataList.push_back(std::make_unique<PgDataStr>());
+            v->CreatePageForm(0);
+            return true;
+        };
+        NewEditor(true);
+        V->OpenDlg.InitialDir = dir;
+        V->MmNewClick(nullptr);
+        TVhm::SelectModel = nullptr;
+        ASSERT_EQ(V->PrjFile(), dir + QStringLiteral("/Demo.kve"));
+        if (edited) {
+            Edit(QStringLiteral("New"));
+            V->AutoSaveTimerProc();
+        }
+        Boxes.clear();
+        Answers = {Btn::Yes, Btn::No};  // save it?, then the project there
+        V->MmClosePrjClick(nullptr);
+        EXPECT_EQ(files(QStringLiteral("Demo")), demo) << Told();
+        EXPECT_EQ(Said(77), edited) << Told();
+        V.reset();
+    }
+}
+
+// What the editor knew of the title file (not read whole) comes back with a recovered copy:
+// the open says so again and a save asks before it replaces that file.
+TEST_F(OwnerModel, ARecoveredCopyBringsBackWhatItsEditorKnewOfTheFiles)
+{
+    const TCodePageScope cp("CP1252");
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    // A CP1251 title (Џак) is no text of CP1252: 0x8F is no character there.
+    const QByteArray til("[Title]\r\n\x8F\xE0\xEA\r\nLamp\r\nText\r\n");
+    PutDemo(dir, QStringLiteral("Demo"), til);
+    NewEditor(true);
+    Open(dir + QStringLiteral("/Demo.kve"));
+    ASSERT_TRUE(Said(896)) << Told();
+    V->PgDataList[1]->Title = QStringLiteral("Edited");
+    V->MarkModified();
+    V->AutoSaveTimerProc();
+    V.reset();  // as a kill leaves it: the copies stay
+    NewEditor(true);
+    Open(dir + QStringLiteral("/Demo.kve"), {Btn::Yes});
+    ASSERT_TRUE(Said(121)) << Told();
+    EXPECT_TRUE(Said(896)) << Told();
+    ASSERT_EQ(V->PgDataList.size(), 3u);
+    EXPECT_EQ(V->PgDataList[1]->Title, QStringLiteral("Edited"));
+    Boxes.clear();
+    Answers = {Btn::Cancel};
+    V->TbSaveClick(nullptr);
+    EXPECT_TRUE(Said(951)) << Told();
+    EXPECT_EQ(Bytes(dir + QStringLiteral("/Demo.Til")), til);
+    V.reset();
+}
+
+// The folder of an open project renamed: its editor still holds it there, and another
+// editor neither takes its lock nor is offered or removes its copies.
+TEST_F(OwnerModel, ALiveEditorsLockGuardsTheProjectWhereverItsFolderWent)
+{
+    QTemporaryDir tmp;
+    const QString first = tmp.path() + QStringLiteral("/First"), moved = tmp.path() + QStringLiteral("/Moved");
+    ASSERT_TRUE(QDir().mkpath(first));
+    PutDemo(first);
+    TOwnerProc a(first, {}, false, nullptr);
+    a.Send(QStringLiteral("open Demo.kve"));
+    a.Send(QStringLiteral("edit 8"));
+    a.Send(QStringLiteral("tick"));
+    ASSERT_TRUE(QDir().rename(first, moved));
+    const QStringList copies = QDir(moved).entryList({QStringLiteral("~*")}, QDir::Files);
+    ASSERT_FALSE(copies.isEmpty());
+    NewEditor(true);
+    Open(moved + QStringLiteral("/Demo.kve"), {Btn::Yes});
+    EXPECT_TRUE(Said(949)) << Told();
+    EXPECT_FALSE(Said(121)) << Told();
+    Answers = {Btn::No};
+    V->close();
+    EXPECT_EQ(QDir(moved).entryList({QStringLiteral("~*")}, QDir::Files), copies);
+    V.reset();
+}
+
+// On a volume that folds case a save of Demo.kve cut off is completed when the project is
+// opened as DEMO.KVE, and never later over a newer save.
+TEST_F(OwnerModel, ACutSaveIsFoundUnderEveryNameOfItsFile)
+{
+    TFatMount fat;
+    if (!fat.Mounted())
+        GTEST_SKIP() << fat.Why;
+    const QString dir = fat.Dir;
+    PutDemo(dir);
+    {
+        TOwnerProc a(dir, {}, false, nullptr);
+        a.Send(QStringLiteral("open Demo.kve"));
+        a.Send(QStringLiteral("edit 4"));
+        a.Send(QStringLiteral("cutat Demo.Til"));
+        ASSERT_EQ(a.Send(QStringLiteral("save Y")), QStringLiteral("<gone>"));
+    }
+    NewEditor();
+    Open(dir + QStringLiteral("/DEMO.KVE"));
+    ASSERT_FALSE(V->PgDataList.empty()) << Told();
+    EXPECT_EQ(V->PgDataList[0]->Title, QStringLiteral("T4")) << Told();
+    Edit(QStringLiteral("T9"));
+    V->HmiStation = StationOf(9);
+    V->TbSaveClick(nullptr);
+    V.reset();
+    NewEditor();
+    Open(dir + QStringLiteral("/Demo.kve"));
+    ASSERT_FALSE(V->PgDataList.empty()) << Told();
+    EXPECT_EQ(V->PgDataList[0]->Title, QStringLiteral("T9"));
+    EXPECT_EQ(TPrjFile::DecodeHeader(Bytes(dir + QStringLiteral("/Demo.kve")))->HmiStation, StationOf(9));
+    EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("*.Jnl*")}, QDir::Files | QDir::Hidden).isEmpty());
+    V.reset();
 }
