@@ -188,6 +188,10 @@ bool TVhm::SavePrjFile(const QString& path)
     }
     if (BackupSave)
         FCopyOwn = set.Digests();
+    // The project's own files as this editor wrote them: a later save does not take them
+    // for another program's.
+    else if (!SimuSave && !IsLogCopy(path) && TFileNames::SamePath(kve, PrjFile()))
+        NoteDiskState(kve);
     // Only a project whose every file is on disk counts as saved.
     if (til == FTitleUnread)
         FTitleUnread.clear();
