@@ -1,11 +1,11 @@
 #include "KivObj/TActBmp.h"
+#include "platform/TUserPicture.h"
 
 #include "KivObj/TMonoBmp.h"
 #include "KivObj/TPanelImage.h"
 #include "KivObj/TRefDevLine.h"
 #include "KivObj/TStateSelect.h"
 
-#include <QImageReader>
 #include <algorithm>
 
 TActBmp::TActBmp()
@@ -52,8 +52,7 @@ bool TActBmp::BmpLoad(const QString& fileName, int maxWidth, int maxHeight)
     const int s = ShownState();
     if (s < 0 || s >= StateBmps.size())
         return false;
-    QImageReader reader(fileName);
-    QImage img = reader.read();
+    QImage img = TUserPicture::Read(fileName);
     if (img.isNull())
         return false;
     // A limit of 0 or below: none.

@@ -1,4 +1,5 @@
 #include "KivObj/TKivBtnBase.h"
+#include "platform/TUserPicture.h"
 
 #include "KivObj/TFontProps.h"
 #include "KivObj/TMonoBmp.h"
@@ -8,7 +9,6 @@
 #include "KivObj/TPixelText.h"
 #include "KivObj/TRefDevLine.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 
@@ -91,8 +91,7 @@ bool TKivBtnBase::BmpLoad(const QString& fileName, int maxWidth, int maxHeight)
 {
     if (CurPt < 0 || CurPt >= StateBmps.size())
         return false;
-    QImageReader reader(fileName);
-    QImage img = reader.read();
+    QImage img = TUserPicture::Read(fileName);
     if (img.isNull())
         return false;
     // A limit of 0 or below: none.

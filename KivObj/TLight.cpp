@@ -1,4 +1,5 @@
 #include "KivObj/TLight.h"
+#include "platform/TUserPicture.h"
 
 #include "KivObj/TMonoBmp.h"
 #include "KivObj/TPanelImage.h"
@@ -6,7 +7,6 @@
 #include "KivObj/TRefDevLine.h"
 #include "KivObj/TStateSelect.h"
 
-#include <QImageReader>
 #include <algorithm>
 
 namespace {
@@ -92,8 +92,7 @@ bool TLight::BmpLoad(const QString& fileName, int maxWidth, int maxHeight)
     const int s = ShownState();
     if (s < 0 || s >= StateBmps.size())
         return false;
-    QImageReader reader(fileName);
-    QImage img = reader.read();
+    QImage img = TUserPicture::Read(fileName);
     if (img.isNull())
         return false;
     BmpModify(img);

@@ -1,8 +1,8 @@
 #include "KivObj/TStBmp.h"
+#include "platform/TUserPicture.h"
 
 #include "KivObj/TMonoBmp.h"
 
-#include <QImageReader>
 #include <algorithm>
 
 TStBmp::TStBmp()
@@ -15,8 +15,7 @@ TStBmp::TStBmp()
 
 bool TStBmp::BmpLoad(const QString& fileName, int maxWidth, int maxHeight)
 {
-    QImageReader reader(fileName);
-    QImage p = reader.read();
+    QImage p = TUserPicture::Read(fileName);
     if (p.isNull())
         return false;
     const int w = std::min(p.width(), maxWidth), h = std::min(p.height(), maxHeight);

@@ -13,3 +13,8 @@ QMessageBox::StandardButton ShowMsg(int n, QMessageBox::StandardButtons buttons 
 QString WriteCauseText(int error);
 // text with the cause of a failed write as its last line, as message details are shown.
 QString WithWriteCause(const QString& text, int error);
+// The cause of a refused or failed read of a user's file (TUserFile::LastError()) in the
+// current language; maxBytes is the limit the read was given.
+QString ReadCauseText(int error, qint64 maxBytes = 0);
+// The message "the file path cannot be read" with the cause of its last refused read.
+QString ReadRefusal(const QString& path, int error, qint64 maxBytes = 0);

@@ -5,6 +5,7 @@
 #include "platform/AppFolders.h"
 #include "platform/CodePage.h"
 #include "platform/TSafeFile.h"
+#include "platform/TUserFile.h"
 #include "platform/ui/TFileDlg.h"
 #include "platform/ui/UiSeams.h"
 
@@ -120,13 +121,15 @@ struct TParsedFiles {
     QHash<QString, TParsed> Files;
 };
 constexpr qsizetype ParsedLimit = 16;
+// Larger than any language file holds.
+constexpr qint64 MaxLangFileBytes = 16 * 1024 * 1024;
 
 std::shared_ptr<const IniFile> Parsed(const QString& fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = TUserFile::Read(fileName, MaxLangFileBytes);
+    if (!read)
         return std::make_shared<const IniFile>(fileName);
-    const QByteArray bytes = f.readAll();
+    const QByteArray& bytes = *read;
     const QString codePage = CodePage::LegacyName();
     static TParsedFiles store;
     {

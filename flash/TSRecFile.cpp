@@ -1,6 +1,7 @@
 #include "flash/TSRecFile.h"
 
 #include "flash/FlashConv.h"
+#include "platform/TUserFile.h"
 
 #include <QFile>
 
@@ -26,10 +27,12 @@ void TrimLineEnd(QByteArray& line)
 }
 
 // The lines of a file, split at LF, CR or CR LF alike, read a block at a time. A line
-// longer than the limit is cut one byte past it, so the caller can tell and refuse it.
+// longer than the limit ends one byte past it, so the caller can tell and refuse it: the
+// rest of it is never read (a device of endless zeros has no line end). No more than
+// maxBytes of the file are read.
 class TLineReader {
 public:
-    TLineReader(QFile& file, int limit) : FFile(file), FLimit(limit) {}
+    TLineReader(QFile& file, int limit, qint64 maxBytes) : FFile(file), FLimit(limit), FLeft(maxBytes) {}
 
     // The next line without its end; false at the file's end.
     bool Next(QByteArray& line)
@@ -43,9 +46,11 @@ public:
             const char* stop = begin;
             while (stop != end && *stop != '\n' && *stop != '\r')
                 ++stop;
-            if (line.size() <= FLimit)
-                line.append(begin, qsizetype(std::min<qsizetype>(stop - begin, FLimit + 1 - line.size())));
-            FPos += stop - begin;
+            const qsizetype taken = std::min<qsizetype>(stop - begin, FLimit + 1 - line.size());
+            line.append(begin, taken);
+            FPos += taken;
+            if (line.size() > FLimit)
+                return true;
             if (stop == end)
                 continue;
             const bool cr = *stop == '\r';
@@ -58,18 +63,29 @@ public:
     }
     // No byte follows the line just read.
     bool AtEnd() { return FPos >= FBuf.size() && !Fill(); }
+    // The file went on past maxBytes.
+    bool TooLong() const { return FTooLong; }
 
 private:
     bool Fill()
     {
-        FBuf = FFile.read(BlockSize);
         FPos = 0;
+        if (FLeft <= 0) {
+            // One byte more tells a file of exactly maxBytes from a longer one.
+            FTooLong = FTooLong || !FFile.read(1).isEmpty();
+            FBuf.clear();
+            return false;
+        }
+        FBuf = FFile.read(std::min(BlockSize, FLeft));
+        FLeft -= FBuf.size();
         return !FBuf.isEmpty();
     }
 
     static constexpr qint64 BlockSize = 64 * 1024;
     QFile& FFile;
     const int FLimit;
+    qint64 FLeft;
+    bool FTooLong = false;
     QByteArray FBuf;
     qsizetype FPos = 0;
 };
@@ -91,19 +107,21 @@ QString HeaderText(const QByteArray& bytes)
 
 std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot open file %1: %2").arg(path, file.errorString());
+    // Nothing but a plain file of a size an image can have: a pipe or a device never blocks
+    // the window.
+    QFile file;
+    if (!TUserFile::Open(file, path, MaxFileBytes)) {
+        error = TUserFile::Refusal(path, TUserFile::LastError(), MaxFileBytes);
         return std::nullopt;
     }
     TSRecFile rec;
-    TLineReader reader(file, MaxLineLen + MaxTrailing);
+    TLineReader reader(file, MaxLineLen + MaxTrailing, MaxFileBytes);
     int lineNo = 0;
     int blankNo = 0;    // the first of the blank lines read since the last record
     int recordNo = 0;   // the line of the last record
     int endNo = 0;      // the line of the termination record
-    auto bad = [&error](int no, const QString& reason) {
-        error = QStringLiteral("Bad S-record file, line %1: %2").arg(no).arg(reason);
+    auto bad = [&error, &path](int no, const QString& reason) {
+        error = QStringLiteral("Bad S-record file %1, line %2: %3").arg(path).arg(no).arg(reason);
         return std::nullopt;
     };
     QByteArray line;
@@ -137,12 +155,16 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
         if (IsTermination(line))
             endNo = lineNo;
     }
+    if (reader.TooLong()) {
+        error = TUserFile::Refusal(path, TUserFile::TooLarge, MaxFileBytes);
+        return std::nullopt;
+    }
     if (file.error() != QFileDevice::NoError) {
         error = QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
     if (rec.FLines.isEmpty()) {
-        error = QStringLiteral("Bad S-record file: it holds no records");
+        error = QStringLiteral("Bad S-record file %1: it holds no records").arg(path);
         return std::nullopt;
     }
     // Without one the boot loader never reports the end of the update.

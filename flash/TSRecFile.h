@@ -19,6 +19,8 @@ public:
     static constexpr int MaxLineLen = 4 + 2 * 255;
     // Blanks after a record that are read past and ignored.
     static constexpr int MaxTrailing = 64;
+    // Larger than any image a panel's memory takes, written as records.
+    static constexpr qint64 MaxFileBytes = qint64(64) * 1024 * 1024;
 
     // The checked file, or nothing and a message naming the first bad line.
     static std::optional<TSRecFile> Load(const QString& path, QString& error);

@@ -1,9 +1,11 @@
 #include "macros/TDlgMarcoLogic.h"
 
+#include "appui/ShowMsg.h"
 #include "macros/TFileMacroTextStore.h"
 #include "macros/TMacroTextStore.h"
 #include "platform/IniFile.h"
 #include "platform/TSafeFile.h"
+#include "platform/TUserFile.h"
 #include "platform/ui/TFileDlg.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjData.h"
@@ -296,14 +298,16 @@ void TDlgMarcoLogic::OpenSubFile()
     ErrShown = false;
     const QString path = UiSeams::GetOpenFileName(nullptr, QString(), TFileDlg::StartFolder(MacroFolderKind),
                                                   QStringLiteral("Marco File(*.mrc)"));
-    TFileDlg::RememberFolder(MacroFolderKind, path);
     if (!path.isEmpty()) {
         // The file is read aside: a file that cannot be read leaves the rows as they are.
         bool ok = false;
         const QStringList lines = TFileMacroTextStore::ReadLines(path, &ok);
         if (!ok) {
-            UiSeams::MessageBox(FHost.Msg(562).arg(path));
+            const QString cause = ReadCauseText(TUserFile::LastError());
+            UiSeams::MessageBox(FHost.Msg(562).arg(path) + (cause.isEmpty() ? QString() : QStringLiteral("\n(") + cause + u')'));
         } else {
+            // A folder is kept once a file was taken from it.
+            TFileDlg::RememberFolder(MacroFolderKind, path);
             FHost.MarkModified();
             SetLines(lines);
             SetCurSubFile(path);

@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/TSafeFile.h"
+#include "platform/TUserFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,8 +51,8 @@ std::unique_ptr<TFileMacroTextStore> TFileMacroTextStore::Claim()
 
 QStringList TFileMacroTextStore::ReadLines(const QString& path, bool* ok)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (!TUserFile::Open(f, path, MaxFileBytes)) {
         if (ok)
             *ok = false;
         return {};

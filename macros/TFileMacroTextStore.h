@@ -47,6 +47,9 @@ public:
     // No macro line comes near the bound: three operands of the longest address with
     // their prefixes and a condition take well under 200 characters.
     static constexpr int MaxLineBytes = 1024;
+    // A file past this size is refused unread: its lines are cut, but a damaged one may
+    // be large before its first line end.
+    static constexpr qint64 MaxFileBytes = qint64(128) * 1024 * 1024;
     static QStringList ReadLines(const QString& path, bool* ok = nullptr);
     static bool WriteLines(const QString& path, const QStringList& lines);
 

@@ -3,7 +3,7 @@
 #include "objdialogs/TDlgContext.h"
 #include "platform/ui/TFileDlg.h"
 
-#include <QImageReader>
+#include "platform/TUserPicture.h"
 
 namespace PicMono {
 
@@ -27,13 +27,9 @@ TKivBitmap ToMono(const QImage& picture)
 
 bool Load(const QString& path, int maxW, int maxH, TKivBitmap& out, QString* errorText)
 {
-    QImageReader reader(path);
-    QImage img = reader.read();
-    if (img.isNull()) {
-        if (errorText)
-            *errorText = reader.errorString();
+    QImage img = TUserPicture::Read(path, errorText);
+    if (img.isNull())
         return false;
-    }
     // A picture larger than the panel screen could never be shown whole, and its record
     // would outgrow what a page can hold.
     const int w = maxW > 0 ? std::min(img.width(), maxW) : img.width();

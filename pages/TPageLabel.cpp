@@ -1,5 +1,15 @@
 #include "pages/TPageLabel.h"
 
+#include "appui/ShowMsg.h"
+#include "project/TPrjFile.h"
+
+namespace {
+// "A page title cannot hold a line break."
+constexpr int MsgTitleLineBreak = 760;
+// "A page title holds at most %1 characters; this one has %2."
+constexpr int MsgTitleTooLong = 1068;
+}
+
 QString TPageLabel::Of(int pageNo, const QString& title)
 {
     return QString::number(pageNo) + QLatin1Char(':') + title;
@@ -40,6 +50,15 @@ bool TPageLabel::TitleAllowed(const QString& title)
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0))
             return false;
     return true;
+}
+
+QString TPageLabel::TitleRefusal(const QString& title)
+{
+    if (!TitleAllowed(title))
+        return MsgText(MsgTitleLineBreak);
+    if (!TPrjFile::TitleFits(title))
+        return MsgText(MsgTitleTooLong).arg(TPrjFile::MaxTitleLen).arg(title.size());
+    return {};
 }
 
 int TPageLabel::MovedNo(int c, int s, int t)

@@ -17,6 +17,9 @@ public:
     static int LeadingNo(const QString& label);
     // The titles file keeps one title a line: a line break or NUL would shift every page after it.
     static bool TitleAllowed(const QString& title);
+    // Why a typed title is refused, as the message to show; empty when it is taken. One rule
+    // for every route that takes a title: one line, and no longer than the title file keeps.
+    static QString TitleRefusal(const QString& title);
     // The number page c takes when page s moves to position t.
     static int MovedNo(int c, int s, int t);
     // The number page c takes when a page is inserted before p (-1: removed, for delete).

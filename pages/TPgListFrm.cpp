@@ -467,8 +467,8 @@ void TPgListFrm::PgTitleTxtKeyUp(QObject*)
     if (!FHost || row < 0 || row >= PageCount())
         return;
     const QString title = PgTitleTxt->text();
-    if (!TPageLabel::TitleAllowed(title)) {
-        ShowMsg(760);
+    if (const QString refused = TPageLabel::TitleRefusal(title); !refused.isEmpty()) {
+        UiSeams::MessageBox(refused);
         PgTitleTxt->setText(EntryTitle(row));
         return;
     }

@@ -3,12 +3,16 @@
 #include "platform/CodePage.h"
 #include "platform/IniCache.h"
 #include "platform/TSafeFile.h"
+#include "platform/TUserFile.h"
 
 #include <QFile>
 #include <QSet>
 #include <QByteArrayView>
 
 namespace {
+// Larger than any settings file the editor writes or reads.
+constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -86,10 +90,9 @@ void IniFile::IndexEntries(TSection& s)
 
 IniFile::IniFile(QString fileName) : FFileName(std::move(fileName))
 {
-    QFile f(FFileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    Load(f.readAll());
+    // What is not a settings file (a pipe, a device, a huge file) reads as an empty one.
+    if (const std::optional<QByteArray> bytes = TUserFile::Read(FFileName, MaxFileBytes))
+        Load(*bytes);
 }
 
 IniFile::IniFile(QString fileName, const QByteArray& contents) : FFileName(std::move(fileName))

@@ -336,8 +336,10 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
             break;
     }
     if (fd < 0) {
-        // A folder of the target's name shows as that, not as the folder's access rights.
-        int e = QFileInfo(real).isDir() ? EISDIR : errno;
+        // The open's own cause, taken before anything else can change errno. A folder of the
+        // target's name shows as that, not as the folder's access rights.
+        const int opened = errno;
+        int e = QFileInfo(real).isDir() ? EISDIR : opened;
         if (e == ENOENT && QFileInfo(folder).isDir())
             e |= FolderThere;
         return Fail(e, error);

@@ -2,7 +2,9 @@
 
 #include "appui/ShowMsg.h"
 #include "platform/TSafeFile.h"
+#include "platform/TUserFile.h"
 #include "platform/ui/UiSeams.h"
+#include "print/TPrinterChoice.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -84,8 +86,17 @@ bool RunPrintJob(QPagedPaintDevice& device, const std::function<bool(QPagedPaint
         ShowMsg(MsgNothingToPrint);
         return false;
     }
-    if (TSafeFile::Write(file, bytes))
+    // A device, a pipe or a folder where the file would go is never replaced by the PDF.
+    if (const int e = TUserFile::Check(TSafeFile::WriteTarget(file), -1); e && e != ENOENT) {
+        UiSeams::MessageBox(MsgText(MsgNotWritten).arg(QDir::toNativeSeparators(file)) + QStringLiteral("\n(")
+                            + (e == EISDIR ? WriteCauseText(EISDIR) : ReadCauseText(e)) + QLatin1Char(')'));
+        return false;
+    }
+    if (TSafeFile::Write(file, bytes)) {
+        // Offered next time: a place a file was written.
+        RememberPrintFile(file);
         return true;
+    }
     UiSeams::MessageBox(WithWriteCause(MsgText(MsgNotWritten).arg(QDir::toNativeSeparators(file)),
                                        TSafeFile::LastError()));
     return false;

@@ -4,8 +4,13 @@
 #include "platform/IniFile.h"
 #include "platform/ui/UiSeams.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
@@ -20,14 +25,43 @@ QString PrintIniPath()
     return AppFolders::UserFile(QStringLiteral("Folders.ini"));
 }
 
-void RememberOutputFile(const QString& file)
+}
+
+void RememberPrintFile(const QString& file)
 {
+    if (file.isEmpty())
+        return;
     IniFile ini(PrintIniPath());
     if (ini.ReadString(PrintSection, PrintFileKey, QString()) == file)
         return;
     ini.WriteString(PrintSection, PrintFileKey, file);
     ini.UpdateFile();
 }
+
+void MakeFilePartSafe(QPrintDialog& dlg)
+{
+    // The completer's file model asks its provider for the kind of each path typed.
+    for (QFileSystemModel* model : dlg.findChildren<QFileSystemModel*>())
+        model->setIconProvider(UiSeams::NameIcons());
+    auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* browse = dlg.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+    if (!name || !browse)
+        return;
+    // The toolkit's "..." runs a file dialog of its own kind; ours runs the editor's chooser.
+    // Connected by signature or by function, whichever the toolkit's version does.
+    QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+    QObject::disconnect(browse, SIGNAL(clicked()), nullptr, nullptr);
+    QObject::connect(browse, &QAbstractButton::clicked, &dlg, [&dlg, name] {
+        const QString file = UiSeams::GetSaveFileName(
+            &dlg, QCoreApplication::translate("QPrintDialog", "Print To File ..."), name->text(),
+            QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+        if (file.isEmpty())
+            return;
+        name->setText(QDir::toNativeSeparators(file));
+        // The last printer of the list is the PDF file, as the toolkit's chooser leaves it.
+        if (auto* printers = dlg.findChild<QComboBox*>(QStringLiteral("printers")); printers && printers->count() > 0)
+            printers->setCurrentIndex(printers->count() - 1);
+    });
 }
 
 bool ChoosePrinter(QWidget* owner, QPrinter& printer, int sheets, int& from, int& to)
@@ -47,11 +81,10 @@ bool ChoosePrinter(QWidget* owner, QPrinter& printer, int sheets, int& from, int
     dlg.setFromTo(1, last);
     dlg.setPrintRange(QAbstractPrintDialog::PageRange);
     printer.setCollateCopies(true);
+    MakeFilePartSafe(dlg);
     if (UiSeams::ExecDialog(dlg) != QDialog::Accepted)
         return false;
-    // A system printer chosen this time keeps the last file for the next print to a file.
-    if (!printer.outputFileName().isEmpty())
-        RememberOutputFile(printer.outputFileName());
+    // The file is kept for the next print only once the PDF was written there (RunPrintJob).
     // A range left empty (all pages) prints every sheet.
     from = dlg.printRange() == QAbstractPrintDialog::PageRange && dlg.fromPage() > 0 ? dlg.fromPage() : 1;
     to = dlg.printRange() == QAbstractPrintDialog::PageRange && dlg.toPage() > 0 ? dlg.toPage() : sheets;

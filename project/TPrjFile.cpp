@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cctype>
 
 namespace {
 constexpr int PwdAt = 432;
@@ -16,6 +17,57 @@ constexpr int TailAt = 502;
 constexpr int SealAt = 63;
 constexpr char SealMark[] = "KvPg";
 constexpr int SealLen = 12;
+// Beside it, in the same zeros: what the project knows of its title file's form.
+constexpr int TitleRecAt = SealAt + SealLen;
+constexpr char TitleRecMark[] = "KvTi";
+constexpr int TitleRecCpLen = 16;
+constexpr quint8 TitleRecLegacy = 1, TitleRecUtf8 = 2;
+constexpr quint8 TitleRecGuessed = 1;
+
+// A code page name a record may carry: a short iconv name that this system converts and that
+// keeps ASCII (the "[Title]" line reads as such).
+bool UsableCodePage(const QByteArray& name)
+{
+    if (name.isEmpty() || name.size() >= TitleRecCpLen)
+        return false;
+    for (const char c : name)
+        if (!std::isalnum(uchar(c)) && c != '-' && c != '_' && c != '.')
+            return false;
+    const QString cp = QString::fromLatin1(name);
+    return CodePage::FromCodePage("[Title]", cp) == QStringLiteral("[Title]");
+}
+
+void PutTitleRecord(QByteArray& header, const TTitleRecord& rec)
+{
+    TByteWriter w;
+    w.Bytes(TitleRecMark, 4);
+    w.U8(rec.Unicode ? TitleRecUtf8 : TitleRecLegacy);
+    w.U8(rec.Guessed ? TitleRecGuessed : 0);
+    QByteArray cp = rec.CodePage.toLatin1().left(TitleRecCpLen - 1);
+    cp.resize(TitleRecCpLen, '\0');
+    w.Bytes(cp);
+    header.replace(TitleRecAt, w.Data().size(), w.Data());
+}
+
+std::optional<TTitleRecord> GetTitleRecord(const QByteArray& header)
+{
+    if (header.mid(TitleRecAt, 4) != QByteArray(TitleRecMark, 4))
+        return std::nullopt;
+    TByteReader r(header, TitleRecAt + 4);
+    const quint8 form = r.U8();
+    const quint8 flags = r.U8();
+    QByteArray cp = r.Bytes(TitleRecCpLen);
+    if (!r.Ok() || (form != TitleRecLegacy && form != TitleRecUtf8))
+        return std::nullopt;
+    cp.truncate(cp.indexOf('\0') < 0 ? cp.size() : cp.indexOf('\0'));
+    if (!UsableCodePage(cp))
+        return std::nullopt;
+    TTitleRecord rec;
+    rec.Unicode = form == TitleRecUtf8;
+    rec.CodePage = QString::fromLatin1(cp);
+    rec.Guessed = (flags & TitleRecGuessed) != 0;
+    return rec;
+}
 
 std::nullopt_t Refuse(QString* why, const QString& text)
 {
@@ -105,7 +157,10 @@ QByteArray TPrjFile::EncodeHeader(const TPrjHeader& h)
     w.U8(h.PagesCurrent ? 1 : 0);
     w.U8(0);
     w.U8(h.Dpi);
-    return w.Data();
+    QByteArray header = w.Data();
+    if (h.Titles)
+        PutTitleRecord(header, *h.Titles);
+    return header;
 }
 
 std::optional<TPrjHeader> TPrjFile::DecodeHeader(const QByteArray& file)
@@ -162,6 +217,7 @@ std::optional<TPrjHeader> TPrjFile::DecodeHeader(const QByteArray& file)
     h.Dpi = r.U8();
     if (!r.Ok())
         return std::nullopt;
+    h.Titles = GetTitleRecord(file.left(HeaderSize));
     return h;
 }
 
@@ -247,6 +303,16 @@ std::optional<TPrjBlocks> TPrjFile::DecodeBlocks(const QByteArray& file, int ver
 namespace {
 using TTitleEnc = TPrjFile::TTitleEnc;
 
+QString CodePageOr(const QString& codePage)
+{
+    return codePage.isEmpty() ? CodePage::LegacyName() : codePage;
+}
+
+bool AsciiOnly(const QByteArray& bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+}
+
 // Whether bytes read as text of the legacy code page: every byte a character of it, and
 // every character outside ASCII a letter. UTF-8 read so gives symbols ("Ã¶", "Р°") or
 // bytes the page lacks.
@@ -286,9 +352,9 @@ bool PlainUtf8(const QByteArray& bytes)
 
 // A legacy line read whole: every byte a character of the code page, and the characters
 // give the same bytes again, so that writing the titles back changes no byte.
-bool LegacyWhole(const QByteArray& line, const QString& text)
+bool LegacyWhole(const QByteArray& line, const QString& text, const QString& codePage)
 {
-    return !text.contains(QChar::ReplacementCharacter) && CodePage::ToLegacy(text) == line;
+    return !text.contains(QChar::ReplacementCharacter) && CodePage::ToCodePage(text, codePage) == line;
 }
 
 QString OneLine(QString title)
@@ -298,39 +364,59 @@ QString OneLine(QString title)
     return title;
 }
 
-// A title file's lines as bytes of one encoding: the legacy code page's, or UTF-8 for a
+// A title at the bound, without half of a surrogate pair at its end.
+QString AtBound(QString title)
+{
+    title.truncate(TPrjFile::MaxTitleLen);
+    if (!title.isEmpty() && title.back().isHighSurrogate())
+        title.chop(1);
+    return title;
+}
+
+// A title file's lines as bytes of one encoding: a legacy code page's, or UTF-8 for a
 // Unicode file (UTF-16 is turned into UTF-8 first). Nothing for UTF-16 that does not decode.
 struct TTitleBytes {
     QByteArray Lines;
     TTitleEnc Enc;
+    QString CodePage;       // of the legacy form
+    bool Recorded = false;  // the project's record said which
 };
-std::optional<TTitleBytes> TitleBytes(const QByteArray& file)
+std::optional<TTitleBytes> TitleBytes(const QByteArray& file, const std::optional<TTitleRecord>& record)
 {
-    auto utf16 = [&file](QStringConverter::Encoding enc, TTitleEnc as) -> std::optional<TTitleBytes> {
+    // A file this editor wrote with the project: read as it was written, on any system.
+    // A mark, or bytes that are no text of the recorded form, say another program wrote it.
+    const bool marked = file.startsWith("\xEF\xBB\xBF") || file.startsWith("\xFF\xFE") || file.startsWith("\xFE\xFF");
+    if (record && !marked) {
+        if (record->Unicode && ValidUtf8(file))
+            return TTitleBytes{file, TTitleEnc::Utf8, record->CodePage, true};
+        if (!record->Unicode && !CodePage::FromCodePage(file, record->CodePage).contains(QChar::ReplacementCharacter))
+            return TTitleBytes{file, TTitleEnc::Legacy, record->CodePage, true};
+    }
+    const QString system = CodePage::LegacyName();
+    auto utf16 = [&file, &system](QStringConverter::Encoding enc, TTitleEnc as) -> std::optional<TTitleBytes> {
         QStringDecoder decoder(enc, QStringConverter::Flag::ConvertInitialBom);
         const QString text = decoder.decode(file.mid(2));
         if (decoder.hasError() || file.size() % 2 != 0)
             return std::nullopt;
-        return TTitleBytes{text.toUtf8(), as};
+        return TTitleBytes{text.toUtf8(), as, system};
     };
     if (file.startsWith("\xFF\xFE"))
         return utf16(QStringConverter::Utf16LE, TTitleEnc::Utf16Le);
     if (file.startsWith("\xFE\xFF"))
         return utf16(QStringConverter::Utf16BE, TTitleEnc::Utf16Be);
     if (file.startsWith("\xEF\xBB\xBF"))
-        return TTitleBytes{file.mid(3), TTitleEnc::Utf8Bom};
-    const bool ascii = std::all_of(file.cbegin(), file.cend(), [](char c) { return uchar(c) < 0x80; });
+        return TTitleBytes{file.mid(3), TTitleEnc::Utf8Bom, system};
     // Unmarked UTF-8 is taken as such unless it reads as odd codes and the code page's
     // reading as letters ("Ãœ" for "Ü" is letters too, so the letters alone do not decide).
-    if (!ascii && ValidUtf8(file) && (PlainUtf8(file) || !LegacyText(file)))
-        return TTitleBytes{file, TTitleEnc::Utf8};
-    return TTitleBytes{file, TTitleEnc::Legacy};
+    if (!AsciiOnly(file) && ValidUtf8(file) && (PlainUtf8(file) || !LegacyText(file)))
+        return TTitleBytes{file, TTitleEnc::Utf8, system};
+    return TTitleBytes{file, TTitleEnc::Legacy, system};
 }
 
 // The title file's lines from after its "[Title]" line; nothing when it has none.
-std::optional<TTitleBytes> TitleLines(const QByteArray& file, qsizetype& pos)
+std::optional<TTitleBytes> TitleLines(const QByteArray& file, qsizetype& pos, const std::optional<TTitleRecord>& record)
 {
-    std::optional<TTitleBytes> bytes = TitleBytes(file);
+    std::optional<TTitleBytes> bytes = TitleBytes(file, record);
     pos = 0;
     if (!bytes || TPrjFile::ReadTxtLine(bytes->Lines, pos, 8) != "[Title]")
         return std::nullopt;
@@ -338,14 +424,15 @@ std::optional<TTitleBytes> TitleLines(const QByteArray& file, qsizetype& pos)
 }
 }
 
-QByteArray TPrjFile::EncodeTitles(const QStringList& titles, TTitleEnc enc, const QByteArray& eol)
+QByteArray TPrjFile::EncodeTitles(const QStringList& titles, TTitleEnc enc, const QByteArray& eol,
+                                  const QString& codePage)
 {
     const QString end = QString::fromLatin1(eol);
     QString text = QStringLiteral("[Title]") + end;
     for (const QString& t : titles)
         text += OneLine(t) + end;  // a title is one line
     switch (enc) {
-    case TTitleEnc::Legacy: return CodePage::ToLegacy(text);
+    case TTitleEnc::Legacy: return CodePage::ToCodePage(text, CodePageOr(codePage));
     case TTitleEnc::Utf8: return text.toUtf8();
     case TTitleEnc::Utf8Bom: return "\xEF\xBB\xBF" + text.toUtf8();
     case TTitleEnc::Utf16Le: return "\xFF\xFE" + QStringEncoder(QStringConverter::Utf16LE).encode(text);
@@ -354,34 +441,50 @@ QByteArray TPrjFile::EncodeTitles(const QStringList& titles, TTitleEnc enc, cons
     return {};
 }
 
-TPrjFile::TTitleEnc TPrjFile::TitleEncFor(const QStringList& titles, TTitleEnc enc)
+bool TPrjFile::TitlesFit(const QStringList& titles, const QString& codePage)
 {
-    if (enc != TTitleEnc::Legacy)
-        return enc;
-    for (const QString& t : titles) {
+    const QString cp = CodePageOr(codePage);
+    return std::all_of(titles.cbegin(), titles.cend(), [&cp](const QString& t) {
         const QString line = OneLine(t);
-        if (CodePage::FromLegacy(CodePage::ToLegacy(line)) != line)
-            return TTitleEnc::Utf8Bom;
-    }
-    return enc;
+        return CodePage::FromCodePage(CodePage::ToCodePage(line, cp), cp) == line;
+    });
 }
 
-QByteArray TPrjFile::WriteTitles(const QStringList& titles, const TTitleFile& read)
+TPrjFile::TTitleWrite TPrjFile::WriteTitles(const QStringList& titles, const TTitleFile& read)
 {
-    // Pages past the file's last line read with empty titles.
-    QStringList asRead = read.Titles;
-    while (asRead.size() < titles.size())
-        asRead << QString();
-    if (!read.Bytes.isEmpty() && titles == asRead)
-        return read.Bytes;
-    return EncodeTitles(titles, TitleEncFor(titles, read.Enc), read.Eol);
+    TTitleWrite w;
+    const QString cp = CodePageOr(read.CodePage);
+    // The file as it was only while it holds a line of each page's title, and no other.
+    if (!read.Bytes.isEmpty() && titles == read.Titles) {
+        w.Bytes = read.Bytes;
+        w.After = read;
+    } else {
+        // Unicode only while a title needs it: a reader of the code page reads the rest.
+        const TTitleEnc enc = TitlesFit(titles, cp) ? TTitleEnc::Legacy : TTitleEnc::Utf8;
+        w.Bytes = EncodeTitles(titles, enc, read.Eol, cp);
+        w.After.Titles = titles;
+        w.After.Enc = enc;
+        w.After.Eol = read.Eol;
+        w.After.Bytes = w.Bytes;
+        // Titles left as they were read from a guessed file keep that reading, in either form.
+        w.After.Guessed = read.Guessed && !AsciiOnly(titles.join(QString()).toUtf8());
+        w.Widened = enc == TTitleEnc::Utf8 && read.Enc == TTitleEnc::Legacy;
+    }
+    w.After.CodePage = cp;
+    // A guessed legacy file stays as the file format reads it, with no record: on the
+    // system it came from it reads right.
+    const bool unicode = w.After.Enc == TTitleEnc::Utf8;
+    const bool recordable = UsableCodePage(cp.toLatin1());
+    if (recordable && (unicode || (w.After.Enc == TTitleEnc::Legacy && !w.After.Guessed)))
+        w.Record = TTitleRecord{unicode, cp, unicode && w.After.Guessed};
+    return w;
 }
 
-bool TPrjFile::FfEndsLine()
+bool TPrjFile::FfEndsLine(const QString& codePage)
 {
     // Where 0xFF is a letter of the code page (CP1251 "я", CP1252 "ÿ") it belongs to the
     // title; the double-byte code pages have no character of it, not even as a second byte.
-    const QString ff = CodePage::FromLegacy(QByteArray(1, char(0xFF)));
+    const QString ff = CodePage::FromCodePage(QByteArray(1, char(0xFF)), CodePageOr(codePage));
     return ff.size() != 1 || ff.at(0) == QChar::ReplacementCharacter || ff.at(0).unicode() < 0x20;
 }
 
@@ -411,31 +514,44 @@ QByteArray TPrjFile::ReadTxtLine(const QByteArray& file, qsizetype& pos, qsizety
     return file.mid(from, len);
 }
 
-std::optional<TPrjFile::TTitleFile> TPrjFile::ReadTitles(const QByteArray& file, int pageCount)
+std::optional<TPrjFile::TTitleFile> TPrjFile::ReadTitles(const QByteArray& file, int pageCount,
+                                                         const std::optional<TTitleRecord>& record)
 {
     qsizetype pos = 0;
-    const std::optional<TTitleBytes> bytes = TitleLines(file, pos);
+    const std::optional<TTitleBytes> bytes = TitleLines(file, pos, record);
     if (!bytes)
         return std::nullopt;
     const bool legacy = bytes->Enc == TTitleEnc::Legacy;
-    const bool ffEnds = legacy && FfEndsLine();
-    // Enough bytes for MaxTitleLen characters in any legacy code page and in UTF-8.
+    const QString& cp = bytes->CodePage;
+    const bool ffEnds = legacy && FfEndsLine(cp);
+    // Enough bytes for MaxTitleLen characters in any legacy code page and in UTF-8: a
+    // longer line holds a longer title.
     constexpr qsizetype MaxTitleBytes = 4 * MaxTitleLen + 4;
     TTitleFile out;
     out.Enc = bytes->Enc;
     out.Bytes = file;
+    out.CodePage = cp;
     const QByteArray& lines = bytes->Lines;
     // The file's line end, kept when the titles are written again.
     const QByteArray eol = lines.mid(7, pos - 7);
     if (eol == "\n" || eol == "\r" || eol == "\r\r\n")
         out.Eol = eol;
+    bool high = false;
     for (int i = 0; i < pageCount && pos < lines.size(); ++i) {
-        const QByteArray line = ReadTxtLine(lines, pos, MaxTitleBytes, ffEnds);
-        QString title = legacy ? CodePage::FromLegacy(line) : QString::fromUtf8(line);
-        if (legacy && !LegacyWhole(line, title))
+        QByteArray line = ReadTxtLine(lines, pos, MaxTitleBytes + 1, ffEnds);
+        const bool longLine = line.size() > MaxTitleBytes;
+        line.truncate(MaxTitleBytes);
+        high = high || !AsciiOnly(line);
+        QString title = legacy ? CodePage::FromCodePage(line, cp) : QString::fromUtf8(line);
+        if (legacy && !longLine && !LegacyWhole(line, title, cp))
             out.Whole = false;
-        out.Titles << title.left(MaxTitleLen);
+        if (longLine || !TitleFits(title)) {
+            title = AtBound(title);
+            out.CutPages << i;
+        }
+        out.Titles << title;
     }
+    out.Guessed = legacy && !bytes->Recorded && high;
     return out;
 }
 
@@ -447,13 +563,13 @@ std::optional<QStringList> TPrjFile::DecodeTitles(const QByteArray& file, int pa
     return std::move(read->Titles);
 }
 
-qsizetype TPrjFile::TitleCount(const QByteArray& file, bool withTrailingBlanks)
+qsizetype TPrjFile::TitleCount(const QByteArray& file, bool withTrailingBlanks, const std::optional<TTitleRecord>& record)
 {
     qsizetype pos = 0;
-    const std::optional<TTitleBytes> bytes = TitleLines(file, pos);
+    const std::optional<TTitleBytes> bytes = TitleLines(file, pos, record);
     if (!bytes)
         return -1;
-    const bool ffEnds = bytes->Enc == TTitleEnc::Legacy && FfEndsLine();
+    const bool ffEnds = bytes->Enc == TTitleEnc::Legacy && FfEndsLine(bytes->CodePage);
     qsizetype n = 0, named = 0;
     while (pos < bytes->Lines.size()) {
         ++n;

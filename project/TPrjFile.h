@@ -10,6 +10,21 @@
 #include <optional>
 #include <vector>
 
+// The form of a title file as the project file records it, in header bytes other readers
+// skip: the encoding its titles were written in and the code page the project's titles go
+// back to. Other programs that write the project file leave these bytes zero, so a record
+// is this editor's; a title file whose bytes plainly are of another form (a byte-order mark,
+// bytes the recorded encoding does not have) is read without it.
+struct TTitleRecord {
+    bool Unicode = false;          // UTF-8 without a mark; else the code page
+    QString CodePage;              // an iconv name, e.g. CP1251
+    // The titles come from a file that named no code page, read with CodePage: those
+    // written under another one are shown (and stored) as read until the user says so.
+    bool Guessed = false;
+
+    bool operator==(const TTitleRecord&) const = default;
+};
+
 // The project header: the first 512 bytes of a project file. Header fields are
 // little-endian; the blocks behind it are panel data and stay as stored.
 struct TPrjHeader {
@@ -31,6 +46,8 @@ struct TPrjHeader {
     bool HasDefPlcStation = true;  // files before 108 keep the project's station
     bool PagesCurrent = false;
     quint8 Dpi = 96;
+    // What the project knows of its title file's form; absent in files of other editors.
+    std::optional<TTitleRecord> Titles;
 
     bool operator==(const TPrjHeader&) const = default;
 };
@@ -62,8 +79,10 @@ public:
     static constexpr int MaxRcpWords = 32;
     static constexpr int MaxRcpCount = 125;
     static constexpr int MaxRcpValues = 4000;
-    // Longest page title taken from a title file; the rest of a longer line is skipped.
+    // Longest page title, in UTF-16 units: every route that takes a title keeps it.
     static constexpr int MaxTitleLen = 255;
+    // Whether a title is within the bound.
+    static bool TitleFits(const QString& title) { return title.size() <= MaxTitleLen; }
 
     // The stored version as the reader takes it: 0 reads as 101.
     static int EffectiveVersion(int stored) { return stored == 0 ? 101 : stored; }
@@ -91,42 +110,66 @@ public:
                                                   QString* why = nullptr);
 
     // How a title file is written: in the legacy code page, or in Unicode with or without
-    // its byte-order mark. Title files come from other systems' editors in each of these.
+    // its byte-order mark. Title files come from other systems' editors in each of these;
+    // this editor writes the first two only, so that every form starts with "[Title]".
     enum class TTitleEnc { Legacy, Utf8, Utf8Bom, Utf16Le, Utf16Be };
+    // A title file as read or last written: what a save needs to write it again in its form.
     struct TTitleFile {
         QStringList Titles;
         TTitleEnc Enc = TTitleEnc::Legacy;
-        // False when some bytes of a legacy file are no characters of the code page in use:
-        // its titles are shown as far as they could be read, and the file is not the project's.
+        // False when some bytes of a legacy file are no characters of its code page: its
+        // titles are shown as far as they could be read, and the file is not the project's.
         bool Whole = true;
         QByteArray Eol = "\r\n";  // the line end of the "[Title]" line
         QByteArray Bytes;         // the file as read
+        // The code page of the legacy form: the one the file was read with or written in;
+        // empty for a project whose titles were never stored (the system's then).
+        QString CodePage;
+        // Bytes of a legacy file that named no code page, read with CodePage (see TTitleRecord).
+        bool Guessed = false;
+        // Pages whose titles were longer than the bound, shown cut: the file is not the
+        // project's either.
+        QList<int> CutPages;
     };
-    // "[Title]" and one line per page, each ended by eol, in the given encoding.
+    // A title file about to be written: its bytes, what the project file records of it, and
+    // its state once written.
+    struct TTitleWrite {
+        QByteArray Bytes;
+        std::optional<TTitleRecord> Record;
+        TTitleFile After;
+        bool Widened = false;     // a legacy file turns Unicode
+    };
+    // "[Title]" and one line per page, each ended by eol, in the given encoding (any Unicode
+    // one is written as UTF-8 without a mark) and, for the legacy one, code page (empty: the
+    // system's).
     static QByteArray EncodeTitles(const QStringList& titles, TTitleEnc enc = TTitleEnc::Legacy,
-                                   const QByteArray& eol = "\r\n");
-    // The encoding titles are written in: enc when it holds every one of them, else UTF-8
-    // with its mark, so that no letter is stored as "?".
-    static TTitleEnc TitleEncFor(const QStringList& titles, TTitleEnc enc);
-    // The title file for titles, written in the form of the file they were read from: that
-    // file as it was while the titles are those it gave, else encoded in its encoding (or
-    // one that holds them) with its line ends.
-    static QByteArray WriteTitles(const QStringList& titles, const TTitleFile& read);
-    // Up to pageCount titles of at most MaxTitleLen characters and the encoding they were
-    // read in; nothing when the file cannot be read as a title file.
-    static std::optional<TTitleFile> ReadTitles(const QByteArray& file, int pageCount);
+                                   const QByteArray& eol = "\r\n", const QString& codePage = {});
+    // Whether codePage (empty: the system's) holds every title.
+    static bool TitlesFit(const QStringList& titles, const QString& codePage);
+    // The title file for titles: the file as read while the pages' titles are those it gave,
+    // one for one; else written anew in its code page where that holds every title, else in
+    // UTF-8, with its line ends.
+    static TTitleWrite WriteTitles(const QStringList& titles, const TTitleFile& read);
+    // Up to pageCount titles and the form they were read in; nothing when the file cannot be
+    // read as a title file. The project's record decides the encoding of a file that fits
+    // it; without one, marks and the bytes decide, and legacy bytes are read with the
+    // system's code page.
+    // A title longer than MaxTitleLen is cut there, and its page named in CutPages.
+    static std::optional<TTitleFile> ReadTitles(const QByteArray& file, int pageCount,
+                                                const std::optional<TTitleRecord>& record = std::nullopt);
     static std::optional<QStringList> DecodeTitles(const QByteArray& file, int pageCount);
     // How many title lines the file holds; -1 when it cannot be read as a title file.
     // Without withTrailingBlanks, blank lines after the last title are not counted.
-    static qsizetype TitleCount(const QByteArray& file, bool withTrailingBlanks = true);
+    static qsizetype TitleCount(const QByteArray& file, bool withTrailingBlanks = true,
+                                const std::optional<TTitleRecord>& record = std::nullopt);
     // One line from pos: ends at a line feed, a carriage return (with the CR LF or CR CR LF
     // it begins), a 0 byte, a 0xFF byte (when ffEndsLine) or the end. Advances pos past
     // the end mark; no more than maxLen bytes of the line are kept.
     static QByteArray ReadTxtLine(const QByteArray& file, qsizetype& pos, qsizetype maxLen = -1,
                                   bool ffEndsLine = true);
-    // Whether a 0xFF byte ends a title line: only where it is no character of the legacy
-    // code page in use.
-    static bool FfEndsLine();
+    // Whether a 0xFF byte ends a title line: only where it is no character of the code page
+    // (empty: the system's).
+    static bool FfEndsLine(const QString& codePage = {});
 
     // The start-up screen file: an empty header, one block from 0, the page block.
     static QByteArray EncodeStartFile(const QByteArray& block);

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/CodePage.h"
+#include "platform/TUserFile.h"
 #include "quickkey/TQuickKeyConv.h"
 
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <algorithm>
 
 namespace {
+// Larger than any list of the program folder.
+constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 const QLatin1String TagProd("<prod_name>");
 const QLatin1String TagProdEnd("</prod_name>");
 const QLatin1String TagGroup("<group>");
@@ -147,10 +150,10 @@ QString TDriveFiles::Path(TFile f) const
 
 QStringList TDriveFiles::ReadLines(const QString& path, const QString& codePage)
 {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = TUserFile::Read(path, MaxFileBytes);
+    if (!bytes)
         return {};
-    return SplitLines(Decode(f.readAll(), codePage));
+    return SplitLines(Decode(*bytes, codePage));
 }
 
 QStringList TDriveFiles::Lines(TFile f) const
@@ -161,11 +164,11 @@ QStringList TDriveFiles::Lines(TFile f) const
     case TFile::GroupList: {
         // One file holds every language's groups: each line is read in the code page of
         // the language it names in its last field.
-        QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> bytes = TUserFile::Read(path, MaxFileBytes);
+        if (!bytes)
             return {};
         QStringList out;
-        const QList<QByteArray> raw = file.readAll().split('\n');
+        const QList<QByteArray> raw = bytes->split('\n');
         for (qsizetype i = 0; i < raw.size() && out.size() < MaxLines; ++i) {
             QByteArray b = raw[i];
             if (i == raw.size() - 1 && b.isEmpty())

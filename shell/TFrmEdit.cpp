@@ -1,9 +1,9 @@
 #include "shell/TFrmEdit.h"
 
-#include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "pages/THmPage.h"
 #include "pages/TPageLabel.h"
+#include "platform/ui/UiSeams.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TVhm.h"
 
@@ -52,8 +52,8 @@ bool TFrmEdit::BtnOKClick(QObject*)
 {
     const int n = FTree.SelPageNo;
     const QString title = EdtText->text();
-    if (!TPageLabel::TitleAllowed(title)) {
-        ShowMsg(760);
+    if (const QString refused = TPageLabel::TitleRefusal(title); !refused.isEmpty()) {
+        UiSeams::MessageBox(refused);
         return false;
     }
     // The page chosen in the tree takes the title, whichever page is active.

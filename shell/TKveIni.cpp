@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/IniCache.h"
 #include "platform/TSafeFile.h"
+#include "platform/TUserFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,8 +66,9 @@ QString TKveIni::WritePath()
 
 bool TKveIni::Read(const QString& fileName, const QString& appDir, const QString& logDir)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    // Past this size no settings file is read at all; below it a damaged line is read past.
+    if (!TUserFile::Open(f, fileName, qint64(128) * 1024 * 1024))
         return false;
     // Line by line, within bounds: a line longer than any setting is damage and is left
     // out, and what lies past the size of any settings file is not read.

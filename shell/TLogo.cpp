@@ -3,7 +3,7 @@
 #include "shell/AppVersion.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
+#include "platform/TUserPicture.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -29,8 +29,7 @@ TLogo::TLogo(QWidget* owner)
 
 bool TLogo::LoadPicture(const QString& path)
 {
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    const QImage image = TUserPicture::Read(path);
     if (image.isNull())
         return false;
     // The picture leaves room for the version, which the program writes in.

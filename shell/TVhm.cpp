@@ -1069,7 +1069,7 @@ void TVhm::MmExitClick(QObject*)
 // the auto-save timer; nothing is compiled yet.
 void TVhm::OpenCmdLinePrj(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     OpenDlg.FileName = path;
     Modified = false;

@@ -175,6 +175,8 @@ public:
     // file's; a digest of the whole set as a save would write it.
     QByteArray PrjFileBytes() const;
     QByteArray TitleFileBytes() const;
+    // The title file a save writes now, with what the project file records of it.
+    TPrjFile::TTitleWrite TitleWrite() const;
     QByteArray ProjectDigest() const;
     // A save's own message (may be empty), with the note that it made the title file
     // Unicode when it did.
@@ -953,6 +955,9 @@ private:
     // unasked either (the question of a file that is there, unless nameAsked).
     int AskChangedOnDisk(const QString& file, bool nameAsked = false);
     bool WriteNeedsAsk(const QString& file) const;
+    // Whether a write over file's set would store titles read with a guessed code page in
+    // another form: asked first, naming that code page.
+    bool TitleFormNeedsAsk(const QString& file) const;
     // The first file of file's set that is there though this editor neither read nor wrote
     // that set; empty when none is.
     QString NotOwnOnDisk(const QString& file) const;

@@ -11,10 +11,12 @@
 #include "pages/THmPage.h"
 #include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
+#include "platform/TUserFile.h"
 #include "platform/ui/UiSeams.h"
 #include "projsettings/TFrmHMIProtoLogic.h"
 #include "projsettings/TFrmKivMap.h"
 #include "shell/TVhm.h"
+#include "shell/TVhmFiles.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -84,8 +86,8 @@ public:
     {
         for (const QString& f : {base + QStringLiteral(".kve"), base + QStringLiteral(".Til"),
                                  base + QStringLiteral(".kve.Sta"), base + QStringLiteral(".rcp")}) {
-            QFile file(f);
-            FFiles.push_back({f, file.exists(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+            const std::optional<QByteArray> bytes = TUserFile::Read(f, TVhmFiles::MaxPrjFileSize);
+            FFiles.push_back({f, QFileInfo::exists(f), bytes.value_or(QByteArray())});
         }
     }
     void Restore() const

@@ -20,6 +20,7 @@
 #include "pages/TPageEnv.h"
 #include "pages/TPrntmp.h"
 #include "platform/AppFolders.h"
+#include "platform/TUserFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TPrjLinkHost.h"
@@ -209,8 +210,8 @@ TDrvChoice TVhm::ChooseDrvFile(qint64 maxBytes)
     if (c.Stamp == PanelDrvStamp) {
         c.Kind = TDrvChoice::TKind::Current;
     } else {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
+        QFile f;
+        if (!TUserFile::Open(f, path, -1)) {
             c.Kind = TDrvChoice::TKind::Missing;
             return c;
         }

@@ -16,6 +16,8 @@
 #include "platform/AppFolders.h"
 #include "platform/TFileStamp.h"
 #include "platform/TSafeFile.h"
+#include "platform/TUserFile.h"
+#include "platform/TUserPicture.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjFile.h"
@@ -95,7 +97,7 @@ void TVhm::LoadModelBmp()
     ModelBmp = QImage(size, QImage::Format_RGB32);
     ModelBmp.fill(Qt::white);
     QImage picture;
-    if (!path.isEmpty() && picture.load(path)) {
+    if (!path.isEmpty() && !(picture = TUserPicture::Read(path)).isNull()) {
         QPainter p(&ModelBmp);
         p.drawImage(0, 0, picture);
     }
@@ -165,12 +167,12 @@ void TVhm::Kiv311Click(QObject* Sender)
         UiSeams::MessageBox(MsgText(86) + QStringLiteral("\n\n") + MsgText(131));
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxPrjFileSize) {
-        ShowRefused(path, file.errorString());
+    const std::optional<QByteArray> read = TUserFile::Read(path, MaxPrjFileSize);
+    if (!read) {
+        ShowRefused(path, ReadCauseText(TUserFile::LastError(), MaxPrjFileSize));
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read;
     const std::optional<TPrjHeader> header = TPrjFile::DecodeHeader(bytes);
     if (!header) {
         ShowRefused(path, QStringLiteral("shorter than its header"));

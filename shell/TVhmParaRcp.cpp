@@ -47,7 +47,7 @@ std::unique_ptr<QDialog> MakeRcp(TVhm& vhm, QWidget* owner)
     env.LoadRcpFile = [&vhm](const QString& path) {
         // The main window's reader takes a missing file for "no recipe"; a chosen one must be there.
         const QString file = TVhm::RcpFileName(path);
-        if (!QFileInfo(file).isFile()) {
+        if (!QFileInfo::exists(file)) {
             UiSeams::MessageBox(QStringLiteral("File not found!"));
             return false;
         }

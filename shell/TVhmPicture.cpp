@@ -8,6 +8,8 @@
 #include "pages/TPageEnv.h"
 #include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
+#include "platform/TUserFile.h"
+#include "platform/TUserPicture.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TDocOpener.h"
 
@@ -95,8 +97,9 @@ void TVhm::TbBmpReadClick(QObject*)
         return;
     }
     // The file is read before anything of the object changes.
-    if (QImageReader(file).read().isNull()) {
-        UiSeams::MessageBox(MsgText(630).arg(file));
+    if (TUserPicture::Read(file).isNull()) {
+        const QString cause = ReadCauseText(TUserFile::LastError(), TUserPicture::MaxBytes);
+        UiSeams::MessageBox(MsgText(630).arg(file) + (cause.isEmpty() ? QString() : QStringLiteral("\n(") + cause + u')'));
         return;
     }
     const TPageEnv env = TPageEnv::FromProject();

@@ -9,10 +9,10 @@
 #include "pages/TImagePage.h"
 #include "pages/TPgListFrm.h"
 #include "pages/TPrntmp.h"
-#include "platform/CodePage.h"
 #include "platform/TFileLock.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
+#include "platform/TUserFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjCopyNote.h"
@@ -104,6 +104,7 @@ QByteArray TVhm::PrjFileBytes() const
     h.PagesCurrent = PagesCurrent;
     const QScreen* screen = QGuiApplication::primaryScreen();
     h.Dpi = quint8(screen ? qRound(screen->logicalDotsPerInchX()) : 96);
+    h.Titles = TitleWrite().Record;
 
     std::vector<int> offsets;
     for (const QString& o : PgOffsetList)
@@ -111,12 +112,17 @@ QByteArray TVhm::PrjFileBytes() const
     return TPrjFile::EncodeFile(h, ImageBuf, SysBlockLen, offsets);
 }
 
-QByteArray TVhm::TitleFileBytes() const
+TPrjFile::TTitleWrite TVhm::TitleWrite() const
 {
     QStringList titles;
     for (const auto& page : PgDataList)
         titles << page->Title;
     return TPrjFile::WriteTitles(titles, FTitleFile);
+}
+
+QByteArray TVhm::TitleFileBytes() const
+{
+    return TitleWrite().Bytes;
 }
 
 QByteArray TVhm::ProjectDigest() const
@@ -160,7 +166,8 @@ bool TVhm::SavePrjFile(const QString& path)
         set.Add(rcp, *rcpBytes);
     else
         dropIfThere(set, rcp);
-    const QByteArray titles = TitleFileBytes();
+    const TPrjFile::TTitleWrite titleWrite = TitleWrite();
+    const QByteArray& titles = titleWrite.Bytes;
     set.Add(til, titles);
     if (StartPgData && !StartPgData->PgData.isEmpty())
         set.Add(sta, TPrjFile::EncodeStartFile(StartPgData->PgData));
@@ -197,15 +204,8 @@ bool TVhm::SavePrjFile(const QString& path)
         FTitleUnread.clear();
     // The project's own title file is now the one written: later saves keep its form.
     if (!BackupSave && !SimuSave && !IsLogCopy(path) && titles != FTitleFile.Bytes) {
-        QStringList now;
-        for (const auto& page : PgDataList)
-            now << page->Title;
-        const TPrjFile::TTitleEnc enc = TPrjFile::TitleEncFor(now, FTitleFile.Enc);
-        FTitlesWidened = enc != FTitleFile.Enc;
-        FTitleFile.Enc = enc;
-        FTitleFile.Titles = now;
-        FTitleFile.Bytes = titles;
-        FTitleFile.Whole = true;
+        FTitlesWidened = titleWrite.Widened;
+        FTitleFile = titleWrite.After;
     }
     Modified = false;
     HasFileName = true;
@@ -478,6 +478,8 @@ constexpr int MsgTitlesUnread = 951;
 constexpr int MsgTitlesUnicode = 960;
 // "%1 is open in another editor ... Write over it all the same?"
 constexpr int MsgHeldElsewhere = 1084;
+// "The page titles of ... were read with code page ...": save them in Unicode as shown?
+constexpr int MsgTitlesGuessed = 1067;
 
 QByteArray FileHash(const QByteArray& bytes)
 {
@@ -538,8 +540,8 @@ QString TVhm::NotOwnOnDisk(const QString& file) const
 bool TVhm::WriteNeedsAsk(const QString& file) const
 {
     const QString til = NamesOfPrjFile(file).Til;
-    return (!FTitleUnread.isEmpty() && til == FTitleUnread && QFileInfo::exists(til)) || !ChangedOnDisk(file).isEmpty()
-           || !NotOwnOnDisk(file).isEmpty();
+    return (!FTitleUnread.isEmpty() && til == FTitleUnread && QFileInfo::exists(til)) || TitleFormNeedsAsk(file)
+           || !ChangedOnDisk(file).isEmpty() || !NotOwnOnDisk(file).isEmpty();
 }
 
 bool TVhm::MayWriteOverHeld(const QString& kve)
@@ -551,6 +553,18 @@ bool TVhm::MayWriteOverHeld(const QString& kve)
         MsgText(MsgHeldElsewhere).arg(QDir::toNativeSeparators(kve), other->Host).arg(other->Pid),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501));
     return answer == QMessageBox::Yes;
+}
+
+bool TVhm::TitleFormNeedsAsk(const QString& file) const
+{
+    // Only titles read with a guessed code page, only over the project's own title file, and
+    // only when they would be stored in Unicode: in the code page their bytes stay as read.
+    if (!FTitleFile.Guessed || FPrjFile.isEmpty())
+        return false;
+    const QString til = NamesOfPrjFile(file).Til;
+    if (til != NamesOfPrjFile(FPrjFile).Til || til == FTitleUnread || !QFileInfo::exists(til))
+        return false;
+    return TitleWrite().After.Enc == TPrjFile::TTitleEnc::Utf8;
 }
 
 void TVhm::ShowSaved(const QString& text)
@@ -580,6 +594,16 @@ int TVhm::AskChangedOnDisk(const QString& file, bool nameAsked)
                                                 QMessageBox::Question, MsgText(501));
         if (answer != QMessageBox::Yes)
             return answer == QMessageBox::No ? 0 : 2;
+    }
+    // Titles read with this system's code page, from a file that named none, would be
+    // stored as read for good: the user, who sees them, says whether they are right.
+    if (TitleFormNeedsAsk(file)) {
+        const auto answer = UiSeams::MessageBox(
+            MsgText(MsgTitlesGuessed).arg(QDir::toNativeSeparators(til), FTitleFile.CodePage),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question, MsgText(501));
+        if (answer != QMessageBox::Yes)
+            return answer == QMessageBox::No ? 0 : 2;
+        FTitleFile.Guessed = false;
     }
     const QString changed = ChangedOnDisk(file);
     if (changed.isEmpty())
@@ -653,29 +677,69 @@ QString CopyStanding(const TVhm::TPrjNames& copy, const QString& kve)
 }
 constexpr int MsgNotInMachineList = 952;
 
+// Reasons message 896 gives for a side file of the project.
+constexpr int MsgOtherOfItsKind = 1060;    // another file of its kind was read
+constexpr int MsgPagesMayBeMissing = 1061; // the title file names more pages than the project has
+constexpr int MsgTitlesShort = 1062;       // the title file names fewer pages
+constexpr int MsgNoTitleFile = 1063;       // not a title file
+constexpr int MsgTitleBytes = 1064;        // bytes no characters of the code page
+constexpr int MsgTitleMissing = 1065;      // no title file beside a project that always has one
+constexpr int MsgTitlesCut = 1066;         // titles longer than the bound
+
+// A reason of message 896, in the user's language, under the file it concerns.
+QString DamageOf(const QString& file, const QString& reason)
+{
+    return QDir::toNativeSeparators(file) + QStringLiteral("\n(") + reason + QLatin1Char(')');
+}
+
 // What a title file says of the project file it came with: a project file from before the
 // page count was kept and a title file naming more titles than it has pages may have lost
 // its last pages; a title file shorter than a sealed project file was cut. Blank lines
 // after the titles are no titles.
-QString TitleFileDamage(const QByteArray& til, const TPrjBlocks& blocks, bool fromBackup)
+QString TitleFileDamage(const QByteArray& til, const TPrjBlocks& blocks, bool fromBackup,
+                        const std::optional<TTitleRecord>& record)
 {
     const qsizetype pages = qsizetype(blocks.Pages.size());
     if (!blocks.Sealed && !fromBackup) {
-        const qsizetype named = TPrjFile::TitleCount(til, false);
+        const qsizetype named = TPrjFile::TitleCount(til, false, record);
         if (named > pages)
-            return QStringLiteral("the project file holds %1 pages; its title file names %2: pages may be missing")
-                .arg(pages)
-                .arg(named);
+            return MsgText(MsgPagesMayBeMissing).arg(pages).arg(named);
     }
-    const qsizetype lines = TPrjFile::TitleCount(til);
+    const qsizetype lines = TPrjFile::TitleCount(til, true, record);
     if (blocks.Sealed && lines >= 0 && lines < pages)
-        return QStringLiteral("the title file names %1 of the %2 pages; the rest have no title").arg(lines).arg(pages);
+        return MsgText(MsgTitlesShort).arg(lines).arg(pages);
     return {};
+}
+
+// The reasons a title file as read gives, each a line of message 896.
+QStringList TitleDamage(const std::optional<TPrjFile::TTitleFile>& titles, const QByteArray& til,
+                        const TPrjBlocks& blocks, bool fromBackup, const std::optional<TTitleRecord>& record)
+{
+    if (!titles)
+        return {MsgText(MsgNoTitleFile)};
+    QStringList out;
+    if (!titles->CutPages.isEmpty()) {
+        QStringList pages;
+        for (const int p : titles->CutPages)
+            pages << QString::number(p);
+        out << MsgText(MsgTitlesCut).arg(pages.join(QStringLiteral(", "))).arg(TPrjFile::MaxTitleLen);
+    }
+    if (!titles->Whole)
+        out << MsgText(MsgTitleBytes).arg(titles->CodePage);
+    if (const QString damage = TitleFileDamage(til, blocks, fromBackup, record); !damage.isEmpty())
+        out << damage;
+    return out;
 }
 }
 
 bool TVhm::LoadPrjFile()
 {
+    // What is no project file by its kind (a pipe, a device, a folder, a huge file) is
+    // refused before a lock or a copy is looked for beside it; the open project stays.
+    if (const int e = TUserFile::Check(OpenDlg.FileName, MaxPrjFileSize)) {
+        ShowRefused(OpenDlg.FileName, ReadCauseText(e, MaxPrjFileSize));
+        return false;
+    }
     const QFileInfo chosen(OpenDlg.FileName);
     const QString folder = chosen.absolutePath();
     const QString name = chosen.fileName();
@@ -765,17 +829,12 @@ bool TVhm::LoadPrjFile()
     }
 
     // Everything is read and checked aside; the open project changes only after that.
-    QFile file(readPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowRefused(readPath, file.errorString());
+    const std::optional<QByteArray> read = TUserFile::Read(readPath, MaxPrjFileSize);
+    if (!read) {
+        ShowRefused(readPath, ReadCauseText(TUserFile::LastError(), MaxPrjFileSize));
         return false;
     }
-    if (file.size() > MaxPrjFileSize) {
-        ShowRefused(readPath, QStringLiteral("too large"));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray& bytes = *read;
     const std::optional<TPrjHeader> header = TPrjFile::DecodeHeader(bytes);
     if (!header) {
         ShowRefused(readPath, QStringLiteral("shorter than its header"));
@@ -822,38 +881,32 @@ bool TVhm::LoadPrjFile()
     std::optional<TPrjFile::TTitleFile> titles;
     QStringList damage;  // what may be missing from a project that opens all the same
     for (const QString& passed : found.Passed)
-        damage << QDir::toNativeSeparators(passed) + QStringLiteral("\n(not read: another file of its kind was read)");
+        damage << DamageOf(passed, MsgText(MsgOtherOfItsKind));
     if (!listed)
         damage << MsgText(MsgNotInMachineList).arg(header->PlcType).arg(dev->MachineNames.value(dev->MachineIndex));
     QString unread;
     if (const auto til = ReadSmallFile(side.Til, &cause)) {
-        titles = TPrjFile::ReadTitles(*til, int(blocks->Pages.size()));
-        QString titleDamage = titles ? TitleFileDamage(*til, *blocks, fromBackup)
-                                     : QStringLiteral("not read as a title file: its titles are not in the project");
-        if (titles && !titles->Whole)
-            titleDamage = QStringLiteral("some of its bytes are no characters of the code page in use (%1): "
-                                         "the titles are shown as far as they could be read")
-                              .arg(CodePage::LegacyName());
+        // The project file's record of its title file says how it was written.
+        titles = TPrjFile::ReadTitles(*til, int(blocks->Pages.size()), header->Titles);
+        const QStringList reasons = TitleDamage(titles, *til, *blocks, fromBackup, header->Titles);
         // A write over the project's own title file asks first.
-        if ((!titles || !titles->Whole) && side.Til == own.Til)
+        if ((!titles || !titles->Whole || !titles->CutPages.isEmpty()) && side.Til == own.Til)
             unread = own.Til;
         // A copy taken of a project whose title file was not read whole holds less of it
         // than the file: the file stays guarded, and the user hears of it as at that open.
         if (takenNote && takenNote->TitleKnown && takenNote->TitleUnread && side.Til != own.Til) {
             unread = own.Til;
-            if (titleDamage.isEmpty())
-                titleDamage = QStringLiteral("some of its bytes are no characters of the code page in use (%1): "
-                                             "the titles are shown as far as they could be read")
-                                  .arg(CodePage::LegacyName());
-            if (side.Til != own.Til)
-                damage.prepend(QDir::toNativeSeparators(own.Til) + QStringLiteral("\n(") + titleDamage + QLatin1Char(')'));
-            titleDamage.clear();
+            const std::optional<TPrjFile::TTitleFile> was = TPrjFile::ReadTitles(takenNote->TitleBytes, int(blocks->Pages.size()));
+            damage.prepend(DamageOf(own.Til, MsgText(MsgTitleBytes).arg(was ? was->CodePage : CodePage::LegacyName())));
         }
-        if (!titleDamage.isEmpty())
-            damage.prepend(QDir::toNativeSeparators(side.Til) + QStringLiteral("\n(") + titleDamage + QLatin1Char(')'));
+        for (auto it = reasons.crbegin(); it != reasons.crend(); ++it)
+            damage.prepend(DamageOf(side.Til, *it));
     } else if (!cause.isEmpty()) {
         ShowRefused(side.Til, cause);
         return false;
+    } else if (blocks->Sealed && !blocks->Pages.empty()) {
+        // Every save of this editor writes a title file beside the project file.
+        damage.prepend(DamageOf(side.Til, MsgText(MsgTitleMissing)));
     }
     std::optional<TRcpFileData> rcp;
     if (const auto rcpBytes = ReadSmallFile(side.Rcp, &cause)) {

@@ -12,6 +12,7 @@
 #include "platform/TFileNames.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
+#include "platform/TUserFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjCopyNote.h"
@@ -53,14 +54,10 @@ std::optional<QByteArray> ReadSmallFile(const QString& path, QString* failure)
             *failure = why;
         return std::nullopt;
     };
-    if (info.isDir())
-        return fail(QStringLiteral("it is a folder"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(f.errorString());
-    if (f.size() > MaxPrjFileSize)
-        return fail(QStringLiteral("larger than %1 MB").arg(MaxPrjFileSize / (1024 * 1024)));
-    return f.readAll();
+    std::optional<QByteArray> bytes = TUserFile::Read(path, MaxPrjFileSize);
+    if (!bytes)
+        return fail(ReadCauseText(TUserFile::LastError(), MaxPrjFileSize));
+    return bytes;
 }
 
 qint64 Capacity(const TDeviceInfo* dev)
@@ -172,8 +169,12 @@ void TVhm::TellShared()
 
 void TVhm::TellNoLock()
 {
-    UiSeams::MessageBox(MsgText(MsgNoLock).arg(QDir::toNativeSeparators(FPrjFile), TSafeFile::CauseText(TSafeFile::LastError())),
-                        QMessageBox::Ok, QMessageBox::Information);
+    // The cause in the user's language, as a clause of the message.
+    QString cause = WriteCauseText(TSafeFile::LastError());
+    if (cause.endsWith(QLatin1Char('.')) || cause.endsWith(QChar(0x3002)))
+        cause.chop(1);
+    UiSeams::MessageBox(MsgText(MsgNoLock).arg(QDir::toNativeSeparators(FPrjFile), cause), QMessageBox::Ok,
+                        QMessageBox::Information);
 }
 
 bool TVhm::OwnsPrj()
@@ -590,7 +591,7 @@ void TVhm::TbOpenClick(QObject*)
     const bool parked = !PgFormList.isEmpty() && HmPage;
     if (parked)
         SaveDockLayout();
-    if (!QFileInfo(OpenDlg.FileName).isFile()) {
+    if (!QFileInfo::exists(OpenDlg.FileName)) {
         ClearPrj();
         ShowMsg(82);
         return;
@@ -624,7 +625,7 @@ void TVhm::MmFile1Click(QObject* Sender)
     if (parked)
         SaveDockLayout();
     const QString path = item->data().toString();
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         ClearPrj();
         ShowMsg(82);
         return;

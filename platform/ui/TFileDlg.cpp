@@ -81,8 +81,8 @@ bool TFileDlg::Execute(QWidget* parent)
         : UiSeams::GetOpenFileName(parent, Title, start, QtFilter(Filter), ext);
     if (path.isEmpty())
         return false;
-    // An open takes a file that is there by the name as typed.
-    const bool taken = Kind == Open && QFileInfo(path).isFile();
+    // An open takes what is there by the name as typed; its reader says what it is not.
+    const bool taken = Kind == Open && QFileInfo::exists(path);
     if (!taken && !ext.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + ext;
     FileName = path;

@@ -661,11 +661,10 @@ QString RunFileDialog(QWidget* parent, bool save, const QString& caption, const 
 {
     // A dialog of the desktop where it offers one; the fitting touches only Qt's own. The
     // names outlive the dialog that asks them.
-    TKindNames names;
     QFileDialog dlg(parent, caption, dir, filter);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dlg.setIconProvider(&names);
+    dlg.setIconProvider(NameIcons());
     // A name typed without its extension names the file of the dialog's kind, for opening too.
     dlg.setDefaultSuffix(defaultSuffix);
     new TColumnFit(dlg);
@@ -674,6 +673,12 @@ QString RunFileDialog(QWidget* parent, bool save, const QString& caption, const 
         return {};
     return dlg.selectedFiles().value(0);
 }
+}
+
+QAbstractFileIconProvider* NameIcons()
+{
+    static TKindNames names;
+    return &names;
 }
 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,

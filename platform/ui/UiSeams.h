@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractFileIconProvider;
 class QDialog;
 class QFileInfo;
 class QWidget;
@@ -70,6 +71,9 @@ QString NamedFilter(const QString& filter);
 // the system's name of that extension. Taken from the name alone: a file is never opened
 // to tell its kind (some, such as a system's message log, never end).
 QString FileKindName(const QFileInfo& info);
+// The kinds and icons of every file list and file-name completer of the editor, toolkit
+// dialogs' included: taken from names alone, as FileKindName. One for the process.
+QAbstractFileIconProvider* NameIcons();
 
 // Font choosers: the hook gets the font the dialog starts with and returns the chosen one,
 // or none for "cancel".

@@ -128,8 +128,9 @@ TEST_F(FlashSRecFile, RefusesBadLines)
         const QByteArray text = Rec("S0", "0000", "") + "\n" + good + "\n" + c.Line + "\n"
                                 + Rec("S9", "0000", "") + "\n";
         QString error;
-        EXPECT_FALSE(TSRecFile::Load(Write(text), error)) << c.Line.constData();
-        EXPECT_EQ(error, QStringLiteral("Bad S-record file, line 3: ") + QLatin1String(c.Why))
+        const QString path = Write(text);
+        EXPECT_FALSE(TSRecFile::Load(path, error)) << c.Line.constData();
+        EXPECT_EQ(error, QStringLiteral("Bad S-record file ") + path + QStringLiteral(", line 3: ") + QLatin1String(c.Why))
             << c.Line.constData();
     }
 }
@@ -164,10 +165,11 @@ TEST_F(FlashSRecFile, FirmwareAsOnDiskLineForms)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         QString error;
-        const auto file = TSRecFile::Load(Write(c.Text), error);
+        const QString path = Write(c.Text);
+        const auto file = TSRecFile::Load(path, error);
         if (*c.Error) {
             EXPECT_FALSE(file);
-            EXPECT_EQ(error, QStringLiteral("Bad S-record file") + (c.Error[0] == 'l' ? ", " : ": ")
+            EXPECT_EQ(error, QStringLiteral("Bad S-record file ") + path + (c.Error[0] == 'l' ? ", " : ": ")
                                  + QLatin1String(c.Error));
             continue;
         }
@@ -181,8 +183,9 @@ TEST_F(FlashSRecFile, FirmwareAsOnDiskLineForms)
 TEST_F(FlashSRecFile, RefusesEmptyAndMissingFiles)
 {
     QString error;
-    EXPECT_FALSE(TSRecFile::Load(Write(""), error));
-    EXPECT_EQ(error, QStringLiteral("Bad S-record file: it holds no records"));
+    const QString empty = Write("");
+    EXPECT_FALSE(TSRecFile::Load(empty, error));
+    EXPECT_EQ(error, QStringLiteral("Bad S-record file ") + empty + QStringLiteral(": it holds no records"));
     EXPECT_FALSE(TSRecFile::Load(Dir.filePath(QStringLiteral("none.mot")), error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot open file"))) << error.toStdString();
 }

@@ -245,7 +245,7 @@ TEST_F(FlashForm, BrowseShowsHeaderAndSum)
     g.write("S0030000FC\nS1060000010203F4\n");
     g.close();
     Browse(*form, bad);
-    EXPECT_EQ(Messages, QStringList{"Bad S-record file, line 2: checksum error\nNothing was loaded."});
+    EXPECT_EQ(Messages, QStringList{"Bad S-record file " + bad + ", line 2: checksum error\nNothing was loaded."});
     EXPECT_EQ(form->StaticText1->text(), small);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=0006"));
     EXPECT_EQ(form->ColorMemo1->LineCount(), 10);
@@ -658,7 +658,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullyBrowseTable)
         Messages.clear();
         Browse(*form, path);
         if (!c.Refusal.isEmpty()) {
-            EXPECT_EQ(Messages, QStringList{"Bad S-record file, " + c.Refusal + "\nNothing was loaded."});
+            EXPECT_EQ(Messages, QStringList{"Bad S-record file " + path + ", " + c.Refusal + "\nNothing was loaded."});
             EXPECT_EQ(form->StaticText1->text(), good);
             EXPECT_EQ(form->Label2->text(), sum);
             EXPECT_EQ(form->ColorMemo1->LineCount(), memo);
@@ -958,7 +958,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
                 if (m.Disk < 0)
                     return fail(QStringLiteral("Cannot open file ") + path, true);
                 if (contents[size_t(m.Disk)].Lines.isEmpty())
-                    return fail(QStringLiteral("Bad S-record file, line "), true);
+                    return fail(QStringLiteral("Bad S-record file ") + path + QStringLiteral(", line "), true);
                 return std::nullopt;
             };
             if (auto f = readFails())
@@ -1191,3 +1191,4 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
         FlashUi::SetPortHook([this](const QStringList&) { return Sim.PortPath(); });
     }
 }
+

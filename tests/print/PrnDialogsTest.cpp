@@ -5,10 +5,18 @@
 #include "print/TPrnSet.h"
 #include "print/TPrnView.h"
 #include "platform/AppFolders.h"
+#include "platform/IniFile.h"
+#include "platform/TUserFile.h"
+#include "print/TPrinterChoice.h"
+#include "support/AnyPaths.h"
+#include "support/WaitUntil.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileSystemModel>
+#include <QTest>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -384,4 +392,106 @@ TEST_F(PrnDialogs, OutputFileStartsAsTheLastOneChosen)
     ASSERT_EQ(offered.size(), 2);
     EXPECT_NE(offered[0], chosen);  // nothing chosen yet: the dialog's own default
     EXPECT_EQ(offered[1], chosen);
+}
+
+namespace {
+QString RememberedPrintFile()
+{
+    return IniFile(AppFolders::UserFile(QStringLiteral("Folders.ini"))).ReadString(QStringLiteral("Print"), QStringLiteral("OutputFile"), QString());
+}
+}
+
+// Whatever is typed as the output file, or chosen with "...", the dialog answers at once: its
+// completer and its chooser know a file's kind from its name and never read one.
+TEST_F(PrnDialogs, AnyPathTypedOrChosenAsOutputFileNeverWaits)
+{
+    const TAnyPaths paths;
+    QStringList typed{QStringLiteral("/proc/"), QStringLiteral("/proc/kivprint.pdf"), paths.Folder() + u'/'};
+    for (const TAnyPath& p : paths.Refused())
+        typed << p.Path;
+    QList<UiSeams::TFileCall> chooserCalls;
+    const QString chosen = Dir.filePath(QStringLiteral("chosen.pdf"));
+    UiSeams::SetFileHook([&](const UiSeams::TFileCall& call) {
+        chooserCalls << call;
+        return chosen;
+    });
+    int shown = 0;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* pd = qobject_cast<QPrintDialog*>(&d);
+        if (!pd)
+            return int(QDialog::Rejected);
+        ++shown;
+        pd->show();
+        const QList<QFileSystemModel*> models = pd->findChildren<QFileSystemModel*>();
+        EXPECT_FALSE(models.isEmpty());
+        for (QFileSystemModel* m : models)
+            EXPECT_EQ(m->iconProvider(), UiSeams::NameIcons());
+        auto* file = pd->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* browse = pd->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+        EXPECT_TRUE(file && browse);
+        if (!file || !browse)
+            return int(QDialog::Rejected);
+        file->setEnabled(true);
+        for (const QString& path : typed) {
+            SCOPED_TRACE(path.toStdString());
+            file->setFocus();
+            file->clear();
+            EXPECT_LT(AnyPathMs([&] {
+                QTest::keyClicks(file, path);
+                WaitUntil([] { return false; }, 100);
+            }), 1000 + 100);
+            EXPECT_EQ(file->text(), path);
+        }
+        // "..." runs the editor's own chooser, which takes kinds from names as well.
+        browse->setEnabled(true);
+        browse->click();
+        EXPECT_EQ(file->text(), QDir::toNativeSeparators(chosen));
+        return int(QDialog::Rejected);
+    });
+    auto dlg = Settings();
+    dlg->PrintBtn->click();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(chooserCalls.size(), 1);
+    EXPECT_TRUE(chooserCalls[0].Save);
+    EXPECT_TRUE(chooserCalls[0].Filter.contains(QStringLiteral("*.pdf")));
+}
+
+// A print to a PDF is kept for the next print only once the file was written: a path where
+// no PDF can go (a pipe, a socket, a folder, a system file, a missing folder) is named with
+// its cause and never offered again, and what stands there stays.
+TEST_F(PrnDialogs, AnyPathAsOutputFileIsRefusedAndNotRemembered)
+{
+    QFile::remove(AppFolders::UserFile(QStringLiteral("Folders.ini")));
+    const TAnyPaths paths;
+    auto dlg = Settings();
+    AnswerPrint(1, 5);
+    for (const TAnyPath& p : paths.Refused()) {
+        // Devices are left out: a fault here would put a PDF in their place.
+        if (p.Path.startsWith(QStringLiteral("/dev/")) || QFileInfo(p.Path).canonicalFilePath().startsWith(QStringLiteral("/dev/"))
+            || p.Cause == TUserFile::TooLarge)
+            continue;
+        SCOPED_TRACE(p.Name.toStdString());
+        ASSERT_NE(TUserFile::Check(p.Path, -1), 0);
+        const bool link = QFileInfo(p.Path).isSymLink(), file = QFileInfo(p.Path).isFile();
+        Messages.clear();
+        dlg->Printer().setOutputFileName(p.Path);
+        EXPECT_LT(AnyPathMs([&] { dlg->PrintBtn->click(); }), 1000);
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].startsWith(MsgText(632).arg(QDir::toNativeSeparators(p.Path)))) << Messages[0].toStdString();
+        EXPECT_TRUE(Messages[0].contains(p.Cause == EISDIR ? MsgText(885) : ReadCauseText(p.Cause))) << Messages[0].toStdString();
+        EXPECT_EQ(QFileInfo(p.Path).isSymLink(), link);
+        EXPECT_EQ(QFileInfo(p.Path).isFile(), file);
+        EXPECT_EQ(RememberedPrintFile(), QString());
+        EXPECT_TRUE(dlg->PrintBtn->isEnabled());
+    }
+    // A write the disk refuses is not remembered either; a written one is.
+    const QString missing = Dir.filePath(QStringLiteral("missing/out.pdf"));
+    dlg->Printer().setOutputFileName(missing);
+    dlg->PrintBtn->click();
+    EXPECT_EQ(RememberedPrintFile(), QString());
+    const QString good = Dir.filePath(QStringLiteral("good.pdf"));
+    dlg->Printer().setOutputFileName(good);
+    dlg->PrintBtn->click();
+    ASSERT_TRUE(QFileInfo(good).isFile());
+    EXPECT_EQ(RememberedPrintFile(), good);
 }

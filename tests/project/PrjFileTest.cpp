@@ -1,4 +1,5 @@
 #include "devices/TByteWriter.h"
+#include "platform/CodePage.h"
 #include "platform/TSafeFile.h"
 #include "project/TPrjFile.h"
 
@@ -215,8 +216,9 @@ TEST(PrjTitles, LinesFollowThePagesAndEndAtTheMarks)
     EXPECT_EQ(TPrjFile::EncodeTitles({"a\nb"}), "[Title]\r\na b\r\n");
 }
 
-// Written back unedited, a title file is the file as read; edited, it keeps its encoding and
-// line ends where these hold the titles, and turns Unicode (with its mark) where they do not.
+// Written back unedited, a title file is the file as read; edited, it keeps its line ends and
+// is written in the code page where that holds the titles, else in UTF-8 without a mark: its
+// first line is "[Title]" in every form.
 TEST(PrjTitles, TitlesWholeThroughReadAndWrite)
 {
     qputenv("KIVEDIT_CODEPAGE", "CP1252");
@@ -233,27 +235,102 @@ TEST(PrjTitles, TitlesWholeThroughReadAndWrite)
         {"CP1251 bytes that CP1252 lacks", "[Title]\r\n\x80\x8F\x8D\r\nOl\r\n", false, TPrjFile::TTitleEnc::Legacy},
         {"unmarked UTF-8 of letters CP1252 reads as letters", "[Title]\r\n\xC3\x9C" "ber\r\nStra\xC3\x9F" "e\r\n", true,
          TPrjFile::TTitleEnc::Utf8},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[Title]\r\n\xC3\x9C" "ber\r\nOl\r\n", true, TPrjFile::TTitleEnc::Utf8Bom},
     };
     for (const TCase& c : cases) {
         const std::optional<TPrjFile::TTitleFile> read = TPrjFile::ReadTitles(c.File, 2);
         ASSERT_TRUE(read) << c.Name;
         EXPECT_EQ(read->Whole, c.Whole) << c.Name;
         EXPECT_EQ(read->Enc, c.Enc) << c.Name;
-        EXPECT_EQ(TPrjFile::WriteTitles(read->Titles, *read), c.File) << c.Name;
-        // A third page without a title is no edit either.
-        EXPECT_EQ(TPrjFile::WriteTitles(read->Titles + QStringList{QString()}, *read), c.File) << c.Name;
+        EXPECT_EQ(read->CodePage, QStringLiteral("CP1252")) << c.Name;
+        EXPECT_EQ(TPrjFile::WriteTitles(read->Titles, *read).Bytes, c.File) << c.Name;
+        // A third page gets a line of its own, empty as its title.
+        const QByteArray three = TPrjFile::WriteTitles(read->Titles + QStringList{QString()}, *read).Bytes;
+        EXPECT_EQ(TPrjFile::TitleCount(three), 3) << c.Name;
+        EXPECT_TRUE(three.startsWith("[Title]")) << c.Name;
         QStringList edited = read->Titles;
         edited[1] = QStringLiteral("Lamp");
-        const QByteArray written = TPrjFile::WriteTitles(edited, *read);
-        EXPECT_EQ(TPrjFile::DecodeTitles(written, 2), edited) << c.Name;
-        EXPECT_EQ(written.startsWith("\xEF\xBB\xBF"), edited.join(QString()).contains(QChar::ReplacementCharacter)) << c.Name;
+        const TPrjFile::TTitleWrite written = TPrjFile::WriteTitles(edited, *read);
+        EXPECT_EQ(TPrjFile::DecodeTitles(written.Bytes, 2), edited) << c.Name;
+        EXPECT_TRUE(written.Bytes.startsWith("[Title]")) << c.Name;
+        const bool fits = !edited.join(QString()).contains(QChar::ReplacementCharacter);
+        EXPECT_EQ(written.After.Enc, fits ? TPrjFile::TTitleEnc::Legacy : TPrjFile::TTitleEnc::Utf8) << c.Name;
         edited[1] = pump;
-        const QByteArray wide = TPrjFile::WriteTitles(edited, *read);
-        EXPECT_EQ(TPrjFile::DecodeTitles(wide, 2), edited) << c.Name;
-        EXPECT_EQ(wide.startsWith("\xEF\xBB\xBF"), c.Enc == TPrjFile::TTitleEnc::Legacy) << c.Name;
-        EXPECT_EQ(wide.mid(wide.indexOf(']') + 1, read->Eol.size()), read->Eol) << c.Name;
+        const TPrjFile::TTitleWrite wide = TPrjFile::WriteTitles(edited, *read);
+        EXPECT_EQ(TPrjFile::DecodeTitles(wide.Bytes, 2), edited) << c.Name;
+        EXPECT_TRUE(wide.Bytes.startsWith("[Title]")) << c.Name;
+        EXPECT_EQ(wide.After.Enc, TPrjFile::TTitleEnc::Utf8) << c.Name;
+        EXPECT_EQ(wide.Widened, c.Enc == TPrjFile::TTitleEnc::Legacy) << c.Name;
+        EXPECT_EQ(wide.Bytes.mid(wide.Bytes.indexOf(']') + 1, read->Eol.size()), read->Eol) << c.Name;
+        // Back in the code page once every title fits it again.
+        edited[1] = QStringLiteral("Lamp");
+        EXPECT_EQ(TPrjFile::WriteTitles(edited, wide.After).After.Enc, fits ? TPrjFile::TTitleEnc::Legacy
+                                                                              : TPrjFile::TTitleEnc::Utf8)
+            << c.Name;
     }
     EXPECT_EQ(TPrjFile::ReadTitles(TPrjFile::EncodeTitles({gruss}), 1)->Titles, QStringList{gruss});
+    qunsetenv("KIVEDIT_CODEPAGE");
+}
+
+// The title file's form rides in header bytes other readers skip: read back as written,
+// absent unless written, refused when its code page is no usable name; with it a title file
+// reads as written under any system code page, unless the file plainly is of another form.
+TEST(TitlesEverywhereRecord, TheHeaderKeepsTheFormAndTheTitlesReadAsWritten)
+{
+    qputenv("KIVEDIT_CODEPAGE", "CP1252");
+    TPrjHeader h;
+    EXPECT_FALSE(TPrjFile::DecodeHeader(TPrjFile::EncodeHeader(h))->Titles);
+    const QByteArray plain = TPrjFile::EncodeHeader(h);
+    for (const TTitleRecord& rec : {TTitleRecord{false, "CP1251", false}, TTitleRecord{true, "CP950", true}}) {
+        h.Titles = rec;
+        const QByteArray bytes = TPrjFile::EncodeHeader(h);
+        EXPECT_EQ(TPrjFile::DecodeHeader(bytes)->Titles, rec) << rec.CodePage.toStdString();
+        // Only bytes the file format leaves zero and unread differ.
+        for (int i = 0; i < TPrjFile::HeaderSize; ++i)
+            if (bytes[i] != plain[i])
+                EXPECT_TRUE(i >= 63 && i < 432) << i;
+    }
+    for (const char* bad : {"NO-SUCH-PAGE", "UTF-16LE", "CP1251\x01"}) {
+        h.Titles = TTitleRecord{false, QString::fromLatin1(bad), false};
+        EXPECT_FALSE(TPrjFile::DecodeHeader(TPrjFile::EncodeHeader(h))->Titles) << bad;
+    }
+
+    const QStringList russian{QString::fromUtf8("Главный экран"), QString::fromUtf8("Ёмкость я")};
+    const QByteArray cp1251 = CodePage::ToCodePage(QStringLiteral("[Title]\r\n") + russian.join(QStringLiteral("\r\n"))
+                                                       + QStringLiteral("\r\n"),
+                                                   QStringLiteral("CP1251"));
+    const TTitleRecord asCp1251{false, "CP1251", false};
+    for (const char* system : {"CP1252", "CP950", "CP936", "CP1251"}) {
+        qputenv("KIVEDIT_CODEPAGE", system);
+        const auto read = TPrjFile::ReadTitles(cp1251, 2, asCp1251);
+        ASSERT_TRUE(read) << system;
+        EXPECT_EQ(read->Titles, russian) << system;  // "я" is 0xFF: a letter, no line end
+        EXPECT_TRUE(read->Whole && !read->Guessed) << system;
+        EXPECT_EQ(TPrjFile::TitleCount(cp1251, true, asCp1251), 2) << system;
+        // Without the record: the system's code page, and a guess where it is not ASCII.
+        const auto guessed = TPrjFile::ReadTitles(cp1251, 2);
+        EXPECT_EQ(guessed->Guessed, guessed->Enc == TPrjFile::TTitleEnc::Legacy) << system;
+        EXPECT_EQ(guessed->CodePage, QLatin1String(system)) << system;
+    }
+    qputenv("KIVEDIT_CODEPAGE", "CP1252");
+    // A file another program wrote in a form the record does not have is read by its own marks.
+    const QByteArray marked = "\xEF\xBB\xBF[Title]\r\n" + russian[0].toUtf8() + "\r\n";
+    EXPECT_EQ(TPrjFile::ReadTitles(marked, 1, asCp1251)->Titles, QStringList{russian[0]});
+    EXPECT_EQ(TPrjFile::ReadTitles(cp1251, 1, TTitleRecord{true, "CP1251", false})->Enc, TPrjFile::TTitleEnc::Legacy);
+
+    // What a write records: the code page unless the titles came from a guess, else Unicode.
+    TPrjFile::TTitleFile read = *TPrjFile::ReadTitles(cp1251, 2, asCp1251);
+    EXPECT_EQ(TPrjFile::WriteTitles(russian, read).Record, asCp1251);
+    const TPrjFile::TTitleWrite wide = TPrjFile::WriteTitles({russian[0], QStringLiteral("\u00E9")}, read);
+    EXPECT_EQ(wide.Record, (TTitleRecord{true, "CP1251", false}));
+    EXPECT_TRUE(wide.Bytes.startsWith("[Title]\r\n"));
+    read = *TPrjFile::ReadTitles(cp1251, 2);
+    ASSERT_TRUE(read.Guessed);
+    EXPECT_FALSE(TPrjFile::WriteTitles(read.Titles, read).Record);
+    EXPECT_FALSE(TPrjFile::WriteTitles({read.Titles[0], "x"}, read).Record);
+    EXPECT_EQ(TPrjFile::WriteTitles({read.Titles[0], QString::fromUtf8("Ц")}, read).Record,
+              (TTitleRecord{true, "CP1252", true}));
+    EXPECT_EQ(TPrjFile::WriteTitles({"a", "b"}, read).Record, (TTitleRecord{false, "CP1252", false}));
     qunsetenv("KIVEDIT_CODEPAGE");
 }
 

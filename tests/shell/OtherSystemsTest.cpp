@@ -749,9 +749,9 @@ TEST_F(PasteNoteEveryRoute, EveryRouteGivesOneMessageNamingEachObjectItChanged)
 // ---- Title files through a sequence of commands -----------------------------------------------
 
 // Three projects, a UTF-16 title file, a code-page one and one that cannot be read, opened,
-// edited and saved in seeded random orders: each title file on disk keeps its encoding and
-// holds what the last save wrote, and the unreadable one changes only once a save is allowed
-// to write over it.
+// edited and saved in seeded random orders: each title file on disk holds what the last save
+// wrote, keeps its encoding until a save writes other titles (then it starts with "[Title]"),
+// and the unreadable one changes only once a save is allowed to write over it.
 TEST_F(OtherSystems, TitleFilesKeepTheirEncodingThroughASequenceOfCommands)
 {
     const QStringList names{"Wide", "Code", "Junk"};
@@ -806,8 +806,10 @@ TEST_F(OtherSystems, TitleFilesKeepTheirEncodingThroughASequenceOfCommands)
                 TDisk& d = disk[open];
                 const bool asked = d.Titles.isEmpty();
                 V->TbSaveClick(nullptr);
-                if (!asked || Unread == QMessageBox::Yes)
+                if (!asked || Unread == QMessageBox::Yes) {
+                    d.Wide = d.Wide && d.Titles == Titles();
                     d.Titles = Titles();
+                }
             }
             for (const QString& n : names) {
                 const QByteArray bytes = Bytes(P(n + QStringLiteral(".Til")));
@@ -820,6 +822,7 @@ TEST_F(OtherSystems, TitleFilesKeepTheirEncodingThroughASequenceOfCommands)
                 }
                 ASSERT_EQ(TPrjFile::DecodeTitles(bytes, 3), d.Titles) << where;
                 ASSERT_EQ(bytes.startsWith("\xFF\xFE"), d.Wide) << where;
+                ASSERT_TRUE(d.Wide || bytes.startsWith("[Title]")) << where;
             }
         }
     }

@@ -276,6 +276,36 @@ TEST_P(SaveFaultsEveryPathOut, AFullDiskKeepsTheOldFileAndNamesTheCause)
     ExpectKept(c, OldBytes, "full tmpfs");
 }
 
+// A new file on a read-only disk, where the test may mount one: every route names the
+// system's cause, not a missing folder.
+TEST_P(SaveFaultsEveryPathOut, AnyPathNewFileOnAReadOnlyDiskNamesTheSystemsCause)
+{
+    const TOutCase& c = GetParam();
+    const QString target = TargetOf(c);
+    const QString folder = QFileInfo(target).absolutePath();
+    const bool inProject = folder == QFileInfo(P(QStringLiteral("Demo.kve"))).absolutePath();
+    if (!inProject)
+        PutDemo();
+    const QByteArray folderPath = QFile::encodeName(folder);
+    if (::geteuid() != 0 || ::mount("tmpfs", folderPath.constData(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root)";
+    Mounts << folder;
+    if (inProject)
+        PutDemo();
+    QFile::remove(target);
+    ASSERT_EQ(::mount(nullptr, folderPath.constData(), nullptr, MS_REMOUNT | MS_RDONLY, "size=4m"), 0);
+    RunCase(c);
+    // The texts in the editor's language, which goes with the editor.
+    const QString readOnly = MsgText(883), noFolder = MsgText(882);
+    V.reset();
+    // Settings written as the editor closes are told in the language it leaves behind.
+    const QString told = Boxes.join(u'|');
+    EXPECT_TRUE(told.contains(readOnly) || told.contains(MsgText(883)) || told.contains(QStringLiteral("The disk is read-only.")))
+        << c.Name << ": " << told.toStdString();
+    EXPECT_FALSE(told.contains(noFolder) || told.contains(MsgText(882))) << c.Name << ": " << told.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target)) << c.Name;
+}
+
 // A folder is offered again only once a file was written there: a failed write keeps none,
 // a written one keeps its folder for the commands that remember one.
 TEST_P(SaveFaultsEveryPathOut, EveryRouteRemembersAFolderOnlyOnceAFileWasWrittenThere)

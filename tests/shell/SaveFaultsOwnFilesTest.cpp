@@ -381,8 +381,10 @@ TEST_P(SaveFaultsCut, AFileEndingBeforeItsPagesIsRefusedOrNamed)
         EXPECT_EQ(V->PrjName, "Cut") << c.Name << Boxes.join(u'\n').toStdString();
         EXPECT_EQ(V->PgDataList.size(), size_t(c.Blocks - 1)) << c.Name;
         // An older file cannot tell a cut from a title file of more titles: opened, with
-        // the possible loss named.
-        EXPECT_EQ(Shown(896), !c.Sealed && c.Blocks < 4) << c.Name << Boxes.join(u'\n').toStdString();
+        // the possible loss named. A file of this editor with pages and no title file beside
+        // it is named too.
+        EXPECT_EQ(Shown(896), (!c.Sealed && c.Blocks < 4) || (c.Sealed && !c.Titles && c.Blocks > 1))
+            << c.Name << Boxes.join(u'\n').toStdString();
         return;
     }
     EXPECT_TRUE(Shown(502)) << c.Name;
@@ -420,7 +422,7 @@ TEST_P(SaveFaultsSideFolder, ASideFileThatIsAFolderIsNamedWithItsCause)
     OpenCmd(P("Demo.kve"));
     ASSERT_EQ(Boxes.size(), 1) << Boxes.join(u'\n').toStdString();
     EXPECT_TRUE(Boxes[0].contains(QDir::toNativeSeparators(side))) << Boxes[0].toStdString();
-    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("it is a folder"))) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].contains(ReadCauseText(EISDIR))) << Boxes[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFaultsSideFolder, ::testing::Values(".Til", ".kve.Sta", ".rcp"),

@@ -272,7 +272,10 @@ TEST_F(TitlesWhole, TypedTitlesInEveryScriptSurviveASaveUnderEveryCodePage)
                 ASSERT_FALSE(V->Modified) << name << ": " << Told();
                 EXPECT_EQ(Said(28), 1) << name;
                 saved = Bytes(P(QStringLiteral("Demo.Til")));
-                const bool unicode = saved.startsWith("\xEF\xBB\xBF");
+                const bool unicode = !TPrjFile::TitlesFit(t.Titles, QLatin1String(Pages[p]));
+                // "[Title]" first in every form.
+                EXPECT_TRUE(saved.startsWith("[Title]\r\n")) << name;
+                EXPECT_EQ(saved, unicode ? TitleFile(t.Titles, nullptr) : TitleFile(t.Titles, Pages[p])) << name;
                 // Told in the save's own message, once.
                 EXPECT_EQ(Said(960), unicode ? 1 : 0) << name << ": " << Told();
                 if (unicode) {
@@ -292,8 +295,8 @@ TEST_F(TitlesWhole, TypedTitlesInEveryScriptSurviveASaveUnderEveryCodePage)
                 EXPECT_EQ(Titles(), t.Titles) << name;
                 EXPECT_EQ(Said(896), 0) << name << ": " << Told();
             }
-            // A file in Unicode reads the same on a system of another code page.
-            if (saved.startsWith("\xEF\xBB\xBF")) {
+            // The file reads the same on a system of another code page, in either form.
+            {
                 const TCodePageScope cp(Pages[(p + 1) % 4]);
                 NewEditor();
                 Open(P(QStringLiteral("Demo.kve")));

@@ -1,0 +1,169 @@
+// The updater's reads of the firmware file (Browse, Update, the re-check after Yes) against
+// every path a user can name.
+#include "flash/FlashUi.h"
+#include "flash/TColorMemo.h"
+#include "flash/TForm1.h"
+#include "support/AnyPaths.h"
+#include "support/WaitUntil.h"
+#include "support/flash/SRecLines.h"
+#include "support/flash/TSimBootLoader.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+using SRecLines::Rec;
+
+// A small image: a header record, data records, a termination record.
+QList<QByteArray> Image(const char* header, int records, int seed)
+{
+    QList<QByteArray> lines{Rec("S0", "0000", QByteArray(header).toHex())};
+    for (int i = 0; i < records; ++i) {
+        QByteArray data;
+        for (int b = 0; b < 4; ++b)
+            data.append(char((seed * 53 + i * 7 + b * 13) & 0xFF));
+        lines.append(Rec("S1", QByteArray::number(0x1000 + i * 4, 16).rightJustified(4, '0'), data.toHex()));
+    }
+    lines.append(Rec("S9", "0000", ""));
+    return lines;
+}
+
+QByteArray JoinWith(const QList<QByteArray>& lines, const QByteArray& end)
+{
+    QByteArray bytes;
+    for (const QByteArray& line : lines)
+        bytes += line + end;
+    return bytes;
+}
+
+void PutFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+bool ButtonsEnabled(const TForm1& form)
+{
+    return form.Button1->isEnabled() && form.Button2->isEnabled() && form.Button3->isEnabled();
+}
+
+// The window with its seams answered: messages are recorded, questions get Yes.
+class FlashAnyPath : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Sim.Ok());
+        FlashUi::SetMsgHook([this](const FlashUi::TMsgCall& call) {
+            Messages.append(call.Text);
+            if (call.Kind == FlashUi::TMsgKind::Question && OnAsk)
+                OnAsk(call.Text);
+            return true;
+        });
+        FlashUi::SetFileHook([this](const QString&) { return NextFile; });
+        FlashUi::SetPortHook([this](const QStringList&) { return Sim.PortPath(); });
+    }
+    void TearDown() override { FlashUi::ResetHooks(); }
+
+    std::unique_ptr<TForm1> Make() { return std::make_unique<TForm1>(QStringList{}, TFlashTimes{300, 300, 0}); }
+    void Browse(TForm1& form, const QString& path)
+    {
+        NextFile = path;
+        form.Button2->click();
+    }
+    // Presses Update and waits until Close is enabled again.
+    void Update(TForm1& form)
+    {
+        form.Button3->click();
+        ASSERT_TRUE(WaitUntil([&] { return form.Button1->isEnabled(); }, 10000));
+    }
+
+    TSimBootLoader Sim;
+    QStringList Messages;
+    QString NextFile;
+    std::function<void(const QString& question)> OnAsk;  // runs while a question is open
+};
+}
+
+// Whatever Browse is given, the window answers within a second, names the path and why,
+// and the file loaded before stays loaded.
+TEST_F(FlashAnyPath, AnyPathBrowseNamesPathAndCauseAndKeepsTheFile)
+{
+    const TAnyPaths paths;
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.mot"));
+    PutFile(good, JoinWith(Image("GOOD", 3, 1), "\r\n"));
+    auto form = Make();
+    Browse(*form, good);
+    ASSERT_EQ(form->StaticText1->text(), good);
+    const QString sum = form->Label2->text();
+    auto check = [&](const QString& path, const QString& cause) {
+        Messages.clear();
+        EXPECT_LT(AnyPathMs([&] { Browse(*form, path); }), 1000);
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].contains(path)) << Messages[0].toStdString();
+        EXPECT_TRUE(Messages[0].contains(cause)) << Messages[0].toStdString();
+        EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("Nothing was loaded."))) << Messages[0].toStdString();
+        EXPECT_EQ(form->StaticText1->text(), good);
+        EXPECT_EQ(form->Label2->text(), sum);
+        EXPECT_TRUE(ButtonsEnabled(*form));
+    };
+    for (const TAnyPath& p : paths.Refused()) {
+        SCOPED_TRACE(p.Name.toStdString());
+        check(p.Path, TUserFile::CauseText(p.Cause, TSRecFile::MaxFileBytes));
+    }
+    SCOPED_TRACE("a file with no line end");
+    Messages.clear();
+    check(paths.NoLineEnd, QStringLiteral("line 1: line too long"));
+}
+
+// The file loaded by Browse is read again at Update and after Yes: put in its place, any
+// such path ends the update before a record goes out, named, with the window working.
+TEST_F(FlashAnyPath, AnyPathAtUpdateAndAfterYesEndsBeforeAnyRecord)
+{
+    const TAnyPaths paths;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.mot"));
+    const QList<QByteArray> image = Image("FW", 3, 1);
+    auto form = Make();
+    auto replace = [&](const QString& target) {
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(target, path));
+    };
+    for (const bool afterYes : {false, true}) {
+        for (const TAnyPath& p : paths.Refused()) {
+            SCOPED_TRACE((p.Name + (afterYes ? QStringLiteral(", after Yes") : QStringLiteral(", at Update"))).toStdString());
+            QFile::remove(path);
+            PutFile(path, JoinWith(image, "\n"));
+            Browse(*form, path);
+            ASSERT_EQ(form->StaticText1->text(), path);
+            if (!afterYes)
+                replace(p.Path);
+            OnAsk = [&](const QString& text) {
+                if (afterYes && text == QStringLiteral("Update Firmware Now ?"))
+                    replace(p.Path);
+            };
+            Messages.clear();
+            Sim.Clear();
+            Sim.PlugIn();
+            EXPECT_LT(AnyPathMs([&] { Update(*form); }), 1000 + (afterYes ? 2000 : 0));
+            OnAsk = nullptr;
+            const QString cause = TUserFile::CauseText(p.Cause, TSRecFile::MaxFileBytes);
+            ASSERT_FALSE(Messages.isEmpty());
+            EXPECT_TRUE(Messages.back().contains(path) && Messages.back().contains(cause)) << Messages.back().toStdString();
+            EXPECT_TRUE(Sim.DataLines().isEmpty());
+            EXPECT_EQ(Sim.Frames().size(), afterYes ? 1 : 0);
+            EXPECT_EQ(form->Updater().State(), TFlashUpdater::Idle);
+            EXPECT_TRUE(ButtonsEnabled(*form));
+            const QStringList memo = form->ColorMemo1->Lines();
+            ASSERT_GE(memo.size(), 2);
+            EXPECT_EQ(memo.back(), QStringLiteral("Nothing was sent."));
+            EXPECT_TRUE(memo[memo.size() - 2].contains(cause)) << memo[memo.size() - 2].toStdString();
+        }
+    }
+}
