@@ -276,8 +276,11 @@ std::optional<QString> TSafeFile::TempOwner(const QString& fileName, const QStri
     // Temporaries of earlier versions carry no mark: nobody's.
     const bool marked = fileName.size() == stem.size() + TempSpare;
     // Matched as the volume matches names: "DEMO.KVE.x" is a temporary of Demo.kve on FAT.
+    // (A bare name has no volume to ask: its case is its own.)
+    const bool inFolder = targetName.contains(QLatin1Char('/'));
     const QString folder = QFileInfo(targetName).path();
-    if ((!marked && fileName.size() != stem.size() + 7) || !TFileNames::StartsWith(folder, fileName, stem)
+    if ((!marked && fileName.size() != stem.size() + 7)
+        || !(inFolder ? TFileNames::StartsWith(folder, fileName, stem) : fileName.startsWith(stem))
         || fileName.at(stem.size()) != QLatin1Char('.'))
         return std::nullopt;
     if (marked && fileName.at(stem.size() + 7) != QLatin1Char('~'))

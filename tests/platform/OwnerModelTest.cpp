@@ -191,6 +191,21 @@ TEST_F(OwnerModelPieces, OneRuleForWhichNamesAreOneFile)
     EXPECT_FALSE(TFileNames::SamePath(P("Folder/x"), P("Folder/X")));
 }
 
+// Editors of the earlier format read a lock's first three lines: its head, the computer and
+// the process.
+TEST_F(OwnerModelPieces, ALockReadsAsHeldToEditorsOfTheEarlierFormat)
+{
+    ASSERT_TRUE(TSafeFile::Write(P("Demo.kve"), "project"));
+    ASSERT_EQ(TFileLock::Take(P("Demo.kve")), TFileLock::TTake::Taken);
+    const QList<QByteArray> lines = Read(TFileLock::LockFile(P("Demo.kve"))).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "KivLock 1");
+    EXPECT_EQ(QString::fromUtf8(lines[1]), TProcessId::Self().Host);
+    EXPECT_EQ(lines[2].toLongLong(), qint64(::getpid()));
+    TFileLock::Release(P("Demo.kve"));
+    EXPECT_FALSE(QFileInfo::exists(TFileLock::LockFile(P("Demo.kve"))));
+}
+
 // A lock made by one user (its file not writable by others) is read by another user's
 // editor: held, not "no lock can be made".
 TEST_F(OwnerModelPieces, AnotherUsersLockIsReadWhoeverMayWriteIt)
