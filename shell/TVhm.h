@@ -7,6 +7,7 @@
 #include "pages/PgDataStr.h"
 #include "platform/TFileLock.h"
 #include "platform/TFileStamp.h"
+#include "project/TPrjDiskState.h"
 #include "platform/ui/TFileDlg.h"
 #include "project/TPrjData.h"
 #include "project/TPrjFile.h"
@@ -938,16 +939,8 @@ private:
     QList<TDockedSize> FDockedSizes;
     static constexpr int DefaultToolWinWidth = 260;
     void LanguageItemsChecked(int langIndex);
-    // The project file as this editor last read or wrote it.
-    struct TDiskFile {
-        QString File;
-        TFileStamp Stamp;  // Size -1: not there
-        QByteArray Hash;
-    };
-    struct TDiskState {
-        QString File;  // the project file
-        std::vector<TDiskFile> Set;
-    } FDiskState;
+    // The project's files as this editor last read or wrote them.
+    TPrjDiskState FDiskState;
     // Asked before any write over the project's own files that another program changed or
     // whose title file could not be read: 1 overwrite, 0 save under another name, 2 save
     // nothing. WriteNeedsAsk: whether a write over file's set would be asked so.

@@ -443,10 +443,8 @@ QByteArray TVhm::CopyNoteBytes() const
     n.Writer = TProcessId::SelfTag();
     n.Host = TProcessId::Self().Host;
     n.Written = QDateTime::currentDateTimeUtc();
-    if (!FDiskState.File.isEmpty() && TFileNames::SamePath(FDiskState.File, PrjFile()))
-        for (const TDiskFile& d : FDiskState.Set)
-            n.Base.emplace_back(QFileInfo(d.File).fileName(),
-                                d.Stamp.Size == -1 ? QByteArray() : d.Hash.isEmpty() ? QByteArray("?") : d.Hash.toHex());
+    if (FDiskState.Knows(PrjFile()))
+        n.Base = FDiskState.Base();
     n.TitleKnown = !FTitleFile.Bytes.isEmpty();
     n.TitleUnread = !FTitleUnread.isEmpty();
     n.TitleBytes = FTitleFile.Bytes;
@@ -480,55 +478,23 @@ constexpr int MsgTitlesUnicode = 960;
 constexpr int MsgHeldElsewhere = 1084;
 // "The page titles of ... were read with code page ...": save them in Unicode as shown?
 constexpr int MsgTitlesGuessed = 1067;
-
-QByteArray FileHash(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 }
 
 void TVhm::NoteDiskState(const QString& file, const QByteArray* bytes)
 {
-    FDiskState = {};
-    FDiskState.File = QFileInfo(file).absoluteFilePath();
-    const TPrjNames names = NamesOfPrjFile(FDiskState.File);
-    for (const QString& f : {names.Kve, names.Til, names.Sta, names.Rcp}) {
-        TDiskFile d{f, TFileStamp::Of(f), {}};
-        if (bytes && f == names.Kve)
-            d.Hash = FileHash(*bytes);
-        else if (d.Stamp.Size >= 0)
-            if (const auto read = ReadSmallFile(f))
-                d.Hash = FileHash(*read);
-        FDiskState.Set.push_back(std::move(d));
-    }
+    const QString kve = QFileInfo(file).absoluteFilePath();
+    const TPrjNames names = NamesOfPrjFile(kve);
+    FDiskState.Note(kve, {names.Kve, names.Til, names.Sta, names.Rcp}, bytes);
 }
 
 QString TVhm::ChangedOnDisk(const QString& file) const
 {
-    // Only the set this editor read or wrote is known; a save that names another one went
-    // through Save As, which asks before it replaces a file.
-    if (QFileInfo(file).absoluteFilePath() != FDiskState.File)
-        return {};
-    for (const TDiskFile& d : FDiskState.Set) {
-        const TFileStamp now = TFileStamp::Of(d.File);
-        if (now == d.Stamp)
-            continue;
-        const bool there = now.Size >= 0, was = d.Stamp.Size >= 0;
-        if (!there && d.File == FDiskState.File)
-            continue;  // no project file there to overwrite
-        if (there != was)
-            return d.File;  // another program's save added or removed a side file
-        // Touched or written again with the same bytes: still what this editor saw.
-        const auto read = ReadSmallFile(d.File);
-        if (!read || d.Hash.isEmpty() || FileHash(*read) != d.Hash)
-            return d.File;
-    }
-    return {};
+    return FDiskState.Changed(file);
 }
 
 QString TVhm::NotOwnOnDisk(const QString& file) const
 {
-    if (!FDiskState.File.isEmpty() && TFileNames::SamePath(file, FDiskState.File))
+    if (FDiskState.Knows(file))
         return {};
     const TPrjNames names = NamesOfPrjFile(QFileInfo(file).absoluteFilePath());
     for (const QString& f : {names.Kve, names.Til, names.Sta, names.Rcp})
@@ -1042,13 +1008,7 @@ bool TVhm::LoadPrjFile()
         // What the copy's editor knew of the project's files comes back with the copy: a
         // file another program changed after it read it is still asked about.
         if (takenNote)
-            for (TDiskFile& d : FDiskState.Set)
-                for (const auto& [name, digest] : takenNote->Base)
-                    if (TFileNames::Same(folder, name, QFileInfo(d.File).fileName())
-                        && (digest.isEmpty() ? d.Stamp.Size >= 0 : d.Hash.toHex() != digest)) {
-                        d.Stamp = TFileStamp{-2, -2, -2, -2};
-                        d.Hash = digest.isEmpty() ? QByteArray() : QByteArray::fromHex(digest);
-                    }
+            FDiskState.TakeBase(takenNote->Base);
     } else
         NoteDiskState(own.Kve, readPath == own.Kve ? &bytes : nullptr);
     BackupUnsaved = BackupTaken = fromBackup;
