@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSysInfo>
+#include "platform/TFileNames.h"
 
 #include <cerrno>
 #include <climits>
@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 namespace {
+// Written with the earlier format's head and its fields first (computer, process), so that
+// its editors see the lock as held; the fields this format adds come after.
 constexpr char LockHead1[] = "KivLock 1";
 constexpr char LockHead2[] = "KivLock 2";
 constexpr char LockEnd[] = "End";
@@ -29,62 +31,14 @@ QByteArray ReadSmall(const QString& path)
     return f.read(4096);
 }
 
-// The start of process pid in clock ticks since boot; -1 when no such process is seen.
-qint64 StartOf(qint64 pid)
+TProcessId IdOf(const TFileLock::TOwner& o)
 {
-    const QByteArray stat = ReadSmall(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0)
-        return -1;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    // After the name come the state (field 3) and on; the start is field 22.
-    bool ok = false;
-    const qint64 start = fields.value(19).toLongLong(&ok);
-    return ok ? start : -1;
-}
-
-QString BootId()
-{
-    static const QString id = QString::fromLatin1(ReadSmall(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed());
+    TProcessId id;
+    id.Host = o.Host;
+    id.Pid = o.Pid;
+    id.Start = o.Start;
+    id.Boot = o.Boot;
     return id;
-}
-
-QString ExeOf(qint64 pid)
-{
-    const QByteArray link = QFile::encodeName(QStringLiteral("/proc/%1/exe").arg(pid));
-    QByteArray to(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(link.constData(), to.data(), size_t(to.size()));
-    return n > 0 ? QFile::decodeName(to.left(n)) : QString();
-}
-
-// base-36 digits of v, exactly width of them.
-QString Base36(quint64 v, int width)
-{
-    QString s;
-    for (int i = 0; i < width; ++i) {
-        s.prepend(QLatin1Char("0123456789abcdefghijklmnopqrstuvwxyz"[v % 36]));
-        v /= 36;
-    }
-    return s;
-}
-
-quint64 HashOf(const QString& text)
-{
-    const QByteArray h = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1);
-    quint64 v = 0;
-    for (int i = 0; i < 8; ++i)
-        v = (v << 8) | quint8(h[i]);
-    return v;
-}
-
-QString HostMark(const QString& host)
-{
-    return Base36(HashOf(host), 4);
-}
-
-QString ProcMark(const QString& boot, qint64 start)
-{
-    return Base36(HashOf(boot + QLatin1Char('/') + QString::number(start)), 3);
 }
 
 // The guarded file as every editor names it, whatever path it was reached by.
@@ -104,7 +58,17 @@ std::optional<TFileLock::TOwner> ReadLock(const QString& lock)
     const QList<QByteArray> lines = ReadSmall(lock).split('\n');
     TFileLock::TOwner o;
     bool ok = false;
-    if (lines.size() >= 3 && lines[0] == LockHead1) {
+    if (lines.size() >= 9 && lines[0] == LockHead1 && lines[7] == LockEnd) {
+        o.Host = QString::fromUtf8(lines[1]);
+        o.Pid = lines[2].toLongLong(&ok);
+        bool started = false;
+        o.Start = lines[3].toLongLong(&started);
+        ok = ok && started;
+        o.Boot = QString::fromUtf8(lines[4]);
+        o.File = QString::fromUtf8(lines[5]);
+        o.Since = QDateTime::fromString(QString::fromLatin1(lines[6]), Qt::ISODate);
+    } else if (lines.size() >= 4 && lines[0] == LockHead1) {
+        // The earlier format, or this one's while it is made: the process at least.
         o.Host = QString::fromUtf8(lines[1]);
         o.Pid = lines[2].toLongLong(&ok);
     } else if (lines.size() >= 8 && lines[0] == LockHead2 && lines[7] == LockEnd) {
@@ -128,10 +92,19 @@ bool IsSelf(const TFileLock::TOwner& o)
     return o.Host == me.Host && o.Pid == me.Pid && (o.Start < 0 || o.Start == me.Start);
 }
 
-// A lock that names another file came with a copy of its folder: it guards nothing here.
+// A lock that names another file came with a copy of its folder and guards nothing here,
+// unless the folder it names is gone and its editor still runs: the folder was renamed or
+// moved under it. Another computer names the folder as it reaches it: its lock
+// guards whatever it names.
 bool Guards(const TFileLock::TOwner& o, const QString& key)
 {
-    return o.File.isEmpty() || o.File.compare(key, Qt::CaseInsensitive) == 0;
+    if (o.File.isEmpty() || TFileNames::SamePath(o.File, key))
+        return true;
+    if (o.Host != TProcessId::Self().Host)
+        return true;
+    // Moved: the folder it names is gone, and an editor that runs still holds it.
+    return !QFileInfo(QFileInfo(o.File).absolutePath()).exists() && TFileLock::Lives(o)
+           && TProcessId::RunsThisProgram(o.Pid);
 }
 
 // Held while a lock is read, made or removed: short, and stale once its process is gone.
@@ -164,55 +137,18 @@ int TFileLock::WaitMs()
 
 TFileLock::TOwner TFileLock::Self()
 {
-    static const qint64 start = StartOf(QCoreApplication::applicationPid());
+    const TProcessId me = TProcessId::Self();
     TOwner o;
-    o.Host = QSysInfo::machineHostName();
-    o.Pid = QCoreApplication::applicationPid();
-    o.Start = start;
-    o.Boot = BootId();
+    o.Host = me.Host;
+    o.Pid = me.Pid;
+    o.Start = me.Start;
+    o.Boot = me.Boot;
     return o;
 }
 
 bool TFileLock::Lives(const TOwner& o)
 {
-    if (o.Pid <= 0 || o.Host != Self().Host)
-        return false;
-    if (!o.Boot.isEmpty() && o.Boot != BootId())
-        return false;  // this computer was started again since
-    if (::kill(pid_t(o.Pid), 0) != 0 && errno != EPERM)
-        return false;
-    if (o.Start >= 0)
-        return StartOf(o.Pid) == o.Start;
-    // A lock of an earlier version names no start: its process must at least be an editor.
-    const QString exe = ExeOf(o.Pid);
-    return exe.isEmpty() || exe == ExeOf(QCoreApplication::applicationPid());
-}
-
-QString TFileLock::SelfTag()
-{
-    static const QString tag = [] {
-        const TOwner me = Self();
-        return HostMark(me.Host) + Base36(quint64(me.Pid), 5) + ProcMark(me.Boot, me.Start);
-    }();
-    return tag;
-}
-
-TFileLock::TTagOwner TFileLock::TagOwner(const QString& tag)
-{
-    if (tag == SelfTag())
-        return TTagOwner::Self;
-    if (tag.size() != TagLength)
-        return TTagOwner::Gone;
-    if (tag.left(4) != SelfTag().left(4))
-        return TTagOwner::OtherHost;
-    bool ok = false;
-    const qint64 pid = tag.mid(4, 5).toLongLong(&ok, 36);
-    if (!ok || pid <= 0)
-        return TTagOwner::Gone;
-    const qint64 start = StartOf(pid);
-    if (start < 0 || ProcMark(BootId(), start) != tag.right(3))
-        return TTagOwner::Gone;
-    return TTagOwner::Lives;
+    return TProcessId::Lives(IdOf(o));
 }
 
 QString TFileLock::LockFile(const QString& file)
@@ -248,7 +184,7 @@ TFileLock::TTake TFileLock::Take(const QString& file, TOwner* owner, bool overOt
         return TTake::Held;
     }
     TOwner me = Self();
-    const QByteArray text = QByteArray(LockHead2) + '\n' + me.Host.toUtf8() + '\n' + QByteArray::number(me.Pid) + '\n'
+    const QByteArray text = QByteArray(LockHead1) + '\n' + me.Host.toUtf8() + '\n' + QByteArray::number(me.Pid) + '\n'
                             + QByteArray::number(me.Start) + '\n' + me.Boot.toUtf8() + '\n' + key.toUtf8() + '\n'
                             + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1() + '\n' + LockEnd + '\n';
     // What a taking cut off by a kill left beside it goes first.
@@ -256,11 +192,14 @@ TFileLock::TTake TFileLock::Take(const QString& file, TOwner* owner, bool overOt
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (TSafeFile::Create(lock, text))
             return TTake::Taken;
-        if (TSafeFile::LastError() != EEXIST)
-            return TTake::Failed;
+        // A lock this user may not replace (another user's) is read all the same.
+        const int cause = TSafeFile::LastError();
         const std::optional<TOwner> o = ReadLock(lock);
-        if (!o)
+        if (!o) {
+            if (cause != EEXIST)
+                return TTake::Failed;
             continue;  // gone meanwhile
+        }
         if (o->Pid > 0 && Guards(*o, key)) {
             if (IsSelf(*o))
                 return TTake::Taken;
@@ -278,6 +217,10 @@ TFileLock::TTake TFileLock::Take(const QString& file, TOwner* owner, bool overOt
         // Stale, cut short, another folder's, or another computer's the user let go.
         if (!TSafeFile::Remove(lock))
             return TTake::Failed;
+        if (cause != EEXIST && attempt > 0) {
+            TSafeFile::SetLastError(cause);
+            return TTake::Failed;
+        }
     }
     TSafeFile::SetLastError(EEXIST);
     return TTake::Failed;

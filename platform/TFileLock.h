@@ -3,13 +3,17 @@
 #include <QString>
 #include <optional>
 
+#include "platform/TProcessId.h"
+
 // Marks a file as open in one editor: a hidden lock file beside it (".<name>.Lck") naming the
 // file it guards, the computer, the process with its start and the time it was taken. It is
 // made whole at once where no file of that name is, and read and replaced only under a short
 // guard that every editor takes (a QLockFile beside it), so no editor acts on a lock another
 // is still making. On this computer the owner holds it while that very process runs (pid and
-// start time); a lock of another computer cannot be checked from here, and a lock copied with
-// its folder guards nothing here.
+// start time), wherever its folder has gone since; a lock of another computer cannot be
+// checked from here; a lock copied with its folder (its owner gone, or its owner's lock still
+// beside the original) guards nothing here. A lock this user may read is read, whoever may
+// write it. Editors of the earlier format read its first three lines.
 class TFileLock final {
 public:
     struct TOwner {
@@ -39,14 +43,6 @@ public:
     static TOwner Self();
     // Whether the process o names runs on this computer and is that process.
     static bool Lives(const TOwner& o);
-
-    // The mark that temporaries and journals carry of the process that made them, and what
-    // a mark says of its maker: this process, another live one here, one gone, or one of
-    // another computer.
-    static QString SelfTag();
-    static constexpr int TagLength = 12;
-    enum class TTagOwner { Self, Lives, Gone, OtherHost };
-    static TTagOwner TagOwner(const QString& tag);
 
     // How long an editor waits for another's guard (tests make it short).
     static void SetWaitMs(int ms);

@@ -1,6 +1,7 @@
 #include "platform/TSafeFile.h"
 
-#include "platform/TFileLock.h"
+#include "platform/TFileNames.h"
+#include "platform/TProcessId.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -85,7 +86,7 @@ std::optional<struct stat> OldFile(const QString& target)
 }
 
 // The length of the mark of the process that made a temporary, with its "~".
-constexpr int OwnerChars = 1 + TFileLock::TagLength;
+constexpr int OwnerChars = 1 + TProcessId::TagLength;
 // A temporary's name after its target's: ".", six letters, the maker's mark. Where the
 // folder leaves no room for the mark, the temporary goes without it (anybody's to clean).
 constexpr int TempSpare = 7 + OwnerChars;
@@ -203,6 +204,8 @@ QString TSafeFile::CauseText(int error)
         return QStringLiteral("another editor saved these files at the same moment; its save is on disk");
     case SavedElsewhere:
         return QStringLiteral("another editor is saving these files, or its save of them did not end");
+    case ForeignPending:
+        return QStringLiteral("another editor's save of these files was cut off and is not completed");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -272,7 +275,12 @@ std::optional<QString> TSafeFile::TempOwner(const QString& fileName, const QStri
     const QString stem = TempStem(targetName);
     // Temporaries of earlier versions carry no mark: nobody's.
     const bool marked = fileName.size() == stem.size() + TempSpare;
-    if ((!marked && fileName.size() != stem.size() + 7) || !fileName.startsWith(stem)
+    // Matched as the volume matches names: "DEMO.KVE.x" is a temporary of Demo.kve on FAT.
+    // (A bare name has no volume to ask: its case is its own.)
+    const bool inFolder = targetName.contains(QLatin1Char('/'));
+    const QString folder = QFileInfo(targetName).path();
+    if ((!marked && fileName.size() != stem.size() + 7)
+        || !(inFolder ? TFileNames::StartsWith(folder, fileName, stem) : fileName.startsWith(stem))
         || fileName.at(stem.size()) != QLatin1Char('.'))
         return std::nullopt;
     if (marked && fileName.at(stem.size() + 7) != QLatin1Char('~'))
@@ -284,17 +292,17 @@ std::optional<QString> TSafeFile::TempOwner(const QString& fileName, const QStri
         if (!(c.isLetterOrNumber() && c.unicode() < 128))
             return std::nullopt;
     }
-    return marked ? fileName.right(TFileLock::TagLength) : QString();
+    return marked ? fileName.right(TProcessId::TagLength) : QString();
 }
 
 bool TSafeFile::MayRemoveOf(const QString& tag, bool otherHostsGone)
 {
     if (tag.isEmpty())
         return true;
-    switch (TFileLock::TagOwner(tag)) {
-    case TFileLock::TTagOwner::Lives:
+    switch (TProcessId::TagOwner(tag)) {
+    case TProcessId::TTagOwner::Lives:
         return false;
-    case TFileLock::TTagOwner::OtherHost:
+    case TProcessId::TTagOwner::OtherHost:
         return otherHostsGone;
     default:
         return true;
@@ -325,7 +333,7 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
             path += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
         // The maker's mark: another editor's clean-up leaves it alone while this one runs.
         if (marked)
-            path += QLatin1Char('~') + TFileLock::SelfTag();
+            path += QLatin1Char('~') + TProcessId::SelfTag();
         fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -38,7 +38,7 @@ public:
     static bool SyncFolder(const QString& folder, QString* error = nullptr);
     // Removes the temporaries of target that an interrupted write left beside it: those of
     // a process gone, or of earlier versions; another computer's only where otherHostsGone.
-    // A temporary carries the mark of the process that made it (TFileLock::SelfTag()).
+    // A temporary carries the mark of the process that made it (TProcessId::SelfTag()).
     static void RemoveTemps(const QString& target, bool otherHostsGone = false);
     // targetName: the name or path of the file written (the link's target for a link);
     // with its folder the temporaries' names are known also where the path is long.
@@ -72,6 +72,9 @@ public:
     // or is still putting it in place.
     static constexpr int RaceLost = 0x20001;
     static constexpr int SavedElsewhere = 0x20002;
+    // Another editor's save of the same files was cut off and waits to be completed: a set
+    // is not written over it without the user's word.
+    static constexpr int ForeignPending = 0x20003;
 
     // Tests make a step fail, or stop the process there: the hook sees the target, the step
     // and the bytes written so far, and returns the errno to fail with (0 goes on). Before

@@ -1,6 +1,8 @@
 #include "platform/TSafeFileSet.h"
 
 #include "platform/TFileLock.h"
+#include "platform/TFileNames.h"
+#include "platform/TProcessId.h"
 #include "platform/TSafeFile.h"
 #include "platform/TFileStamp.h"
 
@@ -12,9 +14,14 @@
 
 #include <optional>
 
+#include <cstdio>
+
 namespace {
 constexpr char JournalHead[] = "KivSaveSet 1";
 constexpr char JournalEnd[] = "End";
+// After the end that earlier editors read up to: what each target was when the journal was
+// written ("O", name, size or -1 for none, digest).
+constexpr char WasEnd[] = "Was End";
 constexpr qint64 MaxJournal = 64 * 1024;
 
 struct TJournalLine {
@@ -22,7 +29,22 @@ struct TJournalLine {
     QString Temp, Target;
     qint64 Size = 0;
     QByteArray Hash;
+    bool WasKnown = false;
+    qint64 WasSize = -1;  // -1: there was no such file
+    QByteArray WasHash;
 };
+
+// A file's size and digest now; size -1 where there is none.
+std::pair<qint64, QByteArray> StateOf(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {-1, {}};
+    if (!f.open(QIODevice::ReadOnly))
+        return {-2, {}};  // there, and unreadable: never what a journal recorded
+    const QByteArray bytes = f.readAll();
+    return {bytes.size(), TSafeFileSet::Digest(bytes)};
+}
 
 // The lines of a whole journal; nothing when it is cut short or not one of ours.
 std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
@@ -35,9 +57,10 @@ std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
         return std::nullopt;
     const QDir dir = QFileInfo(journal).absoluteDir();
     std::vector<TJournalLine> out;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
+    qsizetype i = 1;
+    for (; i < lines.size(); ++i) {
         if (lines[i] == JournalEnd)
-            return out;
+            break;
         const QList<QByteArray> f5 = lines[i].split('\t');
         if (f5.size() != 5 || (f5[0] != "R" && f5[0] != "D"))
             return std::nullopt;
@@ -63,7 +86,64 @@ std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
         l.Hash = f5[4];
         out.push_back(std::move(l));
     }
-    return std::nullopt;
+    if (i >= lines.size())
+        return std::nullopt;
+    // What the targets were: known only where the whole record of it is there.
+    std::vector<std::pair<qint64, QByteArray>> was;
+    for (++i; i < lines.size(); ++i) {
+        if (lines[i] == WasEnd) {
+            if (was.size() == out.size())
+                for (size_t k = 0; k < out.size(); ++k) {
+                    out[k].WasKnown = true;
+                    out[k].WasSize = was[k].first;
+                    out[k].WasHash = was[k].second;
+                }
+            break;
+        }
+        const QList<QByteArray> f4 = lines[i].split('\t');
+        bool ok = false;
+        const qint64 size = f4.value(2).toLongLong(&ok);
+        if (f4.size() != 4 || f4[0] != "O" || !ok || was.size() >= out.size()
+            || dir.filePath(QString::fromUtf8(f4[1])) != out[was.size()].Target)
+            break;
+        was.emplace_back(size, f4[3]);
+    }
+    return out;
+}
+
+// Whether every target of a journal is still what the journal was written against, or
+// already what the set gives it: else the files were saved again since, and completing the
+// set would put an older save over a newer one.
+bool TargetsStand(const std::vector<TJournalLine>& lines)
+{
+    for (const TJournalLine& l : lines) {
+        const bool pending = !l.Drop && QFileInfo::exists(l.Temp);
+        const auto [size, hash] = StateOf(l.Target);
+        const bool isNew = l.Drop ? size == -1 : size == l.Size && hash == l.Hash;
+        const bool isOld = !l.WasKnown || (size == l.WasSize && (size < 0 || hash == l.WasHash));
+        if (pending ? !isOld : !(isNew || (l.Drop && isOld)))
+            return false;
+    }
+    return true;
+}
+
+// A journal and its temporaries renamed out of every editor's way, kept for the user: the
+// new name of the journal.
+QString PutAside(const QString& journal, const std::optional<std::vector<TJournalLine>>& lines)
+{
+    QString suffix;
+    for (int n = 1; n < 1000; ++n) {
+        suffix = QStringLiteral(".Aside-%1").arg(n);
+        if (!QFileInfo::exists(journal + suffix))
+            break;
+    }
+    if (lines)
+        for (const TJournalLine& l : *lines)
+            if (!l.Drop && QFileInfo::exists(l.Temp))
+                ::rename(QFile::encodeName(l.Temp).constData(), QFile::encodeName(l.Temp + suffix).constData());
+    ::rename(QFile::encodeName(journal).constData(), QFile::encodeName(journal + suffix).constData());
+    TSafeFile::SyncFolder(QFileInfo(journal).absolutePath());
+    return journal + suffix;
 }
 
 // Held while a set is put in place or completed: one editor's set at a time.
@@ -90,7 +170,7 @@ private:
 };
 
 // A journal is named after its set and the process that wrote it.
-constexpr int MarkChars = 1 + TFileLock::TagLength;
+constexpr int MarkChars = 1 + TProcessId::TagLength;
 
 bool TempIsWhole(const TJournalLine& l)
 {
@@ -160,7 +240,20 @@ bool TSafeFileSet::Commit(QString* failed, QString* error)
             *error = TSafeFile::CauseText(TSafeFile::RaceLost);
         return fail(last);
     }
-    RecoverHeld(FJournal, targets, nullptr, FOtherHostsGone);
+    // What an earlier cut-off save left is completed first, where its targets still stand;
+    // another editor's that waits is not saved over without the user's word.
+    FSetAside.clear();
+    const TFound found = RecoverHeld(FJournal, targets, error, FOtherHostsGone, FForeignAside);
+    FSetAside = found.SetAside;
+    if (found.Done == TRecovery::Unfinished)
+        return fail(last);
+    if (found.Done == TRecovery::Busy || found.Pending) {
+        const int cause = found.Pending && found.Done != TRecovery::Busy ? TSafeFile::ForeignPending : TSafeFile::SavedElsewhere;
+        TSafeFile::SetLastError(cause);
+        if (error)
+            *error = TSafeFile::CauseText(cause);
+        return fail(last);
+    }
 
     // A file of the set that this user may not write or remove stops the set before anything
     // is written.
@@ -182,6 +275,12 @@ bool TSafeFileSet::Commit(QString* failed, QString* error)
                    + QByteArray::number(e.Bytes.size()) + '\t' + Digest(e.Bytes) + '\n';
     }
     journal += QByteArray(JournalEnd) + '\n';
+    for (const TEntry& e : FEntries) {
+        const auto [size, hash] = StateOf(e.Target);
+        journal += "O\t" + QFileInfo(e.Target).fileName().toUtf8() + '\t' + QByteArray::number(qMax<qint64>(size, -1)) + '\t'
+                   + hash + '\n';
+    }
+    journal += QByteArray(WasEnd) + '\n';
     // A set of one file needs no journal: its rename alone replaces it whole.
     const bool journaled = FEntries.size() > 1;
     if (!journaled && !FEntries.empty() && !FEntries.front().Drop) {
@@ -221,7 +320,7 @@ QString TSafeFileSet::OwnJournal(const QString& base)
     // With its maker's mark where the folder has room for it and its temporary's.
     if (TSafeFile::Fitted(base, 7 + 2 * MarkChars) != base)
         return base;
-    return base + QLatin1Char('~') + TFileLock::SelfTag();
+    return base + QLatin1Char('~') + TProcessId::SelfTag();
 }
 
 TSafeFileSet::TRecovery TSafeFileSet::Recover(const QString& given, const QStringList& targets, QString* error,
@@ -235,19 +334,20 @@ TSafeFileSet::TRecovery TSafeFileSet::Recover(const QString& given, const QStrin
             *error = TSafeFile::CauseText(TSafeFile::SavedElsewhere);
         return TRecovery::Busy;
     }
-    return RecoverHeld(base, targets, error, otherHostsGone);
+    return RecoverHeld(base, targets, error, otherHostsGone, false).Done;
 }
 
-TSafeFileSet::TRecovery TSafeFileSet::RecoverHeld(const QString& base, const QStringList& targets, QString* error,
-                                                  bool otherHostsGone)
+TSafeFileSet::TFound TSafeFileSet::RecoverHeld(const QString& base, const QStringList& targets, QString* error,
+                                              bool otherHostsGone, bool foreignAside)
 {
     const QFileInfo baseInfo(base);
     const QDir dir = baseInfo.absoluteDir();
     const QString baseName = baseInfo.fileName();
-    TRecovery done = TRecovery::Nothing;
+    TFound out;
     bool othersLeft = false;
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (!f.startsWith(baseName))
+        // Named as the volume names files: a save of "Demo.kve" is found from "DEMO.KVE".
+        if (!TFileNames::StartsWith(dir.path(), f, baseName))
             continue;
         const QString rest = f.mid(baseName.size());
         const bool journal = rest.isEmpty() || (rest.size() == MarkChars && rest.front() == QLatin1Char('~'));
@@ -257,12 +357,20 @@ TSafeFileSet::TRecovery TSafeFileSet::RecoverHeld(const QString& base, const QSt
         const QString tag = rest.mid(1);
         const auto lines = ReadJournal(path);
         if (!TSafeFile::MayRemoveOf(tag, otherHostsGone)) {
-            // Another editor's, and it runs: its save is its own. Only where it has put a
-            // file in place are the files part old and part new.
+            // Another editor's: its save is its own, unless the user said to save over it.
+            if (foreignAside) {
+                out.SetAside << PutAside(path, lines);
+                continue;
+            }
+            // Where it has put a file in place the files are part old and part new; a
+            // whole journal that waits holds a save not yet on disk.
+            bool started = false;
             if (lines)
                 for (const TJournalLine& l : *lines)
                     if (l.Drop ? !QFileInfo::exists(l.Target) : !QFileInfo::exists(l.Temp))
-                        othersLeft = true;
+                        started = true;
+            othersLeft = othersLeft || started;
+            out.Pending = out.Pending || (lines && TargetsStand(*lines));
             continue;
         }
         if (lines) {
@@ -272,16 +380,27 @@ TSafeFileSet::TRecovery TSafeFileSet::RecoverHeld(const QString& base, const QSt
             for (const TJournalLine& l : *lines)
                 if (!l.Drop && QFileInfo::exists(l.Temp) && !TempIsWhole(l))
                     whole = false;
+            if (whole && !TargetsStand(*lines)) {
+                // Saved again since: the later save stays, this one is kept aside.
+                out.SetAside << PutAside(path, lines);
+                if (out.Done == TRecovery::Nothing)
+                    out.Done = TRecovery::SetAside;
+                if (error)
+                    *error = out.SetAside.join(QLatin1Char('\n'));
+                continue;
+            }
             if (whole) {
                 for (const TJournalLine& l : *lines) {
                     const bool put = l.Drop ? TSafeFile::Remove(l.Target, error)
                                             : !QFileInfo::exists(l.Temp) || TSafeFile::Replace(l.Temp, l.Target, error);
                     // What is left says which files are new: it stays for a place where
                     // the set can be completed.
-                    if (!put)
-                        return TRecovery::Unfinished;
+                    if (!put) {
+                        out.Done = TRecovery::Unfinished;
+                        return out;
+                    }
                 }
-                done = TRecovery::Completed;
+                out.Done = TRecovery::Completed;
             }
         }
         TSafeFile::Remove(path);
@@ -298,7 +417,7 @@ TSafeFileSet::TRecovery TSafeFileSet::RecoverHeld(const QString& base, const QSt
     if (othersLeft) {
         if (error)
             *error = TSafeFile::CauseText(TSafeFile::SavedElsewhere);
-        return TRecovery::Busy;
+        out.Done = TRecovery::Busy;
     }
-    return done;
+    return out;
 }

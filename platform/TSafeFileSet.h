@@ -9,7 +9,10 @@
 // written, then the temporaries are renamed over their targets in the order they were
 // added (the main file last) and the journal is removed. A set interrupted before its
 // journal was whole leaves the old files; one interrupted after it is completed by
-// Recover(), so the files are wholly the old set or wholly the new one.
+// Recover(), so the files are wholly the old set or wholly the new one. The journal records
+// what each target was before (its size and digest, or that there was none): a set is
+// completed only where every target is still what it was written against (or already the
+// set's); a later save of them is never replaced by it: that journal is set aside instead.
 class TSafeFileSet final {
 public:
     // journal: its path; where that is too long for the folder, a shorter name stands for it.
@@ -33,6 +36,12 @@ public:
     // Another computer's journals and temporaries are this set's to complete and clean up
     // (its editor was let go); by default they are left alone.
     void SetOtherHostsGone(bool gone) { FOtherHostsGone = gone; }
+    // The user said to save over another editor's cut-off save that waits to be completed
+    // (a commit refused with TSafeFile::ForeignPending): its journal and temporaries are
+    // set aside, not completed and not removed.
+    void SetForeignAside(bool aside) { FForeignAside = aside; }
+    // The journals set aside by the last commit (a cut-off save older than the files).
+    const QStringList& SetAside() const { return FSetAside; }
 
     // Completes the set of an interrupted commit whose journal is whole, and removes the
     // temporaries that an interrupted write of these targets or of the journal left. Each
@@ -44,15 +53,26 @@ public:
     // are then part old and part new.
     // Busy: a live editor's set is part in place (its save failed or goes on longer than
     // the wait): the targets are part old and part new.
-    enum class TRecovery { Nothing, Completed, Unfinished, Busy };
+    // SetAside: a journal's targets were saved again since it was written (or were not what
+    // it was written against): it was not completed; it and its temporaries were renamed
+    // aside (error names the journal's new name) and the files on disk are left as they are.
+    enum class TRecovery { Nothing, Completed, Unfinished, Busy, SetAside };
     static TRecovery Recover(const QString& journal, const QStringList& targets, QString* error = nullptr,
                              bool otherHostsGone = false);
 
 private:
     static QString JournalPath(const QString& journal);
     static QString OwnJournal(const QString& base);
-    static TRecovery RecoverHeld(const QString& base, const QStringList& targets, QString* error, bool otherHostsGone);
+    struct TFound {
+        TRecovery Done = TRecovery::Nothing;
+        bool Pending = false;  // another editor's whole journal that waits
+        QStringList SetAside;
+    };
+    static TFound RecoverHeld(const QString& base, const QStringList& targets, QString* error, bool otherHostsGone,
+                              bool foreignAside);
     bool FOtherHostsGone = false;
+    bool FForeignAside = false;
+    QStringList FSetAside;
     struct TEntry {
         QString Target;
         QByteArray Bytes;

@@ -7,6 +7,7 @@
 #include "pages/PgDataStr.h"
 #include "platform/TFileLock.h"
 #include "platform/TFileStamp.h"
+#include "project/TPrjDiskState.h"
 #include "platform/ui/TFileDlg.h"
 #include "project/TPrjData.h"
 #include "project/TPrjFile.h"
@@ -229,8 +230,9 @@ public:
     // False when a cut save cannot be completed there, or another editor's save is part
     // done (unfinished names the cause, byOther tells which): the files are then part old
     // and part new.
+    // setAside: a cut-off save older than the files on disk, kept aside (its journal).
     static bool RecoverSaveSet(const TPrjNames& names, QString* unfinished = nullptr, bool otherHostsGone = false,
-                               bool* byOther = nullptr);
+                               bool* byOther = nullptr, QString* setAside = nullptr);
     // An auto-save copy is offered only when each of its files reads whole.
     bool BackupCopyIsWhole(const TPrjNames& copy) const;
     // The project path of a project file on disk, for PrjFileNames.
@@ -267,6 +269,9 @@ public:
     void TellNoLock();
     // This editor holds the project's lock (taken over when its holder has gone since).
     bool OwnsPrj();
+    // Another editor holds the project file kve: the user decides whether it is written
+    // over all the same (true: yes, or nobody holds it).
+    bool MayWriteOverHeld(const QString& kve);
 
     // ---- Auto-save --------------------------------------------------------------------
     bool AutoSaveInterval() const { return AutoSave && SaveTimeInterval >= 1; }
@@ -284,8 +289,13 @@ public:
     bool CopiesAsWritten(bool exact) const;
     // Removes the copy files whose bytes are still those of digests.
     static void RemoveCopies(const std::vector<std::pair<QString, QByteArray>>& digests);
-    // The names a set of copies is kept aside under (n from 1): "~" + name + "~" + n.
+    // The names a set of copies is kept aside under (n from 1): each copy's name + "~" + n,
+    // which no project's own copies can take. The note of the set is NoteOf(the set).
     TPrjNames AsideNames(int n) const;
+    static QString NoteOf(const TPrjNames& copy);
+    static TPrjNames AsideOf(const TPrjNames& copy, int n);
+    // What the copies written now say of themselves (TPrjCopyNote).
+    QByteArray CopyNoteBytes() const;
     // Moves the "~" copies that are not this editor's aside, under the first names free;
     // they join FCopyDeclined. False when they could not be moved (they stay then).
     bool SetCopiesAside();
@@ -940,24 +950,21 @@ private:
     QList<TDockedSize> FDockedSizes;
     static constexpr int DefaultToolWinWidth = 260;
     void LanguageItemsChecked(int langIndex);
-    // The project file as this editor last read or wrote it.
-    struct TDiskFile {
-        QString File;
-        TFileStamp Stamp;  // Size -1: not there
-        QByteArray Hash;
-    };
-    struct TDiskState {
-        QString File;  // the project file
-        std::vector<TDiskFile> Set;
-    } FDiskState;
+    // The project's files as this editor last read or wrote them.
+    TPrjDiskState FDiskState;
     // Asked before any write over the project's own files that another program changed or
     // whose title file could not be read: 1 overwrite, 0 save under another name, 2 save
     // nothing. WriteNeedsAsk: whether a write over file's set would be asked so.
-    int AskChangedOnDisk(const QString& file);
+    // A project file there that this editor neither read nor wrote is not taken over
+    // unasked either (the question of a file that is there, unless nameAsked).
+    int AskChangedOnDisk(const QString& file, bool nameAsked = false);
     bool WriteNeedsAsk(const QString& file) const;
     // Whether a write over file's set would store titles read with a guessed code page in
     // another form: asked first, naming that code page.
     bool TitleFormNeedsAsk(const QString& file) const;
+    // The first file of file's set that is there though this editor neither read nor wrote
+    // that set; empty when none is.
+    QString NotOwnOnDisk(const QString& file) const;
     QList<QToolBar*> ToolBars() const;
     QPointer<QDockWidget> FPageTree;
     QPointer<QDockWidget> FObjInspector;

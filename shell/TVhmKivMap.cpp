@@ -178,6 +178,9 @@ QString KivMapTarget(TVhm& v, const QString& newName)
                                QMessageBox::Question, MsgText(501))
                != QMessageBox::Yes)
         return {};
+    // A project another editor holds is not written over without the user's word.
+    if (!v.MayWriteOverHeld(kve))
+        return {};
     return base;
 }
 }

@@ -15,12 +15,16 @@
 #include "platform/TUserFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
+#include "project/TPrjCopyNote.h"
 #include "project/TPrjFile.h"
+#include "platform/TFileNames.h"
+#include "platform/TProcessId.h"
 #include "project/TSysBlockWriter.h"
 #include "shell/TVhmFiles.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSerialPort>
@@ -35,6 +39,8 @@ namespace {
 constexpr int MsgBadRcpFile = 503;
 // "... was saved by another editor at the same moment ...; this editor's changes are not saved."
 constexpr int MsgSavedByOther = 976;
+// "Another editor's save of %1 was cut off ...": save all the same (it is kept aside) or not.
+constexpr int MsgForeignSavePending = 1081;
 }
 
 // ---- Project file and side files ------------------------------------------------------
@@ -167,14 +173,32 @@ bool TVhm::SavePrjFile(const QString& path)
         set.Add(sta, TPrjFile::EncodeStartFile(StartPgData->PgData));
     else
         dropIfThere(set, sta);
+    // A set of copies says whose they are and what the editor knew of the project's files.
+    if (BackupSave)
+        set.Add(TPrjCopyNote::NoteFile(kve), CopyNoteBytes());
     set.Add(kve, bytes);
     QString failedFile;
-    if (!set.Commit(&failedFile)) {
+    bool committed = set.Commit(&failedFile);
+    if (!committed && !BackupSave && TSafeFile::LastError() == TSafeFile::ForeignPending) {
+        // Another editor's cut-off save of these files waits: the user's word first.
+        const auto answer = UiSeams::MessageBox(MsgText(MsgForeignSavePending).arg(QDir::toNativeSeparators(kve)),
+                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
+                                                MsgText(501));
+        if (answer != QMessageBox::Yes)
+            return false;
+        set.SetForeignAside(true);
+        committed = set.Commit(&failedFile);
+    }
+    if (!committed) {
         ShowWriteFailed(failedFile);
         return false;
     }
     if (BackupSave)
         FCopyOwn = set.Digests();
+    // The project's own files as this editor wrote them: a later save does not take them
+    // for another program's.
+    else if (!SimuSave && !IsLogCopy(path) && TFileNames::SamePath(kve, PrjFile()))
+        NoteDiskState(kve);
     // Only a project whose every file is on disk counts as saved.
     if (til == FTitleUnread)
         FTitleUnread.clear();
@@ -276,7 +300,10 @@ TVhm::TPrjFound TVhm::FindPrjFiles(const QString& kve)
                          partPath + QStringLiteral(".rcp")};
     TPrjNames own{kve, stem + QStringLiteral(".Til"), kve + QStringLiteral(".Sta"), stem + QStringLiteral(".rcp")};
     // The stem spelt ".kve" is another project, whose titles and recipe those by the stem are.
-    const bool stemTaken = !kve.endsWith(QStringLiteral(".kve")) && QFileInfo::exists(stem + QStringLiteral(".kve"));
+    // (On a volume that folds case that spelling is this very file.)
+    const bool stemTaken = !kve.endsWith(QStringLiteral(".kve")) && QFileInfo::exists(stem + QStringLiteral(".kve"))
+                           && !TFileNames::Same(info.absolutePath(), QFileInfo(stem).fileName() + QStringLiteral(".kve"),
+                                                info.fileName());
     if (stemTaken) {
         own.Til = kve + QStringLiteral(".Til");
         own.Rcp = kve + QStringLiteral(".rcp");
@@ -285,9 +312,10 @@ TVhm::TPrjFound TVhm::FindPrjFiles(const QString& kve)
     const QStringList listing = QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     // Beside a project file of the same name in another case, each project's side files are
     // those of its own spelling.
-    const bool caseTwin = std::any_of(listing.cbegin(), listing.cend(), [&info](const QString& entry) {
-        return entry != info.fileName() && entry.compare(info.fileName(), Qt::CaseInsensitive) == 0;
-    });
+    const bool caseTwin = TFileNames::CaseOf(info.absolutePath()) == Qt::CaseSensitive
+                          && std::any_of(listing.cbegin(), listing.cend(), [&info](const QString& entry) {
+                                 return entry != info.fileName() && entry.compare(info.fileName(), Qt::CaseInsensitive) == 0;
+                             });
     // Each side file by the first of its names found in any case; any other found is named.
     for (QString TPrjNames::*side : {&TPrjNames::Til, &TPrjNames::Sta, &TPrjNames::Rcp}) {
         QStringList names{part.*side};
@@ -382,13 +410,45 @@ bool TVhm::LoadRcpFile(const QString& path)
     return true;
 }
 
-bool TVhm::RecoverSaveSet(const TPrjNames& names, QString* unfinished, bool otherHostsGone, bool* byOther)
+bool TVhm::RecoverSaveSet(const TPrjNames& names, QString* unfinished, bool otherHostsGone, bool* byOther,
+                          QString* setAside)
 {
+    QString why;
     const TSafeFileSet::TRecovery done = TSafeFileSet::Recover(
-        names.Kve + QStringLiteral(".Jnl"), {names.Rcp, names.Til, names.Sta, names.Kve}, unfinished, otherHostsGone);
+        names.Kve + QStringLiteral(".Jnl"), {names.Rcp, names.Til, names.Sta, names.Kve}, &why, otherHostsGone);
+    if (unfinished)
+        *unfinished = why;
+    if (setAside)
+        *setAside = done == TSafeFileSet::TRecovery::SetAside ? why : QString();
     if (byOther)
         *byOther = done == TSafeFileSet::TRecovery::Busy;
     return done != TSafeFileSet::TRecovery::Unfinished && done != TSafeFileSet::TRecovery::Busy;
+}
+
+QString TVhm::NoteOf(const TPrjNames& copy)
+{
+    return TPrjCopyNote::NoteFile(copy.Kve);
+}
+
+TVhm::TPrjNames TVhm::AsideOf(const TPrjNames& copy, int n)
+{
+    return {TPrjCopyNote::AsideName(copy.Kve, n), TPrjCopyNote::AsideName(copy.Til, n),
+            TPrjCopyNote::AsideName(copy.Sta, n), TPrjCopyNote::AsideName(copy.Rcp, n)};
+}
+
+QByteArray TVhm::CopyNoteBytes() const
+{
+    TPrjCopyNote n;
+    n.Project = QFileInfo(PrjFile()).fileName();
+    n.Writer = TProcessId::SelfTag();
+    n.Host = TProcessId::Self().Host;
+    n.Written = QDateTime::currentDateTimeUtc();
+    if (FDiskState.Knows(PrjFile()))
+        n.Base = FDiskState.Base();
+    n.TitleKnown = !FTitleFile.Bytes.isEmpty();
+    n.TitleUnread = !FTitleUnread.isEmpty();
+    n.TitleBytes = FTitleFile.Bytes;
+    return n.Encode();
 }
 
 bool TVhm::BackupCopyIsWhole(const TPrjNames& copy) const
@@ -414,51 +474,32 @@ constexpr int MsgChangedOnDisk = 525;
 constexpr int MsgTitlesUnread = 951;
 // "Some page titles hold letters ...: the title file is now stored in Unicode ..."
 constexpr int MsgTitlesUnicode = 960;
+// "%1 is open in another editor ... Write over it all the same?"
+constexpr int MsgHeldElsewhere = 1084;
 // "The page titles of ... were read with code page ...": save them in Unicode as shown?
 constexpr int MsgTitlesGuessed = 1067;
-
-QByteArray FileHash(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 }
 
 void TVhm::NoteDiskState(const QString& file, const QByteArray* bytes)
 {
-    FDiskState = {};
-    FDiskState.File = QFileInfo(file).absoluteFilePath();
-    const TPrjNames names = NamesOfPrjFile(FDiskState.File);
-    for (const QString& f : {names.Kve, names.Til, names.Sta, names.Rcp}) {
-        TDiskFile d{f, TFileStamp::Of(f), {}};
-        if (bytes && f == names.Kve)
-            d.Hash = FileHash(*bytes);
-        else if (d.Stamp.Size >= 0)
-            if (const auto read = ReadSmallFile(f))
-                d.Hash = FileHash(*read);
-        FDiskState.Set.push_back(std::move(d));
-    }
+    const QString kve = QFileInfo(file).absoluteFilePath();
+    const TPrjNames names = NamesOfPrjFile(kve);
+    FDiskState.Note(kve, {names.Kve, names.Til, names.Sta, names.Rcp}, bytes);
 }
 
 QString TVhm::ChangedOnDisk(const QString& file) const
 {
-    // Only the set this editor read or wrote is known; a save that names another one went
-    // through Save As, which asks before it replaces a file.
-    if (QFileInfo(file).absoluteFilePath() != FDiskState.File)
+    return FDiskState.Changed(file);
+}
+
+QString TVhm::NotOwnOnDisk(const QString& file) const
+{
+    if (FDiskState.Knows(file))
         return {};
-    for (const TDiskFile& d : FDiskState.Set) {
-        const TFileStamp now = TFileStamp::Of(d.File);
-        if (now == d.Stamp)
-            continue;
-        const bool there = now.Size >= 0, was = d.Stamp.Size >= 0;
-        if (!there && d.File == FDiskState.File)
-            continue;  // no project file there to overwrite
-        if (there != was)
-            return d.File;  // another program's save added or removed a side file
-        // Touched or written again with the same bytes: still what this editor saw.
-        const auto read = ReadSmallFile(d.File);
-        if (!read || d.Hash.isEmpty() || FileHash(*read) != d.Hash)
-            return d.File;
-    }
+    const TPrjNames names = NamesOfPrjFile(QFileInfo(file).absoluteFilePath());
+    for (const QString& f : {names.Kve, names.Til, names.Sta, names.Rcp})
+        if (QFileInfo::exists(f))
+            return f;
     return {};
 }
 
@@ -466,7 +507,18 @@ bool TVhm::WriteNeedsAsk(const QString& file) const
 {
     const QString til = NamesOfPrjFile(file).Til;
     return (!FTitleUnread.isEmpty() && til == FTitleUnread && QFileInfo::exists(til)) || TitleFormNeedsAsk(file)
-           || !ChangedOnDisk(file).isEmpty();
+           || !ChangedOnDisk(file).isEmpty() || !NotOwnOnDisk(file).isEmpty();
+}
+
+bool TVhm::MayWriteOverHeld(const QString& kve)
+{
+    const std::optional<TFileLock::TOwner> other = TFileLock::HeldByOther(kve);
+    if (!other)
+        return true;
+    const auto answer = UiSeams::MessageBox(
+        MsgText(MsgHeldElsewhere).arg(QDir::toNativeSeparators(kve), other->Host).arg(other->Pid),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501));
+    return answer == QMessageBox::Yes;
 }
 
 bool TVhm::TitleFormNeedsAsk(const QString& file) const
@@ -490,8 +542,16 @@ void TVhm::ShowSaved(const QString& text)
         UiSeams::MessageBox(shown);
 }
 
-int TVhm::AskChangedOnDisk(const QString& file)
+int TVhm::AskChangedOnDisk(const QString& file, bool nameAsked)
 {
+    // Files this editor did not make or read: taken over only with the user's word.
+    if (const QString there = nameAsked ? QString() : NotOwnOnDisk(file); !there.isEmpty()) {
+        const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(there) + MsgText(77),
+                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                QMessageBox::Question, MsgText(501));
+        if (answer != QMessageBox::Yes)
+            return answer == QMessageBox::No ? 0 : 2;
+    }
     // A title file this editor could not read holds titles the project does not.
     const QString til = NamesOfPrjFile(file).Til;
     if (!FTitleUnread.isEmpty() && til == FTitleUnread && QFileInfo::exists(til)) {
@@ -528,14 +588,58 @@ constexpr int MsgOpenedDamaged = 896;
 constexpr int MsgCutSave = 950;
 // "Another editor is saving this project, or its save of it did not end ..."
 constexpr int MsgOtherSaving = 978;
+// "A save of this project was cut off, but its files were saved again after it ..."
+constexpr int MsgOlderSaveAside = 1080;
 
 std::vector<std::pair<QString, QByteArray>> CopyDigests(const TVhm::TPrjNames& copy)
 {
     std::vector<std::pair<QString, QByteArray>> out;
-    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp})
+    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp, TVhm::NoteOf(copy)})
         if (const auto bytes = ReadSmallFile(f))
             out.emplace_back(f, TSafeFileSet::Digest(*bytes));
     return out;
+}
+
+std::optional<TPrjCopyNote> NoteOfCopy(const TVhm::TPrjNames& copy)
+{
+    const std::optional<QByteArray> bytes = ReadSmallFile(TVhm::NoteOf(copy));
+    return bytes ? TPrjCopyNote::Decode(*bytes) : std::nullopt;
+}
+
+// Whether the copy set is the project kve's: by its note; a set without one (an earlier
+// editor's) only where no other project of the folder could have made it under its name
+// (as "~" + name + "~" + n, the names sets were once kept aside under).
+bool CopyIsOf(const TVhm::TPrjNames& copy, const QString& kve)
+{
+    if (!QFileInfo::exists(TVhm::NoteOf(copy))) {
+        static const QRegularExpression aside(QStringLiteral("^~(.*)~[0-9]+$"));
+        const QString stem = QFileInfo(copy.Kve).fileName().chopped(4);
+        const QRegularExpressionMatch m = aside.match(stem);
+        if (!m.hasMatch())
+            return true;
+        const QDir dir = QFileInfo(kve).absoluteDir();
+        for (const QString& f : dir.entryList(QDir::Files))
+            if (TVhm::HasKveExt(f) && f.chopped(4).compare(m.captured(1), Qt::CaseInsensitive) == 0)
+                return false;
+        return true;
+    }
+    const std::optional<TPrjCopyNote> note = NoteOfCopy(copy);
+    return note && note->Guards(kve);
+}
+
+// How an offered copy stands to the project on disk: newer or older, and when.
+QString CopyStanding(const TVhm::TPrjNames& copy, const QString& kve)
+{
+    const std::optional<TPrjCopyNote> note = NoteOfCopy(copy);
+    if (!note || !note->Written.isValid())
+        return {};
+    const QString written = QLocale().toString(note->Written.toLocalTime(), QLocale::ShortFormat);
+    const int against = note->Against(QFileInfo(kve).absolutePath());
+    if (against > 0)
+        return MsgText(1082).arg(written);
+    if (against < 0)
+        return MsgText(1083).arg(written, QLocale().toString(QFileInfo(kve).lastModified(), QLocale::ShortFormat));
+    return {};
 }
 constexpr int MsgNotInMachineList = 952;
 
@@ -636,35 +740,49 @@ bool TVhm::LoadPrjFile()
     } lockKept{kveFile, heldBefore || took != TFileLock::TTake::Taken};
     // Another editor's save of it is waited for; one it left part done is never opened
     // as a mix.
-    QString unfinished;
+    QString unfinished, setAside;
     bool byOther = false;
-    if (!RecoverSaveSet(own, &unfinished, !shared, &byOther)) {
+    if (!RecoverSaveSet(own, &unfinished, !shared, &byOther, &setAside)) {
         ShowRefused(own.Kve, unfinished, byOther ? MsgOtherSaving : MsgCutSave);
         return false;
     }
-    // No copy of the one offered set aside before: the latest one set aside is offered.
+    if (!setAside.isEmpty())
+        UiSeams::MessageBox(MsgText(MsgOlderSaveAside) + QLatin1Char('\n') + QDir::toNativeSeparators(setAside));
+    // The project's own copies are offered, known by the note written with them; else the
+    // latest set kept aside for this project.
+    const QString ownKve = QFileInfo(own.Kve).absoluteFilePath();
     TPrjNames offered = copy;
-    QString backup = folder + QStringLiteral("/~") + name;
-    if (!shared && !QFileInfo::exists(backup)) {
-        const QString stem = folder + QStringLiteral("/~") + prjName + QLatin1Char('~');
-        for (int n = 1; QFileInfo::exists(stem + QString::number(n) + ext); ++n) {
-            offered = NamesOfPrjFile(stem + QString::number(n) + ext);
-            backup = offered.Kve;
+    bool asideOffered = false;
+    const bool copyThere = QFileInfo::exists(copy.Kve);
+    if (!shared && !(copyThere && CopyIsOf(copy, ownKve))) {
+        // The first run of slots, as sets are kept aside in the first slot free.
+        int latest = 0;
+        for (int n = 1; QFileInfo::exists(AsideOf(copy, n).Kve); ++n)
+            if (CopyIsOf(AsideOf(copy, n), ownKve))
+                latest = n;
+        if (latest > 0) {
+            offered = AsideOf(copy, latest);
+            asideOffered = true;
         }
     }
-    const bool copyWhole = !shared && RecoverSaveSet(offered, nullptr, true) && QFileInfo::exists(backup)
+    const QString backup = offered.Kve;
+    const bool ofThis = QFileInfo::exists(backup) && CopyIsOf(offered, ownKve);
+    const bool copyWhole = !shared && ofThis && RecoverSaveSet(offered, nullptr, true) && QFileInfo::exists(backup)
                            && BackupCopyIsWhole(offered);
     BackupWhole = false;
     BackupFailShown = false;
     std::vector<std::pair<QString, QByteArray>> copyOwn, copyDeclined;
-    const bool asideOffered = offered.Kve != copy.Kve;
+    std::optional<TPrjCopyNote> takenNote;
     if (copyWhole) {
-        const auto answer = UiSeams::MessageBox(MsgText(121) + QDir::toNativeSeparators(backup) + QLatin1Char('?'),
+        const QString standing = CopyStanding(offered, ownKve);
+        const auto answer = UiSeams::MessageBox(MsgText(121) + QDir::toNativeSeparators(backup) + QLatin1Char('?')
+                                                    + (standing.isEmpty() ? QString() : QLatin1Char('\n') + standing),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                                                 MsgText(501));
         if (answer == QMessageBox::Yes) {
             readPath = backup;
             fromBackup = true;
+            takenNote = NoteOfCopy(offered);
             // A set taken from aside goes when the project is saved; the copies are written anew.
             (asideOffered ? copyDeclined : copyOwn) = CopyDigests(offered);
         } else {
@@ -672,7 +790,7 @@ bool TVhm::LoadPrjFile()
             // is saved, and offered again at the next open.
             copyDeclined = CopyDigests(offered);
         }
-    } else if (!shared) {
+    } else if (!shared && (!copyThere || CopyIsOf(copy, ownKve))) {
         copyOwn = CopyDigests(copy);  // nothing to offer: written over as this editor's
     }
 
@@ -740,6 +858,13 @@ bool TVhm::LoadPrjFile()
         // A write over the project's own title file asks first.
         if ((!titles || !titles->Whole || !titles->CutPages.isEmpty()) && side.Til == own.Til)
             unread = own.Til;
+        // A copy taken of a project whose title file was not read whole holds less of it
+        // than the file: the file stays guarded, and the user hears of it as at that open.
+        if (takenNote && takenNote->TitleKnown && takenNote->TitleUnread && side.Til != own.Til) {
+            unread = own.Til;
+            const std::optional<TPrjFile::TTitleFile> was = TPrjFile::ReadTitles(takenNote->TitleBytes, int(blocks->Pages.size()));
+            damage.prepend(DamageOf(own.Til, MsgText(MsgTitleBytes).arg(was ? was->CodePage : CodePage::LegacyName())));
+        }
         for (auto it = reasons.crbegin(); it != reasons.crend(); ++it)
             damage.prepend(DamageOf(side.Til, *it));
     } else if (!cause.isEmpty()) {
@@ -778,6 +903,10 @@ bool TVhm::LoadPrjFile()
     lockKept.Keep = true;
     SetPrjFile(folder + QLatin1Char('/') + prjName + ext, true);
     FTitleFile = titles ? *titles : TPrjFile::TTitleFile{};
+    // The title file as the copy's editor read it comes back: later saves keep its form.
+    if (takenNote && takenNote->TitleKnown)
+        if (std::optional<TPrjFile::TTitleFile> read = TPrjFile::ReadTitles(takenNote->TitleBytes, int(blocks->Pages.size())))
+            FTitleFile = *read;
     FTitlesWidened = false;
     FTitleUnread = unread;
     FCopyOwn = std::move(copyOwn);
@@ -874,9 +1003,13 @@ bool TVhm::LoadPrjFile()
         UiSeams::MessageBox(MsgText(MsgOpenedDamaged) + QLatin1Char('\n') + damage.join(QLatin1Char('\n')));
     // The project's own files as they are now: a save or the close asks before it
     // replaces one that another program changes from here on.
-    if (fromBackup)
+    if (fromBackup) {
         NoteDiskState(own.Kve);
-    else
+        // What the copy's editor knew of the project's files comes back with the copy: a
+        // file another program changed after it read it is still asked about.
+        if (takenNote)
+            FDiskState.TakeBase(takenNote->Base);
+    } else
         NoteDiskState(own.Kve, readPath == own.Kve ? &bytes : nullptr);
     BackupUnsaved = BackupTaken = fromBackup;
     FTakenDigest.clear();

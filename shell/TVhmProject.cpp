@@ -9,11 +9,13 @@
 #include "pages/TImagePage.h"
 #include "platform/AppFolders.h"
 #include "platform/TFileLock.h"
+#include "platform/TFileNames.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
 #include "platform/TUserFile.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
+#include "project/TPrjCopyNote.h"
 #include "project/TSysBlockWriter.h"
 #include "shell/TFrmAutoSaveSet.h"
 #include "shell/TFrmMsgShow.h"
@@ -448,7 +450,8 @@ int TVhm::SavePrjAs()
     if (!SaveDlg.Execute(this))
         return 2;
     const QFileInfo chosen(SaveDlg.FileName);
-    if (chosen.exists()) {
+    const bool asked = chosen.exists();
+    if (asked) {
         const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(SaveDlg.FileName) + MsgText(77),
                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                                 QMessageBox::Question, MsgText(501));
@@ -458,8 +461,11 @@ int TVhm::SavePrjAs()
     const QString folder = chosen.absolutePath(), name = chosen.fileName();
     const QString ext = HasKveExt(name) ? name.right(4) : QStringLiteral(".kve");
     const QString base = folder + QLatin1Char('/') + (HasKveExt(name) ? name.chopped(4) : name);
+    // Another editor's project is named before anything is written over it.
+    if (!TFileNames::SamePath(base + ext, FPrjFile) && !MayWriteOverHeld(base + ext))
+        return 2;
     // Over the project's own files, asked as a save asks.
-    switch (AskChangedOnDisk(base + ext)) {
+    switch (AskChangedOnDisk(base + ext, asked)) {
     case 0: return SavePrjAs();
     case 2: return 2;
     default: break;
@@ -484,7 +490,7 @@ int TVhm::SavePrjAs()
     // Copies beside the file written over were of the project it replaced.
     if (OwnsPrj()) {
         const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
-        for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp})
+        for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp, NoteOf(copy)})
             TSafeFile::Remove(f);
     }
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
@@ -748,25 +754,32 @@ bool TVhm::WriteBackups()
 
 TVhm::TPrjNames TVhm::AsideNames(int n) const
 {
-    return PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName + QLatin1Char('~') + QString::number(n));
+    return AsideOf(PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName), n);
 }
 
 bool TVhm::SetCopiesAside()
 {
     const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
-    const QString files[] = {copy.Kve, copy.Til, copy.Sta, copy.Rcp};
+    const QString files[] = {copy.Kve, copy.Til, copy.Sta, copy.Rcp, NoteOf(copy)};
+    // Only this project's sets are its older work, removed once it is saved; another's
+    // (an earlier editor's set it cannot tell) is only moved out of the way.
+    const bool ours = QFileInfo::exists(NoteOf(copy)) && [&] {
+        const std::optional<QByteArray> note = ReadSmallFile(NoteOf(copy));
+        const std::optional<TPrjCopyNote> n = note ? TPrjCopyNote::Decode(*note) : std::nullopt;
+        return n && n->Guards(PrjFile());
+    }();
     TPrjNames aside;
     for (int n = 1;; ++n) {
         aside = AsideNames(n);
         if (!QFileInfo::exists(aside.Kve) && !QFileInfo::exists(aside.Til) && !QFileInfo::exists(aside.Sta)
-            && !QFileInfo::exists(aside.Rcp))
+            && !QFileInfo::exists(aside.Rcp) && !QFileInfo::exists(NoteOf(aside)))
             break;
     }
-    const QString to[] = {aside.Kve, aside.Til, aside.Sta, aside.Rcp};
+    const QString to[] = {aside.Kve, aside.Til, aside.Sta, aside.Rcp, NoteOf(aside)};
     // Moved as one set: the project file last, so a set aside is whole once its file is.
     TSafeFileSet set(aside.Kve + QStringLiteral(".Jnl"));
     set.SetOtherHostsGone(true);
-    for (int i : {3, 1, 2, 0}) {
+    for (int i : {4, 3, 1, 2, 0}) {
         if (const std::optional<QByteArray> bytes = ReadSmallFile(files[i]))
             set.Add(to[i], *bytes);
     }
@@ -784,7 +797,8 @@ bool TVhm::SetCopiesAside()
     RemoveCopies(old);
     // The set declined at the open is now this one.
     std::erase_if(FCopyDeclined, [&files](const auto& d) { return std::find(std::begin(files), std::end(files), d.first) != std::end(files); });
-    FCopyDeclined.insert(FCopyDeclined.end(), moved.begin(), moved.end());
+    if (ours)
+        FCopyDeclined.insert(FCopyDeclined.end(), moved.begin(), moved.end());
     FCopyOwn.clear();
     return true;
 }
@@ -845,7 +859,7 @@ bool TVhm::RestoreBackups()
 bool TVhm::CopiesAsWritten(bool exact) const
 {
     const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
-    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp}) {
+    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp, NoteOf(copy)}) {
         QByteArray own;
         for (const auto& [file, digest] : FCopyOwn)
             if (file == f)

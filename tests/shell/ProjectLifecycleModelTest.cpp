@@ -377,14 +377,17 @@ protected:
     void Compare(const std::map<QString, QByteArray>& before, const std::string& where)
     {
         std::set<QString> want;
-        auto expect = [&](const QString& stem, const TContent& c) {
-            want.insert(stem + QStringLiteral(".kve"));
-            want.insert(stem + QStringLiteral(".Til"));
+        // A set of copies has its note; a set kept aside has "~" and its slot after each name.
+        auto expect = [&](const QString& stem, const TContent& c, bool copy = false, const QString& slot = {}) {
+            want.insert(stem + QStringLiteral(".kve") + slot);
+            want.insert(stem + QStringLiteral(".Til") + slot);
+            if (copy)
+                want.insert(stem + QStringLiteral(".kve") + slot + QStringLiteral(".Own"));
             if (c.Extras) {
-                want.insert(stem + QStringLiteral(".kve.Sta"));
-                want.insert(stem + QStringLiteral(".rcp"));
+                want.insert(stem + QStringLiteral(".kve.Sta") + slot);
+                want.insert(stem + QStringLiteral(".rcp") + slot);
             }
-            EXPECT_EQ(TitlesOf(Bytes(M.Dir + QLatin1Char('/') + stem + QStringLiteral(".Til")), int(c.Titles.size()))
+            EXPECT_EQ(TitlesOf(Bytes(M.Dir + QLatin1Char('/') + stem + QStringLiteral(".Til") + slot), int(c.Titles.size()))
                           .join(u'|')
                           .toStdString(),
                       c.Titles.join(u'|').toStdString())
@@ -393,10 +396,10 @@ protected:
         for (const auto& [name, c] : M.Disk)
             expect(name, c);
         for (const auto& [name, c] : M.Copies)
-            expect(QLatin1Char('~') + name, c);
+            expect(QLatin1Char('~') + name, c, true);
         for (const auto& [name, sets] : M.Aside)
             for (const auto& [n, c] : sets)
-                expect(QLatin1Char('~') + name + QLatin1Char('~') + QString::number(n), c);
+                expect(QLatin1Char('~') + name, c, true, QLatin1Char('~') + QString::number(n));
         std::set<QString> have;
         for (const QString& f : QDir(M.Dir).entryList(QDir::Files | QDir::Hidden))
             if (!TestFiles::IsLockFile(f))
@@ -440,7 +443,7 @@ protected:
         for (const auto& [name, sets] : M.Aside)
             for (const auto& [n, c] : sets)
                 if (!was.Aside.count(name) || !was.Aside.at(name).count(n) || !(was.Aside.at(name).at(n) == c))
-                    Written.insert(QLatin1Char('~') + name + QLatin1Char('~') + QString::number(n));
+                    Written.insert(QLatin1Char('~') + name);
         for (const TModel* m : {&was, static_cast<const TModel*>(&M)})
             if (m->Open) {
                 Written.insert(m->Name);

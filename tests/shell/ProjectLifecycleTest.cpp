@@ -13,6 +13,7 @@
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
 #include "support/shell/NewPrjModel.h"
+#include "support/shell/TFatMount.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -467,50 +468,6 @@ TEST_F(ProjectLifecycle, AnOpenDuringAnotherEditorsSaveLeavesItsSaveAlone)
 // ---- One owner on every file system ---------------------------------------------------------
 
 namespace {
-// A FAT16 image mounted with fusefat in a folder of its own; not mounted (with the reason)
-// where this system cannot.
-class TFatMount {
-public:
-    TFatMount()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("fusefat")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("mkfs.fat")).isEmpty()) {
-            Why = "fusefat or mkfs.fat is not installed";
-            return;
-        }
-        if (!QFileInfo(QStringLiteral("/dev/fuse")).isReadable()) {
-            Why = "/dev/fuse cannot be opened here";
-            return;
-        }
-        const QString img = FDir.filePath(QStringLiteral("fat.img"));
-        Dir = FDir.filePath(QStringLiteral("m"));
-        QDir().mkpath(Dir);
-        if (QProcess::execute(QStringLiteral("mkfs.fat"), {QStringLiteral("-F"), QStringLiteral("16"), QStringLiteral("-C"), img,
-                                                           QStringLiteral("16384")})
-            != 0) {
-            Why = "mkfs.fat failed";
-            return;
-        }
-        if (QProcess::execute(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), img, Dir}) != 0) {
-            Why = "fusefat could not mount the image";
-            return;
-        }
-        FMounted = true;
-    }
-    ~TFatMount()
-    {
-        if (FMounted)
-            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), Dir});
-    }
-    bool Mounted() const { return FMounted; }
-    QString Dir;
-    std::string Why;
-
-private:
-    QTemporaryDir FDir;
-    bool FMounted = false;
-};
-
 // The start of process pid since boot, as its lock names it.
 qint64 StartOf(qint64 pid)
 {
@@ -540,7 +497,8 @@ void ProjectLifecycle::TwoEditorsShareOneProject(bool seam)
     }
     EXPECT_EQ(a.Send(QStringLiteral("open Demo.kve No")), "");
     const QByteArray lock = Bytes(TFileLock::LockFile(P("Demo.kve")));
-    EXPECT_TRUE(lock.startsWith("KivLock 2\n") && lock.endsWith("\nEnd\n")) << lock.toStdString();
+    // Editors of the earlier format read its head and first fields as theirs.
+    EXPECT_TRUE(lock.startsWith("KivLock 1\n") && lock.endsWith("\nEnd\n")) << lock.toStdString();
     a.Send(QStringLiteral("title 0 AAA"));
     a.Send(QStringLiteral("tick"));
     const QByteArray copy = Bytes(P("~Demo.Til"));
@@ -760,7 +718,7 @@ TEST_F(ProjectLifecycle, OneOwnerDeclinedCopyThenEditsTicksAndAKill)
     EXPECT_EQ(V->PgDataList[1]->Title, "Edited");
     EXPECT_EQ(V->PgDataList[2]->Title, "AgainEdited");
     // The declined copy is kept aside under names of its own.
-    EXPECT_TRUE(Titles("~Demo~1.Til").contains("InCopy"));
+    EXPECT_TRUE(Titles("~Demo.Til~1").contains("InCopy"));
     V->TbSaveClick(nullptr);
     EXPECT_FALSE(QFile::exists(P("~Demo.kve")));
     // Offered again at the next open until the project is saved with it declined.
@@ -768,7 +726,7 @@ TEST_F(ProjectLifecycle, OneOwnerDeclinedCopyThenEditsTicksAndAKill)
     Boxes.clear();
     Answers = {Btn::No};
     Open();
-    EXPECT_TRUE(Boxes.join(u'|').contains(QStringLiteral("~Demo~1.kve"))) << Told();
+    EXPECT_TRUE(Boxes.join(u'|').contains(QStringLiteral("~Demo.kve~1"))) << Told();
     V->TbSaveClick(nullptr);
     EXPECT_TRUE(QDir(Folder).entryList({QStringLiteral("~*")}, QDir::Files).isEmpty());
 }
@@ -797,10 +755,11 @@ TEST_F(ProjectLifecycle, OneOwnerModesKept)
         Chosen = {P("Fresh.kve")};
         V->MmSaveAsClick(nullptr);
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(P("Fresh.kve")).constData(), &st), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(P("Fresh.kve")).constData(), &st), 0) << Told();
         EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
         V.reset();
-        QFile::remove(P("Fresh.kve"));
+        for (const QString& f : QDir(Folder).entryList({QStringLiteral("Fresh*")}, QDir::Files))
+            QFile::remove(P(f));
     }
     ::umask(mask);
 }

@@ -551,7 +551,10 @@ TEST_F(SaveFaultsEveryPath, UpperCaseExtensionSavesTheFileItOpened)
     Chosen = {P("Plant.kve")};
     V->PgDataList[0]->Title = QStringLiteral("Lower");
     V->MarkModified();
+    // The stem's titles and recipe are there, made by no editor of Plant.kve: asked first.
+    Answers = {QMessageBox::Yes};
     V->MmSaveAsClick(nullptr);
+    EXPECT_TRUE(Boxes.join(u'|').contains(QDir::toNativeSeparators(P("Plant.Til")) + MsgText(77))) << Told();
     EXPECT_TRUE(Said(28) || !V->Modified) << Told();
     for (const auto& [name, bytes] : upper) {
         if (name != QStringLiteral("Plant.Til") && name != QStringLiteral("Plant.rcp")) {

@@ -4,6 +4,7 @@
 #include "appui/ShowMsg.h"
 #include "platform/IniFile.h"
 #include "platform/TFileLock.h"
+#include "platform/TProcessId.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TKveIni.h"
@@ -140,7 +141,7 @@ protected:
         // The journal carries the mark of the editor that writes it.
         QString file = name + QLatin1String(p.Ext);
         if (file.endsWith(QLatin1String(".Jnl")))
-            file += QLatin1Char('~') + TFileLock::SelfTag();
+            file += QLatin1Char('~') + TProcessId::SelfTag();
         TSafeFile::SetFailHook(TSafeFile::FailAt(file, p.Step, p.Byte));
     }
     // The failure was told with its cause, and nothing was said to be saved.
@@ -282,7 +283,7 @@ TEST_F(SaveFaults, AStaleAutoSaveCopyIsNotCarriedOver)
     for (const char* ext : DemoExts)
         EXPECT_EQ(Bytes(P(QStringLiteral("Demo") + QLatin1String(ext))), before.at(QStringLiteral("Demo") + QLatin1String(ext))) << ext;
     // Declined is not thrown away: the copy is kept aside to be offered again.
-    EXPECT_EQ(Bytes(P(QStringLiteral("~Demo~1.kve"))), before.at(QStringLiteral("~Demo.kve")));
+    EXPECT_EQ(Bytes(P(QStringLiteral("~Demo.kve~1"))), before.at(QStringLiteral("~Demo.kve")));
 }
 
 // An auto-save copy cut short is not offered, and the project opens from its own files.

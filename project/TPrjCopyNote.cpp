@@ -1,0 +1,103 @@
+#include "project/TPrjCopyNote.h"
+
+#include "platform/TFileNames.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+constexpr char NoteHead[] = "KivCopy 1";
+constexpr char NoteEnd[] = "End";
+constexpr qint64 MaxNote = 16 * 1024 * 1024;
+
+QByteArray Hex64(const QString& text)
+{
+    return text.toUtf8().toBase64();
+}
+
+QString Unhex64(const QByteArray& field)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(field));
+}
+}
+
+QByteArray TPrjCopyNote::Encode() const
+{
+    QByteArray out = QByteArray(NoteHead) + '\n';
+    out += "Project\t" + Hex64(Project) + '\n';
+    out += "Writer\t" + Writer.toLatin1() + '\t' + Hex64(Host) + '\n';
+    out += "Written\t" + Written.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n';
+    for (const auto& [name, digest] : Base)
+        out += "Base\t" + Hex64(name) + '\t' + (digest.isEmpty() ? QByteArray("-") : digest) + '\n';
+    if (TitleKnown)
+        out += "Titles\t" + QByteArray(TitleUnread ? "part" : "whole") + '\t' + TitleBytes.toBase64() + '\n';
+    out += QByteArray(NoteEnd) + '\n';
+    return out;
+}
+
+std::optional<TPrjCopyNote> TPrjCopyNote::Decode(const QByteArray& bytes)
+{
+    if (bytes.size() > MaxNote)
+        return std::nullopt;
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() < 3 || lines.first() != NoteHead)
+        return std::nullopt;
+    TPrjCopyNote n;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split('\t');
+        if (lines[i] == NoteEnd)
+            return n.Project.isEmpty() ? std::nullopt : std::optional(n);
+        if (f[0] == "Project" && f.size() == 2)
+            n.Project = Unhex64(f[1]);
+        else if (f[0] == "Writer" && f.size() == 3) {
+            n.Writer = QString::fromLatin1(f[1]);
+            n.Host = Unhex64(f[2]);
+        } else if (f[0] == "Written" && f.size() == 2)
+            n.Written = QDateTime::fromString(QString::fromLatin1(f[1]), Qt::ISODateWithMs);
+        else if (f[0] == "Base" && f.size() == 3)
+            n.Base.emplace_back(Unhex64(f[1]), f[2] == "-" ? QByteArray() : f[2]);
+        else if (f[0] == "Titles" && f.size() == 3) {
+            n.TitleKnown = true;
+            n.TitleUnread = f[1] != "whole";
+            n.TitleBytes = QByteArray::fromBase64(f[2]);
+        }
+        // Lines of later versions are passed over.
+    }
+    return std::nullopt;  // cut short
+}
+
+QString TPrjCopyNote::NoteFile(const QString& copyKve)
+{
+    return copyKve + QStringLiteral(".Own");
+}
+
+QString TPrjCopyNote::AsideName(const QString& copyFile, int n)
+{
+    return copyFile + QLatin1Char('~') + QString::number(n);
+}
+
+bool TPrjCopyNote::Guards(const QString& kve) const
+{
+    const QFileInfo info(kve);
+    return TFileNames::Same(info.absolutePath(), Project, info.fileName());
+}
+
+int TPrjCopyNote::Against(const QString& folder) const
+{
+    if (Base.empty())
+        return 0;
+    for (const auto& [name, digest] : Base) {
+        QFile f(QDir(folder).filePath(name));
+        QByteArray now;
+        if (f.exists()) {
+            if (!f.open(QIODevice::ReadOnly))
+                return -1;
+            now = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+        }
+        if (now != digest)
+            return -1;
+    }
+    return 1;
+}

@@ -1,0 +1,906 @@
+// Two editors (and a third as another user) in processes of their own, one of them on
+// "another computer", on one project and its namesakes, driven in seeded random orders of
+// open, edit, save, Save As, close, exit, auto-save ticks and kills (-9, between commands
+// and at a chosen write or rename), every question answered at random, checked after each
+// step: the files of each project are one whole set, the last one an editor reported saved
+// or a later save cut off (completed at an open), never an older one; no open offers another
+// project's copy; a dead editor's copies stay until its project is opened again.
+#include "appui/ShowMsg.h"
+#include "pages/PgDataStr.h"
+#include "platform/TFileLock.h"
+#include "platform/TFileNames.h"
+#include "platform/TProcessId.h"
+#include "platform/TSafeFile.h"
+#include "platform/ui/UiSeams.h"
+#include "project/TPrjCopyNote.h"
+#include "project/TPrjFile.h"
+#include "shell/TVhm.h"
+#include "support/TestEnv.h"
+#include "support/TCodePageScope.h"
+#include "support/shell/TFatMount.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sched.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+using TestFiles::Bytes;
+using TestFiles::Put;
+using Btn = QMessageBox::StandardButton;
+
+constexpr char DirVar[] = "KIV_OWNERMODEL_DIR";
+constexpr char HostVar[] = "KIV_OWNERMODEL_HOST";
+constexpr char UserVar[] = "KIV_OWNERMODEL_USER";
+const char* const DemoExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
+// What an edit leaves in the title file and in the project file's header alike: a set is
+// whole when both name the same edit.
+quint8 StationOf(int k)
+{
+    return quint8(k % 200 + 1);
+}
+
+Btn ButtonOf(const QString& word)
+{
+    return word == QLatin1String("Y") ? Btn::Yes : word == QLatin1String("C") ? Btn::Cancel : Btn::No;
+}
+
+// An editor in a process of its own, as one user on one computer.
+class TOwnerProc {
+public:
+    TOwnerProc(const QString& folder, const QString& host, bool otherUser, QString* why)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(DirVar), folder);
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        if (!host.isEmpty())
+            env.insert(QLatin1String(HostVar), host);
+        QString program = QCoreApplication::applicationFilePath();
+        QStringList args{QStringLiteral("--gtest_filter=OwnerModel.ChildEditor")};
+        if (otherUser) {
+            // Another user of the folder's group: its own home, the folder's group.
+            FHome = std::make_unique<QTemporaryDir>();
+            ::chown(QFile::encodeName(FHome->path()).constData(), 65534, 65534);
+            for (const char* v : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+                env.remove(QLatin1String(v));
+            env.insert(QStringLiteral("HOME"), FHome->path());
+            env.insert(QStringLiteral("TMPDIR"), FHome->path());
+            env.insert(QLatin1String(UserVar), QStringLiteral("1"));
+            FProc.setWorkingDirectory(FHome->path());
+            args.prepend(program);
+            args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")} + args;
+            program = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        }
+        FProc.setProcessEnvironment(env);
+        FProc.setProcessChannelMode(QProcess::SeparateChannels);
+        FProc.start(program, args);
+        FProc.waitForStarted(20000);
+        const QString ready = Wait("ready");
+        FTag = ready.section(u' ', 0, 0);
+        if (why && (ready.startsWith(u'<') || FTag.isEmpty()))
+            *why = ready + QString::fromLocal8Bit(FProc.readAllStandardError().right(400));
+    }
+    ~TOwnerProc()
+    {
+        if (FProc.state() != QProcess::NotRunning) {
+            FProc.kill();
+            FProc.waitForFinished(10000);
+        }
+    }
+    // The answer line of a command, or "<gone>" when the process died on the way.
+    QString Send(const QString& command)
+    {
+        FProc.write(command.toUtf8() + '\n');
+        FProc.waitForBytesWritten(5000);
+        return Wait("done");
+    }
+    void Kill()
+    {
+        FProc.kill();
+        FProc.waitForFinished(10000);
+    }
+    bool Alive() const { return FProc.state() != QProcess::NotRunning; }
+    const QString& Tag() const { return FTag; }
+
+private:
+    QString Wait(const char* until)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 60000) {
+            while (FProc.canReadLine()) {
+                const QByteArray line = FProc.readLine();
+                if (line.startsWith(until))
+                    return QString::fromUtf8(line.mid(qsizetype(strlen(until)) + 1)).chopped(1);
+            }
+            if (FProc.state() == QProcess::NotRunning)
+                return QStringLiteral("<gone>");
+            FProc.waitForReadyRead(50);
+        }
+        return QStringLiteral("<timeout>");
+    }
+    std::unique_ptr<QTemporaryDir> FHome;
+    QProcess FProc;
+    QString FTag;
+};
+
+// What the editor shows of the project: its file, its first title, whether it is changed.
+struct TShown {
+    QString File, Title;
+    bool Modified = false;
+    QStringList Boxes;
+};
+
+TShown Parse(const QString& done)
+{
+    TShown s;
+    const QStringList f = done.split(u'\t');
+    s.File = f.value(0);
+    s.Title = f.value(1);
+    s.Modified = f.value(2) == QLatin1String("1");
+    if (!f.value(3).isEmpty())
+        s.Boxes = f.value(3).replace(QChar(0x1e), u'\n').split(QChar(0x1f));
+    return s;
+}
+
+class OwnerModel : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
+            Boxes << c.Text;
+            return Answers.isEmpty() ? Btn::No : Answers.takeFirst();
+        });
+        UiSeams::SetFileHook([this](const UiSeams::TFileCall&) { return Chosen.isEmpty() ? QString() : Chosen.takeFirst(); });
+    }
+    void TearDown() override
+    {
+        TSafeFile::SetFailHook(nullptr);
+        V.reset();
+        UiSeams::ResetHooks();
+    }
+    void PutDemo(const QString& dir, const QString& stem = QStringLiteral("Demo"), const QByteArray& til = {})
+    {
+        for (const char* ext : DemoExts)
+            TestFiles::Put(dir + QLatin1Char('/') + stem + QLatin1String(ext),
+                           QLatin1String(ext) == QLatin1String(".Til") && !til.isEmpty()
+                               ? til
+                               : Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
+    }
+    void NewEditor(bool autoSave = false)
+    {
+        V.reset();
+        V = std::make_unique<TVhm>();
+        V->show();
+        QApplication::processEvents();
+        V->AppTitle = QStringLiteral("KivEditor");
+        V->AutoSave = autoSave;
+        V->SaveTimeInterval = autoSave ? 5 : -1;
+    }
+    void Open(const QString& path, QList<Btn> answers = {})
+    {
+        Boxes.clear();
+        Answers = std::move(answers);
+        Chosen = {path};
+        V->TbOpenClick(nullptr);
+    }
+    void Edit(const QString& title)
+    {
+        V->PgDataList[0]->Title = title;
+        V->MarkModified();
+    }
+    static QString Fragment(int n)
+    {
+        QString best;
+        for (const QString& piece : MsgText(n).split(QRegularExpression(QStringLiteral("%[0-9]"))))
+            if (piece.size() > best.size())
+                best = piece;
+        return best;
+    }
+    bool Said(int n) const { return Boxes.join(u'|').contains(Fragment(n)); }
+    std::string Told() const { return Boxes.join(u'\n').toStdString(); }
+    static QString FirstTitle(const QString& til)
+    {
+        const std::optional<QStringList> t = TPrjFile::DecodeTitles(Bytes(til), 3);
+        return t && !t->isEmpty() ? t->first() : QString();
+    }
+
+    std::unique_ptr<TVhm> V;
+    QStringList Boxes, Chosen;
+    QList<Btn> Answers;
+};
+
+// ---- The editor process ----------------------------------------------------------------
+
+// Commands on stdin, one "done" line each: the project's file, its first title, whether it
+// is changed, and the boxes shown.
+TEST_F(OwnerModel, ChildEditor)
+{
+    const QString dir = qEnvironmentVariable(DirVar);
+    if (dir.isEmpty())
+        GTEST_SKIP() << "the editor process of the owner model";
+    const QString host = qEnvironmentVariable(HostVar);
+    if (!host.isEmpty()) {
+        // A computer of its own where the system lets this process have one.
+        const QByteArray name = host.toUtf8();
+        if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(name.constData(), size_t(name.size())) != 0)
+            TProcessId::SetHostForTests(host);
+    }
+    ::umask(022);
+    // Another editor's guard left by a kill is waited for briefly: the save then fails and says so.
+    TFileLock::SetWaitMs(300);
+    V = std::make_unique<TVhm>();
+    V->show();
+    QApplication::processEvents();
+    V->AppTitle = QStringLiteral("KivEditor");
+    V->AutoSave = true;
+    V->SaveTimeInterval = 5;
+    int killAt = 0;
+    QString cutAt;  // the file whose putting in place the kill stops
+    TSafeFile::SetFailHook([&](const QString& target, TSafeFile::TStep step, qint64 written, qint64*) {
+        if (step == TSafeFile::TStep::Rename && !cutAt.isEmpty() && QFileInfo(target).fileName() == cutAt)
+            ::raise(SIGKILL);
+        const bool counted = step == TSafeFile::TStep::Rename || step == TSafeFile::TStep::Link
+                             || step == TSafeFile::TStep::Remove || (step == TSafeFile::TStep::Write && written == 0);
+        if (counted && killAt > 0 && --killAt == 0)
+            ::raise(SIGKILL);
+        return 0;
+    });
+    std::printf("ready %s\n", qPrintable(TProcessId::SelfTag()));
+    std::fflush(stdout);
+    auto answers = [](const QString& word) {
+        QList<Btn> out;
+        for (const QChar c : word)
+            out << ButtonOf(QString(c));
+        return out;
+    };
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList w = QString::fromStdString(line).split(u' ');
+        Boxes.clear();
+        Chosen.clear();
+        // Save, Save As and Close are no commands of the window without a project.
+        const bool none = V->PgDataList.empty();
+        if (none && (w[0] == QLatin1String("save") || w[0] == QLatin1String("saveas") || w[0] == QLatin1String("close")))
+            killAt = 0;
+        else if (w[0] == QLatin1String("open")) {
+            Answers = answers(w.value(2));
+            Chosen = {QDir(dir).filePath(w[1])};
+            V->TbOpenClick(nullptr);
+        } else if (w[0] == QLatin1String("edit")) {
+            if (!V->PgDataList.empty()) {
+                const int k = w[1].toInt();
+                V->PgDataList[0]->Title = QStringLiteral("T%1").arg(k);
+                V->HmiStation = StationOf(k);
+                V->MarkModified();
+            }
+        } else if (w[0] == QLatin1String("save")) {
+            Answers = answers(w.value(1));
+            V->TbSaveClick(nullptr);
+        } else if (w[0] == QLatin1String("saveas")) {
+            Answers = answers(w.value(2));
+            Chosen = {QDir(dir).filePath(w[1])};
+            V->MmSaveAsClick(nullptr);
+        } else if (w[0] == QLatin1String("close")) {
+            Answers = answers(w.value(1));
+            V->MmClosePrjClick(nullptr);
+        } else if (w[0] == QLatin1String("tick")) {
+            V->AutoSaveTimerProc();
+        } else if (w[0] == QLatin1String("cutat")) {
+            cutAt = w[1];
+        } else if (w[0] == QLatin1String("killat")) {
+            killAt = w[1].toInt();
+        } else if (w[0] == QLatin1String("quit")) {
+            break;
+        }
+        QStringList shown;
+        for (const QString& b : Boxes)
+            shown << QString(b).replace(u'\n', QChar(0x1e)).replace(u'\t', u' ');
+        const bool open = !V->PgDataList.empty();
+        std::printf("done %s\t%s\t%d\t%s\n", open ? qPrintable(QFileInfo(V->PrjFile()).fileName()) : "-",
+                    open ? qPrintable(V->PgDataList[0]->Title) : "-", V->Modified ? 1 : 0,
+                    qPrintable(shown.join(QChar(0x1f))));
+        std::fflush(stdout);
+    }
+    V.reset();
+}
+
+// ---- The model -------------------------------------------------------------------------
+
+struct TEditor {
+    QString Name, Host;
+    bool OtherUser = false;
+    std::unique_ptr<TOwnerProc> Proc;
+    QString Open;  // the project it has open (its key), empty for none
+    QString Title;
+};
+
+struct TProject {
+    QString Current;           // the title of the set on disk now
+    std::set<QString> Pending;  // sets of saves cut off after their journal: may still be completed
+};
+
+// A dead editor's copy of unsaved work: its bytes stay on disk until its project is opened.
+struct TOrphan {
+    QString Project;
+    QByteArray Digest;
+    QString Name;
+};
+
+// The longest piece of a message's text between its place holders.
+QString Fragment(int n)
+{
+    QString best;
+    for (const QString& piece : MsgText(n).split(QRegularExpression(QStringLiteral("%[0-9]"))))
+        if (piece.size() > best.size())
+            best = piece;
+    return best;
+}
+
+class TOwnerRun {
+public:
+    TOwnerRun(const QString& dir, bool folds, bool otherUser) : FDir(dir), FFolds(folds), FOtherUser(otherUser) {}
+
+    // The projects by the names an open may use; on a volume that folds case, DEMO.KVE is Demo.kve.
+    QStringList Names() const
+    {
+        QStringList n{QStringLiteral("Demo.kve"), QStringLiteral("Demo~1.kve")};
+        if (FFolds)
+            n << QStringLiteral("DEMO.KVE");
+        return n;
+    }
+    QString Key(const QString& name) const { return FFolds ? name.toLower() : name; }
+
+    void Put()
+    {
+        for (const QString& stem : {QStringLiteral("Demo"), QStringLiteral("Demo~1")})
+            for (const char* ext : DemoExts)
+                TestFiles::Put(FDir + QLatin1Char('/') + stem + QLatin1String(ext),
+                               Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
+        for (const QString& n : {QStringLiteral("Demo.kve"), QStringLiteral("Demo~1.kve")})
+            FProjects[Key(n)].Current = OnDisk(n).first;
+    }
+
+    // The first title of the project's set on disk and whether the set is whole.
+    std::pair<QString, bool> OnDisk(const QString& name) const
+    {
+        const QString kve = FDir + QLatin1Char('/') + name;
+        const QString til = kve.chopped(4) + QStringLiteral(".Til");
+        const std::optional<TPrjHeader> h = TPrjFile::DecodeHeader(Bytes(kve));
+        const std::optional<QStringList> t = TPrjFile::DecodeTitles(Bytes(til), 3);
+        if (!h || !t || t->isEmpty())
+            return {QStringLiteral("<unreadable>"), false};
+        const QString title = t->first();
+        if (!title.startsWith(u'T'))
+            return {title, h->HmiStation == FBaseStation};
+        return {title, h->HmiStation == StationOf(title.mid(1).toInt())};
+    }
+
+    void Run(unsigned seed, int steps)
+    {
+        std::mt19937 rng(seed);
+        std::cout << "[ OwnerModel ] seed " << seed << (FFolds ? " (a volume that folds case)" : "") << std::endl;
+        FBaseStation = TPrjFile::DecodeHeader(Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo.kve")))->HmiStation;
+        Put();
+        FEditors.resize(FOtherUser ? 3 : 2);
+        FEditors[0].Name = QStringLiteral("A");
+        FEditors[1].Name = QStringLiteral("B");
+        FEditors[1].Host = QStringLiteral("far-computer");
+        if (FOtherUser) {
+            FEditors[2].Name = QStringLiteral("C");
+            FEditors[2].OtherUser = true;
+        }
+        auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+        auto answers = [&](int n) {
+            QString a;
+            for (int i = 0; i < n; ++i)
+                a += QLatin1Char("YNYC"[pick(4)]);
+            return a;
+        };
+        for (int step = 0; step < steps; ++step) {
+            TEditor& e = FEditors[size_t(pick(int(FEditors.size())))];
+            if (!e.Proc || !e.Proc->Alive()) {
+                QString why;
+                e.Proc = std::make_unique<TOwnerProc>(FDir, e.Host, e.OtherUser, &why);
+                if (!why.isEmpty() && e.OtherUser) {
+                    // The test program cannot run as another user here: two editors of one user.
+                    std::cout << "[ OwnerModel ] no second user: " << why.toStdString() << std::endl;
+                    FEditors.pop_back();
+                    continue;
+                }
+                ASSERT_TRUE(why.isEmpty()) << e.Name.toStdString() << " did not start: " << why.toStdString();
+                e.Open.clear();
+                e.Title.clear();
+                FLog << QStringLiteral("%1 started").arg(e.Name);
+                continue;
+            }
+            QString command;
+            // An editor without a project mostly opens one, as a user does.
+            const int kind = e.Open.isEmpty() && pick(100) < 80 ? 0 : pick(100);
+            const bool armed = pick(100) < 8;  // killed at a write or rename of this command
+            if (kind < 18)
+                command = QStringLiteral("open %1 %2").arg(Names()[pick(int(Names().size()))], answers(6));
+            else if (kind < 40)
+                command = QStringLiteral("edit %1").arg(++FEdit);
+            else if (kind < 58)
+                command = QStringLiteral("save %1").arg(answers(4));
+            else if (kind < 63)
+                command = QStringLiteral("saveas %1 %2").arg(Names()[pick(int(Names().size()))], answers(5));
+            else if (kind < 73)
+                command = QStringLiteral("close %1").arg(answers(4));
+            else if (kind < 93)
+                command = QStringLiteral("tick");
+            else if (kind < 97)
+                command = QStringLiteral("quit");
+            else
+                command = QStringLiteral("kill");
+            if (armed && command != QLatin1String("kill") && !command.startsWith(QLatin1String("edit")))
+                e.Proc->Send(QStringLiteral("killat %1").arg(1 + pick(10)));
+            const std::map<QString, QString> before = Current();
+            const QString where = QStringLiteral("seed %1 step %2: %3 %4").arg(seed).arg(step).arg(e.Name, command);
+            FLog << where;
+            QString done;
+            if (command == QLatin1String("kill")) {
+                OrphansOf(e);
+                e.Proc->Kill();
+                done = QStringLiteral("<gone>");
+            } else if (command == QLatin1String("quit")) {
+                // Exit: the close with its question, then the program ends.
+                e.Proc->Send(QStringLiteral("close ") + answers(4));
+                done = e.Proc->Send(QStringLiteral("quit"));
+            } else {
+                done = e.Proc->Send(command);
+            }
+            const bool died = done == QLatin1String("<gone>") && command != QLatin1String("kill") && command != QLatin1String("quit");
+            if (died)
+                OrphansOf(e);  // what it wrote before the kill
+            FKills += died || command == QLatin1String("kill");
+            ASSERT_NE(done, QStringLiteral("<timeout>")) << where.toStdString();
+            const TShown shown = Parse(done);
+            if (qEnvironmentVariableIsSet("KIV_OWNERMODEL_TRACE")) std::cout << where.toStdString() << " => " << done.toStdString() << std::endl;
+            Check(e, command, before, done.startsWith(u'<') ? std::nullopt : std::optional(shown), where);
+            if (HasFatalFailure())
+                return;
+            if (done.startsWith(u'<')) {
+                e.Open.clear();
+            } else {
+                e.Open = shown.File == QLatin1String("-") ? QString() : Key(shown.File);
+                e.Title = shown.Title;
+            }
+        }
+        for (TEditor& e : FEditors)
+            e.Proc.reset();
+        std::cout << "[ OwnerModel ] seed " << seed << ": " << FEditors.size() << " editors, " << FKills << " killed;";
+        for (const auto& [msg, n] : FSeen)
+            std::cout << " " << msg << "x" << n;
+        std::cout << std::endl;
+    }
+
+    std::string Log() const { return FLog.mid(qMax(0, int(FLog.size()) - 25)).join(u'\n').toStdString(); }
+
+private:
+    static bool HasFatalFailure() { return ::testing::Test::HasFatalFailure(); }
+
+    std::map<QString, QString> Current() const
+    {
+        std::map<QString, QString> out;
+        for (const QString& n : {QStringLiteral("Demo.kve"), QStringLiteral("Demo~1.kve")})
+            out[Key(n)] = OnDisk(n).first;
+        return out;
+    }
+
+    // The copies a dying editor leaves: every set whose note it wrote.
+    void OrphansOf(const TEditor& e)
+    {
+        for (const QString& f : QDir(FDir).entryList(QDir::Files | QDir::Hidden)) {
+            if (!f.contains(QLatin1String(".Own")))
+                continue;
+            const auto note = TPrjCopyNote::Decode(Bytes(FDir + QLatin1Char('/') + f));
+            if (!note || note->Writer != e.Proc->Tag())
+                continue;
+            const QString kve = FDir + QLatin1Char('/') + QString(f).replace(QLatin1String(".Own"), QString());
+            if (QFileInfo::exists(kve))
+                FOrphans.push_back({Key(note->Project), QCryptographicHash::hash(Bytes(kve), QCryptographicHash::Sha256), kve});
+        }
+    }
+
+    void Check(const TEditor& e, const QString& command, const std::map<QString, QString>& before,
+               const std::optional<TShown>& shown, const QString& where)
+    {
+        const std::string at = where.toStdString() + " (" + (shown ? shown->Boxes.join(u'|').toStdString() : "killed") + ")\nfiles: "
+                               + QDir(FDir).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString() + "\n" + Log();
+        const bool killedWriting = !shown && !command.startsWith(QLatin1String("edit"));
+        // 1. Each project is one whole set: the last reported, or a cut save's completed.
+        for (const QString& n : {QStringLiteral("Demo.kve"), QStringLiteral("Demo~1.kve")}) {
+            // A save cut off in its renames is whole once an open completes it.
+            const QStringList journals = QDir(FDir).entryList({n + QStringLiteral(".Jnl*")}, QDir::Files);
+            if (std::any_of(journals.cbegin(), journals.cend(), [](const QString& j) { return !j.contains(QLatin1String(".Aside")); }))
+                continue;
+            const auto [title, whole] = OnDisk(n);
+            ASSERT_TRUE(whole) << n.toStdString() << " holds a mix: " << title.toStdString() << "\n" << at;
+            TProject& p = FProjects[Key(n)];
+            if (title != p.Current) {
+                // Only this editor ran: its state before the step or after it.
+                const bool byThis = (shown && shown->Title == title) || e.Title == title;
+                ASSERT_TRUE(byThis || p.Pending.count(title) || (killedWriting && e.Title == title))
+                    << n.toStdString() << " went from " << p.Current.toStdString() << " to " << title.toStdString()
+                    << ", which no editor saved last\n" << at;
+                p.Current = title;
+                p.Pending.clear();
+            }
+            // A save reported ends every earlier cut one.
+            if (shown && shown->Boxes.contains(MsgText(28)) && Key(shown->File) == Key(n))
+                p.Pending.clear();
+        }
+        // A save cut off with its journal whole may be completed later, until a later save
+        // of the same files: never after it.
+        if (killedWriting && !e.Title.isEmpty() && e.Title != QLatin1String("-")) {
+            if (!e.Open.isEmpty())
+                FProjects[e.Open].Pending.insert(e.Title);
+            if (command.startsWith(QLatin1String("saveas ")))
+                FProjects[Key(command.section(u' ', 1, 1))].Pending.insert(e.Title);
+        }
+        // A project open in its editor, not shared: that editor decides about its copies.
+        if (shown && shown->File != QLatin1String("-") && !shown->Boxes.join(u'|').contains(Fragment(949)))
+            std::erase_if(FOrphans, [&](const TOrphan& o) { return o.Project == Key(shown->File); });
+        (void)before;
+        if (!shown)
+            return;
+        for (const int msg : {28, 121, 949, 975, 977, 1080, 1081, 1084, 77, 525})
+            if (shown->Boxes.join(u'|').contains(Fragment(msg)))
+                ++FSeen[msg];
+        // 2. An open offers only its own project's copies.
+        for (const QString& box : shown->Boxes) {
+            const QString ask = MsgText(121);
+            if (!box.startsWith(ask))
+                continue;
+            const QString copy = QDir::fromNativeSeparators(box.mid(ask.size()).section(u'?', 0, 0));
+            const auto note = TPrjCopyNote::Decode(Bytes(TPrjCopyNote::NoteFile(copy)));
+            ASSERT_TRUE(note.has_value()) << "offered without a note: " << copy.toStdString() << "\n" << at;
+            ASSERT_TRUE(command.startsWith(QLatin1String("open ")));
+            const QString opened = command.section(u' ', 1, 1);
+            ASSERT_TRUE(note->Guards(FDir + QLatin1Char('/') + opened))
+                << "an open of " << opened.toStdString() << " offered " << copy.toStdString() << " of "
+                << note->Project.toStdString() << "\n" << at;
+            // Offered: from here that project's editor decides what becomes of them.
+            std::erase_if(FOrphans, [&](const TOrphan& o) { return o.Project == Key(opened); });
+        }
+        // 3. A dead editor's copies are there until its project is opened again.
+        std::set<QByteArray> have;
+        for (const QString& f : QDir(FDir).entryList(QDir::Files | QDir::Hidden))
+            have.insert(QCryptographicHash::hash(Bytes(FDir + QLatin1Char('/') + f), QCryptographicHash::Sha256));
+        for (const TOrphan& o : FOrphans)
+            ASSERT_TRUE(have.count(o.Digest)) << "the copy " << o.Name.toStdString() << " of a dead editor is gone\n" << at;
+    }
+
+    QString FDir;
+    bool FFolds = false, FOtherUser = false;
+    quint8 FBaseStation = 0;
+    std::vector<TEditor> FEditors;
+    std::map<QString, TProject> FProjects;
+    std::vector<TOrphan> FOrphans;
+    QStringList FLog;
+    int FEdit = 0, FKills = 0;
+    std::map<int, int> FSeen;
+};
+
+int Steps()
+{
+    const int n = qEnvironmentVariableIntValue("KIV_OWNERMODEL_STEPS");
+    return n > 0 ? n : 150;
+}
+
+// The folder two users share: group-owned by the other user's group and writable by it,
+// where the run is root and setpriv is there; else one user.
+bool ShareWithAnotherUser(const QString& dir)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return false;
+    const QByteArray d = QFile::encodeName(dir);
+    // The folders above must let that user pass.
+    for (QString up = QFileInfo(dir).absolutePath(); up.size() > 1; up = QFileInfo(up).absolutePath()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(up).constData(), &st) == 0 && !(st.st_mode & S_IXOTH))
+            return false;
+    }
+    return ::chown(d.constData(), 0, 65534) == 0 && ::chmod(d.constData(), 02775) == 0;
+}
+}
+
+TEST_F(OwnerModel, SeededSequencesKeepTheNewestSaveAndEveryOwnersCopies)
+{
+    if (!qEnvironmentVariableIsEmpty(DirVar))
+        GTEST_SKIP();
+    // The message texts the boxes are told by.
+    V = std::make_unique<TVhm>();
+    ASSERT_FALSE(MsgText(121).contains(QLatin1String("121"))) << MsgText(121).toStdString();
+    const mode_t mask = ::umask(022);
+    // Seeds run on every build; a seed that once failed stays (seed 5 on the volume that
+    // folds case found DEMO.KVE read as another project), and so does its fixed case below.
+    for (const unsigned seed : {1u, 7u, 20261216u}) {
+        // Where another user may reach it: the system's shared temporary folder.
+        QTemporaryDir tmp(QStringLiteral("/tmp/KivOwner-XXXXXX"));
+        const bool users = ShareWithAnotherUser(tmp.path());
+        TOwnerRun run(tmp.path(), false, users);
+        run.Run(seed, Steps());
+        if (HasFatalFailure())
+            break;
+    }
+    // On a volume that folds case, DEMO.KVE is Demo.kve: opened by either name, one project.
+    TFatMount fat;
+    if (!fat.Mounted()) {
+        std::cout << "[ OwnerModel ] no volume that folds case: " << fat.Why << std::endl;
+    } else if (!HasFatalFailure()) {
+        TOwnerRun run(fat.Dir, true, false);
+        run.Run(5u, Steps());
+        EXPECT_EQ(TFileNames::CaseOf(fat.Dir), Qt::CaseInsensitive);
+    }
+    ::umask(mask);
+}
+
+// ---- The losses found, as fixed cases -----------------------------------------------------
+
+// Another computer's editor is cut off in the middle of a save; here the project is opened
+// beside it and saved: only with the user's word, and its older save never comes back over
+// this one. Without that word nothing is saved, and the cut save is completed once that
+// editor is let go.
+TEST_F(OwnerModel, AnotherComputersCutSaveNeverReplacesALaterSave)
+{
+    for (const char* cut : {"Demo.rcp", "Demo.Til"}) {
+        for (const Btn word : {Btn::Yes, Btn::No}) {
+            SCOPED_TRACE(std::string(cut) + (word == Btn::Yes ? " saved over" : " not saved"));
+            QTemporaryDir tmp;
+            const QString dir = tmp.path();
+            PutDemo(dir);
+            {
+                TOwnerProc far(dir, QStringLiteral("far-computer"), false, nullptr);
+                far.Send(QStringLiteral("open Demo.kve"));
+                far.Send(QStringLiteral("edit 5"));
+                far.Send(QStringLiteral("cutat ") + QLatin1String(cut));
+                ASSERT_EQ(far.Send(QStringLiteral("save Y")), QStringLiteral("<gone>"));
+            }
+            NewEditor();
+            Open(dir + QStringLiteral("/Demo.kve"), {Btn::No});
+            ASSERT_TRUE(Said(975)) << Told();
+            if (QLatin1String(cut) != QLatin1String("Demo.rcp")) {
+                // Part of that save is in place: never opened as a mix beside its editor;
+                // let go, it is completed whole.
+                EXPECT_TRUE(Said(978) && V->PgDataList.empty()) << Told();
+                Open(dir + QStringLiteral("/Demo.kve"), {Btn::Yes});
+                ASSERT_FALSE(V->PgDataList.empty()) << Told();
+                EXPECT_EQ(V->PgDataList[0]->Title, QStringLiteral("T5"));
+                EXPECT_EQ(TPrjFile::DecodeHeader(Bytes(dir + QStringLiteral("/Demo.kve")))->HmiStation, StationOf(5));
+                V.reset();
+                continue;
+            }
+            ASSERT_TRUE(Said(949)) << Told();
+            ASSERT_FALSE(V->PgDataList.empty()) << Told();
+            Edit(QStringLiteral("Later"));
+            Boxes.clear();
+            Answers = {word};
+            V->TbSaveClick(nullptr);
+            EXPECT_TRUE(Said(1081)) << Told();
+            EXPECT_EQ(Said(28), word == Btn::Yes) << Told();
+            V.reset();
+            // That editor is let go: what is on disk is the newest save.
+            NewEditor();
+            Open(dir + QStringLiteral("/Demo.kve"), {Btn::Yes});
+            ASSERT_FALSE(V->PgDataList.empty()) << Told();
+            const QString want = word == Btn::Yes ? QStringLiteral("Later") : QStringLiteral("T5");
+            EXPECT_EQ(V->PgDataList[0]->Title, want) << Told();
+            EXPECT_EQ(FirstTitle(dir + QStringLiteral("/Demo.Til")), want);
+            EXPECT_EQ(TPrjFile::DecodeHeader(Bytes(dir + QStringLiteral("/Demo.kve")))->HmiStation,
+                      word == Btn::Yes ? V->HmiStation : StationOf(5));
+            EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("Demo.kve.Jnl~*")}, QDir::Files).filter(QStringLiteral("Aside")).size()
+                        == QDir(dir).entryList({QStringLiteral("Demo.kve.Jnl~*")}, QDir::Files).size());
+            V.reset();
+        }
+    }
+}
+
+// An editor of Demo~1 (a name other systems give copies) dies with its work in its
+// auto-save copies: Demo is opened and saved beside them without offering or removing
+// them, and Demo~1 gets them back.
+TEST_F(OwnerModel, ANamesakesCopiesAreOfferedOnlyToItAndRemovedByNoOther)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    PutDemo(dir);
+    PutDemo(dir, QStringLiteral("Demo~1"));
+    {
+        TOwnerProc a(dir, {}, false, nullptr);
+        a.Send(QStringLiteral("open Demo~1.kve"));
+        a.Send(QStringLiteral("edit 3"));
+        a.Send(QStringLiteral("tick"));
+        a.Kill();
+    }
+    const QStringList copies = QDir(dir).entryList({QStringLiteral("~*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 5) << copies.join(u' ').toStdString();
+    for (const Btn answer : {Btn::Yes, Btn::No}) {
+        NewEditor(true);
+        Open(dir + QStringLiteral("/Demo.kve"), {answer});
+        EXPECT_FALSE(Said(121)) << Told();
+        Edit(QStringLiteral("DemoSaved"));
+        V->AutoSaveTimerProc();
+        Answers = {Btn::Yes};
+        V->TbSaveClick(nullptr);
+        V->MmClosePrjClick(nullptr);
+        for (const QString& f : copies)
+            EXPECT_TRUE(QFileInfo::exists(dir + QLatin1Char('/') + f)) << f.toStdString();
+    }
+    NewEditor(true);
+    Open(dir + QStringLiteral("/Demo~1.kve"), {Btn::Yes});
+    EXPECT_TRUE(Boxes.join(u'|').contains(MsgText(121) + QDir::toNativeSeparators(dir + QStringLiteral("/~Demo~1.kve?"))))
+        << Told();
+    ASSERT_FALSE(V->PgDataList.empty());
+    EXPECT_EQ(V->PgDataList[0]->Title, QStringLiteral("T3"));
+    V.reset();
+}
+
+// Save As onto a project another editor has open names that editor first; a new project
+// under the name of one in the folder writes nothing over it unasked, even with auto-save.
+TEST_F(OwnerModel, NothingIsWrittenOverAProjectThisEditorDidNotMakeUnasked)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    PutDemo(dir);
+    PutDemo(dir, QStringLiteral("Other"));
+    auto files = [&dir](const QString& stem) {
+        QByteArray all;
+        for (const char* ext : DemoExts)
+            all += Bytes(dir + QLatin1Char('/') + stem + QLatin1String(ext));
+        return all;
+    };
+    const QByteArray other = files(QStringLiteral("Other")), demo = files(QStringLiteral("Demo"));
+    {
+        TOwnerProc holder(dir, {}, false, nullptr);
+        holder.Send(QStringLiteral("open Other.kve"));
+        NewEditor();
+        Open(dir + QStringLiteral("/Demo.kve"));
+        Edit(QStringLiteral("Mine"));
+        for (const Btn held : {Btn::No, Btn::Yes}) {
+            Boxes.clear();
+            Chosen = {dir + QStringLiteral("/Other.kve")};
+            Answers = {Btn::Yes, held};  // 77, then the editor that holds it
+            V->MmSaveAsClick(nullptr);
+            EXPECT_TRUE(Said(1084)) << Told();
+            EXPECT_EQ(files(QStringLiteral("Other")) == other, held == Btn::No);
+        }
+    }
+    // File > New named as the project there, interval auto-save on: Close with and without an edit.
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "unedited");
+        TVhm::SelectModel = [](TVhm* v) {
+            v->PrjName = QStringLiteral("Demo");
+            v->PlcType = 3;
+            v->PanelModel = 0;
+            v->LoadDevInfo();
+            v->PgDataList.push_back(std::make_unique<PgDataStr>());
+            v->CreatePageForm(0);
+            return true;
+        };
+        NewEditor(true);
+        V->OpenDlg.InitialDir = dir;
+        V->MmNewClick(nullptr);
+        TVhm::SelectModel = nullptr;
+        ASSERT_EQ(V->PrjFile(), dir + QStringLiteral("/Demo.kve"));
+        if (edited) {
+            Edit(QStringLiteral("New"));
+            V->AutoSaveTimerProc();
+        }
+        Boxes.clear();
+        Answers = {Btn::Yes, Btn::No};  // save it?, then the project there
+        V->MmClosePrjClick(nullptr);
+        EXPECT_EQ(files(QStringLiteral("Demo")), demo) << Told();
+        EXPECT_EQ(Said(77), edited) << Told();
+        V.reset();
+    }
+}
+
+// What the editor knew of the title file (not read whole) comes back with a recovered copy:
+// the open says so again and a save asks before it replaces that file.
+TEST_F(OwnerModel, ARecoveredCopyBringsBackWhatItsEditorKnewOfTheFiles)
+{
+    const TCodePageScope cp("CP1252");
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    // A CP1251 title (Џак) is no text of CP1252: 0x8F is no character there.
+    const QByteArray til("[Title]\r\n\x8F\xE0\xEA\r\nLamp\r\nText\r\n");
+    PutDemo(dir, QStringLiteral("Demo"), til);
+    NewEditor(true);
+    Open(dir + QStringLiteral("/Demo.kve"));
+    ASSERT_TRUE(Said(896)) << Told();
+    V->PgDataList[1]->Title = QStringLiteral("Edited");
+    V->MarkModified();
+    V->AutoSaveTimerProc();
+    V.reset();  // as a kill leaves it: the copies stay
+    NewEditor(true);
+    Open(dir + QStringLiteral("/Demo.kve"), {Btn::Yes});
+    ASSERT_TRUE(Said(121)) << Told();
+    EXPECT_TRUE(Said(896)) << Told();
+    ASSERT_EQ(V->PgDataList.size(), 3u);
+    EXPECT_EQ(V->PgDataList[1]->Title, QStringLiteral("Edited"));
+    Boxes.clear();
+    Answers = {Btn::Cancel};
+    V->TbSaveClick(nullptr);
+    EXPECT_TRUE(Said(951)) << Told();
+    EXPECT_EQ(Bytes(dir + QStringLiteral("/Demo.Til")), til);
+    V.reset();
+}
+
+// The folder of an open project renamed: its editor still holds it there, and another
+// editor neither takes its lock nor is offered or removes its copies.
+TEST_F(OwnerModel, ALiveEditorsLockGuardsTheProjectWhereverItsFolderWent)
+{
+    QTemporaryDir tmp;
+    const QString first = tmp.path() + QStringLiteral("/First"), moved = tmp.path() + QStringLiteral("/Moved");
+    ASSERT_TRUE(QDir().mkpath(first));
+    PutDemo(first);
+    TOwnerProc a(first, {}, false, nullptr);
+    a.Send(QStringLiteral("open Demo.kve"));
+    a.Send(QStringLiteral("edit 8"));
+    a.Send(QStringLiteral("tick"));
+    ASSERT_TRUE(QDir().rename(first, moved));
+    const QStringList copies = QDir(moved).entryList({QStringLiteral("~*")}, QDir::Files);
+    ASSERT_FALSE(copies.isEmpty());
+    NewEditor(true);
+    Open(moved + QStringLiteral("/Demo.kve"), {Btn::Yes});
+    EXPECT_TRUE(Said(949)) << Told();
+    EXPECT_FALSE(Said(121)) << Told();
+    Answers = {Btn::No};
+    V->close();
+    EXPECT_EQ(QDir(moved).entryList({QStringLiteral("~*")}, QDir::Files), copies);
+    V.reset();
+}
+
+// On a volume that folds case a save of Demo.kve cut off is completed when the project is
+// opened as DEMO.KVE, and never later over a newer save.
+TEST_F(OwnerModel, ACutSaveIsFoundUnderEveryNameOfItsFile)
+{
+    TFatMount fat;
+    if (!fat.Mounted())
+        GTEST_SKIP() << fat.Why;
+    const QString dir = fat.Dir;
+    PutDemo(dir);
+    {
+        TOwnerProc a(dir, {}, false, nullptr);
+        a.Send(QStringLiteral("open Demo.kve"));
+        a.Send(QStringLiteral("edit 4"));
+        a.Send(QStringLiteral("cutat Demo.Til"));
+        ASSERT_EQ(a.Send(QStringLiteral("save Y")), QStringLiteral("<gone>"));
+    }
+    NewEditor();
+    Open(dir + QStringLiteral("/DEMO.KVE"));
+    ASSERT_FALSE(V->PgDataList.empty()) << Told();
+    EXPECT_EQ(V->PgDataList[0]->Title, QStringLiteral("T4")) << Told();
+    Edit(QStringLiteral("T9"));
+    V->HmiStation = StationOf(9);
+    V->TbSaveClick(nullptr);
+    V.reset();
+    NewEditor();
+    Open(dir + QStringLiteral("/Demo.kve"));
+    ASSERT_FALSE(V->PgDataList.empty()) << Told();
+    EXPECT_EQ(V->PgDataList[0]->Title, QStringLiteral("T9"));
+    EXPECT_EQ(TPrjFile::DecodeHeader(Bytes(dir + QStringLiteral("/Demo.kve")))->HmiStation, StationOf(9));
+    EXPECT_TRUE(QDir(dir).entryList({QStringLiteral("*.Jnl*")}, QDir::Files | QDir::Hidden).isEmpty());
+    V.reset();
+}
