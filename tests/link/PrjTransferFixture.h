@@ -99,11 +99,22 @@ protected:
         v.Prj.ParaData.Addr = 0x50;
         v.Prj.ParaData.NameFlag = 1;
         v.Prj.SysFunKeyUsed[2] = 1;
-        AddPage(PageBlocks::FullPage(true), QStringLiteral("one"));
+        AddPage(WithoutPageMacro(PageBlocks::FullPage(true)), QStringLiteral("one"));
         AddPage(PageBlocks::Clock(4, 30) + PageBlocks::Num22(60, 40));
         AddPage(QByteArray());
         v.Modified = true;
         v.Compiled = false;
+    }
+    // Model 0 runs no page macro, so a sound project of it holds none.
+    static QByteArray WithoutPageMacro(QByteArray page)
+    {
+        while (page.size() >= 4 && quint8(page[0]) == 1010 >> 8 && quint8(page[1]) == (1010 & 0xFF)) {
+            const int len = quint8(page[2]) << 8 | quint8(page[3]);
+            if (len < 4 || len > page.size())
+                break;
+            page.remove(0, len);
+        }
+        return page;
     }
     // An editor as it starts, with no project, on the simulated panel's port at 38400.
     void Fresh()

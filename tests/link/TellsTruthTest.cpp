@@ -210,7 +210,7 @@ TEST_F(TellsTruth, WriteOfASoundProjectAsksOnceAndSends)
     Run(&TVhm::MmComWrtClick);
     EXPECT_TRUE(Shown(81));
     EXPECT_TRUE(Shown(80));
-    EXPECT_FALSE(Shown(TVhm::MsgWriteWarnings));
+    EXPECT_FALSE(Shown(TVhm::MsgWriteWarnings)) << Findings().toStdString();
     EXPECT_TRUE(Shown(68)) << Messages.join(u'|').toStdString();
 }
 
