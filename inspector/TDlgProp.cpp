@@ -43,6 +43,21 @@ constexpr int ButtonWidth = 18;
 constexpr QSize InspectorSize(346, 582);
 constexpr int NameColDefault = 160;
 
+// The longest start of the text that the object shows within the width. A start is never
+// wider than a longer one, so a search over the length measures a long text a dozen times,
+// where cutting a character at a time measured it once for each.
+QString TextStartWithin(const TKivObj& obj, const QString& text, int width)
+{
+    if (obj.GetWideTextWidth(text) <= width)
+        return text;
+    qsizetype fits = 0, over = text.size();
+    while (over - fits > 1) {
+        const qsizetype mid = fits + (over - fits) / 2;
+        (obj.GetWideTextWidth(text.left(mid)) <= width ? fits : over) = mid;
+    }
+    return text.left(fits);
+}
+
 }
 
 TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
@@ -861,8 +876,7 @@ void TDlgProp::EdtTxtEnter()
             QString s = text;
             // A message object's text is cut to what its 250 pixels show.
             if (ShownObj->ObjType == 12) {
-                while (!s.isEmpty() && ShownObj->GetWideTextWidth(s) > 250)
-                    s.chop(1);
+                s = TextStartWithin(*ShownObj, s, 250);
                 if (s != text)
                     FEdtTxt->setText(s);
             }
