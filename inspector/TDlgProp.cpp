@@ -44,13 +44,22 @@ constexpr QSize InspectorSize(346, 582);
 constexpr int NameColDefault = 160;
 
 // The longest start of the text that the object shows within the width. A start is never
-// wider than a longer one, so a search over the length measures a long text a dozen times,
-// where cutting a character at a time measured it once for each.
+// wider than a longer one: starts of doubling length are measured until one is too wide,
+// then the length is searched between the last two, so a long text costs about what its
+// part that fits costs, where cutting a character at a time measured it whole each time.
 QString TextStartWithin(const TKivObj& obj, const QString& text, int width)
 {
-    if (obj.GetWideTextWidth(text) <= width)
-        return text;
-    qsizetype fits = 0, over = text.size();
+    qsizetype fits = 0, over = 0;
+    for (qsizetype n = 32;; n *= 2) {
+        n = std::min(n, text.size());
+        if (obj.GetWideTextWidth(text.left(n)) > width) {
+            over = n;
+            break;
+        }
+        if (n == text.size())
+            return text;
+        fits = n;
+    }
     while (over - fits > 1) {
         const qsizetype mid = fits + (over - fits) / 2;
         (obj.GetWideTextWidth(text.left(mid)) <= width ? fits : over) = mid;
