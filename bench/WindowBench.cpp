@@ -1122,6 +1122,12 @@ int main(int argc, char** argv)
             b->Iterations(5);
         } else if (runs > 0) {
             b->Iterations(runs);
+        } else if (id.startsWith("BM_User")) {
+            // Rounds are counted in CPU time but each waits for the window to be quiet: left
+            // to itself the library would run hundreds of them. An even count, so that a
+            // selection's two objects are clicked as often; a paste sets 255 objects aside
+            // at each round.
+            b->Iterations(id.startsWith("BM_UserPaste") ? 10 : 30);
         } else if (id == "BM_WindowListingFirst") {
             b->Iterations(1);
         } else if (five) {

@@ -44,6 +44,30 @@ constexpr int ButtonWidth = 18;
 constexpr QSize InspectorSize(346, 582);
 constexpr int NameColDefault = 160;
 
+// The longest start of the text that the object shows within the width. A start is never
+// wider than a longer one: starts of doubling length are measured until one is too wide,
+// then the length is searched between the last two, so a long text costs about what its
+// part that fits costs, where cutting a character at a time measured it whole each time.
+QString TextStartWithin(const TKivObj& obj, const QString& text, int width)
+{
+    qsizetype fits = 0, over = 0;
+    for (qsizetype n = 32;; n *= 2) {
+        n = std::min(n, text.size());
+        if (obj.GetWideTextWidth(text.left(n)) > width) {
+            over = n;
+            break;
+        }
+        if (n == text.size())
+            return text;
+        fits = n;
+    }
+    while (over - fits > 1) {
+        const qsizetype mid = fits + (over - fits) / 2;
+        (obj.GetWideTextWidth(text.left(mid)) <= width ? fits : over) = mid;
+    }
+    return text.left(fits);
+}
+
 }
 
 TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
@@ -872,8 +896,7 @@ void TDlgProp::EdtTxtEnter()
             QString s = text;
             // A message object's text is cut to what its 250 pixels show.
             if (ShownObj->ObjType == 12) {
-                while (!s.isEmpty() && ShownObj->GetWideTextWidth(s) > 250)
-                    s.chop(1);
+                s = TextStartWithin(*ShownObj, s, 250);
                 if (s != text)
                     FEdtTxt->setText(s);
             }

@@ -730,8 +730,22 @@ void THmPage::PaintObjs(QPainter& p, bool background)
     // saves and restores itself): only the placement changes between objects.
     p.save();
     const QTransform base = p.worldTransform();
+    // An object paints inside its own rectangle (its invalidation covers no more): one that
+    // does not reach the part being painted on the screen is passed over, not clipped away
+    // pixel by pixel. A selection repaints two small places far apart on a full page.
+    std::optional<QRect> reach;
+    const int dev = p.device() ? p.device()->devType() : 0;
+    if ((dev == QInternal::Image || dev == QInternal::Pixmap || dev == QInternal::Widget)
+        && base.type() <= QTransform::TxScale && base.isInvertible()) {
+        QRect area = base.inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height())).toAlignedRect();
+        if (p.hasClipping())
+            area &= p.clipBoundingRect().toAlignedRect();
+        reach = area.adjusted(-2, -2, 2, 2);
+    }
     for (const auto& o : *ObjList) {
         if (!o->Visible)
+            continue;
+        if (reach && !reach->intersects(QRect(o->Left, o->Top, std::max(1, o->Width), std::max(1, o->Height))))
             continue;
         p.setWorldTransform(QTransform(base).translate(o->Left, o->Top));
         o->Paint(p);

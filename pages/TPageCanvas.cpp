@@ -177,7 +177,22 @@ void TPageCanvas::EndBatch()
 void TPageCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.setClipRect(event->rect());
+    // Places far apart (the object left and the object chosen) are painted each alone:
+    // their bounding rectangle may hold most of the page.
+    const QRegion& parts = event->region();
+    const QRect bound = event->rect();
+    qint64 area = 0;
+    for (const QRect& r : parts)
+        area += qint64(r.width()) * r.height();
+    if (FPage->ObjList && parts.rectCount() > 1 && parts.rectCount() <= 8
+        && area * 2 < qint64(bound.width()) * bound.height()) {
+        for (const QRect& r : parts) {
+            p.setClipRect(r);
+            PaintAll(p);
+        }
+        return;
+    }
+    p.setClipRect(bound);
     PaintAll(p);
 }
 

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -304,9 +305,13 @@ void TShowPagePropDlg::FillGrid()
     // The names show whole, however long the language makes them.
     const QFontMetrics fm(StrGridNormal->font());
     int names = widths[1];
+    // Thousands of rows share a score of names: each is measured once.
+    QSet<QString> measured;
     for (const QStringList& row : FList.Rows)
-        if (row.size() > 1)
+        if (row.size() > 1 && !measured.contains(row[1])) {
+            measured.insert(row[1]);
             names = std::max(names, std::min(fm.horizontalAdvance(row[1]) + 12, 400));
+        }
     for (int c = 0; c < FList.ColCount; ++c)
         StrGridNormal->setColumnWidth(c, c == 1 ? names : c < 5 ? widths[c] : 120);
 }

@@ -501,11 +501,12 @@ void TVhm::MmLangSetClick(QObject*)
 void TVhm::MmLangChtClick(QObject* Sender)
 {
     const int index = Tag(Sender);
-    ApplyLanguageFile(this, index);
+    // The language already shown: nothing to load again.
     if (index == LangIndex) {
         LanguageItemsChecked(LangIndex);
         return;
     }
+    ApplyLanguageFile(this, index);
     for (QWidget* form : QApplication::topLevelWidgets()) {
         if (form == this || form->objectName().isEmpty() || qobject_cast<QMenu*>(form)
             || qobject_cast<QDockWidget*>(form) || qobject_cast<QMdiSubWindow*>(form)

@@ -19,6 +19,7 @@
 #include "shell/TFrmMsgShow.h"
 #include "shell/TVhmFiles.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -356,9 +357,15 @@ bool TVhm::CompileAll()
     // only, the percentage goes into the caption.
     ComProgBar = new TComProgBar(this, ProgressHeld());
     const QString hint = TbCompAll->toolTip() + QStringLiteral(" ...");
-    ComProgBar->show();  // takes its texts from the language file
     ComProgBar->setWindowTitle(hint);
-    ComProgBar->setFixedHeight(ComProgBar->ComBar->height() + 2);
+    // The window shows once the run has lasted a frame: a shorter one would be gone before
+    // it could be seen, its window made and closed for nothing.
+    QElapsedTimer running;
+    running.start();
+    auto showBar = [&] {
+        ComProgBar->show();  // takes its texts from the language file
+        ComProgBar->setFixedHeight(ComProgBar->ComBar->height() + 2);
+    };
 
     // The measure of the work: the project block and every page block, with the recipe of
     // the larger models. A project too large for the panel is reported once, by the build
@@ -384,12 +391,16 @@ bool TVhm::CompileAll()
     auto report = [&] {
         const int percent = int(pos * 100 / total);
         ComProgBar->ComBar->setValue(int(std::min<qint64>(pos, ComProgBar->ComBar->maximum())));
-        // The texts change with the percentage only.
-        if (percent == shown)
+        const bool showNow = ComProgBar->isHidden() && running.elapsed() >= 16;
+        if (showNow)
+            showBar();
+        // The texts change with the percentage only, the caption while it is seen.
+        if (percent == shown && !showNow)
             return;
         shown = percent;
         ComProgBar->Ratio_Lab->setText(QString::number(percent) + QLatin1Char('%'));
-        ComProgBar->setWindowTitle(hint + QStringLiteral(" ( ") + QString::number(percent) + QStringLiteral("%") + QStringLiteral(" )"));
+        if (!ComProgBar->isHidden())
+            ComProgBar->setWindowTitle(hint + QStringLiteral(" ( ") + QString::number(percent) + QStringLiteral("%") + QStringLiteral(" )"));
     };
     report();
 

@@ -9,7 +9,9 @@ to one core (taskset) with an empty user folder, and drives it with xdotool:
   first visit     a click on the node of a page never opened, until the box of the full
                   page is up; then that box's closing (Enter) until the window is idle
   revisit         a click on the node of a page opened before
-  select          the pointer moved onto an object of the page and a click there
+  select          the pointer moved onto an object of the page and a click there, each of
+                  another kind than the one selected before (every kind of the page in turn,
+                  each pair both ways; the worst pair is printed)
   pointer move    the pointer moved over the page, nothing pressed
   paste           Ctrl+V of the 255 objects of another page into a page emptied by Ctrl+A
                   and Delete, until the box of the full page is up; then that box's closing
@@ -107,17 +109,23 @@ def top_at(objs, px, py):
     return None
 
 
-def select_targets(n=2):
-    """Centres of the last objects that lie on top there and are no shapes (panel pixels)."""
+KIND_NAMES = {1: "static text", 2: "numeric display", 3: "bit picture", 4: "value-range picture",
+              5: "state picture", 6: "animated picture", 7: "scale", 8: "bar graph", 9: "round meter",
+              12: "message", 13: "button", 14: "trend curve", 15: "X-Y curve", 16: "clock",
+              18: "lamp", 19: "value-range lamp", 20: "numeric input", 22: "numeric display (2)",
+              23: "numeric input (2)"}
+
+
+def select_targets():
+    """For each kind but shapes, the centre of its last object that lies on top there (panel
+    pixels), in the order of the page's kinds: [(kind, (x, y))]."""
     objs = page_objects()
-    found = []
+    found = {}
     for o in reversed(objs):
         c = (o[1] + o[3] // 2, o[2] + o[4] // 2)
-        if o[0] != SHAPE and top_at(objs, *c) is o:
-            found.append(c)
-            if len(found) == n:
-                break
-    return found
+        if o[0] != SHAPE and o[0] not in found and top_at(objs, *c) is o:
+            found[o[0]] = c
+    return [(t, found[t]) for t in TYPES if t in found]
 
 
 # ---- processes --------------------------------------------------------------------------
@@ -423,6 +431,7 @@ class Sitting:
         self.pauses = {}   # (build, action) -> [ms of CPU in the pause]
         self.xcpu = {}     # (build, mode, action) -> [ms]
         self.bench = {}    # (build, benchmark) -> [ms]
+        self.pairs = {}    # (build, kind before, kind selected) -> [ms of the select]
         self.loads = []
         self.notes = []
 
@@ -519,15 +528,26 @@ class Sitting:
             for x, y in moves[:a.pauses]:
                 self.act(ed, build, "pointer move", lambda x=x, y=y: d.xdo("mousemove", x, y), mode="after pause")
 
-            # Selections on that page: a first click brings the focus from the tree.
-            at = [(x0 + cx * zoom, y0 + cy * zoom) for cx, cy in select_targets()]
-            click(*at[1])()
-            clicks = [click(*at[i % 2]) for i in range(a.actions)]
-            for c in clicks:
-                self.act(ed, build, "select", c)
+            # Selections on that page, each of another kind than the one before: every kind
+            # in turn, then in the other order (each pair both ways). A first click brings
+            # the focus from the tree.
+            kinds = [(t, (x0 + cx * zoom, y0 + cy * zoom)) for t, (cx, cy) in select_targets()]
+            ring = kinds + kinds[::-1][1:]
+            click(*kinds[-1][1])()
+            prev = kinds[-1][0]
+            for t, at in ring:
+                ms = self.act(ed, build, "select", click(*at))
+                self.pairs.setdefault((build, prev, t), []).append(ms)
+                prev = t
+            clicks = [click(*ring[i % len(ring)][1]) for i in range(a.actions)]
             self.in_a_row(ed, build, "select", clicks)
-            for c in clicks[:a.pauses]:
-                self.act(ed, build, "select", c, mode="after pause")
+            prev = ring[(a.actions - 1) % len(ring)][0]
+            for i in range(a.pauses):
+                t, at = ring[(a.actions + i) % len(ring)]
+                if t == prev:
+                    continue
+                self.act(ed, build, "select", click(*at), mode="after pause")
+                prev = t
 
             # Paste: the objects of page 1 copied, page 2 emptied and filled again.
             self.act(ed, build, "revisit", click(*pages[1]))
@@ -659,6 +679,13 @@ class Sitting:
                     ratio = f"{med / statistics.median(marks):.2f}"
                 print(f"{action:34} {mode:10} {med:7.2f} {min(values):7.2f}-{max(values):<7.2f} {len(values):4} "
                       f"{met:>7} {goal if goal else '':>5} {xs:6.2f} {bench:>15} {ratio:>6}")
+            pairs = {(k0, k1): statistics.median(v) for (b, k0, k1), v in self.pairs.items() if b == build}
+            if pairs:
+                worst = sorted(pairs.items(), key=lambda kv: -kv[1])[:3]
+                over = sum(m > GOALS["select"] for m in pairs.values())
+                print(f"  select, pairs of different kinds: {len(pairs)}, {over} over the goal by their median; "
+                      "the worst: " + "; ".join(f"{KIND_NAMES.get(k0, k0)} -> {KIND_NAMES.get(k1, k1)} {m:.2f}"
+                                               for (k0, k1), m in worst))
             for (b, action), v in sorted(self.pauses.items()):
                 if b == build:
                     print(f"  in the 3 s pause before a {action}: median {statistics.median(v):.2f}, "

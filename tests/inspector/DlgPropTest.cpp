@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QHelpEvent>
 #include <QFontMetrics>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -494,4 +495,42 @@ TEST_F(DlgPropTest, AClickThatSelectsAnObjectAsksTheFileSystemNothing)
         EXPECT_TRUE(asked.isEmpty()) << "type " << o->ObjType << ": " << qPrintable(asked.join(QStringLiteral(", ")));
     }
     Main().MmObjInspectorClick(nullptr);
+}
+
+// A message's text is cut to the longest start its 250 pixels show, a long one as well as
+// a short one (a long text is committed within a frame: searched over its length, not cut a
+// character at a time).
+TEST_F(DlgPropTest, MessageTextCutWithinAFrameToTheLongestStartThatShows)
+{
+    TKivObj* o = Select(12, 10, 10);
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 400);
+    d.show();
+    InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
+    ASSERT_EQ(d.ShownObj, o);
+    const auto& vis = d.Grid().VisItems;
+    // The text's row, the last of its kind (the address rows come first).
+    const auto last = std::find_if(vis.rbegin(), vis.rend(), [](TPropBase* p) { return p->PropType == TPropBase::pkText; });
+    ASSERT_NE(last, vis.rend());
+    TPropBase* const row = *last;
+    const int r = int(vis.rend() - last) - 1;
+    const QString mixed = QStringLiteral("Tank 3 level & pressure \u6db2\u4f4d W i ");
+    for (const QString& typed : {QStringLiteral("Pump"), QString(3000, QLatin1Char('W')), mixed.repeated(100)}) {
+        d.Grid().SetCurrent(1, r);
+        const QRect cell = d.Grid().CellRect(1, r - d.Grid().TopRow);
+        d.GridMouseDown(Qt::LeftButton, cell.topLeft() + QPoint(4, 4));
+        d.GridMouseUp(cell.topLeft() + QPoint(4, 4));
+        ASSERT_FALSE(d.EdtTxt()->isHidden());
+        d.EdtTxt()->setText(typed);
+        d.EdtTxtEnter();
+        const QString kept = row->GetText();
+        EXPECT_TRUE(typed.startsWith(kept));
+        EXPECT_LE(o->GetWideTextWidth(kept), 250);
+        if (kept.size() < typed.size()) {
+            EXPECT_GT(o->GetWideTextWidth(typed.left(kept.size() + 1)), 250) << kept.size();
+            EXPECT_EQ(d.EdtTxt()->text(), kept);
+        } else {
+            EXPECT_EQ(kept, typed);
+        }
+    }
 }

@@ -70,4 +70,49 @@ TEST_F(UserWindowsRepaint, AClickPaintsAgainTheObjectLeftAndTheObjectChosenOnly)
     EXPECT_NE(painted.Parts.boundingRect(), canvas->rect()) << "the whole page was painted again";
 }
 
+
+// A part painted again, alone or two far apart (a selection moving across the page), shows
+// what a paint of the whole page shows there: the objects that do not reach it are passed
+// over without a pixel changed.
+TEST_F(UserWindowsRepaint, APartPaintedAgainShowsWhatTheWholePageShows)
+{
+    BenchPages::UseModel(BenchPages::LargeModel);
+    THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
+    Main().resize(1000, 700);
+    Main().show();
+    page->show();
+    page->FormActivate(page);
+    TPageCanvas* canvas = page->Canvas();
+    auto whole = [canvas] {
+        QImage img(canvas->size(), QImage::Format_RGB32);
+        img.fill(Qt::red);
+        canvas->render(&img);
+        return img;
+    };
+    const auto& objs = *page->ObjList;
+    ASSERT_GT(objs.size(), 20u);
+    TKivObj* first = objs.front().get();
+    TKivObj* last = objs.back().get();
+    auto rect = [](const TKivObj* o) { return QRect(o->Left, o->Top, o->Width, o->Height); };
+    const QRect mid = canvas->rect().adjusted(canvas->width() / 3, canvas->height() / 3, -canvas->width() / 3,
+                                              -canvas->height() / 3);
+    for (const QRegion& part : {QRegion(rect(first)), QRegion(rect(last)), QRegion(rect(first)) + rect(last),
+                                QRegion(mid), QRegion(rect(first).adjusted(-3, -3, 5, 5)) + mid}) {
+        SCOPED_TRACE(part.boundingRect().x());
+        // The selection moves from the first object to the last, then the part is painted again
+        // over the picture of before.
+        first->SetSelected(true);
+        last->SetSelected(false);
+        QImage shown = whole();
+        first->SetSelected(false);
+        last->SetSelected(true);
+        canvas->render(&shown, part.boundingRect().topLeft(), part);  // drawn from the offset on
+        const QImage fresh = whole();
+        for (const QRect& r : part)
+            for (int y = r.top(); y <= r.bottom() && y < fresh.height(); ++y)
+                for (int x = r.left(); x <= r.right() && x < fresh.width(); ++x)
+                    ASSERT_EQ(shown.pixel(x, y), fresh.pixel(x, y)) << x << ',' << y;
+    }
+}
+
 }

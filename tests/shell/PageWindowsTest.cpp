@@ -721,6 +721,23 @@ TEST_F(PageWindows, HelpFollowsTheLanguageSwitch)
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join('\n').toStdString();
 }
 
+// Choosing the language already shown loads nothing again: a caption set since stays (the
+// next switch does set it).
+TEST_F(PageWindows, SameLanguageChoiceLeavesTextsAlone)
+{
+    Start();
+    Vhm->MmLangChtClick(Vhm->MmLangEng);
+    const QString help = Vhm->KveHelp->text();
+    Vhm->KveHelp->setText(QStringLiteral("marker"));
+    Vhm->MmLangChtClick(Vhm->MmLangEng);
+    EXPECT_EQ(Vhm->KveHelp->text(), QStringLiteral("marker"));
+    EXPECT_TRUE(Vhm->MmLangEng->isChecked());
+    Vhm->MmLangChtClick(Vhm->MmLangCht);
+    EXPECT_NE(Vhm->KveHelp->text(), QStringLiteral("marker"));
+    Vhm->MmLangChtClick(Vhm->MmLangEng);
+    EXPECT_EQ(Vhm->KveHelp->text(), help);
+}
+
 // The drive-parameter controller brings its tool button at once, and takes it away again.
 TEST_F(PageWindows, DriveParameterButtonFollowsThePlcType)
 {
