@@ -229,7 +229,7 @@ TDlgMsg TFrmParaSetLogic::CheckBlock(bool read)
         return {};
     TDeviceInfo* dev = FEnv.Dev;
     // The field's caption stands on a line of its own above the message.
-    const auto refuse = [this](const TCtlState& label, int n, const QString& text) {
+    const auto refuse = [](const TCtlState& label, int n, const QString& text) {
         return TDlgMsg{n, label.Text + u'\n' + text};
     };
     const int words = std::clamp(b.Len.Index, 0, MaxLen - MinLen) + MinLen;

@@ -316,8 +316,9 @@ TEST(FlashUpdater, UpdateEndsTruthfullyWhenStartedOnLostPort)
         TRun run({});
         ASSERT_TRUE(run.Go(Fixture("fw_s19.mot")->Lines()));
         run.Sim.HangUp();
-        if (told)
+        if (told) {
             ASSERT_TRUE(WaitUntil([&] { return !run.Updater.IsOpen(); }, 2000));
+        }
         run.End.reset();
         run.Sim.Clear();
         run.Updater.Start(Fixture("fw_s19.mot")->Lines(), false);

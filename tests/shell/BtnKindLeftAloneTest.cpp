@@ -74,8 +74,9 @@ TEST_F(BtnKindLeftAlone, AStoredKindMeansTheSameOnEveryRouteForEveryModel)
             rec[62] = char(stored);
             // The kind lists of the dialog and the inspector name it as the kind itself does.
             EXPECT_EQ(kind < list.size() ? list[kind] : 0, TKivBtnBase::KindMsg(kind, model));
-            if (model == 6 && stored == 15)
+            if (model == 6 && stored == 15) {
                 EXPECT_EQ(TKivBtnBase::KindMsg(kind, model), 454);
+            }
             // The check names a button without a kind, and only that.
             Main().PgDataList.clear();
             qDeleteAll(Main().PgFormList);
