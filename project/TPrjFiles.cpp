@@ -63,6 +63,16 @@ bool TPrjFiles::Owns()
     return !FShared;
 }
 
+QString TPrjFiles::NotOwn(const QString& kve, const QStringList& set) const
+{
+    if (FDisk.Knows(kve))
+        return {};
+    for (const QString& f : set)
+        if (QFileInfo::exists(f))
+            return f;
+    return {};
+}
+
 bool TPrjFiles::TitleUnreadThere(const QString& til) const
 {
     return !FTitleUnread.isEmpty() && til == FTitleUnread && QFileInfo::exists(til);

@@ -54,6 +54,9 @@ public:
     // ---- What each file held -------------------------------------------------------------
     TPrjDiskState& Disk() { return FDisk; }
     const TPrjDiskState& Disk() const { return FDisk; }
+    // The first file of kve's set (set) that is there though this editor neither read nor
+    // wrote that set: not taken over unasked. Empty when none is.
+    QString NotOwn(const QString& kve, const QStringList& set) const;
 
     // ---- The title file ------------------------------------------------------------------
     // The title file as it was read, for writing it back the same way.

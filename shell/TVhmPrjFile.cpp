@@ -479,10 +479,7 @@ QString TVhm::NotOwnOnDisk(const QString& file) const
     if (PrjFiles.Disk().Knows(file))
         return {};
     const TPrjNames names = NamesOfPrjFile(QFileInfo(file).absoluteFilePath());
-    for (const QString& f : {names.Kve, names.Til, names.Sta, names.Rcp})
-        if (QFileInfo::exists(f))
-            return f;
-    return {};
+    return PrjFiles.NotOwn(file, {names.Kve, names.Til, names.Sta, names.Rcp});
 }
 
 bool TVhm::WriteNeedsAsk(const QString& file) const

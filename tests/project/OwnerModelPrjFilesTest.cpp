@@ -186,8 +186,8 @@ TEST_F(OwnerModelPrjFiles, ACopysStateFollowsItsWritesAndTheOpen)
     EXPECT_FALSE(F.CopyUnsaved());
 }
 
-// What the editor knows of the title file and the files goes out with a copy's note and
-// comes back from it: a title file not read whole stays guarded, a file saved after the
+// Whose files a set is, and what the editor knows of the title file and the files goes out
+// with a copy's note and comes back from it: a title file not read whole stays guarded, a file saved after the
 // copy is still asked about.
 TEST_F(OwnerModelPrjFiles, WhatItKnowsTravelsOutWithACopyAndBack)
 {
@@ -195,7 +195,12 @@ TEST_F(OwnerModelPrjFiles, WhatItKnowsTravelsOutWithACopyAndBack)
     ASSERT_TRUE(TSafeFile::Write(P("Demo.kve"), "project"));
     ASSERT_TRUE(TSafeFile::Write(P("Demo.Til"), "titles"));
     Adopt();
+    // Files there that it never read are not its own until it has read or written the set.
+    EXPECT_EQ(F.NotOwn(P("Demo.kve"), set), P("Demo.kve"));
     F.Disk().Note(P("Demo.kve"), set);
+    EXPECT_EQ(F.NotOwn(P("Demo.kve"), set), QString());
+    EXPECT_EQ(F.NotOwn(P("Other.kve"), {P("Other.kve"), P("Demo.Til")}), P("Demo.Til"));
+    EXPECT_EQ(F.NotOwn(P("Other.kve"), {P("Other.kve")}), QString());
     TPrjFile::TTitleFile read;
     read.Bytes = "[Title]\r\nMain\r\n";
     read.Whole = false;
