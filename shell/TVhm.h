@@ -7,10 +7,10 @@
 #include "pages/PgDataStr.h"
 #include "platform/TFileLock.h"
 #include "platform/TFileStamp.h"
-#include "project/TPrjDiskState.h"
 #include "platform/ui/TFileDlg.h"
 #include "project/TPrjData.h"
 #include "project/TPrjFile.h"
+#include "project/TPrjFiles.h"
 #include "shell/TToolWinPlace.h"
 
 #include <QByteArray>
@@ -287,8 +287,6 @@ public:
     // and no other; else every copy file there is one of them): only then are they carried
     // over (exact) or written over.
     bool CopiesAsWritten(bool exact) const;
-    // Removes the copy files whose bytes are still those of digests.
-    static void RemoveCopies(const std::vector<std::pair<QString, QByteArray>>& digests);
     // The names a set of copies is kept aside under (n from 1): each copy's name + "~" + n,
     // which no project's own copies can take. The note of the set is NoteOf(the set).
     TPrjNames AsideNames(int n) const;
@@ -297,7 +295,7 @@ public:
     // What the copies written now say of themselves (TPrjCopyNote).
     QByteArray CopyNoteBytes() const;
     // Moves the "~" copies that are not this editor's aside, under the first names free;
-    // they join FCopyDeclined. False when they could not be moved (they stay then).
+    // they join the copies declined. False when they could not be moved (they stay then).
     bool SetCopiesAside();
     // On close: unmodified backups newer than the project replace its files, unless a
     // file of the project changed on disk since this editor read or wrote it.
@@ -801,36 +799,9 @@ public:
     int SysBlockLen = 0;
     quint8 AuthorDpi = 0;        // screen resolution of the PC that saved the project
     bool SimuSave = false;       // the simulator's copy keeps the given path
-    bool BackupSave = false;     // the auto-save copy is being written
-    bool BackupWhole = false;    // this project's auto-save copy of now is whole on disk
-    bool BackupFailShown = false;
-    // The "~" copies hold work not in the project's own files: a copy taken at open, or one
-    // written after an edit since the last read or save.
-    bool BackupUnsaved = false;
-    // The copies were taken at open and stay as they are until the project is saved or
-    // dropped; an edit since is written over them. Holds what an unedited copy would be.
-    bool BackupTaken = false;
-    QByteArray FTakenDigest;
-    QString FPrjExt = QStringLiteral(".kve");  // ".kve" as the project file spells it
-    // The open project's file (folder, name and extension): what Save writes, the copies
-    // lie beside and the close question names. Empty while no project has a place.
-    QString FPrjFile;
-    // Another live editor holds the project's lock: this one writes and removes no copy of
-    // it and leaves its unfinished saves alone. FSharedBy names that editor.
-    bool FPrjShared = false;
-    QString FSharedHost;
-    qint64 FSharedPid = 0;
-    // No lock could be made beside the project (a file system that takes none): told once.
-    bool FLockFailed = false;
-    // The "~" copy files as this editor last wrote or took them, and as they were when the
-    // user declined them at the open: digests by file, empty for one the copy lacks.
-    std::vector<std::pair<QString, QByteArray>> FCopyOwn, FCopyDeclined;
-    // The title file as it was read, for writing it back the same way; and a title file
-    // that could not be read whole at open, which every write asks before replacing.
-    TPrjFile::TTitleFile FTitleFile;
-    QString FTitleUnread;
-    // The last save of the project's own files turned its title file into Unicode.
-    bool FTitlesWidened = false;
+    // The project's files and what this editor knows of them: its file and lock, what each
+    // file held when read, its title file as read, its auto-save copies.
+    TPrjFiles PrjFiles;
     QString PrjName;
     bool Modified = false;
     bool Compiled = false;
@@ -950,8 +921,6 @@ private:
     QList<TDockedSize> FDockedSizes;
     static constexpr int DefaultToolWinWidth = 260;
     void LanguageItemsChecked(int langIndex);
-    // The project's files as this editor last read or wrote them.
-    TPrjDiskState FDiskState;
     // Asked before any write over the project's own files that another program changed or
     // whose title file could not be read: 1 overwrite, 0 save under another name, 2 save
     // nothing. WriteNeedsAsk: whether a write over file's set would be asked so.

@@ -117,7 +117,7 @@ TPrjFile::TTitleWrite TVhm::TitleWrite() const
     QStringList titles;
     for (const auto& page : PgDataList)
         titles << page->Title;
-    return TPrjFile::WriteTitles(titles, FTitleFile);
+    return TPrjFile::WriteTitles(titles, PrjFiles.Title());
 }
 
 QByteArray TVhm::TitleFileBytes() const
@@ -161,7 +161,7 @@ bool TVhm::SavePrjFile(const QString& path)
     // on disk means its side files are new too.
     TSafeFileSet set(kve + QStringLiteral(".Jnl"));
     // Another computer's unfinished saves are this editor's to complete once it holds the lock.
-    set.SetOtherHostsGone(!FPrjShared);
+    set.SetOtherHostsGone(PrjFiles.CompletesOthersSaves());
     if (const std::optional<QByteArray> rcpBytes = RcpBytes())
         set.Add(rcp, *rcpBytes);
     else
@@ -174,12 +174,12 @@ bool TVhm::SavePrjFile(const QString& path)
     else
         dropIfThere(set, sta);
     // A set of copies says whose they are and what the editor knew of the project's files.
-    if (BackupSave)
+    if (PrjFiles.CopyWriting())
         set.Add(TPrjCopyNote::NoteFile(kve), CopyNoteBytes());
     set.Add(kve, bytes);
     QString failedFile;
     bool committed = set.Commit(&failedFile);
-    if (!committed && !BackupSave && TSafeFile::LastError() == TSafeFile::ForeignPending) {
+    if (!committed && !PrjFiles.CopyWriting() && TSafeFile::LastError() == TSafeFile::ForeignPending) {
         // Another editor's cut-off save of these files waits: the user's word first.
         const auto answer = UiSeams::MessageBox(MsgText(MsgForeignSavePending).arg(QDir::toNativeSeparators(kve)),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
@@ -193,20 +193,14 @@ bool TVhm::SavePrjFile(const QString& path)
         ShowWriteFailed(failedFile);
         return false;
     }
-    if (BackupSave)
-        FCopyOwn = set.Digests();
+    if (PrjFiles.CopyWriting())
+        PrjFiles.CopyFilesWritten(set.Digests());
     // The project's own files as this editor wrote them: a later save does not take them
     // for another program's.
     else if (!SimuSave && !IsLogCopy(path) && TFileNames::SamePath(kve, PrjFile()))
         NoteDiskState(kve);
-    // Only a project whose every file is on disk counts as saved.
-    if (til == FTitleUnread)
-        FTitleUnread.clear();
     // The project's own title file is now the one written: later saves keep its form.
-    if (!BackupSave && !SimuSave && !IsLogCopy(path) && titles != FTitleFile.Bytes) {
-        FTitlesWidened = titleWrite.Widened;
-        FTitleFile = titleWrite.After;
-    }
+    PrjFiles.TitlesWritten(til, titleWrite, !PrjFiles.CopyWriting() && !SimuSave && !IsLogCopy(path));
     Modified = false;
     HasFileName = true;
     PrjVersion = CurVersion;
@@ -218,20 +212,18 @@ void TVhm::ShowWriteFailed(const QString& file)
     SetTag(this, 15);
     // Not the folder's fault: another editor's save came first and is on disk.
     if (TSafeFile::LastError() == TSafeFile::RaceLost) {
-        if (!BackupSave)
+        if (!PrjFiles.CopyWriting())
             UiSeams::MessageBox(MsgText(MsgSavedByOther).arg(QDir::toNativeSeparators(file)));
         return;
     }
     const QString text = QFileInfo(file).fileName() + QLatin1Char(' ') + MsgText(451);
-    if (!BackupSave) {
+    if (!PrjFiles.CopyWriting()) {
         UiSeams::MessageBox(WithWriteCause(text, TSafeFile::LastError()));
         return;
     }
     // The auto-save copy is written again and again: its failure is told once.
-    BackupWhole = false;
-    if (BackupFailShown)
+    if (PrjFiles.CopyFailed())
         return;
-    BackupFailShown = true;
     UiSeams::MessageBox(WithWriteCause(text + QLatin1Char('\n') + MsgText(887), TSafeFile::LastError()));
 }
 
@@ -250,7 +242,7 @@ TVhm::TPrjNames TVhm::PrjFileNames(const QString& path) const
         const QString stem = path.chopped(4);
         return {path, stem + QStringLiteral(".Til"), path + QStringLiteral(".Sta"), stem + QStringLiteral(".rcp")};
     }
-    return NamesOfPrjFile(path + FPrjExt);
+    return NamesOfPrjFile(path + PrjFiles.Ext());
 }
 
 bool TVhm::HasKveExt(const QString& name)
@@ -349,7 +341,7 @@ QString TVhm::PrjPathOf(const QString& file)
 
 QString TVhm::PrjFile() const
 {
-    return PrjFolder() + QLatin1Char('/') + PrjName + FPrjExt;
+    return PrjFolder() + QLatin1Char('/') + PrjName + PrjFiles.Ext();
 }
 
 bool TVhm::IsLogCopy(const QString& path)
@@ -438,17 +430,7 @@ TVhm::TPrjNames TVhm::AsideOf(const TPrjNames& copy, int n)
 
 QByteArray TVhm::CopyNoteBytes() const
 {
-    TPrjCopyNote n;
-    n.Project = QFileInfo(PrjFile()).fileName();
-    n.Writer = TProcessId::SelfTag();
-    n.Host = TProcessId::Self().Host;
-    n.Written = QDateTime::currentDateTimeUtc();
-    if (FDiskState.Knows(PrjFile()))
-        n.Base = FDiskState.Base();
-    n.TitleKnown = !FTitleFile.Bytes.isEmpty();
-    n.TitleUnread = !FTitleUnread.isEmpty();
-    n.TitleBytes = FTitleFile.Bytes;
-    return n.Encode();
+    return PrjFiles.CopyNote(PrjFile()).Encode();
 }
 
 bool TVhm::BackupCopyIsWhole(const TPrjNames& copy) const
@@ -484,29 +466,26 @@ void TVhm::NoteDiskState(const QString& file, const QByteArray* bytes)
 {
     const QString kve = QFileInfo(file).absoluteFilePath();
     const TPrjNames names = NamesOfPrjFile(kve);
-    FDiskState.Note(kve, {names.Kve, names.Til, names.Sta, names.Rcp}, bytes);
+    PrjFiles.Disk().Note(kve, {names.Kve, names.Til, names.Sta, names.Rcp}, bytes);
 }
 
 QString TVhm::ChangedOnDisk(const QString& file) const
 {
-    return FDiskState.Changed(file);
+    return PrjFiles.Disk().Changed(file);
 }
 
 QString TVhm::NotOwnOnDisk(const QString& file) const
 {
-    if (FDiskState.Knows(file))
+    if (PrjFiles.Disk().Knows(file))
         return {};
     const TPrjNames names = NamesOfPrjFile(QFileInfo(file).absoluteFilePath());
-    for (const QString& f : {names.Kve, names.Til, names.Sta, names.Rcp})
-        if (QFileInfo::exists(f))
-            return f;
-    return {};
+    return PrjFiles.NotOwn(file, {names.Kve, names.Til, names.Sta, names.Rcp});
 }
 
 bool TVhm::WriteNeedsAsk(const QString& file) const
 {
     const QString til = NamesOfPrjFile(file).Til;
-    return (!FTitleUnread.isEmpty() && til == FTitleUnread && QFileInfo::exists(til)) || TitleFormNeedsAsk(file)
+    return PrjFiles.TitleUnreadThere(til) || TitleFormNeedsAsk(file)
            || !ChangedOnDisk(file).isEmpty() || !NotOwnOnDisk(file).isEmpty();
 }
 
@@ -525,10 +504,10 @@ bool TVhm::TitleFormNeedsAsk(const QString& file) const
 {
     // Only titles read with a guessed code page, only over the project's own title file, and
     // only when they would be stored in Unicode: in the code page their bytes stay as read.
-    if (!FTitleFile.Guessed || FPrjFile.isEmpty())
+    if (!PrjFiles.Title().Guessed || PrjFiles.File().isEmpty())
         return false;
     const QString til = NamesOfPrjFile(file).Til;
-    if (til != NamesOfPrjFile(FPrjFile).Til || til == FTitleUnread || !QFileInfo::exists(til))
+    if (til != NamesOfPrjFile(PrjFiles.File()).Til || til == PrjFiles.TitleUnread() || !QFileInfo::exists(til))
         return false;
     return TitleWrite().After.Enc == TPrjFile::TTitleEnc::Utf8;
 }
@@ -536,7 +515,7 @@ bool TVhm::TitleFormNeedsAsk(const QString& file) const
 void TVhm::ShowSaved(const QString& text)
 {
     QString shown = text;
-    if (std::exchange(FTitlesWidened, false))
+    if (PrjFiles.TakeWidened())
         shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) + MsgText(MsgTitlesUnicode);
     if (!shown.isEmpty())
         UiSeams::MessageBox(shown);
@@ -554,7 +533,7 @@ int TVhm::AskChangedOnDisk(const QString& file, bool nameAsked)
     }
     // A title file this editor could not read holds titles the project does not.
     const QString til = NamesOfPrjFile(file).Til;
-    if (!FTitleUnread.isEmpty() && til == FTitleUnread && QFileInfo::exists(til)) {
+    if (PrjFiles.TitleUnreadThere(til)) {
         const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(til) + MsgText(MsgTitlesUnread),
                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                                 QMessageBox::Question, MsgText(501));
@@ -565,11 +544,11 @@ int TVhm::AskChangedOnDisk(const QString& file, bool nameAsked)
     // stored as read for good: the user, who sees them, says whether they are right.
     if (TitleFormNeedsAsk(file)) {
         const auto answer = UiSeams::MessageBox(
-            MsgText(MsgTitlesGuessed).arg(QDir::toNativeSeparators(til), FTitleFile.CodePage),
+            MsgText(MsgTitlesGuessed).arg(QDir::toNativeSeparators(til), PrjFiles.Title().CodePage),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question, MsgText(501));
         if (answer != QMessageBox::Yes)
             return answer == QMessageBox::No ? 0 : 2;
-        FTitleFile.Guessed = false;
+        PrjFiles.TitleConfirmed();
     }
     const QString changed = ChangedOnDisk(file);
     if (changed.isEmpty())
@@ -725,7 +704,7 @@ bool TVhm::LoadPrjFile()
     // its own; another computer's lock goes to the user. A lock taken here goes again
     // unless the project opens.
     const QString kveFile = QFileInfo(own.Kve).absoluteFilePath();
-    const bool heldBefore = kveFile == FPrjFile && !FPrjShared;
+    const bool heldBefore = PrjFiles.Holds(kveFile);
     TFileLock::TOwner owner;
     const TFileLock::TTake took = TakePrjLock(kveFile, true, &owner);
     const bool shared = took == TFileLock::TTake::Held || took == TFileLock::TTake::OtherHost;
@@ -769,8 +748,7 @@ bool TVhm::LoadPrjFile()
     const bool ofThis = QFileInfo::exists(backup) && CopyIsOf(offered, ownKve);
     const bool copyWhole = !shared && ofThis && RecoverSaveSet(offered, nullptr, true) && QFileInfo::exists(backup)
                            && BackupCopyIsWhole(offered);
-    BackupWhole = false;
-    BackupFailShown = false;
+    PrjFiles.CopyOpening();
     std::vector<std::pair<QString, QByteArray>> copyOwn, copyDeclined;
     std::optional<TPrjCopyNote> takenNote;
     if (copyWhole) {
@@ -902,15 +880,13 @@ bool TVhm::LoadPrjFile()
     ClearPrj(true);
     lockKept.Keep = true;
     SetPrjFile(folder + QLatin1Char('/') + prjName + ext, true);
-    FTitleFile = titles ? *titles : TPrjFile::TTitleFile{};
+    TPrjFile::TTitleFile titleRead = titles ? *titles : TPrjFile::TTitleFile{};
     // The title file as the copy's editor read it comes back: later saves keep its form.
     if (takenNote && takenNote->TitleKnown)
         if (std::optional<TPrjFile::TTitleFile> read = TPrjFile::ReadTitles(takenNote->TitleBytes, int(blocks->Pages.size())))
-            FTitleFile = *read;
-    FTitlesWidened = false;
-    FTitleUnread = unread;
-    FCopyOwn = std::move(copyOwn);
-    FCopyDeclined = std::move(copyDeclined);
+            titleRead = *read;
+    PrjFiles.TitlesRead(titleRead, unread);
+    PrjFiles.CopiesOpened(std::move(copyOwn), std::move(copyDeclined));
     Modified = false;
     Compiled = false;
     HasFileName = true;
@@ -1008,21 +984,19 @@ bool TVhm::LoadPrjFile()
         // What the copy's editor knew of the project's files comes back with the copy: a
         // file another program changed after it read it is still asked about.
         if (takenNote)
-            FDiskState.TakeBase(takenNote->Base);
+            PrjFiles.Disk().TakeBase(takenNote->Base);
     } else
         NoteDiskState(own.Kve, readPath == own.Kve ? &bytes : nullptr);
-    BackupUnsaved = BackupTaken = fromBackup;
-    FTakenDigest.clear();
     if (fromBackup) {
         Modified = true;
         // What the unedited project would write over the copy, laid as the auto-save lays
         // it: nothing is written there until an edit.
         LayImage(false);
-        FTakenDigest = ProjectDigest();
     }
-    if (FPrjShared)
+    PrjFiles.CopyTaken(fromBackup, fromBackup ? ProjectDigest() : QByteArray());
+    if (PrjFiles.Shared())
         TellShared();
-    if (FLockFailed)
+    if (PrjFiles.LockFailed())
         TellNoLock();
     return true;
 }

@@ -91,8 +91,8 @@ std::unique_ptr<TDeviceInfo> TVhm::MakeDevInfo(int plcType, int panelModel, bool
 
 QString TVhm::PrjFolder() const
 {
-    if (!FPrjFile.isEmpty())
-        return QFileInfo(FPrjFile).absolutePath();
+    if (!PrjFiles.File().isEmpty())
+        return QFileInfo(PrjFiles.File()).absolutePath();
     if (!OpenDlg.InitialDir.isEmpty())
         return WithoutTrailingSlash(OpenDlg.InitialDir);
     return WithoutTrailingSlash(AppDir);
@@ -113,26 +113,21 @@ void TVhm::SetPrjFile(const QString& kve, bool quiet)
 {
     const QFileInfo info(kve);
     const QString file = info.absoluteFilePath();
-    if (file != FPrjFile)
+    if (file != PrjFiles.File())
         ForgetPrjFile();
-    FPrjFile = file;
+    PrjFiles.Name(file);
     const QString name = info.fileName();
-    FPrjExt = HasKveExt(name) ? name.right(4) : QStringLiteral(".kve");
     PrjName = HasKveExt(name) ? name.chopped(4) : name;
     // The next new project is proposed where this one is.
     OpenDlg.InitialDir = info.absolutePath();
     TFileLock::TOwner owner;
     const TFileLock::TTake took = TakePrjLock(file, !quiet, &owner);
-    FPrjShared = took == TFileLock::TTake::Held || took == TFileLock::TTake::OtherHost;
-    FSharedHost = owner.Host;
-    FSharedPid = owner.Pid;
-    // A folder nothing can be written to holds no second editor's work either.
-    FLockFailed = took == TFileLock::TTake::Failed && QFileInfo(info.absolutePath()).isWritable();
+    PrjFiles.LockTaken(took, owner);
     if (quiet)
         return;
-    if (FPrjShared)
+    if (PrjFiles.Shared())
         TellShared();
-    if (FLockFailed)
+    if (PrjFiles.LockFailed())
         TellNoLock();
 }
 
@@ -154,16 +149,12 @@ TFileLock::TTake TVhm::TakePrjLock(const QString& file, bool ask, TFileLock::TOw
 
 void TVhm::ForgetPrjFile()
 {
-    if (!FPrjFile.isEmpty() && !FPrjShared)
-        TFileLock::Release(FPrjFile);
-    FPrjFile.clear();
-    FPrjShared = false;
-    FLockFailed = false;
+    PrjFiles.Forget();
 }
 
 void TVhm::TellShared()
 {
-    UiSeams::MessageBox(MsgText(MsgOpenElsewhere).arg(QDir::toNativeSeparators(FPrjFile), FSharedHost).arg(FSharedPid),
+    UiSeams::MessageBox(MsgText(MsgOpenElsewhere).arg(QDir::toNativeSeparators(PrjFiles.File()), PrjFiles.SharedHost()).arg(PrjFiles.SharedPid()),
                         QMessageBox::Ok, QMessageBox::Information);
 }
 
@@ -173,19 +164,13 @@ void TVhm::TellNoLock()
     QString cause = WriteCauseText(TSafeFile::LastError());
     if (cause.endsWith(QLatin1Char('.')) || cause.endsWith(QChar(0x3002)))
         cause.chop(1);
-    UiSeams::MessageBox(MsgText(MsgNoLock).arg(QDir::toNativeSeparators(FPrjFile), cause), QMessageBox::Ok,
+    UiSeams::MessageBox(MsgText(MsgNoLock).arg(QDir::toNativeSeparators(PrjFiles.File()), cause), QMessageBox::Ok,
                         QMessageBox::Information);
 }
 
 bool TVhm::OwnsPrj()
 {
-    if (FPrjFile.isEmpty())
-        return true;
-    // The other editor may have closed the project or gone since: its lock is then taken.
-    // Another computer's lock stays as the user decided at the open.
-    if (FPrjShared && TFileLock::Take(FPrjFile) == TFileLock::TTake::Taken)
-        FPrjShared = false;
-    return !FPrjShared;
+    return PrjFiles.Owns();
 }
 
 bool TVhm::ClosePrj()
@@ -265,9 +250,7 @@ void TVhm::ClearPrj(bool opening)
     Prj.InitPowerOnMacro();
     MarcoReset();
     Prj.RcpReset();
-    BackupUnsaved = BackupTaken = false;
-    FCopyOwn.clear();
-    FCopyDeclined.clear();
+    PrjFiles.ForgetCopies();
     ForgetPrjFile();
     if (FrameTreeView)
         FrameTreeView->RefreshTree();
@@ -355,9 +338,8 @@ void TVhm::NewPrjName()
             break;
     }
     OpenDlg.FileName = OpenDlg.InitialDir.isEmpty() ? PrjName + QStringLiteral(".kve") : PrjName;
-    FPrjExt = QStringLiteral(".kve");
-    FTitleFile = {};
-    FTitleUnread.clear();
+    PrjFiles.SetExt(QStringLiteral(".kve"));
+    PrjFiles.ForgetTitles();
 }
 
 void TVhm::SplitSaveName()
@@ -367,7 +349,7 @@ void TVhm::SplitSaveName()
     SaveDlg.InitialDir = name.left(qMax(cut, 0));
     // Only the extension goes, in any case: ".kve" inside a name is part of the name.
     QString rest = name.mid(cut + 1);
-    FPrjExt = HasKveExt(rest) ? rest.right(4) : QStringLiteral(".kve");
+    PrjFiles.SetExt(TPrjFiles::ExtOf(rest));
     if (HasKveExt(rest))
         rest.chop(4);
     PrjName = rest;
@@ -462,7 +444,7 @@ int TVhm::SavePrjAs()
     const QString ext = HasKveExt(name) ? name.right(4) : QStringLiteral(".kve");
     const QString base = folder + QLatin1Char('/') + (HasKveExt(name) ? name.chopped(4) : name);
     // Another editor's project is named before anything is written over it.
-    if (!TFileNames::SamePath(base + ext, FPrjFile) && !MayWriteOverHeld(base + ext))
+    if (!TFileNames::SamePath(base + ext, PrjFiles.File()) && !MayWriteOverHeld(base + ext))
         return 2;
     // Over the project's own files, asked as a save asks.
     switch (AskChangedOnDisk(base + ext, asked)) {
@@ -475,10 +457,10 @@ int TVhm::SavePrjAs()
         ShowMsg(69);
         return 2;
     }
-    const QString oldExt = FPrjExt;
-    FPrjExt = ext;  // the names the set is written under
+    const QString oldExt = PrjFiles.Ext();
+    PrjFiles.SetExt(ext);  // the names the set is written under
     const bool written = SavePrjFile(base);
-    FPrjExt = oldExt;
+    PrjFiles.SetExt(oldExt);
     if (!written)
         return 2;
     ShowSaved({});
@@ -733,22 +715,18 @@ bool TVhm::WriteBackups()
         return true;
     // A copy taken at open is the only record of that work on disk: it is written over
     // only with an edit made since.
-    if (BackupTaken) {
+    if (PrjFiles.CopyTaken()) {
         if (!CompileStartPage())
             return false;
-        if (ProjectDigest() == FTakenDigest)
+        if (PrjFiles.TakenUnchanged(ProjectDigest()))
             return true;
     }
     const bool edited = Modified;
-    BackupSave = true;
+    PrjFiles.SetCopyWriting(true);
     const bool written = SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);
-    BackupSave = false;
-    if (written) {
-        BackupWhole = true;
-        BackupFailShown = false;
-        BackupTaken = false;
-        BackupUnsaved = BackupUnsaved || edited;
-    }
+    PrjFiles.SetCopyWriting(false);
+    if (written)
+        PrjFiles.CopyWritten(edited);
     return written;
 }
 
@@ -794,24 +772,19 @@ bool TVhm::SetCopiesAside()
     for (const QString& f : files)
         if (const std::optional<QByteArray> bytes = ReadSmallFile(f))
             old.emplace_back(f, TSafeFileSet::Digest(*bytes));
-    RemoveCopies(old);
-    // The set declined at the open is now this one.
-    std::erase_if(FCopyDeclined, [&files](const auto& d) { return std::find(std::begin(files), std::end(files), d.first) != std::end(files); });
-    if (ours)
-        FCopyDeclined.insert(FCopyDeclined.end(), moved.begin(), moved.end());
-    FCopyOwn.clear();
+    TPrjFiles::RemoveCopies(old);
+    PrjFiles.CopiesSetAside(QStringList(std::begin(files), std::end(files)), moved, ours);
     return true;
 }
 
 bool TVhm::RestoreBackups()
 {
-    if (Modified || !BackupWhole)
+    if (Modified || !PrjFiles.TakeCopyWhole())
         return true;
-    BackupWhole = false;
     // Copies another editor wrote over this one's are not carried over: the work they
     // would have held goes to the save question.
     if (!OwnsPrj() || !CopiesAsWritten(true)) {
-        if (BackupUnsaved)
+        if (PrjFiles.CopyUnsaved())
             Modified = true;
         return true;
     }
@@ -823,7 +796,7 @@ bool TVhm::RestoreBackups()
     // editor could not read. Work that only the copy holds then goes to the save
     // question, whose save asks.
     if (WriteNeedsAsk(own.Kve)) {
-        if (BackupUnsaved)
+        if (PrjFiles.CopyUnsaved())
             Modified = true;
         return true;
     }
@@ -859,48 +832,17 @@ bool TVhm::RestoreBackups()
 bool TVhm::CopiesAsWritten(bool exact) const
 {
     const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
-    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp, NoteOf(copy)}) {
-        QByteArray own;
-        for (const auto& [file, digest] : FCopyOwn)
-            if (file == f)
-                own = digest;
-        const std::optional<QByteArray> bytes = ReadSmallFile(f);
-        if (!bytes && !exact)
-            continue;  // gone: nobody else's work is written over
-        if ((bytes ? TSafeFileSet::Digest(*bytes) : QByteArray()) != own)
-            return false;
-    }
-    return true;
-}
-
-void TVhm::RemoveCopies(const std::vector<std::pair<QString, QByteArray>>& digests)
-{
-    for (const auto& [file, digest] : digests) {
-        const std::optional<QByteArray> bytes = digest.isEmpty() ? std::nullopt : ReadSmallFile(file);
-        if (bytes && TSafeFileSet::Digest(*bytes) == digest)
-            TSafeFile::Remove(file);
-    }
+    return PrjFiles.CopiesAsWritten({copy.Kve, copy.Til, copy.Sta, copy.Rcp, NoteOf(copy)}, exact);
 }
 
 void TVhm::DropBackups()
 {
-    BackupWhole = BackupUnsaved = BackupTaken = false;
-    // Copies declined at the open stay to be offered again; another editor's are its own.
-    if (OwnsPrj())
-        RemoveCopies(FCopyOwn);
-    FCopyOwn.clear();
+    PrjFiles.DropCopies();
 }
 
 void TVhm::RemoveBackups()
 {
-    BackupWhole = BackupUnsaved = BackupTaken = false;
-    // The project's files are newer than this editor's copies and than those declined.
-    if (OwnsPrj()) {
-        RemoveCopies(FCopyOwn);
-        RemoveCopies(FCopyDeclined);
-    }
-    FCopyOwn.clear();
-    FCopyDeclined.clear();
+    PrjFiles.SavedOverCopies();
 }
 
 void TVhm::MmAutoSaveClick(QObject*)

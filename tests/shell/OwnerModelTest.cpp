@@ -11,9 +11,11 @@
 #include "platform/TFileNames.h"
 #include "platform/TProcessId.h"
 #include "platform/TSafeFile.h"
+#include "platform/TSafeFileSet.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjCopyNote.h"
 #include "project/TPrjFile.h"
+#include "project/TPrjFiles.h"
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
 #include "support/TCodePageScope.h"
@@ -655,6 +657,195 @@ TEST_F(OwnerModel, SeededSequencesKeepTheNewestSaveAndEveryOwnersCopies)
         EXPECT_EQ(TFileNames::CaseOf(fat.Dir), Qt::CaseInsensitive);
     }
     ::umask(mask);
+}
+
+// ---- The project's files object, driven directly ----------------------------------------
+
+namespace {
+// Two editors of two computers (this process standing for each by its host name) on two
+// namesake projects, driven through the project's files object as the window's routes drive
+// it: open (another computer's lock taken over only once its editor is gone, as its user
+// knows), auto-save ticks, save, close and kill. The model holds which editor process wrote
+// each copy file and whether that process still runs.
+class TFilesRun {
+public:
+    explicit TFilesRun(const QString& dir) : FDir(dir) {}
+    ~TFilesRun() { TProcessId::SetHostForTests({}); }
+
+    void Run(unsigned seed, int steps)
+    {
+        std::mt19937 rng(seed);
+        std::cout << "[ OwnerModel ] files object, seed " << seed << std::endl;
+        auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+        const QString stems[] = {QStringLiteral("Demo"), QStringLiteral("Demo~1")};
+        for (const QString& stem : stems)
+            for (const char* ext : DemoExts)
+                TestFiles::Put(FDir + QLatin1Char('/') + stem + QLatin1String(ext), QByteArray("project ") + ext);
+        FEds[1].Host = QStringLiteral("far-computer");
+        int kills = 0, removedOrphans = 0;
+        for (int step = 0; step < steps; ++step) {
+            const int who = pick(2);
+            TEd& e = FEds[who];
+            TProcessId::SetHostForTests(e.Host);
+            const int kind = !e.Files ? 0 : pick(100);
+            const QString where = QStringLiteral("seed %1 step %2: %3 ").arg(seed).arg(step).arg(QChar(who ? u'B' : u'A'));
+            // Every copy file another editor process wrote, as it is before this step.
+            std::map<QString, std::pair<int, QByteArray>> others;
+            for (const auto& [file, w] : FWriter)
+                if (w.first != e.Id && Digest(file) == w.second)
+                    others[file] = w;
+            bool saved = false;
+            if (kind < 20) {
+                Close(who);
+                Open(who, stems[pick(2)]);
+                FLog << where + QStringLiteral("open ") + e.Stem + (e.Files->Shared() ? QStringLiteral(" (shared)") : QString());
+            } else if (kind < 55) {
+                Tick(who, step);
+                FLog << where + QStringLiteral("tick");
+            } else if (kind < 75) {
+                saved = e.Files->Owns();
+                if (saved) {
+                    e.Files->SavedOverCopies();
+                    // A save leaves none of its own copies.
+                    for (const QString& f : CopyFiles(e.Stem))
+                        EXPECT_FALSE(FWriter.count(f) && FWriter[f].first == e.Id && QFileInfo::exists(f))
+                            << (where + f).toStdString() << "\n" << Log();
+                }
+                FLog << where + QStringLiteral("save");
+            } else if (kind < 92) {
+                Close(who);
+                FLog << where + QStringLiteral("close");
+            } else {
+                // Killed: its lock and copies stay as they were.
+                e.Files.reset();
+                FLive.erase(e.Id);
+                ++kills;
+                FLog << where + QStringLiteral("kill");
+            }
+            // A live editor's copy is removed or changed by no other; a dead editor's only by
+            // a save of the editor that holds its project now.
+            for (const auto& [file, w] : others) {
+                if (Digest(file) == w.second)
+                    continue;
+                const bool ownProject = saved && CopyFiles(e.Stem).contains(file) && e.Files->Holds(Kve(e.Stem));
+                ASSERT_TRUE(!FLive.count(w.first) && ownProject && !QFileInfo::exists(file))
+                    << (where + file).toStdString() << " of " << w.first << "\n" << Log();
+                ++removedOrphans;
+            }
+            // One editor holds a project; the copies it wrote are still its own.
+            std::map<QString, int> holders;
+            for (TEd& x : FEds)
+                if (x.Files && x.Files->Holds(Kve(x.Stem))) {
+                    ASSERT_EQ(++holders[x.Stem], 1) << where.toStdString() << "\n" << Log();
+                    if (!x.Files->CopyOwn().empty()) {
+                        EXPECT_TRUE(x.Files->CopiesAsWritten(CopyFiles(x.Stem), true)) << where.toStdString() << "\n" << Log();
+                    }
+                }
+        }
+        for (int who : {0, 1}) {
+            TProcessId::SetHostForTests(FEds[who].Host);
+            Close(who);
+        }
+        TProcessId::SetHostForTests({});
+        std::cout << "[ OwnerModel ] files object, seed " << seed << ": " << kills << " killed, " << removedOrphans
+                  << " copies of killed editors removed by their project's save" << std::endl;
+    }
+
+private:
+    struct TEd {
+        QString Host, Stem;
+        int Id = 0;  // the editor process: a new one after a kill
+        std::unique_ptr<TPrjFiles> Files;
+    };
+    QString Kve(const QString& stem) const { return FDir + QLatin1Char('/') + stem + QStringLiteral(".kve"); }
+    QStringList CopyFiles(const QString& stem) const
+    {
+        QStringList out;
+        for (const char* ext : DemoExts)
+            out << FDir + QStringLiteral("/~") + stem + QLatin1String(ext);
+        return out;
+    }
+    static QByteArray Digest(const QString& file)
+    {
+        return QFileInfo::exists(file) ? TSafeFileSet::Digest(Bytes(file)) : QByteArray();
+    }
+    std::string Log() const { return FLog.mid(qMax(0, int(FLog.size()) - 15)).join(u'\n').toStdString(); }
+
+    void Open(int who, const QString& stem)
+    {
+        TEd& e = FEds[who];
+        if (!FLive.count(e.Id)) {
+            e.Id = ++FLastId;
+            FLive.insert(e.Id);
+        }
+        e.Stem = stem;
+        e.Files = std::make_unique<TPrjFiles>();
+        e.Files->Name(Kve(stem));
+        TFileLock::TOwner owner;
+        TFileLock::TTake took = TFileLock::Take(Kve(stem), &owner);
+        // Another computer's lock: its user knows whether that editor still runs.
+        const bool holderLives = std::any_of(std::begin(FEds), std::end(FEds), [&](const TEd& x) {
+            return &x != &e && x.Files && x.Stem == stem && x.Files->Holds(Kve(stem));
+        });
+        if (took == TFileLock::TTake::OtherHost && !holderLives)
+            took = TFileLock::Take(Kve(stem), &owner, true);
+        e.Files->LockTaken(took, owner);
+        // Declined at the open: the copies there stay until the project is saved.
+        TPrjFiles::TDigests declined;
+        if (!e.Files->Shared())
+            for (const QString& f : CopyFiles(stem))
+                if (QFileInfo::exists(f))
+                    declined.emplace_back(f, Digest(f));
+        e.Files->CopiesOpened({}, declined);
+    }
+    void Tick(int who, int step)
+    {
+        TEd& e = FEds[who];
+        const QStringList files = CopyFiles(e.Stem);
+        // The window sets copies that are not its own aside first; here they are left.
+        if (!e.Files->Owns() || !e.Files->CopiesAsWritten(files, false))
+            return;
+        TSafeFileSet set(files.first() + QStringLiteral(".Jnl"));
+        for (const QString& f : files)
+            set.Add(f, QByteArray::number(step) + ' ' + f.toUtf8());
+        ASSERT_TRUE(set.Commit());
+        e.Files->CopyFilesWritten(set.Digests());
+        e.Files->CopyWritten(true);
+        for (const auto& [file, digest] : set.Digests())
+            FWriter[file] = {e.Id, digest};
+    }
+    void Close(int who)
+    {
+        TEd& e = FEds[who];
+        if (!e.Files)
+            return;
+        e.Files->DropCopies();
+        e.Files->Forget();
+        e.Files.reset();
+    }
+
+    QString FDir;
+    TEd FEds[2];
+    int FLastId = 0;
+    std::set<int> FLive;
+    std::map<QString, std::pair<int, QByteArray>> FWriter;  // copy file: the editor process that wrote it, its digest
+    QStringList FLog;
+};
+}
+
+TEST_F(OwnerModel, SeededSequencesOfTheFilesObjectKeepEveryOwnersCopies)
+{
+    if (!qEnvironmentVariableIsEmpty(DirVar))
+        GTEST_SKIP();
+    // In memory where the system has it: what is tested here is who removes what, not the disk.
+    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    for (const unsigned seed : {1u, 7u, 20261216u}) {
+        QTemporaryDir tmp(shm ? QStringLiteral("/dev/shm/KivFiles-XXXXXX") : QDir::tempPath() + QStringLiteral("/KivFiles-XXXXXX"));
+        TFilesRun run(tmp.path());
+        run.Run(seed, 300);
+        if (HasFatalFailure())
+            break;
+    }
 }
 
 // ---- The losses found, as fixed cases -----------------------------------------------------

@@ -620,7 +620,7 @@ TEST_F(ProjectLifecycle, OneOwnerStaleLocksNeverOpenAMix)
                 after << f + QLatin1Char(':') + QString::number(Bytes(P(f)).size());
             EXPECT_EQ(after, before);
         }
-        EXPECT_EQ(V->FPrjShared, c.Shared && opens);
+        EXPECT_EQ(V->PrjFiles.Shared(), c.Shared && opens);
         V.reset();
     }
     other.kill();
@@ -805,7 +805,7 @@ TEST_F(ProjectLifecycle, OneOwnerKillWhileTakingTheLock)
         Boxes.clear();
         Open();
         EXPECT_FALSE(Said(949)) << Told();
-        EXPECT_FALSE(V->FPrjShared);
+        EXPECT_FALSE(V->PrjFiles.Shared());
         EXPECT_EQ(QDir(Folder).entryList({QStringLiteral(".Demo.kve.Lck*")}, QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral(".Demo.kve.Lck")});
         V.reset();

@@ -1,0 +1,212 @@
+#include "project/TPrjFiles.h"
+
+#include "platform/TProcessId.h"
+#include "platform/TSafeFile.h"
+#include "platform/TSafeFileSet.h"
+#include "platform/TUserFile.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+
+namespace {
+// Larger than any copy this editor writes: such a file is not one of them.
+constexpr qint64 MaxCopyFile = 64 * 1024 * 1024;
+
+std::optional<QByteArray> ReadCopyFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return TUserFile::Read(path, MaxCopyFile);
+}
+}
+
+QString TPrjFiles::ExtOf(const QString& name)
+{
+    const bool kve = name.endsWith(QStringLiteral(".kve"), Qt::CaseInsensitive) && name.size() > 4
+                     && !name.endsWith(QStringLiteral("/.kve"), Qt::CaseInsensitive);
+    return kve ? name.right(4) : QStringLiteral(".kve");
+}
+
+void TPrjFiles::Name(const QString& file)
+{
+    FFile = file;
+    FExt = ExtOf(QFileInfo(file).fileName());
+}
+
+void TPrjFiles::LockTaken(TFileLock::TTake took, const TFileLock::TOwner& owner)
+{
+    FShared = took == TFileLock::TTake::Held || took == TFileLock::TTake::OtherHost;
+    FSharedHost = owner.Host;
+    FSharedPid = owner.Pid;
+    // A folder nothing can be written to holds no second editor's work either.
+    FLockFailed = took == TFileLock::TTake::Failed && QFileInfo(QFileInfo(FFile).absolutePath()).isWritable();
+}
+
+void TPrjFiles::Forget()
+{
+    if (!FFile.isEmpty() && !FShared)
+        TFileLock::Release(FFile);
+    FFile.clear();
+    FShared = false;
+    FLockFailed = false;
+}
+
+bool TPrjFiles::Owns()
+{
+    if (FFile.isEmpty())
+        return true;
+    // The other editor may have closed the project or gone since: its lock is then taken.
+    if (FShared && TFileLock::Take(FFile) == TFileLock::TTake::Taken)
+        FShared = false;
+    return !FShared;
+}
+
+QString TPrjFiles::NotOwn(const QString& kve, const QStringList& set) const
+{
+    if (FDisk.Knows(kve))
+        return {};
+    for (const QString& f : set)
+        if (QFileInfo::exists(f))
+            return f;
+    return {};
+}
+
+bool TPrjFiles::TitleUnreadThere(const QString& til) const
+{
+    return !FTitleUnread.isEmpty() && til == FTitleUnread && QFileInfo::exists(til);
+}
+
+void TPrjFiles::TitlesRead(const TPrjFile::TTitleFile& read, const QString& unread)
+{
+    FTitle = read;
+    FTitlesWidened = false;
+    FTitleUnread = unread;
+}
+
+void TPrjFiles::ForgetTitles()
+{
+    FTitle = {};
+    FTitleUnread.clear();
+}
+
+void TPrjFiles::TitlesWritten(const QString& til, const TPrjFile::TTitleWrite& write, bool ownFiles)
+{
+    // Only a project whose every file is on disk counts as saved.
+    if (til == FTitleUnread)
+        FTitleUnread.clear();
+    if (ownFiles && write.Bytes != FTitle.Bytes) {
+        FTitlesWidened = write.Widened;
+        FTitle = write.After;
+    }
+}
+
+void TPrjFiles::CopyWritten(bool edited)
+{
+    FCopyWhole = true;
+    FCopyFailTold = false;
+    FCopyTaken = false;
+    FCopyUnsaved = FCopyUnsaved || edited;
+}
+
+bool TPrjFiles::CopyFailed()
+{
+    FCopyWhole = false;
+    return std::exchange(FCopyFailTold, true);
+}
+
+void TPrjFiles::CopyOpening()
+{
+    FCopyWhole = false;
+    FCopyFailTold = false;
+}
+
+void TPrjFiles::CopiesOpened(TDigests copyOwn, TDigests copyDeclined)
+{
+    FCopyOwn = std::move(copyOwn);
+    FCopyDeclined = std::move(copyDeclined);
+}
+
+void TPrjFiles::CopyTaken(bool fromCopy, const QByteArray& digest)
+{
+    FCopyUnsaved = FCopyTaken = fromCopy;
+    FTakenDigest = fromCopy ? digest : QByteArray();
+}
+
+bool TPrjFiles::CopiesAsWritten(const QStringList& copyFiles, bool exact) const
+{
+    for (const QString& f : copyFiles) {
+        QByteArray own;
+        for (const auto& [file, digest] : FCopyOwn)
+            if (file == f)
+                own = digest;
+        const std::optional<QByteArray> bytes = ReadCopyFile(f);
+        if (!bytes && !exact)
+            continue;  // gone: nobody else's work is written over
+        if ((bytes ? TSafeFileSet::Digest(*bytes) : QByteArray()) != own)
+            return false;
+    }
+    return true;
+}
+
+void TPrjFiles::CopiesSetAside(const QStringList& files, const TDigests& moved, bool ours)
+{
+    // The set declined at the open is now the one moved.
+    std::erase_if(FCopyDeclined, [&files](const auto& d) { return files.contains(d.first); });
+    if (ours)
+        FCopyDeclined.insert(FCopyDeclined.end(), moved.begin(), moved.end());
+    FCopyOwn.clear();
+}
+
+void TPrjFiles::DropCopies()
+{
+    FCopyWhole = FCopyUnsaved = FCopyTaken = false;
+    // Copies declined at the open stay to be offered again; another editor's are its own.
+    if (Owns())
+        RemoveCopies(FCopyOwn);
+    FCopyOwn.clear();
+}
+
+void TPrjFiles::SavedOverCopies()
+{
+    FCopyWhole = FCopyUnsaved = FCopyTaken = false;
+    // The project's files are newer than this editor's copies and than those declined.
+    if (Owns()) {
+        RemoveCopies(FCopyOwn);
+        RemoveCopies(FCopyDeclined);
+    }
+    FCopyOwn.clear();
+    FCopyDeclined.clear();
+}
+
+void TPrjFiles::ForgetCopies()
+{
+    FCopyUnsaved = FCopyTaken = false;
+    FCopyOwn.clear();
+    FCopyDeclined.clear();
+}
+
+void TPrjFiles::RemoveCopies(const TDigests& digests)
+{
+    for (const auto& [file, digest] : digests) {
+        const std::optional<QByteArray> bytes = digest.isEmpty() ? std::nullopt : ReadCopyFile(file);
+        if (bytes && TSafeFileSet::Digest(*bytes) == digest)
+            TSafeFile::Remove(file);
+    }
+}
+
+TPrjCopyNote TPrjFiles::CopyNote(const QString& kve) const
+{
+    TPrjCopyNote n;
+    n.Project = QFileInfo(kve).fileName();
+    n.Writer = TProcessId::SelfTag();
+    n.Host = TProcessId::Self().Host;
+    n.Written = QDateTime::currentDateTimeUtc();
+    if (FDisk.Knows(kve))
+        n.Base = FDisk.Base();
+    n.TitleKnown = !FTitle.Bytes.isEmpty();
+    n.TitleUnread = !FTitleUnread.isEmpty();
+    n.TitleBytes = FTitle.Bytes;
+    return n;
+}
