@@ -87,30 +87,40 @@ TEST_F(InspectorLeftAlone, ShowingObjectsInTurnChangesNoStoredByte)
     TDlgProp d(&Main(), Page);
     d.resize(346, 700);
     d.show();
-    const std::vector<TPlaced> placed = PlaceAll();
-    std::vector<QByteArray> held;
-    std::vector<quint8> kinds;
-    for (const TPlaced& p : placed) {
-        held.push_back(Record(*p.Obj));
-        auto* b = dynamic_cast<TKivBtnBase*>(p.Obj);
-        kinds.push_back(b ? b->BtnKind : 0);
-    }
-    Main().Modified = false;
-    for (size_t a = 0; a < placed.size(); ++a) {
-        for (size_t b = 0; b < placed.size(); ++b) {
-            Show(placed[a].Obj);
-            Show(placed[b].Obj);
-            d.FormActivate();  // the user turns to the inspector
-            Show(nullptr);     // and clicks an empty spot
-            for (size_t i : {a, b}) {
-                ASSERT_EQ(Record(*placed[i].Obj).toHex(' ').toStdString(), held[i].toHex(' ').toStdString())
-                    << placed[a].Name << " then " << placed[b].Name << ": " << placed[i].Name;
-                if (auto* btn = dynamic_cast<TKivBtnBase*>(placed[i].Obj))
-                    ASSERT_EQ(btn->BtnKind, kinds[i]) << placed[i].Name;
+    // Model 7 too, which knows only the current numeric forms: an older form it is shown
+    // stays the older form.
+    for (int model : {Main().PanelModel, 7}) {
+        SCOPED_TRACE(testing::Message() << "model " << model);
+        Page->FreeObjList();
+        Main().PanelModel = model;
+        const std::vector<TPlaced> placed = PlaceAll();
+        std::vector<QByteArray> held;
+        std::vector<int> types;
+        std::vector<quint8> kinds;
+        for (const TPlaced& p : placed) {
+            held.push_back(Record(*p.Obj));
+            types.push_back(p.Obj->ObjType);
+            auto* b = dynamic_cast<TKivBtnBase*>(p.Obj);
+            kinds.push_back(b ? b->BtnKind : 0);
+        }
+        Main().Modified = false;
+        for (size_t a = 0; a < placed.size(); ++a) {
+            for (size_t b = 0; b < placed.size(); ++b) {
+                Show(placed[a].Obj);
+                Show(placed[b].Obj);
+                d.FormActivate();  // the user turns to the inspector
+                Show(nullptr);     // and clicks an empty spot
+                for (size_t i : {a, b}) {
+                    ASSERT_EQ(Record(*placed[i].Obj).toHex(' ').toStdString(), held[i].toHex(' ').toStdString())
+                        << placed[a].Name << " then " << placed[b].Name << ": " << placed[i].Name;
+                    ASSERT_EQ(placed[i].Obj->ObjType, types[i]) << placed[i].Name;
+                    if (auto* btn = dynamic_cast<TKivBtnBase*>(placed[i].Obj))
+                        ASSERT_EQ(btn->BtnKind, kinds[i]) << placed[i].Name;
+                }
             }
         }
+        EXPECT_FALSE(Main().Modified);
     }
-    EXPECT_FALSE(Main().Modified);
 }
 
 // One row edited and accepted (X) moves the object; a kind the rows cannot show, and the
