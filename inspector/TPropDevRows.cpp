@@ -30,6 +30,18 @@ int HeldRowValue(const TPropGrid& grid, size_t i, qint32 filledMax, qint32 max, 
     return r.GetValue();
 }
 
+qint32 HeldTextValue(const TPropGrid& grid, size_t i, qint32 stored)
+{
+    const auto& r = RowAt<TPropTextVal>(grid, i);
+    TPropTextVal filled;
+    filled.ValType = r.ValType;
+    filled.ValLen = r.ValLen;
+    filled.Max = r.Max;
+    filled.Min = r.Min;
+    filled.SetValue(stored);
+    return r.GetValue() == filled.GetValue() ? stored : r.GetValue();
+}
+
 bool RowShown(const TPropGrid& grid, size_t i)
 {
     return grid.Items.at(i)->GetVisible();

@@ -27,6 +27,9 @@ int RowValue(const TPropGrid& grid, size_t i);
 // value outside the limits stays held; clamped into limits that moved, which the row shows
 // once it is filled again. A hidden row is clamped into the limits.
 int HeldRowValue(const TPropGrid& grid, size_t i, qint32 filledMax, qint32 max, qint32 min);
+// A number-as-text row's value: the stored value while the row still shows what filling
+// it from stored gave (a value outside the row's limits is kept), else the value edited.
+qint32 HeldTextValue(const TPropGrid& grid, size_t i, qint32 stored);
 bool RowShown(const TPropGrid& grid, size_t i);
 void ShowRow(const TPropGrid& grid, size_t i, bool shown);
 
