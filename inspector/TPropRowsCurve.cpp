@@ -41,11 +41,11 @@ void GridToCurve(TPropGrid& g, TKivCurve& o, const TEnv& env)
     const TDevFields f = CurveFields(o);
     PropDevRows::GridToDev(g, 5, f, true, env);
     PropDevRows::GridToDevAddr(g, 5, f, 16, 0, env);
-    o.VMax = RowAt<TPropTextVal>(g, 9).GetValue();
-    o.VMin = RowAt<TPropTextVal>(g, 10).GetValue();
+    o.VMax = decltype(o.VMax)(PropDevRows::HeldTextValue(g, 9, o.VMax));
+    o.VMin = decltype(o.VMin)(PropDevRows::HeldTextValue(g, 10, o.VMin));
     if (auto* xy = dynamic_cast<TKivXyCurve*>(&o)) {
-        xy->HMax = RowAt<TPropTextVal>(g, 11).GetValue();
-        xy->HMin = RowAt<TPropTextVal>(g, 12).GetValue();
+        xy->HMax = decltype(xy->HMax)(PropDevRows::HeldTextValue(g, 11, xy->HMax));
+        xy->HMin = decltype(xy->HMin)(PropDevRows::HeldTextValue(g, 12, xy->HMin));
     }
 }
 
