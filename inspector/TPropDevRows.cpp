@@ -42,6 +42,19 @@ qint32 HeldTextValue(const TPropGrid& grid, size_t i, qint32 stored)
     return r.GetValue() == filled.GetValue() ? stored : r.GetValue();
 }
 
+bool LimitPairTexts(const TPropGrid& grid, size_t maxRow, const TPropBase& row, const QString& typed, QString& maxT,
+                    QString& minT)
+{
+    if (grid.Items.size() <= maxRow + 1)
+        return false;
+    const bool isMax = grid.Items[maxRow].get() == &row, isMin = grid.Items[maxRow + 1].get() == &row;
+    if (!isMax && !isMin)
+        return false;
+    maxT = isMax ? typed : grid.Items[maxRow]->GetText();
+    minT = isMin ? typed : grid.Items[maxRow + 1]->GetText();
+    return true;
+}
+
 bool RowShown(const TPropGrid& grid, size_t i)
 {
     return grid.Items.at(i)->GetVisible();

@@ -462,12 +462,26 @@ QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj,
                 const TEnv& env)
 {
     const auto* b = dynamic_cast<const TKivBtnBase*>(&obj);
-    if (!b || (obj.ObjType != 13 && obj.ObjType != 24) || grid.Items.size() <= RStep
-        || grid.Items[RStep].get() != &row)
+    if (!b || (obj.ObjType != 13 && obj.ObjType != 24) || grid.Items.size() <= RMax)
         return {};
-    if (KindValRules::Step(typed, b->ValType))
-        return {};
-    return KindValRules::WithBounds(env.Msg ? env.Msg(11) : QString::number(11), KindValRules::StepBounds(b->ValType));
+    auto msg = [&env](int n) { return env.Msg ? env.Msg(n) : QString::number(n); };
+    auto is = [&](size_t r) { return grid.Items[r].get() == &row; };
+    const int type = b->ValType, len = (b->ValLen & 0x0F) == 1 ? 1 : 0;
+    // The button dialog's rules for the same fields, with its messages.
+    if (is(RStep))
+        return KindValRules::Step(typed, type) ? QString()
+                                               : KindValRules::WithBounds(msg(11), KindValRules::StepBounds(type));
+    if (is(RConst))
+        return KindValRules::Value(typed, type, len) ? QString() : msg(10);
+    if (is(RBound))
+        return KindValRules::Value(typed, type, len) ? QString() : msg(12);
+    if (is(RMax) || is(RMin)) {
+        const QString maxT = is(RMax) ? typed : grid.Items[RMax]->GetText();
+        const QString minT = is(RMin) ? typed : grid.Items[RMin]->GetText();
+        const std::optional<int> n = KindValRules::InputLimits(maxT, minT, type, len, b->IntNum, b->DecNum);
+        return n ? msg(*n) : QString();
+    }
+    return {};
 }
 
 bool Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)

@@ -4,6 +4,7 @@
 #include "KivObj/TPropComboTxt.h"
 #include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropVal.h"
+#include "devices/KindValRules.h"
 #include "inspector/TPropDevRows.h"
 #include "inspector/TPropRowKit.h"
 
@@ -151,6 +152,37 @@ bool Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)
     case 9: return As<TCirMeter>(obj, [&](auto& o) { GridToMeter(grid, o, env); });
     default: return false;
     }
+}
+
+QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
+                const TEnv& env)
+{
+    using KindValRules::TGauge;
+    size_t maxRow = 0;
+    TGauge gauge = TGauge::Scale;
+    int type = 1, len = 0, intN = 0, decN = 0;
+    if (const auto* o = dynamic_cast<const TScale*>(&obj); o && obj.ObjType == 7) {
+        maxRow = 11;
+        len = (o->ValLen & 0x0F) == 1 ? 1 : 0;
+    } else if (const auto* o = dynamic_cast<const TProgBar*>(&obj); o && obj.ObjType == 8) {
+        maxRow = 12;
+        gauge = TGauge::Bar;
+        type = o->ValType;
+        len = (o->ValLen & 0x0F) == 1 ? 1 : 0;
+    } else if (const auto* o = dynamic_cast<const TCirMeter*>(&obj); o && obj.ObjType == 9) {
+        maxRow = 16;
+        gauge = TGauge::Meter;
+        type = o->ValType;
+        intN = o->IntNum;
+        decN = o->DecNum;
+    } else {
+        return {};
+    }
+    QString maxT, minT;
+    if (!PropDevRows::LimitPairTexts(grid, maxRow, row, typed, maxT, minT))
+        return {};
+    const std::optional<int> n = KindValRules::GaugeLimits(gauge, maxT, minT, type, len, intN, decN);
+    return !n ? QString() : env.Msg ? env.Msg(*n) : QString::number(*n);
 }
 
 }

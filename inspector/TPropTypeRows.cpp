@@ -140,7 +140,12 @@ void Fill(TPropGrid& grid, TKivObj& obj, TPageSize page, const TEnv& env, bool f
 QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
                 const TEnv& env)
 {
-    return HasRows(grid, obj) ? PropRowsBtn::Refusal(grid, row, obj, typed, env) : QString();
+    if (!HasRows(grid, obj))
+        return {};
+    for (auto* rule : {&PropRowsBtn::Refusal, &PropRowsNum::Refusal, &GaugeRows::Refusal})
+        if (QString why = rule(grid, row, obj, typed, env); !why.isEmpty())
+            return why;
+    return {};
 }
 
 void Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)

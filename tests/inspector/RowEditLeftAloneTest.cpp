@@ -95,7 +95,7 @@ protected:
         TPropBase* row = d.Grid().VisItems.at(size_t(r));
         d.Grid().TopRow = std::max(0, r - 3);
         d.Grid().SetCurrent(1, r);
-        const QPoint at = d.Grid().CellRect(1, r - d.Grid().TopRow).topLeft() + QPoint(4, 4);
+        const QPoint at = d.Grid().CellRect(1, r).topLeft() + QPoint(4, 4);
         switch (row->PropType) {
         case TPropBase::pkText:
         case TPropBase::pkTextVal:
