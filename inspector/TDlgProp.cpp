@@ -827,7 +827,10 @@ void TDlgProp::EdtTxtExit()
 {
     if (!!FEdtTxt->isHidden())
         return;
+    FRefused = false;
     EdtTxtEnter();
+    if (FRefused)
+        return;  // the refused text stays in its edit for mending, also when a box took the focus
     KeepFocusFrom(FEdtTxt);
     FEdtTxt->hide();
 }
@@ -879,6 +882,7 @@ void TDlgProp::EdtTxtEnter()
             // The box takes the focus from the edit, which commits again: told once.
             static bool refusing = false;
             if (const QString why = TPropTypeRows::Refusal(FGrid, *item, *ShownObj, text, RowsEnv()); !why.isEmpty()) {
+                FRefused = true;
                 if (!refusing) {
                     const QScopedValueRollback once(refusing, true);
                     UiSeams::MessageBox(why, QMessageBox::Ok, QMessageBox::Warning);
@@ -886,8 +890,10 @@ void TDlgProp::EdtTxtEnter()
                 return;
             }
             const QByteArray a = text.toLatin1();
-            if (!PropFill::NumTxtOk(a, t->ValType, t->ValLen))
+            if (!PropFill::NumTxtOk(a, t->ValType, t->ValLen)) {
+                FRefused = true;
                 return;  // the typed text stays for mending
+            }
             t->SetValue(qint32(PropFill::TxtToNum(a, t->ValType)));
             t->SetText(QString::fromLatin1(PropFill::NumToTxt(quint32(t->GetValue()), t->ValType, t->ValLen)));
             GridToObj();

@@ -16,6 +16,7 @@
 #include "support/inspector/InspectorPage.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <algorithm>
 
 namespace {
@@ -250,5 +251,35 @@ TEST_F(InspectorLeftAlone, ARefusalIsToldOnceWhenItsBoxTakesTheFocus)
     });
     d.EdtTxtEnter();
     EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(b->Value1, 2);
+}
+
+// The box of a refusal is closed with Return: the key's release reaches the edit, which keeps
+// the refused text, and is no second commit, so no second box.
+TEST_F(InspectorLeftAlone, TheKeyThatClosesARefusalsBoxRefusesNothingAgain)
+{
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 900);
+    d.show();
+    auto* b = static_cast<TKivBtnBase*>(Select(13, 40, 20));
+    b->BtnKind = 9;
+    b->MultiMode = 16;
+    b->Value1 = 2;
+    InspectorSeam::Run(InspectorSeam::ShowObj, *Page, b);
+    TPropBase* stepRow = d.Grid().Items.at(30).get();
+    const auto& vis = d.Grid().VisItems;
+    const int r = int(std::find(vis.begin(), vis.end(), stepRow) - vis.begin());
+    ASSERT_LT(r, int(vis.size()));
+    d.Grid().TopRow = std::max(0, r - 3);
+    d.GridMouseDown(Qt::LeftButton, d.Grid().CellRect(1, r).topLeft() + QPoint(4, 4));
+    ASSERT_FALSE(d.EdtTxt()->isHidden());
+    d.EdtTxt()->setText(QStringLiteral("0"));
+    Messages.clear();
+    QTest::keyClick(d.EdtTxt(), Qt::Key_Return);
+    ASSERT_EQ(Messages.size(), 1);
+    QTest::keyRelease(d.EdtTxt(), Qt::Key_Return);  // the box took the press
+    EXPECT_EQ(Messages.size(), 1);
+    EXPECT_FALSE(d.EdtTxt()->isHidden());
+    EXPECT_EQ(d.EdtTxt()->text(), QStringLiteral("0"));
     EXPECT_EQ(b->Value1, 2);
 }

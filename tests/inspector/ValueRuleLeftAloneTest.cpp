@@ -170,8 +170,15 @@ protected:
         ASSERT_FALSE(d.EdtTxt()->isHidden());
         d.EdtTxt()->setText(QLatin1String(c.Typed));
         d.EdtTxtEnter();
-        if (c.Msg >= 0)
+        if (c.Msg >= 0) {
             EXPECT_EQ(d.EdtTxt()->text(), QLatin1String(c.Typed));  // left for mending
+            // The box takes the focus from the edit: the text stays in it all the same.
+            const QStringList told = Messages;
+            d.EdtTxtExit();
+            EXPECT_FALSE(d.EdtTxt()->isHidden());
+            EXPECT_EQ(d.EdtTxt()->text(), QLatin1String(c.Typed));
+            Messages = told;
+        }
         d.EdtTxt()->hide();
     }
 };
