@@ -52,6 +52,7 @@ std::optional<int> GaugeLimits(TGauge g, const QString& maxT, const QString& min
         case TGauge::Scale: return ValRangeTest(t, 1, valLen);
         case TGauge::Bar: return ValRangeTest(t, valType, valLen);
         case TGauge::Meter: return ValTxtTest(t, valType, 0, intDigits + decDigits, true);
+        case TGauge::Axis: return ValRangeTest(t, 0, 0);
         }
         return false;
     };
@@ -60,9 +61,16 @@ std::optional<int> GaugeLimits(TGauge g, const QString& maxT, const QString& min
         return 0;
     if (!inRange(min))
         return 1;
-    if (!MaxMinTest(max, min, g == TGauge::Scale ? 1 : valType, g == TGauge::Meter ? decDigits : 0))
+    const int type = g == TGauge::Scale ? 1 : g == TGauge::Axis ? 0 : valType;
+    if (!MaxMinTest(max, min, type, g == TGauge::Meter ? decDigits : 0))
         return 2;
     return std::nullopt;
+}
+
+QString AxisRefusal(int n, const QString& maxName, const QString& minName, const QString& msg)
+{
+    const QString field = n == 0 ? maxName : n == 1 ? minName : maxName + QStringLiteral(" \\ ") + minName;
+    return field + u' ' + msg;
 }
 
 TBounds LineBounds(int maxLines)

@@ -35,11 +35,16 @@ bool Value(const QString& typed, int valType, int valLen);
 std::optional<int> InputLimits(const QString& maxT, const QString& minT, int valType, int valLen, int intDigits,
                                int decDigits);
 
-// The limits of a scale (signed), a bar graph and a meter (16-bit, within its digits):
-// 0 the maximum out of range, 1 the minimum, 2 the minimum above the maximum; none when taken.
-enum class TGauge { Scale, Bar, Meter };
+// The limits of a scale (signed), a bar graph and a meter (16-bit, within its digits), and
+// of a curve's axis (0-65535): 0 the maximum out of range, 1 the minimum, 2 the minimum
+// above the maximum; none when taken.
+enum class TGauge { Scale, Bar, Meter, Axis };
 std::optional<int> GaugeLimits(TGauge g, const QString& maxT, const QString& minT, int valType, int valLen,
                                int intDigits, int decDigits);
+
+// A curve axis's refusal n of GaugeLimits in the curve dialog's words: the field refused
+// (both for their order) named before the message.
+QString AxisRefusal(int n, const QString& maxName, const QString& minName, const QString& msg);
 
 // A scroll moves 1 up to the panel's most lines.
 TBounds LineBounds(int maxLines);

@@ -142,7 +142,7 @@ QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj,
 {
     if (!HasRows(grid, obj))
         return {};
-    for (auto* rule : {&PropRowsBtn::Refusal, &PropRowsNum::Refusal, &GaugeRows::Refusal})
+    for (auto* rule : {&PropRowsBtn::Refusal, &PropRowsNum::Refusal, &GaugeRows::Refusal, &CurveRows::Refusal})
         if (QString why = rule(grid, row, obj, typed, env); !why.isEmpty())
             return why;
     return {};

@@ -5,6 +5,7 @@
 
 #include "KivObj/TCirMeter.h"
 #include "KivObj/TKivBtnBase.h"
+#include "KivObj/TKivCurve.h"
 #include "KivObj/TKivGetValBase.h"
 #include "KivObj/TProgBar.h"
 #include "KivObj/TScale.h"
@@ -63,6 +64,11 @@ std::vector<TRuleCase> RuleCases()
     auto barMin = Read<TProgBar>([](TProgBar& o) { return qint64(o.MinVal); });
     auto scaleMax = Read<TScale>([](TScale& o) { return qint64(o.ScaleMax); });
     auto meterMin = Read<TCirMeter>([](TCirMeter& o) { return qint64(o.MinVal); });
+    auto trendMax = Read<TKivCurve>([](TKivCurve& o) { return qint64(o.VMax); });
+    auto trend = As<TKivCurve>([](TKivCurve& o) {
+        o.VMax = 1000;
+        o.VMin = 50;
+    });
     auto input = As<TKivGetValBase>([](TKivGetValBase& v) {
         v.ValType = 0;
         v.ValLen = 0;
@@ -106,6 +112,10 @@ std::vector<TRuleCase> RuleCases()
         {"scale maximum", 7, nullptr, 11, "Max_Txt", "300", -1, scaleMax},
         {"meter minimum above its maximum", 9, meter, 17, "Min_Txt", "501", 2, meterMin},
         {"meter minimum", 9, meter, 17, "Min_Txt", "20", -1, meterMin},
+        // The curve dialog names the field refused before its message; the inspector names
+        // its row. (Its limits are checked before its device.)
+        {"trend maximum past 16 bits", 14, nullptr, 9, "VMax_Txt", "70000", 5, trendMax},
+        {"trend maximum below its minimum", 14, trend, 9, "VMax_Txt", "5", 5, trendMax},
     };
 }
 
@@ -208,7 +218,12 @@ TEST_F(ValueRuleLeftAlone, EveryRouteRefusesWhatOneRefusesWithTheSameMessage)
             } else {
                 const QString text = c.Msg == 11 ? KindValRules::WithBounds(MsgText(11), KindValRules::StepBounds(0))
                                                  : MsgText(c.Msg);
-                EXPECT_EQ(Messages, QStringList{text});
+                if (c.Msg == 5) {
+                    ASSERT_EQ(Messages.size(), 1);
+                    EXPECT_TRUE(Messages[0].endsWith(u' ' + text)) << Messages[0].toStdString();
+                } else {
+                    EXPECT_EQ(Messages, QStringList{text});
+                }
                 EXPECT_EQ(c.Stored(*o), before);
             }
         }
