@@ -1,5 +1,6 @@
 #include "devices/KindValRules.h"
 
+#include "devices/Limitcheck.h"
 #include "devices/NumTxt.h"
 
 namespace KindValRules {
@@ -22,6 +23,54 @@ std::optional<quint32> Step(const QString& typed, int valType)
     if (v == 0)
         return std::nullopt;
     return v;
+}
+
+bool Value(const QString& typed, int valType, int valLen)
+{
+    return !typed.isEmpty() && ValTxtTest(typed, valType, valLen, 0, false);
+}
+
+std::optional<int> InputLimits(const QString& maxT, const QString& minT, int valType, int valLen, int intDigits,
+                               int decDigits)
+{
+    if (!Value(minT, valType, valLen) || !Value(maxT, valType, valLen))
+        return 65;
+    if (!MaxMinTest(maxT, minT, valType, decDigits))
+        return 2;
+    if (!ValTxtTest(maxT, valType, valLen, intDigits + decDigits, true))
+        return 0;
+    if (!ValTxtTest(minT, valType, valLen, intDigits + decDigits, true))
+        return 1;
+    return std::nullopt;
+}
+
+std::optional<int> GaugeLimits(TGauge g, const QString& maxT, const QString& minT, int valType, int valLen,
+                               int intDigits, int decDigits)
+{
+    auto inRange = [&](const QString& t) {
+        switch (g) {
+        case TGauge::Scale: return ValRangeTest(t, 1, valLen);
+        case TGauge::Bar: return ValRangeTest(t, valType, valLen);
+        case TGauge::Meter: return ValTxtTest(t, valType, 0, intDigits + decDigits, true);
+        case TGauge::Axis: return ValRangeTest(t, 0, 0);
+        }
+        return false;
+    };
+    const QString max = maxT.trimmed(), min = minT.trimmed();
+    if (!inRange(max))
+        return 0;
+    if (!inRange(min))
+        return 1;
+    const int type = g == TGauge::Scale ? 1 : g == TGauge::Axis ? 0 : valType;
+    if (!MaxMinTest(max, min, type, g == TGauge::Meter ? decDigits : 0))
+        return 2;
+    return std::nullopt;
+}
+
+QString AxisRefusal(int n, const QString& maxName, const QString& minName, const QString& msg)
+{
+    const QString field = n == 0 ? maxName : n == 1 ? minName : maxName + QStringLiteral(" \\ ") + minName;
+    return field + u' ' + msg;
 }
 
 TBounds LineBounds(int maxLines)

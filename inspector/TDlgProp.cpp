@@ -589,8 +589,10 @@ void TDlgProp::GridMouseDown(Qt::MouseButton button, QPoint p)
             FGrid.BtnDown = onBtn;
             if (onBtn) {
                 v->UpPressed = upper ? 1 : 0;
-                v->SetValue(v->GetValue() + (upper ? 1 : -1));
-                GridToObj();
+                const qint32 was = v->GetValue();
+                v->SetValue(was + (upper ? 1 : -1));
+                if (v->GetValue() != was)  // at its limit the row changes nothing
+                    GridToObj();
             } else {
                 PlaceEditor(item->PropType, QString::number(v->GetValue()));
             }
@@ -752,6 +754,17 @@ void TDlgProp::ChoiceTaken(int index)
     TPropBase* item = CurrentItem();
     if (!item || index < 0)
         return;
+    // The entry the row shows chosen again changes nothing: nothing is written.
+    const auto* ct = dynamic_cast<const TPropComboTxt*>(item);
+    const auto* cv = dynamic_cast<const TPropComboVal*>(item);
+    const auto* cb = dynamic_cast<const TPropComboBmp*>(item);
+    if ((ct && ct->ItemIndex == index) || (cv && cv->ItemIndex == index) || (cb && cb->BmpIndex == index)) {
+        FGrid.BtnDown = false;
+        KeepFocusFrom(FChoiceList);
+        FChoiceList->hide();
+        FView->update();
+        return;
+    }
     if (auto* c = dynamic_cast<TPropComboTxt*>(item)) {
         const QString label = item->WideName.isEmpty() ? AnsiToWideNew(item->Name) : item->WideName;
         if (label == Msg(452) || label == Msg(453))
@@ -838,7 +851,10 @@ void TDlgProp::EdtTxtExit()
 {
     if (!!FEdtTxt->isHidden())
         return;
+    FRefused = false;
     EdtTxtEnter();
+    if (FRefused)
+        return;  // the refused text stays in its edit for mending, also when a box took the focus
     KeepFocusFrom(FEdtTxt);
     FEdtTxt->hide();
 }
@@ -849,6 +865,15 @@ void TDlgProp::EdtTxtEnter()
     if (FGrid.RowCount == 0 || FGrid.Col != 1 || !item || !ShownLive())
         return;
     const QString text = FEdtTxt->text();
+    // The text the row shows, accepted as it is, changes nothing: nothing is written, also
+    // for a value the row's rule would refuse.
+    if (item->PropType != TPropBase::pkVal && text == item->GetText()) {
+        if (item->PropType != TPropBase::pkText) {  // a text row's edit stays, as after a change
+            KeepFocusFrom(FEdtTxt);
+            FEdtTxt->hide();
+        }
+        return;
+    }
     try {
         switch (item->PropType) {
         case TPropBase::pkVal: {
@@ -857,7 +882,12 @@ void TDlgProp::EdtTxtEnter()
             const int n = text.trimmed().toInt(&ok);
             if (!ok)
                 throw std::invalid_argument("not a number");
-            v->SetValue(n);
+            if (const qint32 was = v->GetValue(); v->SetValue(n), v->GetValue() == was) {
+                v->SetText(QString::number(was));
+                KeepFocusFrom(FEdtTxt);
+                FEdtTxt->hide();
+                break;
+            }
             v->SetText(QString::number(v->GetValue()));
             GridToObj();
             KeepFocusFrom(FEdtTxt);
@@ -876,6 +906,7 @@ void TDlgProp::EdtTxtEnter()
             // The box takes the focus from the edit, which commits again: told once.
             static bool refusing = false;
             if (const QString why = TPropTypeRows::Refusal(FGrid, *item, *ShownObj, text, RowsEnv()); !why.isEmpty()) {
+                FRefused = true;
                 if (!refusing) {
                     const QScopedValueRollback once(refusing, true);
                     UiSeams::MessageBox(why, QMessageBox::Ok, QMessageBox::Warning);
@@ -883,8 +914,10 @@ void TDlgProp::EdtTxtEnter()
                 return;
             }
             const QByteArray a = text.toLatin1();
-            if (!PropFill::NumTxtOk(a, t->ValType, t->ValLen))
+            if (!PropFill::NumTxtOk(a, t->ValType, t->ValLen)) {
+                FRefused = true;
                 return;  // the typed text stays for mending
+            }
             t->SetValue(qint32(PropFill::TxtToNum(a, t->ValType)));
             t->SetText(QString::fromLatin1(PropFill::NumToTxt(quint32(t->GetValue()), t->ValType, t->ValLen)));
             GridToObj();

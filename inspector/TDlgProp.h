@@ -110,6 +110,7 @@ private:
     QLineEdit* FEdtTxt = nullptr;
     QListWidget* FChoiceList = nullptr;
     bool FSplitCursor = false;
+    bool FRefused = false;  // the last commit refused the typed text
     bool FHooked = false;
     bool FPagesLayout = false;  // the tab widget's own layout request runs
     int FLangApplied = -1;  // the language whose file the texts came from; -1 none yet

@@ -30,6 +30,31 @@ int HeldRowValue(const TPropGrid& grid, size_t i, qint32 filledMax, qint32 max, 
     return r.GetValue();
 }
 
+qint32 HeldTextValue(const TPropGrid& grid, size_t i, qint32 stored)
+{
+    const auto& r = RowAt<TPropTextVal>(grid, i);
+    TPropTextVal filled;
+    filled.ValType = r.ValType;
+    filled.ValLen = r.ValLen;
+    filled.Max = r.Max;
+    filled.Min = r.Min;
+    filled.SetValue(stored);
+    return r.GetValue() == filled.GetValue() ? stored : r.GetValue();
+}
+
+bool LimitPairTexts(const TPropGrid& grid, size_t maxRow, const TPropBase& row, const QString& typed, QString& maxT,
+                    QString& minT)
+{
+    if (grid.Items.size() <= maxRow + 1)
+        return false;
+    const bool isMax = grid.Items[maxRow].get() == &row, isMin = grid.Items[maxRow + 1].get() == &row;
+    if (!isMax && !isMin)
+        return false;
+    maxT = isMax ? typed : grid.Items[maxRow]->GetText();
+    minT = isMin ? typed : grid.Items[maxRow + 1]->GetText();
+    return true;
+}
+
 bool RowShown(const TPropGrid& grid, size_t i)
 {
     return grid.Items.at(i)->GetVisible();

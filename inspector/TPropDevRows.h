@@ -27,7 +27,14 @@ int RowValue(const TPropGrid& grid, size_t i);
 // value outside the limits stays held; clamped into limits that moved, which the row shows
 // once it is filled again. A hidden row is clamped into the limits.
 int HeldRowValue(const TPropGrid& grid, size_t i, qint32 filledMax, qint32 max, qint32 min);
+// A number-as-text row's value: the stored value while the row still shows what filling
+// it from stored gave (a value outside the row's limits is kept), else the value edited.
+qint32 HeldTextValue(const TPropGrid& grid, size_t i, qint32 stored);
 bool RowShown(const TPropGrid& grid, size_t i);
+// For a pair of limit rows (maxRow, then the minimum below it): when row is one of them,
+// the maximum and minimum texts with typed in its place; false for any other row.
+bool LimitPairTexts(const TPropGrid& grid, size_t maxRow, const TPropBase& row, const QString& typed, QString& maxT,
+                    QString& minT);
 void ShowRow(const TPropGrid& grid, size_t i, bool shown);
 
 // Row i as a choice over messages base .. base + count - 1.

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <utility>
 
 namespace {
 
@@ -195,9 +196,15 @@ void TPropGridView::resizeEvent(QResizeEvent*)
 bool TPropGridView::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == FDlg.EdtTxt()) {
-        if (e->type() == QEvent::KeyRelease) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        const bool enter = (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+                           && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return
+                               || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Enter);
+        // Only a key pressed in the edit commits: the release of the key that closed a
+        // refusal's box, arriving here with the focus, does not refuse again.
+        if (enter && e->type() == QEvent::KeyPress) {
+            FEnterDown = true;
+        } else if (enter) {
+            if (std::exchange(FEnterDown, false))
                 FDlg.EdtTxtEnter();
         } else if (e->type() == QEvent::FocusOut) {
             FDlg.EdtTxtExit();

@@ -44,6 +44,7 @@ private:
     TDlgProp& FDlg;
     QScrollBar* FBar = nullptr;
     bool FRefreshDue = false;
+    bool FEnterDown = false;  // Return or Enter pressed in the edit, not yet released
     // What each place from the top showed when it was last painted whole; none where it was
     // not, and none at all once the grid's own look changed.
     TPropGrid::TGridLook FShownGrid;

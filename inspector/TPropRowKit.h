@@ -15,7 +15,9 @@
 namespace PropRowKit {
 
 using PropDevRows::RowAt;
+using PropDevRows::HeldTextValue;
 using PropDevRows::RowIndex;
+using PropDevRows::RowShown;
 using PropDevRows::SetNumTextRow;
 using PropDevRows::TypeLimit;
 using PropFill::MaxDecDigits;

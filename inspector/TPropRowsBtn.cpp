@@ -235,9 +235,11 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     }
     const bool recipe = Recipe(env, k);
     b.BtnKind = quint8(k);
-    if (k >= 7 && k <= 10)
+    // The mode a kind works in follows a change of kind; an unchanged kind keeps the
+    // mode it holds.
+    if (kindChanged && k >= 7 && k <= 10)
         b.MultiMode = 16;
-    else if (k <= 5)
+    else if (kindChanged && k <= 5)
         b.MultiMode = 0;
     auto word = [&b] { return b.MultiMode == 16; };
     if (RowShown(g, RWrMem)) {
@@ -316,7 +318,7 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
             if (b.RdOn)
                 ResetRef(rd, true, word(), env);
         }
-    } else {
+    } else if (kindChanged) {
         b.MultiMode = k <= 5 ? 0 : 16;
     }
     const bool modeChanged = b.MultiMode != mode0;
@@ -333,10 +335,10 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         b.Value1 = 0;
         b.Value2 = 0;
         if (k == 8)
-            b.Value1 = kindChanged ? 0 : RowAt<TPropTextVal>(g, RConst).GetValue();
+            b.Value1 = kindChanged ? 0 : HeldTextValue(g, RConst, v1);
         else if (k == 9 || k == 10) {
-            b.Value1 = kindChanged ? 1 : RowAt<TPropTextVal>(g, RStep).GetValue();
-            b.Value2 = kindChanged ? 0 : RowAt<TPropTextVal>(g, RBound).GetValue();
+            b.Value1 = kindChanged ? 1 : HeldTextValue(g, RStep, v1);
+            b.Value2 = kindChanged ? 0 : HeldTextValue(g, RBound, v2);
         } else if (k == 11) {
             b.Value1 = kindChanged ? 0 : RowAt<TPropComboVal>(g, RPage).ItemIndex;
         } else if (k == 7) {
@@ -346,8 +348,9 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     }
     const int oldType = b.ValType, oldLen = b.ValLen, oldInt = b.IntNum;
     const bool valRows = b.MultiMode == 16 && !modeChanged;
-    b.ValType = valRows ? quint8(RowIndex(g, RValType)) : 0;
-    b.ValLen = valRows ? quint8(RowIndex(g, RValLen)) : 0;
+    const bool keepsVal = !kindChanged && !modeChanged;
+    b.ValType = valRows ? quint8(RowIndex(g, RValType)) : keepsVal ? b.ValType : quint8(0);
+    b.ValLen = valRows ? quint8(RowIndex(g, RValLen)) : keepsVal ? b.ValLen : quint8(0);
     if (k == 10 && kindChanged)
         b.Value2 = TypeLimit(b.ValType, b.ValLen, 1);
     if (k == 7) {
@@ -361,8 +364,8 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
                 HeldRowValue(g, RIntNum, MaxIntDigits(oldType, oldLen), MaxIntDigits(b.ValType, b.ValLen), 1));
             b.DecNum = quint8(HeldRowValue(g, RDecNum, std::max(0, MaxDecDigits(oldType, oldLen, oldInt)),
                                            std::max(0, MaxDecDigits(b.ValType, b.ValLen, b.IntNum)), 0));
-            b.Value2 = RowAt<TPropTextVal>(g, RMin).GetValue();
-            b.Value1 = RowAt<TPropTextVal>(g, RMax).GetValue();
+            b.Value2 = HeldTextValue(g, RMin, b.Value2);
+            b.Value1 = HeldTextValue(g, RMax, b.Value1);
         }
     }
     // States.
@@ -371,8 +374,10 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         state.ItemIndex = 0;
     const int chosen = state.ItemIndex;
     if (k <= 5 || (k == 6 && b.MultiMode == 0)) {
-        b.SetBtnPt(chosen >= 0 && chosen < 2 ? chosen : 0);
-        b.SetStateNum(2);
+        if (chosen != std::max(0, cur0) || kindChanged || modeChanged)
+            b.SetBtnPt(chosen >= 0 && chosen < 2 ? chosen : 0);
+        if (kindChanged || modeChanged)
+            b.SetStateNum(2);
     } else if (k == 6) {
         if (!kindChanged && !modeChanged) {
             const int n = RowValue(g, RStateNum);
@@ -385,7 +390,7 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
             if (b.MultiMode == 32 && b.TotalState > 16)
                 b.SetStateNum(16);
         }
-    } else {
+    } else if (kindChanged || modeChanged) {
         b.SetBtnPt(0);
         b.SetStateNum(1);
     }
@@ -457,12 +462,26 @@ QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj,
                 const TEnv& env)
 {
     const auto* b = dynamic_cast<const TKivBtnBase*>(&obj);
-    if (!b || (obj.ObjType != 13 && obj.ObjType != 24) || grid.Items.size() <= RStep
-        || grid.Items[RStep].get() != &row)
+    if (!b || (obj.ObjType != 13 && obj.ObjType != 24) || grid.Items.size() <= RMax)
         return {};
-    if (KindValRules::Step(typed, b->ValType))
-        return {};
-    return KindValRules::WithBounds(env.Msg ? env.Msg(11) : QString::number(11), KindValRules::StepBounds(b->ValType));
+    auto msg = [&env](int n) { return env.Msg ? env.Msg(n) : QString::number(n); };
+    auto is = [&](size_t r) { return grid.Items[r].get() == &row; };
+    const int type = b->ValType, len = (b->ValLen & 0x0F) == 1 ? 1 : 0;
+    // The button dialog's rules for the same fields, with its messages.
+    if (is(RStep))
+        return KindValRules::Step(typed, type) ? QString()
+                                               : KindValRules::WithBounds(msg(11), KindValRules::StepBounds(type));
+    if (is(RConst))
+        return KindValRules::Value(typed, type, len) ? QString() : msg(10);
+    if (is(RBound))
+        return KindValRules::Value(typed, type, len) ? QString() : msg(12);
+    if (is(RMax) || is(RMin)) {
+        const QString maxT = is(RMax) ? typed : grid.Items[RMax]->GetText();
+        const QString minT = is(RMin) ? typed : grid.Items[RMin]->GetText();
+        const std::optional<int> n = KindValRules::InputLimits(maxT, minT, type, len, b->IntNum, b->DecNum);
+        return n ? msg(*n) : QString();
+    }
+    return {};
 }
 
 bool Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)

@@ -3,6 +3,7 @@
 #include "KivObj/KivObj.h"
 #include "KivObj/TPropComboTxt.h"
 #include "KivObj/TPropTextVal.h"
+#include "devices/KindValRules.h"
 #include "inspector/TPropDevRows.h"
 #include "inspector/TPropRowKit.h"
 
@@ -41,11 +42,11 @@ void GridToCurve(TPropGrid& g, TKivCurve& o, const TEnv& env)
     const TDevFields f = CurveFields(o);
     PropDevRows::GridToDev(g, 5, f, true, env);
     PropDevRows::GridToDevAddr(g, 5, f, 16, 0, env);
-    o.VMax = RowAt<TPropTextVal>(g, 9).GetValue();
-    o.VMin = RowAt<TPropTextVal>(g, 10).GetValue();
+    o.VMax = decltype(o.VMax)(PropDevRows::HeldTextValue(g, 9, o.VMax));
+    o.VMin = decltype(o.VMin)(PropDevRows::HeldTextValue(g, 10, o.VMin));
     if (auto* xy = dynamic_cast<TKivXyCurve*>(&o)) {
-        xy->HMax = RowAt<TPropTextVal>(g, 11).GetValue();
-        xy->HMin = RowAt<TPropTextVal>(g, 12).GetValue();
+        xy->HMax = decltype(xy->HMax)(PropDevRows::HeldTextValue(g, 11, xy->HMax));
+        xy->HMin = decltype(xy->HMin)(PropDevRows::HeldTextValue(g, 12, xy->HMin));
     }
 }
 
@@ -141,6 +142,26 @@ bool Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)
     case 16: return As<TRtc>(obj, [&](auto& o) { GridToRtc(grid, o, env); });
     default: return false;
     }
+}
+
+QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
+                const TEnv& env)
+{
+    if (obj.ObjType != 14 && obj.ObjType != 15)
+        return {};
+    auto name = [&grid](size_t r) {
+        const TPropBase& item = *grid.Items[r];
+        return item.WideName.isEmpty() ? AnsiToWideNew(item.Name) : item.WideName;
+    };
+    for (size_t maxRow : {size_t(9), size_t(11)}) {
+        QString maxT, minT;
+        if (!PropDevRows::LimitPairTexts(grid, maxRow, row, typed, maxT, minT))
+            continue;
+        const std::optional<int> n = KindValRules::GaugeLimits(KindValRules::TGauge::Axis, maxT, minT, 0, 0, 0, 0);
+        return !n ? QString()
+                  : KindValRules::AxisRefusal(*n, name(maxRow), name(maxRow + 1), env.Msg ? env.Msg(5) : QString::number(5));
+    }
+    return {};
 }
 
 }

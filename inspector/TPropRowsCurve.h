@@ -9,5 +9,9 @@ using TPropTypeRows::TEnv;
 
 bool Fill(TPropGrid& grid, TKivObj& obj, const TEnv& env);
 bool Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env);
+// The curve dialog's refusal of a text typed into an axis limit row, the field named by its
+// row; empty when it takes it.
+QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
+                const TEnv& env);
 
 }

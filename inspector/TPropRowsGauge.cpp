@@ -4,6 +4,7 @@
 #include "KivObj/TPropComboTxt.h"
 #include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropVal.h"
+#include "devices/KindValRules.h"
 #include "inspector/TPropDevRows.h"
 #include "inspector/TPropRowKit.h"
 
@@ -33,8 +34,8 @@ void GridToScale(TPropGrid& g, TScale& o)
     o.MainTicks = quint8(RowAt<TPropVal>(g, 8).GetValue());
     o.SubTicks = quint8(RowAt<TPropVal>(g, 9).GetValue());
     o.ValLen = quint8(RowIndex(g, 10));
-    o.ScaleMax = RowAt<TPropTextVal>(g, 11).GetValue();
-    o.ScaleMin = RowAt<TPropTextVal>(g, 12).GetValue();
+    o.ScaleMax = PropDevRows::HeldTextValue(g, 11, o.ScaleMax);
+    o.ScaleMin = PropDevRows::HeldTextValue(g, 12, o.ScaleMin);
 }
 
 // Bar graph: a word device, the bar's direction and the range in the value's own type. A
@@ -64,8 +65,8 @@ void GridToProgBar(TPropGrid& g, TProgBar& o, const TEnv& env)
     o.ValType = quint8(RowIndex(g, 10));
     o.ValLen = quint8(RowIndex(g, 11));
     PropDevRows::GridToDevAddr(g, 5, f, 16, o.ValLen & 0x0F, env);
-    o.MaxVal = RowAt<TPropTextVal>(g, 12).GetValue();
-    o.MinVal = RowAt<TPropTextVal>(g, 13).GetValue();
+    o.MaxVal = PropDevRows::HeldTextValue(g, 12, o.MaxVal);
+    o.MinVal = PropDevRows::HeldTextValue(g, 13, o.MinVal);
 }
 
 // A BCD meter keeps its limits as the decimal numbers whose digits are the BCD digits;
@@ -123,8 +124,12 @@ void GridToMeter(TPropGrid& g, TCirMeter& o, const TEnv& env)
     o.IntNum = quint8(PropDevRows::HeldRowValue(g, 14, MaxIntDigits(oldType, 0), MaxIntDigits(o.ValType, 0), 1));
     o.DecNum = quint8(
         PropDevRows::HeldRowValue(g, 15, MaxDecDigits(oldType, 0, oldInt), MaxDecDigits(o.ValType, 0, o.IntNum), 0));
-    o.MaxVal = quint32(RowToMeter(RowAt<TPropTextVal>(g, 16).GetValue(), o.ValType));
-    o.MinVal = RowToMeter(RowAt<TPropTextVal>(g, 17).GetValue(), o.ValType);
+    // A limit the user left as it showed stays as stored, also one the rows cannot show.
+    const qint32 shownMax = MeterToRow(qint32(o.MaxVal), oldType), shownMin = MeterToRow(o.MinVal, oldType);
+    if (const qint32 max = PropDevRows::HeldTextValue(g, 16, shownMax); max != shownMax)
+        o.MaxVal = quint32(RowToMeter(max, o.ValType));
+    if (const qint32 min = PropDevRows::HeldTextValue(g, 17, shownMin); min != shownMin)
+        o.MinVal = RowToMeter(min, o.ValType);
 }
 
 }
@@ -147,6 +152,37 @@ bool Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)
     case 9: return As<TCirMeter>(obj, [&](auto& o) { GridToMeter(grid, o, env); });
     default: return false;
     }
+}
+
+QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
+                const TEnv& env)
+{
+    using KindValRules::TGauge;
+    size_t maxRow = 0;
+    TGauge gauge = TGauge::Scale;
+    int type = 1, len = 0, intN = 0, decN = 0;
+    if (const auto* o = dynamic_cast<const TScale*>(&obj); o && obj.ObjType == 7) {
+        maxRow = 11;
+        len = (o->ValLen & 0x0F) == 1 ? 1 : 0;
+    } else if (const auto* o = dynamic_cast<const TProgBar*>(&obj); o && obj.ObjType == 8) {
+        maxRow = 12;
+        gauge = TGauge::Bar;
+        type = o->ValType;
+        len = (o->ValLen & 0x0F) == 1 ? 1 : 0;
+    } else if (const auto* o = dynamic_cast<const TCirMeter*>(&obj); o && obj.ObjType == 9) {
+        maxRow = 16;
+        gauge = TGauge::Meter;
+        type = o->ValType;
+        intN = o->IntNum;
+        decN = o->DecNum;
+    } else {
+        return {};
+    }
+    QString maxT, minT;
+    if (!PropDevRows::LimitPairTexts(grid, maxRow, row, typed, maxT, minT))
+        return {};
+    const std::optional<int> n = KindValRules::GaugeLimits(gauge, maxT, minT, type, len, intN, decN);
+    return !n ? QString() : env.Msg ? env.Msg(*n) : QString::number(*n);
 }
 
 }

@@ -85,7 +85,7 @@ void GridToVrgBmp(TPropGrid& g, TVrgBmp& o, const TEnv& env)
     const int q = o.RangeOrder == 0 ? o.CurPt : TVrgBmp::Ranges - 1 - o.CurPt;
     if (q >= 0 && q < TVrgBmp::Ranges) {
         o.RangeBmp[size_t(q)] = quint8(RowAt<TPropComboBmp>(g, 13).BmpIndex);
-        o.RangeVal[size_t(q)] = quint32(RowAt<TPropTextVal>(g, 12).GetValue());
+        o.RangeVal[size_t(q)] = quint32(HeldTextValue(g, 12, qint32(o.RangeVal[size_t(q)])));
     }
     auto& order = RowAt<TPropComboTxt>(g, 14);
     if (order.GetVisible() && order.ItemIndex != o.RangeOrder) {

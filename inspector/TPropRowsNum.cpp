@@ -6,6 +6,7 @@
 #include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropVal.h"
 #include "inspector/TPropDevRows.h"
+#include "objdialogs/TValStGetLogic.h"
 #include "pages/TPageData.h"
 
 namespace PropRowsNum {
@@ -372,6 +373,20 @@ void BookKey(quint8& refKey, bool assigned, int key, const TKeyRules& rules, con
     if (!(rules.Refused.contains(key) || (!env.EnableUD && rules.UpDown.contains(key))))
         refKey = quint8(key);
     mark(refKey, true);
+}
+
+QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
+                const TPropTypeRows::TEnv& env)
+{
+    const auto* v = dynamic_cast<const TKivGetValBase*>(&obj);
+    QString maxT, minT;
+    if (!v || (obj.ObjType != 23 && obj.ObjType != 20) || !LimitPairTexts(grid, 32, row, typed, maxT, minT))
+        return {};
+    // The input dialog's boxes: the float type is its fifth entry, the whole digits from 1.
+    const int type = v->ValType == 7 ? 4 : v->ValType;
+    const std::optional<int> n =
+        TValStGetLogic::LimitsRefusal(maxT, minT, type, v->ValLen == 1 ? 1 : 0, v->IntNum - 1, v->DecNum);
+    return !n ? QString() : env.Msg ? env.Msg(*n) : QString::number(*n);
 }
 
 }

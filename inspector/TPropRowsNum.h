@@ -15,6 +15,10 @@ std::vector<quint8> SetValKinds();
 // False when the object is none of the four types.
 bool Fill(TPropGrid& grid, TKivObj& obj, const TPropTypeRows::TEnv& env, bool formatChanged);
 bool Apply(TPropGrid& grid, TKivObj& obj, const TPropTypeRows::TEnv& env);
+// The refusal of a text typed into a limit row, in the words of the object's dialog, by
+// the rule that dialog refuses with; empty when it takes it or the row has no such rule.
+QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
+                const TPropTypeRows::TEnv& env);
 
 // The page's function-key booking of a numeric input or a button: the rows chose key
 // (assigned false: the object's key is released), the object holds refKey. Keys are booked

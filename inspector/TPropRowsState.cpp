@@ -178,8 +178,9 @@ template <class T> void GridToStates(TPropGrid& g, T& o, const TLayout& r, const
                 o.StateTxts[q].Length = qint32(t.size());
             }
         }
-        if (q >= 0 && q < o.StateVals.size())
-            o.StateVals[q] = decltype(o.StateVals.value(0))(RowAt<TPropTextVal>(g, r.Value).GetValue());
+        // A value the row was not filled with (hidden, or left as it showed) stays as stored.
+        if (q >= 0 && q < o.StateVals.size() && RowShown(g, r.Value))
+            o.StateVals[q] = decltype(o.StateVals.value(0))(HeldTextValue(g, r.Value, qint32(o.StateVals[q])));
         if constexpr (!IsMsg<T>) {
             const QString file = AnsiToWideNew(RowAt<TPropBmpDlg>(g, r.Picture).FileName);
             if (q >= 0 && q < o.StateFiles.size() && !file.isEmpty() && file != o.StateFiles[q]

@@ -83,17 +83,6 @@ void GridToMetrol(TPropGrid& g, TMetrol& m)
     }
 }
 
-// Panel model 7 knows only the current numeric forms.
-void Retype(TKivObj& obj, const TEnv& env)
-{
-    if (env.PanelModel != 7)
-        return;
-    if (obj.ObjType == 20)
-        obj.SetObjType(23);
-    if (obj.ObjType == 2)
-        obj.SetObjType(22);
-}
-
 bool HasRows(const TPropGrid& grid, const TKivObj& obj)
 {
     const size_t rows = PropRows::Kinds(obj.ObjType).size();
@@ -133,7 +122,8 @@ TEnv MakeEnv(TPageHost* host, THmPage* page, TMsgFn msg)
 
 void Fill(TPropGrid& grid, TKivObj& obj, TPageSize page, const TEnv& env, bool formatChanged)
 {
-    Retype(obj, env);
+    // An older numeric form stays one: its rows are the current form's, and only a row the
+    // user edits is written.
     if (!HasRows(grid, obj))
         return;
     PosToGrid(grid, obj, page);
@@ -150,12 +140,16 @@ void Fill(TPropGrid& grid, TKivObj& obj, TPageSize page, const TEnv& env, bool f
 QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj, const QString& typed,
                 const TEnv& env)
 {
-    return HasRows(grid, obj) ? PropRowsBtn::Refusal(grid, row, obj, typed, env) : QString();
+    if (!HasRows(grid, obj))
+        return {};
+    for (auto* rule : {&PropRowsBtn::Refusal, &PropRowsNum::Refusal, &GaugeRows::Refusal, &CurveRows::Refusal})
+        if (QString why = rule(grid, row, obj, typed, env); !why.isEmpty())
+            return why;
+    return {};
 }
 
 void Apply(TPropGrid& grid, TKivObj& obj, const TEnv& env)
 {
-    Retype(obj, env);
     if (!HasRows(grid, obj))
         return;
     // Every type's position rows apply, the units of measure's and the parameter

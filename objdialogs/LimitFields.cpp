@@ -11,21 +11,16 @@ void Refill(TCtlState& maxTxt, TCtlState& minTxt, int valType, int valLen)
     minTxt.Text = ValLimitTxt(valType, valLen, 0);
 }
 
-TDlgMsg Check(const TDlgContext& ctx, TCtlState& maxTxt, TCtlState& minTxt,
-              const std::function<bool(const QString&)>& inRange, int valType, int decimals)
+TDlgMsg Check(const TDlgContext& ctx, TCtlState& maxTxt, TCtlState& minTxt, KindValRules::TGauge gauge, int valType,
+              int valLen, int intDigits, int decDigits)
 {
     maxTxt.Text = maxTxt.Text.trimmed();
     minTxt.Text = minTxt.Text.trimmed();
-    int n = -1;
-    if (!inRange(maxTxt.Text))
-        n = 0;
-    else if (!inRange(minTxt.Text))
-        n = 1;
-    else if (!MaxMinTest(maxTxt.Text, minTxt.Text, valType, decimals))
-        n = 2;
-    if (n < 0)
+    const std::optional<int> n =
+        KindValRules::GaugeLimits(gauge, maxTxt.Text, minTxt.Text, valType, valLen, intDigits, decDigits);
+    if (!n)
         return {};
-    return {n, ctx.Msg(n)};
+    return {*n, ctx.Msg(*n)};
 }
 
 bool CountOk(const QString& text, int least, int& value)

@@ -80,23 +80,15 @@ TDlgMsg TBtnSetLogic::OkBtnClick()
         const bool digitsOk = type < 2 ? intD + decD <= (len ? 10 : 5) : intD <= (len ? 8 : 4);
         if (!digitsOk)
             return Refuse(87);
-        const QString maxT = Max_Txt.Text, minT = Min_Txt.Text;
-        if (minT.isEmpty() || maxT.isEmpty() || !ValTxtTest(minT, type, len, 0, false)
-            || !ValTxtTest(maxT, type, len, 0, false))
-            return Refuse(65);
-        if (!MaxMinTest(maxT, minT, type, decD))
-            return Refuse(2);
-        if (!ValTxtTest(maxT, type, len, intD + decD, true))
-            return Refuse(0);
-        if (!ValTxtTest(minT, type, len, intD + decD, true))
-            return Refuse(1);
+        if (const std::optional<int> n = KindValRules::InputLimits(Max_Txt.Text, Min_Txt.Text, type, len, intD, decD))
+            return Refuse(*n);
     } else if (k == 8) {
-        if (Normal_Txt.Text.isEmpty() || !ValTxtTest(Normal_Txt.Text, type, len, 0, false))
+        if (!KindValRules::Value(Normal_Txt.Text, type, len))
             return Refuse(10);
     } else if (k == 9 || k == 10) {
         if (!KindValRules::Step(AddVal_Txt.Text, type))
             return Refuse(11, KindValRules::StepBounds(type));
-        if (Bound_Txt.Text.isEmpty() || !ValTxtTest(Bound_Txt.Text, type, len, 0, false))
+        if (!KindValRules::Value(Bound_Txt.Text, type, len))
             return Refuse(12);
     } else if (k == 11) {
         if (PgChg_Box.Index < 0)

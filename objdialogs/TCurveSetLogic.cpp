@@ -1,6 +1,7 @@
 #include "objdialogs/TCurveSetLogic.h"
 
 #include "KivObj/TKivXyCurve.h"
+#include "devices/KindValRules.h"
 #include "devices/Limitcheck.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
@@ -67,14 +68,10 @@ void TCurveSetLogic::FormShow()
 TDlgMsg TCurveSetLogic::LimitPair(TCtlState& maxTxt, const TCtlState& maxLab, TCtlState& minTxt,
                                   const TCtlState& minLab) const
 {
-    const QString m5 = FCtx.Msg(5);
-    if (!ValRangeTest(maxTxt.Text, 0, 0))
-        return {5, maxLab.Text + u' ' + m5};
-    if (!ValRangeTest(minTxt.Text, 0, 0))
-        return {5, minLab.Text + u' ' + m5};
-    if (!MaxMinTest(maxTxt.Text, minTxt.Text, 0, 0))
-        return {5, maxLab.Text + QStringLiteral(" \\ ") + minLab.Text + u' ' + m5};
-    return {};
+    const std::optional<int> n = KindValRules::GaugeLimits(KindValRules::TGauge::Axis, maxTxt.Text, minTxt.Text, 0, 0, 0, 0);
+    if (!n)
+        return {};
+    return {5, KindValRules::AxisRefusal(*n, maxLab.Text, minLab.Text, FCtx.Msg(5))};
 }
 
 TDlgMsg TCurveSetLogic::OkBtnClick()

@@ -113,9 +113,7 @@ TDlgMsg TMeterSetLogic::OkBtnClick()
         return refuse(17);
     if (!DlgDev::LenFitsRange(dev, 0))
         return refuse(104);
-    if (TDlgMsg m = LimitFields::Check(
-            FCtx, Max_Txt, Min_Txt, [&](const QString& t) { return ValTxtTest(t, type, 0, intN + decN, true); }, type,
-            decN);
+    if (TDlgMsg m = LimitFields::Check(FCtx, Max_Txt, Min_Txt, KindValRules::TGauge::Meter, type, 0, intN, decN);
         m.Failed())
         return m;
     F.Dev.StationNo = c.Station;

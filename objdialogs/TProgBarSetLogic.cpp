@@ -66,8 +66,7 @@ TDlgMsg TProgBarSetLogic::ValStOKClick()
         return {104, FCtx.Msg(104)};
     const int type = std::max(ValType_Box.Index, 0);
     const int len = Len();
-    if (TDlgMsg m = LimitFields::Check(FCtx, Max_Txt, Min_Txt,
-                                       [&](const QString& t) { return ValRangeTest(t, type, len); }, type, 0);
+    if (TDlgMsg m = LimitFields::Check(FCtx, Max_Txt, Min_Txt, KindValRules::TGauge::Bar, type, len, 0, 0);
         m.Failed())
         return m;
     auto f = RdFields(FObj);

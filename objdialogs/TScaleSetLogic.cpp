@@ -46,8 +46,7 @@ TDlgMsg TScaleSetLogic::OkBtnClick()
     if (Min_Txt.Text.isEmpty())
         return refuse(59);
     const int len = ValLen_Box.Index == 1 ? 1 : 0;
-    if (TDlgMsg m = LimitFields::Check(FCtx, Max_Txt, Min_Txt,
-                                       [len](const QString& t) { return ValRangeTest(t, 1, len); }, 1, 0);
+    if (TDlgMsg m = LimitFields::Check(FCtx, Max_Txt, Min_Txt, KindValRules::TGauge::Scale, 1, len, 0, 0);
         m.Failed())
         return m;
     FObj.ScaleDir = quint8(std::max(Dir_Box.Index, 0) + 16 * std::max(Side_Box.Index, 0));

@@ -402,6 +402,31 @@ TDlgMsg TValStGetLogic::BtnSetPreset(TDlgOperLogic& d)
 
 void TValStGetLogic::BtnSetTake(const TDlgOperLogic& d) { Chain = d.Complete(); }
 
+std::optional<int> TValStGetLogic::LimitsRefusal(const QString& maxT, const QString& minT, int type, int is32,
+                                                 int intIndex, int decIndex)
+{
+    const int decDigits = decIndex < 0 ? 0 : decIndex;
+    const int sum = intIndex + 1 + decDigits;
+    if (type == InFloatIndex) {
+        if (!FloatLimitTest(minT, intIndex, decIndex))
+            return 1;
+        if (!FloatLimitTest(maxT, intIndex, decIndex))
+            return 0;
+        if (FloatLimitCompare(maxT, minT) != 0)
+            return 2;
+    }
+    if (minT.isEmpty() || maxT.isEmpty() || !LimitTxtTest(minT, type, is32, 0, 0, false)
+        || !LimitTxtTest(maxT, type, is32, 0, 0, false))
+        return 65;
+    if (!LimitOrderTest(maxT, minT, type, decDigits))
+        return 2;
+    if (!LimitTxtTest(maxT, type, is32, sum, 0, true))
+        return 0;
+    if (!LimitTxtTest(minT, type, is32, sum, 0, true))
+        return 1;
+    return std::nullopt;
+}
+
 TDlgMsg TValStGetLogic::CheckEntries()
 {
     const int type = ValType_Box.Index;
@@ -424,25 +449,8 @@ TDlgMsg TValStGetLogic::CheckEntries()
     if (!digitsOk)
         return Refuse(87);
 
-    const QString& maxT = Max_Txt.Text;
-    const QString& minT = Min_Txt.Text;
-    if (type == InFloatIndex) {
-        if (!FloatLimitTest(minT, Int_Box.Index, Dec_Box.Index))
-            return Refuse(1);
-        if (!FloatLimitTest(maxT, Int_Box.Index, Dec_Box.Index))
-            return Refuse(0);
-        if (FloatLimitCompare(maxT, minT) != 0)
-            return Refuse(2);
-    }
-    if (minT.isEmpty() || maxT.isEmpty() || !LimitTxtTest(minT, type, is32, 0, 0, false)
-        || !LimitTxtTest(maxT, type, is32, 0, 0, false))
-        return Refuse(65);
-    if (!LimitOrderTest(maxT, minT, type, decDigits))
-        return Refuse(2);
-    if (!LimitTxtTest(maxT, type, is32, sum, 0, true))
-        return Refuse(0);
-    if (!LimitTxtTest(minT, type, is32, sum, 0, true))
-        return Refuse(1);
+    if (const std::optional<int> n = LimitsRefusal(Max_Txt.Text, Min_Txt.Text, type, is32, Int_Box.Index, Dec_Box.Index))
+        return Refuse(*n);
 
     if (PassTxt.Text.size() != 0 && PassTxt.Text.size() != 4) {
         PassTxt.Text.clear();

@@ -51,8 +51,10 @@ void TTextRecWriter::BeginWide(TByteWriter& w, TKivObj& obj, bool fontAsIs)
 {
     obj.WideForm = true;
     TObjRecHead::Begin(w, obj, fontAsIs);
-    // The head keeps the font as it was; the name stored is the one after the check.
-    if (!fontAsIs)
+    // The face the user chose is stored as chosen, also one this desktop lacks: the drawing
+    // falls back by itself, and the check names the missing face. Only a text without any
+    // face takes the main window's.
+    if (!fontAsIs && obj.ObjFont.family().isEmpty())
         TFontNameCheck::Apply(obj);
 }
 

@@ -24,8 +24,9 @@ public:
     // count where the record has one.
     static void FontName(TByteWriter& w, const TKivObj& obj, bool counted);
 
-    // The head of a record whose texts are written wide: marks the object's texts wide,
-    // writes the head with the font as it was, then checks the font's name.
+    // The head of a record whose texts are written wide: marks the object's texts wide and
+    // writes the head with the font as the user chose it (a face this desktop lacks too);
+    // a text without a face takes the main window's.
     static void BeginWide(TByteWriter& w, TKivObj& obj, bool fontAsIs = false);
 
     // The device the object reads its value from.

@@ -97,6 +97,14 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
         SourceDevByText(addr, kind, bit, devChk, dw, row, found);
     if (kind == 1)
         row += BitRowCount;
+    // On its own driver a reference whose device keeps the place the driver proposes has
+    // its place already: it stays as it is, bit and all, named or raw, also where the
+    // driver's tables would read it as another kind or past a range's end.
+    if (SrcPlcType == DstPlcType) {
+        const bool mapped = row >= 0 && row < int(DevMap.size()) && row < int(FDefaultMap.size());
+        if (!mapped || !devChk || found < 0 || DevMap[size_t(row)] == FDefaultMap[size_t(row)])
+            return true;
+    }
     // An address of no source device, or written as a bare number (a "$" address), has no
     // place to carry over: it stays as it is, counted.
     if (found < 0 || found >= int(src.DevList.size()) || !devChk) {

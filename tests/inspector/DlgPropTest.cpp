@@ -65,12 +65,12 @@ TEST_F(DlgPropTest, TypedXMovesTheObjectMarksTheProjectAndReachesThePageBlock)
     ASSERT_FALSE(d.EdtTxt()->isHidden());
     const int step = o->DotWidth * int(o->ObjSize);
     EXPECT_EQ(d.EdtTxt()->text(), QString::number(o->Left / step));
-    d.EdtTxt()->setText(QStringLiteral("10"));
+    d.EdtTxt()->setText(QStringLiteral("12"));
     QTest::keyClick(d.EdtTxt(), Qt::Key_Return);
-    EXPECT_EQ(o->Left, 10 * step);
+    EXPECT_EQ(o->Left, 12 * step);
     EXPECT_TRUE(Main().Modified);
     EXPECT_TRUE(d.EdtTxt()->isHidden());
-    EXPECT_EQ(static_cast<TPropVal&>(*d.Grid().Items[1]).GetValue(), 10);
+    EXPECT_EQ(static_cast<TPropVal&>(*d.Grid().Items[1]).GetValue(), 12);
     Save(d, QStringLiteral("StaticText.png"));
 
     // 999 into the width row stops at the page's edge; "12abc" leaves the edit box open
@@ -94,7 +94,7 @@ TEST_F(DlgPropTest, TypedXMovesTheObjectMarksTheProjectAndReachesThePageBlock)
     auto host = Host(Block(PageNo));
     ASSERT_EQ(host->ObjCount(), 1);
     const TKivObj& stored = *host->ObjList->front();
-    EXPECT_EQ(stored.Left / (stored.DotWidth * int(stored.ObjSize)), 10);
+    EXPECT_EQ(stored.Left / (stored.DotWidth * int(stored.ObjSize)), 12);
 }
 
 TEST_F(DlgPropTest, ChoicesApplyAtOnceAndTextLinesGrowOnlyWhenTyped)

@@ -16,6 +16,7 @@
 #include "support/inspector/InspectorPage.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <algorithm>
 
 namespace {
@@ -87,30 +88,40 @@ TEST_F(InspectorLeftAlone, ShowingObjectsInTurnChangesNoStoredByte)
     TDlgProp d(&Main(), Page);
     d.resize(346, 700);
     d.show();
-    const std::vector<TPlaced> placed = PlaceAll();
-    std::vector<QByteArray> held;
-    std::vector<quint8> kinds;
-    for (const TPlaced& p : placed) {
-        held.push_back(Record(*p.Obj));
-        auto* b = dynamic_cast<TKivBtnBase*>(p.Obj);
-        kinds.push_back(b ? b->BtnKind : 0);
-    }
-    Main().Modified = false;
-    for (size_t a = 0; a < placed.size(); ++a) {
-        for (size_t b = 0; b < placed.size(); ++b) {
-            Show(placed[a].Obj);
-            Show(placed[b].Obj);
-            d.FormActivate();  // the user turns to the inspector
-            Show(nullptr);     // and clicks an empty spot
-            for (size_t i : {a, b}) {
-                ASSERT_EQ(Record(*placed[i].Obj).toHex(' ').toStdString(), held[i].toHex(' ').toStdString())
-                    << placed[a].Name << " then " << placed[b].Name << ": " << placed[i].Name;
-                if (auto* btn = dynamic_cast<TKivBtnBase*>(placed[i].Obj))
-                    ASSERT_EQ(btn->BtnKind, kinds[i]) << placed[i].Name;
+    // Model 7 too, which knows only the current numeric forms: an older form it is shown
+    // stays the older form.
+    for (int model : {Main().PanelModel, 7}) {
+        SCOPED_TRACE(testing::Message() << "model " << model);
+        Page->FreeObjList();
+        Main().PanelModel = model;
+        const std::vector<TPlaced> placed = PlaceAll();
+        std::vector<QByteArray> held;
+        std::vector<int> types;
+        std::vector<quint8> kinds;
+        for (const TPlaced& p : placed) {
+            held.push_back(Record(*p.Obj));
+            types.push_back(p.Obj->ObjType);
+            auto* b = dynamic_cast<TKivBtnBase*>(p.Obj);
+            kinds.push_back(b ? b->BtnKind : 0);
+        }
+        Main().Modified = false;
+        for (size_t a = 0; a < placed.size(); ++a) {
+            for (size_t b = 0; b < placed.size(); ++b) {
+                Show(placed[a].Obj);
+                Show(placed[b].Obj);
+                d.FormActivate();  // the user turns to the inspector
+                Show(nullptr);     // and clicks an empty spot
+                for (size_t i : {a, b}) {
+                    ASSERT_EQ(Record(*placed[i].Obj).toHex(' ').toStdString(), held[i].toHex(' ').toStdString())
+                        << placed[a].Name << " then " << placed[b].Name << ": " << placed[i].Name;
+                    ASSERT_EQ(placed[i].Obj->ObjType, types[i]) << placed[i].Name;
+                    if (auto* btn = dynamic_cast<TKivBtnBase*>(placed[i].Obj))
+                        ASSERT_EQ(btn->BtnKind, kinds[i]) << placed[i].Name;
+                }
             }
         }
+        EXPECT_FALSE(Main().Modified);
     }
-    EXPECT_FALSE(Main().Modified);
 }
 
 // One row edited and accepted (X) moves the object; a kind the rows cannot show, and the
@@ -240,5 +251,35 @@ TEST_F(InspectorLeftAlone, ARefusalIsToldOnceWhenItsBoxTakesTheFocus)
     });
     d.EdtTxtEnter();
     EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(b->Value1, 2);
+}
+
+// The box of a refusal is closed with Return: the key's release reaches the edit, which keeps
+// the refused text, and is no second commit, so no second box.
+TEST_F(InspectorLeftAlone, TheKeyThatClosesARefusalsBoxRefusesNothingAgain)
+{
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 900);
+    d.show();
+    auto* b = static_cast<TKivBtnBase*>(Select(13, 40, 20));
+    b->BtnKind = 9;
+    b->MultiMode = 16;
+    b->Value1 = 2;
+    InspectorSeam::Run(InspectorSeam::ShowObj, *Page, b);
+    TPropBase* stepRow = d.Grid().Items.at(30).get();
+    const auto& vis = d.Grid().VisItems;
+    const int r = int(std::find(vis.begin(), vis.end(), stepRow) - vis.begin());
+    ASSERT_LT(r, int(vis.size()));
+    d.Grid().TopRow = std::max(0, r - 3);
+    d.GridMouseDown(Qt::LeftButton, d.Grid().CellRect(1, r).topLeft() + QPoint(4, 4));
+    ASSERT_FALSE(d.EdtTxt()->isHidden());
+    d.EdtTxt()->setText(QStringLiteral("0"));
+    Messages.clear();
+    QTest::keyClick(d.EdtTxt(), Qt::Key_Return);
+    ASSERT_EQ(Messages.size(), 1);
+    QTest::keyRelease(d.EdtTxt(), Qt::Key_Return);  // the box took the press
+    EXPECT_EQ(Messages.size(), 1);
+    EXPECT_FALSE(d.EdtTxt()->isHidden());
+    EXPECT_EQ(d.EdtTxt()->text(), QStringLiteral("0"));
     EXPECT_EQ(b->Value1, 2);
 }

@@ -425,7 +425,9 @@ TEST_F(ObjRecTest, TextLampPictureAndButtonObjectsRoundTrip)
     }
 }
 
-TEST_F(ObjRecTest, TheStoredFaceNameIsAnInstalledOne)
+// The face a text stores is the one the user chose, installed or not (the drawing falls
+// back, the check names a missing one); only a text without any face takes the main window's.
+TEST_F(ObjRecTest, TheStoredFaceNameIsTheChosenOneLeftAlone)
 {
     const QString installed = QFontDatabase::families().value(0);
     ASSERT_FALSE(installed.isEmpty());
@@ -433,25 +435,26 @@ TEST_F(ObjRecTest, TheStoredFaceNameIsAnInstalledOne)
     struct {
         QString Name;
         int Version;
-        bool Kept;
-    } cases[] = {{installed, 150, true},
-                 {installed + QStringLiteral(" Extra Bold"), 150, true},   // a leading part is installed
-                 {installed.toUpper(), 150, true},
-                 {QStringLiteral("NoSuchFace Sans"), 150, false},
-                 {QStringLiteral("NoSuchFace Sans"), 104, true}};          // older projects are not checked
+    } cases[] = {{installed, 150},
+                 {installed + QStringLiteral(" Extra Bold"), 150},
+                 {installed.toUpper(), 150},
+                 {QStringLiteral("NoSuchFace Sans"), 150},  // missing on this desktop: kept
+                 {QStringLiteral("NoSuchFace Sans"), 104}};
     for (const auto& c : cases) {
         Main().PrjVersion = c.Version;
         auto m = Make<TMsgTxt>(12);
         m->ObjFont = QFont(c.Name, 12);
         const QByteArray rec = Rec(*m);
         const QString stored = QString::fromLatin1(rec.mid(30, U16At(rec, 28) - 1));
-        EXPECT_EQ(stored, c.Kept ? c.Name : installed) << c.Name.toStdString() << " " << c.Version;
+        EXPECT_EQ(stored, c.Name) << c.Name.toStdString() << " " << c.Version;
+        EXPECT_EQ(m->ObjFont.family(), c.Name);
         EXPECT_EQ(m->ObjFont.pointSize(), 12);
     }
-    // An object without a size takes the whole main-window font.
+    // A text without a face, and without a size, takes the whole main-window font.
     Main().PrjVersion = 150;
     auto t = Make<TStTxt>(1);
-    t->ObjFont = QFont(QStringLiteral("NoSuchFace"));
+    t->ObjFont = QFont(QString());
+    t->ObjFont.setFamily(QString());
     t->ObjFont.setPointSize(-1);
     t->ObjFont.setPixelSize(10);
     Rec(*t);

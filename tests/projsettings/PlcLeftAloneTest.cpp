@@ -94,3 +94,27 @@ TEST(PlcLeftAlone, AnotherDriverKeepsAndCountsWhatItCannotPlace)
     }
     EXPECT_GT(checked, 20);
 }
+
+// The conversion itself on the project's own driver with the map it proposes (as a paste
+// from a project of the same controller runs it): every reference stays byte for byte, a
+// word reference at a bit device's address and the last address of each range too, and
+// none is counted as kept or moved.
+TEST(PlcLeftAlone, TheOwnDriversMapThroughTheConversionMovesNothing)
+{
+    for (int code : Codes) {
+        SCOPED_TRACE(code);
+        TDeviceInfo src;
+        ASSERT_EQ(src.LoadDevTable(code), TDeviceInfo::TLoadResult::Ok);
+        TPlcMapFake f(8);
+        auto d = f.Open(code);
+        ASSERT_TRUE(d->MapDrivers(code, code));
+        QByteArray block = Spread(src) + TRecBuild(22, 60).Ref(14, 777, 0x00, 5).Byte(24, 0);
+        const QByteArray held = block;
+        bool damaged = false;
+        d->ConvertBlock(block, damaged);
+        EXPECT_FALSE(damaged);
+        EXPECT_EQ(block.toHex().toStdString(), held.toHex().toStdString());
+        EXPECT_EQ(d->Kept, 0);
+        EXPECT_EQ(d->Nearest, 0);
+    }
+}

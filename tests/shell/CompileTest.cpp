@@ -709,6 +709,22 @@ TEST_F(Compile, MissingFontFindingsStayOnView)
     }
 }
 
+// Compile All stores a text's face as the user chose it, also one this desktop lacks, and
+// the check of the next compile still names it.
+TEST_F(Compile, CompileAllKeepsAMissingFontNameLeftAlone)
+{
+    QByteArray text = TextInMissingFont();
+    PutU16(text, 18, 20);  // the text block: the face's name and no line
+    AddPage(text);
+    ASSERT_TRUE(Main().CompileAll());
+    EXPECT_TRUE(Block(0).contains("NoSuchFont Kiv")) << Block(0).toHex(' ').toStdString();
+    EXPECT_FALSE(Block(0).contains("DejaVu"));
+    delete FrmMsgShow.data();
+    Main().MmTranslateClick(&Main());
+    ASSERT_TRUE(FrmMsgShow);
+    EXPECT_TRUE(FrmMsgShow->MemoMsg->toPlainText().contains("NoSuchFont Kiv"));
+}
+
 namespace {
 struct TResizedProject {
     const char* Name;
