@@ -1,8 +1,8 @@
 #include "flash/FlashUi.h"
 
+#include "platform/ui/TNameIcons.h"
+
 #include <QFileDialog>
-#include <QFileIconProvider>
-#include <QMimeDatabase>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -23,28 +23,6 @@ TPortHook& PortHook()
     static TPortHook hook;
     return hook;
 }
-
-// Kinds and icons of the chooser's files from their names alone: the toolkit's own provider
-// reads a file's first bytes, which never come from some (a system's message log).
-class TNameIcons final : public QFileIconProvider {
-public:
-    TNameIcons() { setOptions(DontUseCustomDirectoryIcons); }
-    QString type(const QFileInfo& info) const override
-    {
-        if (!info.isFile())
-            return QFileIconProvider::type(info);
-        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-        return mime.comment().isEmpty() ? mime.name() : mime.comment();
-    }
-    QIcon icon(const QFileInfo& info) const override
-    {
-        if (!info.isFile())
-            return QFileIconProvider::icon(info);
-        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-        return QIcon::fromTheme(mime.iconName(), QFileIconProvider::icon(QFileIconProvider::File));
-    }
-    using QFileIconProvider::icon;
-};
 
 int RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
            QMessageBox::StandardButtons buttons)

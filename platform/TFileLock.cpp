@@ -49,6 +49,21 @@ QString FileKey(const QString& file)
     return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
 }
 
+// The owner's fields, in the same lines after the head in both formats of a whole lock;
+// false when its process or start cannot be read.
+bool ReadOwnerFields(const QList<QByteArray>& lines, TFileLock::TOwner& o)
+{
+    bool ok = false;
+    bool started = false;
+    o.Host = QString::fromUtf8(lines[1]);
+    o.Pid = lines[2].toLongLong(&ok);
+    o.Start = lines[3].toLongLong(&started);
+    o.Boot = QString::fromUtf8(lines[4]);
+    o.File = QString::fromUtf8(lines[5]);
+    o.Since = QDateTime::fromString(QString::fromLatin1(lines[6]), Qt::ISODate);
+    return ok && started;
+}
+
 // The owner a lock names; nothing when there is no lock, an owner with pid 0 when it is
 // not whole or not ours (a lock whose making was cut off).
 std::optional<TFileLock::TOwner> ReadLock(const QString& lock)
@@ -58,28 +73,13 @@ std::optional<TFileLock::TOwner> ReadLock(const QString& lock)
     const QList<QByteArray> lines = ReadSmall(lock).split('\n');
     TFileLock::TOwner o;
     bool ok = false;
-    if (lines.size() >= 9 && lines[0] == LockHead1 && lines[7] == LockEnd) {
-        o.Host = QString::fromUtf8(lines[1]);
-        o.Pid = lines[2].toLongLong(&ok);
-        bool started = false;
-        o.Start = lines[3].toLongLong(&started);
-        ok = ok && started;
-        o.Boot = QString::fromUtf8(lines[4]);
-        o.File = QString::fromUtf8(lines[5]);
-        o.Since = QDateTime::fromString(QString::fromLatin1(lines[6]), Qt::ISODate);
+    if ((lines.size() >= 9 && lines[0] == LockHead1 && lines[7] == LockEnd)
+        || (lines.size() >= 8 && lines[0] == LockHead2 && lines[7] == LockEnd)) {
+        ok = ReadOwnerFields(lines, o);
     } else if (lines.size() >= 4 && lines[0] == LockHead1) {
         // The earlier format, or this one's while it is made: the process at least.
         o.Host = QString::fromUtf8(lines[1]);
         o.Pid = lines[2].toLongLong(&ok);
-    } else if (lines.size() >= 8 && lines[0] == LockHead2 && lines[7] == LockEnd) {
-        o.Host = QString::fromUtf8(lines[1]);
-        o.Pid = lines[2].toLongLong(&ok);
-        bool started = false;
-        o.Start = lines[3].toLongLong(&started);
-        ok = ok && started;
-        o.Boot = QString::fromUtf8(lines[4]);
-        o.File = QString::fromUtf8(lines[5]);
-        o.Since = QDateTime::fromString(QString::fromLatin1(lines[6]), Qt::ISODate);
     }
     if (!ok || o.Pid <= 0)
         return TFileLock::TOwner{};

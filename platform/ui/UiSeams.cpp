@@ -1,6 +1,7 @@
 #include "platform/ui/UiSeams.h"
 
 #include "platform/ui/TKeptPaint.h"
+#include "platform/ui/TNameIcons.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
-#include <QMimeDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -581,29 +581,15 @@ QString FileKindName(const QFileInfo& info)
         if (!named.isEmpty())
             return named;
     }
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    return TNameIcons::SystemKind(info);
 }
 
 namespace {
 // The type column of Qt's own file dialog names the editor's kinds of file as the filter
-// does; the system knows them only as "unknown". Kinds and icons of files come from their
-// names: Qt's own provider reads a file's first bytes, which never come from some.
-class TKindNames final : public QFileIconProvider {
-public:
-    TKindNames() { setOptions(DontUseCustomDirectoryIcons); }
-    QString type(const QFileInfo& info) const override
-    {
-        return info.isFile() ? FileKindName(info) : QFileIconProvider::type(info);
-    }
-    QIcon icon(const QFileInfo& info) const override
-    {
-        if (!info.isFile())
-            return QFileIconProvider::icon(info);
-        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-        return QIcon::fromTheme(mime.iconName(), QFileIconProvider::icon(QFileIconProvider::File));
-    }
-    using QFileIconProvider::icon;
+// does; the system knows them only as "unknown".
+class TKindNames final : public TNameIcons {
+protected:
+    QString FileKind(const QFileInfo& info) const override { return FileKindName(info); }
 };
 
 // Qt's own dialog sizes its list's columns for English texts. Once a folder is listed the

@@ -5,6 +5,7 @@
 #include "flash/TForm1.h"
 #include "support/AnyPaths.h"
 #include "support/WaitUntil.h"
+#include "support/TestFiles.h"
 #include "support/flash/SRecLines.h"
 #include "support/flash/TSimBootLoader.h"
 
@@ -17,36 +18,8 @@
 #include <memory>
 
 namespace {
-using SRecLines::Rec;
-
-// A small image: a header record, data records, a termination record.
-QList<QByteArray> Image(const char* header, int records, int seed)
-{
-    QList<QByteArray> lines{Rec("S0", "0000", QByteArray(header).toHex())};
-    for (int i = 0; i < records; ++i) {
-        QByteArray data;
-        for (int b = 0; b < 4; ++b)
-            data.append(char((seed * 53 + i * 7 + b * 13) & 0xFF));
-        lines.append(Rec("S1", QByteArray::number(0x1000 + i * 4, 16).rightJustified(4, '0'), data.toHex()));
-    }
-    lines.append(Rec("S9", "0000", ""));
-    return lines;
-}
-
-QByteArray JoinWith(const QList<QByteArray>& lines, const QByteArray& end)
-{
-    QByteArray bytes;
-    for (const QByteArray& line : lines)
-        bytes += line + end;
-    return bytes;
-}
-
-void PutFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using SRecLines::Image;
+using SRecLines::JoinWith;
 
 bool ButtonsEnabled(const TForm1& form)
 {
@@ -97,7 +70,7 @@ TEST_F(FlashAnyPath, AnyPathBrowseNamesPathAndCauseAndKeepsTheFile)
     const TAnyPaths paths;
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.mot"));
-    PutFile(good, JoinWith(Image("GOOD", 3, 1), "\r\n"));
+    TestFiles::Put(good, JoinWith(Image("GOOD", 3, 1), "\r\n"));
     auto form = Make();
     Browse(*form, good);
     ASSERT_EQ(form->StaticText1->text(), good);
@@ -139,7 +112,7 @@ TEST_F(FlashAnyPath, AnyPathAtUpdateAndAfterYesEndsBeforeAnyRecord)
         for (const TAnyPath& p : paths.Refused()) {
             SCOPED_TRACE((p.Name + (afterYes ? QStringLiteral(", after Yes") : QStringLiteral(", at Update"))).toStdString());
             QFile::remove(path);
-            PutFile(path, JoinWith(image, "\n"));
+            TestFiles::Put(path, JoinWith(image, "\n"));
             Browse(*form, path);
             ASSERT_EQ(form->StaticText1->text(), path);
             if (!afterYes)

@@ -2,6 +2,7 @@
 #include "flash/TColorMemo.h"
 #include "flash/TForm1.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "support/flash/SRecLines.h"
 #include "support/flash/TSimBootLoader.h"
 #include "support/WaitUntil.h"
@@ -549,36 +550,9 @@ TEST_F(FlashForm, FirmwareAsOnDiskEarlyEnd)
 }
 
 namespace {
+using SRecLines::Image;
+using SRecLines::JoinWith;
 using SRecLines::Rec;
-
-// A small image: a header record, data records, a termination record.
-QList<QByteArray> Image(const char* header, int records, int seed)
-{
-    QList<QByteArray> lines{Rec("S0", "0000", QByteArray(header).toHex())};
-    for (int i = 0; i < records; ++i) {
-        QByteArray data;
-        for (int b = 0; b < 4; ++b)
-            data.append(char((seed * 53 + i * 7 + b * 13) & 0xFF));
-        lines.append(Rec("S1", QByteArray::number(0x1000 + i * 4, 16).rightJustified(4, '0'), data.toHex()));
-    }
-    lines.append(Rec("S9", "0000", ""));
-    return lines;
-}
-
-QByteArray JoinWith(const QList<QByteArray>& lines, const QByteArray& end)
-{
-    QByteArray bytes;
-    for (const QByteArray& line : lines)
-        bytes += line + end;
-    return bytes;
-}
-
-void PutFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // Whether the window lets itself be closed now (the title bar's close, Alt+F4, Close).
 bool CloseAccepted(TForm1& form)
@@ -646,7 +620,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullyBrowseTable)
     };
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.mot"));
-    PutFile(good, JoinWith(other, "\r\n"));
+    TestFiles::Put(good, JoinWith(other, "\r\n"));
     auto form = Make();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -654,7 +628,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullyBrowseTable)
         const QString sum = form->Label2->text();
         const int memo = form->ColorMemo1->LineCount();
         const QString path = dir.filePath(QStringLiteral("case.mot"));
-        PutFile(path, c.Text);
+        TestFiles::Put(path, c.Text);
         Messages.clear();
         Browse(*form, path);
         if (!c.Refusal.isEmpty()) {
@@ -735,10 +709,10 @@ TEST_F(FlashForm, UpdateEndsTruthfullyQuestionRechecks)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Sim.PlugIn();
-        PutFile(path, JoinWith(first, "\n"));
+        TestFiles::Put(path, JoinWith(first, "\n"));
         Browse(*form, path);
         if (c.FileQuestion)
-            PutFile(path, JoinWith(second, "\n"));
+            TestFiles::Put(path, JoinWith(second, "\n"));
         const QString question = c.FileQuestion ? path + QStringLiteral("\nhas changed") : QStringLiteral("Update Firmware Now ?");
         bool asked = false;
         OnAsk = [&](const QString& text) {
@@ -749,7 +723,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullyQuestionRechecks)
             case TEvent::None: break;
             case TEvent::HangUp: Sim.HangUp(); break;
             case TEvent::PlugIn: Sim.PlugIn(); break;
-            case TEvent::Replace: PutFile(path, JoinWith(third, "\n")); break;
+            case TEvent::Replace: TestFiles::Put(path, JoinWith(third, "\n")); break;
             case TEvent::Delete: QFile::remove(path); break;
             }
             if (c.Loop)
@@ -777,7 +751,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullyQuestionRechecks)
         // Not stuck: the next Update sends the file as it is, over the device there now.
         Sim.PlugIn();
         if (!QFile::exists(path))
-            PutFile(path, JoinWith(first, "\n"));
+            TestFiles::Put(path, JoinWith(first, "\n"));
         QString error;
         const auto now = TSRecFile::Load(path, error);
         ASSERT_TRUE(now) << error.toStdString();
@@ -894,7 +868,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
         TModel m;
         Sim.SetScript({});
         Sim.PlugIn();
-        PutFile(path, contents[0].Bytes);
+        TestFiles::Put(path, contents[0].Bytes);
         FlashUi::SetPortHook([this](const QStringList&) { return Sim.Plugged() ? Sim.PortPath() : QString(); });
         auto form = Make({}, {250, 250, 0});
         form->show();
@@ -912,7 +886,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
             case TDo::Nothing: break;
             case TDo::HangUp: Sim.HangUp(); break;
             case TDo::PlugIn: Sim.PlugIn(); break;
-            case TDo::Replace: PutFile(path, contents[size_t(content)].Bytes); diskNow = content; break;
+            case TDo::Replace: TestFiles::Put(path, contents[size_t(content)].Bytes); diskNow = content; break;
             case TDo::Delete: QFile::remove(path); diskNow = -1; break;
             }
         };

@@ -2,38 +2,28 @@
 // form its title file was written in, the title file starts with "[Title]" in every form, every
 // page has a line whatever changed the pages, and one bound holds for a title on every route.
 #include "appui/ShowMsg.h"
-#include "appui/TLangHost.h"
-#include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
 #include "pages/TPgListFrm.h"
 #include "platform/CodePage.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjFile.h"
-#include "projsettings/TFrmKivMap.h"
 #include "projsettings/TKivMapConvert.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TFrmEdit.h"
 #include "shell/TVhm.h"
-#include "shell/TVhmSettings.h"
 #include "support/TCodePageScope.h"
-#include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/shell/TTitlesFixture.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QMessageBox>
 #include <cerrno>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
-#include <utility>
+#include <vector>
 
 namespace {
 using TestFiles::Bytes;
@@ -63,139 +53,21 @@ const QStringList Mixed{U("Pump Насос 主畫面 é"), U("主画面 Grüße"
 
 const QByteArray DemoTil = "[Title]\r\nMain\r\nLamp\r\nText\r\n";
 
-class TitlesEverywhere : public ::testing::Test {
+// The questions before the title file changes its form or is written over (1067, 951) are
+// answered with Answer, which starts as Cancel; the close question with No.
+class TitlesEverywhere : public TTitlesFixture {
 protected:
-    void SetUp() override
+    TitlesEverywhere()
+        : TTitlesFixture({1067, 951}, {28, 31, 896, 951, 960, 1060, 1061, 1062, 1063, 1064, 1065, 1066, 1067, 1068})
     {
-        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
-            Boxes << c.Text;
-            if (c.Text.contains(Parts.at(1067)) || c.Text.contains(Parts.at(951))) {
-                // Nothing of the title file is written before the question.
-                TilAtQuestion << Bytes(P(QStringLiteral("Demo.Til")));
-                return FormAnswer;
-            }
-            if (c.Text.startsWith(Parts.at(31)))
-                return QMessageBox::No;
-            return QMessageBox::Yes;
-        });
-        UiSeams::SetFileHook([this](const UiSeams::TFileCall&) {
-            return std::exchange(Target, P(QStringLiteral("Other.kve")));
-        });
-        Folder = Tmp.path();
+        CloseAnswer = QMessageBox::No;
     }
-    void TearDown() override
-    {
-        V.reset();
-        UiSeams::ResetHooks();
-    }
-
-    QString P(const QString& name) const { return QDir(Folder).filePath(name); }
     QByteArray Til() const { return Bytes(P(QStringLiteral("Demo.Til"))); }
-    // How many boxes showed message n (its longest part between the places filled in).
-    int Said(int n) const
-    {
-        int count = 0;
-        for (const QString& b : Boxes)
-            count += b.contains(Parts.at(n)) ? 1 : 0;
-        return count;
-    }
-    void TakeParts()
-    {
-        for (const int n : {28, 31, 896, 951, 960, 1060, 1061, 1062, 1063, 1064, 1065, 1066, 1067, 1068}) {
-            QString part;
-            for (const QString& p : MsgText(n).split(QRegularExpression(QStringLiteral("%[0-9]"))))
-                if (p.size() > part.size())
-                    part = p;
-            Parts[n] = part;
-        }
-    }
-    std::string Told() const { return Boxes.join(u'\n').toStdString(); }
-    void ClearFolder() const
-    {
-        for (const QString& f : QDir(Folder).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(P(f));
-    }
-    // The demo project (three pages) with the given title file.
-    void PutDemo(const QByteArray& til)
-    {
-        ClearFolder();
-        for (const char* ext : {".kve", ".kve.Sta", ".rcp"})
-            Put(P(QStringLiteral("Demo") + QLatin1String(ext)),
-                Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
-        Put(P(QStringLiteral("Demo.Til")), til);
-    }
-    void NewEditor(int lang = 2)
-    {
-        V.reset();
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = false;
-        V->SaveTimeInterval = -1;
-        V->LangIndex = lang;
-        LoadMessageTable();
-        TakeParts();
-        Boxes.clear();
-        TilAtQuestion.clear();
-    }
-    void Open(const QString& kve)
-    {
-        Target = kve;
-        V->TbOpenClick(nullptr);
-    }
+    // A new editor that loads the messages of its language.
+    void NewEditor(int lang = 2) { TTitlesFixture::NewEditor(false, lang); }
     void OpenDemo() { Open(P(QStringLiteral("Demo.kve"))); }
-    QStringList Titles() const
-    {
-        QStringList out;
-        for (const auto& page : V->PgDataList)
-            out << page->Title;
-        return out;
-    }
-    void Type(const QStringList& titles)
-    {
-        for (int i = 0; i < titles.size(); ++i)
-            V->PgDataList[size_t(i)]->Title = titles[i];
-        V->MarkModified();
-    }
     void Save() { V->TbSaveClick(nullptr); }
-    // The model dialog converts the project to model 8.
-    void Convert()
-    {
-        UiSeams::SetExecHook([](QDialog& d) {
-            auto* dlg = qobject_cast<TFrmKivMap*>(&d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            d.show();
-            const int i = dlg->CB_KivType->findText(DevInfo->HmiList.value(8));
-            dlg->CB_KivType->setCurrentIndex(i);
-            emit dlg->CB_KivType->activated(i);
-            dlg->BtnOK->click();
-            return d.result();
-        });
-        const auto start = KivMapStartEditor;
-        KivMapStartEditor = [](const QString&) { return true; };
-        V->MmKivSetClick(nullptr);
-        KivMapStartEditor = start;
-        UiSeams::SetExecHook(nullptr);
-    }
-
-    QTemporaryDir Tmp;
-    QString Folder, Target;
-    std::unique_ptr<TVhm> V;
-    QStringList Boxes;
-    std::map<int, QString> Parts;
-    QList<QByteArray> TilAtQuestion;
-    QMessageBox::StandardButton FormAnswer = QMessageBox::Cancel;  // to 1067 and 951
 };
-
-QByteArray TitleFile(const QStringList& titles, const char* codePage)
-{
-    QString text = QStringLiteral("[Title]\r\n");
-    for (const QString& t : titles)
-        text += t + QStringLiteral("\r\n");
-    return codePage ? CodePage::ToCodePage(text, QLatin1String(codePage)) : text.toUtf8();
-}
 }
 
 // Titles saved under one system and read under each: every title back, before and after an
@@ -292,9 +164,9 @@ TEST_F(TitlesEverywhere, AFileWithoutTheRecordAsksBeforeItsTitlesChangeForm)
         NewEditor();
         OpenDemo();
         Type({misread[0], misread[1], U("Ц")});
-        FormAnswer = answer;
+        Answer = answer;
         Save();
-        FormAnswer = QMessageBox::Cancel;
+        Answer = QMessageBox::Cancel;
         ASSERT_EQ(Said(1067), 1) << name << ": " << Told();
         EXPECT_TRUE(Boxes.join(u'\n').contains(QStringLiteral("CP1252"))) << name;
         for (const QByteArray& at : TilAtQuestion)
@@ -331,9 +203,9 @@ TEST_F(TitlesEverywhere, AFileWithoutTheRecordAsksBeforeItsTitlesChangeForm)
         OpenDemo();
         ASSERT_EQ(Titles(), russian);
         Type({russian[0], russian[1], U("Ёмкость é")});
-        FormAnswer = QMessageBox::Yes;
+        Answer = QMessageBox::Yes;
         Save();
-        FormAnswer = QMessageBox::Cancel;
+        Answer = QMessageBox::Cancel;
         EXPECT_EQ(Said(1067), 1) << Told();
         EXPECT_TRUE(Boxes.join(u'\n').contains(QStringLiteral("CP1251")));
     }
@@ -549,9 +421,9 @@ TEST_F(TitlesEverywhere, TitlesAtAndPastTheBoundOnEveryRoute)
     Save();
     EXPECT_EQ(Said(951), 1) << Told();
     EXPECT_EQ(Til(), til);
-    FormAnswer = QMessageBox::Yes;
+    Answer = QMessageBox::Yes;
     Save();
-    FormAnswer = QMessageBox::Cancel;
+    Answer = QMessageBox::Cancel;
     EXPECT_EQ(TPrjFile::DecodeTitles(Til(), 3), (QStringList{at, at, U("edited")}));
 }
 

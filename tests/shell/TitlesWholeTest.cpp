@@ -1,28 +1,17 @@
 // Page titles in any script and title files from systems of any code page: nothing is written
 // over a title file unasked, nothing is stored as "?", and a save with no edit changes no
 // byte of a title file.
-#include "appui/ShowMsg.h"
-#include "devices/TDeviceInfo.h"
 #include "platform/CodePage.h"
-#include "platform/ui/UiSeams.h"
 #include "project/TPrjFile.h"
-#include "projsettings/TFrmKivMap.h"
 #include "projsettings/TKivMapConvert.h"
 #include "shell/TVhm.h"
-#include "shell/TVhmSettings.h"
 #include "support/TCodePageScope.h"
-#include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/shell/TTitlesFixture.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <utility>
 
 namespace {
@@ -36,141 +25,12 @@ QString U(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-class TitlesWhole : public ::testing::Test {
+// The questions over a title file that could not be read (951, 525) are answered with Answer,
+// which starts as Cancel; the close question with Yes.
+class TitlesWhole : public TTitlesFixture {
 protected:
-    void SetUp() override
-    {
-        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {
-            Boxes << c.Text;
-            if (c.Text.contains(Parts.at(951)) || c.Text.contains(Parts.at(525))) {
-                // Nothing of the project's own title file is written before the question.
-                TilAtQuestion << Bytes(P(QStringLiteral("Demo.Til")));
-                return Unread;
-            }
-            if (c.Text.startsWith(Parts.at(31)))
-                return SaveAnswer;
-            return QMessageBox::Yes;
-        });
-        // A file dialog asked again (after No to a question over the chosen file) gets
-        // another name.
-        UiSeams::SetFileHook([this](const UiSeams::TFileCall&) {
-            return std::exchange(Target, P(QStringLiteral("Other.kve")));
-        });
-        Folder = Tmp.path();
-    }
-    void TearDown() override
-    {
-        V.reset();
-        UiSeams::ResetHooks();
-    }
-
-    QString P(const QString& name) const { return QDir(Folder).filePath(name); }
-    // How many boxes showed message n (its longest part between the places filled in; taken
-    // while the editor had its messages, which Exit lets go).
-    int Said(int n) const
-    {
-        const QString& part = Parts.at(n);
-        int count = 0;
-        for (const QString& b : Boxes)
-            count += b.contains(part) ? 1 : 0;
-        return count;
-    }
-    void TakeParts()
-    {
-        for (const int n : {28, 31, 525, 896, 951, 959, 960}) {
-            QString part;
-            for (const QString& p : MsgText(n).split(QRegularExpression(QStringLiteral("%[0-9]"))))
-                if (p.size() > part.size())
-                    part = p;
-            Parts[n] = part;
-        }
-    }
-    std::string Told() const { return Boxes.join(u'\n').toStdString(); }
-    void ClearFolder() const
-    {
-        for (const QString& f : QDir(Folder).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(P(f));
-    }
-    // The demo project (three pages) with the given title file.
-    void PutDemo(const QByteArray& til)
-    {
-        ClearFolder();
-        for (const char* ext : {".kve", ".kve.Sta", ".rcp"})
-            Put(P(QStringLiteral("Demo") + QLatin1String(ext)),
-                Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
-        Put(P(QStringLiteral("Demo.Til")), til);
-    }
-    void NewEditor(bool autoSave = false)
-    {
-        V.reset();
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = autoSave;
-        V->SaveTimeInterval = autoSave ? 3 : -1;
-        V->LangIndex = 2;
-        TakeParts();
-        Boxes.clear();
-        TilAtQuestion.clear();
-    }
-    void Open(const QString& kve)
-    {
-        Target = kve;
-        V->TbOpenClick(nullptr);
-    }
-    QStringList Titles() const
-    {
-        QStringList out;
-        for (const auto& page : V->PgDataList)
-            out << page->Title;
-        return out;
-    }
-    // Titles typed as the page list does: the title, then the project marked changed.
-    void Type(const QStringList& titles)
-    {
-        for (int i = 0; i < titles.size(); ++i)
-            V->PgDataList[size_t(i)]->Title = titles[i];
-        V->MarkModified();
-    }
-    // The model dialog converts the project to model 8; the next editor is not started.
-    void Convert()
-    {
-        UiSeams::SetExecHook([](QDialog& d) {
-            auto* dlg = qobject_cast<TFrmKivMap*>(&d);
-            if (!dlg)
-                return int(QDialog::Rejected);
-            d.show();
-            const int i = dlg->CB_KivType->findText(DevInfo->HmiList.value(8));
-            dlg->CB_KivType->setCurrentIndex(i);
-            emit dlg->CB_KivType->activated(i);
-            dlg->BtnOK->click();
-            return d.result();
-        });
-        const auto start = KivMapStartEditor;
-        KivMapStartEditor = [](const QString&) { return true; };
-        V->MmKivSetClick(nullptr);
-        KivMapStartEditor = start;
-        UiSeams::SetExecHook(nullptr);
-    }
-
-    QTemporaryDir Tmp;
-    QString Folder, Target;
-    std::unique_ptr<TVhm> V;
-    QStringList Boxes;
-    std::map<int, QString> Parts;
-    QList<QByteArray> TilAtQuestion;
-    QMessageBox::StandardButton Unread = QMessageBox::Cancel;      // the answer to 951 and 525
-    QMessageBox::StandardButton SaveAnswer = QMessageBox::Yes;     // the answer to the close question
+    TitlesWhole() : TTitlesFixture({951, 525}, {28, 31, 525, 896, 951, 959, 960}) {}
 };
-
-QByteArray TitleFile(const QStringList& titles, const char* codePage, const QByteArray& eol = "\r\n")
-{
-    QString text = QStringLiteral("[Title]") + QString::fromLatin1(eol);
-    for (const QString& t : titles)
-        text += t + QString::fromLatin1(eol);
-    return codePage ? CodePage::ToCodePage(text, QLatin1String(codePage)) : text.toUtf8();
-}
 }
 
 // Title files of four code pages and unmarked UTF-8, each opened under each system code page,
@@ -225,9 +85,9 @@ TEST_F(TitlesWhole, TitleFilesOfEveryCodePageOpenAndSaveUneditedWithoutChangingA
                 continue;
             }
             // Allowed to write, a save with no edit still writes the titles as they were.
-            Unread = QMessageBox::Yes;
+            Answer = QMessageBox::Yes;
             V->TbSaveClick(nullptr);
-            Unread = QMessageBox::Cancel;
+            Answer = QMessageBox::Cancel;
             EXPECT_FALSE(V->Modified) << name;
             EXPECT_EQ(Bytes(P(QStringLiteral("Demo.Til"))), til) << name;
         }
@@ -354,7 +214,7 @@ TEST_F(TitlesWhole, AnUnreadTitleFileIsWrittenByNoRouteUnasked)
                         ASSERT_FALSE(V->Modified) << name;
                     }
                     Boxes.clear();
-                    Unread = answer;
+                    Answer = answer;
                     Target = P(route == SaveAsOver ? QStringLiteral("Demo.kve") : QStringLiteral("Other.kve"));
                     switch (route) {
                     case Save: V->TbSaveClick(nullptr); break;
@@ -363,7 +223,7 @@ TEST_F(TitlesWhole, AnUnreadTitleFileIsWrittenByNoRouteUnasked)
                     case Exit: V->close(); break;
                     case ConvertModel: Convert(); break;
                     }
-                    Unread = QMessageBox::Cancel;
+                    Answer = QMessageBox::Cancel;
                     const QByteArray now = Bytes(P(QStringLiteral("Demo.Til")));
                     for (const QByteArray& at : TilAtQuestion)
                         EXPECT_EQ(at, f.Til) << name;
