@@ -1,12 +1,14 @@
 #include "appui/TextFit.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QHash>
 #include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
+#include <map>
 
 namespace {
 // Widths by font key, then by text.
@@ -19,10 +21,18 @@ namespace TextFit {
 
 TMeasure::TMeasure(const QFontMetrics& fm, const QFont& font) : FFm(fm)
 {
-    static QHash<QString, TFontWidths> fonts;
-    if (fonts.size() > 64)
-        fonts.clear();
-    TFontWidths& w = fonts[font.key()];
+    // Kept past the application's end; a map, so that the tables stay where they are.
+    static auto* fonts = new std::map<QString, TFontWidths>;
+    // The windows' widgets share their font: the last one is known without its key.
+    static auto* lastFont = new QFont;
+    static TFontWidths* last = nullptr;
+    if (!last || !(font == *lastFont)) {
+        if (fonts->size() > 64)
+            fonts->clear();
+        last = &(*fonts)[font.key()];
+        *lastFont = font;
+    }
+    TFontWidths& w = *last;
     // Bounded: a list of numbers in many fonts would grow without end.
     for (QHash<QString, int>* h : {&w.Advances, &w.Bounds})
         if (h->size() > 20000)
