@@ -1,23 +1,72 @@
 #include "appui/TextFit.h"
 
 #include <QComboBox>
+#include <QFont>
+#include <QHash>
 #include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
+#include <map>
+
+namespace {
+// Widths by font key, then by text.
+struct TFontWidths {
+    QHash<QString, int> Advances, Bounds;
+};
+}
 
 namespace TextFit {
+
+TMeasure::TMeasure(const QFontMetrics& fm, const QFont& font) : FFm(fm)
+{
+    // Kept past the application's end; a map, so that the tables stay where they are.
+    static auto* fonts = new std::map<QString, TFontWidths>;
+    // The windows' widgets share their font: the last one is known without its key.
+    static auto* lastFont = new QFont;
+    static TFontWidths* last = nullptr;
+    if (!last || !(font == *lastFont)) {
+        if (fonts->size() > 64)
+            fonts->clear();
+        last = &(*fonts)[font.key()];
+        *lastFont = font;
+    }
+    TFontWidths& w = *last;
+    // Bounded: a list of numbers in many fonts would grow without end.
+    for (QHash<QString, int>* h : {&w.Advances, &w.Bounds})
+        if (h->size() > 20000)
+            h->clear();
+    FAdvances = &w.Advances;
+    FBounds = &w.Bounds;
+}
+
+int TMeasure::Advance(const QString& text) const
+{
+    auto it = FAdvances->constFind(text);
+    if (it == FAdvances->cend())
+        it = FAdvances->insert(text, FFm.horizontalAdvance(text));
+    return *it;
+}
+
+int TMeasure::BoundWidth(const QString& text) const
+{
+    auto it = FBounds->constFind(text);
+    if (it == FBounds->cend())
+        it = FBounds->insert(text, FFm.boundingRect(text).width());
+    return *it;
+}
 
 int ListWidth(const QComboBox* box)
 {
     if (box->count() == 0)
         return 0;
     const QFontMetrics fm = box->fontMetrics();
+    const TMeasure measure(fm, box->font());
     int text = 0;
     for (int i = 0; i < box->count(); ++i) {
         const int icon = box->itemIcon(i).isNull() ? 0 : box->iconSize().width() + 4;
-        text = qMax(text, fm.horizontalAdvance(box->itemText(i)) + icon);
+        text = qMax(text, measure.Advance(box->itemText(i)) + icon);
     }
     QStyleOptionComboBox opt;
     opt.initFrom(box);

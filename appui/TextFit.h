@@ -2,7 +2,12 @@
 
 #include <QSize>
 
+#include <QHash>
+#include <QString>
+
 class QComboBox;
+class QFont;
+class QFontMetrics;
 class QWidget;
 
 // Widths that follow a window's texts. The texts of most lists arrive after the window
@@ -10,6 +15,19 @@ class QWidget;
 // a list remembers the width of the texts it first had: these give each list at least the
 // width of its longest entry again, so the window's layout makes room for it.
 namespace TextFit {
+// Texts measured in one font, each once per font: lists show the same entries at every
+// opening of a window.
+class TMeasure {
+public:
+    TMeasure(const QFontMetrics& fm, const QFont& font);
+    int Advance(const QString& text) const;
+    int BoundWidth(const QString& text) const;
+
+private:
+    const QFontMetrics& FFm;
+    QHash<QString, int>* FAdvances;
+    QHash<QString, int>* FBounds;
+};
 // The width a list needs to show every entry whole.
 int ListWidth(const QComboBox* box);
 // One list after its entries changed.

@@ -392,12 +392,18 @@ void BM_WindowSelect(benchmark::State& state)
     THmPage* page = HmPage;
     // The last two objects that lie on top where they are clicked (at their centres) and
     // show rows in the inspector (shapes show none).
+    // KIV_WINDOWBENCH_SELECT=6,9: the last such objects of those two types instead (for a
+    // profile of a pair of kinds).
+    const QStringList kinds = qEnvironmentVariable("KIV_WINDOWBENCH_SELECT").split(QLatin1Char(','), Qt::SkipEmptyParts);
     std::vector<QPoint> at;
     std::vector<const TKivObj*> target;
     const auto& objs = *page->ObjList;
     for (auto it = objs.rbegin(); it != objs.rend() && at.size() < 2; ++it) {
         const TKivObj& o = **it;
         const QPoint centre(o.Left + o.Width / 2, o.Top + o.Height / 2);
+        if (kinds.size() == 2 && (!kinds.contains(QString::number(o.ObjType))
+                                  || (!target.empty() && target[0]->ObjType == o.ObjType)))
+            continue;
         if (o.ObjType != 17 && page->Canvas()->HitTest(centre) == &o) {
             at.push_back(centre);
             target.push_back(&o);
@@ -955,12 +961,18 @@ void BM_UserSelect(benchmark::State& state)
     QWidget* canvas = page->Canvas();
     // The last two objects that lie on top in sight where they are clicked (at their
     // centres) and show rows in the inspector (shapes show none).
+    // KIV_WINDOWBENCH_SELECT=6,9: the last such objects of those two types instead (for a
+    // profile of a pair of kinds).
+    const QStringList kinds = qEnvironmentVariable("KIV_WINDOWBENCH_SELECT").split(QLatin1Char(','), Qt::SkipEmptyParts);
     std::vector<QPoint> at;
     std::vector<const TKivObj*> target;
     const auto& objs = *page->ObjList;
     for (auto it = objs.rbegin(); it != objs.rend() && at.size() < 2; ++it) {
         const TKivObj& o = **it;
         const QPoint centre(o.Left + o.Width / 2, o.Top + o.Height / 2);
+        if (kinds.size() == 2 && (!kinds.contains(QString::number(o.ObjType))
+                                  || (!target.empty() && target[0]->ObjType == o.ObjType)))
+            continue;
         if (o.ObjType != 17 && page->Canvas()->HitTest(centre) == &o
             && Vhm->childAt(Vhm->mapFromGlobal(canvas->mapToGlobal(centre))) == canvas) {
             at.push_back(centre);

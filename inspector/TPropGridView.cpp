@@ -13,12 +13,15 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // The grid's scroll bar, drawn once for each look it takes and copied at later paints: it
-// shows again whenever an object with more rows than fit follows one with fewer. Held or
+// shows again whenever an object with more rows than fit follows one with fewer, and its
+// handle changes with the row count. Held or
 // under the pointer, it draws itself as a scroll bar does.
 class TGridBar final : public QScrollBar {
 public:
@@ -34,15 +37,23 @@ protected:
         opt.subControls = QStyle::SC_All;
         const TLook look{opt.rect.size(), opt.minimum, opt.maximum, opt.sliderPosition, opt.pageStep,
                          opt.singleStep, int(opt.state), opt.palette.cacheKey(), style()};
-        if (!(look == FShownLook) || FShown.isNull()) {
-            FShown = QImage(opt.rect.size(), QImage::Format_ARGB32_Premultiplied);
-            FShown.fill(Qt::transparent);
-            QPainter q(&FShown);
+        // Selections alternate between kinds of different row counts: the last few looks
+        // are kept, the most recent first.
+        auto it = std::find_if(FShown.begin(), FShown.end(), [&](const TShown& s) { return s.Look == look; });
+        if (it == FShown.end()) {
+            if (FShown.size() >= KeptLooks)
+                FShown.pop_back();
+            TShown s{look, QImage(opt.rect.size(), QImage::Format_ARGB32_Premultiplied)};
+            s.Image.fill(Qt::transparent);
+            QPainter q(&s.Image);
             style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &q, this);
-            FShownLook = look;
+            q.end();
+            FShown.insert(FShown.begin(), std::move(s));
+        } else if (it != FShown.begin()) {
+            std::rotate(FShown.begin(), it, it + 1);
         }
         QPainter p(this);
-        TRectClips(p).Draw(QPoint(0, 0), FShown);
+        TRectClips(p).Draw(QPoint(0, 0), FShown.front().Image);
     }
 
 private:
@@ -53,8 +64,12 @@ private:
         const QStyle* Style = nullptr;
         bool operator==(const TLook&) const = default;
     };
-    TLook FShownLook;
-    QImage FShown;
+    struct TShown {
+        TLook Look;
+        QImage Image;
+    };
+    static constexpr size_t KeptLooks = 6;
+    std::vector<TShown> FShown;
 };
 
 }

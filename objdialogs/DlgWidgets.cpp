@@ -3,6 +3,7 @@
 #include "KivObj/TLampRes.h"
 #include "appui/TCtlBinder.h"
 #include "appui/TCtlState.h"
+#include "appui/TextFit.h"
 #include "pickers/TDevRefDlg.h"
 #include "objdialogs/TDlgContext.h"
 #include "objdialogs/PickerEnv.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 #include <optional>
+#include <vector>
 
 namespace DlgWidgets {
 
@@ -83,9 +85,10 @@ private:
     {
         if (!FWidths) {
             const QFontMetrics fm = fontMetrics();
+            const TextFit::TMeasure measure(fm, font());
             TWidths w;
             for (int i = 0; i < count(); ++i) {
-                const int text = fm.boundingRect(itemText(i)).width();
+                const int text = measure.BoundWidth(itemText(i));
                 if (itemIcon(i).isNull())
                     w.Text = qMax(w.Text, text);
                 else
@@ -286,9 +289,18 @@ void ShowPicture(QLabel* panelPic, const QImage& img, const QString& noneText)
 void LampIcons(QComboBox* box)
 {
     box->setIconSize(QSize(TLampRes::Size, TLampRes::Size));
+    // The lamp pictures are built in: each icon is made once (and kept past the
+    // application's end, when pixmaps may no longer be freed).
+    static auto* icons = new std::vector<QIcon>;
     for (int i = 0; i < box->count(); ++i)
-        if (box->itemIcon(i).isNull())
-            box->setItemIcon(i, QIcon(QPixmap::fromImage(TLampRes::Picture(i))));
+        if (box->itemIcon(i).isNull()) {
+            if (size_t(i) >= icons->size())
+                icons->resize(size_t(i) + 1);
+            QIcon& icon = (*icons)[size_t(i)];
+            if (icon.isNull())
+                icon = QIcon(QPixmap::fromImage(TLampRes::Picture(i)));
+            box->setItemIcon(i, icon);
+        }
 }
 
 void ShowText(const QString& text) { UiSeams::MessageBox(text); }

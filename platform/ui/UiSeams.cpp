@@ -503,8 +503,8 @@ void FitTitle(QWidget* window)
                                          || box->direction() == QBoxLayout::BottomToTop));
     if (!held && !across) {
         // A row of widgets: a spacer would add to them; the window's minimum takes the
-        // title's width where its contents need less.
-        layout->activate();
+        // title's width where its contents need less. Their minimum is asked without laying
+        // the window out: the window is laid out again when it shows.
         if (layout->totalMinimumSize().width() < need && window->minimumWidth() < need)
             window->setMinimumWidth(need);
         return;
