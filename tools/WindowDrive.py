@@ -15,6 +15,9 @@ to one core (taskset) with an empty user folder, and drives it with xdotool:
   pointer move    the pointer moved over the page, nothing pressed
   paste           Ctrl+V of the 255 objects of another page into a page emptied by Ctrl+A
                   and Delete, until the box of the full page is up; then that box's closing
+  object dialog   a double click on an object of each kind (every kind of the page but
+                  shapes), until its dialog is shown and painted; then its OK (Enter) until
+                  the dialog is gone and the page is quiet (per kind; the worst is printed)
 
 With --bare, each round also shows a bare window of the toolkit (bench_WindowBench with
 KIV_WINDOWBENCH_BARE, none of the editor's code) on the same core and moves the pointer
@@ -60,6 +63,8 @@ GOALS = {  # ms
     "paste": 8.0,
     "paste: box closing": 2.0,
     "pointer move": 0.5,
+    "object dialog": 16.0,
+    "object dialog: OK": 8.0,
 }
 # The benchmark that measures the same action by the window system's entry.
 BENCH_OF = {
@@ -302,6 +307,10 @@ class Editor:
     def boxes(self):
         return [w for w in self.disp.windows(self.pid) if w != self.main and self.disp.name_of(w) == self.title]
 
+    def dialogs(self):
+        """The editor's dialog windows in sight (boxes too)."""
+        return [w for w in self.disp.windows(self.pid) if w != self.main and self.disp.dialog(w)]
+
     # Screen places --------------------------------------------------------------------------
 
     def tree_nodes(self):
@@ -432,6 +441,7 @@ class Sitting:
         self.xcpu = {}     # (build, mode, action) -> [ms]
         self.bench = {}    # (build, benchmark) -> [ms]
         self.pairs = {}    # (build, kind before, kind selected) -> [ms of the select]
+        self.dlgs = {}     # (build, kind, "open" or "OK") -> [ms]
         self.loads = []
         self.notes = []
 
@@ -480,6 +490,12 @@ class Sitting:
             pages = nodes[1:]
             if len(pages) < 4:
                 raise RuntimeError(f"the page tree shows {len(pages)} pages")
+            if a.only_dialogs:
+                x0, y0, w, h = ed.canvas()
+                zoom = max(1, w // PANEL_W)
+                self.dialog_round(ed, build, r, [(t, (x0 + cx * zoom, y0 + cy * zoom))
+                                                 for t, (cx, cy) in select_targets()])
+                return
             box_up = lambda: bool(ed.boxes())  # noqa: E731
             box_gone = lambda: not ed.boxes()  # noqa: E731
 
@@ -527,6 +543,10 @@ class Sitting:
             self.in_a_row(ed, build, "pointer move", [lambda x=x, y=y: d.xdo("mousemove", x, y) for x, y in moves])
             for x, y in moves[:a.pauses]:
                 self.act(ed, build, "pointer move", lambda x=x, y=y: d.xdo("mousemove", x, y), mode="after pause")
+
+            kinds = [(t, (x0 + cx * zoom, y0 + cy * zoom)) for t, (cx, cy) in select_targets()]
+            if a.dialogs:
+                self.dialog_round(ed, build, r, kinds)
 
             # Selections on that page, each of another kind than the one before: every kind
             # in turn, then in the other order (each pair both ways). A first click brings
@@ -577,6 +597,35 @@ class Sitting:
         finally:
             ed.close()
             shutil.rmtree(home, ignore_errors=True)
+
+    def dialog_round(self, ed, build, r, kinds):
+        """Each kind's object dialog opened by a double click and closed by its OK (Enter),
+        a.dialogs times per kind; the page stays as it was (the values are kept)."""
+        d = self.disp
+        up = lambda: bool(ed.dialogs())  # noqa: E731
+        gone = lambda: not ed.dialogs()  # noqa: E731
+        # A click first, so the double click's first press selects nothing new.
+        for t, at in kinds:
+            d.xdo("mousemove", *at, "click", 1)
+            ed.wait_idle(min_rise=0)
+            for _ in range(self.args.dialogs):
+                ms = self.act(ed, build, "object dialog", lambda at=at: d.xdo("mousemove", *at, "click",
+                                                                               "--repeat", 2, "--delay", 40, 1),
+                              until=up)
+                if not ed.dialogs():
+                    self.notes.append(f"{build}: round {r + 1}: {KIND_NAMES.get(t, t)}: no dialog came")
+                    continue
+                self.dlgs.setdefault((build, t, "open"), []).append(ms)
+                ms = self.act(ed, build, "object dialog: OK", lambda: d.xdo("key", "Return"), until=gone)
+                if ed.dialogs():
+                    self.samples[(build, "idle", "object dialog: OK")][self.round].pop()
+                    self.xcpu[(build, "idle", "object dialog: OK")].pop()
+                    self.notes.append(f"{build}: round {r + 1}: {KIND_NAMES.get(t, t)}: Enter left the dialog "
+                                      "open; closed by Escape")
+                    d.xdo("key", "Escape")
+                    ed.wait_idle(min_rise=0, until=gone)
+                    continue
+                self.dlgs.setdefault((build, t, "OK"), []).append(ms)
 
     def bare_round(self, build):
         """Pointer moves over the toolkit's bare window after idle, and a box shown and closed."""
@@ -686,6 +735,27 @@ class Sitting:
                 print(f"  select, pairs of different kinds: {len(pairs)}, {over} over the goal by their median; "
                       "the worst: " + "; ".join(f"{KIND_NAMES.get(k0, k0)} -> {KIND_NAMES.get(k1, k1)} {m:.2f}"
                                                for (k0, k1), m in worst))
+            kinds = sorted({k for (b, k, _) in self.dlgs if b == build}, key=TYPES.index)
+            if kinds:
+                print("  object dialogs per kind (median, range, n):")
+                worst = {}
+                for k in kinds:
+                    cols = []
+                    for what in ("open", "OK"):
+                        v = self.dlgs.get((build, k, what), [])
+                        if v:
+                            m = statistics.median(v)
+                            worst[what] = max(worst.get(what, (0, None)), (m, k))
+                            cols.append(f"{what} {m:6.2f} {min(v):6.2f}-{max(v):<6.2f} {len(v):3}")
+                        else:
+                            cols.append(f"{what} {'-':>6} {'':13} {0:3}")
+                    print(f"    {KIND_NAMES.get(k, k):22} " + "   ".join(cols))
+                for what, goal in (("open", GOALS["object dialog"]), ("OK", GOALS["object dialog: OK"])):
+                    if what in worst:
+                        over = [KIND_NAMES.get(k, k) for (b, k, w2), v in self.dlgs.items()
+                                if b == build and w2 == what and statistics.median(v) > goal]
+                        print(f"  object dialog {what}: worst {KIND_NAMES.get(worst[what][1])} {worst[what][0]:.2f}; "
+                              f"over {goal:g} ms by the median: {', '.join(over) if over else 'none'}")
             for (b, action), v in sorted(self.pauses.items()):
                 if b == build:
                     print(f"  in the 3 s pause before a {action}: median {statistics.median(v):.2f}, "
@@ -712,6 +782,8 @@ def main():
     ap.add_argument("--pauses", type=int, default=3, help="actions of each kind after a pause, per round")
     ap.add_argument("--first-visits", type=int, default=9)
     ap.add_argument("--pastes", type=int, default=5)
+    ap.add_argument("--dialogs", type=int, default=2, help="object dialogs opened and OKed per kind, per round")
+    ap.add_argument("--only-dialogs", action="store_true", help="in each round, the object dialogs alone")
     ap.add_argument("--bench", action="store_true", help="run the BM_User benchmarks after each round")
     ap.add_argument("--bare", action="store_true",
                     help="the toolkit's bare window too, in each round: pointer moves, a box (the last build's)")
