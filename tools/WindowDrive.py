@@ -66,6 +66,12 @@ GOALS = {  # ms
     "object dialog": 16.0,
     "object dialog: OK": 8.0,
 }
+# Kinds whose OK Enter does not press: Return belongs to the text that has the focus
+# (the dialog is then closed by Escape, its OK not counted).
+NO_ENTER_OK = {1, 5}
+# Kinds whose double click opens the picture read's file dialog, not an object dialog (left
+# out of the worst).
+FILE_DIALOG = {5}
 # The benchmark that measures the same action by the window system's entry.
 BENCH_OF = {
     "select": "BM_UserSelect",
@@ -115,7 +121,7 @@ def top_at(objs, px, py):
 
 
 KIND_NAMES = {1: "static text", 2: "numeric display", 3: "bit picture", 4: "value-range picture",
-              5: "state picture", 6: "animated picture", 7: "scale", 8: "bar graph", 9: "round meter",
+              5: "state picture (picture read: a file dialog)", 6: "animated picture", 7: "scale", 8: "bar graph", 9: "round meter",
               12: "message", 13: "button", 14: "trend curve", 15: "X-Y curve", 16: "clock",
               18: "lamp", 19: "value-range lamp", 20: "numeric input", 22: "numeric display (2)",
               23: "numeric input (2)"}
@@ -130,6 +136,25 @@ def select_targets():
         c = (o[1] + o[3] // 2, o[2] + o[4] // 2)
         if o[0] != SHAPE and o[0] not in found and top_at(objs, *c) is o:
             found[o[0]] = c
+    return [(t, found[t]) for t in TYPES if t in found]
+
+
+def dialog_targets():
+    """For each kind but shapes, a point of one of its objects that lies on top there (panel
+    pixels), nearest its centre: [(kind, (x, y))]. Kinds that the centre rule of select
+    finds nowhere (covered by later objects) are found here too."""
+    objs = page_objects()
+    found = {}
+    for o in reversed(objs):
+        if o[0] == SHAPE or o[0] in found:
+            continue
+        cx, cy = o[1] + o[3] // 2, o[2] + o[4] // 2
+        spots = sorted(((x, y) for x in range(o[1] + 1, o[1] + o[3] - 1) for y in range(o[2] + 1, o[2] + o[4] - 1)),
+                       key=lambda p: abs(p[0] - cx) + abs(p[1] - cy))
+        for x, y in spots:
+            if all(top_at(objs, x + dx, y + dy) is o for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                found[o[0]] = (x, y)
+                break
     return [(t, found[t]) for t in TYPES if t in found]
 
 
@@ -493,8 +518,8 @@ class Sitting:
             if a.only_dialogs:
                 x0, y0, w, h = ed.canvas()
                 zoom = max(1, w // PANEL_W)
-                self.dialog_round(ed, build, r, [(t, (x0 + cx * zoom, y0 + cy * zoom))
-                                                 for t, (cx, cy) in select_targets()])
+                self.dialog_round(ed, build, r, [(t, (x0 + cx * zoom + zoom // 2, y0 + cy * zoom + zoom // 2))
+                                                 for t, (cx, cy) in dialog_targets()])
                 return
             box_up = lambda: bool(ed.boxes())  # noqa: E731
             box_gone = lambda: not ed.boxes()  # noqa: E731
@@ -544,9 +569,9 @@ class Sitting:
             for x, y in moves[:a.pauses]:
                 self.act(ed, build, "pointer move", lambda x=x, y=y: d.xdo("mousemove", x, y), mode="after pause")
 
-            kinds = [(t, (x0 + cx * zoom, y0 + cy * zoom)) for t, (cx, cy) in select_targets()]
             if a.dialogs:
-                self.dialog_round(ed, build, r, kinds)
+                self.dialog_round(ed, build, r, [(t, (x0 + cx * zoom + zoom // 2, y0 + cy * zoom + zoom // 2))
+                                                 for t, (cx, cy) in dialog_targets()])
 
             # Selections on that page, each of another kind than the one before: every kind
             # in turn, then in the other order (each pair both ways). A first click brings
@@ -616,6 +641,10 @@ class Sitting:
                     self.notes.append(f"{build}: round {r + 1}: {KIND_NAMES.get(t, t)}: no dialog came")
                     continue
                 self.dlgs.setdefault((build, t, "open"), []).append(ms)
+                if t in NO_ENTER_OK:
+                    d.xdo("key", "Escape")
+                    ed.wait_idle(min_rise=0, until=gone)
+                    continue
                 ms = self.act(ed, build, "object dialog: OK", lambda: d.xdo("key", "Return"), until=gone)
                 if ed.dialogs():
                     self.samples[(build, "idle", "object dialog: OK")][self.round].pop()
@@ -745,16 +774,17 @@ class Sitting:
                         v = self.dlgs.get((build, k, what), [])
                         if v:
                             m = statistics.median(v)
-                            worst[what] = max(worst.get(what, (0, None)), (m, k))
+                            if k not in FILE_DIALOG:
+                                worst[what] = max(worst.get(what, (0, None)), (m, k))
                             cols.append(f"{what} {m:6.2f} {min(v):6.2f}-{max(v):<6.2f} {len(v):3}")
                         else:
                             cols.append(f"{what} {'-':>6} {'':13} {0:3}")
-                    print(f"    {KIND_NAMES.get(k, k):22} " + "   ".join(cols))
+                    print(f"    {KIND_NAMES.get(k, k)[:22]:22} " + "   ".join(cols))
                 for what, goal in (("open", GOALS["object dialog"]), ("OK", GOALS["object dialog: OK"])):
                     if what in worst:
                         over = [KIND_NAMES.get(k, k) for (b, k, w2), v in self.dlgs.items()
-                                if b == build and w2 == what and statistics.median(v) > goal]
-                        print(f"  object dialog {what}: worst {KIND_NAMES.get(worst[what][1])} {worst[what][0]:.2f}; "
+                                if b == build and w2 == what and k not in FILE_DIALOG and statistics.median(v) > goal]
+                        print(f"  object dialog {what} (file dialogs apart): worst {KIND_NAMES.get(worst[what][1])} {worst[what][0]:.2f}; "
                               f"over {goal:g} ms by the median: {', '.join(over) if over else 'none'}")
             for (b, action), v in sorted(self.pauses.items()):
                 if b == build:
