@@ -39,6 +39,7 @@ depends on the machine and its load, which it prints too.
     python3 tools/WindowDrive.py --build build --rounds 5
     python3 tools/WindowDrive.py --build /path/before/build --build build --bench
     python3 tools/WindowDrive.py --build build --bare
+    python3 tools/WindowDrive.py --build /path/before/build --build build --only-dialogs --dialogs 3
 
 Needs Xvfb, openbox, xdotool, xwd and xprop (Debian: xvfb, openbox, xdotool, x11-apps, x11-utils).
 """
