@@ -79,6 +79,30 @@ protected:
         Page->CurObj = o;
         InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
     }
+
+    // A decrement button (step 2, bound 100) shown in d, its step row's edit opened by a
+    // click in the cell; the edit is hidden when the row could not be reached.
+    TKivBtnBase* EditStepOf(TDlgProp& d, int valType)
+    {
+        auto* b = static_cast<TKivBtnBase*>(Select(13, 40, 20));
+        b->BtnKind = 9;
+        b->MultiMode = 16;
+        b->ValType = quint8(valType);
+        b->Value1 = 2;
+        b->Value2 = 100;
+        InspectorSeam::Run(InspectorSeam::ShowObj, *Page, b);
+        EXPECT_EQ(d.ShownObj, b);
+        TPropBase* stepRow = d.Grid().Items.at(30).get();
+        const auto& vis = d.Grid().VisItems;
+        const auto at = std::find(vis.begin(), vis.end(), stepRow);
+        EXPECT_NE(at, vis.end());
+        if (at == vis.end())
+            return b;
+        const int r = int(at - vis.begin());
+        d.Grid().TopRow = std::max(0, r - 3);
+        d.GridMouseDown(Qt::LeftButton, d.Grid().CellRect(1, r).topLeft() + QPoint(4, 4));
+        return b;
+    }
 };
 
 }
@@ -115,8 +139,9 @@ TEST_F(InspectorLeftAlone, ShowingObjectsInTurnChangesNoStoredByte)
                     ASSERT_EQ(Record(*placed[i].Obj).toHex(' ').toStdString(), held[i].toHex(' ').toStdString())
                         << placed[a].Name << " then " << placed[b].Name << ": " << placed[i].Name;
                     ASSERT_EQ(placed[i].Obj->ObjType, types[i]) << placed[i].Name;
-                    if (auto* btn = dynamic_cast<TKivBtnBase*>(placed[i].Obj))
+                    if (auto* btn = dynamic_cast<TKivBtnBase*>(placed[i].Obj)) {
                         ASSERT_EQ(btn->BtnKind, kinds[i]) << placed[i].Name;
+                    }
                 }
             }
         }
@@ -191,22 +216,7 @@ TEST_F(InspectorLeftAlone, TheStepRowRefusesWhatTheDialogsRefuse)
     for (const TStepCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.ValType << " typed \"" << c.Typed << "\"");
         Page->FreeObjList();
-        auto* b = static_cast<TKivBtnBase*>(Select(13, 40, 20));
-        b->BtnKind = 9;
-        b->MultiMode = 16;
-        b->ValType = quint8(c.ValType);
-        b->Value1 = 2;
-        b->Value2 = 100;
-        InspectorSeam::Run(InspectorSeam::ShowObj, *Page, b);
-        ASSERT_EQ(d.ShownObj, b);
-        TPropBase* stepRow = d.Grid().Items.at(30).get();
-        const auto& vis = d.Grid().VisItems;
-        const auto at = std::find(vis.begin(), vis.end(), stepRow);
-        ASSERT_NE(at, vis.end());
-        const int r = int(at - vis.begin());
-        d.Grid().TopRow = std::max(0, r - 3);
-        const QRect cell = d.Grid().CellRect(1, r);
-        d.GridMouseDown(Qt::LeftButton, cell.topLeft() + QPoint(4, 4));
+        TKivBtnBase* b = EditStepOf(d, c.ValType);
         ASSERT_FALSE(d.EdtTxt()->isHidden());
         d.EdtTxt()->setText(QString::fromLatin1(c.Typed));
         Messages.clear();
@@ -230,17 +240,7 @@ TEST_F(InspectorLeftAlone, ARefusalIsToldOnceWhenItsBoxTakesTheFocus)
     TDlgProp d(&Main(), Page);
     d.resize(346, 900);
     d.show();
-    auto* b = static_cast<TKivBtnBase*>(Select(13, 40, 20));
-    b->BtnKind = 9;
-    b->MultiMode = 16;
-    b->Value1 = 2;
-    InspectorSeam::Run(InspectorSeam::ShowObj, *Page, b);
-    TPropBase* stepRow = d.Grid().Items.at(30).get();
-    const auto& vis = d.Grid().VisItems;
-    const int r = int(std::find(vis.begin(), vis.end(), stepRow) - vis.begin());
-    ASSERT_LT(r, int(vis.size()));
-    d.Grid().TopRow = std::max(0, r - 3);
-    d.GridMouseDown(Qt::LeftButton, d.Grid().CellRect(1, r).topLeft() + QPoint(4, 4));
+    TKivBtnBase* b = EditStepOf(d, 0);
     ASSERT_FALSE(d.EdtTxt()->isHidden());
     d.EdtTxt()->setText(QStringLiteral("0"));
     QStringList boxes;
@@ -261,17 +261,7 @@ TEST_F(InspectorLeftAlone, TheKeyThatClosesARefusalsBoxRefusesNothingAgain)
     TDlgProp d(&Main(), Page);
     d.resize(346, 900);
     d.show();
-    auto* b = static_cast<TKivBtnBase*>(Select(13, 40, 20));
-    b->BtnKind = 9;
-    b->MultiMode = 16;
-    b->Value1 = 2;
-    InspectorSeam::Run(InspectorSeam::ShowObj, *Page, b);
-    TPropBase* stepRow = d.Grid().Items.at(30).get();
-    const auto& vis = d.Grid().VisItems;
-    const int r = int(std::find(vis.begin(), vis.end(), stepRow) - vis.begin());
-    ASSERT_LT(r, int(vis.size()));
-    d.Grid().TopRow = std::max(0, r - 3);
-    d.GridMouseDown(Qt::LeftButton, d.Grid().CellRect(1, r).topLeft() + QPoint(4, 4));
+    TKivBtnBase* b = EditStepOf(d, 0);
     ASSERT_FALSE(d.EdtTxt()->isHidden());
     d.EdtTxt()->setText(QStringLiteral("0"));
     Messages.clear();
