@@ -28,7 +28,7 @@ TEST(TextFitCache, KeptWidthsFollowTheFontAndTheEntries)
 
     // The kept figures are the font's own.
     const QFontMetrics fm(large);
-    for (const QString text : {QStringLiteral("short"), QStringLiteral("W"), QString()}) {
+    for (const QString& text : {QStringLiteral("short"), QStringLiteral("W"), QString()}) {
         const TextFit::TMeasure measure(fm, large);
         EXPECT_EQ(measure.Advance(text), fm.horizontalAdvance(text)) << text.toStdString();
         EXPECT_EQ(measure.BoundWidth(text), fm.boundingRect(text).width()) << text.toStdString();

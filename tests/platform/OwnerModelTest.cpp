@@ -85,8 +85,9 @@ TEST_F(OwnerModelPieces, ACutSaveIsCompletedOnlyOverTheFilesItWasWrittenAgainst)
         for (const char* name : {"a", "b", "c"})
             ASSERT_TRUE(TSafeFile::Write(P(QLatin1String(name)), QByteArray("old ") + name));
         CutSave(c.CutAt, "cut");
-        if (*c.Since)
+        if (*c.Since) {
             ASSERT_TRUE(TSafeFile::Write(P(QLatin1String(c.Since)), "later"));
+        }
         QString named;
         EXPECT_EQ(TSafeFileSet::Recover(P("set.Jnl"), {P("a"), P("b"), P("c")}, &named), c.Result);
         for (const char* name : {"a", "b", "c"}) {

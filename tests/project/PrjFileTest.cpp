@@ -286,9 +286,11 @@ TEST(TitlesEverywhereRecord, TheHeaderKeepsTheFormAndTheTitlesReadAsWritten)
         const QByteArray bytes = TPrjFile::EncodeHeader(h);
         EXPECT_EQ(TPrjFile::DecodeHeader(bytes)->Titles, rec) << rec.CodePage.toStdString();
         // Only bytes the file format leaves zero and unread differ.
-        for (int i = 0; i < TPrjFile::HeaderSize; ++i)
-            if (bytes[i] != plain[i])
+        for (int i = 0; i < TPrjFile::HeaderSize; ++i) {
+            if (bytes[i] != plain[i]) {
                 EXPECT_TRUE(i >= 63 && i < 432) << i;
+            }
+        }
     }
     for (const char* bad : {"NO-SUCH-PAGE", "UTF-16LE", "CP1251\x01"}) {
         h.Titles = TTitleRecord{false, QString::fromLatin1(bad), false};
