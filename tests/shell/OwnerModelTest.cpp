@@ -19,6 +19,7 @@
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
 #include "support/TCodePageScope.h"
+#include "support/shell/MsgFragment.h"
 #include "support/shell/TFatMount.h"
 #include "support/TestFiles.h"
 
@@ -28,7 +29,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -210,15 +210,7 @@ public:
         V->PgDataList[0]->Title = title;
         V->MarkModified();
     }
-    static QString Fragment(int n)
-    {
-        QString best;
-        for (const QString& piece : MsgText(n).split(QRegularExpression(QStringLiteral("%[0-9]"))))
-            if (piece.size() > best.size())
-                best = piece;
-        return best;
-    }
-    bool Said(int n) const { return Boxes.join(u'|').contains(Fragment(n)); }
+    bool Said(int n) const { return Boxes.join(u'|').contains(MsgFragment(n)); }
     std::string Told() const { return Boxes.join(u'\n').toStdString(); }
     static QString FirstTitle(const QString& til)
     {
@@ -348,15 +340,6 @@ struct TOrphan {
     QString Name;
 };
 
-// The longest piece of a message's text between its place holders.
-QString Fragment(int n)
-{
-    QString best;
-    for (const QString& piece : MsgText(n).split(QRegularExpression(QStringLiteral("%[0-9]"))))
-        if (piece.size() > best.size())
-            best = piece;
-    return best;
-}
 
 class TOwnerRun {
 public:
@@ -562,13 +545,13 @@ private:
                 FProjects[Key(command.section(u' ', 1, 1))].Pending.insert(e.Title);
         }
         // A project open in its editor, not shared: that editor decides about its copies.
-        if (shown && shown->File != QLatin1String("-") && !shown->Boxes.join(u'|').contains(Fragment(949)))
+        if (shown && shown->File != QLatin1String("-") && !shown->Boxes.join(u'|').contains(MsgFragment(949)))
             std::erase_if(FOrphans, [&](const TOrphan& o) { return o.Project == Key(shown->File); });
         (void)before;
         if (!shown)
             return;
         for (const int msg : {28, 121, 949, 975, 977, 1080, 1081, 1084, 77, 525})
-            if (shown->Boxes.join(u'|').contains(Fragment(msg)))
+            if (shown->Boxes.join(u'|').contains(MsgFragment(msg)))
                 ++FSeen[msg];
         // 2. An open offers only its own project's copies.
         for (const QString& box : shown->Boxes) {

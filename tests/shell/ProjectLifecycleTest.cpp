@@ -12,6 +12,7 @@
 #include "projsettings/TFrmRcp.h"
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
+#include "support/shell/MsgFragment.h"
 #include "support/shell/NewPrjModel.h"
 #include "support/shell/TFatMount.h"
 #include "support/TestFiles.h"
@@ -22,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -67,15 +67,7 @@ public:
         UiSeams::ResetHooks();
     }
     QString P(const QString& name) const { return QDir(Folder).filePath(name); }
-    // The longest piece of a message's text between its place holders.
-    static QString Fragment(int n)
-    {
-        QString best;
-        for (const QString& piece : MsgText(n).split(QRegularExpression(QStringLiteral("%[0-9]"))))
-            if (piece.size() > best.size())
-                best = piece;
-        return best;
-    }
+    static QString Fragment(int n) { return MsgFragment(n); }
     bool Said(int n) const { return Boxes.join(u'|').contains(Fragment(n)); }
     std::string Told() const { return Boxes.join(u'\n').toStdString(); }
     void PutDemo()

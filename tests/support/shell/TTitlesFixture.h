@@ -13,12 +13,12 @@
 #include "shell/TVhmSettings.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/shell/MsgFragment.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,13 +77,8 @@ protected:
     }
     void TakeParts()
     {
-        for (const int n : FParts) {
-            QString part;
-            for (const QString& p : MsgText(n).split(QRegularExpression(QStringLiteral("%[0-9]"))))
-                if (p.size() > part.size())
-                    part = p;
-            Parts[n] = part;
-        }
+        for (const int n : FParts)
+            Parts[n] = MsgFragment(n);
     }
     std::string Told() const { return Boxes.join(u'\n').toStdString(); }
     void ClearFolder() const
