@@ -7,6 +7,7 @@
 #include "support/WaitUntil.h"
 #include "support/TestFiles.h"
 #include "support/flash/SRecLines.h"
+#include "support/flash/TFlashFormTest.h"
 #include "support/flash/TSimBootLoader.h"
 
 #include <QFile>
@@ -26,41 +27,7 @@ bool ButtonsEnabled(const TForm1& form)
     return form.Button1->isEnabled() && form.Button2->isEnabled() && form.Button3->isEnabled();
 }
 
-// The window with its seams answered: messages are recorded, questions get Yes.
-class FlashAnyPath : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Sim.Ok());
-        FlashUi::SetMsgHook([this](const FlashUi::TMsgCall& call) {
-            Messages.append(call.Text);
-            if (call.Kind == FlashUi::TMsgKind::Question && OnAsk)
-                OnAsk(call.Text);
-            return true;
-        });
-        FlashUi::SetFileHook([this](const QString&) { return NextFile; });
-        FlashUi::SetPortHook([this](const QStringList&) { return Sim.PortPath(); });
-    }
-    void TearDown() override { FlashUi::ResetHooks(); }
-
-    std::unique_ptr<TForm1> Make() { return std::make_unique<TForm1>(QStringList{}, TFlashTimes{300, 300, 0}); }
-    void Browse(TForm1& form, const QString& path)
-    {
-        NextFile = path;
-        form.Button2->click();
-    }
-    // Presses Update and waits until Close is enabled again.
-    void Update(TForm1& form)
-    {
-        form.Button3->click();
-        ASSERT_TRUE(WaitUntil([&] { return form.Button1->isEnabled(); }, 10000));
-    }
-
-    TSimBootLoader Sim;
-    QStringList Messages;
-    QString NextFile;
-    std::function<void(const QString& question)> OnAsk;  // runs while a question is open
-};
+class FlashAnyPath : public TFlashFormTest {};
 }
 
 // Whatever Browse is given, the window answers within a second, names the path and why,
