@@ -1,6 +1,7 @@
 #include "pages/TPageCanvas.h"
 
 #include "pages/THmPage.h"
+#include "platform/ui/TStdIconStyle.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@ TPageCanvas::TPageCanvas(THmPage* page) : QWidget(page), FPage(page)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The page window asks no tips over its page (its title bar has its own).
+    TStdIconStyle::ShowsNoTips(*this);
 }
 
 TKivObj* TPageCanvas::HitTest(const QPoint& pos) const

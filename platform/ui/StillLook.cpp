@@ -16,8 +16,13 @@ void QuietRefocus(QMdiSubWindow& window)
             QMetaObject::invokeMethod(&window, "_q_processFocusChanged", Qt::DirectConnection, Q_ARG(QWidget*, old),
                                       Q_ARG(QWidget*, now));
         };
-        // Into a window active already: it stays so, nothing of its frame changes.
-        if (now && (window.windowState() & Qt::WindowActive) && (now == &window || window.isAncestorOf(now)))
+        // Into a window active already: it stays so, nothing of its frame changes. Focus
+        // on one of its widgets asks nothing more of the handler (it would only work the
+        // frame out again); focus on the window itself still passes it on to a widget.
+        const bool active = now && (window.windowState() & Qt::WindowActive);
+        if (active && window.isAncestorOf(now))
+            return;
+        if (active && now == &window)
             Unpainted({&window}, handle);
         else
             handle();

@@ -145,6 +145,25 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
     QProxyStyle::drawControl(element, opt, p, widget);
 }
 
+namespace {
+const char* const NoTips = "kivShowsNoTips";
+}
+
+int TStdIconStyle::styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* widget,
+                             QStyleHintReturn* ret) const
+{
+    // The toolkit asks a tip of the widget under the pointer once the pointer has rested a
+    // while, after every move; one that never shows any need not be asked before a day.
+    if (hint == SH_ToolTip_WakeUpDelay && widget && widget->property(NoTips).toBool())
+        return 24 * 3600 * 1000;
+    return QProxyStyle::styleHint(hint, opt, widget, ret);
+}
+
+void TStdIconStyle::ShowsNoTips(QWidget& w)
+{
+    w.setProperty(NoTips, true);
+}
+
 void TStdIconStyle::Install()
 {
     if (qobject_cast<TStdIconStyle*>(QApplication::style()))

@@ -23,6 +23,12 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
                      const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* opt = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* ret = nullptr) const override;
+
+    // The widget shows no tips, nor does anything it lies in: a pointer coming to rest on it
+    // wakes nothing up to ask for one.
+    static void ShowsNoTips(QWidget& w);
 
     // Puts the style in place of the application's own, once: the same style under it.
     static void Install();

@@ -350,3 +350,42 @@ TEST(KeptLooks, OpaqueAndTranslucentPartsCopyAsTheyAreDrawn)
     }
     EXPECT_EQ(looks.Count(), 1);
 }
+
+namespace {
+// The tip questions a widget is asked.
+struct TTipsAsked : QObject {
+    int Asked = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Asked += e->type() == QEvent::ToolTip;
+        return false;
+    }
+};
+}
+
+// A pointer coming to rest asks the widget under it for a tip a moment later, whether or not
+// it has any; one that shows none is left alone, one that has a tip is still asked.
+TEST(StdIconStyle, APointerRestingOnAWidgetWithoutTipsWakesNothing)
+{
+    TStdIconStyle::Install();
+    QWidget window;
+    window.resize(200, 100);
+    auto* quiet = new QWidget(&window);
+    quiet->setGeometry(0, 0, 100, 100);
+    TStdIconStyle::ShowsNoTips(*quiet);
+    auto* tipped = new QWidget(&window);
+    tipped->setGeometry(100, 0, 100, 100);
+    tipped->setToolTip(QStringLiteral("a tip"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const int wake = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, tipped);
+    for (QWidget* w : {quiet, tipped}) {
+        TTipsAsked tips;
+        w->installEventFilter(&tips);
+        QTest::mouseMove(w, QPoint(50, 50));
+        QTest::qWait(wake + 300);
+        w->removeEventFilter(&tips);
+        EXPECT_EQ(tips.Asked, w == tipped ? 1 : 0) << (w == tipped ? "with a tip" : "without tips");
+    }
+}
