@@ -31,6 +31,7 @@
 #include "pages/TPageWriter.h"
 #include "pages/TPrntmp.h"
 #include "platform/AppFolders.h"
+#include "platform/ui/StillLook.h"
 #include "platform/ui/TKeptPaint.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -809,6 +810,7 @@ void TVhm::CreateToolBars()
         bar->setAllowedAreas(ControlBar1);
         bar->setIconSize(QSize(16, 16));
         bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        StillLook::QuietToolButtons(*bar);
         if (row.NewRow)
             addToolBarBreak(ControlBar1);
         addToolBar(ControlBar1, bar);

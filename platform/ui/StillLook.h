@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 class QMdiSubWindow;
+class QToolBar;
 
 // Some of the toolkit's handlers repaint a widget whole when its window's activation or the
 // focus changes, though the widget may look the same either way. These run such a handler
@@ -23,7 +24,16 @@ inline bool IsActivation(const QEvent* e)
 // when the palette's two groups are the same.
 inline bool SameActive(const QWidget& w)
 {
-    return w.palette().isEqual(QPalette::Active, QPalette::Inactive);
+    // Asked of every widget at each activation change, and widgets share their palettes:
+    // the answer for the palette asked last is kept (a palette changed has another key).
+    static qint64 key = 0;
+    static bool same = false;
+    const QPalette& palette = w.palette();
+    if (palette.cacheKey() != key) {
+        key = palette.cacheKey();
+        same = palette.isEqual(QPalette::Active, QPalette::Inactive);
+    }
+    return same;
 }
 
 // Runs step with the repaints it asks of the widgets dropped (their children are not
@@ -54,5 +64,11 @@ auto Unpainted(std::initializer_list<QWidget*> widgets, TStep&& step)
 // closing, the main window coming back). After this, such a focus change leaves its frame
 // alone; one that makes it the active window still repaints it.
 void QuietRefocus(QMdiSubWindow& window);
+
+// The toolkit tells every widget of a window of each activation change, one by one: a tool
+// bar's buttons, dozens of them at every box that closes, though a button whose palette
+// looks the same either way neither changes nor acts on it. After this, the bar passes the
+// change on to its other widgets only.
+void QuietToolButtons(QToolBar& bar);
 
 }
