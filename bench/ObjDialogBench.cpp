@@ -6,6 +6,7 @@
 #include "bench/BenchPages.h"
 #include "bench/BenchMain.h"
 #include "pages/TObjDlgMakers.h"
+#include "platform/ui/TStdIconStyle.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,6 +22,8 @@ THmPage* Setup()
     static THmPage* page = nullptr;
     if (page)
         return page;
+    // The editor's own style, as the real window draws through it.
+    TStdIconStyle::Install();
     TVhm& v = BenchPages::MainWindow(QStringLiteral("ObjDialogBench"));
     BenchPages::UseModel(BenchPages::LargeModel);
     v.PlcType = PlcType;

@@ -143,7 +143,7 @@ TKeptLooks::TKey& TKeptLooks::TKey::operator<<(const QRect& r)
     return *this << r.x() << r.y() << r.width() << r.height();
 }
 
-bool TKeptLooks::Keepable(const QPainter& painter)
+bool TKeptLooks::Keepable(const QPainter& painter, bool opaqueToo)
 {
     const QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
@@ -151,7 +151,9 @@ bool TKeptLooks::Keepable(const QPainter& painter)
         return false;
     const auto* target = static_cast<const QImage*>(engine->paintDevice());
     const QTransform t = painter.deviceTransform();
-    return target->format() == QImage::Format_ARGB32_Premultiplied && target->devicePixelRatio() == 1.0
+    const bool format = target->format() == QImage::Format_ARGB32_Premultiplied
+                        || (opaqueToo && target->format() == QImage::Format_RGB32);
+    return format && target->devicePixelRatio() == 1.0
            && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
            && painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
 }

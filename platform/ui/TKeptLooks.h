@@ -32,7 +32,9 @@ public:
 
     // Whether painter's drawing can be a copy: onto a premultiplied picture, moved by whole
     // pixels only, at one device pixel a pixel, without opacity or another composition.
-    static bool Keepable(const QPainter& painter);
+    // Drawings of pictures and lines alone (no text, whose edges are worked out otherwise on
+    // an opaque picture) may go onto an opaque picture too.
+    static bool Keepable(const QPainter& painter, bool opaqueToo = false);
     // Copies the picture kept for key (with rect, its place on the device and what the
     // drawing takes from painter: font, pen, brush, hints) at rect. A look without one is
     // drawn by draw (the drawing of rect) on a clear picture and kept. With whole, only a

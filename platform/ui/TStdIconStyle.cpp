@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGroupBox>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -60,9 +61,9 @@ bool WindowsAlikeInARow(const QStyle* base)
 
 // Whether p paints a widget of kind TWidget where a kept look can be copied.
 template <class TWidget>
-bool Keeps(const QPainter* p, const QWidget* widget)
+bool Keeps(const QPainter* p, const QWidget* widget, bool opaqueToo = false)
 {
-    return p && qobject_cast<const TWidget*>(widget) && TKeptLooks::Keepable(*p);
+    return p && qobject_cast<const TWidget*>(widget) && TKeptLooks::Keepable(*p, opaqueToo);
 }
 
 }
@@ -86,6 +87,16 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
                                   const QWidget* widget) const
 {
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
+    // A group box's frame, a picture stretched over its sides: drawn again for each box of a
+    // dialog at every opening, in the same few places and sizes. A dialog paints into an
+    // opaque picture; the frame holds no text.
+    if (element == PE_FrameGroupBox && frame && Keeps<QGroupBox>(p, widget, true)) {
+        const auto* box = static_cast<const QGroupBox*>(widget);
+        TKeptLooks::TKey key = FrameLook(0x20000 + element, *frame, widget);
+        key << box->isCheckable() << box->title().isEmpty() << frame->fontMetrics.height();
+        FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
+        return;
+    }
     if (element != PE_FrameWindow || !frame || !Keeps<QMdiSubWindow>(p, widget)) {
         QProxyStyle::drawPrimitive(element, opt, p, widget);
         return;

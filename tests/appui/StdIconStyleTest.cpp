@@ -4,6 +4,7 @@
 #include "platform/ui/TStdIconStyle.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -387,5 +388,46 @@ TEST(StdIconStyle, APointerRestingOnAWidgetWithoutTipsWakesNothing)
         QTest::qWait(wake + 300);
         w->removeEventFilter(&tips);
         EXPECT_EQ(tips.Asked, w == tipped ? 1 : 0) << (w == tipped ? "with a tip" : "without tips");
+    }
+}
+
+// A dialog's group boxes drawn through the application's style, their frames kept, and
+// through the style underneath: the same pixels, titled or not, with a check box or flat,
+// the first time, when kept and from the kept picture.
+TEST(StdIconStyle, KeptGroupBoxFramesDrawAsTheStyleUnderneathDoes)
+{
+    const QString name = QApplication::style()->name();
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    const auto dialog = [](QStyle* style) {
+        auto window = std::make_unique<QWidget>();
+        window->resize(420, 300);
+        int y = 4;
+        for (const QString& title : {QStringLiteral("Action"), QString(), QStringLiteral("Состояние"),
+                                     QStringLiteral("检查"), QStringLiteral("Flat")}) {
+            auto* box = new QGroupBox(title, window.get());
+            box->setStyle(style);
+            box->setCheckable(title == QLatin1String("检查"));
+            box->setFlat(title == QLatin1String("Flat"));
+            box->setGeometry(6 + y / 3, y, 300 - y / 2, 44 + y / 10);
+            y += 58;
+        }
+        window->show();
+        return window;
+    };
+    const std::unique_ptr<QWidget> ownSide = dialog(own.get());
+    // Into a picture with alpha, and into an opaque one as a dialog's window is painted.
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        TStdIconStyle kept(QStyleFactory::create(name));
+        const std::unique_ptr<QWidget> keptSide = dialog(&kept);
+        QCoreApplication::processEvents();
+        const auto drawn = [format](QWidget& w) {
+            QImage image = Noise(w.size() + QSize(5, 437)).convertToFormat(format);
+            w.render(&image, QPoint(5, 437), QRegion(), QWidget::DrawChildren);
+            return image.copy(QRect(QPoint(5, 437), w.size()));
+        };
+        const QImage expected = drawn(*ownSide);
+        for (const char* time : {"made", "kept", "copied"})
+            EXPECT_EQ(Differs(drawn(*keptSide), expected), "") << time << ", format " << format;
+        EXPECT_GT(kept.KeptLooks(), 0) << "format " << format;
     }
 }
