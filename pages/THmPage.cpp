@@ -742,10 +742,16 @@ void THmPage::PaintObjs(QPainter& p, bool background)
             area &= p.clipBoundingRect().toAlignedRect();
         reach = area.adjusted(-2, -2, 2, 2);
     }
+    // The test is made here, on every object of the page for each place painted: the
+    // toolkit's rectangle test is a call of its own.
+    const int left = reach ? reach->left() : 0, right = reach ? reach->right() : 0;
+    const int top = reach ? reach->top() : 0, bottom = reach ? reach->bottom() : 0;
     for (const auto& o : *ObjList) {
         if (!o->Visible)
             continue;
-        if (reach && !reach->intersects(QRect(o->Left, o->Top, std::max(1, o->Width), std::max(1, o->Height))))
+        if (reach
+            && (o->Left > right || o->Left + std::max(1, o->Width) - 1 < left || o->Top > bottom
+                || o->Top + std::max(1, o->Height) - 1 < top))
             continue;
         p.setWorldTransform(QTransform(base).translate(o->Left, o->Top));
         o->Paint(p);

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <algorithm>
 #include <utility>
 
 TPageCanvas::TPageCanvas(THmPage* page) : QWidget(page), FPage(page)
@@ -182,12 +183,12 @@ void TPageCanvas::paintEvent(QPaintEvent* event)
     QPainter p(this);
     // Places far apart (the object left and the object chosen) are painted each alone:
     // their bounding rectangle may hold most of the page.
-    const QRegion& parts = event->region();
+    const std::vector<QRect> parts = Places(event->region());
     const QRect bound = event->rect();
     qint64 area = 0;
     for (const QRect& r : parts)
         area += qint64(r.width()) * r.height();
-    if (FPage->ObjList && parts.rectCount() > 1 && parts.rectCount() <= 8
+    if (FPage->ObjList && parts.size() > 1 && parts.size() <= 8
         && area * 2 < qint64(bound.width()) * bound.height()) {
         for (const QRect& r : parts) {
             p.setClipRect(r);
@@ -197,6 +198,24 @@ void TPageCanvas::paintEvent(QPaintEvent* event)
     }
     p.setClipRect(bound);
     PaintAll(p);
+}
+
+std::vector<QRect> TPageCanvas::Places(const QRegion& region)
+{
+    // The toolkit cuts a region into bands of rows: two objects side by side come as four
+    // rectangles, each object's two halves painted apart (the objects beneath them twice).
+    // Rectangles stacked on one another with the same columns are one place again.
+    std::vector<QRect> places;
+    for (const QRect& r : region) {
+        const auto above = std::find_if(places.begin(), places.end(), [&r](const QRect& p) {
+            return p.left() == r.left() && p.right() == r.right() && p.bottom() + 1 == r.top();
+        });
+        if (above != places.end())
+            above->setBottom(r.bottom());
+        else
+            places.push_back(r);
+    }
+    return places;
 }
 
 void TPageCanvas::PaintAll(QPainter& p)

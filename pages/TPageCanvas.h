@@ -1,7 +1,10 @@
 #pragma once
 #include "KivObj/TKivObj.h"
 
+#include <QRegion>
 #include <QWidget>
+
+#include <vector>
 
 class THmPage;
 
@@ -39,6 +42,10 @@ public:
     private:
         TPageCanvas& FCanvas;
     };
+
+    // The places of a region to paint each in one pass: its rectangles, those stacked with
+    // the same columns joined (the region's area, no more).
+    static std::vector<QRect> Places(const QRegion& region);
 
     static TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
     // The Windows key code of a Qt key, 0 for the keys the page has no use for.

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOption>
 #include <QToolBar>
@@ -59,6 +60,21 @@ bool WindowsAlikeInARow(const QStyle* base)
     return base && base->name() == QLatin1String("fusion");
 }
 
+// Whether nothing drawn within rect (and a few pixels around it) can reach a pixel p paints:
+// the paint's region and p's own clip lie elsewhere.
+bool OutOfReach(const QPainter& p, const QRect& rect)
+{
+    const QPaintEngine* engine = p.paintEngine();
+    const QTransform t = p.deviceTransform();
+    if (!engine || t.type() > QTransform::TxTranslate)
+        return false;
+    const QRect around = rect.adjusted(-2, -2, 2, 2);
+    if (p.hasClipping() && !p.clipBoundingRect().toAlignedRect().intersects(around))
+        return true;
+    const QRegion reach = engine->systemClip();
+    return !reach.isEmpty() && !reach.intersects(t.mapRect(around));
+}
+
 // Whether p paints a widget of kind TWidget where a kept look can be copied.
 template <class TWidget>
 bool Keeps(const QPainter* p, const QWidget* widget, bool opaqueToo = false)
@@ -86,6 +102,10 @@ void TStdIconStyle::drawComplexControl(ComplexControl control, const QStyleOptio
 void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt, QPainter* p,
                                   const QWidget* widget) const
 {
+    // A tool bar draws its handle at every paint, most often for a button far from it that
+    // went grey or on: the handle's dots are not drawn where no pixel of them would show.
+    if (element == PE_IndicatorToolBarHandle && p && OutOfReach(*p, opt->rect))
+        return;
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
     // A group box's frame, a picture stretched over its sides: drawn again for each box of a
     // dialog at every opening, in the same few places and sizes. A dialog paints into an

@@ -322,6 +322,53 @@ TEST(StdIconStyle, KeptMenuTitlesAndToolBarsDrawAsTheStyleUnderneathDoes)
     EXPECT_GT(kept.KeptLooks(), 0);
 }
 
+// A tool bar painted again in parts (a button far from its handle went grey): each part
+// shows what the style underneath draws there, the handle's dots wherever a part reaches
+// them, however little of them.
+TEST(StdIconStyle, AToolBarPaintedInPartsShowsItsHandleWhereAPartReaches)
+{
+    const QString name = QApplication::style()->name();
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    std::vector<std::unique_ptr<QMainWindow>> mains;
+    std::vector<QToolBar*> bars;
+    for (QStyle* style : {static_cast<QStyle*>(&kept), own.get()}) {
+        auto& main = mains.emplace_back(std::make_unique<QMainWindow>());
+        main->setGeometry(QRect(QPoint(0, 0), QSize(400, 120)));
+        QToolBar* bar = main->addToolBar(QStringLiteral("Bar"));
+        for (const QString& text : {QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("T")})
+            bar->addAction(text);
+        main->setCentralWidget(new QWidget);
+        for (QWidget* w : main->findChildren<QWidget*>())
+            w->setStyle(style);
+        main->setStyle(style);
+        main->show();
+        bars.push_back(bar);
+    }
+    QCoreApplication::processEvents();
+    const QImage whole = Drawn(*bars[1]);
+    const int w = bars[0]->width(), h = bars[0]->height();
+    // Columns far from the handle, at its edges, through it and around it; a part of two
+    // rectangles, one of them beside the handle.
+    const QRegion parts[] = {QRect(w / 2, 0, w - w / 2, h), QRect(24, 0, 30, h), QRect(16, 0, 8, h),
+                             QRect(14, 0, 2, h),          QRect(0, 0, 3, h),   QRect(8, 2, 2, 3),
+                             QRect(0, 0, w, h),           QRegion(QRect(60, 0, 10, h)) + QRect(12, 0, 3, h)};
+    for (const QRegion& part : parts) {
+        const QPoint at(5, 437);
+        QImage ground(bars[0]->size() + QSize(at.x(), at.y()), QImage::Format_ARGB32_Premultiplied);
+        ground.fill(Qt::magenta);
+        // The part's corner lands at the offset given.
+        bars[0]->render(&ground, at + part.boundingRect().topLeft(), part, QWidget::DrawChildren);
+        const QImage shown = ground.copy(QRect(at, bars[0]->size()));
+        for (const QRect& r : part)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    ASSERT_EQ(shown.pixel(x, y), whole.pixel(x, y))
+                        << x << ',' << y << " in a part at " << part.boundingRect().x() << ','
+                        << part.boundingRect().width();
+    }
+}
+
 // A look with opaque and translucent parts, kept and copied onto a ground of every colour:
 // the same pixels as the drawing itself gives there, the first time and from the picture.
 TEST(KeptLooks, OpaqueAndTranslucentPartsCopyAsTheyAreDrawn)

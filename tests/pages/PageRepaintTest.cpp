@@ -96,8 +96,11 @@ TEST_F(UserWindowsRepaint, APartPaintedAgainShowsWhatTheWholePageShows)
     auto rect = [](const TKivObj* o) { return QRect(o->Left, o->Top, o->Width, o->Height); };
     const QRect mid = canvas->rect().adjusted(canvas->width() / 3, canvas->height() / 3, -canvas->width() / 3,
                                               -canvas->height() / 3);
+    // Two places side by side, their rows overlapping: the region comes in bands.
+    const QRect beside = rect(first).translated(rect(first).width() + 7, rect(first).height() / 2);
     for (const QRegion& part : {QRegion(rect(first)), QRegion(rect(last)), QRegion(rect(first)) + rect(last),
-                                QRegion(mid), QRegion(rect(first).adjusted(-3, -3, 5, 5)) + mid}) {
+                                QRegion(mid), QRegion(rect(first).adjusted(-3, -3, 5, 5)) + mid,
+                                QRegion(rect(first)) + beside}) {
         SCOPED_TRACE(part.boundingRect().x());
         // The selection moves from the first object to the last, then the part is painted again
         // over the picture of before.
@@ -112,6 +115,51 @@ TEST_F(UserWindowsRepaint, APartPaintedAgainShowsWhatTheWholePageShows)
             for (int y = r.top(); y <= r.bottom() && y < fresh.height(); ++y)
                 for (int x = r.left(); x <= r.right() && x < fresh.width(); ++x)
                     ASSERT_EQ(shown.pixel(x, y), fresh.pixel(x, y)) << x << ',' << y;
+    }
+}
+
+// A selection's two objects side by side come in bands of rows; each is painted in one pass
+// again, over the region's own area and no more.
+struct TPlacesCase {
+    const char* Name;
+    std::vector<QRect> Rects;
+    std::vector<QRect> Places;
+};
+
+TEST(PageCanvasPlaces, ASelectionsObjectsSideBySideArePaintedOncePlaceByPlace)
+{
+    const TPlacesCase cases[] = {
+        {"one", {QRect(10, 10, 40, 30)}, {QRect(10, 10, 40, 30)}},
+        {"side by side, rows overlapping",
+         {QRect(10, 10, 40, 30), QRect(100, 20, 40, 30)},
+         {QRect(10, 10, 40, 30), QRect(100, 20, 40, 30)}},
+        {"the same rows", {QRect(10, 10, 40, 30), QRect(100, 10, 40, 30)}, {QRect(10, 10, 40, 30), QRect(100, 10, 40, 30)}},
+        {"one above the other, apart", {QRect(10, 10, 40, 30), QRect(10, 60, 40, 30)}, {QRect(10, 10, 40, 30), QRect(10, 60, 40, 30)}},
+        // Overlapping with other columns: the bands stay as the region has them.
+        {"overlapping", {QRect(10, 10, 40, 30), QRect(30, 20, 40, 30)},
+         {QRect(10, 10, 40, 10), QRect(10, 20, 60, 20), QRect(30, 40, 40, 10)}},
+        {"three in a row, the middle one taller",
+         {QRect(0, 10, 20, 20), QRect(40, 0, 20, 40), QRect(80, 10, 20, 20)},
+         {QRect(40, 0, 20, 40), QRect(0, 10, 20, 20), QRect(80, 10, 20, 20)}},
+    };
+    for (const TPlacesCase& c : cases) {
+        QRegion region;
+        for (const QRect& r : c.Rects)
+            region += r;
+        const std::vector<QRect> places = TPageCanvas::Places(region);
+        EXPECT_EQ(places, c.Places) << c.Name;
+        // Every pixel of the region once.
+        QRegion covered;
+        qint64 area = 0;
+        for (const QRect& r : places) {
+            covered += r;
+            area += qint64(r.width()) * r.height();
+        }
+        qint64 regionArea = 0;
+        for (const QRect& r : region)
+            regionArea += qint64(r.width()) * r.height();
+        EXPECT_EQ(covered, region) << c.Name;
+        EXPECT_EQ(area, regionArea) << c.Name;
     }
 }
 
