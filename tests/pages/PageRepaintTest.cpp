@@ -111,9 +111,10 @@ TEST_F(UserWindowsRepaint, APartPaintedAgainShowsWhatTheWholePageShows)
         last->SetSelected(true);
         canvas->render(&shown, part.boundingRect().topLeft(), part);  // drawn from the offset on
         const QImage fresh = whole();
-        for (const QRect& r : part)
-            for (int y = r.top(); y <= r.bottom() && y < fresh.height(); ++y)
-                for (int x = r.left(); x <= r.right() && x < fresh.width(); ++x)
+        // The page's own pixels: a part may reach past its edges.
+        for (const QRect& r : part & fresh.rect())
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
                     ASSERT_EQ(shown.pixel(x, y), fresh.pixel(x, y)) << x << ',' << y;
     }
 }
