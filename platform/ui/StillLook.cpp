@@ -18,7 +18,9 @@ void QuietRefocus(QMdiSubWindow& window)
         // Looked up by its name once: a look-up at each focus change costs more than the handler.
         static const QMetaMethod handler = QMdiSubWindow::staticMetaObject.method(
             QMdiSubWindow::staticMetaObject.indexOfSlot("_q_processFocusChanged(QWidget*,QWidget*)"));
-        const auto handle = [&] { handler.invoke(&window, Qt::DirectConnection, Q_ARG(QWidget*, old), Q_ARG(QWidget*, now)); };
+        const auto handle = [&] {
+            handler.invoke(&window, Qt::DirectConnection, Q_ARG(QWidget*, old), Q_ARG(QWidget*, now));
+        };
         // Into a window active already: it stays so, nothing of its frame changes. Focus
         // on one of its widgets asks nothing more of the handler (it would only work the
         // frame out again); focus on the window itself still passes it on to a widget.
