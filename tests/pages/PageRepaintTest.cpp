@@ -30,16 +30,24 @@ void Settle()
     }
 }
 
-class UserWindowsRepaint : public PageTest {};
+class UserWindowsRepaint : public PageTest {
+protected:
+    // A full page of the largest model, active in its shown window.
+    THmPage* ShownFullPage()
+    {
+        BenchPages::UseModel(BenchPages::LargeModel);
+        THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
+        Main().resize(1000, 700);
+        Main().show();
+        page->show();
+        page->FormActivate(page);
+        return page;
+    }
+};
 
 TEST_F(UserWindowsRepaint, AClickPaintsAgainTheObjectLeftAndTheObjectChosenOnly)
 {
-    BenchPages::UseModel(BenchPages::LargeModel);
-    THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
-    Main().resize(1000, 700);
-    Main().show();
-    page->show();
-    page->FormActivate(page);
+    THmPage* page = ShownFullPage();
     TPageCanvas* canvas = page->Canvas();
     // Two objects that lie on top at their centres.
     std::vector<TKivObj*> chosen;
@@ -76,12 +84,7 @@ TEST_F(UserWindowsRepaint, AClickPaintsAgainTheObjectLeftAndTheObjectChosenOnly)
 // over without a pixel changed.
 TEST_F(UserWindowsRepaint, APartPaintedAgainShowsWhatTheWholePageShows)
 {
-    BenchPages::UseModel(BenchPages::LargeModel);
-    THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
-    Main().resize(1000, 700);
-    Main().show();
-    page->show();
-    page->FormActivate(page);
+    THmPage* page = ShownFullPage();
     TPageCanvas* canvas = page->Canvas();
     auto whole = [canvas] {
         QImage img(canvas->size(), QImage::Format_RGB32);
