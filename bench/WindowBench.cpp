@@ -25,7 +25,8 @@
 // editor's code): what a pointer move and a box cost any window here, for the real-window
 // driver to set beside the editor's. "none": the move paints nothing; "fill": a status
 // panel's ground is painted again; "text": a status panel shows the pointer's place, as a
-// label; "box": a click on the page shows a message box, the same one at each click.
+// label; "box": a click on the page shows a message box, the same one at each click. In
+// "text", a click also shows its place in the label.
 #define QTEST_QPA_MOUSE_HANDLING  // QTest mouse events enter through the window, as a user's do
 #include "bench/BenchPages.h"
 #include "pages/TPageCanvas.h"
@@ -84,7 +85,7 @@ const char* const BareVar = "KIV_WINDOWBENCH_BARE";
 // The bare window's page: the pointer's moves tracked, nothing of its own painted.
 class TBarePage final : public QWidget {
 public:
-    TBarePage(std::function<void(QPoint)> moved, std::function<void()> clicked)
+    TBarePage(std::function<void(QPoint)> moved, std::function<void(QPoint)> clicked)
         : FMoved(std::move(moved)), FClicked(std::move(clicked))
     {
         setMouseTracking(true);
@@ -93,12 +94,12 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* e) override { FMoved(e->position().toPoint()); }
-    void mouseReleaseEvent(QMouseEvent*) override { FClicked(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { FClicked(e->position().toPoint()); }
     void paintEvent(QPaintEvent*) override {}
 
 private:
     std::function<void(QPoint)> FMoved;
-    std::function<void()> FClicked;
+    std::function<void(QPoint)> FClicked;
 };
 
 // A panel that paints its ground alone.
@@ -129,9 +130,11 @@ int BareWindow(const QString& kind)
             else if (kind == QStringLiteral("fill"))
                 ground->update();
         },
-        [&] {
+        [&](QPoint at) {
             if (kind == QStringLiteral("box"))
                 box.exec();
+            else if (kind == QStringLiteral("text"))
+                label->setText(QStringLiteral("Click: %1 , %2").arg(at.x()).arg(at.y()));
         }));
     window.resize(800, 600);
     window.move(0, 0);

@@ -22,8 +22,9 @@ to one core (taskset) with an empty user folder, and drives it with xdotool:
 With --bare, each round also shows a bare window of the toolkit (bench_WindowBench with
 KIV_WINDOWBENCH_BARE, none of the editor's code) on the same core and moves the pointer
 over it as over the page: a move that paints nothing, one that paints a status panel's
-ground again, one that sets the panel's text; and a click that shows a message box, the
-same one each time, until it is up, then its closing by Enter. What those cost is what any
+ground again, one that sets the panel's text; the pointer moved and a click there, as a
+select does, each setting the panel's text; and a click that shows a message box, the same
+one each time, until it is up, then its closing by Enter. What those cost is what any
 window pays here for them, beside which the editor's are read.
 
 Each action comes after the editor has been idle ("idle"); revisits, selections and
@@ -672,6 +673,10 @@ class Sitting:
                     for i in range(self.args.actions * 2):
                         self.act(w, BARE, "pointer move, bare window: " + kind,
                                  lambda at=spots[i % len(spots)]: d.xdo("mousemove", *at))
+                    if kind == "text":
+                        for i in range(self.args.actions * 2):
+                            self.act(w, BARE, "select, bare window: text",
+                                     lambda at=spots[i % len(spots)]: d.xdo("mousemove", *at, "click", 1))
                     continue
                 box_up = lambda: bool(w.boxes())  # noqa: E731
                 box_gone = lambda: not w.boxes()  # noqa: E731
@@ -817,7 +822,7 @@ def main():
     ap.add_argument("--only-dialogs", action="store_true", help="in each round, the object dialogs alone")
     ap.add_argument("--bench", action="store_true", help="run the BM_User benchmarks after each round")
     ap.add_argument("--bare", action="store_true",
-                    help="the toolkit's bare window too, in each round: pointer moves, a box (the last build's)")
+                    help="the toolkit's bare window too, in each round: pointer moves, clicks, a box (the last build's)")
     ap.add_argument("--project-from", help="the build whose benchmark writes the project (default: the last)")
     args = ap.parse_args()
     args.build = [os.path.abspath(b) for b in args.build]
