@@ -582,7 +582,9 @@ class Sitting:
             ring = kinds + kinds[::-1][1:]
             click(*kinds[-1][1])()
             prev = kinds[-1][0]
-            for t, at in ring:
+            for t, at in ring * a.rings:
+                if t == prev:  # where one ring meets the next
+                    continue
                 ms = self.act(ed, build, "select", click(*at))
                 self.pairs.setdefault((build, prev, t), []).append(ms)
                 prev = t
@@ -818,6 +820,9 @@ def main():
     ap.add_argument("--pauses", type=int, default=3, help="actions of each kind after a pause, per round")
     ap.add_argument("--first-visits", type=int, default=9)
     ap.add_argument("--pastes", type=int, default=5)
+    ap.add_argument("--rings", type=int, default=2,
+                    help="times per round each pair of kinds is selected both ways (the worst pair is "
+                         "read from the median of all its clicks)")
     ap.add_argument("--dialogs", type=int, default=2, help="object dialogs opened and OKed per kind, per round")
     ap.add_argument("--only-dialogs", action="store_true", help="in each round, the object dialogs alone")
     ap.add_argument("--bench", action="store_true", help="run the BM_User benchmarks after each round")
