@@ -159,6 +159,12 @@ void TCirMeter::Paint(QPainter& p)
         SelRect(p);
 }
 
+TKivObj::TPaintReach TCirMeter::PaintReach() const
+{
+    const QRect control(0, 0, Width, Height);
+    return ReachOf(ObjBmp.Empty() ? QRect() : control, control);
+}
+
 void TCirMeter::PaintData(int w, int h, QByteArray& data)
 {
     MeterPoint(CurVal);

@@ -30,6 +30,7 @@ public:
     void MeterPoint(quint32 value);
 
     void Paint(QPainter& p) override;
+    TPaintReach PaintReach() const override;
     // Fewer than two major ticks draw the outline alone.
     void BmpRePaint() override;
     void PaintData(int w, int h, QByteArray& data) override;

@@ -279,6 +279,16 @@ void TGeom::Paint(QPainter& p)
         SelRect(p);
 }
 
+TKivObj::TPaintReach TGeom::PaintReach() const
+{
+    // And-ed over what lies beneath: it covers nothing.
+    const QRect control(0, 0, Width, Height);
+    if (ObjBmp.Empty() || !PaintMode || ObjSize == 1.0f)
+        return ReachOf({}, control);
+    const QImage& img = ObjBmp.Image();
+    return ReachOf({}, control | QRect(0, 0, int(img.width() * ObjSize * DotWidth), int(img.height() * ObjSize * DotHeight)));
+}
+
 void TGeom::PaintData(int w, int h, QByteArray& data)
 {
     TKivBitmap page(w, h);

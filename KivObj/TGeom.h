@@ -52,6 +52,7 @@ public:
     void DrawPoly();
 
     void Paint(QPainter& p) override;
+    TPaintReach PaintReach() const override;
     void BmpRePaint() override;
     void PaintData(int w, int h, QByteArray& data) override;
     int ObjTempChx(QIODevice& file, quint32 offset) override;

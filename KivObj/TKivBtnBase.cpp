@@ -305,6 +305,13 @@ void TKivBtnBase::Paint(QPainter& p)
         SelRect(p);
 }
 
+TKivObj::TPaintReach TKivBtnBase::PaintReach() const
+{
+    // The white under the bitmap, at the bitmap's size.
+    const QRect r(0, 0, int(ObjBmp.Width() * ObjSize), int(ObjBmp.Height() * ObjSize));
+    return ReachOf(r, r | QRect(0, 0, Width, Height));
+}
+
 // The bitmap as it stands replaces the object's rectangle of the page image.
 void TKivBtnBase::PaintData(int w, int h, QByteArray& data)
 {

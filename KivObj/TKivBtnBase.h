@@ -127,6 +127,7 @@ public:
     int PrePrnObjInf(TListBmp& bmp, int x, int y) override;
     void FontSet(int n) override;
     void Paint(QPainter& p) override;
+    TPaintReach PaintReach() const override;
 
 protected:
     TKivBtnBase(TKivObjType type, int bmpWidth, int bmpHeight);

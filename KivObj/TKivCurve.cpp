@@ -30,6 +30,13 @@ void TKivCurve::Paint(QPainter& p)
         SelRect(p);
 }
 
+TKivObj::TPaintReach TKivCurve::PaintReach() const
+{
+    const QRect control(0, 0, Width, Height);
+    const bool opaque = !ObjBmp.Empty() && QGuiApplication::palette().color(QPalette::Button).alpha() == 255;
+    return ReachOf(opaque ? control : QRect(), control);
+}
+
 int TKivCurve::PrePrnObjInf(TListBmp& bmp, int x, int y)
 {
     return TRefDevLine::Append(bmp, x, PrePrnObjBasicInf(bmp, x, y), RdAddrTxt);

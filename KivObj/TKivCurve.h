@@ -23,5 +23,6 @@ public:
     // The face is light and packs white; the control shows it in the button-face colour.
     void BmpRePaint() override;
     void Paint(QPainter& p) override;
+    TPaintReach PaintReach() const override;
     int PrePrnObjInf(TListBmp& bmp, int x, int y) override;
 };

@@ -413,6 +413,31 @@ void TKivObj::Paint(QPainter& p)
         SelRect(p);
 }
 
+TKivObj::TPaintReach TKivObj::PaintReach() const
+{
+    const QRect control(0, 0, Width, Height);
+    if (ObjBmp.Empty())
+        return ReachOf({}, control);
+    if (!PaintMode)
+        return ReachOf(control, control);
+    // Drawn as the bitmap stands, which may hold pixels that are not opaque.
+    if (ObjSize == 1.0f)
+        return ReachOf({}, control);
+    const QImage& img = ObjBmp.Image();
+    return ReachOf({}, control | QRect(0, 0, int(img.width() * ObjSize * DotWidth), int(img.height() * ObjSize * DotHeight)));
+}
+
+TKivObj::TPaintReach TKivObj::ReachOf(const QRect& covers, const QRect& within, bool hideable) const
+{
+    TPaintReach reach{covers, within, hideable};
+    // The handles of a control narrower or lower than two of them reach beyond its edges.
+    if (Selected) {
+        const int z2 = int(std::ceil(2 * ObjSize)) + 1;
+        reach.Within |= QRect(0, 0, Width, Height).adjusted(-z2, -z2, z2, z2);
+    }
+    return reach;
+}
+
 bool TKivObj::Dispatch(unsigned msg, quint16& key)
 {
     if (msg != KeyDownMsg)

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -101,6 +102,18 @@ public:
 
     // Draws the control; the painter's origin is the control's top-left corner.
     virtual void Paint(QPainter& p);
+    // Where Paint draws, for a page that passes over what lies wholly beneath other objects
+    // (the control's coordinates, on a painter that places pictures by whole pixels onto an
+    // RGB32 picture): Covers, what it fills whole with opaque pixels whatever lay beneath
+    // (empty where it cannot be sure); Within, all it may draw on; Hideable, that a paint
+    // passed over changes nothing but those pixels. Every kind that paints its own way says
+    // its own.
+    struct TPaintReach {
+        QRect Covers;
+        QRect Within;
+        bool Hideable = true;
+    };
+    virtual TPaintReach PaintReach() const;
     void Invalidate();
 
     // Key messages (256, key down) go to KeyDown; returns whether the message was taken.
@@ -168,6 +181,8 @@ protected:
     // object is not copied once a page holds it.
     TKivObj(const TKivObj&) = default;
 
+    // A reach of the given parts, Within widened by the selection marks where they show.
+    TPaintReach ReachOf(const QRect& covers, const QRect& within, bool hideable = true) const;
     // The common PaintData body of the picture-like types: the object's picture replaces
     // its rectangle of a packed page image of w x h panel pixels.
     void StdPaintData(int w, int h, QByteArray& data);

@@ -146,6 +146,13 @@ void TRectMeter::Paint(QPainter& p)
         SelRect(p);
 }
 
+TKivObj::TPaintReach TRectMeter::PaintReach() const
+{
+    // Its paint keeps where the needle was drawn: it is never passed over.
+    const QRect control(0, 0, Width, Height);
+    return ReachOf(ObjBmp.Empty() ? QRect() : control, control, false);
+}
+
 int TRectMeter::PrePrnObjInf(TListBmp& bmp, int x, int y)
 {
     return TRefDevLine::Append(bmp, x, PrePrnObjBasicInf(bmp, x, y), RdAddrTxt);

@@ -41,6 +41,7 @@ public:
     void MeterPoint(QPainter& canvas, qint32 v);
 
     void Paint(QPainter& p) override;
+    TPaintReach PaintReach() const override;
     void BmpRePaint() override;
     int PrePrnObjInf(TListBmp& bmp, int x, int y) override;
 

@@ -9,6 +9,7 @@
 #include "pages/PgDataStr.h"
 #include "pages/TObjFactory.h"
 #include "pages/TObjRefs.h"
+#include "pages/TCoverMask.h"
 #include "pages/TPageCanvas.h"
 #include "pages/TPageDecoder.h"
 #include "pages/TPageHost.h"
@@ -734,10 +735,11 @@ void THmPage::PaintObjs(QPainter& p, bool background)
     // does not reach the part being painted on the screen is passed over, not clipped away
     // pixel by pixel. A selection repaints two small places far apart on a full page.
     std::optional<QRect> reach;
+    QRect area;
     const int dev = p.device() ? p.device()->devType() : 0;
     if ((dev == QInternal::Image || dev == QInternal::Pixmap || dev == QInternal::Widget)
         && base.type() <= QTransform::TxScale && base.isInvertible()) {
-        QRect area = base.inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height())).toAlignedRect();
+        area = base.inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height())).toAlignedRect();
         if (p.hasClipping())
             area &= p.clipBoundingRect().toAlignedRect();
         reach = area.adjusted(-2, -2, 2, 2);
@@ -746,6 +748,8 @@ void THmPage::PaintObjs(QPainter& p, bool background)
     // toolkit's rectangle test is a call of its own.
     const int left = reach ? reach->left() : 0, right = reach ? reach->right() : 0;
     const int top = reach ? reach->top() : 0, bottom = reach ? reach->bottom() : 0;
+    std::vector<TKivObj*> shown;
+    shown.reserve(ObjList->size());
     for (const auto& o : *ObjList) {
         if (!o->Visible)
             continue;
@@ -753,10 +757,57 @@ void THmPage::PaintObjs(QPainter& p, bool background)
             && (o->Left > right || o->Left + std::max(1, o->Width) - 1 < left || o->Top > bottom
                 || o->Top + std::max(1, o->Height) - 1 < top))
             continue;
+        shown.push_back(o.get());
+    }
+    if (reach && shown.size() > 1 && HidesCovered(p))
+        PassOverCovered(shown, area);
+    for (TKivObj* o : shown) {
+        if (!o)
+            continue;
         p.setWorldTransform(QTransform(base).translate(o->Left, o->Top));
         o->Paint(p);
     }
     p.restore();
+}
+
+bool THmPage::HidesCovered(const QPainter& p)
+{
+    // Where pictures and fills land by whole pixels on an RGB32 picture, an opaque paint
+    // replaces every pixel beneath it: what lay there before is never seen.
+    const QPaintEngine* engine = p.paintEngine();
+    const QPaintDevice* dev = p.device();
+    if (!engine || !dev || engine->type() != QPaintEngine::Raster || dev->devType() != QInternal::Image)
+        return false;
+    const auto* target = static_cast<const QImage*>(dev);
+    if (target->format() != QImage::Format_RGB32 || target->devicePixelRatio() != 1.0 || p.opacity() != 1.0
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const auto whole = [](const QTransform& t) {
+        return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    };
+    return whole(p.worldTransform()) && whole(p.deviceTransform());
+}
+
+void THmPage::PassOverCovered(std::vector<TKivObj*>& shown, const QRect& area)
+{
+    // From the top down: an object that would draw only where objects above it paint opaque
+    // is left out. A dense page holds many objects under the place of each one clicked.
+    TCoverMask cover(area);
+    bool whole = false;  // the area is covered whole: nothing below shows
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        const TKivObj& o = **it;
+        const TKivObj::TPaintReach r = o.PaintReach();
+        const QPoint at(o.Left, o.Top);
+        // The margin the reach above allows an object beyond what it says.
+        if (r.Hideable && (whole || cover.Covers(r.Within.translated(at).adjusted(-2, -2, 2, 2)))) {
+            *it = nullptr;
+            continue;
+        }
+        if (!r.Covers.isEmpty() && !whole) {
+            cover.Add(r.Covers.translated(at));
+            whole = cover.Covers(area);
+        }
+    }
 }
 
 void THmPage::FreePageObjs()

@@ -342,6 +342,10 @@ private:
     std::optional<QRect> ComposedArea(const QPainter& p) const;
     // White, the grid and the visible objects in order; without background, the objects only.
     void PaintObjs(QPainter& p, bool background = true);
+    // Whether objects wholly under opaque ones may be left out of a paint on p.
+    static bool HidesCovered(const QPainter& p);
+    // Clears the objects of shown (in z-order) whose paint the later ones cover within area.
+    static void PassOverCovered(std::vector<TKivObj*>& shown, const QRect& area);
     // ---- The page left (THmPageLeft.cpp) -----------------------------------------------
     // Where the page left shows its objects otherwise than its thumbnail (see LeftRepaint).
     std::optional<QRegion> RepaintOf(const TObjList& objs) const;
