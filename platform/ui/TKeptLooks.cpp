@@ -207,9 +207,9 @@ QImage TKeptLooks::Given(const QPainter& painter, const QRect& rect, const QRect
         return {};
     // All of it drawn: neither the paint's region nor the painter's clip left a part out.
     const QRegion reach = engine->systemClip();
-    if (!reach.isEmpty() && !reach.contains(place))
+    if (!reach.isEmpty() && !(QRegion(place) - reach).isEmpty())
         return {};
-    if (painter.hasClipping() && !painter.clipRegion().contains(rect))
+    if (painter.hasClipping() && !(QRegion(rect) - painter.clipRegion()).isEmpty())
         return {};
     QImage given = target->copy(place);
     return AllOpaque(given) ? given : QImage();
@@ -321,9 +321,10 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
          << origin.y();
     auto it = FKept.constFind(look.Bytes);
     if (it == FKept.cend()) {
-        // A look to be kept whole is drawn twice to find out whether it can be: it is kept
-        // when it comes a second time (the node of a page chosen for the first time often
-        // comes once). Another costs about its drawing to keep, and is kept at once.
+        // A look to be kept whole is drawn once more to find out whether it can be: it is
+        // kept when it comes a second time (the node of a page chosen for the first time
+        // often comes once), found out from what it gave where it lay the first time. Another
+        // costs about its drawing to keep, and is kept at once.
         const auto seen = whole ? FSeen.constFind(look.Bytes) : FSeen.cend();
         if (whole && seen == FSeen.cend()) {
             if (FSeen.size() >= MaxSeen || FSeenBytes >= MaxSeenBytes) {
