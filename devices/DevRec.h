@@ -51,6 +51,7 @@ struct DevRec {
     }
     // Div as a divisor: a file's 0 counts as 1.
     quint32 Step() const { return Div ? Div : 1; }
+    bool operator==(const DevRec&) const = default;
     void AddRange(quint32 from, quint32 to, quint8 attr, quint8 mult, quint32 base)
     {
         RangeFrom.push_back(from);

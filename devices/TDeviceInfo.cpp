@@ -781,7 +781,45 @@ QString TDeviceInfo::AddrToTxt96(quint32 a, int kind, int bit) const
     return s;
 }
 
+TDeviceInfo::TTextMemo::TTextMemo(const TDeviceInfo& info) : FInfo(info)
+{
+    TTextKeep& k = FInfo.FTexts;
+    if (k.Open++ > 0)
+        return;
+    if (k.Devs == FInfo.DevList && k.Drv == FInfo.DrvCode && k.Strict == FInfo.StrictLength
+        && k.Fix == FInfo.FixDigits && k.Model == FInfo.PanelModel)
+        return;
+    k.Texts.clear();
+    k.Devs = FInfo.DevList;
+    k.Drv = FInfo.DrvCode;
+    k.Strict = FInfo.StrictLength;
+    k.Fix = FInfo.FixDigits;
+    k.Model = FInfo.PanelModel;
+}
+
+TDeviceInfo::TTextMemo::~TTextMemo()
+{
+    --FInfo.FTexts.Open;
+}
+
 QString TDeviceInfo::StoredAddrTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const
+{
+    // Questions of the usual ranges are kept, in one number.
+    if (FTexts.Open <= 0 || kind < 0 || kind > 3 || bit < 0 || bit > 255 || valLen < 0 || valLen > 15)
+        return MakeStoredAddrTxt(addr, kind, panelMem, devName, bit, valLen);
+    const quint64 key = quint64(quint32(addr)) | quint64(kind) << 32 | quint64(panelMem) << 34
+                        | quint64(devName) << 35 | quint64(bit) << 36 | quint64(valLen) << 44;
+    QHash<quint64, QString>& texts = FTexts.Texts;
+    if (const auto it = texts.constFind(key); it != texts.cend())
+        return *it;
+    const QString t = MakeStoredAddrTxt(addr, kind, panelMem, devName, bit, valLen);
+    if (texts.size() >= 1 << 16)
+        texts.clear();
+    texts.insert(key, t);
+    return t;
+}
+
+QString TDeviceInfo::MakeStoredAddrTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const
 {
     QString t = AddrToDevTxt(addr, kind, panelMem, devName, bit, valLen);
     // A drive-network name that reads back as another number or bit (a station the text

@@ -1,6 +1,7 @@
 #pragma once
 #include "devices/DevRec.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -76,6 +77,21 @@ public:
     // in its raw "$" form (which checks and converts back to the same number, and carries a
     // stored bit after a "."); "" for -1.
     QString StoredAddrTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const;
+    // While one is alive, StoredAddrTxt keeps the texts it makes and answers the same question
+    // again with the kept text: a page's objects are read anew at every visit. The texts are
+    // kept against a copy of all they are made from (the device table, the driver, the rules
+    // of lengths and digits), compared as the first one opens: a table loaded anew or changed
+    // in place in between drops them.
+    class TTextMemo {
+    public:
+        explicit TTextMemo(const TDeviceInfo& info);
+        ~TTextMemo();
+        TTextMemo(const TTextMemo&) = delete;
+        TTextMemo& operator=(const TTextMemo&) = delete;
+
+    private:
+        const TDeviceInfo& FInfo;
+    };
     // The next address for multiple copies; a bit step updates bit in place.
     qint32 NextDevAddr(qint32 addr, int kind, bool panelMem, bool devName, int& bit, int valLen) const;
     // The device whose name is the longest leading part of text (case-sensitive); 0 when
@@ -131,6 +147,22 @@ public:
     QString LastLoadError;        // why the last file was refused
 
 private:
+    // What the kept texts were made from, the texts by question, and the memos open. A copy
+    // of the device model starts without.
+    struct TTextKeep {
+        std::vector<DevRec> Devs;
+        qint32 Drv = 0;
+        bool Strict = false;
+        quint8 Fix = 0;
+        int Model = 0;
+        QHash<quint64, QString> Texts;
+        int Open = 0;
+        TTextKeep() = default;
+        TTextKeep(const TTextKeep&) {}
+        TTextKeep& operator=(const TTextKeep&) { return *this; }
+    };
+    mutable TTextKeep FTexts;
+    QString MakeStoredAddrTxt(qint32 addr, int kind, bool panelMem, bool devName, int bit, int valLen) const;
     bool Fixed() const { return (FixDigits & 0xF0) != 0; }
     bool Is96() const { return DrvCode == 96; }
     QString FixedText(const QString& text, int kind, bool* tooLong) const;

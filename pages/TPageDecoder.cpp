@@ -3,6 +3,7 @@
 #include "KivObj/ObjAs.h"
 #include "KivObj/TPanelFont.h"
 #include "devices/TByteReader.h"
+#include "devices/TDeviceInfo.h"
 #include "pages/TKeptRec.h"
 #include "pages/TPageData.h"
 #include "pages/TPageEnv.h"
@@ -12,6 +13,7 @@
 #include "project/TSysBlockWriter.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 using W = TSysBlockWriter;
@@ -206,6 +208,10 @@ TPageDecoder::TResult TPageDecoder::DataToPage(TPageData& page, const TRecEntrie
     if (!e.Complete())
         return {false, 0, 0, 0};
     const TPanelFont::THold fonts;  // every object made starts in a panel font
+    // The objects' address texts, made again at every visit of a page, are kept.
+    std::optional<TDeviceInfo::TTextMemo> texts;
+    if (env.Dev)
+        texts.emplace(*env.Dev);
     if (!page.Pasting)
         page.StoredRecs.clear();
     TWalk walk(block);

@@ -24,8 +24,9 @@ namespace {
 constexpr qsizetype MaxBytes = 8 << 20;
 // Drawings farther into their device than this, or partly before it, are not kept.
 constexpr int MaxPlace = 8192;
-// Looks seen once that are remembered.
+// Looks seen once that are remembered, and the bytes of what they gave.
 constexpr qsizetype MaxSeen = 4096;
+constexpr qsizetype MaxSeenBytes = 1 << 20;
 // A picture in more pieces than this is copied whole.
 constexpr size_t MaxPieces = 48;
 
@@ -198,8 +199,24 @@ void TKeptLooks::Scratch(QSize spans, QSize device)
                       QImage::Format_ARGB32_Premultiplied, [](void* info) { std::free(info); }, data);
 }
 
+QImage TKeptLooks::Given(const QPainter& painter, const QRect& rect, const QRect& place)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    const auto* target = static_cast<const QImage*>(engine->paintDevice());
+    if (!target->rect().contains(place))
+        return {};
+    // All of it drawn: neither the paint's region nor the painter's clip left a part out.
+    const QRegion reach = engine->systemClip();
+    if (!reach.isEmpty() && !(QRegion(place) - reach).isEmpty())
+        return {};
+    if (painter.hasClipping() && !(QRegion(rect) - painter.clipRegion()).isEmpty())
+        return {};
+    QImage given = target->copy(place);
+    return AllOpaque(given) ? given : QImage();
+}
+
 TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, bool whole,
-                                   const std::function<void(QPainter&)>& draw)
+                                   const std::function<void(QPainter&)>& draw, const QImage& seen)
 {
     const QTransform moved = painter.deviceTransform();
     const QRect place = moved.mapRect(rect);
@@ -230,15 +247,23 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
     drawOn();
     TKept kept;
     if (whole) {
-        // Kept only if it covers its place alike on clear and on white: then on anything.
+        // Kept only if it covers its place alike on clear and on an opaque ground (what it
+        // gave where it lay the first time, else white): then on anything.
         const QImage first = FScratch.copy(place);
-        fill(place, 0xffffffff);
-        drawOn();
-        for (int y = 0; y < first.height() && !kept.Direct; ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(first.constScanLine(y));
-            const auto* b = reinterpret_cast<const QRgb*>(FScratch.constScanLine(place.top() + y)) + place.left();
-            for (int x = 0; x < first.width() && !kept.Direct; ++x)
-                kept.Direct = a[x] != b[x] || qAlpha(a[x]) != 255;
+        const auto differs = [&first](const QImage& other, QPoint at) {
+            for (int y = 0; y < first.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(at.y() + y)) + at.x();
+                for (int x = 0; x < first.width(); ++x)
+                    if (a[x] != b[x] || qAlpha(a[x]) != 255)
+                        return true;
+            }
+            return false;
+        };
+        if (seen.size() != place.size() || seen.format() != first.format() || differs(seen, QPoint())) {
+            fill(place, 0xffffffff);
+            drawOn();
+            kept.Direct = differs(FScratch, place.topLeft());
         }
         fill(place, 0);
         if (kept.Direct)
@@ -296,18 +321,29 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
          << origin.y();
     auto it = FKept.constFind(look.Bytes);
     if (it == FKept.cend()) {
-        // A look to be kept whole is drawn twice to find out whether it can be: it is kept
-        // when it comes a second time (the node of a page chosen for the first time often
-        // comes once). Another costs about its drawing to keep, and is kept at once.
-        if (whole && !FSeen.contains(look.Bytes)) {
-            if (FSeen.size() >= MaxSeen)
+        // A look to be kept whole is drawn once more to find out whether it can be: it is
+        // kept when it comes a second time (the node of a page chosen for the first time
+        // often comes once), found out from what it gave where it lay the first time. Another
+        // costs about its drawing to keep, and is kept at once.
+        const auto seen = whole ? FSeen.constFind(look.Bytes) : FSeen.cend();
+        if (whole && seen == FSeen.cend()) {
+            if (FSeen.size() >= MaxSeen || FSeenBytes >= MaxSeenBytes) {
                 FSeen.clear();
-            FSeen.insert(look.Bytes);
+                FSeenBytes = 0;
+            }
             draw(painter);
+            const QImage given = Given(painter, rect, place);
+            FSeenBytes += given.sizeInBytes();
+            FSeen.insert(look.Bytes, given);
             return;
         }
-        FSeen.remove(look.Bytes);
-        TKept kept = Make(painter, rect, whole, draw);
+        QImage given;
+        if (seen != FSeen.cend()) {
+            given = *seen;
+            FSeenBytes -= given.sizeInBytes();
+            FSeen.erase(seen);
+        }
+        TKept kept = Make(painter, rect, whole, draw, given);
         if (FBytes + kept.Bytes > MaxBytes) {
             FKept.clear();
             FBytes = 0;

@@ -6,7 +6,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -38,8 +37,9 @@ public:
     // Copies the picture kept for key (with rect, its place on the device and what the
     // drawing takes from painter: font, pen, brush, hints) at rect. A look without one is
     // drawn by draw (the drawing of rect) on a clear picture and kept. With whole, only a
-    // drawing that covers all of rect whatever lies beneath is kept (it is drawn twice to
-    // find that out, from its second time on); another is drawn each time. With anyColumn,
+    // drawing that covers all of rect whatever lies beneath is kept (found out from its second
+    // time on, the drawing on a clear picture compared with what it gave the first time where
+    // it lay, or with a drawing on white); another is drawn each time. With anyColumn,
     // the drawing gives the same pixels whatever column of the device it lands at (shades
     // that change from row to row only, lines, text and pictures at whole pixels): one
     // picture serves every column of a row.
@@ -59,12 +59,17 @@ private:
         bool Direct = false;  // drawn each time
     };
     static void AddPainter(TKey& key, const QPainter& painter);
-    TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw);
+    TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw,
+               const QImage& seen = QImage());
+    // What painter's drawing gave at place, where it drew all of it on an opaque ground.
+    static QImage Given(const QPainter& painter, const QRect& rect, const QRect& place);
     // FScratch made at least spans large, clear.
     void Scratch(QSize spans, QSize device);
 
     QHash<QByteArray, TKept> FKept;
-    QSet<QByteArray> FSeen;  // looks to be kept whole drawn once, not kept yet
+    // Looks to be kept whole drawn once, not kept yet, with what they gave where they lay.
+    QHash<QByteArray, QImage> FSeen;
+    qsizetype FSeenBytes = 0;
     qsizetype FBytes = 0;
     QImage FScratch;  // what looks are drawn on to be kept: clear between drawings
 };

@@ -1,0 +1,131 @@
+// A look kept where it covers its place is found out at its second drawing from what its first
+// drawing gave where it lay: drawings that cover their place, that do not, that lie behind
+// what is there, and first drawings cut by a clip or by the paint's region give, at every
+// drawing and on every ground, the pixels the drawing itself gives there.
+#include "platform/ui/TKeptLooks.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage SeenGround(QSize size, quint32 seed)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (seed == 0) {
+        image.fill(Qt::white);
+        return image;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            line[x] = 0xff000000u | (seed >> 8);
+        }
+    }
+    return image;
+}
+
+int SeenDiffers(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+struct TSeenCase {
+    const char* Name;
+    std::function<void(QPainter&)> Draw;  // within QRect(0, 0, 90, 20)
+    // How the first drawing is cut: none, by the painter's clip, by the paint's region.
+    enum { Whole, Clipped, PaintRegion } First = Whole;
+    quint32 FirstGround = 0;  // 0 white (a list's ground), else noise of that seed
+    bool Kept = false;        // copied from a picture from the second drawing on
+};
+
+std::ostream& operator<<(std::ostream& os, const TSeenCase& c)
+{
+    return os << c.Name;
+}
+
+const QRect SeenRect(0, 0, 90, 20);
+
+void Cover(QPainter& p)
+{
+    p.fillRect(SeenRect, QColor(48, 140, 198));
+    p.setPen(Qt::white);
+    p.drawText(SeenRect, Qt::AlignCenter, QStringLiteral("3:Page 3"));
+}
+
+class KeptLookSeen : public ::testing::TestWithParam<TSeenCase> {};
+
+TEST_P(KeptLookSeen, DrawsAsTheDrawingItself)
+{
+    const TSeenCase& c = GetParam();
+    TKeptLooks looks;
+    TKeptLooks::TKey key;
+    key << 7;
+    int drawings = 0;
+    const auto counted = [&](QPainter& p) {
+        ++drawings;
+        c.Draw(p);
+    };
+    const QPoint at(13, 6);
+    for (int time = 0; time < 4; ++time) {
+        const quint32 seed = time == 0 ? c.FirstGround : quint32(time * 77 + 5);
+        QImage kept = SeenGround(QSize(120, 40), seed), own = kept;
+        for (QImage* image : {&kept, &own}) {
+            // The paint's region is the device's, set before painting starts.
+            if (time == 0 && c.First == TSeenCase::PaintRegion)
+                image->paintEngine()->setSystemClip(QRegion(QRect(at, QSize(90, 8))));
+            {
+                QPainter p(image);
+                p.translate(at);
+                if (time == 0 && c.First == TSeenCase::Clipped)
+                    p.setClipRect(QRect(0, 0, 40, 20));
+                if (image == &kept)
+                    looks.Draw(p, SeenRect, key, counted, true);
+                else
+                    c.Draw(p);
+            }
+            image->paintEngine()->setSystemClip(QRegion());
+        }
+        EXPECT_EQ(SeenDiffers(kept, own), 0) << "drawing " << time;
+    }
+    EXPECT_EQ(looks.Count(), 1);
+    if (c.Kept && c.First == TSeenCase::Whole)
+        EXPECT_EQ(drawings, 2) << "drawn where it lay, then once on a clear picture";
+    else if (c.Kept)
+        EXPECT_EQ(drawings, 3) << "drawn where it lay, then on clear and on white";
+    else
+        EXPECT_EQ(drawings, 6) << "drawn each time, and twice to find out";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, KeptLookSeen,
+    ::testing::Values(
+        TSeenCase{"Covering", Cover, TSeenCase::Whole, 0, true},
+        TSeenCase{"CoveringFirstOnNoise", Cover, TSeenCase::Whole, 99, true},
+        TSeenCase{"CoveringFirstClipped", Cover, TSeenCase::Clipped, 0, true},
+        TSeenCase{"CoveringFirstInAPaintRegion", Cover, TSeenCase::PaintRegion, 0, true},
+        TSeenCase{"Translucent",
+                  [](QPainter& p) { p.fillRect(SeenRect, QColor(20, 40, 250, 100)); }},
+        TSeenCase{"CoveringPart",
+                  [](QPainter& p) { p.fillRect(QRect(0, 0, 60, 20), QColor(200, 30, 30)); }},
+        // Opaque on a clear picture, and nothing on an opaque ground.
+        TSeenCase{"Behind",
+                  [](QPainter& p) {
+                      p.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+                      p.fillRect(SeenRect, QColor(200, 30, 30));
+                  }},
+        TSeenCase{"BehindFirstOnWhite",
+                  [](QPainter& p) {
+                      p.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+                      p.fillRect(SeenRect, Qt::black);
+                  }}),
+    [](const ::testing::TestParamInfo<TSeenCase>& info) { return std::string(info.param.Name); });
+
+}
