@@ -522,7 +522,8 @@ private:
 // The list of a tool bar's box, a window of its own hidden until the box opens it, stays
 // off while hidden: the box goes on and off with each object clicked, and each change walks
 // every widget under it, the list's (its view, scroll bars and scroll arrows) with them.
-// It takes the box's state as it opens.
+// It takes the box's state as it opens, and goes off once the closing click is handled
+// (the box then shows under the pointer as it did).
 class TListAside final : public QObject {
 public:
     explicit TListAside(QComboBox* box) : QObject(box), FBox(box), FList(box->view()->window())
@@ -535,7 +536,13 @@ public:
         if (event->type() == QEvent::Show)
             FList->setEnabled(FBox->isEnabled());
         else if (event->type() == QEvent::Hide)
-            FList->setEnabled(false);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (FList->isHidden())
+                        FList->setEnabled(false);
+                },
+                Qt::QueuedConnection);
         return false;
     }
 
