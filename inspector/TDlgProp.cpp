@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
@@ -256,8 +257,9 @@ void TDlgProp::FormShow(THmPage* page)
         FPage = page;
     ApplyLanguage();
     HideEditors();
-    FGrid.SetPropType(0);
+    // The shown rows go first: none is left to be looked for among the rows that go.
     FGrid.SetVisiblePropType(0);
+    FGrid.SetPropType(0);
     FGrid.GridInitial();
     ShownObj = nullptr;
     PageSize = {};
@@ -303,6 +305,11 @@ void TDlgProp::FormShow(THmPage* page)
     FGrid.TopRow = 0;
     DownRow = 0;
     FView->setVisible(true);
+    FColNeedsHeld = true;
+    const auto measured = qScopeGuard([this] {
+        FColNeedsHeld = false;
+        FColNeeds.reset();
+    });
     SyncScroll();
     // The inspector keeps the width the user gave it, whatever the object: its columns fit
     // that width and a text too long for its cell is cut there (whole on hover). A width
@@ -434,7 +441,11 @@ void TDlgProp::FormResize()
     const bool fits = (FGrid.DefaultRowHeight + 1) * FGrid.RowCount + 1 < h - 2;
     const int reserve = fits ? 7 : 22, half = fits ? 3 : 12;
     int* cw = FGrid.ColWidths;
-    const int names = NameColWidth(), values = ValueColWidth();
+    if (!FColNeeds || !FColNeedsHeld)
+        FColNeeds = std::pair(NameColWidth(), ValueColWidth());
+    const auto [names, values] = *FColNeeds;
+    if (!FColNeedsHeld)
+        FColNeeds.reset();
     // Both columns fill the grid's width: equal while they are, else the values take what the
     // names leave.
     int c0 = cw[0], c1 = cw[1];

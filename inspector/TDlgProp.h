@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QPointer>
 
+#include <optional>
+#include <utility>
+
 class QLineEdit;
 class QListWidget;
 class QScrollBar;
@@ -120,4 +123,8 @@ private:
     mutable QFont FTextFont;
     mutable QHash<QString, int> FTextWidths;
     int TextWidth(const QString& s) const;
+    // The rows' names and values measured while one object's rows are put up: the scroll
+    // bar showing or hiding fits the columns, and the rows are fitted again after it.
+    std::optional<std::pair<int, int>> FColNeeds;
+    bool FColNeedsHeld = false;
 };

@@ -58,6 +58,7 @@
 #include <QAccessible>
 #include <QActionEvent>
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QActionGroup>
 #include <QComboBox>
@@ -518,6 +519,38 @@ private:
     std::function<bool(QKeyEvent*)> FOnKey;
 };
 
+// The list of a tool bar's box, a window of its own hidden until the box opens it, stays
+// off while hidden: the box goes on and off with each object clicked, and each change walks
+// every widget under it, the list's (its view, scroll bars and scroll arrows) with them.
+// It takes the box's state as it opens, and goes off once the closing click is handled
+// (the box then shows under the pointer as it did).
+class TListAside final : public QObject {
+public:
+    explicit TListAside(QComboBox* box) : QObject(box), FBox(box), FList(box->view()->window())
+    {
+        FList->installEventFilter(this);
+        FList->setEnabled(false);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            FList->setEnabled(FBox->isEnabled());
+        else if (event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (FList->isHidden())
+                        FList->setEnabled(false);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QComboBox* FBox;
+    QWidget* FList;
+};
+
 class TFocusOutFilter final : public QObject {
 public:
     TFocusOutFilter(QObject* parent, std::function<void()> onLeave) : QObject(parent), FOnLeave(std::move(onLeave)) {}
@@ -727,6 +760,7 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         auto* cb = new QComboBox(group);
         cb->setObjectName(objName);
         KeptPaint::KeepPaints(*cb);
+        new TListAside(cb);
         cb->setMinimumWidth(width);
         box->addWidget(cb);
         return cb;

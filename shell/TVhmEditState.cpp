@@ -26,6 +26,8 @@
 #include <QSpinBox>
 #include <QToolBar>
 
+#include <array>
+
 namespace {
 // What the clipboard holds, kept until it says it changed or the user comes back from
 // another program: under X each look is a round trip to the display server (who owns the
@@ -48,6 +50,45 @@ struct TClipboardFormats {
             return *known;
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         return Known[format] = data && data->hasFormat(format);
+    }
+};
+}
+
+namespace {
+// What the controls of each group of tool bar controls (state, font, text) show, as far as
+// a refresh sets it, control by control.
+struct TGroupsShown {
+    std::array<std::array<int, 3>, 3> State;
+    std::array<std::array<int, 3>, 2> Font;
+    std::array<std::array<int, 3>, 3> Memo;
+    QString MemoLabel, MemoText;
+
+    explicit TGroupsShown(const TVhm& v)
+        : State{{{v.TbState_Lab->isEnabled()},
+                 {v.TbState_UD->isEnabled()},
+                 {v.TbState_Box->isEnabled(), v.TbState_Box->currentIndex(), v.TbState_Box->count()}}},
+          Font{{{v.TbFont_Lab->isEnabled()}, {v.TbFont_Box->isEnabled(), v.TbFont_Box->currentIndex()}}},
+          // The line chooser shows nothing while hidden.
+          Memo{{{v.TbMemo_Lab->isEnabled()},
+                {v.TbMemo->isEnabled()},
+                {v.TbMemo_UD->isVisible(), v.TbMemo_UD->isVisible() && v.TbMemo_UD->isEnabled(),
+                 v.TbMemo_UD->isVisible() ? v.TbMemo_UD->value() : 0}}},
+          MemoLabel(v.TbMemo_Lab->text()), MemoText(v.TbMemo->toPlainText())
+    {
+    }
+
+    // The groups of which more than one control changed since was.
+    std::array<bool, 3> Changed(const TGroupsShown& was) const
+    {
+        auto changes = [](const auto& now, const auto& before) {
+            int n = 0;
+            for (size_t i = 0; i < now.size(); ++i)
+                n += now[i] != before[i];
+            return n;
+        };
+        const int memo = changes(Memo, was.Memo) + (Memo[0] == was.Memo[0] && MemoLabel != was.MemoLabel)
+                         + (Memo[1] == was.Memo[1] && MemoText != was.MemoText);
+        return {changes(State, was.State) > 1, changes(Font, was.Font) > 1, memo > 1};
     }
 };
 }
@@ -119,6 +160,17 @@ void TVhm::EditMenuRefresh(THmPage& page)
         page.RefreshSelStatus();
     if (auto* image = qobject_cast<TImagePage*>(&page))
         return ImageEditMenuRefresh(*image);
+    // A group of which several controls changed is painted again whole, once: its one
+    // rectangle costs the tool bar's paint and the window's flush less than the few small
+    // ones of its controls side by side. (A single control is painted alone.)
+    const auto repaintChanged = qScopeGuard([this, was = TGroupsShown(*this)] {
+        const std::array<bool, 3> changed = TGroupsShown(*this).Changed(was);
+        const std::array<QWidget*, 3> groups = {TbState_Lab->parentWidget(), TbFont_Lab->parentWidget(),
+                                                TbMemo_Lab->parentWidget()};
+        for (size_t i = 0; i < groups.size(); ++i)
+            if (changed[i])
+                groups[i]->update();
+    });
     const bool pages = EditMode == 3;
     const bool windows = !PgFormList.isEmpty();
     const bool noPara = Prj.ParaData.Addr == -1;

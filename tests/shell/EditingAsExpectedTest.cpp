@@ -26,6 +26,7 @@
 #include "support/WaitUntil.h"
 #include "support/shell/NewFromMenu.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -34,10 +35,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -732,6 +735,127 @@ TEST_F(EditingAsExpected, RepaintsOnlyChangedToolsAtAClickOnAnotherObject)
     EXPECT_EQ(main.Layouts, 0);
     Vhm->PosTooBar->removeEventFilter(&bar);
     Vhm->removeEventFilter(&main);
+}
+
+// A click on an object of one kind after another kind shows what a click on it after none
+// shows: the text box, the state, font and text tools, the inspector's rows and columns,
+// and the pixels of the tool bars and the inspector on the screen. A box's list, once
+// opened, takes the box's state.
+TEST_F(EditingAsExpected, EveryKindAfterEveryOtherShowsAsAfterNoneAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    QWidget* canvas = page->Canvas();
+    // The round meter, the largest, at the left; the others side by side in rows beside
+    // it, each placed where the last one ends.
+    const QList<QAction*> tools = {Vhm->TbCirMeter, Vhm->TbStTxt, Vhm->TbMsg,      Vhm->TbBtn,
+                                   Vhm->TbLighter,  Vhm->TbVal,   Vhm->TbInputVal, Vhm->TbActBmp};
+    std::vector<TKivObj*> objs;
+    QPoint at(1, 1);
+    const int left = 208;
+    int rowBottom = 0;
+    for (QAction* tool : tools) {
+        SCOPED_TRACE(tool->objectName().toStdString());
+        if (at.x() + 192 > canvas->width())
+            at = QPoint(left, rowBottom + 1);
+        TKivObj* o = Place(page, tool, at);
+        ASSERT_TRUE(o);
+        objs.push_back(o);
+        at.rx() = std::max(o->Left + o->Width + 1, left);
+        if (tool != Vhm->TbCirMeter)
+            rowBottom = std::max(rowBottom, o->Top + o->Height);
+    }
+    const QPoint none(canvas->width() - 3, canvas->height() - 3);
+    auto choose = [&](const TKivObj* o) {
+        Click(canvas, QPoint(o->Left + 2, o->Top + 2));
+        ASSERT_EQ(page->CurObj, o);
+        ASSERT_EQ(page->SelList.size(), 1u);
+    };
+    auto on = [](const QWidget* w) { return QStringLiteral("%1:%2").arg(w->isEnabled()).arg(w->isVisible()); };
+    // What the user sees of the tools and the inspector, by name, and their pixels.
+    auto shown = [&] {
+        QStringList seen;
+        seen << "memo " + Vhm->TbMemo->toPlainText() + " " + on(Vhm->TbMemo)
+             << "memo label " + Vhm->TbMemo_Lab->text() + " " + on(Vhm->TbMemo_Lab)
+             << QStringLiteral("line %1 ").arg(Vhm->TbMemo_UD->value()) + on(Vhm->TbMemo_UD)
+             << "state " + on(Vhm->TbState_Lab) + on(Vhm->TbState_UD) + on(Vhm->TbState_Box)
+                    + QStringLiteral(" %1 of %2").arg(Vhm->TbState_Box->currentIndex()).arg(Vhm->TbState_Box->count())
+             << "font " + on(Vhm->TbFont_Lab) + on(Vhm->TbFont_Box) + " " + Vhm->TbFont_Box->currentText();
+        for (QToolBar* bar : {Vhm->PosTooBar, Vhm->EditToolBar})
+            for (QAction* act : bar->actions())
+                seen << QStringLiteral("%1 %2:%3").arg(act->objectName()).arg(act->isEnabled()).arg(act->isChecked());
+        TDlgProp* d = Inspector();
+        seen << QStringLiteral("bar %1 to %2").arg(on(d->View()->Bar())).arg(d->View()->Bar()->maximum());
+        for (const TPropBase* row : d->Grid().VisItems)
+            seen << QString::fromLatin1(RowName(*row)) + " = " + row->GetText();
+        Settle(10);
+        // As painted on the screen, not as painted afresh.
+        const QPixmap screen = Vhm->screen()->grabWindow(Vhm->winId());
+        for (QToolBar* bar : {Vhm->PosTooBar, Vhm->EditToolBar}) {
+            const QImage pixels = screen.copy(QRect(bar->mapTo(Vhm, QPoint()), bar->size())).toImage();
+            seen << bar->objectName() + " "
+                        + QString::number(qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())), 16);
+        }
+        return seen;
+    };
+    // The inspector's columns keep the widths an earlier object gave them while its rows
+    // fit: they are those the rows now shown are fitted to, and painted so on the screen.
+    auto inspectorAsFitted = [&] {
+        TDlgProp* d = Inspector();
+        const std::pair columns(d->Grid().ColWidths[0], d->Grid().ColWidths[1]);
+        d->FormResize();
+        EXPECT_EQ(std::pair(d->Grid().ColWidths[0], d->Grid().ColWidths[1]), columns);
+        Settle(10);
+        QWidget* view = d->View();
+        const QPoint at = view->mapTo(Vhm, QPoint());
+        const QImage painted = Vhm->screen()
+                                   ->grabWindow(Vhm->winId(), at.x(), at.y(), view->width(), view->height())
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(painted == view->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    };
+    std::vector<QStringList> afterNone;
+    for (const TKivObj* o : objs) {
+        Click(canvas, none);
+        choose(o);
+        afterNone.push_back(shown());
+        inspectorAsFitted();
+        // Each box's list opens as the box is: on, or not at all.
+        for (QComboBox* box : {Vhm->TbState_Box, Vhm->TbFont_Box}) {
+            if (!box->isEnabled() || box->count() == 0)
+                continue;
+            box->showPopup();
+            Settle();
+            EXPECT_TRUE(box->view()->isVisible()) << box->objectName().toStdString();
+            EXPECT_TRUE(box->view()->isEnabled()) << box->objectName().toStdString();
+            box->hidePopup();
+            Settle();
+            EXPECT_FALSE(box->view()->isVisible()) << box->objectName().toStdString();
+        }
+    }
+    for (size_t a = 0; a < objs.size(); ++a)
+        for (size_t b = 0; b < objs.size(); ++b) {
+            if (a == b)
+                continue;
+            SCOPED_TRACE(QStringLiteral("kind %1, then kind %2").arg(objs[a]->ObjType).arg(objs[b]->ObjType).toStdString());
+            choose(objs[a]);
+            choose(objs[b]);
+            EXPECT_EQ(shown().join('\n').toStdString(), afterNone[b].join('\n').toStdString());
+            inspectorAsFitted();
+        }
+
+    // An inspector edit after them lands in the object chosen last, and in it alone.
+    choose(objs[0]);
+    choose(objs[2]);
+    const int x = objs[2]->Left;
+    std::vector<int> others;
+    for (const TKivObj* o : objs)
+        others.push_back(o->Left);
+    EditRow("X", QString::number(x + 8));
+    EXPECT_NE(objs[2]->Left, x);
+    others[2] = objs[2]->Left;
+    for (size_t i = 0; i < objs.size(); ++i)
+        EXPECT_EQ(objs[i]->Left, others[i]) << i;
 }
 
 TEST_F(EditingAsExpected, TextToolBarButtonsKeepTheirPlacesAsExpected)
