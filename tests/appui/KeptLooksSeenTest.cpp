@@ -2,6 +2,7 @@
 // drawing gave where it lay: drawings that cover their place, that do not, that lie behind
 // what is there, and first drawings cut by a clip or by the paint's region give, at every
 // drawing and on every ground, the pixels the drawing itself gives there.
+#include "appui/RenderShot.h"
 #include "platform/ui/TKeptLooks.h"
 
 #include <QPaintEngine>
@@ -13,18 +14,10 @@ namespace {
 
 QImage SeenGround(QSize size, quint32 seed)
 {
+    if (seed != 0)
+        return Noise(size, seed);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (seed == 0) {
-        image.fill(Qt::white);
-        return image;
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            seed = seed * 1103515245u + 12345u;
-            line[x] = 0xff000000u | (seed >> 8);
-        }
-    }
+    image.fill(Qt::white);
     return image;
 }
 

@@ -1,5 +1,6 @@
 // The application's style keeps the icons of dialog buttons and message boxes: the same
 // pictures as the style underneath gives, made once.
+#include "appui/RenderShot.h"
 #include "platform/ui/TKeptLooks.h"
 #include "platform/ui/TStdIconStyle.h"
 
@@ -73,21 +74,6 @@ struct TPageWindows {
 // The window drawn on a ground of every colour, which shows through where its frame is not
 // opaque, far into its picture as a page window lies in the main window: a gradient's shades
 // depend on the place.
-// A picture of every colour.
-QImage Noise(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    quint32 seed = 12345;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            seed = seed * 1103515245u + 12345u;
-            line[x] = 0xff000000u | (seed >> 8);
-        }
-    }
-    return image;
-}
-
 QImage Drawn(QWidget& w, QPoint at = QPoint(5, 437))
 {
     QImage image = Noise(QSize(w.width() + at.x(), w.height() + at.y()));

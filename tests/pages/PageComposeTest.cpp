@@ -3,6 +3,7 @@
 // object in turn onto the painter gives: over every type, at each zoom, with the grid,
 // selection marks, overlaps, odd clip areas and through the window's own paint.
 #include "support/pages/PageFixture.h"
+#include "support/pages/PagePictures.h"
 
 #include "bench/BenchPages.h"
 #include "pages/TPageCanvas.h"
@@ -27,21 +28,7 @@ QImage OneByOne(THmPage& page, const QSize& size, bool grid, const QRegion& clip
     if (!clip.isEmpty())
         p.setClipRegion(clip);
     p.fillRect(page.Canvas()->rect(), Qt::white);
-    if (grid && page.Zoom > 1) {
-        const TPageEnv env = TPageEnv::FromProject();
-        QImage tile(page.Zoom * env.GridW(), page.Zoom * env.GridH(), QImage::Format_RGB32);
-        tile.fill(Qt::white);
-        tile.setPixel(0, 0, qRgb(0, 0, 0));
-        p.fillRect(QRect(QPoint(0, 0), page.ClientSize()), QBrush(tile));
-    }
-    for (const auto& o : *page.ObjList) {
-        if (!o->Visible)
-            continue;
-        p.save();
-        p.translate(o->Left, o->Top);
-        o->Paint(p);
-        p.restore();
-    }
+    DrawEachObject(p, page, grid);
     p.end();
     return out.toImage();
 }

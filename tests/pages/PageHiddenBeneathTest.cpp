@@ -4,6 +4,7 @@
 // covers, the cover is exact to the pixel, and every part of a dense page comes out as drawn
 // object by object.
 #include "support/pages/PageFixture.h"
+#include "support/pages/PagePictures.h"
 
 #include "bench/BenchPages.h"
 #include "pages/TCoverMask.h"
@@ -24,35 +25,9 @@ QImage EachObjectDrawn(THmPage& page, bool grid)
     QPixmap out(page.ClientSize());
     out.fill(Qt::white);
     QPainter p(&out);
-    if (grid && page.Zoom > 1) {
-        const TPageEnv env = TPageEnv::FromProject();
-        QImage tile(page.Zoom * env.GridW(), page.Zoom * env.GridH(), QImage::Format_RGB32);
-        tile.fill(Qt::white);
-        tile.setPixel(0, 0, qRgb(0, 0, 0));
-        p.fillRect(QRect(QPoint(0, 0), page.ClientSize()), QBrush(tile));
-    }
-    for (const auto& o : *page.ObjList) {
-        if (!o->Visible)
-            continue;
-        p.save();
-        p.translate(o->Left, o->Top);
-        o->Paint(p);
-        p.restore();
-    }
+    DrawEachObject(p, page, grid);
     p.end();
     return out.toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The page's paint of part alone, as the window paints a place asked for again.
-QImage PartPainted(THmPage& page, const QRect& part)
-{
-    QImage out(page.ClientSize(), QImage::Format_RGB32);
-    out.fill(Qt::darkGray);
-    QPainter p(&out);
-    p.setClipRect(part);
-    page.PaintPage(p);
-    p.end();
-    return out.copy(part);
 }
 
 // First differing pixel of two pictures of one size, for the message.

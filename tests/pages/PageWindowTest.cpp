@@ -2,6 +2,7 @@
 #include "pages/TPageWriter.h"
 #include "pages/TScratchFile.h"
 #include "support/pages/PageFixture.h"
+#include "support/pages/PagePictures.h"
 
 #include "pages/TPageCanvas.h"
 #include "pages/TPageMsg.h"
@@ -303,20 +304,6 @@ TEST_F(PageTest, APageLeftAsItWasReadKeepsItsThumbnail)
     EXPECT_EQ(visit(), emptied);
 }
 
-namespace {
-// The page window's part as its paint shows it, onto a picture of its own.
-QImage PaintedPart(THmPage& page, const QRect& part)
-{
-    QImage out(page.ClientSize(), QImage::Format_RGB32);
-    out.fill(Qt::darkGray);
-    QPainter p(&out);
-    p.setClipRect(part);
-    page.PaintPage(p);
-    p.end();
-    return out.copy(part);
-}
-}
-
 // A page left stands for its thumbnail with the objects it held when it was left, at each
 // turn of a sequence: visits, an edit, undo, a zoom given to the page left, and more pages
 // left than are kept so.
@@ -328,10 +315,10 @@ TEST_F(PageTest, APageLeftShowsTheObjectsItWasLeftWithAtEachTurn)
     const QRect part(30 * 4 - 5, 20 * 4 - 3, 14 * 4 + 9, 10 * 4 + 7);  // around the unit symbol
     auto leave = [&] {
         pageB->FormActivate(pageB);
-        return PaintedPart(*pageA, part);
+        return PartPainted(*pageA, part);
     };
     pageA->FormActivate(pageA);
-    const QImage live = PaintedPart(*pageA, part);
+    const QImage live = PartPainted(*pageA, part);
     const QImage read = leave();
     EXPECT_TRUE(read == live);
     // Deleted and undone, the page left shows the symbol; deleted, it shows none, and so does
@@ -353,15 +340,15 @@ TEST_F(PageTest, APageLeftShowsTheObjectsItWasLeftWithAtEachTurn)
     deleteAll();
     const QImage emptied = leave();
     EXPECT_FALSE(emptied == read);
-    EXPECT_TRUE(emptied == PaintedPart(*pageA, part)) << "painted again, the same";
+    EXPECT_TRUE(emptied == PartPainted(*pageA, part)) << "painted again, the same";
     pageA->FormActivate(pageA);
-    EXPECT_TRUE(PaintedPart(*pageA, part) == emptied);
+    EXPECT_TRUE(PartPainted(*pageA, part) == emptied);
     EXPECT_TRUE(leave() == emptied);
     // Zoomed while left: the window shows the picture the zoom drew from the block, not the
     // objects at the zoom they were left at.
     Main().SetPgZoom(pageA, 4);
     const qint64 zoomed = pageA->Thumbnail.cacheKey();
-    const QImage atFour = PaintedPart(*pageA, part);
+    const QImage atFour = PartPainted(*pageA, part);
     EXPECT_FALSE(atFour == emptied);
     EXPECT_EQ(pageA->ThumbnailShown().cacheKey(), zoomed);
     EXPECT_TRUE(pageA->Thumbnail.convertToFormat(QImage::Format_RGB32).copy(part) == atFour);
