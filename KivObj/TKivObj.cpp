@@ -208,6 +208,13 @@ TKivObj::TKivObj() : ObjFont(TPanelFont::Font(2)) {}
 
 TKivObj::~TKivObj() = default;
 
+QRect TKivObj::MarkedPlace() const
+{
+    const int span = int(std::ceil(2 * ObjSize));
+    const int dx = std::max(0, span - Width), dy = std::max(0, span - Height);
+    return QRect(Left, Top, Width, Height).adjusted(-dx, -dy, dx, dy);
+}
+
 void TKivObj::Invalidate()
 {
     if (OnInvalidate)

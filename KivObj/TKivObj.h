@@ -114,6 +114,9 @@ public:
         bool Hideable = true;
     };
     virtual TPaintReach PaintReach() const;
+    // The place on the page the control takes with its selection marks: the handles, two
+    // zoom steps wide, reach beyond the edges of a control narrower or lower than that.
+    QRect MarkedPlace() const;
     void Invalidate();
 
     // Key messages (256, key down) go to KeyDown; returns whether the message was taken.

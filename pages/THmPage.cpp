@@ -753,10 +753,13 @@ void THmPage::PaintObjs(QPainter& p, bool background)
     for (const auto& o : *ObjList) {
         if (!o->Visible)
             continue;
-        if (reach
-            && (o->Left > right || o->Left + std::max(1, o->Width) - 1 < left || o->Top > bottom
-                || o->Top + std::max(1, o->Height) - 1 < top))
-            continue;
+        if (reach) {
+            // A selected control's marks may reach past its edges.
+            const QRect at = o->Selected ? o->MarkedPlace()
+                                         : QRect(o->Left, o->Top, std::max(1, o->Width), std::max(1, o->Height));
+            if (at.left() > right || at.right() < left || at.top() > bottom || at.bottom() < top)
+                continue;
+        }
         shown.push_back(o.get());
     }
     if (reach && shown.size() > 1 && HidesCovered(p))

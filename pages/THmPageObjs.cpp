@@ -75,7 +75,8 @@ void THmPage::AttachObj(std::unique_ptr<TKivObj> obj)
     TKivObj* o = obj.get();
     o->Parent = this;
     o->RecordSelRgn();
-    o->OnInvalidate = [canvas = FCanvas](TKivObj* x) { canvas->Invalidate(QRect(x->Left, x->Top, x->Width, x->Height)); };
+    // With its marks: they come and go with the selection.
+    o->OnInvalidate = [canvas = FCanvas](TKivObj* x) { canvas->Invalidate(x->MarkedPlace()); };
     if (FDecoding)
         o->Selected = false;
     if (!FReadTail.isEmpty())
@@ -84,7 +85,7 @@ void THmPage::AttachObj(std::unique_ptr<TKivObj> obj)
         o->BmpRePaint();
     ObjList->push_back(std::move(obj));
     if (!FDecoding)
-        FCanvas->Invalidate(QRect(o->Left, o->Top, o->Width, o->Height));
+        FCanvas->Invalidate(o->MarkedPlace());
 }
 
 TSharedPictures& THmPage::ReadPictures()

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QtTest/QTest>
 
 namespace {
@@ -167,4 +168,63 @@ TEST(PageCanvasPlaces, ASelectionsObjectsSideBySideArePaintedOncePlaceByPlace)
     }
 }
 
+// Selection marks are as wide as two handles at any size: on a control narrower or lower
+// than that (a picture one panel pixel wide, zoomed) they reach beyond its edges. Choosing
+// it and leaving it paint again every pixel the marks change, on the screen as on the page.
+TEST_F(UserWindowsRepaint, MarksBeyondAThinControlsEdgesArePaintedOnAndOff)
+{
+    BenchPages::UseModel(BenchPages::LargeModel);
+    for (int zoom : {1, 2, 4}) {
+        THmPage* page = OpenPage(AddPage(PageBlocks::Picture(40, 20, 1, 16)));
+        page->Zoom = zoom;
+        Main().resize(1000, 700);
+        Main().show();
+        page->show();
+        page->FormActivate(page);
+        ASSERT_EQ(page->ObjList->size(), 1u);
+        TKivObj* thin = page->ObjList->front().get();
+        TPageCanvas* canvas = page->Canvas();
+        const QRect rect(thin->Left, thin->Top, thin->Width, thin->Height);
+        ASSERT_LT(thin->Width, 2 * zoom) << zoom << ": the control is as wide as two handles";
+        const auto whole = [page] {
+            QImage out(page->ClientSize(), QImage::Format_RGB32);
+            QPainter p(&out);
+            page->PaintPage(p);
+            p.end();
+            return out;
+        };
+        const auto changed = [](const QImage& a, const QImage& b) {
+            QRegion r;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y))
+                        r += QRect(x, y, 1, 1);
+            return r;
+        };
+        const QPoint empty(2, page->ClientSize().height() - 2);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, empty);
+        Settle();
+        const QImage off = whole();
+        // What each click paints again on the screen.
+        const auto click = [&](QPoint at) {
+            TPainted painted;
+            canvas->installEventFilter(&painted);
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+            Settle();
+            canvas->removeEventFilter(&painted);
+            return painted.Parts;
+        };
+        const QRegion paintedOn = click(rect.center());
+        ASSERT_TRUE(thin->Selected) << zoom;
+        const QRegion marks = changed(off, whole());
+        ASSERT_FALSE((marks - rect).isEmpty()) << zoom << ": the marks stay within the control";
+        EXPECT_TRUE((marks - paintedOn).isEmpty()) << zoom << ": marks not painted when chosen";
+        const QRegion paintedOff = click(empty);
+        ASSERT_FALSE(thin->Selected) << zoom;
+        EXPECT_EQ(whole(), off) << zoom;
+        EXPECT_TRUE((marks - paintedOff).isEmpty()) << zoom << ": marks left on the screen when left";
+    }
 }
+
+}
+
