@@ -437,11 +437,8 @@ TKivObj::TPaintReach TKivObj::PaintReach() const
 TKivObj::TPaintReach TKivObj::ReachOf(const QRect& covers, const QRect& within, bool hideable) const
 {
     TPaintReach reach{covers, within, hideable};
-    // The handles of a control narrower or lower than two of them reach beyond its edges.
-    if (Selected) {
-        const int z2 = int(std::ceil(2 * ObjSize)) + 1;
-        reach.Within |= QRect(0, 0, Width, Height).adjusted(-z2, -z2, z2, z2);
-    }
+    if (Selected)
+        reach.Within |= MarkedPlace().translated(-Left, -Top);
     return reach;
 }
 
