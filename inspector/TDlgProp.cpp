@@ -76,6 +76,9 @@ TDlgProp::TDlgProp(QWidget* owner, THmPage* page)
 {
     setObjectName(QStringLiteral("DlgProp"));
     setWindowTitle(QStringLiteral("Object Inspector"));
+    // Docked, its title looks the same either way where its palette does, and it acts on no
+    // activation change (a floating one is a window of its own, told by the toolkit).
+    StillLook::StillKind<TDlgProp>();
     setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
     resize(InspectorSize);
     FPages = new QTabWidget(this);
@@ -824,9 +827,12 @@ bool TDlgProp::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && isFloating())
         FormActivate();
-    // The title looks the same in an inactive window when the palette does.
-    if (StillLook::IsActivation(e) && StillLook::SameActive(*this))
-        return StillLook::Unpainted({this}, [&] { return QDockWidget::event(e); });
+    // The title looks the same in an inactive window when the palette does: the change goes
+    // on to the widgets that act on it.
+    if (StillLook::IsActivation(e) && StillLook::SameActive(*this)) {
+        StillLook::PassOn(*this, e);
+        return true;
+    }
     return QDockWidget::event(e);
 }
 

@@ -209,6 +209,10 @@ QScrollArea* THmPage::MakePageScroller(QWidget* canvas)
 {
     auto* scroller = new TPageScroller;
     scroller->setObjectName(QStringLiteral("PageScroller"));
+    // The page window acts on an activation change and tells its scroller; the scroller and
+    // the page act on none.
+    StillLook::StillKind<TPageScroller>();
+    StillLook::QuietActivation(*scroller);
     scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroller->setWidget(canvas);

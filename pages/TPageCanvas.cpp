@@ -1,6 +1,7 @@
 #include "pages/TPageCanvas.h"
 
 #include "pages/THmPage.h"
+#include "platform/ui/StillLook.h"
 #include "platform/ui/TStdIconStyle.h"
 
 #include <QContextMenuEvent>
@@ -15,6 +16,7 @@
 TPageCanvas::TPageCanvas(THmPage* page) : QWidget(page), FPage(page)
 {
     setObjectName(QStringLiteral("PageCanvas"));
+    StillLook::StillKind<TPageCanvas>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

@@ -40,6 +40,9 @@ TFrameTreeView::TFrameTreeView(TVhm* owner)
 {
     FrameTreeView = this;
     setObjectName(QStringLiteral("FrameTreeView"));
+    // Docked, its title looks the same either way where its palette does (a floating one is
+    // a window of its own, told by the toolkit).
+    StillLook::StillKind<TFrameTreeView>();
     setWindowTitle(QStringLiteral("TreeVeiw"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(PageTreeSize);
@@ -423,9 +426,12 @@ void TFrameTreeView::DockRight()
 
 bool TFrameTreeView::event(QEvent* event)
 {
-    // The title looks the same in an inactive window when the palette does.
-    if (StillLook::IsActivation(event) && StillLook::SameActive(*this))
-        return StillLook::Unpainted({this}, [&] { return QDockWidget::event(event); });
+    // The title looks the same in an inactive window when the palette does: the change goes
+    // on to the widgets that act on it.
+    if (StillLook::IsActivation(event) && StillLook::SameActive(*this)) {
+        StillLook::PassOn(*this, event);
+        return true;
+    }
     return QDockWidget::event(event);
 }
 

@@ -231,6 +231,17 @@ void TPageTreeWidget::focusOutEvent(QFocusEvent* event)
     Refocus([&] { QTreeWidget::focusOutEvent(event); });
 }
 
+bool TPageTreeWidget::event(QEvent* event)
+{
+    // The view's own handlers leave an activation change to its viewport: its scroll bars
+    // are told only where they act on it.
+    if (StillLook::IsActivation(event) && StillLook::SameActive(*this)) {
+        StillLook::PassOn(*this, event);
+        return true;
+    }
+    return QTreeWidget::event(event);
+}
+
 bool TPageTreeWidget::viewportEvent(QEvent* event)
 {
     switch (event->type()) {

@@ -1,5 +1,6 @@
 #include "shell/TStatusPanelBar.h"
 
+#include "platform/ui/StillLook.h"
 #include "platform/ui/TKeptPaint.h"
 
 #include <QEvent>
@@ -92,6 +93,9 @@ TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, 
     : QStatusBar(parent)
 {
     setObjectName(name);
+    // Neither the bar nor its panels act on an activation change.
+    StillLook::StillKind<TStatusPanelBar>();
+    StillLook::StillKind<TPanel>();
     setSizeGripEnabled(false);
     setMinimumWidth(1);
     // The panels sit side by side at fixed places; a narrow bar cuts off the last ones.

@@ -634,6 +634,9 @@ TVhm::TVhm(QWidget* owner)
     box->setSpacing(0);
     MdiArea = new QMdiArea(client);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    // The area acts on an activation change, and tells its page windows (they act on it too);
+    // its viewport, between them, does not.
+    StillLook::QuietActivation(*MdiArea->viewport());
     // A page window moved partly out of the area can be scrolled back into view.
     MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -695,6 +698,8 @@ TVhm::~TVhm()
 void TVhm::CreateMenus()
 {
     VhmPopMenu = new TMainMenuBar(this);
+    // It looks to its items' changes alone.
+    StillLook::StillKind<TMainMenuBar>();
     VhmPopMenu->setObjectName(QStringLiteral("VhmPopMenu"));
     setMenuBar(VhmPopMenu);
     QHash<QString, QMenu*> menus;

@@ -3,6 +3,7 @@
 #include "shell/TVhm.h"
 
 #include "pages/THmPage.h"
+#include "platform/ui/StillLook.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -22,6 +23,12 @@ bool TVhm::event(QEvent* event)
     // Passed on, it would go to each of the window's hundreds of widgets at every box.
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
         return true;
+    // An activation change: the window would repaint only where its palette differs; of its
+    // widgets, those that look and act the same either way are not told.
+    if (StillLook::IsActivation(event) && StillLook::SameActive(*this)) {
+        StillLook::PassOn(*this, event);
+        return true;
+    }
     return QMainWindow::event(event);
 }
 

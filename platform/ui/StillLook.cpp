@@ -1,10 +1,27 @@
 #include "platform/ui/StillLook.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMetaMethod>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace StillLook {
 
@@ -36,33 +53,134 @@ void QuietRefocus(QMdiSubWindow& window)
 
 namespace {
 
-class TQuietButtons final : public QObject {
+// The toolkit's kinds whose handlers leave an activation change to QWidget's own (QWidget
+// itself apart: a scroll area's viewport is one).
+bool ToolkitStill(const std::type_info& kind)
+{
+    static const std::type_info* const still[] = {
+        &typeid(QFrame), &typeid(QLabel), &typeid(QStackedWidget), &typeid(QToolBar), &typeid(QToolButton),
+        &typeid(QStatusBar), &typeid(QMenuBar), &typeid(QComboBox), &typeid(QTabWidget), &typeid(QTabBar),
+        &typeid(QScrollBar),
+        // Its viewport's events go to the area's viewportEvent, which leaves this one alone.
+        &typeid(QScrollArea)};
+    for (const std::type_info* k : still)
+        if (*k == kind)
+            return true;
+    // Kinds of the toolkit's own, without a header: known by their names.
+    for (const char* name : {"QToolBarSeparator", "QDockWidgetTitleButton", "QAbstractScrollAreaScrollBarContainer"})
+        if (std::string_view(kind.name()) == std::to_string(std::strlen(name)) + name)
+            return true;
+    return false;
+}
+
+// What a kind asks of the change: nothing, something (it acts on it), or nothing unless the
+// widget is the viewport of an area that acts on it.
+enum class TKind : char { Acts, Still, Plain };
+
+TKind KindOf(const std::type_info& kind, const std::vector<const std::type_info*>& ours)
+{
+    if (kind == typeid(QWidget))
+        return TKind::Plain;
+    const bool still = std::any_of(ours.cbegin(), ours.cend(), [&](const std::type_info* k) { return *k == kind; })
+                       || ToolkitStill(kind);
+    return still ? TKind::Still : TKind::Acts;
+}
+
+// Each kind's answer, worked out once and kept by the address of its type: the widgets of a
+// few kinds are asked at each change.
+class TKinds {
+public:
+    TKind Of(const std::type_info& kind)
+    {
+        size_t i = (reinterpret_cast<quintptr>(&kind) >> 4) % FKnown.size();
+        for (size_t n = 0; n < FKnown.size(); ++n, i = (i + 1) % FKnown.size()) {
+            if (FKnown[i].Type == &kind)
+                return FKnown[i].Kind;
+            if (!FKnown[i].Type) {
+                FKnown[i] = {&kind, KindOf(kind, FOurs)};
+                return FKnown[i].Kind;
+            }
+        }
+        return KindOf(kind, FOurs);
+    }
+    void AddOurs(const std::type_info& kind)
+    {
+        FOurs.push_back(&kind);
+        FKnown.fill({});
+    }
+
+private:
+    struct TEntry {
+        const std::type_info* Type = nullptr;
+        TKind Kind = TKind::Acts;
+    };
+    std::vector<const std::type_info*> FOurs;
+    std::array<TEntry, 64> FKnown{};
+};
+
+constinit TKinds Kinds;
+
+// A scroll area's viewport hears of the change through the area's viewportEvent too: it is
+// still where the area's kind is, or is one whose viewportEvent leaves the change alone.
+bool StillViewport(const QWidget& w)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w.parentWidget());
+    if (!area || area->viewport() != &w)
+        return true;
+    return Kinds.Of(typeid(*area)) == TKind::Still || typeid(*area) == typeid(QMdiArea);
+}
+
+class TQuietWalk final : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* bar = qobject_cast<QWidget*>(watched);
-        // What the bar itself would do: paint again where the palette differs.
-        if (!bar || !IsActivation(event) || !SameActive(*bar))
+        if (!IsActivation(event) || !watched->isWidgetType() || !Still(*static_cast<QWidget*>(watched)))
             return QObject::eventFilter(watched, event);
-        for (QObject* child : bar->children()) {
-            auto* w = qobject_cast<QWidget*>(child);
-            if (!w || !w->isVisible() || w->isWindow())
-                continue;
-            if ((qobject_cast<QToolButton*>(w) || w->inherits("QToolBarSeparator")) && SameActive(*w))
-                continue;
-            QCoreApplication::sendEvent(w, event);
-        }
+        PassOn(*static_cast<QWidget*>(watched), event);
         return true;
     }
 };
 
 }
 
+bool Still(const QWidget& w)
+{
+    const TKind kind = Kinds.Of(typeid(w));
+    return (kind == TKind::Still || (kind == TKind::Plain && StillViewport(w))) && SameActive(w);
+}
+
+void AddStillKind(const std::type_info& kind)
+{
+    Kinds.AddOurs(kind);
+}
+
+void PassOn(QWidget& w, QEvent* e)
+{
+    // A copy, as the toolkit walks one: a handler may add or take children.
+    const QObjectList children = w.children();
+    for (QObject* child : children) {
+        if (!child->isWidgetType())
+            continue;
+        auto* c = static_cast<QWidget*>(child);
+        if (!c->isVisible() || c->isWindow())
+            continue;
+        if (!Still(*c))
+            QCoreApplication::sendEvent(c, e);
+        else if (!c->children().isEmpty())
+            PassOn(*c, e);
+    }
+}
+
+void QuietActivation(QWidget& w)
+{
+    w.installEventFilter(new TQuietWalk(&w));
+}
+
 void QuietToolButtons(QToolBar& bar)
 {
-    bar.installEventFilter(new TQuietButtons(&bar));
+    QuietActivation(bar);
 }
 
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <typeinfo>
 
 class QMdiSubWindow;
 class QToolBar;
@@ -36,6 +37,32 @@ inline bool SameActive(const QWidget& w)
     return same;
 }
 
+// Whether an activation change asks nothing of w: the handlers of its kind leave the change to
+// the toolkit's default (a repaint where the palette differs between active and inactive, then
+// the same for its children), and its palette does not differ. The kind is w's own class, not
+// one it derives from: a derived class may act on the change.
+bool Still(const QWidget& w);
+
+// Makes T, a widget class of our own, a kind of Still: neither it nor a filter on its widgets
+// acts on an activation change.
+void AddStillKind(const std::type_info& kind);
+template <class T>
+void StillKind()
+{
+    static const bool added = (AddStillKind(typeid(T)), true);
+    (void)added;
+}
+
+// Tells w's children of an activation change as the toolkit does (each shown child that is not a
+// window, in their order, and theirs in turn), but goes past those that are Still without telling
+// them: the toolkit would tell every widget of a window, one by one, at every box that closes.
+void PassOn(QWidget& w, QEvent* e);
+
+// After this, an activation change that reaches w while it is Still goes on to its children by
+// PassOn. For a widget the toolkit tells of it though its parent is passed over (a child of one
+// that acts on the change, a window of its own).
+void QuietActivation(QWidget& w);
+
 // Runs step with the repaints it asks of the widgets dropped (their children are not
 // concerned). Each widget keeps its own state of updates.
 template <class TStep>
@@ -65,10 +92,9 @@ auto Unpainted(std::initializer_list<QWidget*> widgets, TStep&& step)
 // alone; one that makes it the active window still repaints it.
 void QuietRefocus(QMdiSubWindow& window);
 
-// The toolkit tells every widget of a window of each activation change, one by one: a tool
-// bar's buttons, dozens of them at every box that closes, though a button whose palette
-// looks the same either way neither changes nor acts on it. After this, the bar passes the
-// change on to its other widgets only.
+// A tool bar's buttons, dozens of them, look the same either way where their palette does and
+// do not act on it. After this, an activation change that reaches the bar itself (floating, a
+// window of its own) passes over them as PassOn does.
 void QuietToolButtons(QToolBar& bar);
 
 }

@@ -1,11 +1,14 @@
 #include "platform/ui/TUpDown.h"
 
+#include "platform/ui/StillLook.h"
+
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 TUpDown::TUpDown(QWidget* parent) : QWidget(parent)
 {
+    StillLook::StillKind<TUpDown>();
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);

@@ -1,14 +1,32 @@
-// An activation change reaches a tool bar's other widgets, and its buttons only where their
-// look changes with it.
+// An activation change reaches every widget that acts on it or whose look changes with it,
+// and the window shows what the toolkit's own walk shows, pixel for pixel; tool buttons and
+// other widgets that look and act the same either way are passed over.
 #include "platform/ui/StillLook.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -73,4 +91,278 @@ TEST(StillLook, ToolButtonsHearOfAnActivationOnlyWhereTheirLookChanges)
     EXPECT_EQ(heard[edit], 1);
     for (QToolButton* b : buttons)
         EXPECT_EQ(heard[b], 1) << b->text().toStdString();
+}
+
+namespace {
+
+// A palette the same in an active window as in an inactive one.
+QPalette SameEitherWay(QPalette p)
+{
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        if (role != QPalette::NoRole)
+            p.setBrush(QPalette::Inactive, QPalette::ColorRole(role),
+                       p.brush(QPalette::Active, QPalette::ColorRole(role)));
+    return p;
+}
+
+// One whose inactive colours are others.
+QPalette Differs(QPalette p)
+{
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+                                           QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+        p.setColor(QPalette::Inactive, role, QColor::fromRgb((0x10 + 0x1f * int(role)) % 256, 0x90, 0x40));
+    return p;
+}
+
+// A widget whose look changes with its window's activation, put into a frame of a window whose
+// palette is the same either way. Quiet: as the main window has it.
+struct TLookCase {
+    const char* Name;
+    std::function<void(QWidget& frame, bool quiet)> Make;
+};
+
+// The window as its backing store holds it (not painted anew).
+QImage Painted(QWidget& window)
+{
+    QCoreApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The window as it shows active, after another window took the activation, and active again.
+std::vector<QImage> Looks(const TLookCase& c, bool quiet)
+{
+    QWidget window;
+    window.setPalette(SameEitherWay(QApplication::palette()));
+    window.setGeometry(0, 0, 320, 200);
+    auto* frame = new QFrame(&window);
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(4, 4, 312, 192);
+    new QHBoxLayout(frame);
+    c.Make(*frame, quiet);
+    if (quiet)
+        StillLook::QuietActivation(window);
+    QWidget other;
+    other.setGeometry(400, 0, 80, 60);
+    other.show();
+
+    std::vector<QImage> looks;
+    auto activate = [](QWidget& w) {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::qWait(20);
+    };
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    activate(window);
+    looks.push_back(Painted(window));
+    activate(other);
+    looks.push_back(Painted(window));
+    activate(window);
+    looks.push_back(Painted(window));
+    return looks;
+}
+
+void PrintTo(const TLookCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class StillLookPainted : public ::testing::TestWithParam<TLookCase> {};
+
+}
+
+// Every kind the walk meets whose look changes either way: a palette of its own, a selection
+// taken off, a page window's title. The toolkit's own walk is the reference.
+TEST_P(StillLookPainted, AWidgetThatLooksOtherwiseWhenInactiveIsPaintedAsTheToolkitPaintsIt)
+{
+    const TLookCase& c = GetParam();
+    const std::vector<QImage> toolkit = Looks(c, false);
+    const std::vector<QImage> quiet = Looks(c, true);
+    ASSERT_EQ(toolkit.size(), 3u);
+    ASSERT_EQ(quiet.size(), 3u);
+    EXPECT_TRUE(toolkit[0] != toolkit[1] || toolkit[1] != toolkit[2]) << c.Name << ": its look does not change";
+    const char* const step[] = {"active", "inactive", "active again"};
+    for (size_t i = 0; i < toolkit.size(); ++i)
+        EXPECT_TRUE(quiet[i] == toolkit[i]) << c.Name << ", " << step[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StillLookPainted,
+    ::testing::Values(
+        TLookCase{"label",
+                  [](QWidget& frame, bool) {
+                      auto* w = new QLabel(QStringLiteral("Label"), &frame);
+                      w->setPalette(Differs(w->palette()));
+                      frame.layout()->addWidget(w);
+                  }},
+        TLookCase{"label in a plain widget",
+                  [](QWidget& frame, bool) {
+                      auto* box = new QWidget(&frame);
+                      auto* w = new QLabel(QStringLiteral("Label"), box);
+                      w->setPalette(Differs(w->palette()));
+                      frame.layout()->addWidget(box);
+                  }},
+        TLookCase{"tool button",
+                  [](QWidget& frame, bool quiet) {
+                      auto* bar = new QToolBar(&frame);
+                      if (quiet)
+                          StillLook::QuietToolButtons(*bar);
+                      bar->addAction(QStringLiteral("Tool"));
+                      bar->addSeparator();
+                      bar->addAction(QStringLiteral("Other"));
+                      for (QToolButton* b : bar->findChildren<QToolButton*>())
+                          b->setPalette(Differs(b->palette()));
+                      frame.layout()->addWidget(bar);
+                  }},
+        TLookCase{"combo box",
+                  [](QWidget& frame, bool) {
+                      auto* w = new QComboBox(&frame);
+                      w->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+                      w->setPalette(Differs(w->palette()));
+                      frame.layout()->addWidget(w);
+                  }},
+        TLookCase{"tab bar",
+                  [](QWidget& frame, bool) {
+                      auto* w = new QTabBar(&frame);
+                      w->addTab(QStringLiteral("One"));
+                      w->addTab(QStringLiteral("Two"));
+                      w->setPalette(Differs(w->palette()));
+                      frame.layout()->addWidget(w);
+                  }},
+        TLookCase{"scroll bar",
+                  [](QWidget& frame, bool) {
+                      auto* w = new QScrollBar(Qt::Horizontal, &frame);
+                      w->setRange(0, 10);
+                      w->setPalette(Differs(w->palette()));
+                      frame.layout()->addWidget(w);
+                  }},
+        TLookCase{"menu bar",
+                  [](QWidget& frame, bool) {
+                      auto* w = new QMenuBar(&frame);
+                      w->addMenu(QStringLiteral("File"));
+                      w->setPalette(Differs(w->palette()));
+                      frame.layout()->addWidget(w);
+                  }},
+        TLookCase{"status bar's panel",
+                  [](QWidget& frame, bool) {
+                      auto* bar = new QStatusBar(&frame);
+                      auto* w = new QLabel(QStringLiteral("Panel"));
+                      w->setPalette(Differs(w->palette()));
+                      bar->addWidget(w);
+                      frame.layout()->addWidget(bar);
+                  }},
+        TLookCase{"label in a scroll area",
+                  [](QWidget& frame, bool) {
+                      auto* area = new QScrollArea(&frame);
+                      auto* w = new QLabel(QStringLiteral("Scrolled"));
+                      w->setPalette(Differs(w->palette()));
+                      area->setWidget(w);
+                      frame.layout()->addWidget(area);
+                  }},
+        TLookCase{"line edit's selection",
+                  [](QWidget& frame, bool) {
+                      auto* w = new QLineEdit(QStringLiteral("Selected"), &frame);
+                      w->selectAll();
+                      w->setPalette(Differs(w->palette()));
+                      auto* focus = new QPushButton(QStringLiteral("Focus"), &frame);
+                      frame.layout()->addWidget(w);
+                      frame.layout()->addWidget(focus);
+                      focus->setFocus();
+                  }},
+        TLookCase{"tree's selected row",
+                  [](QWidget& frame, bool) {
+                      auto* w = new QTreeWidget(&frame);
+                      w->setHeaderHidden(true);
+                      auto* row = new QTreeWidgetItem(w, {QStringLiteral("Row")});
+                      new QTreeWidgetItem(w, {QStringLiteral("Other")});
+                      row->setSelected(true);
+                      w->setPalette(Differs(w->palette()));
+                      frame.layout()->addWidget(w);
+                  }},
+        TLookCase{"plain text's selection",
+                  [](QWidget& frame, bool) {
+                      auto* w = new QPlainTextEdit(QStringLiteral("Selected text"), &frame);
+                      w->selectAll();
+                      w->setPalette(Differs(w->palette()));
+                      frame.layout()->addWidget(w);
+                  }},
+        TLookCase{"page windows' titles",
+                  [](QWidget& frame, bool quiet) {
+                      auto* area = new QMdiArea(&frame);
+                      area->setPalette(Differs(area->palette()));
+                      if (quiet)
+                          StillLook::QuietActivation(*area->viewport());
+                      for (const char* title : {"Back", "Front"}) {
+                          QMdiSubWindow* page = area->addSubWindow(new QLabel(QString::fromLatin1(title)));
+                          page->setWindowTitle(QString::fromLatin1(title));
+                          page->resize(120, 80);
+                      }
+                      frame.layout()->addWidget(area);
+                  }}),
+    [](const ::testing::TestParamInfo<TLookCase>& info) { return std::to_string(info.index); });
+
+namespace {
+
+// A kind of our own the walk does not know: it may act on the change.
+class TOwnLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+};
+
+}
+
+TEST(StillLook, WidgetsThatActOnAnActivationHearOfItAndStillOnesDoNot)
+{
+    QWidget window;
+    window.setPalette(SameEitherWay(QApplication::palette()));
+    window.setGeometry(0, 0, 480, 240);
+    auto* row = new QWidget(&window);
+    auto* box = new QHBoxLayout(row);
+    row->setGeometry(0, 0, 480, 240);
+    auto* plain = new QLabel(QStringLiteral("Plain"), row);
+    auto* own = new TOwnLabel(QStringLiteral("Own"), row);
+    auto* edit = new QLineEdit(row);
+    auto* text = new QPlainTextEdit(row);
+    auto* tree = new QTreeWidget(row);
+    auto* area = new QMdiArea(row);
+    StillLook::QuietActivation(*area->viewport());
+    QMdiSubWindow* page = area->addSubWindow(new QLabel(QStringLiteral("Page")));
+    auto* scroller = new QScrollArea(row);
+    auto* scrolled = new QLabel(QStringLiteral("Scrolled"));
+    scroller->setWidget(scrolled);
+    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(own), static_cast<QWidget*>(edit),
+                       static_cast<QWidget*>(text), static_cast<QWidget*>(tree), static_cast<QWidget*>(area),
+                       static_cast<QWidget*>(scroller)})
+        box->addWidget(w);
+    StillLook::QuietActivation(window);
+    QWidget other;
+    other.setGeometry(500, 0, 80, 60);
+    other.show();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    THeard heard;
+    const std::map<QWidget*, std::pair<const char*, int>> expected = {
+        {plain, {"a label", 0}},
+        {own, {"a label of a kind of our own", 1}},
+        {edit, {"a line edit", 1}},
+        {text, {"a plain text edit", 1}},
+        {tree, {"a tree", 1}},
+        {tree->viewport(), {"a tree's viewport", 1}},
+        {area, {"a page area", 1}},
+        {page, {"a page window", 1}},
+        {scroller, {"a scroll area", 0}},
+        {scroller->viewport(), {"a scroll area's viewport", 0}},
+        {scrolled, {"a label in a scroll area", 0}},
+        {row, {"a plain widget", 0}}};
+    for (const auto& [w, what] : expected)
+        w->installEventFilter(&heard);
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const auto& [w, what] : expected)
+        EXPECT_EQ(heard.Times[w], 2 * what.second) << what.first;
 }
