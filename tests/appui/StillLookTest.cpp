@@ -171,8 +171,9 @@ class StillLookPainted : public ::testing::TestWithParam<TLookCase> {};
 
 }
 
-// Every kind the walk meets whose look changes either way: a palette of its own, a selection
-// taken off, a page window's title. The toolkit's own walk is the reference.
+// Every kind the walk meets whose look changes either way (a palette of its own, a selection,
+// a page window's title), in a window and frames it passes over: after each change the window
+// holds what the toolkit's own walk leaves in it, pixel for pixel.
 TEST_P(StillLookPainted, AWidgetThatLooksOtherwiseWhenInactiveIsPaintedAsTheToolkitPaintsIt)
 {
     const TLookCase& c = GetParam();
