@@ -1,6 +1,7 @@
 #include "pages/TSharedPictures.h"
 
 #include "KivObj/ObjAs.h"
+#include "KivObj/TActBmp.h"
 #include "KivObj/TCirMeter.h"
 #include "KivObj/TGeom.h"
 #include "KivObj/TKivBtnBase.h"
@@ -26,6 +27,8 @@ bool TSharedPictures::Shares(const TKivObj& o)
         const auto* g = ObjAs<const TGeom>(&o);
         return g && g->GeomType != 11;
     }
+    case 6:
+        return ObjAs<const TActBmp>(&o) && !o.PaintHeld;
     case 12:
         return ObjAs<const TMsgTxt>(&o) != nullptr;
     case 16:
@@ -108,14 +111,16 @@ void TSharedPictures::Paint(TKivObj& o, QByteArrayView tail)
     const auto* button = ObjAs<const TKivBtnBase>(&o);
     if (const auto it = FPics.constFind(FKey); it != FPics.cend()) {
         // What the type's paint does besides drawing, around its picture.
-        if (t != 1 && t != 8 && t != 17 && t != 12 && t != 18 && (!button || button->Surface != 4))
+        if (t != 1 && t != 8 && t != 17 && t != 6 && t != 12 && t != 18 && (!button || button->Surface != 4))
             o.FontSet(o.fontsize);
         o.ObjBmp = it->Bmp;
         if (meter)
             meter->Radius = it->Radius;
         if (auto* clock = t == 16 ? ObjAs<TRtc>(&o) : nullptr)
             clock->NamePicture();
-        if (t == 20 || t == 23 || t == 18 || button)
+        if (auto* pictures = t == 6 ? ObjAs<TActBmp>(&o) : nullptr)
+            pictures->FitPicture();
+        if (t == 20 || t == 23 || t == 18 || t == 6 || button)
             o.RecordSelRgn();
         if (t != 1 && t != 7)
             o.Invalidate();

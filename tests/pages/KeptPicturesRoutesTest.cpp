@@ -1,11 +1,13 @@
-// Pictures of messages, buttons, clocks and lamps kept from one opening of a page to the next:
-// after every route that changes what an object's paint gives (its record edited and stored,
-// a button's face hidden, a clock's format and font, the zoom, the main window's font), every
-// object of the page opened stands value for value as its own paint leaves it: its picture,
-// its selection corners, its font and cells, its place and size, a clock's picture names.
+// Pictures of messages, buttons, clocks, lamps and animated pictures kept from one opening of a
+// page to the next: after every route that changes what an object's paint gives (its record
+// edited and stored, a button's face hidden, a clock's format and font, an animated picture's
+// size, the zoom, the main window's font), every object of the page opened stands value for
+// value as its own paint leaves it: its picture, its selection corners, its font and cells,
+// its place and size, a clock's picture names.
 #include "support/pages/PageFixture.h"
 
 #include "bench/BenchPages.h"
+#include "KivObj/TActBmp.h"
 #include "KivObj/TKivBtnBase.h"
 #include "KivObj/TLight.h"
 #include "KivObj/TMsgTxt.h"
@@ -39,7 +41,7 @@ TAsPainted AsNow(const TKivObj& o)
 bool KeptKind(const TKivObj& o)
 {
     return dynamic_cast<const TMsgTxt*>(&o) || dynamic_cast<const TKivBtnBase*>(&o) || dynamic_cast<const TRtc*>(&o)
-           || dynamic_cast<const TLight*>(&o);
+           || dynamic_cast<const TLight*>(&o) || dynamic_cast<const TActBmp*>(&o);
 }
 
 // Each object of the page compared with what its own paint leaves; returns how many of the
@@ -93,6 +95,13 @@ TEST_F(KeptPictures, EveryRouteShowsWhatPaintingShows)
                  } else if (auto* lamp = dynamic_cast<TLight*>(&o)) {
                      if (!lamp->StateTxts.isEmpty())
                          lamp->StateTxts[0] = {4, QStringLiteral("Lamp"), "Lamp"};
+                 } else if (auto* act = dynamic_cast<TActBmp*>(&o)) {
+                     // A picture of another size: the object takes it.
+                     if (!act->StateBmps.isEmpty()) {
+                         TKivBitmap pic(18 + n % 9, 10 + n % 5);
+                         pic.Fill(true);
+                         act->StateBmps[0] = pic;
+                     }
                  } else if (auto* msg = dynamic_cast<TMsgTxt*>(&o)) {
                      if (!msg->StateTxts.isEmpty())
                          msg->StateTxts[0] = {3, QStringLiteral("Msg"), "Msg"};
@@ -113,7 +122,7 @@ TEST_F(KeptPictures, EveryRouteShowsWhatPaintingShows)
          }},
         {"at another zoom", [&] {
              open(a);
-             Main().SetPgZoom(c, 2);
+             Main().SetPgZoom(c, 3);
              open(c);
              return c;
          }},
@@ -157,6 +166,37 @@ TEST_F(KeptPictures, ALampHeldFromPaintingIsLeftAsItIs)
     lamp->ObjBmp.Fill(true);
     store.Paint(*lamp, tail);
     EXPECT_EQ(lamp->ObjBmp.Image(), held);
+}
+
+// An animated picture given a kept picture takes the picture's size as its paint gives it,
+// whatever size it was read with.
+TEST_F(KeptPictures, AnAnimatedPictureTakesTheSizeOfItsKeptPicture)
+{
+    BenchPages::UseModel(BenchPages::LargeModel);
+    THmPage* page = OpenPage(AddPage({}));
+    page->FormActivate(page);
+    TSharedPictures store;
+    store.Use(TPageEnv::FromProject());
+    const QByteArray tail("an animated picture's record past its rectangle");
+    const auto read = [&](bool kept) {
+        auto* act = dynamic_cast<TActBmp*>(page->AddObj(6, 0, 0));
+        EXPECT_TRUE(act);
+        if (!act)
+            return TAsPainted{};
+        TKivBitmap pic(21, 13);
+        pic.Fill(true);
+        act->StateBmps[0] = pic;
+        act->CurPt = 0;
+        act->SetWidth(90);  // read with another size than its picture's
+        act->SetHeight(70);
+        act->RecordSelRgn();
+        store.Paint(*act, tail);
+        EXPECT_EQ(!act->ObjBmp.Image().isDetached(), kept);
+        return AsNow(*act);
+    };
+    const TAsPainted painted = read(true), kept = read(true);
+    EXPECT_NE(painted.Place.width(), 90);
+    EXPECT_TRUE(painted == kept);
 }
 
 }
