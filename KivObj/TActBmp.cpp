@@ -113,12 +113,20 @@ void TActBmp::BmpRePaint()
                 TMonoBmp::Draw(ObjBmp.Image(), 0, 0, pic.Image());
             }
             ObjBmp.ToDots(w, h, DotWidth, DotHeight);
-            SetWidth(int(ObjBmp.Width() * ObjSize));
-            SetHeight(int(ObjBmp.Height() * ObjSize));
         }
     }
+    FitPicture();
     RecordSelRgn();
     Invalidate();
+}
+
+void TActBmp::FitPicture()
+{
+    const int s = ShownState();
+    if (TotalState <= 0 || s < 0 || s >= StateBmps.size() || StateBmps[s].Width() <= 0 || StateBmps[s].Height() <= 0)
+        return;
+    SetWidth(int(ObjBmp.Width() * ObjSize));
+    SetHeight(int(ObjBmp.Height() * ObjSize));
 }
 
 int TActBmp::PrePrnObjInf(TListBmp& bmp, int x, int y)

@@ -46,6 +46,8 @@ public:
     int ShownState() const { return Reverse ? TotalState - 1 - CurPt : CurPt; }
 
     void BmpRePaint() override;
+    // The object takes the size of the shown state's picture as painted, as the paint leaves it.
+    void FitPicture();
     void PaintData(int w, int h, QByteArray& data) override { StdPaintData(w, h, data); }
     void BmpCopyIn(const QImage& picture, int index) override;
     int PrePrnObjInf(TListBmp& bmp, int x, int y) override;

@@ -34,6 +34,22 @@ TRtc::TRtc(TUnpainted)
     ObjBmp = TKivBitmap(size.width(), size.height());
 }
 
+void TRtc::NamePicture()
+{
+    switch (fontsize) {
+    case 0: CellSuffix = QStringLiteral("_805"); break;
+    case 1: CellSuffix = QStringLiteral("_808"); break;
+    case 2: CellSuffix = QStringLiteral("_1208"); break;
+    default: CellSuffix = QStringLiteral("_1608"); break;
+    }
+    switch (TimeMode & 0x0F) {
+    case 0: FmtName = QStringLiteral("HHMMSS"); break;
+    case 1: FmtName = QStringLiteral("SUN"); break;
+    default: FmtName = QStringLiteral("YYYYMMSS"); break;
+    }
+    ResName = FmtName + CellSuffix;
+}
+
 void TRtc::BmpRePaint()
 {
     if (ObjBmp.Empty())
@@ -41,19 +57,8 @@ void TRtc::BmpRePaint()
     ObjBmp.ToPanel(DotWidth, DotHeight);
     const int w = ObjBmp.Width(), h = ObjBmp.Height();
     FontSet(fontsize);
-    switch (fontsize) {
-    case 0: CellSuffix = QStringLiteral("_805"); break;
-    case 1: CellSuffix = QStringLiteral("_808"); break;
-    case 2: CellSuffix = QStringLiteral("_1208"); break;
-    default: CellSuffix = QStringLiteral("_1608"); break;
-    }
+    NamePicture();
     BmpClear();
-    switch (TimeMode & 0x0F) {
-    case 0: FmtName = QStringLiteral("HHMMSS"); break;
-    case 1: FmtName = QStringLiteral("SUN"); break;
-    default: FmtName = QStringLiteral("YYYYMMSS"); break;
-    }
-    ResName = FmtName + CellSuffix;
 
     const TInner r = FrameInner(w, h, 5);
     const int s = r.Reserve;

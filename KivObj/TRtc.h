@@ -25,5 +25,7 @@ public:
     QString CellSuffix = QStringLiteral("_805");
 
     void BmpRePaint() override;
+    // The placeholder picture's names for the format and font, as the paint sets them.
+    void NamePicture();
     int PrePrnObjInf(TListBmp& bmp, int x, int y) override;
 };

@@ -1,8 +1,13 @@
 #include "pages/TSharedPictures.h"
 
 #include "KivObj/ObjAs.h"
+#include "KivObj/TActBmp.h"
 #include "KivObj/TCirMeter.h"
 #include "KivObj/TGeom.h"
+#include "KivObj/TKivBtnBase.h"
+#include "KivObj/TLight.h"
+#include "KivObj/TMsgTxt.h"
+#include "KivObj/TRtc.h"
 #include "devices/TByteWriter.h"
 #include "pages/TPageEnv.h"
 #include "platform/CodePage.h"
@@ -22,8 +27,17 @@ bool TSharedPictures::Shares(const TKivObj& o)
         const auto* g = ObjAs<const TGeom>(&o);
         return g && g->GeomType != 11;
     }
+    case 6:
+        return ObjAs<const TActBmp>(&o) && !o.PaintHeld;
+    case 12:
+        return ObjAs<const TMsgTxt>(&o) != nullptr;
+    case 16:
+        return ObjAs<const TRtc>(&o) != nullptr;
+    case 18:
+        // A lamp held from painting keeps the picture it has.
+        return ObjAs<const TLight>(&o) && !o.PaintHeld;
     default:
-        return false;
+        return ObjAs<const TKivBtnBase>(&o) != nullptr;
     }
 }
 
@@ -94,14 +108,19 @@ void TSharedPictures::Paint(TKivObj& o, QByteArrayView tail)
         put32(quint32(v));
     std::memcpy(d, tail.data(), size_t(tail.size()));
     auto* meter = t == 9 ? ObjAs<TCirMeter>(&o) : nullptr;
+    const auto* button = ObjAs<const TKivBtnBase>(&o);
     if (const auto it = FPics.constFind(FKey); it != FPics.cend()) {
         // What the type's paint does besides drawing, around its picture.
-        if (t != 1 && t != 8 && t != 17)
+        if (t != 1 && t != 8 && t != 17 && t != 6 && t != 12 && t != 18 && (!button || button->Surface != 4))
             o.FontSet(o.fontsize);
         o.ObjBmp = it->Bmp;
         if (meter)
             meter->Radius = it->Radius;
-        if (t == 20 || t == 23)
+        if (auto* clock = t == 16 ? ObjAs<TRtc>(&o) : nullptr)
+            clock->NamePicture();
+        if (auto* pictures = t == 6 ? ObjAs<TActBmp>(&o) : nullptr)
+            pictures->FitPicture();
+        if (t == 20 || t == 23 || t == 18 || t == 6 || button)
             o.RecordSelRgn();
         if (t != 1 && t != 7)
             o.Invalidate();

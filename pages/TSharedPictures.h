@@ -8,16 +8,17 @@
 
 struct TPageEnv;
 
-// Static texts, numeric displays and inputs, scales, bar graphs, circular meters and shapes
-// (not polylines, whose paint moves their vertices) read from the same record at the same
-// size and zoom, in the same project, paint the same picture: a page or host that reads many
-// of them paints each different one once and gives the others its finished picture, doing
-// what the paint does besides drawing (the panel font set again, the meter's radius, the
-// selection corners). The key holds everything such an object is made and read from: the
-// project's page form, panel model and defaults, the zoom, dot and object sizes, the type
-// and the record past its rectangle. The pictures also follow the desktop's fonts, the
-// application font and the legacy code page: a change of any of them empties the store at
-// the next Use.
+// Static texts, numeric displays and inputs, scales, bar graphs, circular meters, shapes
+// (not polylines, whose paint moves their vertices), messages, buttons, clocks, lamps and
+// animated pictures (not ones held from painting) read from the same record at the same size
+// and zoom, in the same project, paint the same picture: a page or host that reads many of
+// them paints each different one once and gives the others its finished picture, doing what
+// the paint does besides drawing (the panel or button font set again, the meter's radius, the
+// clock's picture names, the animated picture's size, the selection corners). The key holds everything such an object is made
+// and read from: the project's page form, panel model and defaults, the zoom, dot and object
+// sizes, the type and the record past its rectangle. The pictures also follow the desktop's
+// fonts, the application font and the legacy code page: a change of any of them empties the
+// store at the next Use.
 class TSharedPictures final {
 public:
     static bool Shares(const TKivObj& o);
