@@ -109,6 +109,9 @@ TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, 
         // Status texts are plain: nothing looks each one over for markup.
         panel->setTextFormat(Qt::PlainText);
         panel->setFixedHeight(height);
+        // Filled as the window beneath it is: a new text paints the panel alone, not the
+        // bar and the window under it.
+        panel->setAutoFillBackground(true);
         // A panel shows the same few texts again and again (the objects clicked in turn).
         KeptPaint::KeepLabelPaints(*panel);
         FPanels << panel;
@@ -146,6 +149,9 @@ void TStatusPanelBar::Relayout(int measured)
         // Wide panels give up what their text does not use; none is narrower than its text.
         const int width = qMax(qMin(FWidths[i], MinPanelWidth), FNeeds[i]);
         QLabel* panel = FPanels[i];
+        // Of a fixed size, a panel given a new text asks the bar for no new layout.
+        if (panel->minimumWidth() != width || panel->maximumWidth() != width)
+            panel->setFixedWidth(width);
         const QRect place(left, 0, width, panel->height());
         if (panel->geometry() != place)
             panel->setGeometry(place);
