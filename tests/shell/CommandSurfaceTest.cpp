@@ -2,6 +2,7 @@
 #include "support/WaitUntil.h"
 #include "pages/THmPage.h"
 #include "platform/ui/Tag.h"
+#include "platform/ui/TCoveringBar.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TStatusPanelBar.h"
 #include "platform/LangId.h"
@@ -196,7 +197,7 @@ TEST(MainWindowSize, DesignedSizeWidenedForTheToolBars)
 // A status panel given a new text is painted alone, over its own ground, and shows what the
 // bar and the window beneath painted under it would show: the object and pointer panels
 // change at every click and move.
-TEST(StatusPanels, NewTextPaintsThePanelAloneAsOverTheWindow)
+TEST(PaintedAlone, StatusPanelWithANewTextAsOverTheWindow)
 {
     TVhm vhm;
     vhm.show();
@@ -235,4 +236,41 @@ TEST(StatusPanels, NewTextPaintsThePanelAloneAsOverTheWindow)
     vhm.repaint();
     Settle(10);
     EXPECT_TRUE(onScreen() == alone);
+}
+
+// The main window's tool bars paint every pixel of themselves, so they are painted alone
+// where a control on them changes; a bar whose paint leaves its ground to what is beneath
+// (outside a main window the style draws none) is not taken for opaque.
+TEST(PaintedAlone, ToolBarsThatCoverThemselves)
+{
+    TVhm vhm;
+    vhm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vhm));
+    // As with a project open.
+    const QList<QToolBar*> bars = vhm.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(bars.isEmpty());
+    for (QToolBar* bar : bars)
+        bar->show();
+    Settle(10);
+    for (QToolBar* bar : bars) {
+        SCOPED_TRACE(bar->objectName().toStdString());
+        EXPECT_EQ(bar->testAttribute(Qt::WA_OpaquePaintEvent), TCoveringBar::Covers(*bar));
+    }
+    // Those whose controls change at every click on an object.
+    for (QWidget* control : std::initializer_list<QWidget*>{vhm.TbState_Lab, vhm.TbFont_Lab, vhm.TbMemo_Lab,
+                                                             vhm.PosTooBar->widgetForAction(vhm.TbText)}) {
+        auto* bar = qobject_cast<QToolBar*>(control->parentWidget());
+        if (!bar)
+            bar = qobject_cast<QToolBar*>(control->parentWidget()->parentWidget());
+        ASSERT_TRUE(bar) << control->objectName().toStdString();
+        EXPECT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent)) << bar->objectName().toStdString();
+    }
+    QWidget plain;
+    auto* loose = new QToolBar(&plain);
+    TCoveringBar::Watch(*loose);
+    plain.resize(200, 40);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    EXPECT_FALSE(TCoveringBar::Covers(*loose));
+    EXPECT_FALSE(loose->testAttribute(Qt::WA_OpaquePaintEvent));
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/UiSeams.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TFrmMsgShow.h"
+#include "shell/TStatusPanelBar.h"
 #include "shell/TVhm.h"
 #include "shell/WinMain.h"
 #include "support/WaitUntil.h"
@@ -795,6 +796,19 @@ TEST_F(EditingAsExpected, EveryKindAfterEveryOtherShowsAsAfterNoneAsExpected)
             const QImage pixels = screen.copy(QRect(bar->mapTo(Vhm, QPoint()), bar->size())).toImage();
             seen << bar->objectName() + " "
                         + QString::number(qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())), 16);
+        }
+        // And it is what the window painted afresh there shows: no control kept a look from
+        // before, nor was a change left out (the tool bars' controls and the status panels
+        // are painted apart from the window).
+        QList<QWidget*> fresh = {Vhm->VhmStaBar, Vhm->PosTooBar, Vhm->EditToolBar};
+        for (QWidget* control : std::initializer_list<QWidget*>{Vhm->TbState_Lab, Vhm->TbFont_Lab, Vhm->TbMemo_Lab})
+            if (QWidget* bar = control->parentWidget()->parentWidget(); !fresh.contains(bar))
+                fresh << bar;
+        for (QWidget* w : fresh) {
+            const QRect place(w->mapTo(Vhm, QPoint()), w->size());
+            Vhm->repaint(place);
+            const QImage afresh = Vhm->screen()->grabWindow(Vhm->winId()).copy(place).toImage();
+            EXPECT_TRUE(screen.copy(place).toImage() == afresh) << w->objectName().toStdString();
         }
         return seen;
     };
