@@ -149,9 +149,6 @@ void TStatusPanelBar::Relayout(int measured)
         // Wide panels give up what their text does not use; none is narrower than its text.
         const int width = qMax(qMin(FWidths[i], MinPanelWidth), FNeeds[i]);
         QLabel* panel = FPanels[i];
-        // Of a fixed size, a panel given a new text asks the bar for no new layout.
-        if (panel->minimumWidth() != width || panel->maximumWidth() != width)
-            panel->setFixedWidth(width);
         const QRect place(left, 0, width, panel->height());
         if (panel->geometry() != place)
             panel->setGeometry(place);
