@@ -121,6 +121,9 @@ public:
 
     void Hold(QWidget* w)
     {
+        // A paint asked for later before: asked for now, so that only those asked for while
+        // held are dropped.
+        QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
         FHeld.push_back({w, w->testAttribute(Qt::WA_UpdatesDisabled)});
         w->setAttribute(Qt::WA_UpdatesDisabled, true);
     }

@@ -872,6 +872,32 @@ TEST_F(EditingAsExpected, EveryKindAfterEveryOtherShowsAsAfterNoneAsExpected)
         EXPECT_EQ(objs[i]->Left, others[i]) << i;
 }
 
+// A control of the text group shown just before the commands are set again shows as
+// painted afresh: the paint it asked for as it showed is not dropped with those the
+// refresh holds back.
+TEST_F(EditingAsExpected, AControlShownBeforeARefreshIsPaintedAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    TKivObj* text = Place(page, Vhm->TbStTxt, QPoint(8, 8));
+    ASSERT_TRUE(text);
+    Click(page->Canvas(), QPoint(text->Left + 2, text->Top + 2));
+    ASSERT_EQ(page->CurObj, text);
+    ASSERT_TRUE(Vhm->TbMemo_UD->isVisible());
+    QToolBar* bar = qobject_cast<QToolBar*>(Vhm->TbMemo_UD->parentWidget()->parentWidget());
+    ASSERT_TRUE(bar);
+    const QRect place(bar->mapTo(Vhm, QPoint()), bar->size());
+    auto onScreen = [&] { return Vhm->screen()->grabWindow(Vhm->winId()).copy(place).toImage(); };
+    Vhm->TbMemo_UD->hide();
+    Settle(10);
+    Vhm->TbMemo_UD->show();
+    Vhm->EditMenuRefresh(*page);
+    Settle(10);
+    const QImage shown = onScreen();
+    Vhm->repaint(place);
+    EXPECT_TRUE(shown == onScreen());
+}
+
 TEST_F(EditingAsExpected, TextToolBarButtonsKeepTheirPlacesAsExpected)
 {
     NewProject();
