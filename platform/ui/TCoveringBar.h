@@ -1,11 +1,13 @@
 #pragma once
 #include <QObject>
 
+#include <optional>
+
 class QToolBar;
 
 // A tool bar whose own paint covers every pixel of it is marked opaque: a button or a box on
 // it that changes is then painted through the bar alone, not through the window beneath and
-// the bars beside it. Looked at again whenever the bar shows or its size, place, style
+// the bars beside it. Looked at again whenever the bar shows, turns, or its place, style
 // or palette changes; a style that leaves part of a bar to the window beneath keeps it as it was.
 class TCoveringBar final : public QObject {
 public:
@@ -21,5 +23,8 @@ private:
     void LookAgain();
 
     QToolBar& FBar;
-    bool FLooking = false;  // the bar's paint asked for meanwhile sends it its size again
+    bool FLooking = false;  // looked at once at a time
+    // The way the bar lay when last looked at while shown: a bar made longer or shorter
+    // is drawn alike (only turned, it is looked at again).
+    std::optional<Qt::Orientation> FSeen;
 };
