@@ -113,6 +113,9 @@ TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, 
         // Status texts are plain: nothing looks each one over for markup.
         panel->setTextFormat(Qt::PlainText);
         panel->setFixedHeight(height);
+        // Filled as the window beneath it is: a new text paints the panel alone, not the
+        // bar and the window under it.
+        panel->setAutoFillBackground(true);
         // A panel shows the same few texts again and again (the objects clicked in turn).
         KeptPaint::KeepLabelPaints(*panel);
         FPanels << panel;

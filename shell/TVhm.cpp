@@ -32,6 +32,7 @@
 #include "pages/TPrntmp.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/StillLook.h"
+#include "platform/ui/TCoveringBar.h"
 #include "platform/ui/TKeptPaint.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -850,6 +851,7 @@ void TVhm::CreateToolBars()
         bar->setIconSize(QSize(16, 16));
         bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         StillLook::QuietToolButtons(*bar);
+        TCoveringBar::Watch(*bar);
         if (row.NewRow)
             addToolBarBreak(ControlBar1);
         addToolBar(ControlBar1, bar);

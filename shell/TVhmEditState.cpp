@@ -15,18 +15,23 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 // What the clipboard holds, kept until it says it changed or the user comes back from
@@ -56,12 +61,13 @@ struct TClipboardFormats {
 
 namespace {
 // What the controls of each group of tool bar controls (state, font, text) show, as far as
-// a refresh sets it, control by control.
+// a refresh sets it, control by control, and where they lie.
 struct TGroupsShown {
     std::array<std::array<int, 3>, 3> State;
     std::array<std::array<int, 3>, 2> Font;
     std::array<std::array<int, 3>, 3> Memo;
     QString MemoLabel, MemoText;
+    std::array<QRect, 11> Places;
 
     explicit TGroupsShown(const TVhm& v)
         : State{{{v.TbState_Lab->isEnabled()},
@@ -73,23 +79,66 @@ struct TGroupsShown {
                 {v.TbMemo->isEnabled()},
                 {v.TbMemo_UD->isVisible(), v.TbMemo_UD->isVisible() && v.TbMemo_UD->isEnabled(),
                  v.TbMemo_UD->isVisible() ? v.TbMemo_UD->value() : 0}}},
-          MemoLabel(v.TbMemo_Lab->text()), MemoText(v.TbMemo->toPlainText())
+          MemoLabel(v.TbMemo_Lab->text()), MemoText(v.TbMemo->toPlainText()),
+          Places{v.TbState_Lab->parentWidget()->geometry(), v.TbFont_Lab->parentWidget()->geometry(),
+                 v.TbMemo_Lab->parentWidget()->geometry(), v.TbState_Lab->geometry(), v.TbState_UD->geometry(),
+                 v.TbState_Box->geometry(), v.TbFont_Lab->geometry(), v.TbFont_Box->geometry(),
+                 v.TbMemo_Lab->geometry(), v.TbMemo->geometry(), v.TbMemo_UD->geometry()}
     {
     }
 
-    // The groups of which more than one control changed since was.
-    std::array<bool, 3> Changed(const TGroupsShown& was) const
+    // The controls of each group that show otherwise than they did in was, by their places
+    // in the group.
+    std::array<std::vector<size_t>, 3> Changed(const TGroupsShown& was) const
     {
         auto changes = [](const auto& now, const auto& before) {
-            int n = 0;
+            std::vector<size_t> n;
             for (size_t i = 0; i < now.size(); ++i)
-                n += now[i] != before[i];
+                if (now[i] != before[i])
+                    n.push_back(i);
             return n;
         };
-        const int memo = changes(Memo, was.Memo) + (Memo[0] == was.Memo[0] && MemoLabel != was.MemoLabel)
-                         + (Memo[1] == was.Memo[1] && MemoText != was.MemoText);
-        return {changes(State, was.State) > 1, changes(Font, was.Font) > 1, memo > 1};
+        std::array<std::vector<size_t>, 3> all{changes(State, was.State), changes(Font, was.Font),
+                                               changes(Memo, was.Memo)};
+        // The label's words and the box's text, where the control changed nothing else.
+        std::vector<size_t>& memo = all[2];
+        for (size_t i : {size_t(0), size_t(1)})
+            if (Memo[i] == was.Memo[i] && (i == 0 ? MemoLabel != was.MemoLabel : MemoText != was.MemoText))
+                memo.insert(std::upper_bound(memo.begin(), memo.end(), i), i);
+        return all;
     }
+};
+
+// Widgets whose own repaints are dropped until they are let go, those they asked for later
+// as they showed too (each keeps its own state of updates: not setUpdatesEnabled, which
+// repaints a widget whole when turned on again).
+class THeldPaints {
+public:
+    THeldPaints() = default;
+    THeldPaints(const THeldPaints&) = delete;
+    THeldPaints& operator=(const THeldPaints&) = delete;
+    ~THeldPaints() { LetGo(); }
+
+    void Hold(QWidget* w)
+    {
+        // A paint asked for later before: asked for now, so that only those asked for while
+        // held are dropped.
+        QCoreApplication::sendPostedEvents(w, QEvent::UpdateLater);
+        FHeld.push_back({w, w->testAttribute(Qt::WA_UpdatesDisabled)});
+        w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    void LetGo()
+    {
+        for (const auto& [w, was] : FHeld)
+            if (w) {
+                w->setAttribute(Qt::WA_UpdatesDisabled, was);
+                QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
+            }
+        FHeld.clear();
+    }
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, bool>> FHeld;
 };
 }
 
@@ -160,16 +209,45 @@ void TVhm::EditMenuRefresh(THmPage& page)
         page.RefreshSelStatus();
     if (auto* image = qobject_cast<TImagePage*>(&page))
         return ImageEditMenuRefresh(*image);
-    // A group of which several controls changed is painted again whole, once: its one
-    // rectangle costs the tool bar's paint and the window's flush less than the few small
-    // ones of its controls side by side. (A single control is painted alone.)
-    const auto repaintChanged = qScopeGuard([this, was = TGroupsShown(*this)] {
-        const std::array<bool, 3> changed = TGroupsShown(*this).Changed(was);
-        const std::array<QWidget*, 3> groups = {TbState_Lab->parentWidget(), TbFont_Lab->parentWidget(),
-                                                TbMemo_Lab->parentWidget()};
-        for (size_t i = 0; i < groups.size(); ++i)
-            if (changed[i])
-                groups[i]->update();
+    // The controls of the state, font and text groups do not repaint themselves while the
+    // commands are set: what changed is painted through its tool bar, which paints every
+    // pixel of itself, alone, not with the window beneath and the bars beside it. A group
+    // of which several controls changed is painted again whole, once: its one rectangle
+    // costs the tool bar's paint and the window's flush less than the few small ones of its
+    // controls side by side. (The text box's page paints its text itself.)
+    const std::array<QWidget*, 3> groups = {TbState_Lab->parentWidget(), TbFont_Lab->parentWidget(),
+                                            TbMemo_Lab->parentWidget()};
+    const std::array<std::vector<QWidget*>, 3> controls = {
+        std::vector<QWidget*>{TbState_Lab, TbState_UD, TbState_Box}, std::vector<QWidget*>{TbFont_Lab, TbFont_Box},
+        std::vector<QWidget*>{TbMemo_Lab, TbMemo, TbMemo_UD}};
+    THeldPaints held;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        held.Hold(groups[g]);
+        for (QWidget* w : controls[g]) {
+            held.Hold(w);
+            if (w != TbMemo)
+                for (QWidget* part : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (!part->isWindow())  // a box's list is a window of its own
+                        held.Hold(part);
+        }
+    }
+    const auto repaintChanged = qScopeGuard([&, was = TGroupsShown(*this)] {
+        held.LetGo();
+        const TGroupsShown now(*this);
+        const std::array<std::vector<size_t>, 3> changed = now.Changed(was);
+        for (size_t g = 0; g < groups.size(); ++g) {
+            QWidget* bar = groups[g]->parentWidget();
+            // A control moved: the group where it lay and where it lies.
+            if (now.Places != was.Places) {
+                bar->update(was.Places[g]);
+                bar->update(now.Places[g]);
+            } else if (changed[g].size() > 1) {
+                bar->update(groups[g]->geometry());
+            } else {
+                for (size_t i : changed[g])
+                    bar->update(QRect(controls[g][i]->mapTo(bar, QPoint()), controls[g][i]->size()));
+            }
+        }
     });
     const bool pages = EditMode == 3;
     const bool windows = !PgFormList.isEmpty();

@@ -1,6 +1,8 @@
 #include "support/TestEnv.h"
+#include "support/WaitUntil.h"
 #include "pages/THmPage.h"
 #include "platform/ui/Tag.h"
+#include "platform/ui/TCoveringBar.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TStatusPanelBar.h"
 #include "platform/LangId.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +23,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -188,4 +192,85 @@ TEST(MainWindowSize, DesignedSizeWidenedForTheToolBars)
     QLabel* panel = vhm.VhmStaBar->Panel(4);
     EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text()));
     EXPECT_EQ(vhm.VhmStaBar->Panel(3)->x(), panel->x() - vhm.VhmStaBar->Panel(3)->width());
+}
+
+// A status panel given a new text is painted alone, over its own ground, and shows what the
+// bar and the window beneath painted under it would show: the object and pointer panels
+// change at every click and move.
+TEST(PaintedAlone, StatusPanelWithANewTextAsOverTheWindow)
+{
+    TVhm vhm;
+    vhm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vhm));
+    TStatusPanelBar* bar = vhm.VhmStaBar;
+    bar->SetPanelText(0, QStringLiteral("X: 10 , Y: 20"));
+    bar->SetPanelText(1, QStringLiteral("Static text (1, 2) [W=30, H=8] "));
+    Settle(10);
+    struct TPaints : QObject {
+        QMap<QObject*, int> Seen;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            Seen[o] += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    QWidget* strip = bar->Panel(1)->parentWidget();
+    for (QWidget* w : std::initializer_list<QWidget*>{&vhm, bar, strip, bar->Panel(1)})
+        w->installEventFilter(&paints);
+    bar->SetPanelText(1, QStringLiteral("Lamp (4, 5) [W=6, H=7] "));
+    Settle(10);
+    EXPECT_GE(paints.Seen[bar->Panel(1)], 1);
+    EXPECT_EQ(paints.Seen[strip], 0);
+    EXPECT_EQ(paints.Seen[bar], 0);
+    EXPECT_EQ(paints.Seen[&vhm], 0);
+    auto onScreen = [&] {
+        return vhm.screen()
+            ->grabWindow(vhm.winId(), bar->x(), bar->y(), bar->width(), bar->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage alone = onScreen();
+    // The same bar painted whole, each panel over the window's and the bar's paints.
+    for (int i = 0; i < bar->PanelCount(); ++i)
+        bar->Panel(i)->setAutoFillBackground(false);
+    vhm.repaint();
+    Settle(10);
+    EXPECT_TRUE(onScreen() == alone);
+}
+
+// The main window's tool bars paint every pixel of themselves, so they are painted alone
+// where a control on them changes; a bar whose paint leaves its ground to what is beneath
+// (outside a main window the style draws none) is not taken for opaque.
+TEST(PaintedAlone, ToolBarsThatCoverThemselves)
+{
+    TVhm vhm;
+    vhm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vhm));
+    // As with a project open.
+    const QList<QToolBar*> bars = vhm.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(bars.isEmpty());
+    for (QToolBar* bar : bars)
+        bar->show();
+    Settle(10);
+    for (QToolBar* bar : bars) {
+        SCOPED_TRACE(bar->objectName().toStdString());
+        EXPECT_EQ(bar->testAttribute(Qt::WA_OpaquePaintEvent), TCoveringBar::Covers(*bar));
+    }
+    // Those whose controls change at every click on an object.
+    for (QWidget* control : std::initializer_list<QWidget*>{vhm.TbState_Lab, vhm.TbFont_Lab, vhm.TbMemo_Lab,
+                                                             vhm.PosTooBar->widgetForAction(vhm.TbText)}) {
+        auto* bar = qobject_cast<QToolBar*>(control->parentWidget());
+        if (!bar)
+            bar = qobject_cast<QToolBar*>(control->parentWidget()->parentWidget());
+        ASSERT_TRUE(bar) << control->objectName().toStdString();
+        EXPECT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent)) << bar->objectName().toStdString();
+    }
+    QWidget plain;
+    auto* loose = new QToolBar(&plain);
+    TCoveringBar::Watch(*loose);
+    plain.resize(200, 40);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    EXPECT_FALSE(TCoveringBar::Covers(*loose));
+    EXPECT_FALSE(loose->testAttribute(Qt::WA_OpaquePaintEvent));
 }

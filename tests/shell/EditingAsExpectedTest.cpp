@@ -21,6 +21,7 @@
 #include "platform/ui/UiSeams.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TFrmMsgShow.h"
+#include "shell/TStatusPanelBar.h"
 #include "shell/TVhm.h"
 #include "shell/WinMain.h"
 #include "support/WaitUntil.h"
@@ -796,6 +797,19 @@ TEST_F(EditingAsExpected, EveryKindAfterEveryOtherShowsAsAfterNoneAsExpected)
             seen << bar->objectName() + " "
                         + QString::number(qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())), 16);
         }
+        // And it is what the window painted afresh there shows: no control kept a look from
+        // before, nor was a change left out (the tool bars' controls and the status panels
+        // are painted apart from the window).
+        QList<QWidget*> fresh = {Vhm->VhmStaBar, Vhm->PosTooBar, Vhm->EditToolBar};
+        for (QWidget* control : std::initializer_list<QWidget*>{Vhm->TbState_Lab, Vhm->TbFont_Lab, Vhm->TbMemo_Lab})
+            if (QWidget* bar = control->parentWidget()->parentWidget(); !fresh.contains(bar))
+                fresh << bar;
+        for (QWidget* w : fresh) {
+            const QRect place(w->mapTo(Vhm, QPoint()), w->size());
+            Vhm->repaint(place);
+            const QImage afresh = Vhm->screen()->grabWindow(Vhm->winId()).copy(place).toImage();
+            EXPECT_TRUE(screen.copy(place).toImage() == afresh) << w->objectName().toStdString();
+        }
         return seen;
     };
     // The inspector's columns keep the widths an earlier object gave them while its rows
@@ -856,6 +870,32 @@ TEST_F(EditingAsExpected, EveryKindAfterEveryOtherShowsAsAfterNoneAsExpected)
     others[2] = objs[2]->Left;
     for (size_t i = 0; i < objs.size(); ++i)
         EXPECT_EQ(objs[i]->Left, others[i]) << i;
+}
+
+// A control of the text group shown just before the commands are set again shows as
+// painted afresh: the paint it asked for as it showed is not dropped with those the
+// refresh holds back.
+TEST_F(EditingAsExpected, AControlShownBeforeARefreshIsPaintedAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    TKivObj* text = Place(page, Vhm->TbStTxt, QPoint(8, 8));
+    ASSERT_TRUE(text);
+    Click(page->Canvas(), QPoint(text->Left + 2, text->Top + 2));
+    ASSERT_EQ(page->CurObj, text);
+    ASSERT_TRUE(Vhm->TbMemo_UD->isVisible());
+    QToolBar* bar = qobject_cast<QToolBar*>(Vhm->TbMemo_UD->parentWidget()->parentWidget());
+    ASSERT_TRUE(bar);
+    const QRect place(bar->mapTo(Vhm, QPoint()), bar->size());
+    auto onScreen = [&] { return Vhm->screen()->grabWindow(Vhm->winId()).copy(place).toImage(); };
+    Vhm->TbMemo_UD->hide();
+    Settle(10);
+    Vhm->TbMemo_UD->show();
+    Vhm->EditMenuRefresh(*page);
+    Settle(10);
+    const QImage shown = onScreen();
+    Vhm->repaint(place);
+    EXPECT_TRUE(shown == onScreen());
 }
 
 TEST_F(EditingAsExpected, TextToolBarButtonsKeepTheirPlacesAsExpected)
