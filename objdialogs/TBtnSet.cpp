@@ -283,10 +283,14 @@ void TBtnSet::ShowPreview()
     ShowPicture(PanelPic, FLogic.Preview.Img, FLogic.PanelPic.Text);
 }
 
-void TBtnSet::showEvent(QShowEvent* event)
+void TBtnSet::setVisible(bool visible)
 {
-    FormShow(this);
-    QDialog::showEvent(event);
+    // Set up before the window shows: it is laid out once, with its texts and values.
+    if (visible && !isVisible()) {
+        ensurePolished();
+        FormShow(this);
+    }
+    QDialog::setVisible(visible);
 }
 
 bool TBtnSet::eventFilter(QObject* watched, QEvent* event)
