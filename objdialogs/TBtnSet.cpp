@@ -151,8 +151,11 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
         grid->addLayout(count, 1, 1);
     }
     rgRcp = RadioGroup(this, "rgRcp", 2);
-    for (QGroupBox* g : {ComplexGp, ValInGp, NormalGp, AddGp, PgChgGp, gbScroll, rgRcp})
+    // Hidden until the kind shows its own: none is measured or laid out for nothing.
+    for (QGroupBox* g : {ComplexGp, ValInGp, NormalGp, AddGp, PgChgGp, gbScroll, rgRcp}) {
         left->addWidget(g);
+        g->hide();
+    }
     left->addStretch(1);
 
     // States, text, picture.
