@@ -322,7 +322,7 @@ void TBtnSet::FormShow(QObject*)
 {
     ApplyLanguageFile(this, TLangHost::LangIndex());
     Run([this] { FLogic.FormShow(); });
-    // Every kind's group is laid out before the kind hides all but its own.
+    // Sized once its kind's group shows, before the window itself shows.
     TextFit::FitWindow(this, {741, 364});
 }
 
