@@ -90,6 +90,15 @@ void FitWindow(QWidget* form, QSize designed)
     QLayout* layout = form->layout();
     if (!layout)
         return;
+    if (!form->isVisible()) {
+        // A window set up before it shows: its groups' layouts are put in force first, the
+        // innermost before their holders, as showing it would, so that its minimum is the
+        // one the shown window settles at.
+        const QList<QWidget*> inner = form->findChildren<QWidget*>();
+        for (auto it = inner.crbegin(); it != inner.crend(); ++it)
+            if (QLayout* l = (*it)->layout(); l && !(*it)->isWindow() && (*it)->isVisibleTo(form))
+                l->activate();
+    }
     layout->invalidate();
     layout->activate();
     QSize size = designed.expandedTo(layout->totalMinimumSize());

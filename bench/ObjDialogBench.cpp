@@ -12,6 +12,11 @@
 #include <QDialog>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -79,8 +84,11 @@ void BM_ObjDialog(benchmark::State& state, TKivObjType type, bool ok)
     });
     for (auto _ : state) {
         page->SelList.clear();
+        // Under callgrind --collect-atstart=no only the openings are counted.
+        CALLGRIND_TOGGLE_COLLECT;
         DialogActionOpen(*page, obj);
         QApplication::processEvents();
+        CALLGRIND_TOGGLE_COLLECT;
         // The old numeric input is made anew in the current form at its first opening.
         obj = page->CurObj ? page->CurObj : obj;
     }

@@ -151,8 +151,11 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
         grid->addLayout(count, 1, 1);
     }
     rgRcp = RadioGroup(this, "rgRcp", 2);
-    for (QGroupBox* g : {ComplexGp, ValInGp, NormalGp, AddGp, PgChgGp, gbScroll, rgRcp})
+    // Hidden until the kind shows its own: none is measured or laid out for nothing.
+    for (QGroupBox* g : {ComplexGp, ValInGp, NormalGp, AddGp, PgChgGp, gbScroll, rgRcp}) {
         left->addWidget(g);
+        g->hide();
+    }
     left->addStretch(1);
 
     // States, text, picture.
@@ -283,10 +286,14 @@ void TBtnSet::ShowPreview()
     ShowPicture(PanelPic, FLogic.Preview.Img, FLogic.PanelPic.Text);
 }
 
-void TBtnSet::showEvent(QShowEvent* event)
+void TBtnSet::setVisible(bool visible)
 {
-    FormShow(this);
-    QDialog::showEvent(event);
+    // Set up before the window shows: it is laid out once, with its texts and values.
+    if (visible && !isVisible()) {
+        ensurePolished();
+        FormShow(this);
+    }
+    QDialog::setVisible(visible);
 }
 
 bool TBtnSet::eventFilter(QObject* watched, QEvent* event)
@@ -315,7 +322,7 @@ void TBtnSet::FormShow(QObject*)
 {
     ApplyLanguageFile(this, TLangHost::LangIndex());
     Run([this] { FLogic.FormShow(); });
-    // Every kind's group is laid out before the kind hides all but its own.
+    // Sized once its kind's group shows, before the window itself shows.
     TextFit::FitWindow(this, {741, 364});
 }
 

@@ -23,6 +23,7 @@ class TBtnSet : public QDialog {
 public:
     TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj);
 
+    void setVisible(bool visible) override;
     void FormShow(QObject* Sender);
     void OkBtnClick(QObject* Sender);
     void CancelBtnClick(QObject* Sender);
@@ -56,7 +57,6 @@ public:
     TFileDlg BmpDlg{TFileDlg::Open, QString(), QStringLiteral("Bitmaps (*.bmp)|*.bmp")};
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
