@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QScreen>
 
+#include "BtnView.h"
 #include "QtPrint.h"
 #include "ViewFixture.h"
 
@@ -45,16 +46,7 @@ QSize SettleAfresh(QWidget& d)
     return d.layout()->totalMinimumSize();
 }
 
-struct BtnLaidOnce : ViewFixture, ::testing::WithParamInterface<int> {
-    TKivBtn Obj;
-    void SetUp() override
-    {
-        ViewFixture::SetUp();
-        Obj.SetWidth(40);
-        Obj.SetHeight(20);
-        Obj.WrAddr = -1;
-    }
-};
+struct BtnLaidOnce : BtnView, ::testing::WithParamInterface<int> {};
 
 TEST_P(BtnLaidOnce, OpensAtItsSettledSizeForEveryKind)
 {

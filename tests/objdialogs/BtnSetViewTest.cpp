@@ -18,21 +18,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "BtnView.h"
 #include "QtPrint.h"
 #include "ViewFixture.h"
 
 namespace {
-
-struct BtnView : ViewFixture {
-    TKivBtn Obj;
-    void SetUp() override
-    {
-        ViewFixture::SetUp();
-        Obj.SetWidth(40);
-        Obj.SetHeight(20);
-        Obj.WrAddr = -1;
-    }
-};
 
 TEST_F(BtnView, ChosenKindShowsItsGroupAndOkWrites)
 {
