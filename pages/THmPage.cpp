@@ -288,6 +288,8 @@ THmPage::THmPage(QWidget* owner, TPageHost* host)
 
     // The focus coming back into the active page window (a box closing) leaves its frame.
     StillLook::QuietRefocus(*this);
+    // Its handlers leave an activation change to the toolkit's page window.
+    StillLook::AreaWindowKind<THmPage>();
 
     const TPageEnv env = ProjectEnv();
     Zoom = env.DefaultZoom();

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -41,6 +42,11 @@ void QuietRefocus(QMdiSubWindow& window)
         // Into a window active already: it stays so, nothing of its frame changes. Focus
         // on one of its widgets asks nothing more of the handler (it would only work the
         // frame out again); focus on the window itself still passes it on to a widget.
+        // A change that neither leaves nor enters the window asks nothing of its handler; with
+        // a handler per page window, each change would run them all.
+        const auto concerns = [&window](const QWidget* w) { return w && (w == &window || window.isAncestorOf(w)); };
+        if (!concerns(old) && !concerns(now))
+            return;
         const bool active = now && (window.windowState() & Qt::WindowActive);
         if (active && window.isAncestorOf(now))
             return;
@@ -61,6 +67,8 @@ bool ToolkitStill(const std::type_info& kind)
         &typeid(QFrame), &typeid(QLabel), &typeid(QStackedWidget), &typeid(QToolBar), &typeid(QToolButton),
         &typeid(QStatusBar), &typeid(QMenuBar), &typeid(QComboBox), &typeid(QTabWidget), &typeid(QTabBar),
         &typeid(QScrollBar),
+        // Its handlers leave the change to the area's; its text control never hears of it.
+        &typeid(QPlainTextEdit),
         // Its viewport's events go to the area's viewportEvent, which leaves this one alone.
         &typeid(QScrollArea)};
     for (const std::type_info* k : still)
@@ -73,14 +81,17 @@ bool ToolkitStill(const std::type_info& kind)
     return false;
 }
 
-// What a kind asks of the change: nothing, something (it acts on it), or nothing unless the
-// widget is the viewport of an area that acts on it.
-enum class TKind : char { Acts, Still, Plain };
+// What a kind asks of the change: nothing, something (it acts on it), nothing unless the
+// widget is the viewport of an area that acts on it, or nothing once its page area was told.
+enum class TKind : char { Acts, Still, Plain, AreaWindow };
 
-TKind KindOf(const std::type_info& kind, const std::vector<const std::type_info*>& ours)
+TKind KindOf(const std::type_info& kind, const std::vector<const std::type_info*>& ours,
+             const std::vector<const std::type_info*>& areaWindows)
 {
     if (kind == typeid(QWidget))
         return TKind::Plain;
+    if (std::any_of(areaWindows.cbegin(), areaWindows.cend(), [&](const std::type_info* k) { return *k == kind; }))
+        return TKind::AreaWindow;
     const bool still = std::any_of(ours.cbegin(), ours.cend(), [&](const std::type_info* k) { return *k == kind; })
                        || ToolkitStill(kind);
     return still ? TKind::Still : TKind::Acts;
@@ -97,15 +108,20 @@ public:
             if (FKnown[i].Type == &kind)
                 return FKnown[i].Kind;
             if (!FKnown[i].Type) {
-                FKnown[i] = {&kind, KindOf(kind, FOurs)};
+                FKnown[i] = {&kind, KindOf(kind, FOurs, FAreaWindows)};
                 return FKnown[i].Kind;
             }
         }
-        return KindOf(kind, FOurs);
+        return KindOf(kind, FOurs, FAreaWindows);
     }
     void AddOurs(const std::type_info& kind)
     {
         FOurs.push_back(&kind);
+        FKnown.fill({});
+    }
+    void AddAreaWindow(const std::type_info& kind)
+    {
+        FAreaWindows.push_back(&kind);
         FKnown.fill({});
     }
 
@@ -114,7 +130,7 @@ private:
         const std::type_info* Type = nullptr;
         TKind Kind = TKind::Acts;
     };
-    std::vector<const std::type_info*> FOurs;
+    std::vector<const std::type_info*> FOurs, FAreaWindows;
     std::array<TEntry, 64> FKnown{};
 };
 
@@ -128,6 +144,17 @@ bool StillViewport(const QWidget& w)
     if (!area || area->viewport() != &w)
         return true;
     return Kinds.Of(typeid(*area)) == TKind::Still || typeid(*area) == typeid(QMdiArea);
+}
+
+// A page window in an area hears of the change right after the area, which has just told each
+// shown one to let it pass (the window's activation inside the area follows the focus, not the
+// main window's): told or not, it stays as it is. Passed over unless its look changes with it.
+bool PassedInArea(const QWidget& w, const QWidget& parent)
+{
+    if (Kinds.Of(typeid(w)) != TKind::AreaWindow || !SameActive(w))
+        return false;
+    const auto* area = qobject_cast<const QMdiArea*>(parent.parentWidget());
+    return area && area->viewport() == &parent;
 }
 
 class TQuietWalk final : public QObject {
@@ -166,11 +193,16 @@ void PassOn(QWidget& w, QEvent* e)
         auto* c = static_cast<QWidget*>(child);
         if (!c->isVisible() || c->isWindow())
             continue;
-        if (!Still(*c))
+        if (!Still(*c) && !PassedInArea(*c, w))
             QCoreApplication::sendEvent(c, e);
         else if (!c->children().isEmpty())
             PassOn(*c, e);
     }
+}
+
+void AddAreaWindowKind(const std::type_info& kind)
+{
+    Kinds.AddAreaWindow(kind);
 }
 
 void QuietActivation(QWidget& w)

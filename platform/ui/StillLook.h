@@ -53,6 +53,19 @@ void StillKind()
     (void)added;
 }
 
+// Makes T, a page window class of our own that leaves an activation change to the toolkit's
+// page window and never leaves its page area, one that is passed over when the area (which has
+// just told each shown window to let the change pass) is told, unless its look changes with
+// it; its children are told as PassOn tells. Taken out of its area, such a window would let its
+// first activation of its own pass.
+void AddAreaWindowKind(const std::type_info& kind);
+template <class T>
+void AreaWindowKind()
+{
+    static const bool added = (AddAreaWindowKind(typeid(T)), true);
+    (void)added;
+}
+
 // Tells w's children of an activation change as the toolkit does (each shown child that is not a
 // window, in their order, and theirs in turn), but goes past those that are Still without telling
 // them: the toolkit would tell every widget of a window, one by one, at every box that closes.

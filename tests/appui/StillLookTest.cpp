@@ -310,6 +310,12 @@ public:
     using QLabel::QLabel;
 };
 
+// A page window of our own that leaves the change to the toolkit's page window.
+class TOwnPage final : public QMdiSubWindow {
+public:
+    TOwnPage() { StillLook::AreaWindowKind<TOwnPage>(); }
+};
+
 }
 
 TEST(StillLook, WidgetsThatActOnAnActivationHearOfItAndStillOnesDoNot)
@@ -328,6 +334,9 @@ TEST(StillLook, WidgetsThatActOnAnActivationHearOfItAndStillOnesDoNot)
     auto* area = new QMdiArea(row);
     StillLook::QuietActivation(*area->viewport());
     QMdiSubWindow* page = area->addSubWindow(new QLabel(QStringLiteral("Page")));
+    auto* ownPage = new TOwnPage;
+    ownPage->setWidget(new QLabel(QStringLiteral("Own page")));
+    area->addSubWindow(ownPage);
     auto* scroller = new QScrollArea(row);
     auto* scrolled = new QLabel(QStringLiteral("Scrolled"));
     scroller->setWidget(scrolled);
@@ -349,11 +358,13 @@ TEST(StillLook, WidgetsThatActOnAnActivationHearOfItAndStillOnesDoNot)
         {plain, {"a label", 0}},
         {own, {"a label of a kind of our own", 1}},
         {edit, {"a line edit", 1}},
-        {text, {"a plain text edit", 1}},
+        {text, {"a plain text edit", 0}},
         {tree, {"a tree", 1}},
         {tree->viewport(), {"a tree's viewport", 1}},
         {area, {"a page area", 1}},
-        {page, {"a page window", 1}},
+        {page, {"a page window of the toolkit's kind", 1}},
+        {ownPage, {"a page window of a kind passed over in its area", 0}},
+        {ownPage->widget(), {"what a page window passed over shows", 0}},
         {scroller, {"a scroll area", 0}},
         {scroller->viewport(), {"a scroll area's viewport", 0}},
         {scrolled, {"a label in a scroll area", 0}},
@@ -366,4 +377,113 @@ TEST(StillLook, WidgetsThatActOnAnActivationHearOfItAndStillOnesDoNot)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     for (const auto& [w, what] : expected)
         EXPECT_EQ(heard.Times[w], 2 * what.second) << what.first;
+}
+
+namespace {
+
+// What a window with page windows shows and holds after each step of a user's: its pixels,
+// the page area's active window, each page window's activation, the focus, and how often the
+// area said its active window changed.
+struct TAreaState {
+    QImage Pixels;
+    QString Active, Focus;
+    std::vector<bool> PagesActive;
+    int Signals = 0;
+    bool operator==(const TAreaState&) const = default;
+};
+
+// The steps: the window activated, another window taking the activation (a box coming) and
+// giving it back (the box closing), a click into the back page window (its activation inside
+// the area), and the active page window closed while another window is active.
+std::vector<TAreaState> AreaSteps(bool quiet)
+{
+    QWidget window;
+    window.setPalette(SameEitherWay(QApplication::palette()));
+    window.setGeometry(0, 0, 420, 300);
+    auto* area = new QMdiArea(&window);
+    area->setGeometry(0, 0, 420, 300);
+    if (quiet) {
+        StillLook::QuietActivation(*area->viewport());
+        StillLook::QuietActivation(window);
+    }
+    std::vector<QMdiSubWindow*> pages;
+    for (const char* title : {"Back", "Front"}) {
+        auto* page = new TOwnPage;
+        auto* edit = new QLineEdit(QString::fromLatin1(title));
+        edit->setObjectName(QString::fromLatin1(title));
+        page->setWidget(edit);
+        page->setWindowTitle(QString::fromLatin1(title));
+        page->setAttribute(Qt::WA_DeleteOnClose);
+        area->addSubWindow(page);
+        page->setGeometry(pages.size() * 60, pages.size() * 50, 220, 140);
+        if (quiet)
+            StillLook::QuietRefocus(*page);
+        pages.push_back(page);
+    }
+    int told = 0;
+    QObject::connect(area, &QMdiArea::subWindowActivated, [&told] { ++told; });
+    QWidget other;
+    other.setGeometry(500, 0, 80, 60);
+    other.show();
+
+    std::vector<TAreaState> states;
+    auto note = [&] {
+        QTest::qWait(20);
+        TAreaState s;
+        s.Pixels = Painted(window);
+        s.Active = area->activeSubWindow() ? area->activeSubWindow()->windowTitle() : QString();
+        s.Focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        for (QMdiSubWindow* page : area->subWindowList())
+            s.PagesActive.push_back(page->windowState() & Qt::WindowActive);
+        s.Signals = told;
+        states.push_back(s);
+    };
+    auto activate = [](QWidget& w) {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    };
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    activate(window);
+    pages[1]->widget()->setFocus();
+    note();
+    activate(other);
+    note();
+    activate(window);
+    note();
+    QTest::mouseClick(pages[0]->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    note();
+    activate(other);
+    pages[0]->close();
+    note();
+    activate(window);
+    note();
+    return states;
+}
+
+}
+
+// Page windows of a kind passed over in their area are left as the toolkit leaves them at each
+// activation change: the same pixels, the same active page window (activated again by the
+// area when the active one went meanwhile), the focus back where it was, a click into a back
+// window still activating it, and the area's signals as often.
+TEST(StillLook, PageWindowsPassedOverInTheirAreaStayAsTheToolkitLeavesThem)
+{
+    const std::vector<TAreaState> toolkit = AreaSteps(false);
+    const std::vector<TAreaState> quiet = AreaSteps(true);
+    ASSERT_EQ(toolkit.size(), quiet.size());
+    const char* const step[] = {"shown",  "another window active", "active again", "back window clicked",
+                                "closed", "active again"};
+    for (size_t i = 0; i < toolkit.size(); ++i) {
+        EXPECT_TRUE(quiet[i].Pixels == toolkit[i].Pixels) << step[i];
+        EXPECT_EQ(quiet[i].Active, toolkit[i].Active) << step[i];
+        EXPECT_EQ(quiet[i].Focus, toolkit[i].Focus) << step[i];
+        EXPECT_EQ(quiet[i].PagesActive, toolkit[i].PagesActive) << step[i];
+        EXPECT_EQ(quiet[i].Signals, toolkit[i].Signals) << step[i];
+    }
+    // The steps did what they are for.
+    EXPECT_EQ(toolkit[2].Active, QStringLiteral("Front"));
+    EXPECT_EQ(toolkit[3].Active, QStringLiteral("Back"));
+    EXPECT_EQ(toolkit[3].Focus, QStringLiteral("Back"));
+    EXPECT_EQ(toolkit[5].Active, QStringLiteral("Front"));
 }
