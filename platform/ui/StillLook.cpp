@@ -39,14 +39,14 @@ void QuietRefocus(QMdiSubWindow& window)
         const auto handle = [&] {
             handler.invoke(&window, Qt::DirectConnection, Q_ARG(QWidget*, old), Q_ARG(QWidget*, now));
         };
-        // Into a window active already: it stays so, nothing of its frame changes. Focus
-        // on one of its widgets asks nothing more of the handler (it would only work the
-        // frame out again); focus on the window itself still passes it on to a widget.
         // A change that neither leaves nor enters the window asks nothing of its handler; with
         // a handler per page window, each change would run them all.
         const auto concerns = [&window](const QWidget* w) { return w && (w == &window || window.isAncestorOf(w)); };
         if (!concerns(old) && !concerns(now))
             return;
+        // Into a window active already: it stays so, nothing of its frame changes. Focus
+        // on one of its widgets asks nothing more of the handler (it would only work the
+        // frame out again); focus on the window itself still passes it on to a widget.
         const bool active = now && (window.windowState() & Qt::WindowActive);
         if (active && window.isAncestorOf(now))
             return;

@@ -397,6 +397,7 @@ struct TAreaState {
 // the area), and the active page window closed while another window is active.
 std::vector<TAreaState> AreaSteps(bool quiet)
 {
+    int told = 0;  // outlives the window: the area tells as its windows go
     QWidget window;
     window.setPalette(SameEitherWay(QApplication::palette()));
     window.setGeometry(0, 0, 420, 300);
@@ -420,7 +421,6 @@ std::vector<TAreaState> AreaSteps(bool quiet)
             StillLook::QuietRefocus(*page);
         pages.push_back(page);
     }
-    int told = 0;
     QObject::connect(area, &QMdiArea::subWindowActivated, [&told] { ++told; });
     QWidget other;
     other.setGeometry(500, 0, 80, 60);
