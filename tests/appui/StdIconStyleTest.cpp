@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -240,6 +241,86 @@ TEST(StdIconStyle, KeptTreeNodesDrawAsTheStyleUnderneathDoes)
             EXPECT_EQ(Differs(made[1], made[2]), "") << "node " << node << " focus " << focus << ", copied";
         }
     EXPECT_GT(kept.KeptLooks(), 0);
+}
+
+// Nodes of a page tree drawn through the application's style, whose nodes, chosen or not,
+// are copies of pictures kept by look, and through the style underneath, after every route
+// that changes how a node looks (chosen and left, renamed, taken out, another font, palette
+// or direction): the same pixels the first time and from the kept pictures; drawn again
+// unchanged, no node is drawn anew.
+TEST(StdIconStyle, KeptTreeNodesFollowEveryRoute)
+{
+    class TCounting final : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
+                         const QWidget* widget = nullptr) const override
+        {
+            Nodes += element == CE_ItemViewItem;
+            QProxyStyle::drawControl(element, opt, p, widget);
+        }
+        mutable int Nodes = 0;
+    };
+    const QString name = QApplication::style()->name();
+    auto* counting = new TCounting(QStyleFactory::create(name));
+    TStdIconStyle kept(counting);
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    struct TTree {
+        TTree(QStyle* style, QPoint at)
+        {
+            Tree.setStyle(style);
+            Tree.setGeometry(QRect(at, QSize(260, 220)));
+            Tree.setHeaderHidden(true);
+            auto* root = new QTreeWidgetItem(QStringList{QStringLiteral("Pages")});
+            Tree.addTopLevelItem(root);
+            for (const QString& text : {QStringLiteral("0:Page 0"), QStringLiteral("1:Страница 1"),
+                                        QStringLiteral("2:页面 2"), QStringLiteral("3:A page with a long title"),
+                                        QStringLiteral("4:Page 4")})
+                root->addChild(new QTreeWidgetItem(QStringList{text}));
+            root->setExpanded(true);
+            Tree.setCurrentItem(root->child(1));
+            Tree.show();
+        }
+        QTreeWidgetItem* Node(int n) { return Tree.topLevelItem(0)->child(n); }
+        QTreeWidget Tree;
+    } keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
+    struct TRoute {
+        const char* Name;
+        std::function<void(TTree&)> Change;
+    };
+    const TRoute routes[] = {
+        {"as made", [](TTree&) {}},
+        {"another node chosen", [](TTree& t) { t.Tree.setCurrentItem(t.Node(3)); }},
+        {"the first chosen again", [](TTree& t) { t.Tree.setCurrentItem(t.Node(1)); }},
+        {"a node renamed", [](TTree& t) { t.Node(2)->setText(0, QStringLiteral("2:Renamed page")); }},
+        {"a node taken out", [](TTree& t) { delete t.Node(0); }},
+        {"another font", [](TTree& t) {
+             QFont f = t.Tree.font();
+             f.setPointSize(f.pointSize() + 3);
+             t.Tree.setFont(f);
+         }},
+        {"another palette", [](TTree& t) {
+             QPalette pal = t.Tree.palette();
+             pal.setColor(QPalette::Text, QColor(20, 60, 140));
+             pal.setColor(QPalette::Highlight, QColor(150, 30, 30));
+             t.Tree.setPalette(pal);
+         }},
+        {"right to left", [](TTree& t) { t.Tree.setLayoutDirection(Qt::RightToLeft); }},
+    };
+    for (const TRoute& r : routes) {
+        for (TTree* side : {&keptSide, &ownSide}) {
+            r.Change(*side);
+            side->Tree.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&side->Tree));
+            QCoreApplication::processEvents();
+        }
+        const QImage fresh = Drawn(ownSide.Tree);
+        EXPECT_EQ(Differs(Drawn(keptSide.Tree), fresh), "") << r.Name << ", made";
+        EXPECT_EQ(Differs(Drawn(keptSide.Tree), fresh), "") << r.Name << ", kept";
+        counting->Nodes = 0;
+        EXPECT_EQ(Differs(Drawn(keptSide.Tree), fresh), "") << r.Name << ", copied";
+        EXPECT_EQ(counting->Nodes, 0) << r.Name << ": nodes drawn anew though nothing changed";
+    }
 }
 
 // A main window's menu titles and tool bars drawn through the application's style, kept
