@@ -265,8 +265,11 @@ TEST(StdIconStyle, KeptTreeNodesFollowEveryRoute)
     auto* counting = new TCounting(QStyleFactory::create(name));
     TStdIconStyle kept(counting);
     const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    // Both trees in one window, active: each drawn with the focus in it.
+    QWidget window;
+    window.resize(620, 280);
     struct TTree {
-        TTree(QStyle* style, QPoint at)
+        TTree(QWidget& window, QStyle* style, QPoint at) : Tree(&window)
         {
             Tree.setStyle(style);
             Tree.setGeometry(QRect(at, QSize(260, 220)));
@@ -279,14 +282,19 @@ TEST(StdIconStyle, KeptTreeNodesFollowEveryRoute)
                 root->addChild(new QTreeWidgetItem(QStringList{text}));
             root->setExpanded(true);
             Tree.setCurrentItem(root->child(1));
-            Tree.show();
         }
         QTreeWidgetItem* Node(int n) { return Tree.topLevelItem(0)->child(n); }
         QTreeWidget Tree;
-    } keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
+    } keptSide(window, &kept, QPoint(0, 0)), ownSide(window, own.get(), QPoint(300, 30));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A node with the focus and not chosen is drawn anew each time: its marks are translucent
+    // layers over one another, which a copy would not give.
     struct TRoute {
         const char* Name;
         std::function<void(TTree&)> Change;
+        int Anew = 0;
     };
     const TRoute routes[] = {
         {"as made", [](TTree&) {}},
@@ -306,20 +314,25 @@ TEST(StdIconStyle, KeptTreeNodesFollowEveryRoute)
              t.Tree.setPalette(pal);
          }},
         {"right to left", [](TTree& t) { t.Tree.setLayoutDirection(Qt::RightToLeft); }},
+        {"the focus on a node not chosen", [](TTree& t) {
+             t.Tree.setCurrentItem(t.Node(2), 0, QItemSelectionModel::NoUpdate);
+         }, 1},
+    };
+    const auto focused = [](TTree& side) {
+        side.Tree.setFocus();
+        QCoreApplication::processEvents();
     };
     for (const TRoute& r : routes) {
-        for (TTree* side : {&keptSide, &ownSide}) {
-            r.Change(*side);
-            side->Tree.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&side->Tree));
-            QCoreApplication::processEvents();
-        }
+        r.Change(ownSide);
+        focused(ownSide);
         const QImage fresh = Drawn(ownSide.Tree);
+        r.Change(keptSide);
+        focused(keptSide);
         EXPECT_EQ(Differs(Drawn(keptSide.Tree), fresh), "") << r.Name << ", made";
         EXPECT_EQ(Differs(Drawn(keptSide.Tree), fresh), "") << r.Name << ", kept";
         counting->Nodes = 0;
         EXPECT_EQ(Differs(Drawn(keptSide.Tree), fresh), "") << r.Name << ", copied";
-        EXPECT_EQ(counting->Nodes, 0) << r.Name << ": nodes drawn anew though nothing changed";
+        EXPECT_EQ(counting->Nodes, r.Anew) << r.Name << ": nodes drawn anew though nothing changed";
     }
 }
 
