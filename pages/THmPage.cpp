@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPaintEngine>
@@ -858,6 +859,9 @@ bool THmPage::DataToPage(const QByteArray& data, int start, int end)
     FUnreadable = false;
     FMovedIn = 0;
     FDecoding = true;
+    TObjFactory::TMade made;
+    FMade = &made;
+    const auto madeGone = qScopeGuard([this] { FMade = nullptr; });
     ReadPictures().Use(FEnv);
     std::optional<TPageCanvas::TBatch> batch(std::in_place, *FCanvas);
     const TPageDecoder::TResult r =

@@ -1,5 +1,6 @@
 #pragma once
 #include "pages/TClipPayload.h"
+#include "pages/TObjFactory.h"
 #include "pages/TPageData.h"
 #include "pages/TPageEnv.h"
 #include "pages/TPageHost.h"
@@ -412,6 +413,9 @@ protected:
     QImage FPageBmp;           // the page at panel-dot size, for packing
     TPageEnv FEnv;             // the project as the running decode or paste sees it
     bool FDecoding = false;
+    // Through a decode, the first object of each type read, which the others of the type
+    // are copied from (FEnv and the zoom hold for the whole decode).
+    TObjFactory::TMade* FMade = nullptr;
     bool FPasteEnv = false;    // FEnv holds the project through a paste
     // FEnv through a decode or a paste, else the project as it is now, made in now: a paste
     // of many objects does not build it again for each.

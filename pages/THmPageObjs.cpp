@@ -20,6 +20,7 @@ std::unique_ptr<TKivObj> THmPage::CreateObj(TKivObjType t)
     TObjFactory::TOpts opts;
     opts.Zoom = float(Zoom);
     opts.PageNo = PageNo;
+    opts.Made = FDecoding ? FMade : nullptr;
     std::optional<TPageEnv> now;
     auto o = TObjFactory::CreateObj(t, HeldEnv(now), opts);
     if (o && FHost)

@@ -376,7 +376,14 @@ qint64 TVhm::ImageRoom()
 
 QString TVhm::ButtonTypeName() const
 {
-    return TLangFile::PlainCaption(MmBtn->text());
+    // Asked for every button of a page read; the caption changes only with the language.
+    static QString caption, name;
+    const QString now = MmBtn->text();
+    if (now != caption || name.isNull()) {
+        name = TLangFile::PlainCaption(now);
+        caption = now;
+    }
+    return name;
 }
 
 void TVhm::SetObjTypeName(TKivObj* obj) const

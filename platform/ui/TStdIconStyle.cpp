@@ -137,10 +137,16 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
                     WindowsAlikeInARow(baseStyle()));
         return;
     }
-    // A tree's chosen node (the page chosen, and the focus on it), drawn over its highlight:
-    // kept where it covers its place whatever lies beneath.
+    // A tree's node: the chosen one (the page chosen, and the focus on it) drawn over its
+    // highlight, kept where it covers its place whatever lies beneath; another (the page
+    // chosen before, drawn again as it is left) kept in the pieces it draws, its text laid
+    // out and shaped once, where it draws its text and picture alone: the focus's and the
+    // pointer's marks are translucent layers over one another, which a copy does not give.
     const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(opt);
-    if (element == CE_ItemViewItem && item && (item->state & State_Selected) && Keeps<QTreeView>(p, widget)) {
+    const bool chosen = item && (item->state & State_Selected);
+    const bool bare = item && !(item->state & (State_HasFocus | State_MouseOver))
+                      && item->backgroundBrush.style() == Qt::NoBrush;
+    if (element == CE_ItemViewItem && item && (chosen || bare) && Keeps<QTreeView>(p, widget)) {
         TKeptLooks::TKey key = LookOf(0x30000 + element, *item, widget);
         key << item->text << item->font << item->icon.cacheKey() << item->decorationSize.width()
             << item->decorationSize.height() << item->decorationPosition << qint64(item->decorationAlignment.toInt())
@@ -148,7 +154,7 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
             << item->checkState << item->viewItemPosition << qint64(item->backgroundBrush.color().rgba64())
             << item->backgroundBrush.style() << item->showDecorationSelected << item->locale.name();
         FLooks.Draw(*p, item->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, item, &q, widget); },
-                    true);
+                    chosen);
         return;
     }
     // A tool bar's ground, drawn again under every button that goes grey or on: kept where it

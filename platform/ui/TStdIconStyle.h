@@ -10,7 +10,8 @@
 // The page windows' title bars and frames and the scroll areas' borders, drawn again at
 // every activation of a page window in the same few looks, and the menu bar's titles and the
 // tool bars' ground, drawn again whenever a menu or a tool goes grey or on, and the frames
-// of a dialog's group boxes, drawn again at every opening, are kept as pictures by look.
+// of a dialog's group boxes, drawn again at every opening, and the page tree's nodes, drawn
+// again as a page is chosen and left, are kept as pictures by look.
 class TStdIconStyle final : public QProxyStyle {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -240,6 +241,99 @@ TEST(StdIconStyle, KeptTreeNodesDrawAsTheStyleUnderneathDoes)
             EXPECT_EQ(Differs(made[1], made[2]), "") << "node " << node << " focus " << focus << ", copied";
         }
     EXPECT_GT(kept.KeptLooks(), 0);
+}
+
+// Nodes of a page tree drawn through the application's style, whose nodes, chosen or not,
+// are copies of pictures kept by look, and through the style underneath, after every route
+// that changes how a node looks (chosen and left, renamed, taken out, another font, palette
+// or direction): the same pixels the first time and from the kept pictures; drawn again
+// unchanged, no node is drawn anew.
+TEST(StdIconStyle, KeptTreeNodesFollowEveryRoute)
+{
+    class TCounting final : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
+                         const QWidget* widget = nullptr) const override
+        {
+            Nodes += element == CE_ItemViewItem;
+            QProxyStyle::drawControl(element, opt, p, widget);
+        }
+        mutable int Nodes = 0;
+    };
+    const QString name = QApplication::style()->name();
+    auto* counting = new TCounting(QStyleFactory::create(name));
+    TStdIconStyle kept(counting);
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    // Both trees in one window, active: each drawn with the focus in it.
+    QWidget window;
+    window.resize(620, 280);
+    struct TTree {
+        TTree(QWidget& window, QStyle* style, QPoint at) : Tree(&window)
+        {
+            Tree.setStyle(style);
+            Tree.setGeometry(QRect(at, QSize(260, 220)));
+            Tree.setHeaderHidden(true);
+            auto* root = new QTreeWidgetItem(QStringList{QStringLiteral("Pages")});
+            Tree.addTopLevelItem(root);
+            for (const QString& text : {QStringLiteral("0:Page 0"), QStringLiteral("1:Страница 1"),
+                                        QStringLiteral("2:页面 2"), QStringLiteral("3:A page with a long title"),
+                                        QStringLiteral("4:Page 4")})
+                root->addChild(new QTreeWidgetItem(QStringList{text}));
+            root->setExpanded(true);
+            Tree.setCurrentItem(root->child(1));
+        }
+        QTreeWidgetItem* Node(int n) { return Tree.topLevelItem(0)->child(n); }
+        QTreeWidget Tree;
+    } keptSide(window, &kept, QPoint(0, 0)), ownSide(window, own.get(), QPoint(300, 30));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A node with the focus and not chosen is drawn anew each time: its marks are translucent
+    // layers over one another, which a copy would not give.
+    struct TRoute {
+        const char* Name;
+        std::function<void(TTree&)> Change;
+        int Anew = 0;
+    };
+    const TRoute routes[] = {
+        {"as made", [](TTree&) {}},
+        {"another node chosen", [](TTree& t) { t.Tree.setCurrentItem(t.Node(3)); }},
+        {"the first chosen again", [](TTree& t) { t.Tree.setCurrentItem(t.Node(1)); }},
+        {"a node renamed", [](TTree& t) { t.Node(2)->setText(0, QStringLiteral("2:Renamed page")); }},
+        {"a node taken out", [](TTree& t) { delete t.Node(0); }},
+        {"another font", [](TTree& t) {
+             QFont f = t.Tree.font();
+             f.setPointSize(f.pointSize() + 3);
+             t.Tree.setFont(f);
+         }},
+        {"another palette", [](TTree& t) {
+             QPalette pal = t.Tree.palette();
+             pal.setColor(QPalette::Text, QColor(20, 60, 140));
+             pal.setColor(QPalette::Highlight, QColor(150, 30, 30));
+             t.Tree.setPalette(pal);
+         }},
+        {"right to left", [](TTree& t) { t.Tree.setLayoutDirection(Qt::RightToLeft); }},
+        {"the focus on a node not chosen", [](TTree& t) {
+             t.Tree.setCurrentItem(t.Node(2), 0, QItemSelectionModel::NoUpdate);
+         }, 1},
+    };
+    const auto focused = [](TTree& side) {
+        side.Tree.setFocus();
+        QCoreApplication::processEvents();
+    };
+    for (const TRoute& r : routes) {
+        r.Change(ownSide);
+        focused(ownSide);
+        const QImage fresh = Drawn(ownSide.Tree);
+        r.Change(keptSide);
+        focused(keptSide);
+        EXPECT_EQ(Differs(Drawn(keptSide.Tree), fresh), "") << r.Name << ", made";
+        EXPECT_EQ(Differs(Drawn(keptSide.Tree), fresh), "") << r.Name << ", kept";
+        counting->Nodes = 0;
+        EXPECT_EQ(Differs(Drawn(keptSide.Tree), fresh), "") << r.Name << ", copied";
+        EXPECT_EQ(counting->Nodes, r.Anew) << r.Name << ": nodes drawn anew though nothing changed";
+    }
 }
 
 // A main window's menu titles and tool bars drawn through the application's style, kept
