@@ -111,8 +111,9 @@ void TVhm::PosToolBarSet(TKivObj* obj, bool fresh)
     if (b.ClearMemo)
         SetMemoText(QString());
     if (b.LineChooser == TEditRules::TPosBar::Show) {
-        TbMemo_UD->show();
+        // Turned on while still hidden: the change is not drawn, and the chooser shows once.
         TbMemo_UD->setEnabled(true);
+        TbMemo_UD->show();
     } else if (b.LineChooser == TEditRules::TPosBar::Hide) {
         TbMemo_UD->hide();
         TbMemo_UD->setEnabled(false);
