@@ -111,9 +111,8 @@ void TVhm::PosToolBarSet(TKivObj* obj, bool fresh)
     if (b.ClearMemo)
         SetMemoText(QString());
     if (b.LineChooser == TEditRules::TPosBar::Show) {
-        // Turned on while still hidden: the change is not drawn, and the chooser shows once.
-        TbMemo_UD->setEnabled(true);
         TbMemo_UD->show();
+        TbMemo_UD->setEnabled(true);
     } else if (b.LineChooser == TEditRules::TPosBar::Hide) {
         TbMemo_UD->hide();
         TbMemo_UD->setEnabled(false);
