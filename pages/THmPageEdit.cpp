@@ -14,6 +14,7 @@
 #include "appui/ShowMsg.h"
 
 #include <QCloseEvent>
+#include <QStringBuilder>
 
 namespace {
 constexpr int GeomPolyline = 11;
@@ -113,10 +114,9 @@ QString THmPage::ObjStatusText(const TKivObj& o) const
 {
     const TPageEnv env = ProjectEnv();
     const int z = std::max(Zoom, 1), gw = std::max(env.GridW(), 1), gh = std::max(env.GridH(), 1);
-    return o.InfoTxt + QStringLiteral(" (") + QString::number(o.Left / z / gw) + QStringLiteral(", ")
-           + QString::number(o.Top / z / gh) + QStringLiteral(")") + QStringLiteral(" [W=")
-           + QString::number(o.Width / z / gw) + QStringLiteral(", H=") + QString::number(o.Height / z / gh)
-           + QStringLiteral("] ");
+    // Put together in one piece: the bar names the object at every press and pointer move.
+    return o.InfoTxt % u" (" % QString::number(o.Left / z / gw) % u", " % QString::number(o.Top / z / gh)
+           % u") [W=" % QString::number(o.Width / z / gw) % u", H=" % QString::number(o.Height / z / gh) % u"] ";
 }
 
 void THmPage::ShowObjStatus(const TKivObj& obj)

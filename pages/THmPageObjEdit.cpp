@@ -93,12 +93,17 @@ void THmPage::ObjMouseDown(TKivObj* Sender, Qt::MouseButton Button, TShiftState 
         SelList.push_back(Sender);
     }
 
-    if (SelList.size() == 1) {
-        ShowObjStatus(*Sender);
+    const bool one = SelList.size() == 1;
+    if (one) {
+        // The refresh below names the one selected object in the status bar as it brings
+        // the commands in line; it is named here only where the refresh did not.
+        FStatusObj = nullptr;
         if (auto* g = dynamic_cast<TGeom*>(Sender); g && H().GeomToolBarVisible())
             H().LineWidthBtnSync(g->PenWidth, int(g->PenStyle));
     }
     H().EditMenuRefresh(*this);
+    if (one && !FStatusObj)
+        ShowObjStatus(*Sender);
 }
 
 void THmPage::ObjMouseMove(TKivObj* Sender, TShiftState Shift, int X, int Y)

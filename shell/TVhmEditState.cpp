@@ -424,7 +424,9 @@ void TVhm::ObjToolSet(THmPage& page, TKivObj* obj, bool fresh)
         return i >= 0 && i < lines.size() ? lines[i].WideText : QString();
     };
     if (auto* s = dynamic_cast<TStTxt*>(obj); s && t == 1) {
-        {
+        // A chooser that shows the first line already is left alone: set again, it would be
+        // drawn again.
+        if (TbMemo_UD->value() != 0 || TbMemo_UD->text() != TbMemo_UD->locale().toString(0)) {
             const QSignalBlocker block(TbMemo_UD);
             TbMemo_UD->setValue(0);
         }

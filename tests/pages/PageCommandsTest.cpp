@@ -17,9 +17,12 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -367,6 +370,55 @@ TEST_F(PageCommands, TheTextBoxWritesTheLineOfTheChosenState)
     v.TbMemo->setPlainText("x");
     EXPECT_EQ(btn->StateTxts[0].WideText, "up");
     EXPECT_EQ(btn->StateTxts[1].WideText, "down");
+}
+
+// Choosing a static text shows its first line and the line chooser on line 0, as a chooser
+// set afresh shows it, whatever the chooser showed before; one that shows line 0 already is
+// left as it is.
+TEST_F(PageCommands, TheLineChooserShowsTheFirstLineAsExpected)
+{
+    TVhm& v = Main();
+    auto* text = static_cast<TStTxt*>(Page->AddObj(1, 0, 0));
+    TKivObj* lamp = Page->AddObj(3, 60, 0);  // no line chooser
+    ASSERT_TRUE(text && lamp);
+    text->Lines = {TnvLine{5, "first", {}}, TnvLine{6, "second", {}}};
+    QSpinBox fresh;
+    fresh.setRange(v.TbMemo_UD->minimum(), v.TbMemo_UD->maximum());
+    fresh.setValue(1);
+    fresh.setValue(0);
+    auto typed = [&](const QString& s) {
+        const QSignalBlocker block(v.TbMemo_UD);
+        v.TbMemo_UD->findChild<QLineEdit*>()->setText(s);
+    };
+    struct TRoute {
+        const char* Name;
+        std::function<void()> Before;
+    };
+    const std::vector<TRoute> routes = {
+        {"on line 2", [&] {
+             const QSignalBlocker block(v.TbMemo_UD);
+             v.TbMemo_UD->setValue(2);
+         }},
+        {"emptied", [&] {
+             const QSignalBlocker block(v.TbMemo_UD);
+             v.TbMemo_UD->clear();
+         }},
+        {"on line 0", [] {}},
+        {"0 typed with a leading 0", [&] { typed(QStringLiteral("00")); }},
+        {"7 typed", [&] { typed(QStringLiteral("7")); }},
+        {"after another kind", [&] { Select({lamp}); }},
+    };
+    for (const TRoute& r : routes) {
+        SCOPED_TRACE(r.Name);
+        Select({text});
+        r.Before();
+        Select({text});
+        EXPECT_FALSE(v.TbMemo_UD->isHidden());
+        EXPECT_EQ(v.TbMemo_UD->value(), 0);
+        EXPECT_EQ(v.TbMemo_UD->text(), fresh.text());
+        EXPECT_EQ(v.TbMemo->toPlainText(), "first");
+        EXPECT_EQ(text->Lines.size(), 2);
+    }
 }
 
 TEST_F(PageCommands, PositionButtonsAndTheFontTypeMarkTheProject)

@@ -6,6 +6,7 @@
 #include "pages/TObjDlgMakers.h"
 #include "pages/TPageCanvas.h"
 #include "pages/TScratchFile.h"
+#include "shell/TStatusPanelBar.h"
 #include "support/TestEnv.h"
 #include "support/pages/PageFixture.h"
 #include "support/pages/TFakePageHost.h"
@@ -576,4 +577,66 @@ TEST_F(PageEditRules, AClickRefreshesTheCommandsOnceAndLeavesThemInLine)
         EXPECT_EQ(after.size(), again.size()) << c.Name;
     }
     InspectorSeam::SetHook({});
+}
+
+// A press names the object it leaves selected in the status bar once, with what the object
+// says of itself now, whether the commands' refresh after it named the object or not.
+TEST_F(PageEditRules, APressNamesItsObjectOnceAsExpected)
+{
+    struct TPress {
+        const char* Name;
+        int Obj;
+        TShiftState Shift;
+        bool Refresh;  // the refresh reaches the main window, which names the selection
+        int MovedBy;   // page pixels the object moved by since it was last named
+    };
+    const std::vector<TPress> presses = {
+        {"select", 0, ssLeft, true, 0},
+        {"select again", 0, ssLeft, true, 0},
+        {"select another", 1, ssLeft, true, 0},
+        {"select it again after it moved", 1, ssLeft, true, 8},
+        {"with alt", 2, ssAlt, true, 0},
+        {"add with shift", 0, ssShift, true, 0},
+        {"no naming refresh", 1, ssLeft, false, 0},
+        {"no naming refresh, after a move", 1, ssLeft, false, 4},
+        {"no naming refresh, add with shift", 2, ssShift, false, 0},
+    };
+    // The words, built apart from the page's own.
+    auto fresh = [this](const TKivObj& o) {
+        const TPageEnv env = Page->ProjectEnv();
+        const int z = std::max(Page->Zoom, 1), gw = std::max(env.GridW(), 1), gh = std::max(env.GridH(), 1);
+        return QStringLiteral("%1 (%2, %3) [W=%4, H=%5] ")
+            .arg(o.InfoTxt)
+            .arg(o.Left / z / gw)
+            .arg(o.Top / z / gh)
+            .arg(o.Width / z / gw)
+            .arg(o.Height / z / gh);
+    };
+    for (const TPress& p : presses) {
+        SCOPED_TRACE(p.Name);
+        TKivObj* o = Obj(p.Obj);
+        o->Left += p.MovedBy;
+        o->RecordSelRgn();
+        const std::vector<TKivObj*> before = Page->SelList;
+        Host->PassRefresh = p.Refresh;
+        Host->StatusSets.clear();
+        Page->ObjMouseDown(o, Qt::LeftButton, p.Shift, 2, 2);
+        if (p.Shift & ssShift) {
+            // Added to the selection: the bar names an object it named before, as it was;
+            // one press, one naming at most.
+            ASSERT_EQ(Page->SelList.size(), before.size() + 1);
+            EXPECT_LE(Host->StatusSets[1], 1);
+            bool found = false;
+            for (const TKivObj* s : Page->SelList)
+                found = found || Host->Status[1] == fresh(*s);
+            EXPECT_TRUE(found || (!p.Refresh && Host->StatusSets[1] == 0)) << Host->Status[1].toStdString();
+        } else {
+            ASSERT_EQ(Page->SelList, std::vector<TKivObj*>{o});
+            EXPECT_EQ(Host->StatusSets[1], 1);
+            EXPECT_EQ(Host->Status[1], fresh(*o));
+            EXPECT_EQ(Main().VhmStaBar->PanelText(1), fresh(*o));
+        }
+        Page->ObjMouseUp(o, Qt::LeftButton, {}, 2, 2);
+    }
+    Host->PassRefresh = true;
 }

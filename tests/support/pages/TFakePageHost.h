@@ -15,6 +15,8 @@ public:
     bool Transfer = false;
     bool GeomBarShown = false;
     std::map<int, QString> Status;
+    std::map<int, int> StatusSets;  // how often each panel was set
+    bool PassRefresh = true;        // the commands' refresh reaches the real host
     QStringList Calls;   // the page commands the page handed back, in order
 
     TPageEnv Env() const override { return FReal.Env(); }
@@ -58,7 +60,8 @@ public:
     void EditMenuRefresh(THmPage& page) override
     {
         Calls << QStringLiteral("EditMenuRefresh");
-        FReal.EditMenuRefresh(page);
+        if (PassRefresh)
+            FReal.EditMenuRefresh(page);
     }
     void PgSetMenuRefresh(THmPage& page) override { FReal.PgSetMenuRefresh(page); }
     void ObjToolSet(THmPage& page, TKivObj* obj) override
@@ -76,6 +79,7 @@ public:
     void ShowStatus(int panel, const QString& text) override
     {
         Status[panel] = text;
+        ++StatusSets[panel];
         FReal.ShowStatus(panel, text);
     }
     void SetSysSetScope(int scope) override { FReal.SetSysSetScope(scope); }
