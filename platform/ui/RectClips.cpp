@@ -59,7 +59,8 @@ bool TRectClips::Draw(const QPoint& at, const QImage& image, const QRect& source
         const auto copy = [&](const QRect& r) {
             const size_t bytes = size_t(r.width()) * 4;
             auto* dst = const_cast<uchar*>(FDevice->constBits()) + r.top() * toLine + qsizetype(r.left()) * 4;
-            const uchar* src = image.constBits() + (r.top() - shift.y()) * fromLine + qsizetype(r.left() - shift.x()) * 4;
+            const uchar* src =
+                image.constBits() + (r.top() - shift.y()) * fromLine + qsizetype(r.left() - shift.x()) * 4;
             for (int y = r.top(); y <= r.bottom(); ++y, dst += toLine, src += fromLine)
                 std::memcpy(dst, src, bytes);
         };

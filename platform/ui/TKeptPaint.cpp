@@ -91,8 +91,9 @@ bool Holds(const TPlace& place, const QImage& pixels)
         const size_t bytes = size_t(r.width()) * depth;
         const size_t from = size_t(place.At.x() + r.x()) * depth;
         for (int y = r.top(); same && y <= r.bottom(); ++y)
-            same = std::memcmp(store.constScanLine(place.At.y() + y) + from, pixels.constScanLine(y) + size_t(r.x()) * depth,
-                               bytes) == 0;
+            same = std::memcmp(store.constScanLine(place.At.y() + y) + from,
+                               pixels.constScanLine(y) + size_t(r.x()) * depth, bytes)
+                   == 0;
     });
     return same;
 }
@@ -220,7 +221,7 @@ std::optional<TScrollFrameLook> ScrollFrameLook(const QAbstractScrollArea& a)
     // Under the pointer it may show more than the look holds.
     if (a.underMouse())
         return std::nullopt;
-    return TScrollFrameLook{LookOf(a),      a.frameStyle(), a.lineWidth(), a.midLineWidth(), a.frameRect(),
+    return TScrollFrameLook{LookOf(a), a.frameStyle(), a.lineWidth(), a.midLineWidth(), a.frameRect(),
                             a.horizontalScrollBar()->isVisible() && a.verticalScrollBar()->isVisible()};
 }
 
