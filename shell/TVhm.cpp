@@ -806,6 +806,8 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         TbMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
         TbMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         TbMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Its frame, painted again with its group at a click: each look drawn once.
+        KeptPaint::KeepPaints(*TbMemo);
         box->addWidget(TbMemo);
         TbMemo_UD = upDown(QStringLiteral("TbMemo_UD"));
         // The group is as large as its widgets need: the line chooser showing or hiding at

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <cstring>
+
 TRectClips::TRectClips(QPainter& painter) : FPainter(painter)
 {
     const QTransform t = painter.deviceTransform();
@@ -12,10 +14,11 @@ TRectClips::TRectClips(QPainter& painter) : FPainter(painter)
     if (t.type() > QTransform::TxTranslate || t.dx() != int(t.dx()) || t.dy() != int(t.dy()))
         return;
     FShift = QPoint(int(t.dx()), int(t.dy()));
-    const QPaintEngine* engine = painter.paintEngine();
+    QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster)
         return;
     FRegion = engine->systemClip();
+    const bool system = !FRegion.isEmpty();
     if (painter.hasClipping()) {
         // A clip of the painter's own that is no rectangle may be a path: left to the engine.
         const QRegion own = painter.clipRegion().translated(FShift);
@@ -23,7 +26,19 @@ TRectClips::TRectClips(QPainter& painter) : FPainter(painter)
             return;
         FRegion = FRegion.isEmpty() ? own : FRegion & own;
     }
-    FSplit = FRegion.rectCount() > 1;
+    // Blended at a partial opacity, a picture drawn in parts comes out a shade apart.
+    FSplit = FRegion.rectCount() > 1 && painter.opacity() == 1.0;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image || painter.opacity() != 1.0
+        || (painter.compositionMode() != QPainter::CompositionMode_SourceOver
+            && painter.compositionMode() != QPainter::CompositionMode_Source))
+        return;
+    auto* image = static_cast<QImage*>(device);
+    if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        || image->devicePixelRatio() != 1.0)
+        return;
+    FDevice = image;
+    FReach = system || painter.hasClipping() ? FRegion & image->rect() : QRegion(image->rect());
 }
 
 TRectClips::~TRectClips()
@@ -32,22 +47,46 @@ TRectClips::~TRectClips()
         FPainter.restore();
 }
 
-void TRectClips::Draw(const QPoint& at, const QImage& image, const QRect& source)
+bool TRectClips::Draw(const QPoint& at, const QImage& image, const QRect& source)
 {
+    const QRect from = source.isNull() ? image.rect() : source & image.rect();
+    if (FDevice && image.format() == QImage::Format_RGB32 && image.devicePixelRatio() == 1.0
+        && (source.isNull() || from == source) && image.constBits() != FDevice->constBits()) {
+        // The picture's pixel (x, y) lands on the device's (x, y) + shift.
+        const QPoint shift = at + FShift - from.topLeft();
+        const QRect onDevice = from.translated(shift);
+        const qsizetype toLine = FDevice->bytesPerLine(), fromLine = image.bytesPerLine();
+        const auto copy = [&](const QRect& r) {
+            const size_t bytes = size_t(r.width()) * 4;
+            auto* dst = const_cast<uchar*>(FDevice->constBits()) + r.top() * toLine + qsizetype(r.left()) * 4;
+            const uchar* src =
+                image.constBits() + (r.top() - shift.y()) * fromLine + qsizetype(r.left() - shift.x()) * 4;
+            for (int y = r.top(); y <= r.bottom(); ++y, dst += toLine, src += fromLine)
+                std::memcpy(dst, src, bytes);
+        };
+        if (FReach.rectCount() == 1) {
+            if (const QRect r = FReach.boundingRect() & onDevice; !r.isEmpty())
+                copy(r);
+        } else {
+            for (const QRect& r : FReach & onDevice)
+                copy(r);
+        }
+        return true;
+    }
     const auto draw = [&] {
         if (source.isNull())
             FPainter.drawImage(at, image);
         else
             FPainter.drawImage(at, image, source);
     };
-    if (!FSplit) {
+    // A part reaching past the picture is placed by the painter's own rule.
+    if (!FSplit || (!source.isNull() && from != source)) {
         draw();
-        return;
+        return false;
     }
-    const QRect from = source.isNull() ? image.rect() : source & image.rect();
     const QRegion parts = FRegion & QRect(at + FShift, from.size());
     if (parts.isEmpty())
-        return;
+        return false;
     if (!FSaved) {
         FPainter.save();
         FSaved = true;
@@ -56,4 +95,5 @@ void TRectClips::Draw(const QPoint& at, const QImage& image, const QRect& source
         FPainter.setClipRect(r.translated(-FShift), Qt::ReplaceClip);
         draw();
     }
+    return false;
 }

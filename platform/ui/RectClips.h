@@ -11,6 +11,10 @@ class QPainter;
 // a hundred rows span by span and hands the spans to the global thread pool: thread
 // switches that cost more than the copy itself. Under one rectangle it copies row by row
 // on this thread. The pixels are the same.
+// An opaque picture (RGB32) that lands by whole pixels on a picture of 32-bit pixels
+// without opacity or another composition is the same bytes there: its rows are copied
+// into the device at once, under each rectangle of the clip, without a clip or a drawing
+// set up for each.
 class TRectClips {
 public:
     explicit TRectClips(QPainter& painter);
@@ -18,8 +22,9 @@ public:
     TRectClips(const TRectClips&) = delete;
     TRectClips& operator=(const TRectClips&) = delete;
 
-    // As painter.drawImage(at, image, source); a null source is the whole picture.
-    void Draw(const QPoint& at, const QImage& image, const QRect& source = QRect());
+    // As painter.drawImage(at, image, source); a null source is the whole picture. True
+    // where its rows were copied into the device.
+    bool Draw(const QPoint& at, const QImage& image, const QRect& source = QRect());
 
 private:
     QPainter& FPainter;
@@ -27,4 +32,8 @@ private:
     QPoint FShift;    // from the painter's places to the device's
     bool FSplit = false;
     bool FSaved = false;
+    // The device whose rows an opaque picture is copied into, and where the painter may
+    // draw on it.
+    QImage* FDevice = nullptr;
+    QRegion FReach;
 };

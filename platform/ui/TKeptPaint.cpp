@@ -14,6 +14,7 @@
 #include <QPicture>
 #include <QTextDocument>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <cstring>
@@ -29,12 +30,15 @@ struct TRedirect : QWidget {
 };
 }
 
-std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e)
+std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e, bool regions)
 {
-    // One rectangle: a label's new text repaints the inside of its frame.
+    // One rectangle: a label's new text repaints the inside of its frame. Asked for, a region
+    // of several: a frame around an opaque child.
     const QRect part = e.rect() & w.rect();
-    if (part.isEmpty() || e.region().rectCount() != 1 || part != e.rect())
+    const int rects = e.region().rectCount();
+    if (part.isEmpty() || (rects != 1 && !regions) || part != e.rect())
         return std::nullopt;
+    const QRegion region = rects == 1 ? QRegion() : e.region();
     // Painted on the screen, into the window's backing store; rendered into a picture, with
     // the renderer's painter, moved to the widget's place.
     QPoint offset;
@@ -56,9 +60,24 @@ std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e)
     if (store->devicePixelRatio() != 1 || w.devicePixelRatio() != 1 || store->depth() < 8
         || !store->rect().contains(at))
         return std::nullopt;
-    // Nothing else covers any of the part: its pixels are put back as they are.
+    // Nothing else covers any of the part (of the region): its pixels are put back as they are.
     const QRegion clip = engine->systemClip();
-    return TPlace{store, at, part, clip.isEmpty() || (QRegion(at) - clip).isEmpty()};
+    const QRegion painted = region.isEmpty() ? QRegion(at) : region.translated(at.topLeft() - part.topLeft());
+    return TPlace{store, at, part, clip.isEmpty() || (painted - clip).isEmpty(), region};
+}
+
+namespace {
+// The rectangles of the place, each with its corner in the place's picture.
+template <class TEach>
+void EachRect(const TPlace& place, TEach&& each)
+{
+    if (place.Region.isEmpty()) {
+        each(QRect(QPoint(0, 0), place.At.size()));
+        return;
+    }
+    for (const QRect& r : place.Region)
+        each(r.translated(-place.Part.topLeft()));
+}
 }
 
 bool Holds(const TPlace& place, const QImage& pixels)
@@ -66,23 +85,31 @@ bool Holds(const TPlace& place, const QImage& pixels)
     const QImage& store = *place.Store;
     if (pixels.format() != store.format() || pixels.size() != place.At.size())
         return false;
-    const size_t bytes = size_t(place.At.width()) * size_t(store.depth() / 8);
-    const size_t from = size_t(place.At.x()) * size_t(store.depth() / 8);
-    for (int y = 0; y < place.At.height(); ++y)
-        if (std::memcmp(store.constScanLine(place.At.y() + y) + from, pixels.constScanLine(y), bytes) != 0)
-            return false;
-    return true;
+    const size_t depth = size_t(store.depth() / 8);
+    bool same = true;
+    EachRect(place, [&](const QRect& r) {
+        const size_t bytes = size_t(r.width()) * depth;
+        const size_t from = size_t(place.At.x() + r.x()) * depth;
+        for (int y = r.top(); same && y <= r.bottom(); ++y)
+            same = std::memcmp(store.constScanLine(place.At.y() + y) + from,
+                               pixels.constScanLine(y) + size_t(r.x()) * depth, bytes)
+                   == 0;
+    });
+    return same;
 }
 
 void Put(QWidget& w, const TPlace& place, const QImage& shown)
 {
     if (place.Whole && shown.format() == place.Store->format() && shown.size() == place.At.size()) {
         // The image the paint draws into, written as the painter would write it.
-        const size_t bytes = size_t(place.At.width()) * size_t(shown.depth() / 8);
-        const size_t from = size_t(place.At.x()) * size_t(shown.depth() / 8);
-        for (int y = 0; y < place.At.height(); ++y)
-            std::memcpy(const_cast<uchar*>(place.Store->constScanLine(place.At.y() + y)) + from,
-                        shown.constScanLine(y), bytes);
+        const size_t depth = size_t(shown.depth() / 8);
+        EachRect(place, [&](const QRect& r) {
+            const size_t bytes = size_t(r.width()) * depth;
+            const size_t from = size_t(place.At.x() + r.x()) * depth;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(const_cast<uchar*>(place.Store->constScanLine(place.At.y() + y)) + from,
+                            shown.constScanLine(y) + size_t(r.x()) * depth, bytes);
+        });
         return;
     }
     QPainter p(&w);
@@ -179,6 +206,25 @@ std::optional<TToolButtonLook> ToolButtonLook(const QToolButton& b)
                            b.arrowType(), b.popupMode(), b.isChecked(), b.autoRaise(), menu};
 }
 
+// The frame of a scroll area (a text box's), around its page, which paints itself: all the
+// area's own paint shows, its corner between two scroll bars too.
+struct TScrollFrameLook {
+    TWidgetLook Widget;
+    int Frame = 0, Line = 0, MidLine = 0;
+    QRect FrameRect;
+    bool Bars = false;
+    bool operator==(const TScrollFrameLook&) const = default;
+};
+
+std::optional<TScrollFrameLook> ScrollFrameLook(const QAbstractScrollArea& a)
+{
+    // Under the pointer it may show more than the look holds.
+    if (a.underMouse())
+        return std::nullopt;
+    return TScrollFrameLook{LookOf(a), a.frameStyle(), a.lineWidth(), a.midLineWidth(), a.frameRect(),
+                            a.horizontalScrollBar()->isVisible() && a.verticalScrollBar()->isVisible()};
+}
+
 struct TPushButtonLook {
     TWidgetLook Widget;
     QString Text;
@@ -202,7 +248,8 @@ template <class TWidget, class TLook>
 class TPaints final : public QObject {
 public:
     using TLookOf = std::optional<TLook> (*)(const TWidget&);
-    TPaints(TWidget& w, TLookOf lookOf) : QObject(&w), FWidget(w), FLookOf(lookOf)
+    TPaints(TWidget& w, TLookOf lookOf, bool regions = false)
+        : QObject(&w), FWidget(w), FLookOf(lookOf), FKept(4, false, regions)
     {
         setObjectName(QStringLiteral("KeptPaints"));
         w.installEventFilter(this);
@@ -252,6 +299,8 @@ void KeepPaints(QWidget& w)
         new TPaints<QToolButton, TToolButtonLook>(*button, &ToolButtonLook);
     else if (auto* push = qobject_cast<QPushButton*>(&w))
         new TPaints<QPushButton, TPushButtonLook>(*push, &PushButtonLook);
+    else if (auto* area = qobject_cast<QAbstractScrollArea*>(&w))
+        new TPaints<QAbstractScrollArea, TScrollFrameLook>(*area, &ScrollFrameLook, true);
 }
 
 }

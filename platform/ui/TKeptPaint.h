@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstddef>
@@ -19,15 +20,16 @@ class QWidget;
 namespace KeptPaint {
 
 // Where the part of the widget that a paint covers lies in the image the paint draws into;
-// none for a paint of more than one rectangle, or one that does not draw into an image
-// pixel for pixel.
+// none for a paint of more than one rectangle (unless asked for such regions), or one that
+// does not draw into an image pixel for pixel.
 struct TPlace {
     const QImage* Store = nullptr;
     QRect At;    // in the image
     QRect Part;  // in the widget
     bool Whole = false;  // the paint may draw on all of it
+    QRegion Region;      // in the widget, for a region of more than one rectangle (within Part)
 };
-std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e);
+std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e, bool regions = false);
 // Whether the pixels at the place are those of the image.
 bool Holds(const TPlace& place, const QImage& pixels);
 // The pixels put back over the part of the widget, as it paints.
@@ -36,7 +38,8 @@ void Put(QWidget& w, const TPlace& place, const QImage& shown);
 // A label's paints kept: the label paints itself where its look or what lies beneath it
 // is new. Labels that show a selection, a cursor, links or a movie paint themselves always.
 void KeepLabelPaints(QLabel& label);
-// The same for a label, a list box that is not edited, a tool or push button; a button or box
+// The same for a label, a list box that is not edited, a tool or push button, and the frame
+// of a scroll area (a text box) around its page, which paints itself; a button, box or area
 // under the pointer, held down or open paints itself.
 void KeepPaints(QWidget& w);
 
@@ -47,20 +50,26 @@ class TKeptPaint {
 public:
     // An opaque widget paints every pixel of the part it paints: what lies beneath does not
     // count.
-    explicit TKeptPaint(size_t most = 4, bool opaque = false) : FMost(most), FOpaque(opaque) {}
+    // With regions, a paint of a region of several rectangles (a frame around an opaque
+    // child) is kept too, for that very region.
+    explicit TKeptPaint(size_t most = 4, bool opaque = false, bool regions = false)
+        : FMost(most), FOpaque(opaque), FRegions(regions)
+    {
+    }
 
     // Paints the widget for the event: put back as painted before, or painted by paint()
     // and kept. The look holds all that the paint depends on besides the pixels beneath.
     template <class TPaint>
     void Paint(QWidget& w, const QPaintEvent& e, const TLook& look, TPaint&& paint)
     {
-        const std::optional<KeptPaint::TPlace> place = KeptPaint::PlaceOf(w, e);
+        const std::optional<KeptPaint::TPlace> place = KeptPaint::PlaceOf(w, e, FRegions);
         if (!place) {
             paint();
             return;
         }
         for (auto it = FKept.begin(); it != FKept.end(); ++it)
-            if (it->Part == place->Part && it->Look == look && (FOpaque || KeptPaint::Holds(*place, it->Under))) {
+            if (it->Part == place->Part && it->Region == place->Region && it->Look == look
+                && (FOpaque || KeptPaint::Holds(*place, it->Under))) {
                 KeptPaint::Put(w, *place, it->Shown);
                 std::rotate(FKept.begin(), it, it + 1);
                 return;
@@ -69,16 +78,18 @@ public:
         paint();
         if (FKept.size() >= FMost)
             FKept.pop_back();
-        FKept.insert(FKept.begin(), TEntry{look, place->Part, std::move(under), place->Store->copy(place->At)});
+        FKept.insert(FKept.begin(),
+                     TEntry{look, place->Part, place->Region, std::move(under), place->Store->copy(place->At)});
     }
 
 private:
     struct TEntry {
         TLook Look;
         QRect Part;
+        QRegion Region;
         QImage Under, Shown;
     };
     std::vector<TEntry> FKept;
     size_t FMost;
-    bool FOpaque;
+    bool FOpaque, FRegions;
 };

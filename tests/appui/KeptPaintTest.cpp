@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -151,4 +152,73 @@ TEST(KeptPaints, ASelectableLabelPaintsItself)
     EXPECT_EQ(label->Painted, once + 1);
 }
 
+}
+
+// A text box's frame, painted around its page (which paints itself) in several rectangles:
+// each look is painted once over the same pixels beneath and put back as painted, for that
+// very region; a new state, ground or size is painted. Every step shows what the box's own
+// paint shows.
+TEST(KeptPaints, ATextBoxsFrameAroundItsPageShowsAsExpected)
+{
+    // Its page's paints are its own: the box's are those of its frame.
+    struct TBox final : QPlainTextEdit {
+        using QPlainTextEdit::QPlainTextEdit;
+        int Painted = 0;
+        bool event(QEvent* e) override
+        {
+            Painted += e->type() == QEvent::Paint;
+            return QPlainTextEdit::event(e);
+        }
+    };
+    TGround ground;
+    ground.resize(240, 50);
+    auto* box = new TBox(&ground);
+    box->setGeometry(12, 9, 160, 26);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setPlainText(QStringLiteral("Static text"));
+    KeptPaint::KeepPaints(*box);
+    QObject* keeper = box->findChild<QObject*>(QStringLiteral("KeptPaints"));
+    ASSERT_TRUE(keeper);
+    struct TStep {
+        const char* What;
+        std::function<void()> Change;
+        bool Paints;  // the frame's own paint runs
+        QRect Part;   // painted alone (null: the ground whole)
+    };
+    const TStep steps[] = {
+        {"first look", [] {}, true, {}},
+        {"the same again", [] {}, false, {}},
+        {"another text", [&] { box->setPlainText(QStringLiteral("Button")); }, false, {}},
+        {"its left edge alone", [] {}, true, QRect(12, 9, 3, 26)},
+        {"its left edge again", [] {}, false, QRect(12, 9, 3, 26)},
+        {"another ground", [&] { ground.Colour = Qt::blue; }, true, {}},
+        {"turned off", [&] { box->setEnabled(false); }, true, {}},
+        {"on again", [&] { box->setEnabled(true); }, false, {}},
+        {"no frame", [&] { box->setFrameShape(QFrame::NoFrame); }, true, {}},
+        {"its frame again", [&] { box->setFrameShape(QFrame::StyledPanel); }, false, {}},
+        {"under the pointer", [&] { box->setAttribute(Qt::WA_UnderMouse, true); }, true, {}},
+        {"the pointer gone", [&] { box->setAttribute(Qt::WA_UnderMouse, false); }, false, {}},
+        {"another size", [&] { box->resize(120, 26); }, true, {}},
+        {"the same again", [] {}, false, {}},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.What);
+        s.Change();
+        const auto shot = [&] {
+            if (s.Part.isNull())
+                return Shot(ground);
+            QImage image(ground.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            ground.render(&image, s.Part.topLeft(), s.Part);
+            return image;
+        };
+        const int before = box->Painted;
+        const QImage kept = shot();
+        EXPECT_EQ(box->Painted > before, s.Paints);
+        box->removeEventFilter(keeper);
+        const QImage own = shot();
+        box->installEventFilter(keeper);
+        EXPECT_EQ(kept, own);
+    }
 }

@@ -98,3 +98,81 @@ TEST(RectClips, APictureUnderEveryClipGivesThePlainDrawingsPixelsWithoutWaiting)
         }
     }
 }
+
+// Every way a picture comes to the device: where its rows are copied into the device at
+// once, the pixels are those the painter's drawing gives; elsewhere the painter draws it.
+TEST(RectClips, AnOpaquePictureCopiedRowByRowShowsAsExpectedOnEveryRoute)
+{
+    const QRegion many = QRegion(0, 0, 300, 40) + QRegion(0, 40, 90, 200) + QRegion(150, 60, 120, 30)
+                         + QRegion(20, 260, 280, 30);
+    struct TCase {
+        const char* Name;
+        QImage::Format Picture, Device;
+        QRegion System;  // none: no paint region
+        QPoint At;
+        QRect Source;  // null: the whole picture
+        std::function<void(QPainter&)> Set;
+        bool Copied;
+    };
+    const auto none = [](QPainter&) {};
+    const auto rgb = QImage::Format_RGB32, argb = QImage::Format_ARGB32_Premultiplied;
+    const TCase cases[] = {
+        {"a region of many rectangles", rgb, argb, many, QPoint(5, 9), {}, none, true},
+        {"onto an opaque device", rgb, rgb, many, QPoint(5, 9), {}, none, true},
+        {"one rectangle", rgb, argb, QRegion(30, 20, 100, 70), QPoint(5, 9), {}, none, true},
+        {"no region", rgb, argb, {}, QPoint(5, 9), {}, none, true},
+        {"a part of the picture", rgb, argb, many, QPoint(5, 9), QRect(20, 10, 150, 90), none, true},
+        {"partly off the device", rgb, argb, many, QPoint(-40, -25), {}, none, true},
+        {"the painter's own rectangle", rgb, argb, many, QPoint(5, 9), {},
+         [](QPainter& p) { p.setClipRect(QRect(10, 30, 200, 100)); }, true},
+        {"its own rectangle without a region", rgb, argb, {}, QPoint(5, 9), {},
+         [](QPainter& p) { p.setClipRect(QRect(10, 30, 200, 100)); }, true},
+        {"its own rectangle out of the region", rgb, argb, QRegion(0, 0, 40, 40), QPoint(5, 9), {},
+         [](QPainter& p) { p.setClipRect(QRect(100, 100, 50, 50)); }, true},
+        {"its own rectangle turned off", rgb, argb, many, QPoint(5, 9), {},
+         [](QPainter& p) {
+             p.setClipRect(QRect(100, 100, 50, 50));
+             p.setClipping(false);
+         },
+         true},
+        {"copied over", rgb, argb, many, QPoint(5, 9), {},
+         [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Source); }, true},
+        {"translucent", argb, argb, many, QPoint(5, 9), {}, none, false},
+        {"half opacity", rgb, argb, many, QPoint(5, 9), {}, [](QPainter& p) { p.setOpacity(0.5); }, false},
+        {"another composition", rgb, argb, many, QPoint(5, 9), {},
+         [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }, false},
+        {"scaled", rgb, argb, many, QPoint(5, 9), {}, [](QPainter& p) { p.scale(2, 2); }, false},
+        {"moved by half a pixel", rgb, argb, many, QPoint(5, 9), {}, [](QPainter& p) { p.translate(0.5, 0); },
+         false},
+        {"the painter's own region", rgb, argb, many, QPoint(5, 9), {},
+         [](QPainter& p) { p.setClipRegion(QRegion(0, 0, 40, 200) + QRegion(100, 0, 40, 200)); }, false},
+        {"a part reaching past the picture", rgb, argb, many, QPoint(5, 9), QRect(-10, 10, 150, 90), none, false},
+        {"onto 16-bit pixels", rgb, QImage::Format_RGB16, many, QPoint(5, 9), {}, none, false},
+        {"onto pixels not premultiplied", rgb, QImage::Format_ARGB32, many, QPoint(5, 9), {}, none, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QImage picture = Picture(c.Picture, QSize(260, 200));
+        QImage plain(320, 300, c.Device);
+        plain.fill(qRgba(200, 120, 40, 180));
+        QImage copied = plain;
+        bool copiedRows = false;
+        const auto draw = [&](QImage& on, bool byRects) {
+            if (!c.System.isEmpty())
+                on.paintEngine()->setSystemClip(c.System);
+            QPainter p(&on);
+            p.translate(13, 17);
+            c.Set(p);
+            if (byRects)
+                copiedRows = TRectClips(p).Draw(c.At, picture, c.Source);
+            else if (c.Source.isNull())
+                p.drawImage(c.At, picture);
+            else
+                p.drawImage(c.At, picture, c.Source);
+        };
+        draw(plain, false);
+        draw(copied, true);
+        EXPECT_EQ(copiedRows, c.Copied);
+        EXPECT_EQ(copied, plain);
+    }
+}

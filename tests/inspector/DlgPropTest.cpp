@@ -534,3 +534,42 @@ TEST_F(DlgPropTest, MessageTextCutWithinAFrameToTheLongestStartThatShows)
         }
     }
 }
+
+// The grid's scroll bar, drawn once for each look it takes and copied at later paints (its
+// rows copied as they are where it is drawn opaque), shows as a plain scroll bar of the same
+// settings paints: for each look in turn, drawn and copied, and for each again after others.
+TEST_F(DlgPropTest, TheGridsBarShowsAsExpectedDrawnAndCopiedForEveryLook)
+{
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 400);
+    d.show();
+    QScrollBar* bar = d.View()->Bar();
+    // A plain bar in the same window, of the same style and palette.
+    QScrollBar plain(Qt::Vertical, d.View());
+    plain.hide();
+    struct TLook {
+        QSize Size;
+        int Max, Page, Value;
+    };
+    const TLook looks[] = {{{14, 271}, 40, 10, 0},  {{14, 271}, 40, 10, 30}, {{14, 120}, 12, 5, 3},
+                           {{16, 300}, 100, 7, 50}, {{14, 271}, 40, 10, 0},  {{14, 120}, 12, 5, 3}};
+    const auto shot = [](QScrollBar& b) {
+        QImage image(b.size() + QSize(6, 9), QImage::Format_ARGB32_Premultiplied);
+        image.fill(qRgb(200, 30, 120));
+        b.render(&image, QPoint(3, 5));
+        return image;
+    };
+    // The plain bar polished by a first paint, as the shown one is.
+    shot(plain);
+    for (const TLook& look : looks) {
+        for (QScrollBar* b : {bar, &plain}) {
+            b->resize(look.Size);
+            b->setRange(0, look.Max);
+            b->setPageStep(look.Page);
+            b->setValue(look.Value);
+        }
+        const QImage expected = shot(plain);
+        EXPECT_EQ(shot(*bar), expected) << look.Size.height() << ' ' << look.Value;
+        EXPECT_EQ(shot(*bar), expected) << look.Size.height() << ' ' << look.Value << ", copied";
+    }
+}
