@@ -50,16 +50,7 @@ protected:
             q.end();
             // Drawn opaque, as a style's bar mostly is: the same bytes as a picture without
             // alpha, whose rows are copied at later paints instead of blended.
-            const auto opaque = [](const QImage& image) {
-                for (int y = 0; y < image.height(); ++y) {
-                    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-                    for (int x = 0; x < image.width(); ++x)
-                        if (qAlpha(line[x]) != 255)
-                            return false;
-                }
-                return true;
-            };
-            if (opaque(s.Image))
+            if (EveryPixelOpaque(s.Image))
                 s.Image.reinterpretAsFormat(QImage::Format_RGB32);
             FShown.insert(FShown.begin(), std::move(s));
         } else if (it != FShown.begin()) {

@@ -7,6 +7,17 @@
 
 #include <cstring>
 
+bool EveryPixelOpaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0xff)
+                return false;
+    }
+    return true;
+}
+
 TRectClips::TRectClips(QPainter& painter) : FPainter(painter)
 {
     const QTransform t = painter.deviceTransform();

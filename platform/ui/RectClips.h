@@ -15,6 +15,9 @@ class QPainter;
 // without opacity or another composition is the same bytes there: its rows are copied
 // into the device at once, under each rectangle of the clip, without a clip or a drawing
 // set up for each.
+// Whether every pixel of a picture is opaque (such a picture may be kept as RGB32).
+bool EveryPixelOpaque(const QImage& image);
+
 class TRectClips {
 public:
     explicit TRectClips(QPainter& painter);

@@ -1,5 +1,7 @@
 #include "platform/ui/TCoveringBar.h"
 
+#include "platform/ui/RectClips.h"
+
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
@@ -45,12 +47,8 @@ bool TCoveringBar::Covers(QToolBar& bar)
             p.translate(across ? -at : 0, across ? 0 : -at);
             bar.style()->drawControl(QStyle::CE_ToolBar, &opt, &p, &bar);
         }
-        for (int y = 0; y < drawn.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-            for (int x = 0; x < drawn.width(); ++x)
-                if (qAlpha(line[x]) != 0xff)
-                    return false;
-        }
+        if (!EveryPixelOpaque(drawn))
+            return false;
     }
     return true;
 }
