@@ -207,6 +207,10 @@ TEST(MessageTable, ApplyingALanguageFileReloadsOnlyAChangedTable)
     ApplyLanguageFile(&form, lang);
     EXPECT_EQ(list[0], "another text");
 
+    // The toolkit's own texts (message box buttons) back in English for the tests after.
+    lang = 2;
+    EXPECT_TRUE(LoadMessageTable());
+    EXPECT_EQ(list[0], "first");
     TLangHost::Clear(&main);
     QFile::remove(path);
 }

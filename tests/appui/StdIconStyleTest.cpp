@@ -25,8 +25,22 @@
 #include <vector>
 #include <memory>
 
+namespace {
+// The application's style as a test found it, put back when the test ends: a style a test
+// installs must not reach the tests after it.
+struct TAppStyleBack {
+    const QString Name = QApplication::style()->name();
+    ~TAppStyleBack()
+    {
+        if (QApplication::style()->name() != Name)
+            QApplication::setStyle(Name);
+    }
+};
+}
+
 TEST(StdIconStyle, ButtonIconsAreTheStylesOwnMadeOnce)
 {
+    const TAppStyleBack back;
     const QString name = QApplication::style()->name();
     TStdIconStyle::Install();
     auto* kept = qobject_cast<TStdIconStyle*>(QApplication::style());
@@ -495,6 +509,7 @@ struct TTipsAsked : QObject {
 // it has any; one that shows none is left alone, one that has a tip is still asked.
 TEST(StdIconStyle, APointerRestingOnAWidgetWithoutTipsWakesNothing)
 {
+    const TAppStyleBack back;
     TStdIconStyle::Install();
     QWidget window;
     window.resize(200, 100);
