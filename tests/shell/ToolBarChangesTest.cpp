@@ -1,0 +1,210 @@
+// Tool bars whose buttons take an action's enabled or checked state alone look and measure,
+// after every kind of change to their actions, as bars whose buttons take every change the
+// toolkit's own way.
+#include "platform/ui/StillLook.h"
+#include "platform/ui/TKeptPaint.h"
+#include "shell/TToolBarChanges.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QIcon Picture(QColor color)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.fillRect(2, 2, 12, 12, color);
+    painter.fillRect(5, 5, 6, 6, Qt::black);
+    return QIcon(p);
+}
+
+// Layout requests a bar receives: a bar that takes a state change alone is not laid out again.
+class TLayoutCount final : public QObject {
+public:
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Count += e->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
+// Two bars of the same four actions, made as the editor makes its bars; the first one's
+// changes pass through TToolBarChanges.
+struct TBars {
+    QWidget Window;
+    QToolBar* Bar[2] = {};
+    QList<QAction*> Acts[2];
+    TToolBarChanges Changes;
+    TLayoutCount Layouts;
+
+    TBars()
+    {
+        auto* row = new QHBoxLayout(&Window);
+        for (int b = 0; b < 2; ++b) {
+            Bar[b] = new QToolBar(&Window);
+            Bar[b]->setIconSize(QSize(16, 16));
+            Bar[b]->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            StillLook::QuietToolButtons(*Bar[b]);
+            row->addWidget(Bar[b]);
+            const QColor colors[] = {Qt::red, Qt::green, Qt::blue, Qt::darkYellow};
+            for (int i = 0; i < 4; ++i) {
+                auto* act = new QAction(Picture(colors[i]), QStringLiteral("Tool &%1").arg(i), Bar[b]);
+                act->setToolTip(act->text());
+                act->setCheckable(i % 2 == 1);
+                act->setEnabled(i != 3);
+                Bar[b]->addAction(act);
+                KeptPaint::KeepPaints(*Bar[b]->widgetForAction(act));
+                Acts[b].append(act);
+            }
+        }
+        Changes.Watch(Bar[0]);
+        Bar[0]->installEventFilter(&Layouts);
+        Window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    }
+
+    // Everything a user sees of the two bars and their buttons is the same.
+    void ExpectSame(const char* step)
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(step);
+        EXPECT_EQ(Bar[0]->sizeHint(), Bar[1]->sizeHint());
+        EXPECT_EQ(Bar[0]->size(), Bar[1]->size());
+        EXPECT_EQ(Bar[0]->grab().toImage(), Bar[1]->grab().toImage());
+        for (int i = 0; i < 4; ++i) {
+            auto* a = qobject_cast<QToolButton*>(Bar[0]->widgetForAction(Acts[0][i]));
+            auto* b = qobject_cast<QToolButton*>(Bar[1]->widgetForAction(Acts[1][i]));
+            ASSERT_TRUE(a && b) << i;
+            EXPECT_EQ(a->isVisibleTo(Bar[0]), b->isVisibleTo(Bar[1])) << i;
+            if (!b->isVisibleTo(Bar[1]))
+                continue;
+            EXPECT_EQ(a->geometry(), b->geometry()) << i;
+            EXPECT_EQ(a->sizeHint(), b->sizeHint()) << i;
+            EXPECT_EQ(a->isEnabled(), b->isEnabled()) << i;
+            EXPECT_EQ(a->isCheckable(), b->isCheckable()) << i;
+            EXPECT_EQ(a->isChecked(), b->isChecked()) << i;
+            EXPECT_EQ(a->text(), b->text()) << i;
+            EXPECT_EQ(a->toolTip(), b->toolTip()) << i;
+            EXPECT_EQ(a->statusTip(), b->statusTip()) << i;
+            EXPECT_EQ(a->font(), b->font()) << i;
+            EXPECT_EQ(a->icon().cacheKey() == Acts[0][i]->icon().cacheKey(),
+                      b->icon().cacheKey() == Acts[1][i]->icon().cacheKey()) << i;
+            EXPECT_EQ(a->grab().toImage(), b->grab().toImage()) << i;
+        }
+    }
+};
+
+struct TStep {
+    const char* Name;
+    std::function<void(QList<QAction*>&)> Do;
+    bool StateOnly;  // the bar keeps its layout
+};
+
+TEST(ToolBarChanges, EveryRouteLooksAsTheToolkitsOwn)
+{
+    TBars bars;
+    bars.ExpectSame("shown");
+    const QIcon other = Picture(Qt::magenta);
+    const TStep steps[] = {
+        {"turned off", [](auto& a) { a[0]->setEnabled(false); }, true},
+        {"checked", [](auto& a) { a[1]->setChecked(true); }, true},
+        {"turned off while checked", [](auto& a) { a[1]->setEnabled(false); }, true},
+        {"turned on while checked", [](auto& a) { a[1]->setEnabled(true); }, true},
+        {"unchecked", [](auto& a) { a[1]->setChecked(false); }, true},
+        {"turned on", [](auto& a) { a[3]->setEnabled(true); }, true},
+        {"text and tip changed while off", [](auto& a) { a[0]->setText("Other"); a[0]->setToolTip("Other tip"); }, false},
+        {"turned on after its text changed", [](auto& a) { a[0]->setEnabled(true); }, true},
+        {"picture changed", [&other](auto& a) { a[2]->setIcon(other); }, false},
+        {"turned off after its picture changed", [](auto& a) { a[2]->setEnabled(false); }, true},
+        {"tool tip alone changed", [](auto& a) { a[3]->setToolTip("Only the tip"); }, false},
+        {"status tip changed", [](auto& a) { a[3]->setStatusTip("Status"); }, false},
+        {"language changed", [](auto& a) {
+             for (int i = 0; i < 4; ++i) {
+                 a[i]->setText(QStringLiteral("Инструмент %1").arg(i));
+                 a[i]->setToolTip(QStringLiteral("工具 %1").arg(i));
+             }
+         }, false},
+        {"checked after the language changed", [](auto& a) { a[1]->setChecked(true); }, true},
+        {"font changed", [](auto& a) { QFont f = a[0]->font(); f.setBold(true); a[0]->setFont(f); }, false},
+        {"made invisible", [](auto& a) { a[2]->setVisible(false); }, false},
+        {"turned on while invisible", [](auto& a) { a[2]->setEnabled(true); }, true},
+        {"made visible again", [](auto& a) { a[2]->setVisible(true); }, false},
+        {"no longer checkable", [](auto& a) { a[1]->setCheckable(false); }, false},
+        {"turned off after no longer checkable", [](auto& a) { a[1]->setEnabled(false); }, true},
+        {"checkable again and checked", [](auto& a) { a[1]->setCheckable(true); a[1]->setChecked(true); }, false},
+        {"off and on twice", [](auto& a) {
+             for (QAction* act : a)
+                 act->setEnabled(!act->isEnabled());
+             for (QAction* act : a)
+                 act->setEnabled(!act->isEnabled());
+         }, true},
+    };
+    for (const TStep& step : steps) {
+        QCoreApplication::sendPostedEvents();
+        const int layouts = bars.Layouts.Count;
+        for (QList<QAction*>& acts : bars.Acts)
+            step.Do(acts);
+        bars.ExpectSame(step.Name);
+        if (step.StateOnly) {
+            EXPECT_EQ(bars.Layouts.Count, layouts) << step.Name;
+        }
+    }
+}
+
+// One action on two watched bars: each bar's finding is its own button's.
+TEST(ToolBarChanges, ActionOnTwoBarsEachRouteLooksAsTheToolkitsOwn)
+{
+    TBars bars;
+    auto* shared = new QAction(Picture(Qt::cyan), QStringLiteral("Shared"), &bars.Window);
+    auto* plain = new QAction(Picture(Qt::cyan), QStringLiteral("Shared"), &bars.Window);
+    shared->setCheckable(true);
+    plain->setCheckable(true);
+    auto* second = new QToolBar(&bars.Window);
+    auto* plainSecond = new QToolBar(&bars.Window);
+    for (QToolBar* b : {second, plainSecond}) {
+        b->setIconSize(QSize(16, 16));
+        bars.Window.layout()->addWidget(b);
+    }
+    bars.Bar[0]->addAction(shared);
+    second->addAction(shared);
+    bars.Bar[1]->addAction(plain);
+    plainSecond->addAction(plain);
+    bars.Acts[0].append(shared);
+    bars.Acts[1].append(plain);
+    bars.Changes.Watch(bars.Bar[0]);
+    bars.Changes.Watch(second);
+    const std::function<void(QAction*)> steps[] = {
+        [](QAction* a) { a->setEnabled(false); }, [](QAction* a) { a->setText("Renamed"); },
+        [](QAction* a) { a->setEnabled(true); },  [](QAction* a) { a->setChecked(true); },
+        [](QAction* a) { a->setToolTip("Tip"); }, [](QAction* a) { a->setChecked(false); }};
+    for (const auto& step : steps) {
+        step(shared);
+        step(plain);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        auto* a = qobject_cast<QToolButton*>(second->widgetForAction(shared));
+        auto* b = qobject_cast<QToolButton*>(plainSecond->widgetForAction(plain));
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->isEnabled(), b->isEnabled());
+        EXPECT_EQ(a->isChecked(), b->isChecked());
+        EXPECT_EQ(a->toolTip(), b->toolTip());
+        EXPECT_EQ(a->sizeHint(), b->sizeHint());
+        EXPECT_EQ(a->grab().toImage(), b->grab().toImage());
+        bars.ExpectSame("shared action");
+    }
+}
+
+}
