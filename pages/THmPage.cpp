@@ -767,7 +767,8 @@ void THmPage::ObjsReaching(const std::vector<QRect>& areas, std::vector<std::vec
         s.reserve(ObjList->size());
     // Held apart from the lists: a list's growth could otherwise be any of them changing.
     const size_t count = reach.size();
-    const TReach* const reaches = reach.data();
+    const TReach* const all = reach.data();
+    const TReach first = count > 0 ? all[0] : TReach{}, second = count > 1 ? all[1] : TReach{};
     std::vector<TKivObj*>* const lists = shown.data();
     for (const auto& o : *ObjList) {
         const TKivObj& k = *o;
@@ -781,11 +782,20 @@ void THmPage::ObjsReaching(const std::vector<QRect>& areas, std::vector<std::vec
         const QRect at = k.Selected ? k.MarkedPlace()
                                     : QRect(k.Left, k.Top, std::max(1, k.Width), std::max(1, k.Height));
         const int left = at.left(), right = at.right(), top = at.top(), bottom = at.bottom();
-        for (size_t i = 0; i < count; ++i) {
-            const TReach& r = reaches[i];
-            if (left <= r.Right && right >= r.Left && top <= r.Bottom && bottom >= r.Top)
-                lists[i].push_back(o.get());
+        const auto reaches = [&](const TReach& r) {
+            return left <= r.Right && right >= r.Left && top <= r.Bottom && bottom >= r.Top;
+        };
+        // A click's two places, the common case, tested with both held at hand.
+        if (count == 2) {
+            if (reaches(first))
+                lists[0].push_back(o.get());
+            if (reaches(second))
+                lists[1].push_back(o.get());
+            continue;
         }
+        for (size_t i = 0; i < count; ++i)
+            if (reaches(all[i]))
+                lists[i].push_back(o.get());
     }
 }
 
