@@ -742,34 +742,31 @@ void THmPage::PaintObjs(QPainter& p, bool background)
         if (p.hasClipping())
             *area &= p.clipBoundingRect().toAlignedRect();
     }
-    std::vector<std::vector<TKivObj*>> shown(1);
-    if (area)
-        ObjsReaching({*area}, shown);
-    else
-        ObjsReaching({}, shown);
-    PaintShown(p, shown[0], area ? &*area : nullptr, background);
+    std::vector<TKivObj*> shown;
+    ObjsReaching(area ? &*area : nullptr, area ? 1 : 0, &shown);
+    PaintShown(p, shown, area ? &*area : nullptr, background);
 }
 
-void THmPage::ObjsReaching(const std::vector<QRect>& areas, std::vector<std::vector<TKivObj*>>& shown) const
+void THmPage::ObjsReaching(const QRect* areas, size_t count, std::vector<TKivObj*>* lists) const
 {
     // The test is made here, on every object of the page, for every area in the one walk:
     // the toolkit's rectangle test is a call of its own.
     struct TReach {
         int Left, Right, Top, Bottom;
     };
-    std::vector<TReach> reach;
-    for (const QRect& a : areas) {
-        const QRect r = a.adjusted(-2, -2, 2, 2);
-        reach.push_back({r.left(), r.right(), r.top(), r.bottom()});
+    std::array<TReach, 8> few{};
+    std::vector<TReach> many;
+    if (count > few.size())
+        many.resize(count);
+    TReach* const all = count > few.size() ? many.data() : few.data();
+    for (size_t i = 0; i < count; ++i) {
+        const QRect r = areas[i].adjusted(-2, -2, 2, 2);
+        all[i] = {r.left(), r.right(), r.top(), r.bottom()};
     }
-    shown.resize(std::max<size_t>(areas.size(), 1));
-    for (auto& s : shown)
-        s.reserve(ObjList->size());
-    // Held apart from the lists: a list's growth could otherwise be any of them changing.
-    const size_t count = reach.size();
-    const TReach* const all = reach.data();
+    for (size_t i = 0; i < std::max<size_t>(count, 1); ++i)
+        lists[i].reserve(ObjList->size());
+    // The two places copied out: a list's growth could otherwise be any of them changing.
     const TReach first = count > 0 ? all[0] : TReach{}, second = count > 1 ? all[1] : TReach{};
-    std::vector<TKivObj*>* const lists = shown.data();
     for (const auto& o : *ObjList) {
         const TKivObj& k = *o;
         if (!k.Visible)
@@ -839,8 +836,8 @@ bool THmPage::PaintPlaces(QPainter& p, const std::vector<QRect>& places)
     // What PaintPage does for each place under its clip, but the page's objects walked once
     // and the places copied onto the device under one set-up: each place is put together
     // in its own picture, as one band.
-    std::vector<std::vector<TKivObj*>> shown;
-    ObjsReaching(areas, shown);
+    std::vector<std::vector<TKivObj*>> shown(areas.size());
+    ObjsReaching(areas.data(), areas.size(), shown.data());
     TRectClips clips(p);
     for (size_t i = 0; i < areas.size(); ++i) {
         const QRect& part = areas[i];

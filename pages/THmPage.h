@@ -347,9 +347,9 @@ private:
     std::optional<QRect> ComposedArea(const QPainter& p) const;
     // White, the grid and the visible objects in order; without background, the objects only.
     void PaintObjs(QPainter& p, bool background = true);
-    // The visible objects in z-order that may reach each of areas (all of them where none is
-    // given), into shown (one list an area).
-    void ObjsReaching(const std::vector<QRect>& areas, std::vector<std::vector<TKivObj*>>& shown) const;
+    // The visible objects in z-order that may reach each of count areas, into lists (one list
+    // an area; with no area, all of them into the first list).
+    void ObjsReaching(const QRect* areas, size_t count, std::vector<TKivObj*>* lists) const;
     // Shown painted in turn, those covered within area left out; with background, the white
     // and the grid under them.
     void PaintShown(QPainter& p, std::vector<TKivObj*>& shown, const QRect* area, bool background);
