@@ -730,6 +730,74 @@ bool THmPage::PutBackground(QImage& picture, const QRect& part, QPointF origin, 
 
 void THmPage::PaintObjs(QPainter& p, bool background)
 {
+    // An object paints inside its own rectangle (its invalidation covers no more): one that
+    // does not reach the part being painted on the screen is passed over, not clipped away
+    // pixel by pixel. A selection repaints two small places far apart on a full page.
+    const QTransform base = p.worldTransform();
+    std::optional<QRect> area;
+    const int dev = p.device() ? p.device()->devType() : 0;
+    if ((dev == QInternal::Image || dev == QInternal::Pixmap || dev == QInternal::Widget)
+        && base.type() <= QTransform::TxScale && base.isInvertible()) {
+        area = base.inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height())).toAlignedRect();
+        if (p.hasClipping())
+            *area &= p.clipBoundingRect().toAlignedRect();
+    }
+    std::vector<TKivObj*> shown;
+    ObjsReaching(area ? &*area : nullptr, area ? 1 : 0, &shown);
+    PaintShown(p, shown, area ? &*area : nullptr, background);
+}
+
+void THmPage::ObjsReaching(const QRect* areas, size_t count, std::vector<TKivObj*>* lists) const
+{
+    // The test is made here, on every object of the page, for every area in the one walk:
+    // the toolkit's rectangle test is a call of its own.
+    struct TReach {
+        int Left, Right, Top, Bottom;
+    };
+    std::array<TReach, 8> few{};
+    std::vector<TReach> many;
+    if (count > few.size())
+        many.resize(count);
+    TReach* const all = count > few.size() ? many.data() : few.data();
+    for (size_t i = 0; i < count; ++i) {
+        const QRect r = areas[i].adjusted(-2, -2, 2, 2);
+        all[i] = {r.left(), r.right(), r.top(), r.bottom()};
+    }
+    for (size_t i = 0; i < std::max<size_t>(count, 1); ++i)
+        lists[i].reserve(ObjList->size());
+    // The two places copied out: a list's growth could otherwise be any of them changing.
+    const TReach first = count > 0 ? all[0] : TReach{}, second = count > 1 ? all[1] : TReach{};
+    for (const auto& o : *ObjList) {
+        const TKivObj& k = *o;
+        if (!k.Visible)
+            continue;
+        if (count == 0) {
+            lists[0].push_back(o.get());
+            continue;
+        }
+        // A selected control's marks may reach past its edges.
+        const QRect at = k.Selected ? k.MarkedPlace()
+                                    : QRect(k.Left, k.Top, std::max(1, k.Width), std::max(1, k.Height));
+        const int left = at.left(), right = at.right(), top = at.top(), bottom = at.bottom();
+        const auto reaches = [&](const TReach& r) {
+            return left <= r.Right && right >= r.Left && top <= r.Bottom && bottom >= r.Top;
+        };
+        // A click's two places, the common case, tested with both held at hand.
+        if (count == 2) {
+            if (reaches(first))
+                lists[0].push_back(o.get());
+            if (reaches(second))
+                lists[1].push_back(o.get());
+            continue;
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (reaches(all[i]))
+                lists[i].push_back(o.get());
+    }
+}
+
+void THmPage::PaintShown(QPainter& p, std::vector<TKivObj*>& shown, const QRect* area, bool background)
+{
     if (background) {
         p.fillRect(FCanvas->rect(), Qt::white);
         DrawGrid(p, ClientSize());
@@ -738,39 +806,8 @@ void THmPage::PaintObjs(QPainter& p, bool background)
     // saves and restores itself): only the placement changes between objects.
     p.save();
     const QTransform base = p.worldTransform();
-    // An object paints inside its own rectangle (its invalidation covers no more): one that
-    // does not reach the part being painted on the screen is passed over, not clipped away
-    // pixel by pixel. A selection repaints two small places far apart on a full page.
-    std::optional<QRect> reach;
-    QRect area;
-    const int dev = p.device() ? p.device()->devType() : 0;
-    if ((dev == QInternal::Image || dev == QInternal::Pixmap || dev == QInternal::Widget)
-        && base.type() <= QTransform::TxScale && base.isInvertible()) {
-        area = base.inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height())).toAlignedRect();
-        if (p.hasClipping())
-            area &= p.clipBoundingRect().toAlignedRect();
-        reach = area.adjusted(-2, -2, 2, 2);
-    }
-    // The test is made here, on every object of the page for each place painted: the
-    // toolkit's rectangle test is a call of its own.
-    const int left = reach ? reach->left() : 0, right = reach ? reach->right() : 0;
-    const int top = reach ? reach->top() : 0, bottom = reach ? reach->bottom() : 0;
-    std::vector<TKivObj*> shown;
-    shown.reserve(ObjList->size());
-    for (const auto& o : *ObjList) {
-        if (!o->Visible)
-            continue;
-        if (reach) {
-            // A selected control's marks may reach past its edges.
-            const QRect at = o->Selected ? o->MarkedPlace()
-                                         : QRect(o->Left, o->Top, std::max(1, o->Width), std::max(1, o->Height));
-            if (at.left() > right || at.right() < left || at.top() > bottom || at.bottom() < top)
-                continue;
-        }
-        shown.push_back(o.get());
-    }
-    if (reach && shown.size() > 1 && HidesCovered(p))
-        PassOverCovered(shown, area);
+    if (area && shown.size() > 1 && HidesCovered(p))
+        PassOverCovered(shown, *area);
     for (TKivObj* o : shown) {
         if (!o)
             continue;
@@ -778,6 +815,46 @@ void THmPage::PaintObjs(QPainter& p, bool background)
         o->Paint(p);
     }
     p.restore();
+}
+
+bool THmPage::PaintPlaces(QPainter& p, const std::vector<QRect>& places)
+{
+    if (!ObjList || p.hasClipping())
+        return false;
+    const std::optional<QRect> composed = ComposedArea(p);
+    if (!composed)
+        return false;
+    std::vector<QRect> areas;
+    for (const QRect& r : places)
+        if (const QRect a = r & *composed; !a.isEmpty()) {
+            if (qint64(a.width()) * a.height() > ScratchPixels)
+                return false;
+            areas.push_back(a);
+        }
+    if (areas.empty())
+        return true;
+    // What PaintPage does for each place under its clip, but the page's objects walked once
+    // and the places copied onto the device under one set-up: each place is put together
+    // in its own picture, as one band.
+    std::vector<std::vector<TKivObj*>> shown(areas.size());
+    ObjsReaching(areas.data(), areas.size(), shown.data());
+    TRectClips clips(p);
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const QRect& part = areas[i];
+        QImage picture = ScratchPicture(part.size());
+        const bool background = PutBackground(picture, part, p.brushOrigin());
+        QPainter q(&picture);
+        q.setRenderHints(p.renderHints());
+        q.setPen(p.pen());
+        q.setBrush(p.brush());
+        q.setBrushOrigin(p.brushOrigin());
+        q.setFont(p.font());
+        q.translate(-part.left(), -part.top());
+        PaintShown(q, shown[i], &part, !background);
+        q.end();
+        clips.Draw(part.topLeft(), picture);
+    }
+    return true;
 }
 
 bool THmPage::HidesCovered(const QPainter& p)

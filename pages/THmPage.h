@@ -262,6 +262,10 @@ public:
     // too long to store is taken back, with the whole page as it was, after the message.
     bool LoadObjPicture(TKivObj& obj, const std::function<bool()>& load);
     void PaintPage(QPainter& p);
+    // The page at each of places (apart from one another, within the region the painter is
+    // given, the painter with no clip of its own) as PaintPage clipped to each in turn paints
+    // it, the objects walked once for all. False where it cannot (nothing painted then).
+    bool PaintPlaces(QPainter& p, const std::vector<QRect>& places);
     // The picture the window shows while the page holds no objects. A page left keeps the
     // objects it held until a paint needs more of it than the part in view: only then is
     // Thumbnail drawn from them.
@@ -343,6 +347,12 @@ private:
     std::optional<QRect> ComposedArea(const QPainter& p) const;
     // White, the grid and the visible objects in order; without background, the objects only.
     void PaintObjs(QPainter& p, bool background = true);
+    // The visible objects in z-order that may reach each of count areas, into lists (one list
+    // an area; with no area, all of them into the first list).
+    void ObjsReaching(const QRect* areas, size_t count, std::vector<TKivObj*>* lists) const;
+    // Shown painted in turn, those covered within area left out; with background, the white
+    // and the grid under them.
+    void PaintShown(QPainter& p, std::vector<TKivObj*>& shown, const QRect* area, bool background);
     // Whether objects wholly under opaque ones may be left out of a paint on p.
     static bool HidesCovered(const QPainter& p);
     // Clears the objects of shown (in z-order) whose paint the later ones cover within area.

@@ -192,6 +192,13 @@ void TPageCanvas::paintEvent(QPaintEvent* event)
         area += qint64(r.width()) * r.height();
     if (FPage->ObjList && parts.size() > 1 && parts.size() <= 8
         && area * 2 < qint64(bound.width()) * bound.height()) {
+        // The places together, the page's objects walked once: the region given is theirs,
+        // so what is drawn over the page needs no clip of each place either (the polyline
+        // being drawn excepted: a clip may move the pixels of a line).
+        if (FPage->PolyPtCount <= 0 && FPage->PaintPlaces(p, parts)) {
+            PaintOverlay(p);
+            return;
+        }
         for (const QRect& r : parts) {
             p.setClipRect(r);
             PaintAll(p);
