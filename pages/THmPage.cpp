@@ -65,6 +65,21 @@ QImage ScratchPicture(QSize size)
                   qsizetype(size.width()) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
 }
 
+// A painter on the picture of one part of the page that draws as the page's painter does,
+// at the page's places; ended before it returns.
+template <class Paint>
+void PaintPartAsPage(const QPainter& page, QImage& picture, const QRect& part, Paint&& paint)
+{
+    QPainter q(&picture);
+    q.setRenderHints(page.renderHints());
+    q.setPen(page.pen());
+    q.setBrush(page.brush());
+    q.setBrushOrigin(page.brushOrigin());
+    q.setFont(page.font());
+    q.translate(-part.left(), -part.top());
+    paint(q);
+}
+
 constexpr QRgb PackedColour(bool black)
 {
     return black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
@@ -604,14 +619,7 @@ void THmPage::PaintPage(QPainter& p)
         // The white and the grid go into the rows at once: a pattern fill of the whole part
         // costs the painter more than all its objects.
         const bool background = PutBackground(shown, part, p.brushOrigin());
-        QPainter q(&shown);
-        q.setRenderHints(p.renderHints());
-        q.setPen(p.pen());
-        q.setBrush(p.brush());
-        q.setBrushOrigin(p.brushOrigin());
-        q.setFont(p.font());
-        q.translate(-part.left(), -part.top());
-        PaintObjs(q, !background);
+        PaintPartAsPage(p, shown, part, [&](QPainter& q) { PaintObjs(q, !background); });
     });
 }
 
@@ -843,15 +851,8 @@ bool THmPage::PaintPlaces(QPainter& p, const std::vector<QRect>& places)
         const QRect& part = areas[i];
         QImage picture = ScratchPicture(part.size());
         const bool background = PutBackground(picture, part, p.brushOrigin());
-        QPainter q(&picture);
-        q.setRenderHints(p.renderHints());
-        q.setPen(p.pen());
-        q.setBrush(p.brush());
-        q.setBrushOrigin(p.brushOrigin());
-        q.setFont(p.font());
-        q.translate(-part.left(), -part.top());
-        PaintShown(q, shown[i], &part, !background);
-        q.end();
+        PaintPartAsPage(p, picture, part,
+                        [&](QPainter& q) { PaintShown(q, shown[i], &part, !background); });
         clips.Draw(part.topLeft(), picture);
     }
     return true;
