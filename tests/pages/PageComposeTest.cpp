@@ -67,11 +67,7 @@ protected:
     THmPage* OpenMixed(int model, int zoom, bool grid)
     {
         BenchPages::UseModel(model);
-        THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
-        page->Zoom = zoom;
-        page->FormActivate(page);
-        Main().MmPtEnable->setChecked(grid);
-        return page;
+        return OpenShown(BenchPages::MixedPage(), zoom, grid);
     }
     void Close(THmPage* page)
     {
@@ -87,11 +83,8 @@ TEST_F(PageTest, APagePutTogetherFirstShowsEveryPixelAsDrawnObjectByObject)
         for (int zoom : {1, 2, 4, 8})
             for (bool grid : {false, true}) {
                 BenchPages::UseModel(model);
-                THmPage* page = OpenPage(AddPage(BenchPages::MixedPage()));
-                page->Zoom = zoom;
-                page->FormActivate(page);
+                THmPage* page = OpenShown(BenchPages::MixedPage(), zoom, grid);
                 ASSERT_TRUE(page->ObjList);
-                Main().MmPtEnable->setChecked(grid);
                 // Selection marks on a few objects; a hidden one stays off the page.
                 for (size_t i = 0; i < page->ObjList->size(); i += 17)
                     (*page->ObjList)[i]->Selected = true;

@@ -178,10 +178,7 @@ TEST_F(PageTest, HiddenBeneathEveryPartOfADensePageShowsAsDrawnObjectByObject)
     BenchPages::UseModel(BenchPages::LargeModel);
     for (int zoom : {1, 2})
         for (bool grid : {false, true}) {
-            THmPage* page = OpenPage(AddPage(BenchPages::MixedPage(13 * DevInfo->ObjNumber)));
-            page->Zoom = zoom;
-            page->FormActivate(page);
-            Main().MmPtEnable->setChecked(grid);
+            THmPage* page = OpenShown(BenchPages::MixedPage(13 * DevInfo->ObjNumber), zoom, grid);
             ASSERT_TRUE(page->ObjList);
             TObjList& objs = *page->ObjList;
             for (size_t i = 0; i < objs.size(); ++i) {

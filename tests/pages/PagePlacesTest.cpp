@@ -36,10 +36,7 @@ TEST_F(PageTest, PlacesTogetherPaintAsTheWholePage)
     const QRgb ground = qRgb(90, 160, 30);
     for (int zoom : {1, 2, 4})
         for (bool grid : {false, true}) {
-            THmPage* page = OpenPage(AddPage(BenchPages::MixedPage(13 * DevInfo->ObjNumber)));
-            page->Zoom = zoom;
-            page->FormActivate(page);
-            Main().MmPtEnable->setChecked(grid);
+            THmPage* page = OpenShown(BenchPages::MixedPage(13 * DevInfo->ObjNumber), zoom, grid);
             ASSERT_TRUE(page->ObjList);
             TObjList& objs = *page->ObjList;
             ASSERT_GT(objs.size(), 200u);

@@ -281,6 +281,16 @@ protected:
         return page;
     }
 
+    // Page block opened in a window, shown at zoom with the grid on or off.
+    THmPage* OpenShown(const QByteArray& block, int zoom, bool grid)
+    {
+        THmPage* page = OpenPage(AddPage(block));
+        page->Zoom = zoom;
+        page->FormActivate(page);
+        Main().MmPtEnable->setChecked(grid);
+        return page;
+    }
+
     // The block decoded in a hidden host.
     std::unique_ptr<TPrntmp> Host(const QByteArray& block)
     {
