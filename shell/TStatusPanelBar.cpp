@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
 #include <QStyleOption>
@@ -31,13 +32,37 @@ public:
         return qCeil(Shaped(s).size().width());
     }
 
+    // The panel fills its ground itself where it is one opaque colour, as the toolkit would
+    // before each paint: the toolkit then sets up no painting of its own under the panel,
+    // and a text shown before is put back over whatever lay there.
+    void FollowGround()
+    {
+        const QBrush ground = palette().brush(backgroundRole());
+        setAttribute(Qt::WA_OpaquePaintEvent,
+                     autoFillBackground() && ground.style() == Qt::SolidPattern && ground.isOpaque());
+    }
+
 protected:
+    void changeEvent(QEvent* e) override
+    {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::PaletteChange)
+            FollowGround();
+    }
+
     void paintEvent(QPaintEvent* e) override
     {
         const QString s = text();
-        if (!Fast(s) || !isEnabled() || !pixmap().isNull())
+        if (!Fast(s) || !isEnabled() || !pixmap().isNull()) {
+            if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+                QPainter p(this);
+                Ground(p, e->region());
+            }
             return QLabel::paintEvent(e);
+        }
         QPainter p(this);
+        if (testAttribute(Qt::WA_OpaquePaintEvent))
+            Ground(p, e->region());
         drawFrame(&p);
         // The place a label gives its text: inside the frame and margin, half an "x" in.
         const int m = margin();
@@ -56,6 +81,12 @@ protected:
     }
 
 private:
+    void Ground(QPainter& p, const QRegion& region) const
+    {
+        const QBrush ground = palette().brush(backgroundRole());
+        for (const QRect& r : region)
+            p.fillRect(r, ground);
+    }
     // One plain line at the left; other texts are drawn as a label draws them.
     bool Fast(const QString& s) const
     {
@@ -116,6 +147,7 @@ TStatusPanelBar::TStatusPanelBar(const QString& name, const QList<int>& widths, 
         // Filled as the window beneath it is: a new text paints the panel alone, not the
         // bar and the window under it.
         panel->setAutoFillBackground(true);
+        panel->FollowGround();
         // A panel shows the same few texts again and again (the objects clicked in turn).
         KeptPaint::KeepLabelPaints(*panel);
         FPanels << panel;

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstddef>
@@ -11,7 +12,6 @@
 
 class QLabel;
 class QPaintEvent;
-class QWidget;
 
 // What a widget's paint left where the widget shows, kept to be put back at a later paint
 // that would leave the same pixels: the same look painted over the same pixels beneath. A
@@ -67,14 +67,16 @@ public:
             paint();
             return;
         }
+        // A widget that says it paints every pixel of its part is one too.
+        const bool opaque = FOpaque || w.testAttribute(Qt::WA_OpaquePaintEvent);
         for (auto it = FKept.begin(); it != FKept.end(); ++it)
             if (it->Part == place->Part && it->Region == place->Region && it->Look == look
-                && (FOpaque || KeptPaint::Holds(*place, it->Under))) {
+                && (opaque || KeptPaint::Holds(*place, it->Under))) {
                 KeptPaint::Put(w, *place, it->Shown);
                 std::rotate(FKept.begin(), it, it + 1);
                 return;
             }
-        QImage under = FOpaque ? QImage() : place->Store->copy(place->At);
+        QImage under = opaque ? QImage() : place->Store->copy(place->At);
         paint();
         if (FKept.size() >= FMost)
             FKept.pop_back();
