@@ -28,6 +28,18 @@ public:
     TGridBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
 
 protected:
+    // The grid paints nothing under the bar (its rows end where the bar begins): what shows
+    // there is the bar's paint alone, whatever it covers. Marked opaque, the bar shown or
+    // changed is painted by itself, not through the window and the grid beneath it. The
+    // style clears the mark as it polishes the bar: it is set again after.
+    bool event(QEvent* e) override
+    {
+        const bool done = QScrollBar::event(e);
+        if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange)
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        return done;
+    }
+
     void paintEvent(QPaintEvent* e) override
     {
         if (isSliderDown() || underMouse())
