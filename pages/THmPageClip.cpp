@@ -305,6 +305,12 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
     // Every object is made and fixed for the project as the paste found it.
     const QScopedValueRollback heldEnv(FEnv, env);
     const QScopedValueRollback held(FPasteEnv, true);
+    // The objects' address texts: a paste of objects copied from a page brings the
+    // addresses that page's reading made texts of, and the same objects pasted again bring
+    // them again.
+    std::optional<TDeviceInfo::TTextMemo> texts;
+    if (env.Dev)
+        texts.emplace(*env.Dev);
     int pasted = 0;
     // Records of this project paint as opened ones do; another project's are converted and
     // their levels taken as this project has them.
