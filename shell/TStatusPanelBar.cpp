@@ -63,7 +63,10 @@ protected:
         QPainter p(this);
         if (testAttribute(Qt::WA_OpaquePaintEvent))
             Ground(p, e->region());
-        drawFrame(&p);
+        // A new text repaints the inside of the frame alone: the frame, drawn around it,
+        // would leave no pixel there.
+        if (!contentsRect().contains(e->region().boundingRect()))
+            drawFrame(&p);
         // The place a label gives its text: inside the frame and margin, half an "x" in.
         const int m = margin();
         QRect r = contentsRect().adjusted(m, m, -m, -m);
