@@ -17,10 +17,13 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMovie>
+#include <QPicture>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,12 +38,90 @@
 
 namespace DlgWidgets {
 
+namespace {
+bool KeptHints = true;
+
+// What a one-line label's size hints follow: its text, font and frame, and how it places
+// the text.
+struct THintKey {
+    QString Text;
+    QFont Font;
+    int Dpi, Indent, Margin, FrameStyle, FrameWidth, LineWidth, MidLineWidth;
+    int Align, Direction, Format;
+    bool Buddy;
+    QMargins Contents;
+    QSize Min, Max;
+    const QStyle* Style;
+
+    bool operator==(const THintKey& o) const
+    {
+        return Text == o.Text && Font == o.Font && Dpi == o.Dpi && Indent == o.Indent && Margin == o.Margin
+            && FrameStyle == o.FrameStyle && FrameWidth == o.FrameWidth && LineWidth == o.LineWidth
+            && MidLineWidth == o.MidLineWidth && Align == o.Align && Direction == o.Direction && Format == o.Format
+            && Buddy == o.Buddy && Contents == o.Contents && Min == o.Min && Max == o.Max && Style == o.Style;
+    }
+};
+
+size_t qHash(const THintKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.Text, k.Font, k.Dpi, k.Align, k.FrameWidth, k.Margin, k.Indent);
+}
+
+// A label of a setting dialog: the toolkit lays its text out three times to learn its
+// size, and again for every new window that shows the same text. A plain one-line label
+// takes the hints the toolkit gave a label alike once (the first one pays).
+class TKeptHintLabel : public QLabel {
+public:
+    explicit TKeptHintLabel(QWidget* parent) : QLabel(parent) {}
+
+    QSize sizeHint() const override { return Hints().second; }
+    QSize minimumSizeHint() const override { return Hints().first; }
+
+private:
+    // minimumSizeHint, sizeHint
+    using THints = std::pair<QSize, QSize>;
+
+    THints Own() const { return {QLabel::minimumSizeHint(), QLabel::sizeHint()}; }
+
+    bool Keepable() const
+    {
+        // A rich, wrapped, selectable or empty text, or a picture, is sized by the toolkit alone.
+        const Qt::TextFormat f = textFormat();
+        return KeptHints && !text().isEmpty() && !wordWrap() && pixmap().isNull() && !movie()
+            && picture().isNull()
+            && !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
+            && (f == Qt::PlainText || (f == Qt::AutoText && !Qt::mightBeRichText(text())));
+    }
+
+    THints Hints() const
+    {
+        ensurePolished();
+        if (!Keepable())
+            return Own();
+        static QHash<THintKey, THints> kept;
+        const THintKey key{text(), font(), logicalDpiY(), indent(), margin(), frameStyle(), frameWidth(),
+                           lineWidth(), midLineWidth(), int(alignment()), int(layoutDirection()), int(textFormat()),
+                           buddy() != nullptr, contentsMargins(), minimumSize(), maximumSize(), style()};
+        auto it = kept.constFind(key);
+        if (it == kept.cend()) {
+            // Labels that show changing values would add without end.
+            if (kept.size() >= 4096)
+                kept.clear();
+            it = kept.insert(key, Own());
+        }
+        return *it;
+    }
+};
+}
+
 QLabel* Label(QWidget* parent, const char* name)
 {
-    auto* w = new QLabel(parent);
+    auto* w = new TKeptHintLabel(parent);
     w->setObjectName(QLatin1String(name));
     return w;
 }
+
+void KeepLabelHints(bool on) { KeptHints = on; }
 
 namespace {
 // A list as wide as its longest entry, as the toolkit's "adjust to contents" lists are, but

@@ -27,6 +27,9 @@ struct TDlgMsg;
 // file when the dialog is shown.
 namespace DlgWidgets {
 QLabel* Label(QWidget* parent, const char* name);
+// The dialogs' labels take the size hints kept for their text (on), or measure their text
+// anew as a plain label does (off: the tests' reference).
+void KeepLabelHints(bool on);
 QComboBox* Box(QWidget* parent, const char* name, int count);
 QLineEdit* Edit(QWidget* parent, const char* name);
 QPushButton* Button(QWidget* parent, const char* name, const char* text = "");
