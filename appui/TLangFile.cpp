@@ -33,6 +33,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 const QString Native = QStringLiteral("Native");
 
@@ -49,19 +51,32 @@ bool IsMdiWindow(const QWidget* form)
         || (form->parentWidget() && qobject_cast<const QMdiSubWindow*>(form->parentWidget()));
 }
 
+// A flag that code sets on an object with setProperty. Most objects have none; asking
+// property() alone first searches the declared properties of every class of the object,
+// which cost more than the rest of a form's walk.
+bool Flag(const QObject* obj, const char* name)
+{
+    const QList<QByteArray> names = obj->dynamicPropertyNames();
+    return std::any_of(names.cbegin(), names.cend(), [&](const QByteArray& n) { return n == name; })
+        && obj->property(name).toBool();
+}
+
 // A separate form inside another form's widget tree (a docked tool window, a page window,
 // a dialog): it applies its own texts.
 bool IsOwnForm(const QObject* obj)
 {
-    return qobject_cast<const QDialog*>(obj) || qobject_cast<const QMainWindow*>(obj)
-        || qobject_cast<const QDockWidget*>(obj) || qobject_cast<const QMdiSubWindow*>(obj)
-        || obj->property("KivForm").toBool();
+    // One walk up the classes rather than one per kind of form.
+    for (const QMetaObject* m = obj->metaObject(); m; m = m->superClass())
+        if (m == &QDialog::staticMetaObject || m == &QMainWindow::staticMetaObject
+            || m == &QDockWidget::staticMetaObject || m == &QMdiSubWindow::staticMetaObject)
+            return true;
+    return Flag(obj, "KivForm");
 }
 
 // A group box holding radio buttons as one choice: its buttons are its items.
 bool IsRadioGroup(const QObject* obj)
 {
-    return qobject_cast<const QGroupBox*>(obj) && obj->property("RadioGroup").toBool();
+    return qobject_cast<const QGroupBox*>(obj) && Flag(obj, "RadioGroup");
 }
 
 QList<QRadioButton*> RadioItems(QObject* group)
@@ -147,6 +162,216 @@ std::shared_ptr<const IniFile> Parsed(const QString& fileName)
 }
 }
 
+// The language index's types: named, not file-local, since a member class of TLangFile holds them.
+namespace LangTexts {
+// An ASCII name compared without case, as the file's names are.
+struct TName {
+    QString Name;
+    friend bool operator==(const TName& a, const TName& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) == 0; }
+};
+size_t qHash(const TName& n, size_t seed = 0) noexcept
+{
+    size_t h = seed;
+    for (const QChar c : n.Name) {
+        const char16_t u = c.unicode();
+        h = h * 31 + (u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u);
+    }
+    return h;
+}
+
+// The texts of one component, by the part of their keys after "<form>.<component>".
+struct TComponentTexts {
+    QString Caption;                  // .Caption
+    QString Hint;                     // .Hint
+    QHash<int, QString> Items;        // .Items[j]
+    QHash<int, QString> Pages;        // .Pages[j].Caption
+    QHash<int, QString> Titles;       // .Items[j].Title.Caption, of "<component>Columns"
+};
+struct TSectionTexts {
+    QString Caption;  // the form's own
+    QHash<TName, TComponentTexts> Components;
+};
+
+// A language's form texts by section and component, made once per parsed file: a form
+// then finds each component's texts with one look-up instead of building and finding a key
+// per text. It holds the files whose section and key names are all ASCII, which the
+// designed names are; any other file's texts are looked up by key.
+struct TLangIndex {
+    bool Whole = true;
+    QHash<TName, TSectionTexts> Sections;
+};
+}
+
+namespace {
+using namespace LangTexts;
+
+bool IsAscii(const QString& s)
+{
+    return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// "[N]" followed by tail, N written as the texts' keys write it: the index, else -1.
+int Indexed(QStringView s, QStringView tail)
+{
+    if (!s.startsWith(u'[') || !s.endsWith(tail) || s.size() < tail.size() + 3)
+        return -1;
+    const QStringView digits = s.mid(1, s.size() - tail.size() - 2);
+    if (s[digits.size() + 1] != u']' || (digits.size() > 1 && digits[0] == u'0') || digits.size() > 9)
+        return -1;
+    int n = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+void AddText(TSectionTexts& to, QStringView rest, const QString& value)
+{
+    if (rest == u"caption") {
+        to.Caption = value;
+        return;
+    }
+    const qsizetype dot = rest.indexOf(u'.');
+    if (dot <= 0)
+        return;
+    const QStringView suffix = rest.mid(dot);
+    TComponentTexts& c = to.Components[TName{rest.left(dot).toString()}];
+    int j = -1;
+    if (suffix == u".caption")
+        c.Caption = value;
+    else if (suffix == u".hint")
+        c.Hint = value;
+    else if (suffix.startsWith(u".items") && (j = Indexed(suffix.mid(6), u"")) >= 0)
+        c.Items.insert(j, value);
+    else if (suffix.startsWith(u".items") && (j = Indexed(suffix.mid(6), u".title.caption")) >= 0)
+        c.Titles.insert(j, value);
+    else if (suffix.startsWith(u".pages") && (j = Indexed(suffix.mid(6), u".caption")) >= 0)
+        c.Pages.insert(j, value);
+}
+
+std::shared_ptr<const TLangIndex> MakeIndex(const IniFile& ini)
+{
+    auto index = std::make_shared<TLangIndex>();
+    for (const QString& section : ini.ReadSections()) {
+        const QStringList keys = ini.ReadSection(section);
+        if (!IsAscii(section) || !std::all_of(keys.cbegin(), keys.cend(), IsAscii)) {
+            index->Whole = false;
+            continue;
+        }
+        const QString prefix = section.toLower() + QLatin1Char('.');
+        TSectionTexts& texts = index->Sections[TName{section}];
+        for (const QString& key : keys) {
+            const QString folded = key.toLower();
+            if (folded.startsWith(prefix))
+                AddText(texts, QStringView(folded).mid(prefix.size()), ini.ReadString(section, key, QString()));
+        }
+    }
+    return index;
+}
+
+// The index of a parsed file, made at its first use.
+std::shared_ptr<const TLangIndex> IndexOf(const std::shared_ptr<const IniFile>& ini)
+{
+    struct TMade {
+        std::weak_ptr<const IniFile> Ini;
+        std::shared_ptr<const TLangIndex> Index;
+    };
+    static QMutex lock;
+    static QHash<const IniFile*, TMade> made;
+    {
+        const QMutexLocker hold(&lock);
+        const auto it = made.constFind(ini.get());
+        if (it != made.cend() && it->Ini.lock() == ini)
+            return it->Index;
+    }
+    auto index = MakeIndex(*ini);
+    const QMutexLocker hold(&lock);
+    if (made.size() >= ParsedLimit)
+        made.clear();
+    made.insert(ini.get(), TMade{ini, index});
+    return index;
+}
+}
+
+// The texts of one form: from the language's index, or by key where the index does not
+// hold the form's section.
+class TLangFile::TFormTexts {
+    using TSectionTexts = LangTexts::TSectionTexts;
+    using TComponentTexts = LangTexts::TComponentTexts;
+    using TName = LangTexts::TName;
+
+public:
+    TFormTexts(const TLangFile& file, const QString& section) : FFile(file), FSection(section)
+    {
+        if (TLangFile::ByKeys || !IsAscii(section))
+            return;
+        FIndex = IndexOf(file.FIni);
+        const auto it = FIndex->Sections.constFind(TName{section});
+        if (it != FIndex->Sections.cend())
+            FTexts = &*it;
+        else if (FIndex->Whole)
+            FTexts = &Empty();
+    }
+
+    QString FormCaption() const
+    {
+        return FTexts ? FTexts->Caption : FFile.Text(FSection, FSection + QStringLiteral(".Caption"));
+    }
+
+    // One component's texts; the names of components are ASCII.
+    class TComponent {
+    public:
+        TComponent(const TFormTexts& form, const QObject* obj) : FForm(form), FObj(obj)
+        {
+            if (form.FTexts) {
+                const auto it = form.FTexts->Components.constFind(TName{obj->objectName()});
+                FTexts = it == form.FTexts->Components.cend() ? &EmptyComponent() : &*it;
+            }
+        }
+        QString Caption() const { return FTexts ? FTexts->Caption : ByKey(QStringLiteral(".Caption")); }
+        QString Hint() const { return FTexts ? FTexts->Hint : ByKey(QStringLiteral(".Hint")); }
+        QString Item(int j) const { return FTexts ? FTexts->Items.value(j) : ByKey(QStringLiteral(".Items[%1]").arg(j)); }
+        QString Page(int j) const
+        {
+            return FTexts ? FTexts->Pages.value(j) : ByKey(QStringLiteral(".Pages[%1].Caption").arg(j));
+        }
+        QString ColumnTitle(int j) const
+        {
+            if (!FForm.FTexts)
+                return ByKey(QStringLiteral("Columns.Items[%1].Title.Caption").arg(j));
+            const auto it = FForm.FTexts->Components.constFind(TName{FObj->objectName() + QStringLiteral("Columns")});
+            return it == FForm.FTexts->Components.cend() ? QString() : it->Titles.value(j);
+        }
+
+    private:
+        QString ByKey(const QString& suffix) const
+        {
+            return FForm.FFile.Text(FForm.FSection, FForm.FSection + QLatin1Char('.') + FObj->objectName() + suffix);
+        }
+        const TFormTexts& FForm;
+        const QObject* FObj;
+        const TComponentTexts* FTexts = nullptr;
+    };
+
+private:
+    static const TSectionTexts& Empty()
+    {
+        static const TSectionTexts none;
+        return none;
+    }
+    static const TComponentTexts& EmptyComponent()
+    {
+        static const TComponentTexts none;
+        return none;
+    }
+    const TLangFile& FFile;
+    const QString& FSection;
+    std::shared_ptr<const LangTexts::TLangIndex> FIndex;
+    const TSectionTexts* FTexts = nullptr;  // null: by key
+};
+
 TLangFile::TLangFile(const QString& fileName) : FIni(Parsed(fileName)) {}
 
 TLangFile TLangFile::ForIndex(int langIndex)
@@ -216,64 +441,63 @@ bool TLangFile::ApplyTo(QWidget* form, QWidget* mainWindow) const
     if (!Exists())
         return false;
     const QString section = SectionName(form);
+    const TFormTexts texts(*this, section);
     if (!IsMdiWindow(form)) {
         if (mainWindow && mainWindow != form)
             form->setFont(mainWindow->font());
-        form->setWindowTitle(Text(section, section + QStringLiteral(".Caption")));
+        form->setWindowTitle(texts.FormCaption());
     }
-    ForEachComponent(form, [&](QObject* obj) { ApplyToComponent(obj, section); });
+    ForEachComponent(form, [&](QObject* obj) { ApplyToComponent(obj, texts); });
     return true;
 }
 
-void TLangFile::ApplyToComponent(QObject* obj, const QString& section) const
+void TLangFile::ApplyToComponent(QObject* obj, const TFormTexts& texts) const
 {
-    const QString key = section + QLatin1Char('.') + obj->objectName();
-    auto caption = [&] { return Text(section, key + QStringLiteral(".Caption")); };
-    auto hint = [&] { return Text(section, key + QStringLiteral(".Hint")); };
-    auto item = [&](int j) { return Text(section, key + QStringLiteral(".Items[%1]").arg(j)); };
+    const TFormTexts::TComponent own(texts, obj);
+    const char* const cls = obj->metaObject()->className();
+    auto is = [cls](const char* name) { return qstrcmp(cls, name) == 0; };
 
-    if (auto* a = qobject_cast<QAction*>(obj); a && IsClass(obj, "QAction")) {
+    if (auto* a = qobject_cast<QAction*>(obj); a && is("QAction")) {
         if (IsToolButtonAction(a))
-            a->setToolTip(hint());
+            a->setToolTip(own.Hint());
         else
-            a->setText(caption());
-    } else if (IsClass(obj, "QToolButton")) {
-        static_cast<QToolButton*>(obj)->setToolTip(hint());
-    } else if (IsClass(obj, "QMenu")) {
-        static_cast<QMenu*>(obj)->setTitle(caption());
-    } else if (IsClass(obj, "QLabel")) {
-        static_cast<QLabel*>(obj)->setText(caption());
-    } else if (IsClass(obj, "QCheckBox")) {
+            a->setText(own.Caption());
+    } else if (is("QToolButton")) {
+        static_cast<QToolButton*>(obj)->setToolTip(own.Hint());
+    } else if (is("QMenu")) {
+        static_cast<QMenu*>(obj)->setTitle(own.Caption());
+    } else if (is("QLabel")) {
+        static_cast<QLabel*>(obj)->setText(own.Caption());
+    } else if (is("QCheckBox")) {
         auto* c = static_cast<QCheckBox*>(obj);
-        c->setText(caption());
-        c->setToolTip(hint());
-    } else if (IsClass(obj, "QPushButton")) {
-        static_cast<QPushButton*>(obj)->setText(caption());
-    } else if (IsClass(obj, "QRadioButton")) {
+        c->setText(own.Caption());
+        c->setToolTip(own.Hint());
+    } else if (is("QPushButton")) {
+        static_cast<QPushButton*>(obj)->setText(own.Caption());
+    } else if (is("QRadioButton")) {
         if (!(obj->parent() && IsRadioGroup(obj->parent())))
-            static_cast<QRadioButton*>(obj)->setText(caption());
-    } else if (IsClass(obj, "QGroupBox")) {
-        static_cast<QGroupBox*>(obj)->setTitle(caption());
+            static_cast<QRadioButton*>(obj)->setText(own.Caption());
+    } else if (is("QGroupBox")) {
+        static_cast<QGroupBox*>(obj)->setTitle(own.Caption());
         if (IsRadioGroup(obj)) {
             const auto items = RadioItems(obj);
             for (int j = 0; j < items.size(); ++j)
-                items[j]->setText(item(j));
+                items[j]->setText(own.Item(j));
         }
-    } else if (IsClass(obj, "QToolBar")) {
-        static_cast<QToolBar*>(obj)->setWindowTitle(caption());
-    } else if (IsClass(obj, "QComboBox")) {
+    } else if (is("QToolBar")) {
+        static_cast<QToolBar*>(obj)->setWindowTitle(own.Caption());
+    } else if (is("QComboBox")) {
         auto* c = static_cast<QComboBox*>(obj);
         for (int j = 0; j < c->count(); ++j)
-            c->setItemText(j, item(j));
-    } else if (IsClass(obj, "QTabWidget")) {
+            c->setItemText(j, own.Item(j));
+    } else if (is("QTabWidget")) {
         auto* t = static_cast<QTabWidget*>(obj);
         for (int j = 0; j < t->count(); ++j)
-            t->setTabText(j, Text(section, key + QStringLiteral(".Pages[%1].Caption").arg(j)));
-    } else if (IsClass(obj, "QTableView")) {
+            t->setTabText(j, own.Page(j));
+    } else if (is("QTableView")) {
         if (QAbstractItemModel* m = static_cast<QTableView*>(obj)->model())
             for (int j = 0; j < m->columnCount(); ++j)
-                m->setHeaderData(j, Qt::Horizontal,
-                                 Text(section, key + QStringLiteral("Columns.Items[%1].Title.Caption").arg(j)));
+                m->setHeaderData(j, Qt::Horizontal, own.ColumnTitle(j));
     }
 }
 

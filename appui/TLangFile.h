@@ -28,6 +28,9 @@ public:
     // Sets the main window's font from [Native], then (when the file exists) the form's
     // caption and font and the texts of its components. Returns whether the file exists.
     bool ApplyTo(QWidget* form, QWidget* mainWindow) const;
+    // Tests: every text looked up by its key in the file, the route the language's index of
+    // form texts must agree with.
+    static inline bool ByKeys = false;
 
     // A menu item's caption as a window title or a line of text shows it: without its access
     // key, marked "&File" or "檔案(&F)".
@@ -44,7 +47,8 @@ public:
     static bool WriteLanFile(QWidget* form, int langIndex);
 
 private:
+    class TFormTexts;
     QString Text(const QString& section, const QString& key) const;
-    void ApplyToComponent(QObject* obj, const QString& section) const;
+    void ApplyToComponent(QObject* obj, const TFormTexts& texts) const;
     std::shared_ptr<const IniFile> FIni;  // shared with the store of parsed files
 };
