@@ -806,10 +806,14 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         TbMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
         TbMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         TbMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // Its frame, painted again with its group at a click: each look drawn once.
+        // Its frame and its page, painted again with its group at a click: each look drawn
+        // once.
         KeptPaint::KeepPaints(*TbMemo);
+        KeptPaint::KeepTextPagePaints(*TbMemo);
         box->addWidget(TbMemo);
         TbMemo_UD = upDown(QStringLiteral("TbMemo_UD"));
+        // Shown and hidden as a static text is chosen or left: each look drawn once.
+        KeptPaint::KeepSpinBoxPaints(*TbMemo_UD);
         // The group is as large as its widgets need: the line chooser showing or hiding at
         // a click on another object lays out the group alone while its size stays (not the
         // tool bar and the whole main window with it).

@@ -3,18 +3,24 @@
 #include "platform/ui/RectClips.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPicture>
+#include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTextFormat>
+#include <QTextOption>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QToolButton>
 
 #include <cstring>
@@ -243,6 +249,108 @@ std::optional<TPushButtonLook> PushButtonLook(const QPushButton& b)
                            b.autoDefault(), b.isFlat(), b.isChecked(), b.menu() != nullptr};
 }
 
+// The page of a plain text box: its text, laid out and drawn by the box in the box's colours,
+// from where it is scrolled to.
+struct TTextPageLook {
+    TWidgetLook Page, Box;
+    QString Text, Placeholder;
+    QFont DocumentFont;
+    QTextCharFormat Format;
+    int Align = 0, Options = 0, Direction = 0;
+    qreal Margin = 0, TabStop = 0;
+    int Wrap = 0, WordWrap = 0, Flags = 0, Across = 0, Down = 0;
+    bool ReadOnly = false, Centre = false, Ground = false;
+    bool operator==(const TTextPageLook&) const = default;
+};
+
+std::optional<TTextPageLook> TextPageLook(const QPlainTextEdit& e)
+{
+    // The cursor shows with the focus, a selection and marks whenever they are there: more
+    // than the look holds. (The text is plain: one format throughout.)
+    const QWidget& page = *e.viewport();
+    if (e.hasFocus() || e.underMouse() || page.underMouse() || e.textCursor().hasSelection()
+        || !e.extraSelections().isEmpty())
+        return std::nullopt;
+    const QTextDocument& doc = *e.document();
+    return TTextPageLook{LookOf(page),
+                         LookOf(e),
+                         doc.toPlainText(),
+                         e.placeholderText(),
+                         doc.defaultFont(),
+                         e.currentCharFormat(),
+                         int(doc.defaultTextOption().alignment()),
+                         int(doc.defaultTextOption().flags()),
+                         int(doc.defaultTextOption().textDirection()),
+                         doc.documentMargin(),
+                         e.tabStopDistance(),
+                         int(e.lineWrapMode()),
+                         int(e.wordWrapMode()),
+                         int(e.textInteractionFlags()),
+                         e.horizontalScrollBar()->value(),
+                         e.verticalScrollBar()->value(),
+                         e.isReadOnly(),
+                         e.centerOnScroll(),
+                         e.backgroundVisible()};
+}
+
+// A number box's frame and arrows: as the style is asked to draw them (which arrows may be
+// used, which is lit or held).
+struct TSpinBoxLook {
+    TWidgetLook Widget;
+    int State = 0, Parts = 0, Active = 0, Symbols = 0, Steps = 0;
+    bool Frame = false;
+    bool operator==(const TSpinBoxLook&) const = default;
+};
+
+struct TSpinBoxOption : QAbstractSpinBox {
+    using QAbstractSpinBox::initStyleOption;
+};
+
+std::optional<TSpinBoxLook> SpinBoxLook(const QAbstractSpinBox& b)
+{
+    if (b.underMouse() || b.hasFocus())
+        return std::nullopt;
+    QStyleOptionSpinBox opt;
+    (b.*(&TSpinBoxOption::initStyleOption))(&opt);
+    return TSpinBoxLook{LookOf(b),
+                        int(opt.state),
+                        int(opt.subControls),
+                        int(opt.activeSubControls),
+                        int(opt.buttonSymbols),
+                        int(opt.stepEnabled),
+                        opt.frame};
+}
+
+// A line of text that fits its box with room to spare (it is not scrolled within it) and
+// shows no cursor or selection.
+struct TLineLook {
+    TWidgetLook Widget;
+    QString Text, Placeholder;
+    QMargins Margins;
+    int Align = 0, Echo = 0, Cursor = 0;
+    bool Frame = false, ReadOnly = false;
+    bool operator==(const TLineLook&) const = default;
+};
+
+std::optional<TLineLook> LineLook(const QLineEdit& e)
+{
+    const QString text = e.displayText();
+    const QMargins margins = e.textMargins();
+    // Wider than half its room, a text may be scrolled by where the cursor went before. A
+    // line that takes drops shows the cursor where a dragged text would go.
+    const int room = e.contentsRect().width() - margins.left() - margins.right();
+    if (e.hasFocus() || e.underMouse() || e.hasSelectedText() || e.acceptDrops()
+        || e.fontMetrics().horizontalAdvance(text) * 2 > room)
+        return std::nullopt;
+    return TLineLook{LookOf(e),          text,        e.placeholderText(), margins,     int(e.alignment()),
+                     int(e.echoMode()), e.cursorPosition(), e.hasFrame(), e.isReadOnly()};
+}
+
+// The page's paint is the box's: its scroll area hands the page's events to it.
+struct TArea : QAbstractScrollArea {
+    using QAbstractScrollArea::viewportEvent;
+};
+
 // A widget's paints kept for each look its state gives it (none: it paints itself).
 template <class TWidget, class TLook>
 class TPaints final : public QObject {
@@ -274,6 +382,42 @@ private:
     TKeptPaint<TLook> FKept;
 };
 
+// The text box's page paints kept: the box draws it when it is handed the page's paint.
+class TTextPagePaints final : public QObject {
+public:
+    explicit TTextPagePaints(QPlainTextEdit& edit) : QObject(edit.viewport()), FEdit(edit)
+    {
+        setObjectName(QStringLiteral("KeptPaints"));
+        // Installed after the area's own filter, it sees the page's paints first.
+        edit.viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QWidget& page = *FEdit.viewport();
+        if (watched != &page)
+            return false;
+        // A text dragged over the page shows where it would go.
+        if (event->type() == QEvent::DragEnter)
+            FDragged = true;
+        else if (event->type() == QEvent::DragLeave || event->type() == QEvent::Drop)
+            FDragged = false;
+        if (event->type() != QEvent::Paint)
+            return false;
+        const std::optional<TTextPageLook> look = FDragged ? std::nullopt : TextPageLook(FEdit);
+        if (!look)
+            return false;
+        FKept.Paint(page, *static_cast<QPaintEvent*>(event), *look,
+                    [&] { (FEdit.*(&TArea::viewportEvent))(event); });
+        return true;
+    }
+
+private:
+    QPlainTextEdit& FEdit;
+    bool FDragged = false;
+    TKeptPaint<TTextPageLook> FKept{4};
+};
+
 bool Kept(const QWidget& w)
 {
     return w.findChild<QObject*>(QStringLiteral("KeptPaints"), Qt::FindDirectChildrenOnly);
@@ -301,6 +445,20 @@ void KeepPaints(QWidget& w)
         new TPaints<QPushButton, TPushButtonLook>(*push, &PushButtonLook);
     else if (auto* area = qobject_cast<QAbstractScrollArea*>(&w))
         new TPaints<QAbstractScrollArea, TScrollFrameLook>(*area, &ScrollFrameLook, true);
+}
+
+void KeepSpinBoxPaints(QAbstractSpinBox& box)
+{
+    if (!Kept(box))
+        new TPaints<QAbstractSpinBox, TSpinBoxLook>(box, &SpinBoxLook);
+    if (QLineEdit* line = box.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly); line && !Kept(*line))
+        new TPaints<QLineEdit, TLineLook>(*line, &LineLook);
+}
+
+void KeepTextPagePaints(QPlainTextEdit& edit)
+{
+    if (!Kept(*edit.viewport()))
+        new TTextPagePaints(edit);
 }
 
 }

@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+class QAbstractSpinBox;
 class QLabel;
 class QPaintEvent;
+class QPlainTextEdit;
 
 // What a widget's paint left where the widget shows, kept to be put back at a later paint
 // that would leave the same pixels: the same look painted over the same pixels beneath. A
@@ -42,6 +44,14 @@ void KeepLabelPaints(QLabel& label);
 // of a scroll area (a text box) around its page, which paints itself; a button, box or area
 // under the pointer, held down or open paints itself.
 void KeepPaints(QWidget& w);
+// The page of a plain text box, where its text shows: kept for each text and state it shows
+// it in; the box holding the focus (the cursor), a selection or marks, or under the pointer
+// paints its page itself.
+void KeepTextPagePaints(QPlainTextEdit& edit);
+// A number box's frame and arrows, and its line of text while the text fits it with room
+// to spare: kept for each look; the box holding the focus or under the pointer paints
+// itself.
+void KeepSpinBoxPaints(QAbstractSpinBox& box);
 
 }
 
