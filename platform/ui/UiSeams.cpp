@@ -70,6 +70,7 @@ void ResetHooks()
     ExecHook() = nullptr;
     FileHook() = nullptr;
     FontHook() = nullptr;
+    SetTitleFitAtShow(true);
 }
 
 namespace {
@@ -441,16 +442,48 @@ int TitleWidth(const QString& title)
 }
 
 namespace {
-// Fits a window again whenever its title changes (dialogs set theirs after their texts).
+bool& TitleFitAtShow()
+{
+    static bool atShow = true;
+    return atShow;
+}
+
+// A row of widgets: the window's minimum takes the title's width where its contents need
+// less.
+void FitRow(QWidget& window, int need)
+{
+    if (window.minimumWidth() < need && window.layout()->totalMinimumSize().width() < need)
+        window.setMinimumWidth(need);
+}
+
+// Fits a window again whenever its title changes (dialogs set theirs after their texts),
+// and a row of widgets when it shows.
 class TTitleWatch final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType())
-            FitTitle(static_cast<QWidget*>(watched));
+        if (!watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowTitleChange) {
+            FitTitle(window);
+        } else if (event->type() == QEvent::Show && !event->spontaneous()) {
+            // Before the dialog places itself over its owner, so that it does so at its
+            // final width.
+            const int need = window->property("TitleNeed").toInt();
+            if (need > 0 && window->layout()) {
+                window->setProperty("TitleNeed", QVariant());
+                FitRow(*window, need);
+            }
+        }
         return false;
     }
 };
+}
+
+void SetTitleFitAtShow(bool atShow)
+{
+    TitleFitAtShow() = atShow;
 }
 
 void FitTitle(QWidget* window)
@@ -502,11 +535,14 @@ void FitTitle(QWidget* window)
     const bool across = grid || (box && (box->direction() == QBoxLayout::TopToBottom
                                          || box->direction() == QBoxLayout::BottomToTop));
     if (!held && !across) {
-        // A row of widgets: a spacer would add to them; the window's minimum takes the
-        // title's width where its contents need less. Their minimum is asked without laying
-        // the window out: the window is laid out again when it shows.
-        if (layout->totalMinimumSize().width() < need && window->minimumWidth() < need)
-            window->setMinimumWidth(need);
+        // A row of widgets: a spacer would add to them. Their minimum costs laying out every
+        // text of the window; one not shown yet is laid out when it shows, and is fitted
+        // then for the widest title it was given till then.
+        if (!window->isVisible() && TitleFitAtShow()) {
+            window->setProperty("TitleNeed", std::max(need, window->property("TitleNeed").toInt()));
+            return;
+        }
+        FitRow(*window, need);
         return;
     }
     if (!held) {

@@ -36,6 +36,10 @@ QMessageBox::StandardButton MessageBox(const QString& text,
 int TitleWidth(const QString& title);
 // A window made at least as wide as its title bar needs, within the screen.
 void FitTitle(QWidget* window);
+// A window not shown yet whose title is measured against its contents' minimum is fitted
+// when it shows, where it is laid out anyway (the default); off, at once, as a shown window
+// is (tests compare the two).
+void SetTitleFitAtShow(bool atShow);
 
 // Modal dialogs: the hook gets the dialog, may set its widgets and returns the result
 // that exec() would have returned.
