@@ -2,6 +2,7 @@
 // frame as it was: after every kind of change, each panel shows what a paint of the whole
 // window gives, and its frame the pixels of a toolkit frame of the same size and shape.
 #include "shell/TStatusPanelBar.h"
+#include "support/ShownPixels.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -17,23 +18,7 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-// The pixels of w in its window's backing store: what the window's paints left there.
-QImage Shown(const QWidget& w)
-{
-    const QWidget* window = w.window();
-    auto* store = window->backingStore() ? dynamic_cast<QImage*>(window->backingStore()->paintDevice()) : nullptr;
-    if (!store)
-        return {};
-    return store->copy(QRect(w.mapTo(window, QPoint()), w.size())).convertToFormat(QImage::Format_RGB32);
-}
+using ShownPixels::Flush;
 
 // The pixels outside the contents of a frame that differ between two pictures of it.
 int FrameDiffers(const QImage& a, const QImage& b, const QRect& contents)
@@ -87,7 +72,7 @@ TEST(StatusPanelFrame, PanelsLeaveTheirFrameAloneForANewTextAndShowWhatAWholePai
     window.resize(620, 90);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    Settle();
+    Flush();
 
     const QString lamp = QStringLiteral("Lamp (8, 8) [W=16, H=16]");
     const auto text = [](int panel, const QString& s) {
@@ -127,27 +112,27 @@ TEST(StatusPanelFrame, PanelsLeaveTheirFrameAloneForANewTextAndShowWhatAWholePai
         bar->Panel(i)->installEventFilter(&spy);
     for (const TStep& s : steps) {
         s.Change(*bar);
-        Settle();
+        Flush();
         for (int i = 0; i < bar->PanelCount(); ++i) {
             QLabel* panel = bar->Panel(i);
-            const QImage shown = Shown(*panel);
+            const QImage shown = ShownPixels::Of(*panel);
             ASSERT_FALSE(shown.isNull()) << s.What;
             // The frame as the toolkit draws it for a frame of this size and look.
             QFrame* frame = frames[i];
             frame->setFixedSize(panel->size());
             frame->setPalette(bar->palette());
             frame->setEnabled(panel->isEnabled());
-            Settle();
-            EXPECT_EQ(FrameDiffers(shown, Shown(*frame), panel->contentsRect()), 0) << s.What << ", panel " << i;
+            Flush();
+            EXPECT_EQ(FrameDiffers(shown, ShownPixels::Of(*frame), panel->contentsRect()), 0) << s.What << ", panel " << i;
         }
         // The same panels painted whole, each with its frame.
         QList<QImage> before;
         for (int i = 0; i < bar->PanelCount(); ++i)
-            before << Shown(*bar->Panel(i));
+            before << ShownPixels::Of(*bar->Panel(i));
         window.repaint();
-        Settle();
+        Flush();
         for (int i = 0; i < bar->PanelCount(); ++i) {
-            const QImage whole = Shown(*bar->Panel(i));
+            const QImage whole = ShownPixels::Of(*bar->Panel(i));
             EXPECT_EQ(before[i], whole) << s.What << ", panel " << i;
         }
     }

@@ -1,6 +1,7 @@
 // Status panels that fill their own ground show, after every kind of change, the pixels of
 // panels whose ground the toolkit fills before they paint, in the window as it is painted.
 #include "shell/TStatusPanelBar.h"
+#include "support/ShownPixels.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -14,23 +15,7 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-// The pixels of w in its window's backing store: what the window's paints left there.
-QImage Shown(const QWidget& w)
-{
-    const QWidget* window = w.window();
-    auto* store = window->backingStore() ? dynamic_cast<QImage*>(window->backingStore()->paintDevice()) : nullptr;
-    if (!store)
-        return {};
-    return store->copy(QRect(w.mapTo(window, QPoint()), w.size())).convertToFormat(QImage::Format_RGB32);
-}
+using ShownPixels::Flush;
 
 struct TStep {
     const char* What;
@@ -56,7 +41,7 @@ TEST(StatusPanelGround, PanelsFillingTheirGroundShowWhatTheToolkitsGroundGaveAft
     };
     leaveGround();
     ASSERT_TRUE(own->Panel(0)->testAttribute(Qt::WA_OpaquePaintEvent));
-    Settle();
+    Flush();
 
     const QString lamp = QStringLiteral("Lamp (8, 8) [W=16, H=16]");
     const auto text = [](int panel, const QString& s) {
@@ -91,14 +76,14 @@ TEST(StatusPanelGround, PanelsFillingTheirGroundShowWhatTheToolkitsGroundGaveAft
         s.Change(*own);
         s.Change(*toolkit);
         leaveGround();
-        Settle();
+        Flush();
         for (int i = 0; i < own->PanelCount(); ++i) {
             QLabel* panel = own->Panel(i);
             EXPECT_EQ(panel->testAttribute(Qt::WA_OpaquePaintEvent), s.Own) << s.What;
             ASSERT_EQ(panel->geometry(), toolkit->Panel(i)->geometry()) << s.What;
-            const QImage shown = Shown(*panel);
+            const QImage shown = ShownPixels::Of(*panel);
             ASSERT_FALSE(shown.isNull()) << s.What;
-            EXPECT_EQ(shown, Shown(*toolkit->Panel(i))) << s.What << ", panel " << i;
+            EXPECT_EQ(shown, ShownPixels::Of(*toolkit->Panel(i))) << s.What << ", panel " << i;
         }
     }
 }
