@@ -12,6 +12,20 @@ namespace {
 
 struct PickerFixture : ::testing::Test {
     TFakeDlgContext Ctx{3, 7};
+    // Each picker starts as the first of a run, on operand 0: other dialogs' tests move
+    // the main window's operand index and confirm pickers.
+    const int KeptOperand = TEditState::OperandIndex;
+    const bool KeptConfirmed = DevRefConfirmed;
+    void SetUp() override
+    {
+        TEditState::OperandIndex = 0;
+        DevRefConfirmed = false;
+    }
+    void TearDown() override
+    {
+        TEditState::OperandIndex = KeptOperand;
+        DevRefConfirmed = KeptConfirmed;
+    }
     TDevRefLogic::TEnv Env() { return {&Ctx.Dev(), Ctx.Model, Ctx.Plc, [](int n) { return QStringLiteral("#%1").arg(n); }}; }
 };
 
