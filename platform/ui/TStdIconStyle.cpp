@@ -183,6 +183,52 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
 }
 
 namespace {
+// Group box places kept at most: a dialog has a few boxes in a few sizes.
+constexpr qsizetype MaxBoxPlaces = 2000;
+}
+
+QRect TStdIconStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* opt, SubControl sc,
+                                    const QWidget* widget) const
+{
+    // A group box places its title, check box and contents through the style several times at
+    // every paint, each time measuring its title anew: the places are kept by everything the
+    // style underneath (Fusion) works them out from, the widget's font measuring the title.
+    const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(opt);
+    const SubControls parts = SC_GroupBoxCheckBox | SC_GroupBoxLabel | SC_GroupBoxContents | SC_GroupBoxFrame;
+    if (control != CC_GroupBox || !box || !widget || !(sc & parts) || !(box->fontMetrics == widget->fontMetrics())
+        || !baseStyle() || baseStyle()->name() != QLatin1String("fusion"))
+        return QProxyStyle::subControlRect(control, opt, sc, widget);
+    TKeptLooks::TKey key;
+    key << sc << qint64(box->state.toInt()) << box->direction << widget->font()
+        << qRound64(box->fontMetrics.fontDpi() * 1000) << box->rect << qint64(box->subControls.toInt())
+        << qint64(box->activeSubControls.toInt()) << box->text << qint64(box->textAlignment.toInt())
+        << qint64(box->features.toInt()) << box->lineWidth << box->midLineWidth;
+    if (const auto it = FBoxPlaces.constFind(key.Bytes); it != FBoxPlaces.cend())
+        return *it;
+    const QRect place = QProxyStyle::subControlRect(control, opt, sc, widget);
+    if (FBoxPlaces.size() >= MaxBoxPlaces)
+        FBoxPlaces.clear();
+    FBoxPlaces.insert(key.Bytes, place);
+    return place;
+}
+
+void TStdIconStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                                 const QString& text, QPalette::ColorRole textRole) const
+{
+    // The style underneath (Fusion) draws with the role's brush at the pen's width and no more.
+    if (!painter || text.isEmpty() || !baseStyle() || baseStyle()->name() != QLatin1String("fusion")) {
+        QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+        return;
+    }
+    const QPen pen = painter->pen();
+    if (textRole != QPalette::NoRole)
+        painter->setPen(QPen(pal.brush(textRole), pen.widthF()));
+    if (!FTexts.Draw(*painter, rect, flags, text))
+        painter->drawText(rect, flags, text);
+    painter->setPen(pen);
+}
+
+namespace {
 const char* const NoTips = "kivShowsNoTips";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/TKeptLooks.h"
+#include "platform/ui/TKeptTexts.h"
 
 #include <QHash>
 #include <QProxyStyle>
@@ -11,7 +12,8 @@
 // every activation of a page window in the same few looks, and the menu bar's titles and the
 // tool bars' ground, drawn again whenever a menu or a tool goes grey or on, and the frames
 // of a dialog's group boxes, drawn again at every opening, and the page tree's nodes, drawn
-// again as a page is chosen and left, are kept as pictures by look.
+// again as a page is chosen and left, are kept as pictures by look. The texts of labels,
+// titles and buttons are kept laid out and shaped, and the places of the group boxes' titles.
 class TStdIconStyle final : public QProxyStyle {
     Q_OBJECT
 public:
@@ -24,6 +26,10 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
                      const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* widget = nullptr) const override;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
     int styleHint(StyleHint hint, const QStyleOption* opt = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* ret = nullptr) const override;
 
@@ -36,8 +42,12 @@ public:
 
     // The looks kept so far.
     qsizetype KeptLooks() const { return FLooks.Count(); }
+    // The lines of text kept so far.
+    qsizetype KeptTexts() const { return FTexts.Count(); }
 
 private:
     mutable QHash<int, QIcon> FIcons;  // by icon and layout direction
     mutable TKeptLooks FLooks;
+    mutable TKeptTexts FTexts;
+    mutable QHash<QByteArray, QRect> FBoxPlaces;  // group box parts' places, by what they are worked out from
 };

@@ -5,7 +5,10 @@
 #include "platform/ui/TStdIconStyle.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -572,4 +575,150 @@ TEST(StdIconStyle, KeptGroupBoxFramesDrawAsTheStyleUnderneathDoes)
             EXPECT_EQ(Differs(drawn(*keptSide), expected), "") << time << ", format " << format;
         EXPECT_GT(kept.KeptLooks(), 0) << "format " << format;
     }
+}
+
+// Texts drawn through the application's style, from lines kept laid out and shaped, and
+// through the style underneath: the same pixels the first time and from the kept line, over
+// a table of texts (scripts, spaces, shortcut marks, breaks, a text cut by its place), places,
+// alignments, fonts, pens and directions, onto a ground of every colour.
+TEST(StdIconStyle, KeptTextsDrawAsTheStyleUnderneathDoes)
+{
+    const QString name = QApplication::style()->name();
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const QStringList texts = {
+        QStringLiteral("Action"), QStringLiteral("Состояние"), QStringLiteral("检查值"),
+        QStringLiteral("مرحبا بالعالم"), QStringLiteral("สวัสดี"), QStringLiteral("नमस्ते"),
+        QStringLiteral("Trailing  "), QStringLiteral("  leading"), QStringLiteral("A&ction"),
+        QStringLiteral("Fish && chips"), QStringLiteral("Two\nlines"), QStringLiteral("Tab\there"),
+        QStringLiteral("A text far longer than the place it is drawn in"), QStringLiteral("Long te…")};
+    const int flags[] = {int(Qt::AlignLeft | Qt::AlignVCenter),
+                         int(Qt::AlignCenter),
+                         int(Qt::AlignRight | Qt::AlignBottom),
+                         int(Qt::AlignTop | Qt::AlignLeading),
+                         int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic),
+                         int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic),
+                         int(Qt::AlignTrailing | Qt::AlignVCenter | Qt::TextDontClip),
+                         int(Qt::AlignLeft | Qt::TextWordWrap),
+                         int(Qt::AlignLeft | Qt::TextSingleLine | Qt::TextForceLeftToRight)};
+    const QRect places[] = {QRect(3, 2, 120, 20), QRect(5, 7, 37, 13), QRect(0, 1, 200, 31), QRect(10, 4, 61, 16)};
+    QFont bold = QApplication::font();
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    QFont italic = QApplication::font();
+    italic.setPointSizeF(9.5);
+    italic.setItalic(true);
+    QFont underlined = QApplication::font();
+    underlined.setUnderline(true);
+    const QFont fonts[] = {QApplication::font(), bold, italic, underlined};
+    QPalette disabled = QApplication::palette();
+    disabled.setCurrentColorGroup(QPalette::Disabled);
+
+    struct TWay {
+        const char* Name;
+        Qt::LayoutDirection Direction;
+        QPoint Moved;
+        bool Enabled;
+        QPalette::ColorRole Role;
+    };
+    const TWay ways[] = {{"plain", Qt::LeftToRight, {}, true, QPalette::NoRole},
+                         {"role", Qt::LeftToRight, {7, 3}, true, QPalette::WindowText},
+                         {"disabled", Qt::LeftToRight, {}, false, QPalette::ButtonText},
+                         {"right to left", Qt::RightToLeft, {}, true, QPalette::WindowText}};
+    int compared = 0;
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const TWay& way : ways)
+            for (const QFont& font : fonts) {
+                const auto drawn = [&](const QStyle& style, const QString& text, const QRect& place, int flag) {
+                    QImage image = Noise(QSize(230, 40)).convertToFormat(format);
+                    QPainter p(&image);
+                    p.setFont(font);
+                    p.setPen(QColor(20, 40, 200));
+                    p.setLayoutDirection(way.Direction);
+                    p.translate(way.Moved);
+                    style.drawItemText(&p, place, flag, way.Enabled ? QApplication::palette() : disabled,
+                                       way.Enabled, text, way.Role);
+                    return image;
+                };
+                for (const QString& text : texts)
+                    for (const QRect& place : places)
+                        for (const int flag : flags) {
+                            const QImage expected = drawn(*own, text, place, flag);
+                            for (const char* time : {"laid out", "kept"})
+                                ASSERT_EQ(Differs(drawn(kept, text, place, flag), expected), "")
+                                    << time << ": " << text.toStdString() << ", place " << place.x() << ","
+                                    << place.y() << " " << place.width() << "x" << place.height() << ", flags "
+                                    << flag << ", font " << font.toString().toStdString() << ", " << way.Name
+                                    << ", format " << format;
+                            ++compared;
+                        }
+            }
+    EXPECT_GT(compared, 0);
+    EXPECT_GT(kept.KeptTexts(), 0) << "the texts went the kept way";
+}
+
+// A dialog's widgets whose texts the style draws (labels, group box titles with and without a
+// check box, flat and to the right, their places kept, check boxes, buttons, a disabled label, a shortcut mark), drawn through the
+// application's style and through the style underneath: the same pixels at the first paint
+// and at the next, when the texts are kept.
+TEST(StdIconStyle, KeptTextsOfADialogDrawAsTheStyleUnderneathDoes)
+{
+    const QString name = QApplication::style()->name();
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const auto dialog = [](QStyle* style) {
+        auto window = std::make_unique<QWidget>();
+        window->resize(420, 330);
+        const auto add = [&](QWidget* w, QRect place) {
+            w->setStyle(style);
+            w->setGeometry(place);
+        };
+        auto* box = new QGroupBox(QStringLiteral("Action"), window.get());
+        add(box, QRect(4, 4, 300, 70));
+        auto* label = new QLabel(QStringLiteral("Address:"), box);
+        add(label, QRect(8, 24, 90, 20));
+        auto* checkBox = new QGroupBox(QStringLiteral("检查 Состояние"), window.get());
+        checkBox->setCheckable(true);
+        add(checkBox, QRect(4, 80, 300, 60));
+        auto* right = new QGroupBox(QStringLiteral("Flat, to the right"), window.get());
+        right->setFlat(true);
+        right->setAlignment(Qt::AlignRight);
+        add(right, QRect(4, 254, 300, 50));
+        auto* centred = new QLabel(QStringLiteral("مرحبا 12"), checkBox);
+        centred->setAlignment(Qt::AlignCenter);
+        add(centred, QRect(8, 24, 200, 27));
+        auto* cut = new QLabel(QStringLiteral("A label longer than its place"), window.get());
+        add(cut, QRect(310, 4, 70, 17));
+        auto* off = new QLabel(QStringLiteral("Disabled"), window.get());
+        off->setEnabled(false);
+        add(off, QRect(310, 30, 90, 21));
+        auto* mark = new QLabel(QStringLiteral("&Name"), window.get());
+        mark->setBuddy(label);
+        add(mark, QRect(310, 60, 90, 20));
+        auto* check = new QCheckBox(QStringLiteral("Reference key"), window.get());
+        add(check, QRect(8, 150, 200, 22));
+        auto* button = new QPushButton(QStringLiteral("Cancel"), window.get());
+        add(button, QRect(8, 180, 90, 28));
+        auto* big = new QLabel(QStringLiteral("Größe"), window.get());
+        QFont font = big->font();
+        font.setPixelSize(17);
+        big->setFont(font);
+        add(big, QRect(8, 220, 150, 31));
+        window->show();
+        return window;
+    };
+    const std::unique_ptr<QWidget> ownSide = dialog(own.get());
+    const std::unique_ptr<QWidget> keptSide = dialog(&kept);
+    QCoreApplication::processEvents();
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        const auto drawn = [format](QWidget& w) {
+            QImage image = Noise(w.size()).convertToFormat(format);
+            w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const QImage expected = drawn(*ownSide);
+        for (const char* time : {"first", "kept"})
+            EXPECT_EQ(Differs(drawn(*keptSide), expected), "") << time << ", format " << format;
+    }
+    EXPECT_GT(kept.KeptTexts(), 0);
 }
