@@ -52,12 +52,18 @@ TKeptLooks::TKey FrameLook(int element, const QStyleOptionFrame& frame, const QW
     return key;
 }
 
+// The style underneath whose drawing the kept looks, texts and places were proved against.
+bool OverFusion(const QStyle* base)
+{
+    return base && base->name() == QLatin1String("fusion");
+}
+
 // Whether the style underneath draws the page windows' title bars, frames and scroll area
 // borders alike at every column of a row: its shades change from row to row only, and the
 // rest is lines, text and pictures at whole pixels.
 bool WindowsAlikeInARow(const QStyle* base)
 {
-    return base && base->name() == QLatin1String("fusion");
+    return OverFusion(base);
 }
 
 // Whether nothing drawn within rect (and a few pixels around it) can reach a pixel p paints:
@@ -196,7 +202,7 @@ QRect TStdIconStyle::subControlRect(ComplexControl control, const QStyleOptionCo
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(opt);
     const SubControls parts = SC_GroupBoxCheckBox | SC_GroupBoxLabel | SC_GroupBoxContents | SC_GroupBoxFrame;
     if (control != CC_GroupBox || !box || !widget || !(sc & parts) || !(box->fontMetrics == widget->fontMetrics())
-        || !baseStyle() || baseStyle()->name() != QLatin1String("fusion"))
+        || !OverFusion(baseStyle()))
         return QProxyStyle::subControlRect(control, opt, sc, widget);
     TKeptLooks::TKey key;
     key << sc << qint64(box->state.toInt()) << box->direction << widget->font()
@@ -216,7 +222,7 @@ void TStdIconStyle::drawItemText(QPainter* painter, const QRect& rect, int flags
                                  const QString& text, QPalette::ColorRole textRole) const
 {
     // The style underneath (Fusion) draws with the role's brush at the pen's width and no more.
-    if (!painter || text.isEmpty() || !baseStyle() || baseStyle()->name() != QLatin1String("fusion")) {
+    if (!painter || text.isEmpty() || !OverFusion(baseStyle())) {
         QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
         return;
     }
