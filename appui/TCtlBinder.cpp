@@ -60,52 +60,64 @@ void TCtlBinder::Bind(QWidget* form, const TCtlList& controls)
             FPairs.append({w, state});
 }
 
+void TCtlBinder::Rebind(QWidget* form, const TCtlList& controls)
+{
+    FPairs.clear();
+    Bind(form, controls);
+}
+
 void TCtlBinder::Push() const
 {
-    for (const auto& [w, c] : FPairs) {
-        const QSignalBlocker block(w);
-        w->setEnabled(c->Enabled);
-        // Only a change: showing a widget that already shows with its window would mark it
-        // shown on its own and lay out its contents ahead of the window's own layout.
-        if (w->isHidden() == c->Visible)
-            w->setVisible(c->Visible);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (e->text() != c->Text)
-                e->setText(c->Text);
-            e->setReadOnly(c->ReadOnly);
-        } else if (auto* b = qobject_cast<QComboBox*>(w)) {
-            if (c->OwnItems) {
-                QStringList now;
-                for (int i = 0; i < b->count(); ++i)
-                    now << b->itemText(i);
-                if (now != c->Items) {
-                    b->clear();
-                    b->addItems(c->Items);
-                    TextFit::FitList(b);
-                }
-            } else if (c->Count > 0) {
-                while (b->count() > c->Count)
-                    b->removeItem(b->count() - 1);
-                while (b->count() < c->Count)
-                    b->addItem(QString());
+    if (BeforePush)
+        BeforePush();
+    for (const auto& [w, c] : FPairs)
+        Push(w, *c);
+}
+
+void TCtlBinder::Push(QWidget* w, const TCtlState& c)
+{
+    const QSignalBlocker block(w);
+    w->setEnabled(c.Enabled);
+    // Only a change: showing a widget that already shows with its window would mark it
+    // shown on its own and lay out its contents ahead of the window's own layout.
+    if (w->isHidden() == c.Visible)
+        w->setVisible(c.Visible);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text() != c.Text)
+            e->setText(c.Text);
+        e->setReadOnly(c.ReadOnly);
+    } else if (auto* b = qobject_cast<QComboBox*>(w)) {
+        if (c.OwnItems) {
+            QStringList now;
+            for (int i = 0; i < b->count(); ++i)
+                now << b->itemText(i);
+            if (now != c.Items) {
+                b->clear();
+                b->addItems(c.Items);
+                TextFit::FitList(b);
             }
-            b->setCurrentIndex(c->Index < b->count() ? c->Index : -1);
-        } else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->property("RadioGroup").toBool()) {
-            const auto radios = Radios(g);
-            for (int i = 0; i < radios.size(); ++i) {
-                const QSignalBlocker blockRadio(radios[i]);
-                radios[i]->setAutoExclusive(false);
-                radios[i]->setChecked(i == c->Index);
-                radios[i]->setAutoExclusive(true);
-            }
-        } else if (auto* u = qobject_cast<QSpinBox*>(w)) {
-            // An up-down's position is the state's index.
-            u->setValue(c->Index);
-        } else if (auto* a = qobject_cast<QAbstractButton*>(w); a && a->isCheckable()) {
-            a->setChecked(c->Checked);
-        } else if (auto* l = qobject_cast<QLabel*>(w); l && c->OwnItems) {
-            l->setText(c->Text);
+        } else if (c.Count > 0) {
+            while (b->count() > c.Count)
+                b->removeItem(b->count() - 1);
+            while (b->count() < c.Count)
+                b->addItem(QString());
         }
+        b->setCurrentIndex(c.Index < b->count() ? c.Index : -1);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->property("RadioGroup").toBool()) {
+        const auto radios = Radios(g);
+        for (int i = 0; i < radios.size(); ++i) {
+            const QSignalBlocker blockRadio(radios[i]);
+            radios[i]->setAutoExclusive(false);
+            radios[i]->setChecked(i == c.Index);
+            radios[i]->setAutoExclusive(true);
+        }
+    } else if (auto* u = qobject_cast<QSpinBox*>(w)) {
+        // An up-down's position is the state's index.
+        u->setValue(c.Index);
+    } else if (auto* a = qobject_cast<QAbstractButton*>(w); a && a->isCheckable()) {
+        a->setChecked(c.Checked);
+    } else if (auto* l = qobject_cast<QLabel*>(w); l && c.OwnItems) {
+        l->setText(c.Text);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 // Copies a dialog logic's control states to the widgets of the same names and back.
@@ -22,7 +24,14 @@ public:
     // Binds every listed control to the child of form with its name (missing ones are
     // skipped).
     void Bind(QWidget* form, const TCtlList& controls);
+    // The binder of one form binds its controls anew, after widgets were added under it.
+    void Rebind(QWidget* form, const TCtlList& controls);
+    // Runs before each push: a form that makes some widgets only when its logic shows them
+    // makes them here, so that every route's push reaches them.
+    std::function<void()> BeforePush;
     void Push() const;  // logic -> widgets
+    // One widget from one state, as a push sets it.
+    static void Push(QWidget* w, const TCtlState& c);
     void Pull() const;  // widgets -> logic (values only)
     // A handler: the widgets' values to the logic, the handler, the logic's state back.
     template <class F>

@@ -451,6 +451,17 @@ bool TLangFile::ApplyTo(QWidget* form, QWidget* mainWindow) const
     return true;
 }
 
+bool TLangFile::ApplyToPart(QWidget* form, QWidget* part) const
+{
+    if (!Exists())
+        return false;
+    const TFormTexts texts(*this, SectionName(form));
+    if (IsComponentName(part->objectName()))
+        ApplyToComponent(part, texts);
+    ForEachComponent(part, [&](QObject* obj) { ApplyToComponent(obj, texts); });
+    return true;
+}
+
 void TLangFile::ApplyToComponent(QObject* obj, const TFormTexts& texts) const
 {
     const TFormTexts::TComponent own(texts, obj);

@@ -28,6 +28,9 @@ public:
     // Sets the main window's font from [Native], then (when the file exists) the form's
     // caption and font and the texts of its components. Returns whether the file exists.
     bool ApplyTo(QWidget* form, QWidget* mainWindow) const;
+    // The texts of form's components within part (part's own too), as ApplyTo sets them;
+    // nothing else of the form. Returns whether the file exists.
+    bool ApplyToPart(QWidget* form, QWidget* part) const;
     // Tests: every text looked up by its key in the file, the route the language's index of
     // form texts must agree with.
     static inline bool ByKeys = false;

@@ -156,6 +156,15 @@ void ApplyLanguageFile(QWidget* form, int langIndex)
     LoadTable(false);
 }
 
+void ApplyLanguageFileToPart(QWidget* form, QWidget* part)
+{
+    const QVariant lang = form ? form->property("Tag") : QVariant();
+    if (!part || !lang.isValid())
+        return;
+    TLangFile::ForIndex(lang.toInt()).ApplyToPart(form, part);
+    TextFit::FitLists(part);
+}
+
 bool LoadMessageTable()
 {
     return LoadTable(true);

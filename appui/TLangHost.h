@@ -22,6 +22,10 @@ public:
 // reloads the message table when its language, its file or the list changed since the last
 // load. Every form calls it as it shows, with LangIndex().
 void ApplyLanguageFile(QWidget* form, int langIndex);
+// A part of a form made after the form took its texts takes the texts of the form's
+// language, as it would have with the form; the rest of the form stays as it stands. A
+// form that has taken no language yet leaves the part as it is.
+void ApplyLanguageFileToPart(QWidget* form, QWidget* part);
 // Fills the main window's message list from the message database in its current language,
 // always reading the database.
 // An unreadable database leaves the list empty: every message then shows its placeholder.
