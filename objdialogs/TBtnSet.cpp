@@ -101,61 +101,12 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     Rows(GroupBox6, {{ValLen_Lab, ValLen_Box}, {ValType_Lab, ValType_Box}});
     left->addWidget(GroupBox6);
 
-    // The kinds' own groups, all at one place; at most one shows.
-    ComplexGp = Group(this, "ComplexGp");
-    Bit_Rdo = RadioButton(ComplexGp, "Bit_Rdo");
-    Val_Rdo = RadioButton(ComplexGp, "Val_Rdo");
-    Lsb_Rdo = RadioButton(ComplexGp, "Lsb_Rdo");
-    StateToGp = RadioGroup(ComplexGp, "StateToGp", 2);
-    Rows(ComplexGp, {{Bit_Rdo, Val_Rdo, Lsb_Rdo}})->addWidget(StateToGp, 1, 0, 1, 3);
-    ValInGp = Group(this, "ValInGp");
-    Int_Lab = Label(ValInGp, "Int_Lab");
-    Int_Box = Box(ValInGp, "Int_Box", 0);
-    Dec_Lab = Label(ValInGp, "Dec_Lab");
-    Dec_Box = Box(ValInGp, "Dec_Box", 0);
-    GroupBox2 = Group(ValInGp, "GroupBox2");
-    Min_Lab = Label(GroupBox2, "Min_Lab");
-    Min_Txt = Edit(GroupBox2, "Min_Txt");
-    Max_Lab = Label(GroupBox2, "Max_Lab");
-    Max_Txt = Edit(GroupBox2, "Max_Txt");
-    Rows(GroupBox2, {{Min_Lab, Min_Txt}, {Max_Lab, Max_Txt}});
-    Rows(ValInGp, {{Int_Lab, Int_Box, Dec_Lab, Dec_Box}})->addWidget(GroupBox2, 1, 0, 1, 4);
-    NormalGp = Group(this, "NormalGp");
-    Normal_Txt = Edit(NormalGp, "Normal_Txt");
-    Rows(NormalGp, {{Normal_Txt}});
-    AddGp = Group(this, "AddGp");
-    AddVal_Lab = Label(AddGp, "AddVal_Lab");
-    AddVal_Txt = Edit(AddGp, "AddVal_Txt");
-    Bound_Lab = Label(AddGp, "Bound_Lab");
-    Bound_Txt = Edit(AddGp, "Bound_Txt");
-    Rows(AddGp, {{AddVal_Lab, AddVal_Txt}, {Bound_Lab, Bound_Txt}});
-    PgChgGp = Group(this, "PgChgGp");
-    PgChg_Lab = Label(PgChgGp, "PgChg_Lab");
-    PgChg_Box = Box(PgChgGp, "PgChg_Box", 0);
-    Rows(PgChgGp, {{PgChg_Lab, PgChg_Box}});
-    gbScroll = Group(this, "gbScroll");
-    cdScroll = RadioGroup(gbScroll, "cdScroll", 2);
-    LineCnt_Lab = Label(gbScroll, "LineCnt_Lab");
-    // The count is typed or stepped; OK checks the text as typed.
-    edtLineCnt = Edit(gbScroll, "edtLineCnt");
-    edtLineCnt->setFixedWidth(40);
-    udLineCnt = new TUpDown(gbScroll);
-    udLineCnt->setObjectName(QStringLiteral("udLineCnt"));
-    {
-        auto* count = new QHBoxLayout;
-        count->setSpacing(0);
-        count->addWidget(edtLineCnt);
-        count->addWidget(udLineCnt);
-        count->addStretch(1);
-        auto* grid = Rows(gbScroll, {{cdScroll}, {LineCnt_Lab}});
-        grid->addLayout(count, 1, 1);
-    }
-    rgRcp = RadioGroup(this, "rgRcp", 2);
-    // Hidden until the kind shows its own: none is measured or laid out for nothing.
-    for (QGroupBox* g : {ComplexGp, ValInGp, NormalGp, AddGp, PgChgGp, gbScroll, rgRcp}) {
-        left->addWidget(g);
-        g->hide();
-    }
+    // The kinds' own groups, all at one place; at most one shows, and each is made when it
+    // first does.
+    FLeft = left;
+    if (AllKindGroups)
+        for (int g = 0; g < KindGroupCount; ++g)
+            MakeKindGroup(TKindGroup(g));
     left->addStretch(1);
 
     // States, text, picture.
@@ -238,6 +189,7 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
 
     FLogic.Notice = [](const TDlgMsg& m) { ShowText(m.Text); };
     FBinder.Bind(this, FLogic.Controls());
+    FBinder.BeforePush = [this] { MakeShownGroups(); };
     Btn_Txt->installEventFilter(this);
     StaNum_Txt->installEventFilter(this);
     DevWritTxt->installEventFilter(this);
@@ -257,22 +209,173 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     connect(RefWBtn, &QPushButton::clicked, this, [this] { RefBtnClick(TBtnSetLogic::Wrt); });
     connect(RefRBtn, &QPushButton::clicked, this, [this] { RefBtnClick(TBtnSetLogic::Read); });
     connect(Call_Btn, &QPushButton::clicked, this, [this] { RefBtnClick(TBtnSetLogic::Notify); });
-    on(Bit_Rdo, &QRadioButton::clicked, [&L] { L.Bit_RdoClick(); });
-    on(Val_Rdo, &QRadioButton::clicked, [&L] { L.Val_RdoClick(); });
-    on(Lsb_Rdo, &QRadioButton::clicked, [&L] { L.Lsb_RdoClick(); });
     on(DevRd_Chk, &QCheckBox::toggled, [&L] { L.DevRd_ChkClick(); });
     on(Call_Chk, &QCheckBox::toggled, [&L] { L.Call_ChkClick(); });
     on(RefKey_Chk, &QCheckBox::toggled, [&L] { L.RefKey_ChkClick(); });
     on(ValType_Box, &QComboBox::activated, [&L] { L.ValType_BoxChange(); });
     on(ValLen_Box, &QComboBox::activated, [&L] { L.ValLen_BoxChange(); });
     on(StaNum_UD, &QSpinBox::valueChanged, [&L] { L.StaNum_UDClick(); });
-    on(udLineCnt->UpBtn, &QToolButton::clicked, [&L] { L.udLineCntClick(true); });
-    on(udLineCnt->DownBtn, &QToolButton::clicked, [&L] { L.udLineCntClick(false); });
-    for (QRadioButton* r : rgRcp->findChildren<QRadioButton*>())
-        on(r, &QRadioButton::clicked, [&L] { L.rgRcpClick(); });
     on(DevWritTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Wrt); });
     on(DevReadTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Read); });
     on(CallTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Notify); });
+    FBuilt = true;
+}
+
+void TBtnSet::MakeKindGroup(TKindGroup g)
+{
+    QGroupBox* group = nullptr;
+    switch (g) {
+    case Complex:
+        group = ComplexGp = Group(this, "ComplexGp");
+        Bit_Rdo = RadioButton(ComplexGp, "Bit_Rdo");
+        Val_Rdo = RadioButton(ComplexGp, "Val_Rdo");
+        Lsb_Rdo = RadioButton(ComplexGp, "Lsb_Rdo");
+        StateToGp = RadioGroup(ComplexGp, "StateToGp", 2);
+        Rows(ComplexGp, {{Bit_Rdo, Val_Rdo, Lsb_Rdo}})->addWidget(StateToGp, 1, 0, 1, 3);
+        break;
+    case ValIn:
+        group = ValInGp = Group(this, "ValInGp");
+        Int_Lab = Label(ValInGp, "Int_Lab");
+        Int_Box = Box(ValInGp, "Int_Box", 0);
+        Dec_Lab = Label(ValInGp, "Dec_Lab");
+        Dec_Box = Box(ValInGp, "Dec_Box", 0);
+        GroupBox2 = Group(ValInGp, "GroupBox2");
+        Min_Lab = Label(GroupBox2, "Min_Lab");
+        Min_Txt = Edit(GroupBox2, "Min_Txt");
+        Max_Lab = Label(GroupBox2, "Max_Lab");
+        Max_Txt = Edit(GroupBox2, "Max_Txt");
+        Rows(GroupBox2, {{Min_Lab, Min_Txt}, {Max_Lab, Max_Txt}});
+        Rows(ValInGp, {{Int_Lab, Int_Box, Dec_Lab, Dec_Box}})->addWidget(GroupBox2, 1, 0, 1, 4);
+        break;
+    case Normal:
+        group = NormalGp = Group(this, "NormalGp");
+        Normal_Txt = Edit(NormalGp, "Normal_Txt");
+        Rows(NormalGp, {{Normal_Txt}});
+        break;
+    case Add:
+        group = AddGp = Group(this, "AddGp");
+        AddVal_Lab = Label(AddGp, "AddVal_Lab");
+        AddVal_Txt = Edit(AddGp, "AddVal_Txt");
+        Bound_Lab = Label(AddGp, "Bound_Lab");
+        Bound_Txt = Edit(AddGp, "Bound_Txt");
+        Rows(AddGp, {{AddVal_Lab, AddVal_Txt}, {Bound_Lab, Bound_Txt}});
+        break;
+    case PgChg:
+        group = PgChgGp = Group(this, "PgChgGp");
+        PgChg_Lab = Label(PgChgGp, "PgChg_Lab");
+        PgChg_Box = Box(PgChgGp, "PgChg_Box", 0);
+        Rows(PgChgGp, {{PgChg_Lab, PgChg_Box}});
+        break;
+    case Scroll: {
+        group = gbScroll = Group(this, "gbScroll");
+        cdScroll = RadioGroup(gbScroll, "cdScroll", 2);
+        LineCnt_Lab = Label(gbScroll, "LineCnt_Lab");
+        // The count is typed or stepped; OK checks the text as typed.
+        edtLineCnt = Edit(gbScroll, "edtLineCnt");
+        edtLineCnt->setFixedWidth(40);
+        udLineCnt = new TUpDown(gbScroll);
+        udLineCnt->setObjectName(QStringLiteral("udLineCnt"));
+        auto* count = new QHBoxLayout;
+        count->setSpacing(0);
+        count->addWidget(edtLineCnt);
+        count->addWidget(udLineCnt);
+        count->addStretch(1);
+        auto* grid = Rows(gbScroll, {{cdScroll}, {LineCnt_Lab}});
+        grid->addLayout(count, 1, 1);
+        break;
+    }
+    case Rcp:
+        group = rgRcp = RadioGroup(this, "rgRcp", 2);
+        break;
+    case KindGroupCount:
+        return;
+    }
+    // Hidden until the logic shows it: it is not measured or laid out for nothing. Hidden
+    // before it goes into the column, so that the column does not show it of itself.
+    group->hide();
+    int at = FLeft->indexOf(GroupBox6) + 1;
+    for (int i = 0; i < g; ++i)
+        at += FKindGroups[i] ? 1 : 0;
+    FLeft->insertWidget(at, group);
+    FKindGroups[g] = group;
+
+    auto on = [this](auto* w, auto signal, std::function<void()> h) {
+        connect(w, signal, this, [this, h] { Run(h); });
+    };
+    TBtnSetLogic& L = FLogic;
+    if (g == Complex) {
+        on(Bit_Rdo, &QRadioButton::clicked, [&L] { L.Bit_RdoClick(); });
+        on(Val_Rdo, &QRadioButton::clicked, [&L] { L.Val_RdoClick(); });
+        on(Lsb_Rdo, &QRadioButton::clicked, [&L] { L.Lsb_RdoClick(); });
+    } else if (g == Scroll) {
+        on(udLineCnt->UpBtn, &QToolButton::clicked, [&L] { L.udLineCntClick(true); });
+        on(udLineCnt->DownBtn, &QToolButton::clicked, [&L] { L.udLineCntClick(false); });
+    } else if (g == Rcp) {
+        for (QRadioButton* r : rgRcp->findChildren<QRadioButton*>())
+            on(r, &QRadioButton::clicked, [&L] { L.rgRcpClick(); });
+    }
+    if (!FBuilt)
+        return;
+
+    // Made after the window's own widgets: put back where it stands among them.
+    QWidget* next = GroupBox3;
+    for (int i = KindGroupCount - 1; i > g; --i)
+        if (FKindGroups[i])
+            next = FKindGroups[i];
+    group->stackUnder(next);
+    // Tab reaches its widgets after those of the groups before it, as it would have.
+    const auto lastFocusIn = [this](QWidget* part) {
+        QWidget* last = nullptr;
+        for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+            if (w->focusPolicy() != Qt::NoFocus && part->isAncestorOf(w))
+                last = w;
+        return last;
+    };
+    QWidget* before = lastFocusIn(GroupBox6);
+    for (int i = 0; i < g; ++i)
+        if (QWidget* last = FKindGroups[i] ? lastFocusIn(FKindGroups[i]) : nullptr)
+            before = last;
+    QList<QWidget*> takes;
+    for (QWidget* w = group; group == w || group->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            takes << w;
+    for (QWidget* w : takes) {
+        setTabOrder(before, w);
+        before = w;
+    }
+    // The texts the window's language gave its other widgets, before the logic's own.
+    ApplyLanguageFileToPart(this, group);
+    FBinder.Rebind(this, FLogic.Controls());
+}
+
+void TBtnSet::MakeShownGroups()
+{
+    const std::array<const TCtlState*, KindGroupCount> states = {
+        &FLogic.ComplexGp, &FLogic.ValInGp, &FLogic.NormalGp, &FLogic.AddGp, &FLogic.PgChgGp, &FLogic.gbScroll,
+        &FLogic.rgRcp};
+    bool allMade = true;
+    const TCtlList controls = FLogic.Controls();
+    for (int g = 0; g < KindGroupCount; ++g) {
+        if (FKindGroups[g] || !states[g]->Visible) {
+            allMade = allMade && FKindGroups[g];
+            continue;
+        }
+        MakeKindGroup(TKindGroup(g));
+        // Made with the window, its widgets would hold what the last push gave them before
+        // this push shows the group: their lists, and so the room the group takes, as then.
+        QGroupBox* group = FKindGroups[g];
+        for (qsizetype i = 0; i < FPushed.size(); ++i) {
+            const QString name = QLatin1String(controls[i].first);
+            QWidget* w = group->objectName() == name ? group : group->findChild<QWidget*>(name);
+            if (w)
+                TCtlBinder::Push(w, FPushed[i]);
+        }
+    }
+    // While a group is still to be made, what this push gives.
+    FPushed.clear();
+    if (!allMade)
+        for (const auto& [name, state] : controls)
+            FPushed << *state;
 }
 
 void TBtnSet::Run(const std::function<void()>& handler)

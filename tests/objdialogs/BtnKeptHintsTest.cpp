@@ -1,7 +1,10 @@
-// The dialogs' labels take the size hints kept for their text: the button dialog opened
-// with them and with labels that measure their text anew shows the same widgets, texts and
-// pixels, before and after a user's steps, and its OK stores the same bytes.
+// The dialogs' labels take the size hints kept for their text, and the button dialog makes
+// a kind's own group when it first shows: the button dialog opened so and with labels that
+// measure their text anew, or with every kind's group made at once, shows the same widgets,
+// texts, Tab order and pixels, before and after a user's steps, and its OK stores the same
+// bytes.
 #include "KivObj/TKivBtn.h"
+#include "appui/TLangHost.h"
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/TBtnSet.h"
 #include "pages/TBtnRecWriter.h"
@@ -14,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include "QtPrint.h"
 #include "ViewFixture.h"
@@ -31,13 +36,23 @@ struct TBtnCase {
     std::function<void(TBtnSet&)> Steps;
 };
 
-// Every widget of the window: its class, name, place, state and texts.
+// The window's own widget a widget is or lies in.
+QString Holder(const QWidget& d, const QWidget* w)
+{
+    while (w->parentWidget() != &d)
+        w = w->parentWidget();
+    return w->objectName();
+}
+
+// Every widget of the window: the window's own widget it lies in, its class, name, place,
+// state and texts; then the widgets Tab stops at, in their order.
 QStringList State(const QWidget& d)
 {
     QStringList out;
     for (const QWidget* w : d.findChildren<QWidget*>()) {
-        QString s = QStringLiteral("%1 %2 %3,%4 %5x%6 v%7 e%8")
-                        .arg(QLatin1String(w->metaObject()->className()), w->objectName())
+        QString s = QStringLiteral("%1/ %2 %3 %4,%5 %6x%7 v%8 e%9")
+                        .arg(Holder(d, w) + (w->window() == &d ? "" : " popup"),
+                             QLatin1String(w->metaObject()->className()), w->objectName())
                         .arg(w->x())
                         .arg(w->y())
                         .arg(w->width())
@@ -62,11 +77,29 @@ QStringList State(const QWidget& d)
         out << s;
     }
     out << QStringLiteral("window %1x%2").arg(d.width()).arg(d.height());
+    QString tab = QStringLiteral("tab");
+    for (const QWidget* w = d.nextInFocusChain(); w != &d; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus)
+            tab += u' ' + Holder(d, w) + u'/' + (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
+    out << tab;
+    return out;
+}
+
+// Where Tab takes the focus, key by key, once round the window.
+QStringList TabWalk(QWidget& d)
+{
+    QStringList out;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* at = d.focusWidget();
+        QTest::keyClick(at ? at : &d, Qt::Key_Tab);
+        at = d.focusWidget();
+        out << (at ? Holder(d, at) + u'/' + at->objectName() : QString());
+    }
     return out;
 }
 
 struct TOpened {
-    QStringList Shown, Stepped;
+    QStringList Shown, Stepped, Walk;
     QImage ShownPic, SteppedPic;
     QByteArray Stored;
     int Result = -1;
@@ -76,12 +109,14 @@ struct BtnKeptHints : ViewFixture {
     void TearDown() override
     {
         DlgWidgets::KeepLabelHints(true);
+        TBtnSet::AllKindGroups = false;
         ViewFixture::TearDown();
     }
 
-    TOpened Open(const TBtnCase& c, bool kept)
+    TOpened Open(const TBtnCase& c, bool kept, bool allGroups = false)
     {
         DlgWidgets::KeepLabelHints(kept);
+        TBtnSet::AllKindGroups = allGroups;
         TFakeDlgContext ctx(3, c.Model);
         ctx.MsgFn = Ctx.MsgFn;
         TKivBtn b;
@@ -103,6 +138,7 @@ struct BtnKeptHints : ViewFixture {
             QApplication::processEvents();
             o.Stepped = State(dlg);
             o.SteppedPic = dlg.grab().toImage();
+            o.Walk = TabWalk(dlg);
             dlg.OkBtn->click();
             o.Result = dlg.result();
         }
@@ -175,9 +211,150 @@ TEST_F(BtnKeptHints, ButtonDialogAsWithLabelsMeasuredAnew)
                 EXPECT_TRUE(now.ShownPic == old.ShownPic) << "the opened window's picture differs";
                 EXPECT_EQ(now.Stepped, old.Stepped);
                 EXPECT_TRUE(now.SteppedPic == old.SteppedPic) << "the picture after the steps differs";
+                EXPECT_EQ(now.Walk, old.Walk);
                 EXPECT_EQ(now.Result, old.Result);
                 EXPECT_EQ(now.Stored.toHex(), old.Stored.toHex());
             }
+        }
+    }
+}
+
+// The kinds' own groups; the dialog makes each when it first shows.
+const QStringList KindGroups = {"ComplexGp", "ValInGp", "NormalGp", "AddGp", "PgChgGp", "gbScroll", "rgRcp"};
+
+// The lines of a state made with every group at once, less the groups' that lay hidden where
+// the other route had not made them yet.
+QStringList Made(const QStringList& all, const QStringList& made)
+{
+    QStringList out;
+    for (const QString& line : all) {
+        const QString holder = line.section(u'/', 0, 0);
+        if (KindGroups.contains(holder) && !made.contains(line.section(u'/', 0, 0) + u'/')) {
+            EXPECT_TRUE(line.contains(QLatin1String(" v0 "))) << "shown but not made: " << line.toStdString();
+            continue;
+        }
+        if (line.startsWith(QLatin1String("tab "))) {
+            QStringList stops = line.split(u' ');
+            stops.removeIf([&](const QString& stop) {
+                const QString holder = stop.section(u'/', 0, 0);
+                return KindGroups.contains(holder) && !made.contains(holder + u'/');
+            });
+            out << stops.join(u' ');
+            continue;
+        }
+        out << line;
+    }
+    return out;
+}
+
+// A state less the lists' drop-down windows: the toolkit makes and places those as it likes
+// until one first drops down.
+QStringList Bare(const QStringList& state)
+{
+    QStringList out;
+    for (const QString& line : state)
+        if (!line.section(u'/', 0, 0).endsWith(QLatin1String(" popup")))
+            out << line;
+    return out;
+}
+
+// The groups a state shows made, as "name/".
+QStringList GroupsIn(const QStringList& state)
+{
+    QStringList made;
+    for (const QString& line : state)
+        if (KindGroups.contains(line.section(u'/', 0, 0)) && !made.contains(line.section(u'/', 0, 0) + u'/'))
+            made << line.section(u'/', 0, 0) + u'/';
+    return made;
+}
+
+// The language switched while the dialog is open, as the main window switches it.
+void SwitchLanguage(TBtnSet& d)
+{
+    ApplyLanguageFile(&d, d.property("Tag").toInt() == 0 ? 2 : 0);
+}
+
+// Two states line by line: the lines apart, not the whole of both.
+::testing::AssertionResult Same(const QStringList& a, const QStringList& b)
+{
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    auto r = ::testing::AssertionFailure();
+    for (qsizetype i = 0, shown = 0; i < std::max(a.size(), b.size()) && shown < 8; ++i)
+        if (a.value(i) != b.value(i)) {
+            r << "\n  " << i << ": " << a.value(i).toStdString() << "\n  vs " << b.value(i).toStdString();
+            ++shown;
+        }
+    return r;
+}
+
+struct BtnKindGroups : BtnKeptHints {};
+
+TEST_F(BtnKindGroups, ButtonDialogAsWithEveryGroupMadeAtOnce)
+{
+    const QList<TBtnCase> cases = {
+        {"set on, then step, then multi-state", 0, 7, [](TKivBtn& b) { Texts(b, 2); },
+         [](TBtnSet& d) {
+             ChooseKind(d, 9);
+             d.Bound_Txt->setText("120");
+             ChooseKind(d, 6);
+             QTest::mouseClick(d.Lsb_Rdo, Qt::LeftButton);
+         }},
+        {"multi-state by value, then numeric input", 6, 7,
+         [](TKivBtn& b) {
+             b.MultiMode = 16;
+             Texts(b, 4);
+         },
+         [](TBtnSet& d) {
+             QTest::mouseClick(d.Bit_Rdo, Qt::LeftButton);
+             ChooseKind(d, 7);
+             d.Max_Txt->setText("900");
+         }},
+        {"numeric input, language switched, then scroll", 7, 7,
+         [](TKivBtn& b) {
+             b.IntNum = 4;
+             b.DecNum = 1;
+         },
+         [](TBtnSet& d) {
+             SwitchLanguage(d);
+             ChooseKind(d, 13);
+             d.udLineCnt->UpBtn->click();
+         }},
+        {"constant, then page change", 8, 7, nullptr,
+         [](TBtnSet& d) {
+             d.Normal_Txt->setText("77");
+             ChooseKind(d, 11);
+             Choose(d.PgChg_Box, 1);
+         }},
+        {"step down, then set off", 10, 7, nullptr, [](TBtnSet& d) { ChooseKind(d, 1); }},
+        {"page change, then recipe", 11, 7, [](TKivBtn& b) { b.Value1 = 2; },
+         [](TBtnSet& d) {
+             ChooseKind(d, 14);
+             d.rgRcp->findChildren<QRadioButton*>().at(1)->click();
+         }},
+        {"scroll, language switched, then constant", 13, 7, [](TKivBtn& b) { b.Value2 = 3; },
+         [](TBtnSet& d) {
+             SwitchLanguage(d);
+             ChooseKind(d, 8);
+         }},
+        {"recipe, then numeric input", 14, 7, nullptr, [](TBtnSet& d) { ChooseKind(d, 7); }},
+        {"kind not chosen, model 3", 255, 3, nullptr, [](TBtnSet& d) { ChooseKind(d, 6); }},
+    };
+    for (int lang : {2, 0}) {
+        Lang = lang;
+        for (const TBtnCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (lang == 0 ? " cht" : " en"));
+            const TOpened now = Open(c, true);
+            const TOpened all = Open(c, true, true);
+            EXPECT_NE(all.Stepped, all.Shown) << "the steps changed nothing";
+            EXPECT_LT(GroupsIn(now.Stepped).size(), KindGroups.size()) << "every group made: no route apart";
+            EXPECT_TRUE(Same(Bare(now.Shown), Bare(Made(all.Shown, GroupsIn(now.Shown)))));
+            EXPECT_TRUE(now.ShownPic == all.ShownPic) << "the opened window's picture differs";
+            EXPECT_TRUE(Same(Bare(now.Stepped), Bare(Made(all.Stepped, GroupsIn(now.Stepped)))));
+            EXPECT_TRUE(now.SteppedPic == all.SteppedPic) << "the picture after the steps differs";
+            EXPECT_TRUE(Same(now.Walk, all.Walk));
+            EXPECT_EQ(now.Result, all.Result);
+            EXPECT_EQ(now.Stored.toHex(), all.Stored.toHex());
         }
     }
 }

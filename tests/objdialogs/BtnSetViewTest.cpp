@@ -36,7 +36,9 @@ TEST_F(BtnView, ChosenKindShowsItsGroupAndOkWrites)
     EXPECT_EQ(Boxes[0], Ctx.Msg(90));
     Choose(kind, 9);
     EXPECT_TRUE(Find<QGroupBox>(&dlg, "AddGp")->isVisible());
-    EXPECT_FALSE(Find<QGroupBox>(&dlg, "ValInGp")->isVisible());
+    // Another kind's group does not show; it is made only when its kind first shows it.
+    const auto* valIn = dlg.findChild<QGroupBox*>("ValInGp");
+    EXPECT_FALSE(valIn && valIn->isVisible());
     EXPECT_EQ(Find<QLineEdit>(&dlg, "Bound_Txt")->text(), "65535");
     Choose(Find<QComboBox>(&dlg, "ValType_Box"), 1);
     EXPECT_EQ(Find<QLineEdit>(&dlg, "Bound_Txt")->text(), "32767");
