@@ -8,9 +8,11 @@
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/TBtnSet.h"
 #include "pages/TBtnRecWriter.h"
+#include "platform/ui/WindowPages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
@@ -98,9 +100,18 @@ QStringList TabWalk(QWidget& d)
     return out;
 }
 
+// What the window was painted into: its picture as the display gets it.
+QImage Painted(QWidget& d)
+{
+    const QPaintDevice* device = d.backingStore() ? d.backingStore()->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device)->copy() : QImage();
+}
+
 struct TOpened {
     QStringList Shown, Stepped, Walk;
     QImage ShownPic, SteppedPic;
+    QImage ShownPainted, SteppedPainted;
+    QSize Size, PictureAtShow;  // the window's size, and its picture's as it showed
     QByteArray Stored;
     int Result = -1;
 };
@@ -110,13 +121,15 @@ struct BtnKeptHints : ViewFixture {
     {
         DlgWidgets::KeepLabelHints(true);
         TBtnSet::AllKindGroups = false;
+        WindowPages::SetMapsPictures(true);
         ViewFixture::TearDown();
     }
 
-    TOpened Open(const TBtnCase& c, bool kept, bool allGroups = false)
+    TOpened Open(const TBtnCase& c, bool kept, bool allGroups = false, bool mapPictures = true)
     {
         DlgWidgets::KeepLabelHints(kept);
         TBtnSet::AllKindGroups = allGroups;
+        WindowPages::SetMapsPictures(mapPictures);
         TFakeDlgContext ctx(3, c.Model);
         ctx.MsgFn = Ctx.MsgFn;
         TKivBtn b;
@@ -130,14 +143,18 @@ struct BtnKeptHints : ViewFixture {
         {
             TBtnSet dlg(nullptr, ctx, b);
             dlg.show();
+            o.Size = dlg.size();
+            o.PictureAtShow = dlg.backingStore() ? dlg.backingStore()->size() : QSize();
             QApplication::processEvents();
             o.Shown = State(dlg);
             o.ShownPic = dlg.grab().toImage();
+            o.ShownPainted = Painted(dlg);
             if (c.Steps)
                 c.Steps(dlg);
             QApplication::processEvents();
             o.Stepped = State(dlg);
             o.SteppedPic = dlg.grab().toImage();
+            o.SteppedPainted = Painted(dlg);
             o.Walk = TabWalk(dlg);
             dlg.OkBtn->click();
             o.Result = dlg.result();
@@ -290,9 +307,11 @@ void SwitchLanguage(TBtnSet& d)
 
 struct BtnKindGroups : BtnKeptHints {};
 
-TEST_F(BtnKindGroups, ButtonDialogAsWithEveryGroupMadeAtOnce)
+// Button kinds, each opened and then turned to another kind, some with the language switched
+// on the way.
+QList<TBtnCase> KindCases()
 {
-    const QList<TBtnCase> cases = {
+    return {
         {"set on, then step, then multi-state", 0, 7, [](TKivBtn& b) { Texts(b, 2); },
          [](TBtnSet& d) {
              ChooseKind(d, 9);
@@ -340,6 +359,11 @@ TEST_F(BtnKindGroups, ButtonDialogAsWithEveryGroupMadeAtOnce)
         {"recipe, then numeric input", 14, 7, nullptr, [](TBtnSet& d) { ChooseKind(d, 7); }},
         {"kind not chosen, model 3", 255, 3, nullptr, [](TBtnSet& d) { ChooseKind(d, 6); }},
     };
+}
+
+TEST_F(BtnKindGroups, ButtonDialogAsWithEveryGroupMadeAtOnce)
+{
+    const QList<TBtnCase> cases = KindCases();
     for (int lang : {2, 0}) {
         Lang = lang;
         for (const TBtnCase& c : cases) {
@@ -392,4 +416,27 @@ TEST_F(BtnKeptHints, LabelFollowsItsChanges)
     }
 }
 
+}
+
+// A window's picture made and mapped as the window shows: painted as one made by its first
+// paint, with the same widgets, before and after the user's steps.
+TEST_F(BtnKindGroups, WindowPictureMappedAtShowPaintsAlike)
+{
+    for (int lang : {2, 0}) {
+        Lang = lang;
+        for (const TBtnCase& c : KindCases()) {
+            SCOPED_TRACE(std::string(c.Name) + (lang == 0 ? " cht" : " en"));
+            const TOpened painted = Open(c, true, false, false);
+            const TOpened mapped = Open(c, true, false, true);
+            EXPECT_TRUE(painted.PictureAtShow.isEmpty()) << "made before the first paint without the route";
+            EXPECT_EQ(mapped.PictureAtShow, mapped.Size) << "not made as the window showed";
+            EXPECT_FALSE(mapped.ShownPainted.isNull());
+            EXPECT_TRUE(mapped.ShownPainted == painted.ShownPainted) << "the first paint differs";
+            EXPECT_TRUE(mapped.SteppedPainted == painted.SteppedPainted) << "the paint after the steps differs";
+            EXPECT_TRUE(Same(mapped.Shown, painted.Shown));
+            EXPECT_TRUE(Same(mapped.Stepped, painted.Stepped));
+            EXPECT_EQ(mapped.Result, painted.Result);
+            EXPECT_EQ(mapped.Stored.toHex(), painted.Stored.toHex());
+        }
+    }
 }
