@@ -7,7 +7,6 @@
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/TFrmGridTableLogic.h"
 #include "platform/ui/UiSeams.h"
-#include "platform/ui/WindowPages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -393,14 +392,11 @@ void TBtnSet::ShowPreview()
 void TBtnSet::setVisible(bool visible)
 {
     // Set up before the window shows: it is laid out once, with its texts and values.
-    const bool showing = visible && !isVisible();
-    if (showing) {
+    if (visible && !isVisible()) {
         ensurePolished();
         FormShow(this);
     }
     QDialog::setVisible(visible);
-    if (showing)
-        WindowPages::MapPicture(*this);
 }
 
 bool TBtnSet::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/TKeptPaint.h"
 #include "platform/ui/TNameIcons.h"
+#include "platform/ui/WindowPages.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -131,6 +132,7 @@ public:
         QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
         box->setAttribute(Qt::WA_ShowModal, true);
         box->setResult(0);
+        WindowPages::MapPictureAtShow(*box);
         box->show();
         if (!box->isHidden())
             loop.exec(QEventLoop::DialogExec);
@@ -563,6 +565,7 @@ void FitTitle(QWidget* window)
 
 int ExecDialog(QDialog& dialog)
 {
+    WindowPages::MapPictureAtShow(dialog);
     if (ExecHook()) {
         // Ends hidden, as exec() leaves it: a dialog destroyed while shown lays itself out
         // again half torn down.

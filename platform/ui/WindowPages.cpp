@@ -1,8 +1,11 @@
 #include "platform/ui/WindowPages.h"
 
 #include <QBackingStore>
+#include <QEvent>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
@@ -17,6 +20,39 @@ bool& MapsPictures()
     static bool on = true;
     return on;
 }
+
+// Watches one showing of a window: its own show handling (title fit, centring) is done when
+// the window system exposes it, and its first paint follows from that exposure.
+class TMapAtShow final : public QObject {
+public:
+    explicit TMapAtShow(QWidget& window) : QObject(&window), FWindow(&window)
+    {
+        setObjectName(QStringLiteral("WindowPagesAtShow"));
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FWindow && event->type() == QEvent::Show && !event->spontaneous()) {
+            // Made by now, with the window.
+            if (QWindow* handle = FWindow->windowHandle(); handle && handle != FHandle) {
+                FHandle = handle;
+                handle->installEventFilter(this);
+            }
+        } else if (watched == FHandle && event->type() == QEvent::Expose && FHandle->isExposed()
+                   && FWindow->isVisible()) {
+            MapPicture(*FWindow);
+            FHandle->removeEventFilter(this);
+            FWindow->removeEventFilter(this);
+            setObjectName(QString());
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* FWindow;
+    QPointer<QWindow> FHandle;
+};
 }
 
 void SetMapsPictures(bool on)
@@ -47,6 +83,12 @@ void MapPicture(QWidget& window)
 #else
     (void)window;
 #endif
+}
+
+void MapPictureAtShow(QWidget& window)
+{
+    if (window.isWindow() && !window.findChild<TMapAtShow*>(QStringLiteral("WindowPagesAtShow"), Qt::FindDirectChildrenOnly))
+        new TMapAtShow(window);
 }
 
 }

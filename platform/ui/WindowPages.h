@@ -9,6 +9,9 @@ namespace WindowPages {
 // page by page as painting first touches it, each page a fault of its own (dear under a
 // hypervisor); painting it whole at the first paint touches every page anyway.
 void MapPicture(QWidget& window);
+// The window's picture mapped when the window next shows, once it has sized and placed
+// itself and before its first paint: as the window system first exposes it.
+void MapPictureAtShow(QWidget& window);
 // Off, a window's picture is made and mapped by its first paint (the tests' reference).
 void SetMapsPictures(bool on);
 }

@@ -8,7 +8,9 @@
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/TBtnSet.h"
 #include "pages/TBtnRecWriter.h"
+#include "platform/ui/UiSeams.h"
 #include "platform/ui/WindowPages.h"
+#include "support/objdialogs/ExposeProbe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -125,11 +127,13 @@ struct BtnKeptHints : ViewFixture {
         ViewFixture::TearDown();
     }
 
-    TOpened Open(const TBtnCase& c, bool kept, bool allGroups = false, bool mapPictures = true)
+    // With mapPictures, opened through the seam the editor opens its dialogs through, with the
+    // window's picture mapped as it shows or not.
+    TOpened Open(const TBtnCase& c, bool kept, bool allGroups = false, std::optional<bool> mapPictures = {})
     {
         DlgWidgets::KeepLabelHints(kept);
         TBtnSet::AllKindGroups = allGroups;
-        WindowPages::SetMapsPictures(mapPictures);
+        WindowPages::SetMapsPictures(mapPictures.value_or(true));
         TFakeDlgContext ctx(3, c.Model);
         ctx.MsgFn = Ctx.MsgFn;
         TKivBtn b;
@@ -140,12 +144,17 @@ struct BtnKeptHints : ViewFixture {
         if (c.Set)
             c.Set(b);
         TOpened o;
-        {
-            TBtnSet dlg(nullptr, ctx, b);
+        const auto run = [&](TBtnSet& dlg) {
+            std::optional<TExposeProbe> probe;
+            if (mapPictures)
+                probe.emplace();
             dlg.show();
-            o.Size = dlg.size();
-            o.PictureAtShow = dlg.backingStore() ? dlg.backingStore()->size() : QSize();
             QApplication::processEvents();
+            if (probe) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return probe->Seen.has_value(); }, 2000)) << "not exposed";
+                o.Size = probe->Seen ? probe->Seen->Size : QSize();
+                o.PictureAtShow = probe->Seen ? probe->Seen->Picture : QSize();
+            }
             o.Shown = State(dlg);
             o.ShownPic = dlg.grab().toImage();
             o.ShownPainted = Painted(dlg);
@@ -158,6 +167,17 @@ struct BtnKeptHints : ViewFixture {
             o.Walk = TabWalk(dlg);
             dlg.OkBtn->click();
             o.Result = dlg.result();
+            return o.Result;
+        };
+        {
+            TBtnSet dlg(nullptr, ctx, b);
+            if (mapPictures) {
+                UiSeams::SetExecHook([&](QDialog&) { return run(dlg); });
+                UiSeams::ExecDialog(dlg);
+                UiSeams::SetExecHook(nullptr);
+            } else {
+                run(dlg);
+            }
         }
         TBtnRecWriter::WriteBtn(b, o.Stored, c.Model);
         return o;
@@ -418,8 +438,9 @@ TEST_F(BtnKeptHints, LabelFollowsItsChanges)
 
 }
 
-// A window's picture made and mapped as the window shows: painted as one made by its first
-// paint, with the same widgets, before and after the user's steps.
+// A window's picture made and mapped as the window shows, the button dialog opened through
+// the editor's seam: painted as one made by its first paint, with the same widgets, before and
+// after the user's steps.
 TEST_F(BtnKindGroups, WindowPictureMappedAtShowPaintsAlike)
 {
     for (int lang : {2, 0}) {
