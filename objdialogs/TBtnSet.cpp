@@ -194,9 +194,6 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     StaNum_Txt->installEventFilter(this);
     DevWritTxt->installEventFilter(this);
 
-    auto on = [this](auto* w, auto signal, std::function<void()> h) {
-        connect(w, signal, this, [this, h] { Run(h); });
-    };
     TBtnSetLogic& L = FLogic;
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(OkBtn); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
@@ -209,15 +206,15 @@ TBtnSet::TBtnSet(QWidget* owner, TDlgContext& ctx, TKivBtnBase& obj) : QDialog(o
     connect(RefWBtn, &QPushButton::clicked, this, [this] { RefBtnClick(TBtnSetLogic::Wrt); });
     connect(RefRBtn, &QPushButton::clicked, this, [this] { RefBtnClick(TBtnSetLogic::Read); });
     connect(Call_Btn, &QPushButton::clicked, this, [this] { RefBtnClick(TBtnSetLogic::Notify); });
-    on(DevRd_Chk, &QCheckBox::toggled, [&L] { L.DevRd_ChkClick(); });
-    on(Call_Chk, &QCheckBox::toggled, [&L] { L.Call_ChkClick(); });
-    on(RefKey_Chk, &QCheckBox::toggled, [&L] { L.RefKey_ChkClick(); });
-    on(ValType_Box, &QComboBox::activated, [&L] { L.ValType_BoxChange(); });
-    on(ValLen_Box, &QComboBox::activated, [&L] { L.ValLen_BoxChange(); });
-    on(StaNum_UD, &QSpinBox::valueChanged, [&L] { L.StaNum_UDClick(); });
-    on(DevWritTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Wrt); });
-    on(DevReadTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Read); });
-    on(CallTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Notify); });
+    On(DevRd_Chk, &QCheckBox::toggled, [&L] { L.DevRd_ChkClick(); });
+    On(Call_Chk, &QCheckBox::toggled, [&L] { L.Call_ChkClick(); });
+    On(RefKey_Chk, &QCheckBox::toggled, [&L] { L.RefKey_ChkClick(); });
+    On(ValType_Box, &QComboBox::activated, [&L] { L.ValType_BoxChange(); });
+    On(ValLen_Box, &QComboBox::activated, [&L] { L.ValLen_BoxChange(); });
+    On(StaNum_UD, &QSpinBox::valueChanged, [&L] { L.StaNum_UDClick(); });
+    On(DevWritTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Wrt); });
+    On(DevReadTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Read); });
+    On(CallTxt, &QLineEdit::textChanged, [&L] { L.DevAddrTxtChange(TBtnSetLogic::Notify); });
     FBuilt = true;
 }
 
@@ -299,20 +296,17 @@ void TBtnSet::MakeKindGroup(TKindGroup g)
     FLeft->insertWidget(at, group);
     FKindGroups[g] = group;
 
-    auto on = [this](auto* w, auto signal, std::function<void()> h) {
-        connect(w, signal, this, [this, h] { Run(h); });
-    };
     TBtnSetLogic& L = FLogic;
     if (g == Complex) {
-        on(Bit_Rdo, &QRadioButton::clicked, [&L] { L.Bit_RdoClick(); });
-        on(Val_Rdo, &QRadioButton::clicked, [&L] { L.Val_RdoClick(); });
-        on(Lsb_Rdo, &QRadioButton::clicked, [&L] { L.Lsb_RdoClick(); });
+        On(Bit_Rdo, &QRadioButton::clicked, [&L] { L.Bit_RdoClick(); });
+        On(Val_Rdo, &QRadioButton::clicked, [&L] { L.Val_RdoClick(); });
+        On(Lsb_Rdo, &QRadioButton::clicked, [&L] { L.Lsb_RdoClick(); });
     } else if (g == Scroll) {
-        on(udLineCnt->UpBtn, &QToolButton::clicked, [&L] { L.udLineCntClick(true); });
-        on(udLineCnt->DownBtn, &QToolButton::clicked, [&L] { L.udLineCntClick(false); });
+        On(udLineCnt->UpBtn, &QToolButton::clicked, [&L] { L.udLineCntClick(true); });
+        On(udLineCnt->DownBtn, &QToolButton::clicked, [&L] { L.udLineCntClick(false); });
     } else if (g == Rcp) {
         for (QRadioButton* r : rgRcp->findChildren<QRadioButton*>())
-            on(r, &QRadioButton::clicked, [&L] { L.rgRcpClick(); });
+            On(r, &QRadioButton::clicked, [&L] { L.rgRcpClick(); });
     }
     if (!FBuilt)
         return;

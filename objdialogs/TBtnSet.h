@@ -80,6 +80,12 @@ private:
     // The groups the logic shows that are not made yet, before its state goes to the widgets.
     void MakeShownGroups();
     void Run(const std::function<void()>& handler);
+    // A widget's signal runs a handler through Run.
+    template <class W, class S>
+    void On(W* w, S signal, std::function<void()> h)
+    {
+        connect(w, signal, this, [this, h] { Run(h); });
+    }
     void ShowPreview();
 
     TDlgContext& FCtx;
