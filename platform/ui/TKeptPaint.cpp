@@ -20,7 +20,9 @@
 #include <QTextOption>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QMainWindow>
 #include <QStyleOption>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cstring>
@@ -346,6 +348,39 @@ std::optional<TLineLook> LineLook(const QLineEdit& e)
                      int(e.echoMode()), e.cursorPosition(), e.hasFrame(), e.isReadOnly()};
 }
 
+// A tool bar's own paint: its ground and its handle, as the style draws them for its place
+// among the bars.
+struct TToolBarLook {
+    TWidgetLook Widget;
+    int State = 0, Area = 0, Line = 0, InLine = 0, Features = 0, LineWidth = 0, MidLine = 0;
+    bool InMainWindow = false;
+    bool operator==(const TToolBarLook&) const = default;
+};
+
+struct TToolBarOption : QToolBar {
+    using QToolBar::initStyleOption;
+};
+
+std::optional<TToolBarLook> ToolBarLook(const QToolBar& b)
+{
+    // Floating, or opened out over the bars below it (its extension button shown), it paints
+    // a ground and frame of a window of its own.
+    const auto* more = b.findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+    if (b.isWindow() || (more && more->isVisible()))
+        return std::nullopt;
+    QStyleOptionToolBar opt;
+    (b.*(&TToolBarOption::initStyleOption))(&opt);
+    return TToolBarLook{LookOf(b),
+                        int(opt.state),
+                        int(opt.toolBarArea),
+                        int(opt.positionOfLine),
+                        int(opt.positionWithinLine),
+                        int(opt.features),
+                        opt.lineWidth,
+                        opt.midLineWidth,
+                        qobject_cast<const QMainWindow*>(b.parentWidget()) != nullptr};
+}
+
 // The page's paint is the box's: its scroll area hands the page's events to it.
 struct TArea : QAbstractScrollArea {
     using QAbstractScrollArea::viewportEvent;
@@ -445,6 +480,13 @@ void KeepPaints(QWidget& w)
         new TPaints<QPushButton, TPushButtonLook>(*push, &PushButtonLook);
     else if (auto* area = qobject_cast<QAbstractScrollArea*>(&w))
         new TPaints<QAbstractScrollArea, TScrollFrameLook>(*area, &ScrollFrameLook, true);
+    else if (auto* bar = qobject_cast<QToolBar*>(&w))
+        new TPaints<QToolBar, TToolBarLook>(*bar, &ToolBarLook, true);
+}
+
+void ForgetPaints(QWidget& w)
+{
+    delete w.findChild<QObject*>(QStringLiteral("KeptPaints"), Qt::FindDirectChildrenOnly);
 }
 
 void KeepSpinBoxPaints(QAbstractSpinBox& box)

@@ -40,10 +40,13 @@ void Put(QWidget& w, const TPlace& place, const QImage& shown);
 // A label's paints kept: the label paints itself where its look or what lies beneath it
 // is new. Labels that show a selection, a cursor, links or a movie paint themselves always.
 void KeepLabelPaints(QLabel& label);
-// The same for a label, a list box that is not edited, a tool or push button, and the frame
-// of a scroll area (a text box) around its page, which paints itself; a button, box or area
-// under the pointer, held down or open paints itself.
+// The same for a label, a list box that is not edited, a tool or push button, the frame of
+// a scroll area (a text box) around its page, which paints itself, and a tool bar's ground
+// and handle beneath its buttons; a button, box or area under the pointer, held down or open,
+// and a tool bar floating or opened out paint themselves.
 void KeepPaints(QWidget& w);
+// The widget paints itself again at every paint, as before it was kept.
+void ForgetPaints(QWidget& w);
 // The page of a plain text box, where its text shows: kept for each text and state it shows
 // it in; the box holding the focus (the cursor), a selection or marks, or under the pointer
 // paints its page itself.

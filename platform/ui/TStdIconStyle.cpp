@@ -1,5 +1,7 @@
 #include "platform/ui/TStdIconStyle.h"
 
+#include "platform/ui/TKeptPaint.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGroupBox>
@@ -251,6 +253,23 @@ int TStdIconStyle::styleHint(StyleHint hint, const QStyleOption* opt, const QWid
 void TStdIconStyle::ShowsNoTips(QWidget& w)
 {
     w.setProperty(NoTips, true);
+}
+
+void TStdIconStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    // A tool bar paints its ground and its handle again beneath every button that goes grey
+    // or on, and beneath the groups of controls on it: each part it paints is put back as
+    // painted before where its look is the same.
+    if (auto* bar = qobject_cast<QToolBar*>(widget); bar && OverFusion(baseStyle()))
+        KeptPaint::KeepPaints(*bar);
+}
+
+void TStdIconStyle::unpolish(QWidget* widget)
+{
+    if (auto* bar = qobject_cast<QToolBar*>(widget))
+        KeptPaint::ForgetPaints(*bar);
+    QProxyStyle::unpolish(widget);
 }
 
 void TStdIconStyle::Install()

@@ -14,6 +14,7 @@
 // of a dialog's group boxes, drawn again at every opening, and the page tree's nodes, drawn
 // again as a page is chosen and left, are kept as pictures by look. The texts of labels,
 // titles and buttons are kept laid out and shaped, and the places of the group boxes' titles.
+// A tool bar's whole paint, its ground and handle beneath its buttons, is kept by look too.
 class TStdIconStyle final : public QProxyStyle {
     Q_OBJECT
 public:
@@ -32,6 +33,10 @@ public:
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
     int styleHint(StyleHint hint, const QStyleOption* opt = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* ret = nullptr) const override;
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+    void polish(QWidget* widget) override;
+    void unpolish(QWidget* widget) override;
 
     // The widget shows no tips, nor does anything it lies in: a pointer coming to rest on it
     // wakes nothing up to ask for one.

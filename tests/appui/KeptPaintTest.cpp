@@ -1,10 +1,16 @@
 // A label whose paints are kept paints each look once over the same pixels beneath, and
 // what it puts back is what it painted: a new text, state, font or background is painted.
+// So do tool bars, kept as the application's style polishes them.
 #include "platform/ui/TKeptPaint.h"
 #include "appui/RenderShot.h"
+#include "platform/ui/TStdIconStyle.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QStyleFactory>
+#include <QToolBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QLabel>
@@ -220,5 +226,155 @@ TEST(KeptPaints, ATextBoxsFrameAroundItsPageShowsAsExpected)
         const QImage own = shot();
         box->installEventFilter(keeper);
         EXPECT_EQ(kept, own);
+    }
+}
+
+namespace {
+// A main window's tool bars as the editor has them, drawn through the application's style:
+// tool buttons, a group of controls and a bar in a line of its own.
+struct TBarsWindow {
+    TBarsWindow() : Kept(QStyleFactory::create(QStringLiteral("fusion")))
+    {
+        Main.setAnimated(false);
+        Main.setGeometry(0, 0, 640, 420);
+        for (int b = 0; b < 3; ++b) {
+            auto* bar = new TCounting<QToolBar>(QStringLiteral("Bar %1").arg(b), &Main);
+            Main.addToolBar(b == 2 ? Qt::LeftToolBarArea : Qt::TopToolBarArea, bar);
+            if (b == 1)
+                Main.insertToolBarBreak(bar);
+            for (const QString& text : {QStringLiteral("T"), QStringLiteral("Cut"), QStringLiteral("Copy"),
+                                        QStringLiteral("Paste"), QStringLiteral("Zoom")}) {
+                QAction* act = bar->addAction(text);
+                act->setCheckable(text == QLatin1String("T"));
+                Tools << act;
+            }
+            bar->addSeparator();
+            Bars << bar;
+        }
+        Group = new QWidget;
+        auto* box = new QHBoxLayout(Group);
+        box->setContentsMargins(4, 0, 4, 0);
+        Label = new QLabel(QStringLiteral("Font"), Group);
+        box->addWidget(Label);
+        Combo = new QComboBox(Group);
+        Combo->addItems({QStringLiteral("5x8"), QStringLiteral("8x16")});
+        box->addWidget(Combo);
+        Bars[0]->addWidget(Group);
+        Main.setCentralWidget(new QWidget);
+        for (QWidget* w : Main.findChildren<QWidget*>())
+            w->setStyle(&Kept);
+        Main.setStyle(&Kept);
+        // Laid out as shown, painted only into the test's pictures.
+        Main.setAttribute(Qt::WA_DontShowOnScreen);
+        Main.show();
+        QCoreApplication::processEvents();
+    }
+    int Painted() const
+    {
+        int n = 0;
+        for (QToolBar* bar : Bars)
+            n += static_cast<TCounting<QToolBar>*>(bar)->Painted;
+        return n;
+    }
+    // The part of the window given (all of it: none) as it paints into an image, with the
+    // bars' paints kept or each bar painting itself.
+    QImage Shot(const QRegion& part, bool kept)
+    {
+        std::vector<QObject*> keepers;
+        for (QToolBar* bar : Bars)
+            if (QObject* k = bar->findChild<QObject*>(QStringLiteral("KeptPaints"), Qt::FindDirectChildrenOnly)) {
+                keepers.push_back(k);
+                if (!kept)
+                    bar->removeEventFilter(k);
+            }
+        QImage image(Main.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        if (part.isEmpty())
+            Main.render(&image);
+        else
+            Main.render(&image, part.boundingRect().topLeft(), part);
+        if (!kept)
+            for (QObject* k : keepers)
+                k->parent()->installEventFilter(k);
+        return image;
+    }
+    QRect Place(QWidget* w) const { return QRect(w->mapTo(&Main, QPoint()), w->size()); }
+
+    TStdIconStyle Kept;  // outlives the window it polished
+    QMainWindow Main;
+    QList<QToolBar*> Bars;
+    QList<QAction*> Tools;
+    QWidget* Group = nullptr;
+    QLabel* Label = nullptr;
+    QComboBox* Combo = nullptr;
+};
+}
+
+// Tool bars painted whole and in parts as buttons go grey and on, a group beside them
+// changes, and the bars move, lose their handles, take another palette or font, stand upright
+// or run out of room: every step shows what the bars' own paints show, painted anew or put
+// back from an earlier step, and a part painted again at once is put back, but while a bar's
+// extension shows.
+TEST(KeptPaints, ToolBarsShowWhatTheirOwnPaintsShowOverARouteOfChanges)
+{
+    TBarsWindow w;
+    for (QToolBar* bar : w.Bars)
+        ASSERT_TRUE(bar->findChild<QObject*>(QStringLiteral("KeptPaints"))) << "kept as the style polished it";
+    const auto button = [&](int i) { return w.Place(w.Bars[i / 5]->widgetForAction(w.Tools[i])); };
+    // A click's parts: a button and the group beside it, as one region of several rectangles.
+    const auto click = [&] { return QRegion(button(0)) + w.Place(w.Group) + button(6); };
+    QFont big = w.Main.font();
+    big.setPointSize(big.pointSize() + 3);
+    QPalette dark = w.Main.palette();
+    dark.setColor(QPalette::Window, QColor(90, 110, 130));
+    struct TStep {
+        const char* What;
+        std::function<void()> Change;
+        std::function<QRegion()> Part;  // painted alone (empty: the window whole)
+        bool PutBack = true;            // painted again at once, the bars' paints are put back
+    };
+    const auto whole = [] { return QRegion(); };
+    const TStep steps[] = {
+        {"first look", [] {}, whole},
+        {"a button grey", [&] { w.Tools[1]->setEnabled(false); }, [&] { return QRegion(button(1)); }},
+        {"that part again", [&] { w.Tools[1]->setEnabled(true); }, [&] { return QRegion(button(1)); }},
+        {"a click's parts", [&] { w.Tools[0]->setChecked(true); w.Label->setEnabled(false); }, click},
+        {"a click back", [&] { w.Tools[0]->setChecked(false); w.Label->setEnabled(true); }, click},
+        {"a click again", [&] { w.Tools[0]->setChecked(true); w.Combo->setEnabled(false); }, click},
+        {"another line", [&] { w.Main.removeToolBarBreak(w.Bars[1]); }, whole},
+        {"its line back", [&] { w.Main.insertToolBarBreak(w.Bars[1]); }, whole},
+        {"no handles", [&] { for (QToolBar* b : w.Bars) b->setMovable(false); }, whole},
+        {"handles again", [&] { for (QToolBar* b : w.Bars) b->setMovable(true); }, whole},
+        {"another palette", [&] { w.Main.setPalette(dark); }, click},
+        {"another font", [&] { w.Main.setFont(big); }, whole},
+        {"the first palette and font", [&] { w.Main.setPalette(QPalette()); w.Main.setFont(QFont()); }, whole},
+        {"standing upright", [&] { w.Main.addToolBar(Qt::LeftToolBarArea, w.Bars[1]); }, whole},
+        {"lying again",
+         [&] {
+             w.Main.addToolBar(Qt::TopToolBarArea, w.Bars[1]);
+             w.Main.insertToolBarBreak(w.Bars[1]);
+         },
+         whole},
+        {"out of room", [&] { w.Main.resize(200, 420); }, whole, false},
+        {"opened out",
+         [&] {
+             w.Bars[0]->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))->click();
+         },
+         whole, false},
+        {"closed", [&] { w.Bars[0]->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))->click(); }, whole, false},
+        {"room again", [&] { w.Main.resize(640, 420); }, whole},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.What);
+        s.Change();
+        QCoreApplication::processEvents();
+        const QRegion part = s.Part();
+        const QImage kept = w.Shot(part, true);
+        const int before = w.Painted();
+        const QImage again = w.Shot(part, true);
+        EXPECT_EQ(w.Painted() == before, s.PutBack);
+        const QImage own = w.Shot(part, false);
+        EXPECT_EQ(kept, own);
+        EXPECT_EQ(again, own);
     }
 }
