@@ -42,6 +42,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QSerialPort;
 class QSpinBox;
+class QTextDocument;
 class TUpDown;
 class QTimer;
 class QToolBar;
@@ -975,6 +976,8 @@ private:
     // While the commands follow a selection, the text box takes the last text set then.
     bool FMemoHeld = false;
     std::optional<QString> FMemoDue;
+    // The text box's page before its present one, kept to be shown again (SetMemoText).
+    QPointer<QTextDocument> FMemoOther;
     void PlaceInObj(bool horizontal, quint8 v);
     void StateControlsEnable(bool enable);
 };

@@ -15,10 +15,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 std::function<std::optional<QFont>(TVhm*, const QFont&)> TVhm::PickFont = [](TVhm* v, const QFont& font)
     -> std::optional<QFont> { return UiSeams::PickObjFont(v, font, QStringLiteral("FontTypeDlg")); };
@@ -68,11 +71,33 @@ void TVhm::SetMemoText(const QString& text)
     }
     // A box that shows the text already, with nothing to undo, stays as it is rather than
     // being laid out and drawn again.
-    const QTextDocument* doc = TbMemo->document();
-    if (!doc->isUndoAvailable() && !doc->isRedoAvailable() && TbMemo->toPlainText() == text)
+    QTextDocument* now = TbMemo->document();
+    if (!now->isUndoAvailable() && !now->isRedoAvailable() && TbMemo->toPlainText() == text)
         return;
     const QSignalBlocker block(TbMemo);
+    // The box keeps the page it showed before its present one: a click going from an object
+    // with a text to one without and back shows each page again as it was, rather than
+    // emptying and filling one page (each filling lays the text out twice, shaped afresh).
+    if (!FMemoOther) {
+        now->setParent(TbMemo);  // the box would delete its own page as it took another
+        FMemoOther = now->clone(TbMemo);
+        FMemoOther->setDocumentLayout(new QPlainTextDocumentLayout(FMemoOther));
+        FMemoOther->setPlainText(QString());
+    }
+    QTextDocument* other = FMemoOther;
+    // Only a page in the box's present font: the box sets the font of the page it shows.
+    if (other->toPlainText() == text && other->defaultFont() == now->defaultFont()) {
+        // As a text set afresh: nothing to undo, not modified.
+        other->clearUndoRedoStacks();
+        other->setModified(false);
+        // Its glyphs kept from its last layout place the cursor as it shows again.
+        other->firstBlock().layout()->setCacheEnabled(true);
+        TbMemo->setDocument(other);
+        FMemoOther = now;
+        return;
+    }
     TbMemo->setPlainText(text);
+    now->firstBlock().layout()->setCacheEnabled(true);
 }
 
 void TVhm::PosToolBarSet(TKivObj* obj, bool fresh)

@@ -5,6 +5,8 @@
 // offscreen and again under a window manager ("tool_windows_under_wm"); the box answers on
 // X without one ("boxes_on_x11").
 #include "KivObj/TKivObj.h"
+#include "KivObj/TMsgTxt.h"
+#include "KivObj/TStTxt.h"
 #include "KivObj/TPropBase.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangFile.h"
@@ -47,6 +49,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -919,6 +923,131 @@ TEST_F(EditingAsExpected, TextToolBarButtonsKeepTheirPlacesAsExpected)
         Press(Qt::Key_Delete);
         ASSERT_EQ(page->ObjCount(), 0);
         EXPECT_EQ(places(), *first);
+    }
+}
+
+// The text box after a click on an object shows what its text set afresh shows, whichever
+// page the box took (one it kept from before, or its own filled again): the text, the
+// cursor and the scroll, nothing to undo, the page's font and the pixels on the screen.
+// Routes go from a text to none and back, between a short and a long text, over a text the
+// user typed, and over a font the box was given.
+TEST_F(EditingAsExpected, TextBoxAfterEachClickShowsAsItsTextSetAfresh)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    QWidget* canvas = page->Canvas();
+    QPlainTextEdit* memo = Vhm->TbMemo;
+    std::vector<TKivObj*> objs;
+    QPoint at(1, 1);
+    int rowBottom = 0;
+    for (QAction* tool : {Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbMsg, Vhm->TbInputVal, Vhm->TbCirMeter}) {
+        if (at.x() + 100 > canvas->width())
+            at = QPoint(1, rowBottom + 1);
+        TKivObj* o = Place(page, tool, at);
+        ASSERT_TRUE(o) << tool->objectName().toStdString();
+        objs.push_back(o);
+        at.rx() = o->Left + o->Width + 1;
+        rowBottom = std::max(rowBottom, o->Top + o->Height);
+    }
+    auto line = [](const QString& s) { return TnvLine{qint32(s.size()), s, {}}; };
+    const QString shortText = QStringLiteral("Pump 1");
+    const QString longText = QStringLiteral("A line far longer than the text box shows at once, to its very end");
+    const QString msgText = QStringLiteral("Motor on");
+    auto* st1 = dynamic_cast<TStTxt*>(objs[0]);
+    auto* st2 = dynamic_cast<TStTxt*>(objs[1]);
+    auto* msg = dynamic_cast<TMsgTxt*>(objs[2]);
+    ASSERT_TRUE(st1 && st2 && msg);
+    st1->Lines = {line(shortText)};
+    st2->Lines = {line(longText)};
+    msg->StateTxts = {line(msgText), line(QStringLiteral("Motor off"))};
+    TKivObj* input = objs[3];
+    TKivObj* meter = objs[4];
+    QFont pageFont = memo->document()->defaultFont();
+
+    // The box as the user sees it.
+    auto seen = [&] {
+        Settle(10);
+        const QTextCursor c = memo->textCursor();
+        const QTextDocument* doc = memo->document();
+        const QRect place(memo->mapTo(Vhm, QPoint()), memo->size());
+        const QImage pixels = Vhm->screen()->grabWindow(Vhm->winId()).copy(place).toImage();
+        return QStringList{memo->toPlainText(),
+                           QStringLiteral("cursor %1 %2").arg(c.position()).arg(c.anchor()),
+                           QStringLiteral("scroll %1 of %2")
+                               .arg(memo->horizontalScrollBar()->value())
+                               .arg(memo->horizontalScrollBar()->maximum()),
+                           QStringLiteral("undo %1 redo %2 modified %3")
+                               .arg(doc->isUndoAvailable())
+                               .arg(doc->isRedoAvailable())
+                               .arg(doc->isModified()),
+                           QStringLiteral("blocks %1 on %2").arg(doc->blockCount()).arg(memo->isEnabled()),
+                           doc->defaultFont().toString(),
+                           QString::number(qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())), 16)};
+    };
+    // A click on o: the box shows text, as the same text set afresh shows it.
+    auto choose = [&](TKivObj* o, const QString& text) {
+        Click(canvas, QPoint(o->Left + 2, o->Top + 2));
+        ASSERT_EQ(page->CurObj, o);
+        const QStringList now = seen();
+        EXPECT_EQ(now.front(), text);
+        EXPECT_TRUE(memo->document()->defaultFont() == pageFont);
+        {
+            const QSignalBlocker block(memo);
+            memo->setPlainText(memo->toPlainText());
+        }
+        EXPECT_EQ(now.join('\n').toStdString(), seen().join('\n').toStdString());
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> routes = {
+        {"a text, none and back",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 choose(st1, shortText);
+                 choose(input, QString());
+             }
+         }},
+        {"a short and a long text, none between",
+         [&] {
+             choose(st1, shortText);
+             choose(st2, longText);
+             ASSERT_GT(memo->horizontalScrollBar()->maximum(), 0);  // the box scrolls it
+             choose(input, QString());
+             choose(st2, longText);
+             choose(st1, shortText);
+             choose(meter, QString());
+             choose(st1, shortText);
+             choose(msg, msgText);
+             choose(meter, QString());
+             choose(msg, msgText);
+         }},
+        {"over a text the user typed",
+         [&] {
+             choose(st1, shortText);
+             memo->setFocus();
+             QTest::keyClicks(memo, QStringLiteral("!"));
+             memo->clearFocus();
+             Settle(10);
+             choose(input, QString());
+             choose(st1, "!" + shortText);
+             choose(input, QString());
+             choose(st1, "!" + shortText);
+         }},
+        {"over a font the box was given",
+         [&] {
+             choose(st1, "!" + shortText);
+             QFont larger = memo->font();
+             larger.setPointSize(larger.pointSize() + 3);
+             memo->setFont(larger);
+             pageFont = memo->document()->defaultFont();
+             ASSERT_TRUE(pageFont == larger);
+             choose(input, QString());
+             choose(st1, "!" + shortText);
+             choose(st2, longText);
+             choose(input, QString());
+         }},
+    };
+    for (const auto& [name, route] : routes) {
+        SCOPED_TRACE(name);
+        route();
     }
 }
 
