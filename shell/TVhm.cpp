@@ -32,6 +32,7 @@
 #include "pages/TPrntmp.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/StillLook.h"
+#include "platform/ui/TAreaFilter.h"
 #include "platform/ui/TCoveringBar.h"
 #include "platform/ui/TKeptPaint.h"
 #include "platform/CodePage.h"
@@ -635,6 +636,7 @@ TVhm::TVhm(QWidget* owner)
     box->setSpacing(0);
     MdiArea = new QMdiArea(client);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    TAreaFilter::Take(*MdiArea);
     // The area acts on an activation change, and tells its page windows (they act on it too);
     // its viewport, between them, does not.
     StillLook::QuietActivation(*MdiArea->viewport());
