@@ -630,6 +630,7 @@ TVhm::TVhm(QWidget* owner)
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
 
+    FActivationWalk = new StillLook::TKeptWalk(*this);
     auto* client = new QWidget(this);
     auto* box = new QVBoxLayout(client);
     box->setContentsMargins(0, 0, 0, 0);
