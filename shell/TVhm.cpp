@@ -32,6 +32,7 @@
 #include "pages/TPrntmp.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/StillLook.h"
+#include "platform/ui/TAreaFilter.h"
 #include "platform/ui/TCoveringBar.h"
 #include "platform/ui/TKeptPaint.h"
 #include "platform/CodePage.h"
@@ -629,12 +630,14 @@ TVhm::TVhm(QWidget* owner)
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
 
+    FActivationWalk = new StillLook::TKeptWalk(*this);
     auto* client = new QWidget(this);
     auto* box = new QVBoxLayout(client);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     MdiArea = new QMdiArea(client);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    TAreaFilter::Take(*MdiArea);
     // The area acts on an activation change, and tells its page windows (they act on it too);
     // its viewport, between them, does not.
     StillLook::QuietActivation(*MdiArea->viewport());

@@ -38,6 +38,9 @@ class QDropEvent;
 class QKeyEvent;
 class QLabel;
 class QMdiArea;
+namespace StillLook {
+class TKeptWalk;
+}
 class QMenuBar;
 class QPlainTextEdit;
 class QSerialPort;
@@ -948,6 +951,8 @@ private:
     std::unique_ptr<TPrjLinkHost> FLinkHost;
     std::unique_ptr<TVhmPageHost> FPageHost;
     std::unique_ptr<TVhmPgListHost> FPgListHost;
+    // The window's activation changes, told to its widgets by a walk kept between them.
+    StillLook::TKeptWalk* FActivationWalk = nullptr;
     TLinkSession* FLink = nullptr;
     QPointer<TModemProbe> FProbe;           // the probe before a transfer, while it listens
     TLinkJob FLinkJob = TLinkJob::None;     // the job the probe opens the port for

@@ -26,7 +26,10 @@ bool TVhm::event(QEvent* event)
     // An activation change: the window would repaint only where its palette differs; of its
     // widgets, those that look and act the same either way are not told.
     if (StillLook::IsActivation(event) && StillLook::SameActive(*this)) {
-        StillLook::PassOn(*this, event);
+        if (FActivationWalk)
+            FActivationWalk->PassOn(event);
+        else
+            StillLook::PassOn(*this, event);
         return true;
     }
     return QMainWindow::event(event);

@@ -1,6 +1,7 @@
 #include "platform/ui/StillLook.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -118,12 +119,16 @@ public:
     {
         FOurs.push_back(&kind);
         FKnown.fill({});
+        ++FAdded;
     }
     void AddAreaWindow(const std::type_info& kind)
     {
         FAreaWindows.push_back(&kind);
         FKnown.fill({});
+        ++FAdded;
     }
+    // How many kinds were made known: a walk worked out before knew fewer.
+    int Added() const { return FAdded; }
 
 private:
     struct TEntry {
@@ -132,6 +137,7 @@ private:
     };
     std::vector<const std::type_info*> FOurs, FAreaWindows;
     std::array<TEntry, 64> FKnown{};
+    int FAdded = 0;
 };
 
 constinit TKinds Kinds;
@@ -183,11 +189,12 @@ void AddStillKind(const std::type_info& kind)
     Kinds.AddOurs(kind);
 }
 
-void PassOn(QWidget& w, QEvent* e)
+namespace {
+// PassOn's walk over w's children (as copied) from the one at from on.
+void PassOnFrom(QWidget& w, const QObjectList& children, qsizetype from, QEvent* e)
 {
-    // A copy, as the toolkit walks one: a handler may add or take children.
-    const QObjectList children = w.children();
-    for (QObject* child : children) {
+    for (qsizetype i = from; i < children.size(); ++i) {
+        QObject* child = children[i];
         if (!child->isWidgetType())
             continue;
         auto* c = static_cast<QWidget*>(child);
@@ -198,6 +205,139 @@ void PassOn(QWidget& w, QEvent* e)
         else if (!c->children().isEmpty())
             PassOn(*c, e);
     }
+}
+}
+
+void PassOn(QWidget& w, QEvent* e)
+{
+    // A copy, as the toolkit walks one: a handler may add or take children.
+    const QObjectList children = w.children();
+    PassOnFrom(w, children, 0, e);
+}
+
+TKeptWalk::TKeptWalk(QWidget& root) : QObject(&root), FRoot(root) {}
+
+void TKeptWalk::PassOn(QEvent* e)
+{
+    // Told again while it tells: worked out anew.
+    if (FTelling)
+        return StillLook::PassOn(FRoot, e);
+    if (!FKept || FKinds != Kinds.Added()) {
+        for (const QPointer<QWidget>& w : FWatched)
+            if (w)
+                w->removeEventFilter(this);
+        FWatched.clear();
+        FLevels.clear();
+        FKinds = Kinds.Added();
+        Watch(FRoot);
+        Make(FRoot);
+        FKept = true;
+    }
+    FTelling = true;
+    Tell(0, e);
+    FTelling = false;
+}
+
+bool TKeptWalk::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = static_cast<QWidget*>(watched);
+    // A window of its own in the root is passed over, whatever it holds or shows, until it
+    // stops being one.
+    if (w != &FRoot && w->isWindow() && event->type() != QEvent::ParentChange)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); !child->isWidgetType()) {
+            break;  // not a widget: the walk passes it over
+        } else if (auto* c = static_cast<QWidget*>(child); c->isWindow() && !FTelling) {
+            // A window of its own (a box, a floating tool window) is passed over: watched
+            // only for when it stops being one.
+            std::erase_if(FWatched, [](const QPointer<QWidget>& p) { return !p; });
+            Watch(*c);
+            break;
+        }
+        FKept = false;
+        break;
+    case QEvent::ChildRemoved: {
+        // Only one the walk kept counts (a widget that was no window of its own, of one it
+        // went into); the children of those it told or passed over were never its concern.
+        const QObject* child = static_cast<QChildEvent*>(event)->child();
+        const auto level = std::find_if(FLevels.cbegin(), FLevels.cend(), [w](const TLevel& l) { return l.Widget == w; });
+        if (FTelling || (level != FLevels.cend() && level->Children.contains(child)))
+            FKept = false;
+        break;
+    }
+    case QEvent::ParentChange:
+        FKept = false;
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+    case QEvent::PaletteChange:
+        // The root's own: its children hear of it too.
+        if (w != &FRoot)
+            FKept = false;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+int TKeptWalk::Make(QWidget& w)
+{
+    // Of w's children, the widgets that are no windows of their own, as the walk copies them;
+    // the windows are watched for when they stop being one.
+    QObjectList children;
+    for (QObject* child : w.children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto* c = static_cast<QWidget*>(child);
+        Watch(*c);
+        if (!c->isWindow())
+            children.append(c);
+    }
+    const int level = int(FLevels.size());
+    FLevels.push_back({&w, children, {}});
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        auto* c = static_cast<QWidget*>(children[i]);
+        if (!c->isVisible())
+            continue;
+        if (!Still(*c) && !PassedInArea(*c, w)) {
+            FLevels[size_t(level)].Steps.push_back({i, -1});
+        } else if (!c->children().isEmpty()) {
+            const int into = Make(*c);
+            if (!FLevels[size_t(into)].Steps.empty())
+                FLevels[size_t(level)].Steps.push_back({i, into});
+        }
+    }
+    return level;
+}
+
+void TKeptWalk::Watch(QWidget& w)
+{
+    w.installEventFilter(this);
+    FWatched.emplace_back(&w);
+}
+
+bool TKeptWalk::Tell(int level, QEvent* e)
+{
+    const TLevel& kept = FLevels[size_t(level)];
+    for (const TStep& step : kept.Steps) {
+        bool same;
+        if (step.Into < 0) {
+            QCoreApplication::sendEvent(static_cast<QWidget*>(kept.Children[step.At]), e);
+            same = FKept;
+        } else {
+            same = Tell(step.Into, e);
+        }
+        // Something changed meanwhile: the rest as PassOn goes on.
+        if (!same) {
+            PassOnFrom(*kept.Widget, kept.Children, step.At + 1, e);
+            return false;
+        }
+    }
+    return true;
 }
 
 void AddAreaWindowKind(const std::type_info& kind)

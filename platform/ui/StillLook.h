@@ -1,11 +1,13 @@
 #pragma once
 #include <QEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QVarLengthArray>
 #include <QWidget>
 
 #include <initializer_list>
 #include <typeinfo>
+#include <vector>
 
 class QMdiSubWindow;
 class QToolBar;
@@ -70,6 +72,45 @@ void AreaWindowKind()
 // window, in their order, and theirs in turn), but goes past those that are Still without telling
 // them: the toolkit would tell every widget of a window, one by one, at every box that closes.
 void PassOn(QWidget& w, QEvent* e);
+
+// PassOn over the children of a window whose widgets seldom change (the main window, the dozens
+// of buttons of its tool bars), told at every box that closes over it: what the walk comes to
+// (the widgets it tells, those it goes into) is kept, and used again while nothing it looked at
+// has changed since: a child added or taken, shown or hidden, raised or lowered, moved to
+// another parent or given another palette, or a kind made Still. It watches each widget it
+// looked at for those (a window of its own among them, passed over as PassOn passes it, only
+// for when it stops being one). A change that a told widget makes meanwhile is seen at once:
+// the rest of that walk is PassOn's own.
+class TKeptWalk final : public QObject {
+public:
+    explicit TKeptWalk(QWidget& root);
+    void PassOn(QEvent* e);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A child told (Into < 0) or gone into (Into: its level), by its place in the children.
+    struct TStep {
+        qsizetype At;
+        int Into;
+    };
+    // A widget's children as the walk copied them, and what it did with them.
+    struct TLevel {
+        QWidget* Widget;
+        QObjectList Children;
+        std::vector<TStep> Steps;
+    };
+    int Make(QWidget& w);
+    void Watch(QWidget& w);
+    bool Tell(int level, QEvent* e);
+
+    QWidget& FRoot;
+    std::vector<TLevel> FLevels;
+    std::vector<QPointer<QWidget>> FWatched;
+    bool FKept = false, FTelling = false;
+    int FKinds = -1;  // the kinds made Still when the walk was kept
+};
 
 // After this, an activation change that reaches w while it is Still goes on to its children by
 // PassOn. For a widget the toolkit tells of it though its parent is passed over (a child of one
