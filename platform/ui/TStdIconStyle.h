@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/TKeptGrounds.h"
 #include "platform/ui/TKeptLooks.h"
 #include "platform/ui/TKeptTexts.h"
 
@@ -11,7 +12,8 @@
 // The page windows' title bars and frames and the scroll areas' borders, drawn again at
 // every activation of a page window in the same few looks, and the menu bar's titles and the
 // tool bars' ground, drawn again whenever a menu or a tool goes grey or on, and the frames
-// of a dialog's group boxes, drawn again at every opening, and the page tree's nodes, drawn
+// of a dialog's group boxes and line edits and the marks of its radio buttons and check boxes,
+// drawn again at every opening, and the page tree's nodes, drawn
 // again as a page is chosen and left, are kept as pictures by look. The texts of labels,
 // titles and buttons are kept laid out and shaped, and the places of the group boxes' titles.
 class TStdIconStyle final : public QProxyStyle {
@@ -42,6 +44,8 @@ public:
 
     // The looks kept so far.
     qsizetype KeptLooks() const { return FLooks.Count(); }
+    // The drawings kept with what lay beneath them so far.
+    qsizetype KeptGrounds() const { return FGrounds.Count(); }
     // The lines of text kept so far.
     qsizetype KeptTexts() const { return FTexts.Count(); }
 
@@ -49,5 +53,6 @@ private:
     mutable QHash<int, QIcon> FIcons;  // by icon and layout direction
     mutable TKeptLooks FLooks;
     mutable TKeptTexts FTexts;
+    mutable TKeptGrounds FGrounds;
     mutable QHash<QByteArray, QRect> FBoxPlaces;  // group box parts' places, by what they are worked out from
 };
