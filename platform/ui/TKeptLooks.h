@@ -48,6 +48,9 @@ public:
 
     qsizetype Count() const { return FKept.size(); }
 
+    // What a drawing takes from painter (font, pen, brush, hints, direction), added to key.
+    static void AddPainter(TKey& key, const QPainter& painter);
+
 private:
     struct TPiece {
         QPoint At;
@@ -58,7 +61,6 @@ private:
         qsizetype Bytes = 0;
         bool Direct = false;  // drawn each time
     };
-    static void AddPainter(TKey& key, const QPainter& painter);
     TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw,
                const QImage& seen = QImage());
     // What painter's drawing gave at place, where it drew all of it on an opaque ground.

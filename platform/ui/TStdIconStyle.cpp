@@ -4,12 +4,16 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRadioButton>
 #include <QStyleOption>
 #include <QToolBar>
 #include <QTreeView>
@@ -83,6 +87,20 @@ bool OutOfReach(const QPainter& p, const QRect& rect)
     return !reach.isEmpty() && !reach.intersects(t.mapRect(around));
 }
 
+// Whether w lies in a dialog, whose widgets are drawn again in the same places over the same
+// ground at every opening.
+bool InDialog(const QWidget* w)
+{
+    return w && qobject_cast<const QDialog*>(w->window());
+}
+
+// Whether p paints a widget that lies in a dialog.
+bool PaintsDialog(const QPainter& p)
+{
+    const QPaintDevice* device = p.device();
+    return device && device->devType() == QInternal::Widget && InDialog(static_cast<const QWidget*>(device));
+}
+
 // Whether p paints a widget of kind TWidget where a kept look can be copied.
 template <class TWidget>
 bool Keeps(const QPainter* p, const QWidget* widget, bool opaqueToo = false)
@@ -122,7 +140,36 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         const auto* box = static_cast<const QGroupBox*>(widget);
         TKeptLooks::TKey key = FrameLook(0x20000 + element, *frame, widget);
         key << box->isCheckable() << box->title().isEmpty() << frame->fontMetrics.height();
-        FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
+        const auto draw = [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); };
+        // Its inside is a translucent shade, blended over all of the box: in a dialog, where
+        // the same box comes over the same ground, the pixels it gave are copied instead.
+        if (InDialog(widget))
+            FGrounds.Draw(*p, frame->rect, key, draw);
+        else
+            FLooks.Draw(*p, frame->rect, key, draw);
+        return;
+    }
+    // A dialog's line edits' frames and its radio buttons' and check boxes' marks, antialiased
+    // and shaded: drawn again in the same places over the same ground at every opening, kept
+    // with the pixels they were drawn over.
+    if (element == PE_PanelLineEdit && frame && Keeps<QLineEdit>(p, widget, true) && InDialog(widget)
+        && OverFusion(baseStyle())) {
+        TKeptLooks::TKey key = FrameLook(0x40000 + element, *frame, widget);
+        const QWidget* parent = widget->parentWidget();
+        key << QString::fromLatin1(parent ? parent->metaObject()->className() : "");
+        FGrounds.Draw(*p, frame->rect, key,
+                      [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
+        return;
+    }
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(opt);
+    if (((element == PE_IndicatorRadioButton && Keeps<QRadioButton>(p, widget, true))
+         || (element == PE_IndicatorCheckBox && Keeps<QCheckBox>(p, widget, true)))
+        && button && InDialog(widget) && OverFusion(baseStyle())) {
+        TKeptLooks::TKey key = LookOf(0x40000 + element, *button, widget);
+        key << qint64(button->features.toInt()) << button->text << button->icon.cacheKey()
+            << button->iconSize.width() << button->iconSize.height();
+        FGrounds.Draw(*p, button->rect, key,
+                      [&](QPainter& q) { QProxyStyle::drawPrimitive(element, button, &q, widget); });
         return;
     }
     if (element != PE_FrameWindow || !frame || !Keeps<QMdiSubWindow>(p, widget)) {
@@ -231,8 +278,20 @@ void TStdIconStyle::drawItemText(QPainter* painter, const QRect& rect, int flags
     const QPen pen = painter->pen();
     if (textRole != QPalette::NoRole)
         painter->setPen(QPen(pal.brush(textRole), pen.widthF()));
-    if (!FTexts.Draw(*painter, rect, flags, text))
-        painter->drawText(rect, flags, text);
+    const auto draw = [&](QPainter& p) {
+        if (!FTexts.Draw(p, rect, flags, text))
+            p.drawText(rect, flags, text);
+    };
+    // Kept with the pixels beneath where it stays within its rect, drawn in one colour: a
+    // dialog's texts land in the same places over the same ground at every opening, and
+    // blending their glyphs costs many times a copy.
+    if ((flags & Qt::TextDontClip) || painter->pen().brush().style() != Qt::SolidPattern || !PaintsDialog(*painter)) {
+        draw(*painter);
+    } else {
+        TKeptLooks::TKey key;
+        key << 0x50000 << text << flags;
+        FGrounds.Draw(*painter, rect, key, draw);
+    }
     painter->setPen(pen);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/TKeptGrounds.h"
 #include "platform/ui/TKeptLooks.h"
 #include "platform/ui/TKeptTexts.h"
 
@@ -11,10 +12,12 @@
 // The page windows' title bars and frames and the scroll areas' borders, drawn again at
 // every activation of a page window in the same few looks, and the menu bar's titles and the
 // tool bars' ground, drawn again whenever a menu or a tool goes grey or on, and the frames
-// of a dialog's group boxes, drawn again at every opening, and the page tree's nodes, drawn
+// of group boxes outside dialogs, and the page tree's nodes, drawn
 // again as a page is chosen and left, are kept as pictures by look. The texts of labels,
 // titles and buttons are kept laid out and shaped, and the places of the group boxes' titles.
 // A tool bar's whole paint, its ground and handle beneath its buttons, is kept by look too.
+// In a dialog, its group boxes, its line edits' frames, its radio buttons' and check boxes'
+// marks and its texts are kept with the pixels beneath them.
 class TStdIconStyle final : public QProxyStyle {
     Q_OBJECT
 public:
@@ -47,6 +50,8 @@ public:
 
     // The looks kept so far.
     qsizetype KeptLooks() const { return FLooks.Count(); }
+    // The drawings kept with what lay beneath them so far.
+    qsizetype KeptGrounds() const { return FGrounds.Count(); }
     // The lines of text kept so far.
     qsizetype KeptTexts() const { return FTexts.Count(); }
 
@@ -54,5 +59,6 @@ private:
     mutable QHash<int, QIcon> FIcons;  // by icon and layout direction
     mutable TKeptLooks FLooks;
     mutable TKeptTexts FTexts;
+    mutable TKeptGrounds FGrounds;
     mutable QHash<QByteArray, QRect> FBoxPlaces;  // group box parts' places, by what they are worked out from
 };

@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -721,4 +724,103 @@ TEST(StdIconStyle, KeptTextsOfADialogDrawAsTheStyleUnderneathDoes)
             EXPECT_EQ(Differs(drawn(*keptSide), expected), "") << time << ", format " << format;
     }
     EXPECT_GT(kept.KeptTexts(), 0);
+}
+
+// A dialog's line edits (with and without text, read only, disabled, without a frame), its
+// radio buttons and check boxes (on, off, partly, disabled) and its texts (labels, a group
+// box's title, a button's), drawn through the application's style, kept with the pixels
+// beneath, and through the style underneath: the same pixels over a table of routes (the first
+// paint, the same paint again from what was kept, over another ground, moved on the device, a
+// paint of a part, a paint of the part again), into a picture with alpha and into an opaque
+// one. Outside a dialog nothing is kept so.
+TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDoes)
+{
+    const QString name = QApplication::style()->name();
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    const auto dialog = [](QStyle* style, bool inDialog) {
+        std::unique_ptr<QWidget> window =
+            inDialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+        window->resize(420, 250);
+        // Neither window's edit holds the focus, whichever window shows last.
+        const auto add = [&](QWidget* w, QRect place) {
+            w->setStyle(style);
+            w->setGeometry(place);
+            w->setFocusPolicy(Qt::NoFocus);
+        };
+        auto* edit = new QLineEdit(QStringLiteral("$D100"), window.get());
+        add(edit, QRect(6, 4, 150, 22));
+        auto* empty = new QLineEdit(window.get());
+        add(empty, QRect(7, 33, 91, 25));
+        auto* readOnly = new QLineEdit(QStringLiteral("Состояние"), window.get());
+        readOnly->setReadOnly(true);
+        add(readOnly, QRect(170, 4, 120, 22));
+        auto* off = new QLineEdit(QStringLiteral("12"), window.get());
+        off->setEnabled(false);
+        add(off, QRect(170, 33, 60, 21));
+        auto* bare = new QLineEdit(QStringLiteral("No frame"), window.get());
+        bare->setFrame(false);
+        add(bare, QRect(300, 4, 100, 20));
+        auto* on = new QRadioButton(QStringLiteral("Bit"), window.get());
+        on->setChecked(true);
+        add(on, QRect(6, 70, 80, 22));
+        add(new QRadioButton(QStringLiteral("Value"), window.get()), QRect(90, 70, 80, 22));
+        auto* grey = new QRadioButton(QStringLiteral("检查"), window.get());
+        grey->setEnabled(false);
+        add(grey, QRect(175, 71, 80, 23));
+        auto* checked = new QCheckBox(QStringLiteral("Reference key"), window.get());
+        checked->setChecked(true);
+        add(checked, QRect(6, 100, 150, 22));
+        add(new QCheckBox(QStringLiteral("Beep"), window.get()), QRect(160, 101, 90, 22));
+        auto* partly = new QCheckBox(QStringLiteral("Partly"), window.get());
+        partly->setTristate(true);
+        partly->setCheckState(Qt::PartiallyChecked);
+        add(partly, QRect(255, 100, 90, 24));
+        auto* greyBox = new QCheckBox(QStringLiteral("Disabled"), window.get());
+        greyBox->setEnabled(false);
+        add(greyBox, QRect(6, 130, 120, 22));
+        auto* box = new QGroupBox(QStringLiteral("Action"), window.get());
+        add(box, QRect(200, 130, 200, 70));
+        auto* label = new QLabel(QStringLiteral("Address:"), box);
+        add(label, QRect(8, 24, 90, 20));
+        auto* centred = new QLabel(QStringLiteral("مرحبا 12"), window.get());
+        centred->setAlignment(Qt::AlignCenter);
+        add(centred, QRect(6, 160, 150, 27));
+        add(new QPushButton(QStringLiteral("Cancel"), window.get()), QRect(6, 200, 90, 28));
+        window->show();
+        return window;
+    };
+    struct TRoute {
+        const char* Name;
+        quint32 Ground;  // the noise beneath
+        QPoint At;       // where the window lands on the device
+        QRect Part;      // the part painted; null for all
+    };
+    const TRoute routes[] = {{"first", 1, {5, 37}, {}},
+                             {"again, kept", 1, {5, 37}, {}},
+                             {"over another ground", 2, {5, 37}, {}},
+                             {"back on the first ground", 1, {5, 37}, {}},
+                             {"moved", 1, {8, 41}, {}},
+                             {"a part", 1, {5, 37}, {0, 0, 200, 80}},
+                             {"the part again", 1, {5, 37}, {0, 0, 200, 80}},
+                             {"all after the part", 1, {5, 37}, {}}};
+    const std::unique_ptr<QWidget> ownSide = dialog(own.get(), true);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        TStdIconStyle kept(QStyleFactory::create(name));
+        const std::unique_ptr<QWidget> keptSide = dialog(&kept, true);
+        QCoreApplication::processEvents();
+        const auto drawn = [format](QWidget& w, const TRoute& r) {
+            QImage image = Noise(w.size() + QSize(10, 50), r.Ground).convertToFormat(format);
+            w.render(&image, r.At, r.Part.isNull() ? QRegion() : QRegion(r.Part), QWidget::DrawChildren);
+            return image;
+        };
+        for (const TRoute& r : routes)
+            EXPECT_EQ(Differs(drawn(*keptSide, r), drawn(*ownSide, r)), "") << r.Name << ", format " << format;
+        EXPECT_GE(kept.KeptGrounds(), 15) << "format " << format;
+    }
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const std::unique_ptr<QWidget> plain = dialog(&kept, false);
+    QCoreApplication::processEvents();
+    QImage image = Noise(plain->size());
+    plain->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(kept.KeptGrounds(), 0);
 }
