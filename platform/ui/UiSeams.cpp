@@ -72,9 +72,56 @@ void ResetHooks()
     FileHook() = nullptr;
     FontHook() = nullptr;
     SetTitleFitAtShow(true);
+    SetSettlesAtShow(true);
 }
 
 namespace {
+bool& SettlesAtShow()
+{
+    static bool atShow = true;
+    return atShow;
+}
+
+// A window's own show handling (its texts in the user's language, its title fitted, its parts
+// shown or hidden for what it edits) runs after the toolkit sized it for showing and leaves
+// its layouts' requests posted. Handled in the next round of the loop, they would grow a
+// window the window system has already mapped: exposed and painted at both sizes, with a
+// second picture. Its native window's show comes after that handling and just before the
+// map: the requests are handled there. Its place was taken before, at the old size, as it was.
+class TSettleAtShow final : public QObject {
+public:
+    static void Watch(QWidget& window)
+    {
+        if (!window.findChild<TSettleAtShow*>(QStringLiteral("SettleAtShow"), Qt::FindDirectChildrenOnly))
+            new TSettleAtShow(window);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (watched == FWindow && !event->spontaneous()) {
+            // Made by now, with the window.
+            if (QWindow* handle = FWindow->windowHandle(); handle && handle != FHandle) {
+                FHandle = handle;
+                handle->installEventFilter(this);
+            }
+        } else if (watched == FHandle && FWindow->isVisible() && SettlesAtShow()) {
+            // All of them, in the order they came, as the loop's next round would take them.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+        return false;
+    }
+
+private:
+    explicit TSettleAtShow(QWidget& window) : QObject(&window), FWindow(&window)
+    {
+        setObjectName(QStringLiteral("SettleAtShow"));
+        window.installEventFilter(this);
+    }
+    QWidget* FWindow;
+    QPointer<QWindow> FHandle;
+};
+
 // The answer a box gives when it is closed without a button (Escape, its window's close
 // button, its window gone): its cancelling button, as the Escape key takes it.
 QMessageBox::StandardButton EscapeAnswer(QMessageBox::StandardButtons buttons)
@@ -133,6 +180,7 @@ public:
         box->setAttribute(Qt::WA_ShowModal, true);
         box->setResult(0);
         WindowPages::MapPictureAtShow(*box);
+        TSettleAtShow::Watch(*box);
         box->show();
         if (!box->isHidden())
             loop.exec(QEventLoop::DialogExec);
@@ -488,6 +536,11 @@ void SetTitleFitAtShow(bool atShow)
     TitleFitAtShow() = atShow;
 }
 
+void SetSettlesAtShow(bool atShow)
+{
+    SettlesAtShow() = atShow;
+}
+
 void FitTitle(QWidget* window)
 {
     // A tool window draws its own narrow title, docked or floating.
@@ -566,6 +619,7 @@ void FitTitle(QWidget* window)
 int ExecDialog(QDialog& dialog)
 {
     WindowPages::MapPictureAtShow(dialog);
+    TSettleAtShow::Watch(dialog);
     if (ExecHook()) {
         // Ends hidden, as exec() leaves it: a dialog destroyed while shown lays itself out
         // again half torn down.

@@ -46,6 +46,10 @@ void SetTitleFitAtShow(bool atShow);
 using TExecHook = std::function<int(QDialog&)>;
 void SetExecHook(TExecHook hook);
 int ExecDialog(QDialog& dialog);
+// A dialog or box shown through the seams takes the size its own show handling asks for
+// before the window system maps it (the default); off, after, as the layout's posted request
+// gets to it (tests compare the two).
+void SetSettlesAtShow(bool atShow);
 
 // File choosers: the hook returns the chosen path or an empty text for "cancel".
 struct TFileCall {
