@@ -3,7 +3,7 @@
 #include "KivObj/TKivBtn.h"
 #include "objdialogs/TBtnSet.h"
 #include "pages/TBtnRecWriter.h"
-#include "support/pages/PageFixture.h"
+#include "support/objdialogs/DialogPage.h"
 #include "support/recread/TObjFieldDump.h"
 
 #include <QComboBox>
@@ -17,17 +17,7 @@
 
 namespace {
 
-class BtnOpener : public PageTest {
-protected:
-    void SetUp() override
-    {
-        PageTest::SetUp();
-        DevInfo->LoadDevTable(3);
-        Page = OpenPage(AddPage({}));
-        Page->FormActivate(Page);
-    }
-    THmPage* Page = nullptr;
-};
+class BtnOpener : public DialogPageTest {};
 
 TEST_F(BtnOpener, OkReachesTheCompiledPage)
 {

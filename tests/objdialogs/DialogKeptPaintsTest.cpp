@@ -3,16 +3,11 @@
 // every kind's dialog, in either language, paints its window's picture as the style
 // underneath alone paints it, at its first opening and at the openings after.
 #include "platform/ui/TStdIconStyle.h"
+#include "support/objdialogs/DialogPage.h"
 #include "support/objdialogs/ExposeProbe.h"
-#include "support/pages/PageFixture.h"
 
 #include <QApplication>
-#include <QBackingStore>
-#include <QDialog>
-#include <QImage>
 #include <QStyleFactory>
-#include <QTest>
-#include <memory>
 
 #include "QtPrint.h"
 
@@ -23,21 +18,14 @@ struct TKindCase {
     int Kind;
 };
 
-class DialogKeptPaints : public PageTest, public ::testing::WithParamInterface<int> {
+class DialogKeptPaints : public DialogPageTest, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override
-    {
-        PageTest::SetUp();
-        DevInfo->LoadDevTable(3);
-        Main().LangIndex = GetParam();
-        Page = OpenPage(AddPage({}));
-        Page->FormActivate(Page);
-    }
+    void BeforePageOpens() override { Main().LangIndex = GetParam(); }
     void TearDown() override
     {
         if (QApplication::style()->name() != StyleName)
             QApplication::setStyle(StyleName);
-        PageTest::TearDown();
+        DialogPageTest::TearDown();
     }
 
     // The window's picture as the display gets it once the dialog of obj is shown and its
@@ -46,27 +34,17 @@ protected:
     {
         QImage painted;
         TExposeProbe probe;
-        UiSeams::SetExecHook([&](QDialog& d) {
-            d.show();
+        OpenShown(obj, [&](QDialog& d) {
             (void)QTest::qWaitFor([&] { return probe.Seen.has_value(); }, 2000);
-            for (int i = 0; i < 3; ++i) {
-                QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents();
-            }
-            const QPaintDevice* device = d.backingStore() ? d.backingStore()->paintDevice() : nullptr;
-            if (device && device->devType() == QInternal::Image)
-                painted = static_cast<const QImage*>(device)->copy();
-            return int(QDialog::Rejected);
+            PaintsDone();
+            painted = Painted(d);
         });
-        Page->OpenObjDlg(obj);
-        UiSeams::SetExecHook(nullptr);
         if (Page->CurObj)
             obj = Page->CurObj;
         return painted;
     }
 
     const QString StyleName = QApplication::style()->name();
-    THmPage* Page = nullptr;
 };
 
 TEST_P(DialogKeptPaints, EveryKindPaintsAsTheStyleUnderneathAtEveryOpening)

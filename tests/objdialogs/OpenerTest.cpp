@@ -4,7 +4,7 @@
 #include "KivObj/TKivOPVal.h"
 #include "objdialogs/TValStGet.h"
 #include "objdialogs/TValStaSet.h"
-#include "support/pages/PageFixture.h"
+#include "support/objdialogs/DialogPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,17 +15,7 @@
 
 namespace {
 
-class NumericOpener : public PageTest {
-protected:
-    void SetUp() override
-    {
-        PageTest::SetUp();
-        DevInfo->LoadDevTable(3);
-        Page = OpenPage(AddPage({}));
-        Page->FormActivate(Page);
-    }
-    THmPage* Page = nullptr;
-};
+class NumericOpener : public DialogPageTest {};
 
 TEST_F(NumericOpener, DisplayDialogWritesTheObject)
 {

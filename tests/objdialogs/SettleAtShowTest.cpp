@@ -4,18 +4,11 @@
 // left the layout's requests to the next round of the loop, where the window was shown first
 // and grown after.
 #include "platform/ui/UiSeams.h"
-#include "support/pages/PageFixture.h"
+#include "support/objdialogs/DialogPage.h"
 
-#include <QApplication>
-#include <QBackingStore>
-#include <QDialog>
-#include <QImage>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,16 +83,8 @@ struct TWindowCase {
     bool Again = false;  // the kept box was shown before for another message
 };
 
-class SettleAtShow : public PageTest {
+class SettleAtShow : public DialogPageTest {
 protected:
-    void SetUp() override
-    {
-        PageTest::SetUp();
-        DevInfo->LoadDevTable(3);
-        Page = OpenPage(AddPage({}));
-        Page->FormActivate(Page);
-    }
-
     // The window shown as the editor shows it, until it has settled and painted.
     TShown Show(const TWindowCase& c, bool settles)
     {
@@ -108,63 +93,32 @@ protected:
         std::optional<TShowProbe> probe;
         const auto seen = [&](QWidget& w) {
             (void)QTest::qWaitForWindowExposed(&w, 2000);
-            for (int i = 0; i < 3; ++i) {
-                QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents();
-            }
+            PaintsDone();
             EXPECT_EQ(probe->Window, &w);
             out.AtShow = probe->AtShow;
             out.ResizesAfter = probe->ResizesAfter;
             out.Settled = w.geometry();
-            const QPaintDevice* device = w.backingStore() ? w.backingStore()->paintDevice() : nullptr;
-            if (device && device->devType() == QInternal::Image)
-                out.Painted = static_cast<const QImage*>(device)->copy();
+            out.Painted = Painted(w);
         };
         if (c.Kind) {
-            TKivObj* obj = Page->AddObj(TKivObjType(c.Kind), 40, 40);
-            EXPECT_TRUE(obj);
-            if (!obj)
-                return out;
             probe.emplace();
-            UiSeams::SetExecHook([&](QDialog& d) {
-                d.show();
-                seen(d);
-                return int(QDialog::Rejected);
-            });
-            Page->OpenObjDlg(obj);
-            UiSeams::SetExecHook(nullptr);
+            OpenShown(c.Kind, seen);
             return out;
         }
-        UiSeams::SetMsgBoxHook(nullptr);
-        std::unique_ptr<QWidget> owner;
-        if (c.Owned) {
-            owner = std::make_unique<QWidget>();
-            owner->resize(400, 300);
-            owner->show();
-            owner->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(owner.get()));
-        }
+        std::unique_ptr<QWidget> owner = c.Owned ? ActiveOwner() : nullptr;
         const auto ask = [&](const QString& text, const QString& caption, bool probed) {
             if (probed)
                 probe.emplace();
-            QTimer::singleShot(0, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                EXPECT_TRUE(box);
-                if (!box)
-                    return;
+            AskShown(text, caption, [&](QMessageBox& box) {
                 if (probed)
-                    seen(*box);
-                box->reject();
+                    seen(box);
             });
-            UiSeams::MessageBox(text, QMessageBox::Ok, QMessageBox::Warning, caption);
         };
         if (c.Again)
             ask(QStringLiteral("No."), QStringLiteral("A caption longer than the message it heads"), false);
         ask(QStringLiteral("The page holds as many objects as the panel takes."), QStringLiteral("Kiv"), true);
         return out;
     }
-
-    THmPage* Page = nullptr;
 };
 
 TEST_F(SettleAtShow, ShownAtTheSizeItKeepsAndPaintedAsBefore)

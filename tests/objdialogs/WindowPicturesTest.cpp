@@ -1,31 +1,15 @@
 // Every dialog and message box the editor shows through its seams gets its window's picture
 // made and mapped as the window system first exposes it: painted as one made by its first
 // paint, and made at the window's size before that paint.
-#include "platform/ui/UiSeams.h"
 #include "platform/ui/WindowPages.h"
+#include "support/objdialogs/DialogPage.h"
 #include "support/objdialogs/ExposeProbe.h"
-#include "support/pages/PageFixture.h"
 
-#include <QApplication>
-#include <QBackingStore>
-#include <QDialog>
-#include <QImage>
-#include <QMessageBox>
-#include <QTest>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "QtPrint.h"
 
 namespace {
-
-// The window's picture as the display gets it.
-QImage Painted(const QWidget& w)
-{
-    const QPaintDevice* device = w.backingStore() ? w.backingStore()->paintDevice() : nullptr;
-    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device)->copy() : QImage();
-}
 
 struct TShown {
     std::optional<TExposeProbe::TSeen> Seen;
@@ -38,19 +22,12 @@ struct TWindowCase {
     bool Owned;  // the box has a window to own it (the kept box)
 };
 
-class WindowPictures : public PageTest {
+class WindowPictures : public DialogPageTest {
 protected:
-    void SetUp() override
-    {
-        PageTest::SetUp();
-        DevInfo->LoadDevTable(3);
-        Page = OpenPage(AddPage({}));
-        Page->FormActivate(Page);
-    }
     void TearDown() override
     {
         WindowPages::SetMapsPictures(true);
-        PageTest::TearDown();
+        DialogPageTest::TearDown();
     }
 
     // The window shown as the editor shows it, until its paints are done.
@@ -61,53 +38,24 @@ protected:
         std::optional<TExposeProbe> probe;
         const auto seen = [&](QWidget& w) {
             (void)QTest::qWaitFor([&] { return probe->Seen.has_value(); }, 2000);
-            for (int i = 0; i < 3; ++i) {
-                QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents();
-            }
+            PaintsDone();
             out.Seen = probe->Seen;
             out.Painted = Painted(w);
         };
         if (c.Kind) {
-            TKivObj* obj = Page->AddObj(TKivObjType(c.Kind), 40, 40);
-            EXPECT_TRUE(obj);
-            if (!obj)
-                return out;
             probe.emplace();
-            UiSeams::SetExecHook([&](QDialog& d) {
-                d.show();
-                seen(d);
-                return int(QDialog::Rejected);
-            });
-            Page->OpenObjDlg(obj);
-            UiSeams::SetExecHook(nullptr);
+            OpenShown(c.Kind, seen);
             return out;
         }
-        UiSeams::SetMsgBoxHook(nullptr);
-        std::unique_ptr<QWidget> owner;
-        if (c.Owned) {
-            owner = std::make_unique<QWidget>();
-            owner->resize(400, 300);
-            owner->show();
-            owner->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(owner.get()));
-        }
+        std::unique_ptr<QWidget> owner = c.Owned ? ActiveOwner() : nullptr;
         probe.emplace();
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            EXPECT_TRUE(box);
-            if (!box)
-                return;
-            EXPECT_EQ(box->parentWidget() != nullptr, c.Owned);
-            seen(*box);
-            box->reject();
-        });
-        UiSeams::MessageBox(QStringLiteral("The page holds as many objects as the panel takes."),
-                            QMessageBox::Ok, QMessageBox::Warning, QStringLiteral("Kiv"));
+        AskShown(QStringLiteral("The page holds as many objects as the panel takes."), QStringLiteral("Kiv"),
+                 [&](QMessageBox& box) {
+                     EXPECT_EQ(box.parentWidget() != nullptr, c.Owned);
+                     seen(box);
+                 });
         return out;
     }
-
-    THmPage* Page = nullptr;
 };
 
 TEST_F(WindowPictures, MappedAtShowPaintsAlikeAndIsMadeAtTheWindowsSize)
