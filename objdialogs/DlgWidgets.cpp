@@ -40,6 +40,7 @@ namespace DlgWidgets {
 
 namespace {
 bool KeptHints = true;
+bool KeptListMeasure = true;
 
 // What a one-line label's size hints follow: its text, font and frame, and how it places
 // the text.
@@ -123,6 +124,8 @@ QLabel* Label(QWidget* parent, const char* name)
 
 void KeepLabelHints(bool on) { KeptHints = on; }
 
+void KeepListMeasureAtShow(bool on) { KeptListMeasure = on; }
+
 namespace {
 // A list as wide as its longest entry, as the toolkit's "adjust to contents" lists are, but
 // without their drop-down view: those build the view for every change of their entries and
@@ -148,6 +151,15 @@ protected:
         if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
             FWidths.reset();
         QComboBox::changeEvent(e);
+    }
+    // The toolkit's list forgets its own measure at its first show and has its window laid
+    // out again; this list's measure is its own and holds across the show.
+    void showEvent(QShowEvent* e) override
+    {
+        if (KeptListMeasure)
+            QWidget::showEvent(e);
+        else
+            QComboBox::showEvent(e);
     }
 
 private:

@@ -30,6 +30,10 @@ QLabel* Label(QWidget* parent, const char* name);
 // The dialogs' labels take the size hints kept for their text (on), or measure their text
 // anew as a plain label does (off: the tests' reference).
 void KeepLabelHints(bool on);
+// The dialogs' lists keep their measure of their entries when they first show (on), or
+// forget it and have their window laid out again as the toolkit's lists do (off: the tests'
+// reference).
+void KeepListMeasureAtShow(bool on);
 QComboBox* Box(QWidget* parent, const char* name, int count);
 QLineEdit* Edit(QWidget* parent, const char* name);
 QPushButton* Button(QWidget* parent, const char* name, const char* text = "");

@@ -1,0 +1,108 @@
+// The dialogs' lists keep their measure of their entries when their window first shows, so
+// the shown window is not laid out a second time: every kind's dialog, in either language,
+// opens at the size and place, with every widget where, as large as and saying what, and
+// painted as, when the lists forgot their measure and the window was laid out again.
+#include "objdialogs/DlgWidgets.h"
+#include "support/objdialogs/DialogPage.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "QtPrint.h"
+
+namespace {
+
+struct TOpened {
+    QRect Geometry;
+    QStringList Widgets;  // every shown widget: name, place, size, text
+    QImage Painted;
+};
+
+QString TextOf(const QWidget* w)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+        QStringList items;
+        for (int i = 0; i < c->count(); ++i)
+            items << c->itemText(i);
+        return QString::number(c->currentIndex()) + QLatin1Char(':') + items.join(QLatin1Char('|'));
+    }
+    return {};
+}
+
+class ListsAtShow : public DialogPageTest, public ::testing::WithParamInterface<int> {
+protected:
+    void BeforePageOpens() override { Main().LangIndex = GetParam(); }
+    void TearDown() override
+    {
+        DlgWidgets::KeepListMeasureAtShow(true);
+        DialogPageTest::TearDown();
+    }
+
+    // The dialog of obj shown, its paints done. An older numeric input is made anew at its
+    // first opening: obj follows.
+    TOpened Open(TKivObj*& obj, bool kept)
+    {
+        DlgWidgets::KeepListMeasureAtShow(kept);
+        TOpened out;
+        OpenShown(obj, [&](QDialog& d) {
+            (void)QTest::qWaitForWindowExposed(&d, 2000);
+            PaintsDone();
+            out.Geometry = d.geometry();
+            for (const QWidget* w : d.findChildren<QWidget*>())
+                if (w->isVisible())
+                    out.Widgets << QStringLiteral("%1 %2,%3 %4x%5 %6")
+                                       .arg(w->objectName())
+                                       .arg(w->x())
+                                       .arg(w->y())
+                                       .arg(w->width())
+                                       .arg(w->height())
+                                       .arg(TextOf(w));
+            out.Painted = Painted(d);
+        });
+        if (Page->CurObj)
+            obj = Page->CurObj;
+        return out;
+    }
+};
+
+TEST_P(ListsAtShow, EveryKindOpensAsWhenLaidOutAgain)
+{
+    const struct {
+        const char* Name;
+        int Kind;
+    } cases[] = {
+        {"static text", 1},     {"numeric display", 2},  {"bit picture", 3},     {"value-range picture", 4},
+        {"animated picture", 6}, {"scale", 7},            {"bar graph", 8},       {"round meter", 9},
+        {"message", 12},        {"button", 13},          {"trend curve", 14},    {"X-Y curve", 15},
+        {"clock", 16},          {"lamp", 18},            {"value-range lamp", 19}, {"numeric input", 20},
+        {"numeric display (2)", 22}, {"numeric input (2)", 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TKivObj* obj = Page->AddObj(TKivObjType(c.Kind), 40, 40);
+        ASSERT_TRUE(obj);
+        const TOpened before = Open(obj, false);
+        const TOpened now = Open(obj, true);
+        ASSERT_FALSE(before.Widgets.isEmpty());
+        EXPECT_EQ(now.Geometry, before.Geometry);
+        EXPECT_EQ(now.Widgets, before.Widgets);
+        ASSERT_FALSE(now.Painted.isNull());
+        EXPECT_TRUE(now.Painted == before.Painted) << "painted otherwise";
+    }
+}
+
+// English and Traditional Chinese: the texts set the lists' widths.
+INSTANTIATE_TEST_SUITE_P(Languages, ListsAtShow, ::testing::Values(2, 0));
+
+}
