@@ -41,6 +41,7 @@ namespace DlgWidgets {
 namespace {
 bool KeptHints = true;
 bool KeptListMeasure = true;
+bool LeanGroups = true;
 
 // What a one-line label's size hints follow: its text, font and frame, and how it places
 // the text.
@@ -297,10 +298,57 @@ QWidget* CountRow(QWidget* parent, QLineEdit*& edit, QWidget*& upDown, QToolButt
     return w;
 }
 
+namespace {
+// The toolkit's group box builds its style option for every event it gets (each child
+// added and polished, its polish, show, moves and layout requests), but only its shortcut,
+// hover and key handling reads it: these events go past it, to the handling it would pass
+// them on to.
+class TLeanGroupBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::ChildAdded:
+        case QEvent::ChildPolished:
+        case QEvent::ChildRemoved:
+        case QEvent::Polish:
+        case QEvent::PolishRequest:
+        case QEvent::Show:
+        case QEvent::ShowToParent:
+        case QEvent::Hide:
+        case QEvent::HideToParent:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+        case QEvent::UpdateLater:
+        case QEvent::ContentsRectChange:
+        case QEvent::DynamicPropertyChange:
+            if (LeanGroups)
+                return QWidget::event(e);
+            break;
+        default:
+            break;
+        }
+        return QGroupBox::event(e);
+    }
+};
+}
+
+QGroupBox* GroupBox(QWidget* parent, const char* name)
+{
+    auto* g = new TLeanGroupBox(parent);
+    g->setObjectName(QLatin1String(name));
+    return g;
+}
+
+void LeanGroupEvents(bool on) { LeanGroups = on; }
+
 QGroupBox* RadioGroup(QWidget* parent, const char* name, int count)
 {
-    auto* g = new QGroupBox(parent);
-    g->setObjectName(QLatin1String(name));
+    auto* g = GroupBox(parent, name);
     g->setProperty("RadioGroup", true);
     auto* box = new QVBoxLayout(g);
     for (int i = 0; i < count; ++i)
@@ -311,8 +359,7 @@ QGroupBox* RadioGroup(QWidget* parent, const char* name, int count)
 QGroupBox* AddrGroup(QWidget* parent, const char* name, QLineEdit*& edit, const char* editName, QPushButton*& ref,
                      const char* refName)
 {
-    auto* g = new QGroupBox(parent);
-    g->setObjectName(QLatin1String(name));
+    auto* g = GroupBox(parent, name);
     auto* row = new QHBoxLayout(g);
     edit = Edit(g, editName);
     ref = Button(g, refName, "...");
@@ -351,8 +398,7 @@ QHBoxLayout* OkCancelRow(QWidget* parent, QPushButton*& ok, const char* okName, 
 QGroupBox* PictureGroup(QWidget* parent, QLabel*& labPic, QLabel*& panelPic, QPushButton*& read,
                         QPushButton*& clear)
 {
-    auto* g = new QGroupBox(parent);
-    g->setObjectName(QStringLiteral("gbPic"));
+    auto* g = GroupBox(parent, "gbPic");
     auto* grid = new QGridLayout(g);
     labPic = Label(g, "LabPic");
     panelPic = Label(g, "PanelPic");

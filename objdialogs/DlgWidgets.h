@@ -39,6 +39,11 @@ QLineEdit* Edit(QWidget* parent, const char* name);
 QPushButton* Button(QWidget* parent, const char* name, const char* text = "");
 QCheckBox* Check(QWidget* parent, const char* name);
 QRadioButton* RadioButton(QWidget* parent, const char* name);
+// A group box that leaves out the toolkit's per-event work where nothing reads it.
+QGroupBox* GroupBox(QWidget* parent, const char* name);
+// The group boxes above pass their making, showing and layout events straight on (on), or
+// through the toolkit's own group box handling (off: the tests' reference).
+void LeanGroupEvents(bool on);
 // A radio group: a group box of count radio buttons, its index the checked one.
 QGroupBox* RadioGroup(QWidget* parent, const char* name, int count);
 

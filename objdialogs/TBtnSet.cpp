@@ -28,9 +28,7 @@ using namespace DlgWidgets;
 namespace {
 QGroupBox* Group(QWidget* parent, const char* name)
 {
-    auto* g = new QGroupBox(parent);
-    g->setObjectName(QLatin1String(name));
-    return g;
+    return GroupBox(parent, name);
 }
 
 QSpinBox* UpDown(QWidget* parent, const char* name, int lo, int hi)

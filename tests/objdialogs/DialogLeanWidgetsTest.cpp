@@ -1,7 +1,9 @@
-// The dialogs' lists keep their measure of their entries when their window first shows, so
-// the shown window is not laid out a second time: every kind's dialog, in either language,
+// What the dialogs' widgets leave out of the toolkit's work while a dialog is made and shown:
+// the lists keep their measure of their entries when their window first shows, so the shown
+// window is not laid out a second time, and the group boxes pass their making, showing and
+// layout events on without their style option. Every kind's dialog, in either language,
 // opens at the size and place, with every widget where, as large as and saying what, and
-// painted as, when the lists forgot their measure and the window was laid out again.
+// painted as, with each left to the toolkit.
 #include "objdialogs/DlgWidgets.h"
 #include "support/objdialogs/DialogPage.h"
 
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <functional>
 
 #include "QtPrint.h"
 
@@ -40,20 +43,21 @@ QString TextOf(const QWidget* w)
     return {};
 }
 
-class ListsAtShow : public DialogPageTest, public ::testing::WithParamInterface<int> {
+class DialogLeanWidgets : public DialogPageTest, public ::testing::WithParamInterface<int> {
 protected:
     void BeforePageOpens() override { Main().LangIndex = GetParam(); }
     void TearDown() override
     {
         DlgWidgets::KeepListMeasureAtShow(true);
+        DlgWidgets::LeanGroupEvents(true);
         DialogPageTest::TearDown();
     }
 
     // The dialog of obj shown, its paints done. An older numeric input is made anew at its
     // first opening: obj follows.
-    TOpened Open(TKivObj*& obj, bool kept)
+    TOpened Open(TKivObj*& obj, const std::function<void(bool)>& cut, bool on)
     {
-        DlgWidgets::KeepListMeasureAtShow(kept);
+        cut(on);
         TOpened out;
         OpenShown(obj, [&](QDialog& d) {
             (void)QTest::qWaitForWindowExposed(&d, 2000);
@@ -76,8 +80,15 @@ protected:
     }
 };
 
-TEST_P(ListsAtShow, EveryKindOpensAsWhenLaidOutAgain)
+TEST_P(DialogLeanWidgets, EveryKindOpensAsWithTheToolkitsOwnRoute)
 {
+    const struct {
+        const char* Name;
+        std::function<void(bool)> Cut;
+    } cuts[] = {
+        {"lists keep their measure", DlgWidgets::KeepListMeasureAtShow},
+        {"group boxes pass events on", DlgWidgets::LeanGroupEvents},
+    };
     const struct {
         const char* Name;
         int Kind;
@@ -88,21 +99,23 @@ TEST_P(ListsAtShow, EveryKindOpensAsWhenLaidOutAgain)
         {"clock", 16},          {"lamp", 18},            {"value-range lamp", 19}, {"numeric input", 20},
         {"numeric display (2)", 22}, {"numeric input (2)", 23},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TKivObj* obj = Page->AddObj(TKivObjType(c.Kind), 40, 40);
-        ASSERT_TRUE(obj);
-        const TOpened before = Open(obj, false);
-        const TOpened now = Open(obj, true);
-        ASSERT_FALSE(before.Widgets.isEmpty());
-        EXPECT_EQ(now.Geometry, before.Geometry);
-        EXPECT_EQ(now.Widgets, before.Widgets);
-        ASSERT_FALSE(now.Painted.isNull());
-        EXPECT_TRUE(now.Painted == before.Painted) << "painted otherwise";
-    }
+    for (const auto& cut : cuts)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            SCOPED_TRACE(cut.Name);
+            TKivObj* obj = Page->AddObj(TKivObjType(c.Kind), 40, 40);
+            ASSERT_TRUE(obj);
+            const TOpened before = Open(obj, cut.Cut, false);
+            const TOpened now = Open(obj, cut.Cut, true);
+            ASSERT_FALSE(before.Widgets.isEmpty());
+            EXPECT_EQ(now.Geometry, before.Geometry);
+            EXPECT_EQ(now.Widgets, before.Widgets);
+            ASSERT_FALSE(now.Painted.isNull());
+            EXPECT_TRUE(now.Painted == before.Painted) << "painted otherwise";
+        }
 }
 
 // English and Traditional Chinese: the texts set the lists' widths.
-INSTANTIATE_TEST_SUITE_P(Languages, ListsAtShow, ::testing::Values(2, 0));
+INSTANTIATE_TEST_SUITE_P(Languages, DialogLeanWidgets, ::testing::Values(2, 0));
 
 }
