@@ -9,7 +9,7 @@
 namespace {
 
 // All the pixels kept together stay under this; past it they are drawn and kept anew.
-constexpr qsizetype MaxBytes = 16 << 20;
+constexpr qsizetype MaxBytes = 4 << 20;
 // Pixels around a drawing's rect looked at for a drawing that reaches beyond it.
 constexpr int Around = 6;
 

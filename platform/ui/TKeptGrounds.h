@@ -12,11 +12,11 @@ class QPainter;
 
 // Drawings kept with the pixels they were drawn over: a look drawn again at the same place
 // of its device over the same pixels gives what it gave before, which is copied back. A
-// dialog's group boxes, line edits, radio buttons, check boxes and texts are drawn anew at
-// every opening, in the same places over the same dialog ground; their shaded insides,
-// antialiased frames, round marks and blended glyphs cost more to draw than to compare and
-// copy. Drawings that blend several layers, which a
-// picture drawn on a clear ground (TKeptLooks) cannot give exactly, are kept so too.
+// dialog's line edits, radio buttons, check boxes and texts are drawn anew at every opening,
+// in the same places over the same dialog ground; their antialiased frames, round marks and
+// blended glyphs cost far more to draw than to compare and copy. Drawings that blend several
+// layers, which a picture drawn on a clear ground (TKeptLooks) cannot give exactly, are kept
+// so too.
 class TKeptGrounds {
 public:
     // Draws rect as draw(painter) does: copied where the look (key, with what the drawing

@@ -140,13 +140,7 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         const auto* box = static_cast<const QGroupBox*>(widget);
         TKeptLooks::TKey key = FrameLook(0x20000 + element, *frame, widget);
         key << box->isCheckable() << box->title().isEmpty() << frame->fontMetrics.height();
-        const auto draw = [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); };
-        // Its inside is a translucent shade, blended over all of the box: in a dialog, where
-        // the same box comes over the same ground, the pixels it gave are copied instead.
-        if (InDialog(widget))
-            FGrounds.Draw(*p, frame->rect, key, draw);
-        else
-            FLooks.Draw(*p, frame->rect, key, draw);
+        FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
         return;
     }
     // A dialog's line edits' frames and its radio buttons' and check boxes' marks, antialiased

@@ -12,12 +12,12 @@
 // The page windows' title bars and frames and the scroll areas' borders, drawn again at
 // every activation of a page window in the same few looks, and the menu bar's titles and the
 // tool bars' ground, drawn again whenever a menu or a tool goes grey or on, and the frames
-// of group boxes outside dialogs, and the page tree's nodes, drawn
+// of group boxes, drawn again at every opening of a dialog, and the page tree's nodes, drawn
 // again as a page is chosen and left, are kept as pictures by look. The texts of labels,
 // titles and buttons are kept laid out and shaped, and the places of the group boxes' titles.
 // A tool bar's whole paint, its ground and handle beneath its buttons, is kept by look too.
-// In a dialog, its group boxes, its line edits' frames, its radio buttons' and check boxes'
-// marks and its texts are kept with the pixels beneath them.
+// In a dialog, its line edits' frames, its radio buttons' and check boxes' marks and its
+// texts are kept with the pixels beneath them.
 class TStdIconStyle final : public QProxyStyle {
     Q_OBJECT
 public:
