@@ -582,6 +582,12 @@ class Sitting:
             ring = kinds + kinds[::-1][1:]
             click(*kinds[-1][1])()
             prev = kinds[-1][0]
+            # A kind's first select reads its inspector rows and draws looks not seen before:
+            # measured apart, in one pass back to the first kind, so each pair's median is of
+            # selects a user repeats.
+            for t, at in kinds[::-1][1:]:
+                self.act(ed, build, "select, a kind's first", click(*at))
+                prev = t
             for t, at in ring * a.rings:
                 if t == prev:  # where one ring meets the next
                     continue
