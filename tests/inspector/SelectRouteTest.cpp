@@ -1,24 +1,32 @@
 // The inspector put up for one object after another fits its columns to the rows' names
 // measured anew: the names' widths are kept from one selection to the next, and a kind
-// chosen after another of other rows (and scroll bar) must not take the other's.
+// chosen after another of other rows (and scroll bar) must not take the other's. The grid
+// draws a cell it has not kept on a copy of a kept ground and fits its texts by widths
+// measured once: the rows of kind after kind paint as a grid that measured nothing draws them.
 #include "inspector/TDlgProp.h"
 
 #include "KivObj/TPropBase.h"
+#include "KivObj/TPropGrid.h"
 #include "inspector/TPropGridView.h"
 #include "pages/TInspectorSeam.h"
 #include "pages/TPageHost.h"
 #include "shell/TVhm.h"
+#include "support/KivObj/GridInPlace.h"
 #include "support/inspector/InspectorPage.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,7 +50,7 @@ protected:
         Page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
         int x = 0;
-        for (TKivObjType t : {1, 9, 12, 13, 14, 22, 23}) {
+        for (TKivObjType t : {1, 6, 9, 12, 13, 14, 18, 22, 23}) {
             Objs[t] = Page->AddObj(t, x, 0);
             ASSERT_TRUE(Objs[t]);
             x += 40;
@@ -88,6 +96,40 @@ protected:
     std::map<TKivObjType, TKivObj*> Objs;
 };
 
+// The grid's cells drawn in place by a grid that shows the same rows and has measured nothing.
+QImage Unmeasured(const TPropGrid& shown, const QSize& size, QImage::Format format)
+{
+    TPropGrid g;
+    g.VisItems = shown.VisItems;  // not owned: the grid only forgets them
+    g.RowCount = shown.RowCount;
+    g.Row = shown.Row;
+    g.Col = shown.Col;
+    g.TopRow = shown.TopRow;
+    std::copy(std::begin(shown.ColWidths), std::end(shown.ColWidths), std::begin(g.ColWidths));
+    g.FixedColor = shown.FixedColor;
+    g.Font = shown.Font;
+    g.BtnDown = shown.BtnDown;
+    return GridInPlace(g, size, format);
+}
+
+QImage Painted(const TPropGrid& g, const QSize& size, QImage::Format format)
+{
+    QImage img(size, format);
+    img.fill(qRgb(1, 2, 3));
+    QPainter p(&img);
+    g.Paint(p, size);
+    return img;
+}
+
+// The first row of the kind, or -1.
+int RowOf(const TPropGrid& g, int kind)
+{
+    for (size_t i = 0; i < g.VisItems.size(); ++i)
+        if (g.VisItems[i]->PropType == kind)
+            return int(i);
+    return -1;
+}
+
 }
 
 TEST_F(SelectRoute, EachChoiceShowsTheColumnsItsRowsMeasuredAnewGive)
@@ -113,6 +155,52 @@ TEST_F(SelectRoute, EachChoiceShowsTheColumnsItsRowsMeasuredAnewGive)
             EXPECT_EQ(s.Rows, want.Rows) << qPrintable(trail);
             EXPECT_EQ(s.Bar, want.Bar) << qPrintable(trail);
             EXPECT_TRUE(s.Pixels == want.Pixels) << qPrintable(trail);
+        }
+    }
+}
+
+TEST_F(SelectRoute, KeptGroundsAndMeasuresPaintTheCellsDrawnInPlace)
+{
+    auto d = Inspector();
+    TPropGrid& g = d->Grid();
+    // Each look in turn on the rows of the kind just chosen; the kept cells, grounds and
+    // measures go on from kind to kind.
+    const std::vector<std::pair<const char*, std::function<void()>>> looks = {
+        {"as chosen", [] {}},
+        {"a number row current, its up button held",
+         [&] {
+             g.Row = std::max(RowOf(g, TPropBase::pkVal), 0);
+             g.BtnDown = true;
+         }},
+        {"a list row current", [&] { g.BtnDown = false; g.Row = std::max(RowOf(g, TPropBase::pkComboTxt), 0); }},
+        {"the last row current, scrolled", [&] { g.Row = g.RowCount - 1; g.TopRow = std::min(3, g.RowCount - 1); }},
+        {"a value typed too long for its cell",
+         [&] {
+             g.TopRow = 0;
+             const int row = RowOf(g, TPropBase::pkText);
+             if (row >= 0)
+                 g.VisItems[size_t(row)]->SetText(QStringLiteral("A value typed much too long for its cell"));
+         }},
+        {"narrow names, wide values", [&] { g.ColWidths[0] = 61; g.ColWidths[1] = 170; }},
+        {"the text row current", [&] { g.Row = std::max(RowOf(g, TPropBase::pkText), 0); }},
+        {"a larger font", [&] { g.Font.setPointSize(g.Font.pointSize() + 3); }},
+    };
+    std::vector<TKivObjType> route;
+    for (const auto& [kind, obj] : Objs)
+        route.push_back(kind);
+    route.insert(route.end(), route.rbegin(), route.rend());
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        for (TKivObjType kind : route) {
+            ASSERT_TRUE(Choose(*d, kind).Visible) << int(kind);
+            g.Font = d->View()->font();
+            const QSize size(d->View()->GridWidth(), d->View()->height());
+            for (const auto& [name, look] : looks) {
+                look();
+                // The first paint of a look draws its cells, the second copies them.
+                for (int round = 0; round < 2; ++round)
+                    ASSERT_TRUE(Painted(g, size, format) == Unmeasured(g, size, format))
+                        << "kind " << int(kind) << ", " << name << ", round " << round << ", format " << int(format);
+            }
         }
     }
 }
