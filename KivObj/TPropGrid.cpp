@@ -162,10 +162,11 @@ void TPropGrid::Text(QPainter& p, const QRect& r, const QString& whole, const QC
 
 void TPropGrid::KeepFont() const
 {
-    if (Font != FShapedFont || FShaped.size() > 4096 || FFitted.size() > 4096) {
+    if (Font != FShapedFont || FShaped.size() > 4096 || FFitted.size() > 4096 || FNeeds.size() > 4096) {
         FShapedFont = Font;
         FShaped.clear();
         FFitted.clear();
+        FNeeds.clear();
     }
 }
 
@@ -177,7 +178,13 @@ QString TPropGrid::Fitted(const QString& s, int width) const
         return *it;
     const QFontMetrics fm(Font);
     const int flags = Literal(s) ? 0 : Qt::TextShowMnemonic;
-    const bool fits = fm.horizontalAdvance(s) <= width && (flags == 0 || fm.size(flags, s).width() <= width);
+    // The width a text needs is the same in every column width: measured once, it is only
+    // compared when the columns change.
+    auto need = FNeeds.constFind(s);
+    if (need == FNeeds.cend())
+        need = FNeeds.insert(s, flags == 0 ? fm.horizontalAdvance(s)
+                                           : std::max(fm.horizontalAdvance(s), fm.size(flags, s).width()));
+    const bool fits = *need <= width;
     const QString shown = fits ? s : fm.elidedText(s, Qt::ElideRight, std::max(width, 0), flags);
     FFitted.insert(key, shown);
     return shown;
@@ -319,28 +326,46 @@ QRect TPropGrid::CellRect(int col, int row) const
     return QRect(x, y, ColWidths[std::clamp(col, 0, ColCount - 1)], DefaultRowHeight);
 }
 
-void TPropGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect) const
+const TPropBase* TPropGrid::Drawn(int row) const
 {
     if (Row < 0 || Col < 0 || Row >= RowCount)
+        return nullptr;
+    if (row < 0 || row >= int(VisItems.size()))
+        return nullptr;
+    return VisItems[size_t(row)];
+}
+
+void TPropGrid::DrawCell(QPainter& p, int col, int row, const QRect& rect) const
+{
+    const TPropBase* item = Drawn(row);
+    if (!item)
         return;
-    if (row < 0 || row >= int(VisItems.size()) || !VisItems[size_t(row)])
-        return;
-    const TPropBase& item = *VisItems[size_t(row)];
-    const TR cell = FromQRect(rect);
-    TR r = cell;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
+    DrawGround(p, rect, row == Row);
+    DrawContent(p, *item, col, rect, row == Row);
+    p.restore();
+}
+
+void TPropGrid::DrawGround(QPainter& p, const QRect& rect, bool current) const
+{
+    TR r = FromQRect(rect);
     Fill(p, r, BtnFace);
-    Edge(p, r, row == Row);
+    Edge(p, r, current);
     p.setPen(QPen(Qt::black, 0, Qt::DotLine));
     if (!r.Empty())
         p.drawLine(r.l, r.b, r.r - 1, r.b);
     p.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+}
+
+void TPropGrid::DrawContent(QPainter& p, const TPropBase& item, int col, const QRect& rect, bool current) const
+{
+    const TR cell = FromQRect(rect);
+    const QRect r = TR{cell.l + 1, cell.t + 1, cell.r - 1, cell.b - 1}.Q();  // within the edge
     if (col == 0)
-        DrawName(p, item, r.Q());
+        DrawName(p, item, r);
     else if (col == 1)
-        DrawValue(p, item, r.Q(), rect, row == Row);
-    p.restore();
+        DrawValue(p, item, r, rect, current);
 }
 
 QRect TPropGrid::TextRect(const TPropBase& item, int col, const QRect& rect, bool current) const
@@ -557,6 +582,7 @@ const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRe
     if (!(of == FCellsOf)) {
         FCells.clear();
         FCells.setMaxCost(1 << 20);  // pixels
+        FGrounds.clear();
         FCellsOf = of;
     }
     // A cell is keyed by what it shows: the name cell by the name's look, the value cell by
@@ -575,11 +601,37 @@ const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRe
     if (const QImage* kept = FCells.object(key))
         return kept;
     const int line = GridLineWidth;
-    auto image = std::make_unique<QImage>(cell.width() + line, cell.height() + line, format);
-    image->fill(Qt::white);
-    {
+    const QRect at(QPoint(0, 0), cell.size());
+    const TPropBase* item = Drawn(row);
+    std::unique_ptr<QImage> image;
+    if (item) {
+        // The face, edge and dotted line are the same in every cell of that size and edit
+        // look: drawn once, then copied, and the names and values drawn on the copy.
+        const TGroundKey groundKey{cell.width(), cell.height(), row == Row};
+        auto ground = FGrounds.constFind(groundKey);
+        if (ground == FGrounds.cend()) {
+            if (FGrounds.size() > 64)
+                FGrounds.clear();
+            QImage drawn(cell.width() + line, cell.height() + line, format);
+            drawn.fill(Qt::white);
+            QPainter q(&drawn);
+            q.setRenderHint(QPainter::Antialiasing, false);
+            DrawGround(q, at, groundKey.Current);
+            q.end();
+            ground = FGrounds.insert(groundKey, drawn);
+        }
+        image = std::make_unique<QImage>(ground->copy());
         QPainter q(image.get());
-        DrawCell(q, col, row, QRect(QPoint(0, 0), cell.size()));
+        q.setRenderHint(QPainter::Antialiasing, false);
+        q.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+        DrawContent(q, *item, col, at, groundKey.Current);
+        q.fillRect(QRect(cell.width(), 0, line, cell.height() + line), GridLine);
+        q.fillRect(QRect(0, cell.height(), cell.width() + line, line), GridLine);
+    } else {
+        image = std::make_unique<QImage>(cell.width() + line, cell.height() + line, format);
+        image->fill(Qt::white);
+        QPainter q(image.get());
+        DrawCell(q, col, row, at);
         q.fillRect(QRect(cell.width(), 0, line, cell.height() + line), GridLine);
         q.fillRect(QRect(0, cell.height(), cell.width() + line, line), GridLine);
     }

@@ -121,6 +121,7 @@ private:
         friend size_t qHash(const TFitKey& k, size_t seed = 0) { return qHashMulti(seed, k.Text, k.Width); }
     };
     mutable QHash<TFitKey, QString> FFitted;
+    mutable QHash<QString, int> FNeeds;  // the width each text needs
     // The kept shapes and fits go when the font changes.
     void KeepFont() const;
     QString Fitted(const QString& s, int width) const;
@@ -150,7 +151,24 @@ private:
     };
     mutable QCache<TCellKey, QImage> FCells;
     mutable TCellsOf FCellsOf;
+    // A cell's ground before its name or value is drawn on it, kept with the cells.
+    struct TGroundKey {
+        int Width = 0, Height = 0;
+        bool Current = false;
+        bool operator==(const TGroundKey&) const = default;
+        friend size_t qHash(const TGroundKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.Width, k.Height, k.Current);
+        }
+    };
+    mutable QHash<TGroundKey, QImage> FGrounds;
     const QImage* Cell(QImage::Format format, int col, int row, const QRect& cell) const;
+    // The row's item as DrawCell draws it; none where it draws nothing.
+    const TPropBase* Drawn(int row) const;
+    // A cell's face, its edge (sunken on the current row) and the dotted line along its foot.
+    void DrawGround(QPainter& p, const QRect& rect, bool current) const;
+    // The name or value drawn over the ground, within the edge.
+    void DrawContent(QPainter& p, const TPropBase& item, int col, const QRect& rect, bool current) const;
 
     void Text(QPainter& p, const QRect& r, const QString& s, const QColor* ground) const;
     void DrawName(QPainter& p, const TPropBase& item, const QRect& r) const;

@@ -225,8 +225,14 @@ void TDlgProp::ApplyLanguage()
 
 QString TDlgProp::RowsFile()
 {
-    const QString name = PropRows::DbFile(TLangHost::LangIndex());
-    const QString key = AppFolders::AppDir() + name;
+    // The program folder is known by its variable while that names it whole (or is not
+    // set): made absolute at every click it cost more than the rows did.
+    const int lang = TLangHost::LangIndex();
+    const QString home = qEnvironmentVariable("KIVEDIT_HOME");
+    const QString name = PropRows::DbFile(lang);
+    const QString key = home.isEmpty() || QDir::isAbsolutePath(home)
+                            ? QString::number(lang) + QLatin1Char('\n') + home
+                            : AppFolders::AppDir() + name;
     if (key != FRowsKey) {
         FRowsFile = AppFolders::DataFile(name);
         FRowsKey = key;
@@ -308,6 +314,7 @@ void TDlgProp::FormShow(THmPage* page)
     FGrid.TopRow = 0;
     DownRow = 0;
     FView->setVisible(true);
+    FNamesOf = {file, obj->ObjType};
     FColNeedsHeld = true;
     const auto measured = qScopeGuard([this] {
         FColNeedsHeld = false;
@@ -420,6 +427,20 @@ int TDlgProp::NameColWidth() const
     return most;
 }
 
+int TDlgProp::KeptNameColWidth()
+{
+    // The names are the stored rows' of the kind, kept as long as the program runs: measured
+    // once for each file, kind and font.
+    const QFont& font = FView->font();
+    for (const TNamesWidth& n : FNamesWidths)
+        if (n.Of == FNamesOf && n.Font == font)
+            return n.Width;
+    if (FNamesWidths.size() > 64)
+        FNamesWidths.clear();
+    FNamesWidths.push_back({FNamesOf, font, NameColWidth()});
+    return FNamesWidths.back().Width;
+}
+
 int TDlgProp::ValueColWidth() const
 {
     int most = 0;
@@ -445,7 +466,7 @@ void TDlgProp::FormResize()
     const int reserve = fits ? 7 : 22, half = fits ? 3 : 12;
     int* cw = FGrid.ColWidths;
     if (!FColNeeds || !FColNeedsHeld)
-        FColNeeds = std::pair(NameColWidth(), ValueColWidth());
+        FColNeeds = std::pair(FColNeedsHeld ? KeptNameColWidth() : NameColWidth(), ValueColWidth());
     const auto [names, values] = *FColNeeds;
     if (!FColNeedsHeld)
         FColNeeds.reset();

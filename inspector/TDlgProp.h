@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QLineEdit;
 class QListWidget;
@@ -127,4 +128,13 @@ private:
     // bar showing or hiding fits the columns, and the rows are fitted again after it.
     std::optional<std::pair<int, int>> FColNeeds;
     bool FColNeedsHeld = false;
+    // The rows file and kind whose rows FormShow put up; their names' widths by font.
+    std::pair<QString, int> FNamesOf;
+    struct TNamesWidth {
+        std::pair<QString, int> Of;
+        QFont Font;
+        int Width = 0;
+    };
+    std::vector<TNamesWidth> FNamesWidths;
+    int KeptNameColWidth();
 };

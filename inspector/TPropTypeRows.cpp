@@ -108,8 +108,7 @@ TEnv MakeEnv(TPageHost* host, THmPage* page, TMsgFn msg)
     env.DefPlcStation = p.DefPlcStation;
     if (host) {
         env.EnableUD = host->EnableUD();
-        while (host->PageEntry(env.PageCount))
-            ++env.PageCount;
+        env.PageCount = host->PageCount();
         env.UserLevelHeld = [host](int level) {
             for (const TUserPwdRec& u : host->Prj().UserPwd)
                 if (u.Level == level)

@@ -28,6 +28,14 @@ public:
     virtual QString PrjName() const = 0;
     // The stored block of a page; null when there is no such page.
     virtual PgDataStr* PageEntry(int pageNo) = 0;
+    // How many pages there are from page 0 on, up to the first without a block.
+    virtual int PageCount()
+    {
+        int n = 0;
+        while (PageEntry(n))
+            ++n;
+        return n;
+    }
     // Takes block as the stored block of page pageNo; false when there is no such page.
     virtual bool StorePageBlock(int pageNo, const QByteArray& block) = 0;
     // 1 start-up page, 2 user-menu pages, 3 normal pages.

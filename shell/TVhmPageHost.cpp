@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QToolBar>
 
+#include <algorithm>
+
 TPageEnv TVhmPageHost::Env() const
 {
     TPageEnv env;
@@ -40,6 +42,14 @@ PgDataStr* TVhmPageHost::PageEntry(int pageNo)
     if (pageNo < 0 || size_t(pageNo) >= FVhm.PgDataList.size())
         return nullptr;
     return FVhm.PgDataList[size_t(pageNo)].get();
+}
+
+int TVhmPageHost::PageCount()
+{
+    // Counted over the list itself: a click on an object asks it, and asking each page in
+    // turn cost as much as the rows it was asked for.
+    const auto& list = FVhm.PgDataList;
+    return int(std::find_if(list.begin(), list.end(), [](const auto& p) { return !p; }) - list.begin());
 }
 
 bool TVhmPageHost::StorePageBlock(int pageNo, const QByteArray& block)

@@ -13,6 +13,7 @@ public:
     TPrjData& Prj() override;
     QString PrjName() const override;
     PgDataStr* PageEntry(int pageNo) override;
+    int PageCount() override;
     bool StorePageBlock(int pageNo, const QByteArray& block) override;
     int EditMode() const override;
     void SetEditMode(int mode) override;

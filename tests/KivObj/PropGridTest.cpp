@@ -7,6 +7,7 @@
 #include "KivObj/TPropParent.h"
 #include "KivObj/TPropTxtMultiLine.h"
 #include "KivObj/TPropVal.h"
+#include "support/KivObj/GridInPlace.h"
 
 #include <QPainter>
 #include <functional>
@@ -366,26 +367,6 @@ TEST(PropGrid, PictureRowsDrawFromTheListOrTheLibrary)
             ASSERT_EQ(Black(img, 66 + x, top + y), (res.pixel(x, y) & 0xFFFFFF) == 0) << x << "," << y;
 }
 
-namespace {
-// The grid as its cells are drawn in place, one after another, on white.
-QImage InPlace(const TPropGrid& g, const QSize& size, QImage::Format format)
-{
-    QImage img(size, format);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    const int step = g.DefaultRowHeight + g.GridLineWidth;
-    for (int row = std::max(g.TopRow, 0); row < g.RowCount && (row - g.TopRow) * step < size.height(); ++row)
-        for (int c = 0; c < TPropGrid::ColCount; ++c) {
-            const QRect cr = g.CellRect(c, row);
-            g.DrawCell(p, c, row, cr);
-            p.fillRect(QRect(cr.right() + 1, cr.top(), g.GridLineWidth, step), QColor(0xC0, 0xC0, 0xC0));
-            p.fillRect(QRect(cr.left(), cr.bottom() + 1, cr.width() + g.GridLineWidth, g.GridLineWidth),
-                       QColor(0xC0, 0xC0, 0xC0));
-        }
-    return img;
-}
-}
-
 TEST(PropGrid, KeptCellsPaintTheSamePixelsAsCellsDrawnInPlace)
 {
     // Every kind of row, in a sequence of looks that come and go again: each paint (the
@@ -426,7 +407,7 @@ TEST(PropGrid, KeptCellsPaintTheSamePixelsAsCellsDrawnInPlace)
                     QPainter p(&img);
                     g.Paint(p, img.size());
                 }
-                ASSERT_EQ(img, InPlace(g, img.size(), format)) << "look " << i << ", round " << round;
+                ASSERT_EQ(img, GridInPlace(g, img.size(), format)) << "look " << i << ", round " << round;
             }
         }
     }
@@ -440,7 +421,7 @@ TEST(PropGrid, APaintOfSomeRowsDrawsThemAloneAndWhiteBelowTheLast)
         QPainter p(&img);
         t.Grid.Paint(p, img.size(), QRegion(0, 0, 140, 19) + QRegion(0, 38, 140, 19) + QRegion(0, 100, 140, 20));
     }
-    const QImage whole = InPlace(t.Grid, img.size(), img.format());
+    const QImage whole = GridInPlace(t.Grid, img.size(), img.format());
     for (int y = 0; y < img.height(); ++y) {
         const bool asked = y < 19 || (y >= 38 && y < 57) || y >= 100;
         for (int x = 0; x < img.width(); ++x)
