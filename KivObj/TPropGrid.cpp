@@ -162,11 +162,21 @@ void TPropGrid::Text(QPainter& p, const QRect& r, const QString& whole, const QC
 
 void TPropGrid::KeepFont() const
 {
-    if (Font != FShapedFont || FShaped.size() > 4096 || FFitted.size() > 4096) {
+    if (Font != FShapedFont || FShaped.size() > 4096 || FFitted.size() > 4096 || FWidths.size() > 4096) {
         FShapedFont = Font;
         FShaped.clear();
         FFitted.clear();
+        FWidths.clear();
     }
+}
+
+int TPropGrid::TextWidth(const QString& s) const
+{
+    KeepFont();
+    auto width = FWidths.constFind(s);
+    if (width == FWidths.cend())
+        width = FWidths.insert(s, QFontMetrics(Font).horizontalAdvance(s));
+    return *width;
 }
 
 QString TPropGrid::Fitted(const QString& s, int width) const
@@ -177,7 +187,7 @@ QString TPropGrid::Fitted(const QString& s, int width) const
         return *it;
     const QFontMetrics fm(Font);
     const int flags = Literal(s) ? 0 : Qt::TextShowMnemonic;
-    const bool fits = fm.horizontalAdvance(s) <= width && (flags == 0 || fm.size(flags, s).width() <= width);
+    const bool fits = TextWidth(s) <= width && (flags == 0 || fm.size(flags, s).width() <= width);
     const QString shown = fits ? s : fm.elidedText(s, Qt::ElideRight, std::max(width, 0), flags);
     FFitted.insert(key, shown);
     return shown;

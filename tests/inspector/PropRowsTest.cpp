@@ -155,9 +155,13 @@ QStringList StoredRows(const QString& path, const QString& table)
         db.setDatabaseName(path);
         EXPECT_TRUE(db.open());
         QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT PropName, PropTxt, level, visible FROM %1 ORDER BY PropID").arg(table)));
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("SELECT PropName, PropTxt, level, visible FROM %1 ORDER BY PropID").arg(table)));
         while (q.next())
-            rows << QStringLiteral("%1|%2|%3|%4").arg(q.value(0).toString(), q.value(1).toString()).arg(q.value(2).toInt()).arg(q.value(3).toInt() != 0);
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(q.value(0).toString(), q.value(1).toString())
+                        .arg(q.value(2).toInt())
+                        .arg(q.value(3).toInt() != 0);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("rows"));
     return rows;
@@ -170,7 +174,10 @@ QStringList LoadedRows(const QString& path, int type)
     EXPECT_TRUE(PropRows::Load(g, path, type, &why)) << qPrintable(why);
     QStringList rows;
     for (const auto& item : g.Items)
-        rows << QStringLiteral("%1|%2|%3|%4").arg(item->WideName, item->Text).arg(item->Level).arg(item->VisibleFlag != 0);
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(item->WideName, item->Text)
+                    .arg(item->Level)
+                    .arg(item->VisibleFlag != 0);
     return rows;
 }
 
