@@ -162,12 +162,23 @@ void TPropGrid::Text(QPainter& p, const QRect& r, const QString& whole, const QC
 
 void TPropGrid::KeepFont() const
 {
-    if (Font != FShapedFont || FShaped.size() > 4096 || FFitted.size() > 4096 || FNeeds.size() > 4096) {
+    if (Font != FShapedFont || FShaped.size() > 4096 || FFitted.size() > 4096 || FNeeds.size() > 4096
+        || FWidths.size() > 4096) {
         FShapedFont = Font;
         FShaped.clear();
         FFitted.clear();
         FNeeds.clear();
+        FWidths.clear();
     }
+}
+
+int TPropGrid::TextWidth(const QString& s) const
+{
+    KeepFont();
+    auto width = FWidths.constFind(s);
+    if (width == FWidths.cend())
+        width = FWidths.insert(s, QFontMetrics(Font).horizontalAdvance(s));
+    return *width;
 }
 
 QString TPropGrid::Fitted(const QString& s, int width) const
@@ -182,8 +193,7 @@ QString TPropGrid::Fitted(const QString& s, int width) const
     // compared when the columns change.
     auto need = FNeeds.constFind(s);
     if (need == FNeeds.cend())
-        need = FNeeds.insert(s, flags == 0 ? fm.horizontalAdvance(s)
-                                           : std::max(fm.horizontalAdvance(s), fm.size(flags, s).width()));
+        need = FNeeds.insert(s, flags == 0 ? TextWidth(s) : std::max(TextWidth(s), fm.size(flags, s).width()));
     const bool fits = *need <= width;
     const QString shown = fits ? s : fm.elidedText(s, Qt::ElideRight, std::max(width, 0), flags);
     FFitted.insert(key, shown);

@@ -104,6 +104,9 @@ public:
     // What the cell of a row shows of its text: the whole text, or where it is wider than
     // its place the text cut with an ellipsis (cut then true). Empty for a cell without text.
     QString CellText(int col, int row, bool* cut = nullptr) const;
+    // A text's width in the grid's font, measured once while the font stays: the inspector
+    // sizes its columns by the same names and values whose cells are then fitted.
+    int TextWidth(const QString& s) const;
 
 private:
     // A cell's text laid out once, drawn again at later paints while the font stays.
@@ -121,8 +124,9 @@ private:
         friend size_t qHash(const TFitKey& k, size_t seed = 0) { return qHashMulti(seed, k.Text, k.Width); }
     };
     mutable QHash<TFitKey, QString> FFitted;
-    mutable QHash<QString, int> FNeeds;  // the width each text needs
-    // The kept shapes and fits go when the font changes.
+    mutable QHash<QString, int> FNeeds;  // the width each text needs, with its shortcut mark
+    mutable QHash<QString, int> FWidths;
+    // The kept shapes, fits and widths go when the font changes.
     void KeepFont() const;
     QString Fitted(const QString& s, int width) const;
     // Where a cell's text is drawn within the cell less its edge; empty where none is.

@@ -411,8 +411,11 @@ int TDlgProp::TextWidth(const QString& s) const
         FTextWidths.clear();
     }
     auto width = FTextWidths.constFind(s);
+    // A new text is measured by the grid where it draws in the view's font (from its first
+    // paint on): it fits its cells by the same names and values.
     if (width == FTextWidths.cend())
-        width = FTextWidths.insert(s, QFontMetrics(font).horizontalAdvance(s));
+        width = FTextWidths.insert(s, font == FGrid.Font ? FGrid.TextWidth(s)
+                                                         : QFontMetrics(font).horizontalAdvance(s));
     return *width;
 }
 

@@ -6,6 +6,7 @@
 #include "inspector/TPropRowsNum.h"
 #include "platform/CodePage.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -142,34 +143,57 @@ struct TStoredRow {
     QString NarrowIn;
 };
 
-// Reads a table whole in PropID order; false with the reason when it cannot be read.
-bool ReadTable(const QString& dbPath, const QString& table, std::vector<TStoredRow>& rows, QString& reason)
+// The open connection to a row file, made at its first table's read and kept for the next
+// tables: each opening parses the file's whole schema again, which costs several times the
+// query of one table. Made anew when the file is no longer the one it was opened on.
+QSqlDatabase Connection(const QString& dbPath, const QFileInfo& file, QString& reason)
 {
+    struct TOpened {
+        QString Conn;
+        QDateTime Modified;
+        qint64 Size = 0;
+    };
+    static std::map<QString, TOpened> opened;
+    TOpened& was = opened[dbPath];
+    if (!was.Conn.isEmpty()) {
+        if (was.Modified == file.lastModified() && was.Size == file.size())
+            return QSqlDatabase::database(was.Conn, false);
+        QSqlDatabase::removeDatabase(was.Conn);
+        was = {};
+    }
     const QString conn = QStringLiteral("objprop-") + QUuid::createUuid().toString(QUuid::Id128);
-    bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
         db.setDatabaseName(dbPath);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            ok = false;
-            reason = db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            // The table name is one of ours, never outside text.
-            if (!q.exec(QStringLiteral("SELECT PropName, PropTxt, PropType, level, visible, PropParent FROM %1 "
-                                       "ORDER BY PropID").arg(table))) {
-                ok = false;
-                reason = q.lastError().text();
-            }
-            while (ok && q.next())
-                rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
-                                q.value(4).toInt() != 0, q.value(5).toInt() != 0, {}, {}});
-            db.close();
+        if (db.open()) {
+            was = {conn, file.lastModified(), file.size()};
+            return db;
         }
+        reason = db.lastError().text();
     }
     QSqlDatabase::removeDatabase(conn);
-    return ok;
+    return {};
+}
+
+// Reads a table whole in PropID order; false with the reason when it cannot be read.
+bool ReadTable(const QString& dbPath, const QFileInfo& file, const QString& table, std::vector<TStoredRow>& rows,
+               QString& reason)
+{
+    QSqlDatabase db = Connection(dbPath, file, reason);
+    if (!db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    // The table name is one of ours, never outside text.
+    if (!q.exec(QStringLiteral("SELECT PropName, PropTxt, PropType, level, visible, PropParent FROM %1 "
+                               "ORDER BY PropID").arg(table))) {
+        reason = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
+                        q.value(4).toInt() != 0, q.value(5).toInt() != 0, {}, {}});
+    return true;
 }
 
 // The rows of a table, read once per file (one file per language) and kept while the
@@ -183,9 +207,10 @@ std::vector<TStoredRow>* StoredRows(const QString& dbPath, const QString& table,
     auto key = std::make_pair(dbPath, table);
     if (auto it = kept.find(key); it != kept.end())
         return &it->second;
-    missing = !QFileInfo(dbPath).isFile();
+    const QFileInfo file(dbPath);
+    missing = !file.isFile();
     std::vector<TStoredRow> rows;
-    if (missing || !ReadTable(dbPath, table, rows, reason))
+    if (missing || !ReadTable(dbPath, file, table, rows, reason))
         return nullptr;
     return &kept.emplace(std::move(key), std::move(rows)).first->second;
 }

@@ -428,3 +428,49 @@ TEST(PropGrid, APaintOfSomeRowsDrawsThemAloneAndWhiteBelowTheLast)
             ASSERT_EQ(img.pixel(x, y), asked ? whole.pixel(x, y) : qRgb(1, 2, 3)) << x << "," << y;
     }
 }
+
+// The widths the inspector sizes its columns by are the ones the cells are fitted by: each
+// text measured in the grid's font as it is now, the cut texts and pixels those of a grid
+// that measured nothing before, whichever fonts came before.
+TEST(PropGrid, TextWidthsAndCutTextsFollowTheFont)
+{
+    const QString texts[] = {QStringLiteral("X"), QStringLiteral("Value type"),
+                             QStringLiteral("A name far too long for its column of the grid"),
+                             QStringLiteral("&Mnemonic"), QStringLiteral("數值輸入 設定"),
+                             QStringLiteral("iiiiiiiiiiiiiiiiiiii"), QStringLiteral("WWWWWWWWWWWWWW")};
+    auto fill = [&](TPropGrid& g, const QFont& font) {
+        g.SetDefaultColWidth(90);
+        for (const QString& s : texts) {
+            auto* row = Add<TPropBase>(g, "", nullptr, TPropBase::pkText);
+            row->WideName = s;
+            row->SetText(s);
+        }
+        g.GridInitial();
+        g.Font = font;
+    };
+    const QFont fonts[] = {QFont(QStringLiteral("DejaVu Sans"), 9), QFont(QStringLiteral("DejaVu Sans"), 14),
+                           QFont(QStringLiteral("WenQuanYi Micro Hei"), 11), QFont(QStringLiteral("DejaVu Sans"), 9)};
+    TPropGrid measured;
+    fill(measured, fonts[0]);
+    for (const QFont& font : fonts) {
+        measured.Font = font;
+        TPropGrid fresh;
+        fill(fresh, font);
+        const QFontMetrics fm(font);
+        for (const QString& s : texts)
+            EXPECT_EQ(measured.TextWidth(s), fm.horizontalAdvance(s))
+                << qPrintable(font.toString()) << " " << qPrintable(s);
+        for (int row = 0; row < fresh.RowCount; ++row)
+            for (int col = 0; col < TPropGrid::ColCount; ++col)
+                EXPECT_EQ(measured.CellText(col, row), fresh.CellText(col, row))
+                    << qPrintable(font.toString()) << " " << row;
+        QImage a = Canvas(200, 150), b = Canvas(200, 150);
+        {
+            QPainter p(&a);
+            measured.Paint(p, a.size());
+            QPainter q(&b);
+            fresh.Paint(q, b.size());
+        }
+        EXPECT_EQ(a, b) << qPrintable(font.toString());
+    }
+}

@@ -143,3 +143,79 @@ TEST(PropRows, MissingCutOrWrongFilesLeaveTheGridEmpty)
     EXPECT_TRUE(PropRows::Load(g, wrong, 10, nullptr));
     EXPECT_EQ(g.Items.size(), 5u);
 }
+
+namespace {
+
+// A table's names, texts, levels and visibility as its file holds them, read apart.
+QStringList StoredRows(const QString& path, const QString& table)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("SELECT PropName, PropTxt, level, visible FROM %1 ORDER BY PropID").arg(table)));
+        while (q.next())
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(q.value(0).toString(), q.value(1).toString())
+                        .arg(q.value(2).toInt())
+                        .arg(q.value(3).toInt() != 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+    return rows;
+}
+
+QStringList LoadedRows(const QString& path, int type)
+{
+    TPropGrid g;
+    QString why;
+    EXPECT_TRUE(PropRows::Load(g, path, type, &why)) << qPrintable(why);
+    QStringList rows;
+    for (const auto& item : g.Items)
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(item->WideName, item->Text)
+                    .arg(item->Level)
+                    .arg(item->VisibleFlag != 0);
+    return rows;
+}
+
+}
+
+// Tables are read one after another from files that stay open: each read gives what its own
+// file holds, in whichever order the files and types come, and a file put in place of another
+// under the same name is read anew.
+TEST(PropRows, EachTableReadIsItsOwnFiles)
+{
+    for (int type : Types) {
+        for (int lang : {2, 0, 3, 1}) {
+            const QStringList stored = StoredRows(Db(lang), PropRows::TableName(type));
+            const QStringList loaded = LoadedRows(Db(lang), type);
+            ASSERT_LE(loaded.size(), stored.size());
+            EXPECT_EQ(loaded, stored.mid(0, loaded.size())) << lang << " " << type;
+        }
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.db"));
+    ASSERT_TRUE(QFile::copy(Db(2), path));
+    EXPECT_EQ(LoadedRows(path, 1), StoredRows(path, QStringLiteral("ObjTxt")).mid(0, 11));
+    // Another language's file, a table longer, renamed over the one read.
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    ASSERT_TRUE(QFile::copy(Db(1), other));
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(other);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Pad (x)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    const QStringList btn = LoadedRows(path, 13);
+    EXPECT_EQ(btn, StoredRows(path, QStringLiteral("ObjBtn")).mid(0, btn.size()));
+    EXPECT_NE(btn, LoadedRows(Db(2), 13));
+}
