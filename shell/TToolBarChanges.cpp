@@ -5,9 +5,12 @@
 #include <QAccessible>
 #include <QAction>
 #include <QActionEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 TToolBarChanges::TLook TToolBarChanges::TLook::Of(const QAction* act)
 {
@@ -56,8 +59,15 @@ bool TToolBarChanges::eventFilter(QObject* watched, QEvent* event)
                 button->setChecked(act->isChecked());
         });
         QWidget* bar = button->parentWidget();
-        if (bar && (button->isEnabled() != enabled || button->isChecked() != checked))
-            bar->update(button->geometry());
+        if (bar && (button->isEnabled() != enabled || button->isChecked() != checked)) {
+            // With the room before it (the bar's ground between two buttons) its part meets
+            // the part of the button before it: buttons in a row that change together are one
+            // rectangle to merge and to flush, not one each.
+            const auto* toolBar = qobject_cast<QToolBar*>(bar);
+            const int room = bar->layout() ? std::max(bar->layout()->spacing(), 0) : 0;
+            const bool across = !toolBar || toolBar->orientation() == Qt::Horizontal;
+            bar->update(button->geometry().adjusted(across ? -room : 0, across ? 0 : -room, 0, 0) & bar->rect());
+        }
     }
     return true;
 }

@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 
 namespace KeptPaint {
@@ -69,9 +70,35 @@ std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e, bool regions)
         || !store->rect().contains(at))
         return std::nullopt;
     // Nothing else covers any of the part (of the region): its pixels are put back as they are.
+    // Asked at every paint: the rectangles are looked at in place, no region is made.
     const QRegion clip = engine->systemClip();
-    const QRegion painted = region.isEmpty() ? QRegion(at) : region.translated(at.topLeft() - part.topLeft());
-    return TPlace{store, at, part, clip.isEmpty() || (painted - clip).isEmpty(), region};
+    bool whole = true;
+    if (!clip.isEmpty()) {
+        const QPoint shift = at.topLeft() - part.topLeft();
+        if (region.isEmpty())
+            whole = Covers(clip, at);
+        else if (!std::equal(region.begin(), region.end(), clip.begin(), clip.end(),
+                             [&](const QRect& r, const QRect& c) { return r.translated(shift) == c; }))
+            // Mostly the clip is the region itself, at its place; else each rectangle is looked for.
+            for (const QRect& r : region)
+                whole = whole && Covers(clip, r.translated(shift));
+    }
+    return TPlace{store, at, part, whole, region};
+}
+
+bool Covers(const QRegion& region, const QRect& rect)
+{
+    // A region's rectangles do not overlap: the rectangle lies within it where the parts of
+    // it they hold add up to all of it.
+    const qint64 all = qint64(rect.width()) * rect.height();
+    qint64 held = 0;
+    for (const QRect& r : region) {
+        const int left = std::max(r.left(), rect.left()), right = std::min(r.right(), rect.right());
+        const int top = std::max(r.top(), rect.top()), bottom = std::min(r.bottom(), rect.bottom());
+        if (left <= right && top <= bottom)
+            held += qint64(right - left + 1) * (bottom - top + 1);
+    }
+    return held == all;
 }
 
 namespace {
@@ -86,6 +113,27 @@ void EachRect(const TPlace& place, TEach&& each)
     for (const QRect& r : place.Region)
         each(r.translated(-place.Part.topLeft()));
 }
+
+// The rows of the place's rectangles, as the store's bytes and the picture's, until row()
+// says stop. Rows are stepped by their strides: asking the images for each row costs more
+// than most rows take to compare or copy.
+template <class TRow>
+bool EachRow(const TPlace& place, const QImage& pixels, TRow&& row)
+{
+    const size_t depth = size_t(place.Store->depth() / 8);
+    const qsizetype storeLine = place.Store->bytesPerLine(), line = pixels.bytesPerLine();
+    const uchar* const storeBits = place.Store->constBits();
+    const uchar* const bits = pixels.constBits();
+    bool on = true;
+    EachRect(place, [&](const QRect& r) {
+        const size_t bytes = size_t(r.width()) * depth;
+        const uchar* at = storeBits + (place.At.y() + r.top()) * storeLine + size_t(place.At.x() + r.x()) * depth;
+        const uchar* from = bits + r.top() * line + size_t(r.x()) * depth;
+        for (int y = r.top(); on && y <= r.bottom(); ++y, at += storeLine, from += line)
+            on = row(at, from, bytes);
+    });
+    return on;
+}
 }
 
 bool Holds(const TPlace& place, const QImage& pixels)
@@ -93,30 +141,18 @@ bool Holds(const TPlace& place, const QImage& pixels)
     const QImage& store = *place.Store;
     if (pixels.format() != store.format() || pixels.size() != place.At.size())
         return false;
-    const size_t depth = size_t(store.depth() / 8);
-    bool same = true;
-    EachRect(place, [&](const QRect& r) {
-        const size_t bytes = size_t(r.width()) * depth;
-        const size_t from = size_t(place.At.x() + r.x()) * depth;
-        for (int y = r.top(); same && y <= r.bottom(); ++y)
-            same = std::memcmp(store.constScanLine(place.At.y() + y) + from,
-                               pixels.constScanLine(y) + size_t(r.x()) * depth, bytes)
-                   == 0;
+    return EachRow(place, pixels, [](const uchar* at, const uchar* from, size_t bytes) {
+        return std::memcmp(at, from, bytes) == 0;
     });
-    return same;
 }
 
 void Put(QWidget& w, const TPlace& place, const QImage& shown)
 {
     if (place.Whole && shown.format() == place.Store->format() && shown.size() == place.At.size()) {
         // The image the paint draws into, written as the painter would write it.
-        const size_t depth = size_t(shown.depth() / 8);
-        EachRect(place, [&](const QRect& r) {
-            const size_t bytes = size_t(r.width()) * depth;
-            const size_t from = size_t(place.At.x() + r.x()) * depth;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(const_cast<uchar*>(place.Store->constScanLine(place.At.y() + y)) + from,
-                            shown.constScanLine(y) + size_t(r.x()) * depth, bytes);
+        EachRow(place, shown, [](const uchar* at, const uchar* from, size_t bytes) {
+            std::memcpy(const_cast<uchar*>(at), from, bytes);
+            return true;
         });
         return;
     }

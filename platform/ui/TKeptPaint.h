@@ -32,6 +32,8 @@ struct TPlace {
     QRegion Region;      // in the widget, for a region of more than one rectangle (within Part)
 };
 std::optional<TPlace> PlaceOf(QWidget& w, const QPaintEvent& e, bool regions = false);
+// Whether every pixel of the rectangle lies within the region.
+bool Covers(const QRegion& region, const QRect& rect);
 // Whether the pixels at the place are those of the image.
 bool Holds(const TPlace& place, const QImage& pixels);
 // The pixels put back over the part of the widget, as it paints.

@@ -3,14 +3,20 @@
 // toolkit's own way.
 #include "platform/ui/StillLook.h"
 #include "platform/ui/TKeptPaint.h"
+#include "platform/ui/TStdIconStyle.h"
 #include "shell/TToolBarChanges.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QMainWindow>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -207,4 +213,94 @@ TEST(ToolBarChanges, ActionOnTwoBarsEachRouteLooksAsTheToolkitsOwn)
     }
 }
 
+}
+
+namespace {
+// The parts of a bar its paints were asked for.
+class TPaintedParts final : public QObject {
+public:
+    QRegion Parts;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            Parts += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+}
+
+// Buttons of a watched bar, as the editor has them in its main window, turned on and off or
+// checked: the bar is asked to paint each row of buttons that changed together as one
+// rectangle, lying or standing, left to right or right to left, and the window then shows
+// what it shows painted whole.
+TEST(ToolBarChanges, ButtonsInARowRepaintAsOnePartAndShowAsPaintedWhole)
+{
+    struct TRoute {
+        const char* What;
+        Qt::ToolBarArea Area;
+        Qt::LayoutDirection Direction;
+    };
+    const TRoute routes[] = {
+        {"lying", Qt::TopToolBarArea, Qt::LeftToRight},
+        {"standing", Qt::LeftToolBarArea, Qt::LeftToRight},
+        {"lying, right to left", Qt::TopToolBarArea, Qt::RightToLeft},
+    };
+    struct TStep {
+        const char* What;
+        std::function<void(QList<QAction*>&)> Do;
+        int Parts;  // rectangles the bar is asked to paint
+    };
+    // Actions 0-5 side by side, a separator, 6 and 7.
+    const TStep steps[] = {
+        {"three side by side off", [](auto& a) { for (int i : {1, 2, 3}) a[i]->setEnabled(false); }, 1},
+        {"two of them on again", [](auto& a) { for (int i : {2, 3}) a[i]->setEnabled(true); }, 1},
+        {"two apart off", [](auto& a) { a[0]->setEnabled(false); a[4]->setEnabled(false); }, 2},
+        {"across the separator", [](auto& a) { for (int i : {5, 6, 7}) a[i]->setEnabled(false); }, 2},
+        {"checked beside one turned on", [](auto& a) { a[0]->setChecked(true); a[1]->setEnabled(true); }, 1},
+        {"all on, none checked", [](auto& a) { for (QAction* act : a) { act->setEnabled(true); act->setChecked(false); } }, 3},
+    };
+    for (const TRoute& route : routes) {
+        SCOPED_TRACE(route.What);
+        TStdIconStyle style(QStyleFactory::create(QStringLiteral("fusion")));
+        QMainWindow main;
+        main.setLayoutDirection(route.Direction);
+        main.setGeometry(40, 40, 480, 360);
+        auto* bar = new QToolBar(QStringLiteral("Bar"), &main);
+        main.addToolBar(route.Area, bar);
+        main.setCentralWidget(new QWidget);
+        QList<QAction*> acts;
+        const QColor colors[] = {Qt::red, Qt::green, Qt::blue, Qt::darkYellow};
+        for (int i = 0; i < 8; ++i) {
+            if (i == 6)
+                bar->addSeparator();
+            auto* act = new QAction(Picture(colors[i % 4]), QStringLiteral("Tool %1").arg(i), bar);
+            act->setCheckable(i < 2);
+            bar->addAction(act);
+            KeptPaint::KeepPaints(*bar->widgetForAction(act));
+            acts.append(act);
+        }
+        for (QWidget* w : main.findChildren<QWidget*>())
+            w->setStyle(&style);
+        main.setStyle(&style);
+        TToolBarChanges changes;
+        changes.Watch(bar);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        // After the filters the bar took as it was polished: it sees the paints first.
+        TPaintedParts painted;
+        bar->installEventFilter(&painted);
+        for (const TStep& step : steps) {
+            SCOPED_TRACE(step.What);
+            QCoreApplication::processEvents();
+            painted.Parts = QRegion();
+            step.Do(acts);
+            QCoreApplication::processEvents();
+            QString parts;
+            QDebug(&parts) << painted.Parts;
+            EXPECT_EQ(painted.Parts.rectCount(), step.Parts) << parts.toStdString();
+            const QImage shown = main.screen()->grabWindow(main.winId()).toImage();
+            main.repaint();
+            EXPECT_EQ(shown, main.screen()->grabWindow(main.winId()).toImage());
+        }
+    }
 }
