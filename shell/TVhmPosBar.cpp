@@ -113,7 +113,8 @@ void TVhm::SetMemoText(const QString& text)
     // No page holds the text. Where the text asked for or the present page's came back lately
     // (clicks going to and fro), the present page is kept, and the page kept longest (a new
     // one while fewer are kept) is shown and takes the text; else the present page takes it,
-    // costing no more than before. Either is filled as the box fills its own page.
+    // as clicks round more texts than the box keeps pages ask, no page shown in between.
+    // Either is filled as the box fills its own page.
     const auto cameBack = [this](const QString& s) { return FMemoAsked.count(s) > 1; };
     QTextDocument* page = now;
     if (cameBack(text) || cameBack(now->toPlainText())) {
