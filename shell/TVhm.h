@@ -981,8 +981,14 @@ private:
     // While the commands follow a selection, the text box takes the last text set then.
     bool FMemoHeld = false;
     std::optional<QString> FMemoDue;
-    // The text box's page before its present one, kept to be shown again (SetMemoText).
-    QPointer<QTextDocument> FMemoOther;
+    // The text box's pages before its present one, the last shown first, kept to be shown
+    // again (SetMemoText); at most MemoPagesKept.
+    std::vector<QPointer<QTextDocument>> FMemoKept;
+    static constexpr size_t MemoPagesKept = 4;
+    // The texts the box was given lately, the last first (SetMemoText): as many as it holds
+    // pages, so that a text come back again finds its page still kept.
+    QStringList FMemoAsked;
+    static constexpr qsizetype MemoTextsAsked = MemoPagesKept + 1;
     void PlaceInObj(bool horizontal, quint8 v);
     void StateControlsEnable(bool enable);
 };

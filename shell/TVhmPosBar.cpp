@@ -23,6 +23,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+
 std::function<std::optional<QFont>(TVhm*, const QFont&)> TVhm::PickFont = [](TVhm* v, const QFont& font)
     -> std::optional<QFont> { return UiSeams::PickObjFont(v, font, QStringLiteral("FontTypeDlg")); };
 
@@ -69,35 +71,65 @@ void TVhm::SetMemoText(const QString& text)
         FMemoDue = text;
         return;
     }
+    FMemoAsked.prepend(text);
+    if (FMemoAsked.size() > MemoTextsAsked)
+        FMemoAsked.removeLast();
     // A box that shows the text already, with nothing to undo, stays as it is rather than
     // being laid out and drawn again.
     QTextDocument* now = TbMemo->document();
     if (!now->isUndoAvailable() && !now->isRedoAvailable() && TbMemo->toPlainText() == text)
         return;
     const QSignalBlocker block(TbMemo);
-    // The box keeps the page it showed before its present one: a click going from an object
-    // with a text to one without and back shows each page again as it was, rather than
-    // emptying and filling one page (each filling lays the text out twice, shaped afresh).
-    if (!FMemoOther) {
-        now->setParent(TbMemo);  // the box would delete its own page as it took another
-        FMemoOther = now->clone(TbMemo);
-        FMemoOther->setDocumentLayout(new QPlainTextDocumentLayout(FMemoOther));
-        FMemoOther->setPlainText(QString());
-    }
-    QTextDocument* other = FMemoOther;
-    // Only a page in the box's present font: the box sets the font of the page it shows.
-    if (other->toPlainText() == text && other->defaultFont() == now->defaultFont()) {
+    now->setParent(TbMemo);  // the box would delete its own page as it took another
+    // The box keeps the last few pages it showed: clicks going to and fro between objects of
+    // a few texts (and those of none) show each page again as it was, rather than filling one
+    // page afresh at each click (each filling lays the text out twice, shaped afresh). Only
+    // pages in the box's present font: the box sets the font of the page it shows, not of
+    // those it keeps.
+    std::erase_if(FMemoKept, [now](const QPointer<QTextDocument>& page) {
+        if (page->defaultFont() == now->defaultFont())
+            return false;
+        page->deleteLater();
+        return true;
+    });
+    const auto kept = std::find_if(FMemoKept.begin(), FMemoKept.end(),
+                                   [&text](const QPointer<QTextDocument>& page) { return page->toPlainText() == text; });
+    if (kept != FMemoKept.end()) {
+        QTextDocument* page = *kept;
+        FMemoKept.erase(kept);
         // As a text set afresh: nothing to undo, not modified.
-        other->clearUndoRedoStacks();
-        other->setModified(false);
+        page->clearUndoRedoStacks();
+        page->setModified(false);
         // Its glyphs kept from its last layout place the cursor as it shows again.
-        other->firstBlock().layout()->setCacheEnabled(true);
-        TbMemo->setDocument(other);
-        FMemoOther = now;
+        page->firstBlock().layout()->setCacheEnabled(true);
+        TbMemo->setDocument(page);
+        // All of the page is drawn again, as when a text is set: the box itself asks only
+        // for its lines, and the strip left out breaks the window's repaint into many more
+        // pieces to merge and send.
+        TbMemo->viewport()->update();
+        FMemoKept.insert(FMemoKept.begin(), now);
         return;
     }
+    // No page holds the text. Where the text asked for or the present page's came back lately
+    // (clicks going to and fro), the present page is kept, and the page kept longest (a new
+    // one while fewer are kept) is shown and takes the text; else the present page takes it,
+    // as clicks round more texts than the box keeps pages ask, no page shown in between.
+    // Either is filled as the box fills its own page.
+    const auto cameBack = [this](const QString& s) { return FMemoAsked.count(s) > 1; };
+    QTextDocument* page = now;
+    if (cameBack(text) || cameBack(now->toPlainText())) {
+        if (FMemoKept.size() < MemoPagesKept) {
+            page = now->clone(TbMemo);
+            page->setDocumentLayout(new QPlainTextDocumentLayout(page));
+        } else {
+            page = FMemoKept.back();
+            FMemoKept.pop_back();
+        }
+        TbMemo->setDocument(page);
+        FMemoKept.insert(FMemoKept.begin(), now);
+    }
     TbMemo->setPlainText(text);
-    now->firstBlock().layout()->setCacheEnabled(true);
+    page->firstBlock().layout()->setCacheEnabled(true);
 }
 
 void TVhm::PosToolBarSet(TKivObj* obj, bool fresh)

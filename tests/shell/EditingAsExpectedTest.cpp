@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,7 @@
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -58,6 +60,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <array>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -928,9 +931,10 @@ TEST_F(EditingAsExpected, TextToolBarButtonsKeepTheirPlacesAsExpected)
 
 // The text box after a click on an object shows what its text set afresh shows, whichever
 // page the box took (one it kept from before, or its own filled again): the text, the
-// cursor and the scroll, nothing to undo, the page's font and the pixels on the screen.
-// Routes go from a text to none and back, between a short and a long text, over a text the
-// user typed, and over a font the box was given.
+// cursor, its format and the scroll, nothing to undo, the page's font and the pixels on the
+// screen. Routes go from a text to none and back, to and fro between two texts, round more
+// texts than the box keeps pages, between a short and a long text, over a text the user
+// typed, and over a font the box was given.
 TEST_F(EditingAsExpected, TextBoxAfterEachClickShowsAsItsTextSetAfresh)
 {
     NewProject();
@@ -940,7 +944,8 @@ TEST_F(EditingAsExpected, TextBoxAfterEachClickShowsAsItsTextSetAfresh)
     std::vector<TKivObj*> objs;
     QPoint at(1, 1);
     int rowBottom = 0;
-    for (QAction* tool : {Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbMsg, Vhm->TbInputVal, Vhm->TbCirMeter}) {
+    for (QAction* tool : {Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbMsg, Vhm->TbInputVal, Vhm->TbCirMeter, Vhm->TbStTxt,
+                          Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbStTxt}) {
         if (at.x() + 100 > canvas->width())
             at = QPoint(1, rowBottom + 1);
         TKivObj* o = Place(page, tool, at);
@@ -962,6 +967,14 @@ TEST_F(EditingAsExpected, TextBoxAfterEachClickShowsAsItsTextSetAfresh)
     msg->StateTxts = {line(msgText), line(QStringLiteral("Motor off"))};
     TKivObj* input = objs[3];
     TKivObj* meter = objs[4];
+    // Five more texts: more than the box keeps pages besides the one it shows.
+    std::vector<std::pair<TKivObj*, QString>> round;
+    for (size_t i = 5; i < objs.size(); ++i) {
+        auto* st = dynamic_cast<TStTxt*>(objs[i]);
+        ASSERT_TRUE(st);
+        round.push_back({st, QStringLiteral("Valve %1").arg(i)});
+        st->Lines = {line(round.back().second)};
+    }
     QFont pageFont = memo->document()->defaultFont();
 
     // The box as the user sees it.
@@ -971,8 +984,12 @@ TEST_F(EditingAsExpected, TextBoxAfterEachClickShowsAsItsTextSetAfresh)
         const QTextDocument* doc = memo->document();
         const QRect place(memo->mapTo(Vhm, QPoint()), memo->size());
         const QImage pixels = Vhm->screen()->grabWindow(Vhm->winId()).copy(place).toImage();
+        QByteArray format;
+        QDataStream out(&format, QIODevice::WriteOnly);
+        out << QTextFormat(memo->currentCharFormat());
         return QStringList{memo->toPlainText(),
                            QStringLiteral("cursor %1 %2").arg(c.position()).arg(c.anchor()),
+                           QString::fromLatin1(format.toHex()),
                            QStringLiteral("scroll %1 of %2")
                                .arg(memo->horizontalScrollBar()->value())
                                .arg(memo->horizontalScrollBar()->maximum()),
@@ -1004,6 +1021,38 @@ TEST_F(EditingAsExpected, TextBoxAfterEachClickShowsAsItsTextSetAfresh)
                  choose(st1, shortText);
                  choose(input, QString());
              }
+         }},
+        {"to and fro between two texts",
+         [&] {
+             std::array<QTextDocument*, 2> pages{};
+             for (int i = 0; i < 4; ++i) {
+                 choose(st1, shortText);
+                 // By now each text has its page, shown again as the clicks come back to it.
+                 if (i == 3) {
+                     EXPECT_EQ(memo->document(), pages[0]);
+                 }
+                 pages[0] = memo->document();
+                 choose(msg, msgText);
+                 if (i == 3) {
+                     EXPECT_EQ(memo->document(), pages[1]);
+                 }
+                 pages[1] = memo->document();
+             }
+             EXPECT_NE(pages[0], pages[1]);
+         }},
+        {"round more texts than the box keeps pages",
+         [&] {
+             for (int i = 0; i < 2; ++i)
+                 for (const auto& [o, text] : round) {
+                     choose(o, text);
+                     choose(meter, QString());
+                 }
+             for (int i = 0; i < 2; ++i)
+                 for (const auto& [o, text] : round)
+                     choose(o, text);
+             choose(round[0].first, round[0].second);
+             choose(round[4].first, round[4].second);
+             choose(round[0].first, round[0].second);
          }},
         {"a short and a long text, none between",
          [&] {
