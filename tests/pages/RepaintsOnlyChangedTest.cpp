@@ -16,6 +16,7 @@
 #include <QBackingStore>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QProxyStyle>
@@ -30,6 +31,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -529,8 +531,8 @@ TEST_F(RepaintsOnlyChanged, ABoxOverAFullPageLeavesItsCommandsOffAndTheMenuBarUn
 }
 
 // A tool turned off and on again (a page reaching its object limit and leaving it) paints
-// its own button, and no other, and lays no tool bar out again; a new picture of the tool
-// still reaches its button.
+// its own button (with the bar's room just before it), and no other, and lays no tool bar
+// out again; a new picture of the tool still reaches its button.
 TEST_F(RepaintsOnlyChanged, AToolTurnedOffPaintsItsButtonAloneAndLaysNoBarOut)
 {
     QToolBar* bar = Main().ObjToolBar;
@@ -551,6 +553,9 @@ TEST_F(RepaintsOnlyChanged, AToolTurnedOffPaintsItsButtonAloneAndLaysNoBarOut)
     }
     paints.Watch(button, QStringLiteral("its button"));
     paints.Watch(bar, QStringLiteral("its bar"));
+    const int room = bar->layout() ? std::max(bar->layout()->spacing(), 0) : 0;
+    const QRect own = bar->orientation() == Qt::Horizontal ? button->geometry().adjusted(-room, 0, 0, 0)
+                                                           : button->geometry().adjusted(0, -room, 0, 0);
     for (const bool on : {false, true}) {
         paints.Parts.clear();
         tool->setEnabled(on);
@@ -558,7 +563,7 @@ TEST_F(RepaintsOnlyChanged, AToolTurnedOffPaintsItsButtonAloneAndLaysNoBarOut)
         EXPECT_EQ(button->isEnabled(), on);
         EXPECT_FALSE(paints.Parts[QStringLiteral("its button")].isEmpty()) << on;
         EXPECT_TRUE(paints.Parts[QStringLiteral("another button")].isEmpty()) << on;
-        EXPECT_TRUE((paints.Parts[QStringLiteral("its bar")] - button->geometry()).isEmpty()) << on;
+        EXPECT_TRUE((paints.Parts[QStringLiteral("its bar")] - own).isEmpty()) << on;
     }
     EXPECT_EQ(layouts.Count, 0);
 
