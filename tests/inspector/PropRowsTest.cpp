@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +19,22 @@ const int Types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 
 QString Db(int lang)
 {
     return QDir(TestEnv::AppDir()).filePath(PropRows::DbFile(lang));
+}
+
+// A writable copy of a rows file, the statements run on it.
+void EditedCopy(const QString& from, const QString& to, std::initializer_list<const char*> statements)
+{
+    ASSERT_TRUE(QFile::copy(from, to));
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(to);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* statement : statements)
+            ASSERT_TRUE(q.exec(QString::fromLatin1(statement))) << statement;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
 }
 
 // Message n of language lang, read from the built message table.
@@ -121,19 +138,11 @@ TEST(PropRows, MissingCutOrWrongFilesLeaveTheGridEmpty)
 
     // A table with a row of the wrong kind, one with a row short and one with a row over.
     const QString wrong = dir.filePath(QStringLiteral("wrong.db"));
-    ASSERT_TRUE(QFile::copy(Db(2), wrong));
-    QFile::setPermissions(wrong, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
-        db.setDatabaseName(wrong);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE ObjTxt SET PropType = 1 WHERE PropID = 7")));
-        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM ObjBitMap WHERE PropID = (SELECT MAX(PropID) FROM ObjBitMap)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO ObjBtn (PropName, PropTxt, PropType, level, visible, "
-                                          "PropParent) VALUES ('x', '', 1, 0, 1, 0)")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    ASSERT_NO_FATAL_FAILURE(EditedCopy(Db(2), wrong,
+                                       {"UPDATE ObjTxt SET PropType = 1 WHERE PropID = 7",
+                                        "DELETE FROM ObjBitMap WHERE PropID = (SELECT MAX(PropID) FROM ObjBitMap)",
+                                        "INSERT INTO ObjBtn (PropName, PropTxt, PropType, level, visible, "
+                                        "PropParent) VALUES ('x', '', 1, 0, 1, 0)"}));
     expectEmpty(wrong, 1);
     expectEmpty(wrong, 3);
     expectEmpty(wrong, 13);
@@ -203,16 +212,7 @@ TEST(PropRows, EachTableReadIsItsOwnFiles)
     EXPECT_EQ(LoadedRows(path, 1), StoredRows(path, QStringLiteral("ObjTxt")).mid(0, 11));
     // Another language's file, a table longer, renamed over the one read.
     const QString other = dir.filePath(QStringLiteral("other.db"));
-    ASSERT_TRUE(QFile::copy(Db(1), other));
-    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
-        db.setDatabaseName(other);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Pad (x)")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    ASSERT_NO_FATAL_FAILURE(EditedCopy(Db(1), other, {"CREATE TABLE Pad (x)"}));
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::rename(other, path));
     const QStringList btn = LoadedRows(path, 13);
