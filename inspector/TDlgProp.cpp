@@ -225,14 +225,8 @@ void TDlgProp::ApplyLanguage()
 
 QString TDlgProp::RowsFile()
 {
-    // The program folder is known by its variable while that names it whole (or is not
-    // set): made absolute at every click it cost more than the rows did.
-    const int lang = TLangHost::LangIndex();
-    const QString home = qEnvironmentVariable("KIVEDIT_HOME");
-    const QString name = PropRows::DbFile(lang);
-    const QString key = home.isEmpty() || QDir::isAbsolutePath(home)
-                            ? QString::number(lang) + QLatin1Char('\n') + home
-                            : AppFolders::AppDir() + name;
+    const QString name = PropRows::DbFile(TLangHost::LangIndex());
+    const QString key = AppFolders::AppDir() + name;
     if (key != FRowsKey) {
         FRowsFile = AppFolders::DataFile(name);
         FRowsKey = key;

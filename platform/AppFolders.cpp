@@ -52,9 +52,18 @@ namespace AppFolders {
 QString AppDir()
 {
     const QString home = qEnvironmentVariable("KIVEDIT_HOME");
-    if (!home.isEmpty())
-        return WithSlash(QDir(home).absolutePath());
-    return WithSlash(QCoreApplication::applicationDirPath());
+    // Asked at every click of the inspector: the folder is made once for each value of the
+    // variable that names it whole (a relative one follows the working folder), or once the
+    // program knows its own folder.
+    thread_local QString keptFor, kept;
+    if (!kept.isEmpty() && home == keptFor)
+        return kept;
+    const QString dir = WithSlash(home.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(home).absolutePath());
+    if (home.isEmpty() ? QCoreApplication::instance() != nullptr : QDir::isAbsolutePath(home)) {
+        keptFor = home;
+        kept = dir;
+    }
+    return dir;
 }
 
 QString UserDir()
