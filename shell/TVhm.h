@@ -956,6 +956,9 @@ private:
     TLinkSession* FLink = nullptr;
     QPointer<TModemProbe> FProbe;           // the probe before a transfer, while it listens
     TLinkJob FLinkJob = TLinkJob::None;     // the job the probe opens the port for
+    // The device MMICom was last opened on. A loss names it: once the device has gone, the
+    // PC's port list may no longer hold it under that number.
+    QString FPortPath;
     void LinkFinished();
     // Closes the progress window, whose work has ended.
     void EndProgress();

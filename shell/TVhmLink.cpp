@@ -540,7 +540,7 @@ int TVhm::StoppedMsg(TLinkJob job, bool wrote)
 
 QString TVhm::PortLostText(const TPortLoss& loss, TLinkJob job, bool wrote) const
 {
-    const TPortEntry port{ComPortNo, TPortList::PathOf(ComPortNo)};
+    const TPortEntry port{ComPortNo, FPortPath};
     QString cause = MsgText(loss.Cause);
     if (!loss.Detail.isEmpty())
         cause += QStringLiteral(" (") + loss.Detail + QLatin1Char(')');

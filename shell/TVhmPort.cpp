@@ -54,7 +54,8 @@ QString TVhm::ComPortRefusal(quint16 probe)
         return MsgText(301) + QStringLiteral("\n\n") + MsgText(302);
     }
     if (!MMICom->isOpen()) {
-        MMICom->setPortName(TPortList::PathOf(ComPortNo));
+        FPortPath = TPortList::PathOf(ComPortNo);
+        MMICom->setPortName(FPortPath);
         if (!MMICom->open(QIODevice::ReadWrite)) {
             MMICom->close();
             return MsgText(78) + QStringLiteral("(COM ") + QString::number(ComPortNo) + QLatin1Char(')');
@@ -72,7 +73,8 @@ void TVhm::OpenComPortThen(std::function<void()> opened)
     // Some drivers refuse a port reopened at once after closing it: the probe starts a
     // moment later, and the window goes on meanwhile.
     MMICom->close();
-    auto* probe = new TModemProbe(*MMICom, TPortList::PathOf(ComPortNo), ComPortNo, ModemWaitMs, this);
+    FPortPath = TPortList::PathOf(ComPortNo);
+    auto* probe = new TModemProbe(*MMICom, FPortPath, ComPortNo, ModemWaitMs, this);
     probe->setObjectName(QStringLiteral("ModemProbe"));
     FProbe = probe;
     connect(probe, &TModemProbe::Finished, this, [this, probe, opened = std::move(opened)](quint16 result) {
@@ -105,7 +107,8 @@ bool TVhm::ModemFound(int portNo)
 
 quint16 TVhm::ModemProbe(int portNo)
 {
-    TModemProbe probe(*MMICom, TPortList::PathOf(portNo), portNo, ModemWaitMs);
+    FPortPath = TPortList::PathOf(portNo);
+    TModemProbe probe(*MMICom, FPortPath, portNo, ModemWaitMs);
     QEventLoop wait;
     connect(&probe, &TModemProbe::Finished, &wait, &QEventLoop::quit);
     probe.Start();

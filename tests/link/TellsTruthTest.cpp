@@ -352,6 +352,24 @@ TEST_F(TellsTruthUnplug, ALostPortDuringTheProbeIsNamedAtOnceAndTheNextTransferC
     }
 }
 
+// The PC numbers its ports anew once the device has gone (another adapter now first): the
+// loss still names the device that went, and naming it asks the system nothing.
+TEST_F(TellsTruthUnplug, ALostPortIsNamedAsItWasOpenedWhateverTheListSaysAfter)
+{
+    struct TListBack {
+        ~TListBack() { TPortList::SetLister({}); }
+    } back;
+    TPortList::SetLister([this] {
+        return QList<TPortEntry>{{1, Sim.Plugged() ? Port : QStringLiteral("/dev/ttyS0")}};
+    });
+    Main().ComPortNo = 1;
+    Main().Compiled = true;
+    Sim.Inject(TSimFault::HangUp, 1, '0', 0);
+    Messages.clear();
+    Main().MmComWrtClick(nullptr);
+    ExpectNamedAtOnce(TLinkJob::Download, true);
+}
+
 // Gone before the command: the port cannot be opened, and says so; back, it works.
 TEST_F(TellsTruthUnplug, APortGoneBeforeWriteIsRefusedAndWorksWhenBack)
 {
