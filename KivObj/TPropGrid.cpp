@@ -150,11 +150,14 @@ void TPropGrid::Text(QPainter& p, const QRect& r, const QString& whole, const QC
     if (it == FShaped.end()) {
         TShaped shaped{QStaticText(s), {}};
         shaped.Text.setTextFormat(Qt::PlainText);
-        shaped.Bounds = p.boundingRect(QRect(0, 0, 0x10000, 0x10000), Qt::AlignLeft | Qt::AlignTop, s);
         it = FShaped.insert(s, shaped);
     }
-    if (ground)
-        p.fillRect(it->Bounds.translated(r.topLeft()) & r, *ground);
+    if (ground) {
+        // Laid out again to measure: only for a text drawn on a ground of its own.
+        if (!it->Bounds)
+            it->Bounds = p.boundingRect(QRect(0, 0, 0x10000, 0x10000), Qt::AlignLeft | Qt::AlignTop, s);
+        p.fillRect(it->Bounds->translated(r.topLeft()) & r, *ground);
+    }
     p.setPen(Qt::black);
     p.drawStaticText(r.topLeft(), it->Text);
     p.restore();
@@ -468,7 +471,8 @@ void TPropGrid::DrawValue(QPainter& p, const TPropBase& item, const QRect& rect,
             if (!pic.isNull())
                 p.drawImage(r.l, r.t + (PictureRow - pic.height()) / 2, pic);
         } else {
-            Text(p, TextRect(item, 1, rect, false), text, &FixedColor);
+            // On the button face already, as the names are.
+            Text(p, TextRect(item, 1, rect, false), text, FixedColor == BtnFace ? nullptr : &FixedColor);
         }
         return;
     }

@@ -11,6 +11,7 @@
 #include <QStaticText>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -112,7 +113,7 @@ private:
     // A cell's text laid out once, drawn again at later paints while the font stays.
     struct TShaped {
         QStaticText Text;
-        QRect Bounds;  // its extent from the cell's top-left corner
+        std::optional<QRect> Bounds;  // its extent from the cell's top-left corner, once measured
     };
     mutable QHash<QString, TShaped> FShaped;
     mutable QFont FShapedFont;

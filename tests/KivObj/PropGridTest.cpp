@@ -474,3 +474,67 @@ TEST(PropGrid, TextWidthsAndCutTextsFollowTheFont)
         EXPECT_EQ(a, b) << qPrintable(font.toString());
     }
 }
+
+// A name or value is drawn on a ground of the grid's colour: on the button face it is drawn
+// straight on the cell's face, which is that colour already; on any other the text's extent,
+// measured when it is first asked, is filled first, whether the text was drawn before on the
+// face or not.
+TEST(PropGrid, TextGroundsAsFilledThroughTheMeasuredExtent)
+{
+    auto fill = [](TPropGrid& g) {
+        g.SetDefaultColWidth(90);
+        auto* group = Add<TPropParent>(g, "Position", nullptr);
+        group->Open = 1;
+        Add<TPropBase>(g, "Text", group, TPropBase::pkText)->SetText(QStringLiteral("Kiv 220"));
+        Add<TPropBase>(g, "Cut", group, TPropBase::pkText)->SetText(QStringLiteral("A value far too long for its cell"));
+        Add<TPropVal>(g, "X", group)->SetValue(-17);
+        Add<TPropBase>(g, "Wide", nullptr, TPropBase::pkTextVal)->SetText(QStringLiteral("數值 Ag|"));
+        g.GridInitial();
+        g.Row = 0;
+        g.Font = QFont(QStringLiteral("DejaVu Sans"), 9);
+    };
+    // The face given as hue, saturation and value: the same pixels, though not the face the
+    // grid draws straight on, so its grounds are filled as every ground once was.
+    const QColor asHsv = TPropGrid::BtnFace.toHsv();
+    ASSERT_NE(asHsv, TPropGrid::BtnFace);
+    ASSERT_EQ(asHsv.rgba(), TPropGrid::BtnFace.rgba());
+    const QColor blue(0xE0, 0xE8, 0xF0);
+    const QSize size(200, 110);
+    const QImage::Format format = QImage::Format_RGB32;
+    TPropGrid plain;
+    fill(plain);
+    const QImage onFace = GridInPlace(plain, size, format);
+    struct TRoute {
+        const char* Name;
+        QColor Ground;
+        bool FaceFirst;  // its texts drawn on the face before
+    };
+    for (const TRoute& route : {TRoute{"the face as filled", asHsv, false}, TRoute{"the face as filled, after", asHsv, true},
+                                TRoute{"blue", blue, false}, TRoute{"blue, after the face", blue, true}}) {
+        TPropGrid g;
+        fill(g);
+        if (route.FaceFirst)
+            GridInPlace(g, size, format);
+        g.FixedColor = route.Ground;
+        const QImage img = GridInPlace(g, size, format);
+        TPropGrid fresh;
+        fill(fresh);
+        fresh.FixedColor = route.Ground;
+        EXPECT_EQ(img, GridInPlace(fresh, size, format)) << route.Name;
+        if (route.Ground.rgba() == TPropGrid::BtnFace.rgba()) {
+            EXPECT_EQ(img, onFace) << route.Name;
+            continue;
+        }
+        // Each row's name and value (the current row's value has a face of its own) stand on
+        // the ground.
+        for (int row = 0; row < g.RowCount; ++row)
+            for (int col = row == g.Row ? 0 : 1; col >= 0; --col) {
+                const QRect cell = g.CellRect(col, row).adjusted(1, 1, -1, -1);
+                int grounds = 0;
+                for (int y = cell.top(); y <= cell.bottom(); ++y)
+                    for (int x = cell.left(); x <= cell.right(); ++x)
+                        grounds += img.pixel(x, y) == blue.rgb();
+                EXPECT_GT(grounds, 10) << route.Name << ", row " << row << ", column " << col;
+            }
+    }
+}
