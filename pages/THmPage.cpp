@@ -2,6 +2,7 @@
 
 #include "KivObj/KivObj.h"
 #include "KivObj/ObjAs.h"
+#include "KivObj/TMonoBmp.h"
 #include "appui/ShowMsg.h"
 #include "appui/TLangHost.h"
 #include "appui/TRecReader.h"
@@ -563,22 +564,61 @@ QImage THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int z
     return DrawThumbnail(objs, size, grid, zoom, Thumbnail);
 }
 
+namespace {
+// Whether o's bitmap, drawn for the thumbnail at whole pixels onto an RGB32 picture, replaces
+// every pixel of its rectangle there: one bit a pixel, each a whole block of the rectangle,
+// copied (a shape ands its own with what lies beneath).
+bool CopiesItsRect(const TKivObj& o)
+{
+    const QImage& img = o.ObjBmp.Image();
+    return o.ObjType != 17 && o.OWidth > 0 && o.OHeight > 0 && !img.isNull() && o.OWidth % img.width() == 0
+           && o.OHeight % img.height() == 0 && TMonoBmp::IsMono(img);
+}
+
+// The objects whose bitmaps the thumbnail shows within part, bottom up: one whose rectangle
+// the bitmaps copied above it cover whole would be drawn over entirely, and is passed over.
+// A page's objects lie thick one over another.
+std::vector<const TKivObj*> ShownInThumbnail(const TObjList& objs, const QRect& part)
+{
+    std::vector<const TKivObj*> shown;
+    shown.reserve(objs.size());
+    TCoverMask cover(part);
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
+        const TKivObj& o = **it;
+        if (o.ObjBmp.Image().isNull())
+            continue;
+        const QRect r(o.Left, o.Top, o.OWidth, o.OHeight);
+        if (r.isValid() && cover.Covers(r))
+            continue;
+        shown.push_back(&o);
+        if (CopiesItsRect(o))
+            cover.Add(r);
+    }
+    std::reverse(shown.begin(), shown.end());
+    return shown;
+}
+
+// Draws o's bitmap for the thumbnail, the painter's origin at the picture's part.topLeft().
+void DrawForThumbnail(QPainter& p, const TKivObj& o, const QPoint& part)
+{
+    // Shapes only blacken what lies beneath them. Each bitmap stretched over its rectangle as
+    // the page shows it (straight into the rows, or its screen copy).
+    p.setCompositionMode(o.ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
+                                         : QPainter::CompositionMode_SourceOver);
+    p.setWorldTransform(QTransform::fromTranslate(o.Left - part.x(), o.Top - part.y()));
+    o.DrawShown(p, QRect(0, 0, o.OWidth, o.OHeight), false);  // the objects go next
+}
+}
+
 QImage THmPage::DrawThumbnail(const TObjList& objs, QSize size, bool grid, int zoom, QImage& packed) const
 {
     QImage drawn = ScratchPicture(size);
-    PutBackground(drawn, QRect(QPoint(0, 0), size), QPointF(0, 0), grid, zoom, size);
+    const QRect whole(QPoint(0, 0), size);
+    PutBackground(drawn, whole, QPointF(0, 0), grid, zoom, size);
     {
         QPainter p(&drawn);
-        for (const auto& o : objs) {
-            if (o->ObjBmp.Image().isNull())
-                continue;
-            // Shapes only blacken what lies beneath them. Each bitmap stretched over its
-            // rectangle as the page shows it (straight into the rows, or its screen copy).
-            p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
-                                                  : QPainter::CompositionMode_SourceOver);
-            p.setWorldTransform(QTransform::fromTranslate(o->Left, o->Top));
-            o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight), false);  // the objects go next
-        }
+        for (const TKivObj* o : ShownInThumbnail(objs, whole))
+            DrawForThumbnail(p, *o, QPoint(0, 0));
     }
     packed = Packed(drawn);
     return drawn;
@@ -589,17 +629,8 @@ void THmPage::PutLeft(const QRect& part, QImage& picture) const
     // As DrawThumbnail draws the whole page, for the objects that reach into the part.
     PutBackground(picture, part, QPointF(0, 0), FLeft->Grid, FLeft->Zoom, FLeft->Size);
     QPainter p(&picture);
-    for (const auto& o : FLeft->Objs) {
-        if (o->ObjBmp.Image().isNull())
-            continue;
-        const QRect r(o->Left, o->Top, o->OWidth, o->OHeight);
-        if (r.isValid() && !r.intersects(part))
-            continue;
-        p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
-                                              : QPainter::CompositionMode_SourceOver);
-        p.setWorldTransform(QTransform::fromTranslate(o->Left - part.left(), o->Top - part.top()));
-        o->DrawShown(p, QRect(0, 0, o->OWidth, o->OHeight), false);
-    }
+    for (const TKivObj* o : ShownInThumbnail(FLeft->Objs, part))
+        DrawForThumbnail(p, *o, part.topLeft());
 }
 
 void THmPage::PaintPage(QPainter& p)

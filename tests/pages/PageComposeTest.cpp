@@ -59,6 +59,28 @@ QString FirstDiff(const QImage& a, const QImage& b)
         }
     return {};
 }
+
+// The page's bitmaps drawn in turn by the painter, each stretched over its rectangle, the
+// shapes and-ed, over white and the grid's dots: what its thumbnail shows.
+QImage EachBitmap(const THmPage& page, bool grid)
+{
+    QImage out(page.ClientSize(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    if (grid && page.Zoom > 1) {
+        const TPageEnv env = TPageEnv::FromProject();
+        QImage tile(page.Zoom * env.GridW(), page.Zoom * env.GridH(), QImage::Format_RGB32);
+        tile.fill(Qt::white);
+        tile.setPixel(0, 0, qRgb(0, 0, 0));
+        p.fillRect(out.rect(), QBrush(tile));
+    }
+    for (const auto& o : *page.ObjList) {
+        p.setCompositionMode(o->ObjType == 17 ? QPainter::RasterOp_SourceAndDestination
+                                              : QPainter::CompositionMode_SourceOver);
+        p.drawImage(QRect(o->Left, o->Top, o->OWidth, o->OHeight), o->ObjBmp.Image());
+    }
+    return out;
+}
 }
 
 // Pages of every recorded type, opened at a model, zoom and grid and closed again.
@@ -352,4 +374,50 @@ TEST_F(PageTest, APageThumbnailShowsEveryPixelAsThePainterStretchesTheBitmaps)
             delete page;
             Main().PgDataList.clear();
         }
+}
+
+// A thumbnail passes over the objects that the pictures copied above them cover whole: every
+// pixel stays as the bitmaps drawn in turn give it, whole and in a part in view, with the
+// objects in rows, moved over one another to odd places and past the page's edges, with the
+// shapes (which and their pictures with what lies beneath) on top, and the other way up.
+TEST_F(PageLeft, AThumbnailShowsEveryPixelWithTheObjectsDrawnOverPassedOver)
+{
+    using TArrange = void (*)(TObjList&);
+    const std::pair<const char*, TArrange> arrangements[] = {
+        {"in rows", [](TObjList&) {}},
+        {"moved",
+         [](TObjList& objs) {
+             for (size_t i = 0; i < objs.size(); ++i) {
+                 objs[i]->Left += int(i * 7 % 13) - 6;
+                 objs[i]->Top += int(i * 5 % 11) - 5;
+             }
+         }},
+        {"shapes on top",
+         [](TObjList& objs) {
+             std::stable_partition(objs.begin(), objs.end(), [](const auto& o) { return o->ObjType != 17; });
+         }},
+        {"upside down", [](TObjList& objs) { std::reverse(objs.begin(), objs.end()); }},
+    };
+    for (int model : {BenchPages::SmallModel, BenchPages::LargeModel})
+        for (int zoom : {1, 2, 4})
+            for (const auto& [how, arrange] : arrangements) {
+                const bool grid = zoom == 2;
+                THmPage* page = OpenMixed(model, zoom, grid);
+                ASSERT_TRUE(page->ObjList);
+                arrange(*page->ObjList);
+                const QImage want = EachBitmap(*page, grid);
+                const QSize size = page->ClientSize();
+                const QString name = QStringLiteral("model %1, zoom %2, %3").arg(model).arg(zoom).arg(QLatin1String(how));
+                const QRect part(size.width() / 4 + 3, size.height() / 5 + 1, size.width() / 2 - 7, size.height() / 3);
+                const qint64 before = page->Thumbnail.cacheKey();
+                page->FormDeactivate(nullptr);
+                ASSERT_FALSE(page->ObjList);
+                const QImage inView = Composed(*page, size, QRegion(part)).copy(part);
+                EXPECT_EQ(page->Thumbnail.cacheKey(), before) << qPrintable(name) << ": the part from the objects";
+                EXPECT_TRUE(inView == want.copy(part)) << qPrintable(name) << ", in view: "
+                                                       << qPrintable(FirstDiff(inView, want.copy(part)));
+                const QImage whole = page->ThumbnailShown().convertToFormat(QImage::Format_RGB32);
+                EXPECT_TRUE(whole == want) << qPrintable(name) << ": " << qPrintable(FirstDiff(whole, want));
+                Close(page);
+            }
 }
