@@ -66,7 +66,7 @@ struct TGroupsShown {
     std::array<std::array<int, 3>, 3> State;
     std::array<std::array<int, 3>, 2> Font;
     std::array<std::array<int, 3>, 3> Memo;
-    QString MemoLabel, MemoText;
+    QString MemoLabel;
     std::array<QRect, 11> Places;
 
     explicit TGroupsShown(const TVhm& v)
@@ -79,7 +79,7 @@ struct TGroupsShown {
                 {v.TbMemo->isEnabled()},
                 {v.TbMemo_UD->isVisible(), v.TbMemo_UD->isVisible() && v.TbMemo_UD->isEnabled(),
                  v.TbMemo_UD->isVisible() ? v.TbMemo_UD->value() : 0}}},
-          MemoLabel(v.TbMemo_Lab->text()), MemoText(v.TbMemo->toPlainText()),
+          MemoLabel(v.TbMemo_Lab->text()),
           Places{v.TbState_Lab->parentWidget()->geometry(), v.TbFont_Lab->parentWidget()->geometry(),
                  v.TbMemo_Lab->parentWidget()->geometry(), v.TbState_Lab->geometry(), v.TbState_UD->geometry(),
                  v.TbState_Box->geometry(), v.TbFont_Lab->geometry(), v.TbFont_Box->geometry(),
@@ -100,11 +100,11 @@ struct TGroupsShown {
         };
         std::array<std::vector<size_t>, 3> all{changes(State, was.State), changes(Font, was.Font),
                                                changes(Memo, was.Memo)};
-        // The label's words and the box's text, where the control changed nothing else.
+        // The label's words, where the label changed nothing else. Not the box's text: the
+        // box's page paints it, the box itself shows only its frame.
         std::vector<size_t>& memo = all[2];
-        for (size_t i : {size_t(0), size_t(1)})
-            if (Memo[i] == was.Memo[i] && (i == 0 ? MemoLabel != was.MemoLabel : MemoText != was.MemoText))
-                memo.insert(std::upper_bound(memo.begin(), memo.end(), i), i);
+        if (Memo[0] == was.Memo[0] && MemoLabel != was.MemoLabel)
+            memo.insert(memo.begin(), 0);
         return all;
     }
 };

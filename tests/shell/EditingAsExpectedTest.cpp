@@ -905,6 +905,97 @@ TEST_F(EditingAsExpected, AControlShownBeforeARefreshIsPaintedAsExpected)
     EXPECT_TRUE(shown == onScreen());
 }
 
+// A click that changes only the text the text box shows paints the box's page again, not
+// the box's frame, its group and the tool bar under them; one that turns the box or its label
+// on or off paints the group again. Either way the tool bar on the screen shows what it
+// shows painted afresh. Routes: between two texts, to the same text, to a text of another
+// kind, to an object without text and back.
+TEST_F(EditingAsExpected, TextBoxGroupPaintedAgainOnlyWhereItChangedAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    QWidget* canvas = page->Canvas();
+    std::vector<TKivObj*> objs;
+    QPoint at(1, 1);
+    int rowBottom = 0;
+    for (QAction* tool : {Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbMsg, Vhm->TbCirMeter}) {
+        if (at.x() + 192 > canvas->width())
+            at = QPoint(1, rowBottom + 1);
+        TKivObj* o = Place(page, tool, at);
+        ASSERT_TRUE(o) << tool->objectName().toStdString();
+        objs.push_back(o);
+        at.rx() = o->Left + o->Width + 1;
+        rowBottom = std::max(rowBottom, o->Top + o->Height);
+    }
+    auto line = [](const QString& s) { return TnvLine{qint32(s.size()), s, {}}; };
+    const QString pump = QStringLiteral("Pump 1"), valve = QStringLiteral("Valve 2");
+    auto* st1 = dynamic_cast<TStTxt*>(objs[0]);
+    auto* st2 = dynamic_cast<TStTxt*>(objs[1]);
+    auto* same = dynamic_cast<TStTxt*>(objs[2]);
+    auto* msg = dynamic_cast<TMsgTxt*>(objs[3]);
+    ASSERT_TRUE(st1 && st2 && same && msg);
+    st1->Lines = {line(pump)};
+    st2->Lines = {line(valve)};
+    same->Lines = {line(pump)};
+    msg->StateTxts = {line(QStringLiteral("Motor on")), line(QStringLiteral("Motor off"))};
+    TKivObj* meter = objs[4];
+
+    QPlainTextEdit* memo = Vhm->TbMemo;
+    QWidget* group = memo->parentWidget();
+    auto* bar = qobject_cast<QToolBar*>(group->parentWidget());
+    ASSERT_TRUE(bar);
+    struct TPaints : QObject {
+        QMap<QObject*, int> Seen;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            Seen[o] += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    const QRect place(bar->mapTo(Vhm, QPoint()), bar->size());
+    auto onScreen = [&] { return Vhm->screen()->grabWindow(Vhm->winId()).copy(place).toImage(); };
+    auto choose = [&](const TKivObj* o) {
+        Click(canvas, QPoint(o->Left + 2, o->Top + 2));
+        ASSERT_EQ(page->CurObj, o);
+        Settle(10);
+    };
+    struct TRoute {
+        const char* Name;
+        TKivObj *From, *To;
+        std::optional<QString> Text;  // what the box shows then; unset: the message's line
+        std::optional<bool> Frame;    // the box's frame painted again; unset: either
+    };
+    const TRoute routes[] = {
+        {"text to another text", st1, st2, valve, false},
+        {"and back", st2, st1, pump, false},
+        {"text to the same text", st1, same, pump, false},
+        {"text to a message", st1, msg, std::nullopt, std::nullopt},
+        {"message to a text", msg, st2, valve, std::nullopt},
+        {"text to no text", st1, meter, QString(), true},
+        {"no text to a text", meter, st2, valve, true},
+    };
+    for (const TRoute& r : routes) {
+        SCOPED_TRACE(r.Name);
+        choose(r.From);
+        paints.Seen.clear();
+        for (QObject* w : std::initializer_list<QObject*>{memo, group, bar})
+            w->installEventFilter(&paints);
+        choose(r.To);
+        for (QObject* w : std::initializer_list<QObject*>{memo, group, bar})
+            w->removeEventFilter(&paints);
+        if (r.Text) {
+            EXPECT_EQ(memo->toPlainText(), *r.Text);
+        }
+        if (r.Frame) {
+            EXPECT_EQ(paints.Seen[memo] > 0, *r.Frame);
+            EXPECT_EQ(paints.Seen[group] > 0, *r.Frame);
+        }
+        const QImage shown = onScreen();
+        Vhm->repaint(place);
+        EXPECT_TRUE(shown == onScreen());
+    }
+}
+
 TEST_F(EditingAsExpected, TextToolBarButtonsKeepTheirPlacesAsExpected)
 {
     NewProject();
