@@ -28,6 +28,7 @@ TRectClips::TRectClips(QPainter& painter) : FPainter(painter)
     QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster)
         return;
+    FWholePixels = true;
     FRegion = engine->systemClip();
     const bool system = !FRegion.isEmpty();
     if (painter.hasClipping()) {
@@ -84,11 +85,19 @@ bool TRectClips::Draw(const QPoint& at, const QImage& image, const QRect& source
         }
         return true;
     }
+    // Smoothing changes no pixel of a picture placed by whole pixels at its own size, but
+    // it turns the raster engine from its row by row blending to its general route.
+    const bool unsmooth = FWholePixels && image.devicePixelRatio() == 1.0
+                          && FPainter.testRenderHint(QPainter::SmoothPixmapTransform);
     const auto draw = [&] {
+        if (unsmooth)
+            FPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         if (source.isNull())
             FPainter.drawImage(at, image);
         else
             FPainter.drawImage(at, image, source);
+        if (unsmooth)
+            FPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     };
     // A part reaching past the picture is placed by the painter's own rule.
     if (!FSplit || (!source.isNull() && from != source)) {

@@ -7,10 +7,11 @@ class QImage;
 class QPainter;
 
 // Pictures drawn on a painter one rectangle of its clip at a time. Under a clip of many
-// rectangles (a paint event's region) the raster engine blends a picture taller than about
-// a hundred rows span by span and hands the spans to the global thread pool: thread
-// switches that cost more than the copy itself. Under one rectangle it copies row by row
-// on this thread. The pixels are the same.
+// rectangles (a paint event's region), or with smoothing on (a group box paints so), the
+// raster engine blends a picture taller than about a hundred rows span by span and hands
+// the spans to the global thread pool: thread switches that cost more than the copy
+// itself. Under one rectangle and without smoothing it blends row by row on this thread.
+// The pixels are the same: a picture placed by whole pixels is drawn without smoothing.
 // An opaque picture (RGB32) that lands by whole pixels on a picture of 32-bit pixels
 // without opacity or another composition is the same bytes there: its rows are copied
 // into the device at once, under each rectangle of the clip, without a clip or a drawing
@@ -35,6 +36,7 @@ private:
     QPoint FShift;    // from the painter's places to the device's
     bool FSplit = false;
     bool FSaved = false;
+    bool FWholePixels = false;  // moved by whole pixels on the raster engine
     // The device whose rows an opaque picture is copied into, and where the painter may
     // draw on it.
     QImage* FDevice = nullptr;

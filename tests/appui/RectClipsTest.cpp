@@ -59,6 +59,16 @@ TEST(RectClips, APictureUnderEveryClipGivesThePlainDrawingsPixelsWithoutWaiting)
          [](QPainter& p) { p.setClipRect(QRect(10, 100, 500, 500)); }, true, true},
         {"the painter's own region", QImage::Format_RGB32, {},
          [](QPainter& p) { p.setClipRegion(QRegion(0, 0, 90, 600) + QRegion(200, 0, 90, 600)); }, true, false},
+        // A group box paints with smoothing on: a picture placed by whole pixels is not
+        // smoothed, and goes row by row.
+        {"smoothing, region only", QImage::Format_ARGB32_Premultiplied, {},
+         [](QPainter& p) { p.setRenderHint(QPainter::SmoothPixmapTransform); }, false, true},
+        {"smoothing, the painter's own rectangle", QImage::Format_ARGB32_Premultiplied, {},
+         [](QPainter& p) {
+             p.setRenderHint(QPainter::SmoothPixmapTransform);
+             p.setClipRect(QRect(10, 100, 500, 500));
+         },
+         true, true},
         {"the painter's own path", QImage::Format_ARGB32_Premultiplied, {},
          [](QPainter& p) {
              QPainterPath round;
@@ -79,10 +89,12 @@ TEST(RectClips, APictureUnderEveryClipGivesThePlainDrawingsPixelsWithoutWaiting)
             p.translate(13, 17);
             c.Clip(p);
             const long before = Waits();
+            const QPainter::RenderHints hints = p.renderHints();
             if (byRects) {
                 TRectClips(p).Draw(QPoint(5, 9), picture, c.Source);
-                // The painter's clip is its own again.
+                // The painter's clip and hints are its own again.
                 EXPECT_EQ(p.hasClipping(), c.Own);
+                EXPECT_EQ(p.renderHints(), hints);
             } else if (c.Source.isNull()) {
                 p.drawImage(QPoint(5, 9), picture);
             } else {
@@ -176,3 +188,4 @@ TEST(RectClips, AnOpaquePictureCopiedRowByRowShowsAsExpectedOnEveryRoute)
         EXPECT_EQ(copied, plain);
     }
 }
+
