@@ -2,6 +2,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
+#include <QtGui/qrgb.h>
 
 class QImage;
 class QPainter;
@@ -29,6 +31,10 @@ public:
     // As painter.drawImage(at, image, source); a null source is the whole picture. True
     // where its rows were copied into the device.
     bool Draw(const QPoint& at, const QImage& image, const QRect& source = QRect());
+    // As Draw of a picture of size whose every pixel is colour (premultiplied). The pixel it
+    // gives is worked out once for each run of alike pixels beneath, not blended pixel by
+    // pixel: over a dialog's plain ground it costs a look at each pixel and a store.
+    void Fill(const QPoint& at, QSize size, QRgb colour);
 
 private:
     QPainter& FPainter;
