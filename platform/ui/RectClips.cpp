@@ -5,7 +5,14 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 bool EveryPixelOpaque(const QImage& image)
 {
@@ -18,6 +25,75 @@ bool EveryPixelOpaque(const QImage& image)
     return true;
 }
 
+namespace {
+// colour laid over ground, both premultiplied, as the raster engine blends a picture: each
+// channel of the ground scaled by what the colour lets through, rounded as it rounds.
+QRgb Over(QRgb colour, QRgb ground)
+{
+    const uint through = 255 - qAlpha(colour);
+    QRgb shown = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint t = ((ground >> shift) & 0xff) * through;
+        shown |= (((t + (t >> 8) + 0x80) >> 8) & 0xff) << shift;
+    }
+    return colour + shown;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIV_COVER_AVX2 1
+// As Cover, sixteen pixels at a time where the processor can.
+__attribute__((target("avx2"))) QRgb* Cover16(QRgb* line, QRgb* const end, QRgb ground, QRgb shown)
+{
+    const __m256i under = _mm256_set1_epi32(int(ground)), over = _mm256_set1_epi32(int(shown));
+    while (end - line >= 16) {
+        auto* v = reinterpret_cast<__m256i*>(line);
+        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(v), under),
+                                              _mm256_cmpeq_epi32(_mm256_loadu_si256(v + 1), under));
+        if (_mm256_movemask_epi8(same) != -1)
+            break;
+        _mm256_storeu_si256(v, over);
+        _mm256_storeu_si256(v + 1, over);
+        line += 16;
+    }
+    return line;
+}
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+// shown laid over the pixels from line on that are ground, up to end or the first that is
+// not: where that one lies.
+QRgb* Cover(QRgb* line, QRgb* const end, QRgb ground, QRgb shown)
+{
+#if defined(KIV_COVER_AVX2)
+    if (HasAvx2())
+        line = Cover16(line, end, ground, shown);
+#endif
+#if defined(__SSE2__)
+    const __m128i under = _mm_set1_epi32(int(ground)), over = _mm_set1_epi32(int(shown));
+    while (end - line >= 8) {
+        auto* v = reinterpret_cast<__m128i*>(line);
+        const __m128i same =
+            _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(v), under), _mm_cmpeq_epi32(_mm_loadu_si128(v + 1), under));
+        if (_mm_movemask_epi8(same) != 0xffff)
+            break;
+        _mm_storeu_si128(v, over);
+        _mm_storeu_si128(v + 1, over);
+        line += 8;
+    }
+#endif
+    while (line < end && *line == ground)
+        *line++ = shown;
+    return line;
+}
+}
+
 TRectClips::TRectClips(QPainter& painter) : FPainter(painter)
 {
     const QTransform t = painter.deviceTransform();
@@ -28,6 +104,7 @@ TRectClips::TRectClips(QPainter& painter) : FPainter(painter)
     QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster)
         return;
+    FWholePixels = true;
     FRegion = engine->systemClip();
     const bool system = !FRegion.isEmpty();
     if (painter.hasClipping()) {
@@ -84,11 +161,19 @@ bool TRectClips::Draw(const QPoint& at, const QImage& image, const QRect& source
         }
         return true;
     }
+    // Smoothing changes no pixel of a picture placed by whole pixels at its own size, but
+    // it turns the raster engine from its row by row blending to its general route.
+    const bool unsmooth = FWholePixels && image.devicePixelRatio() == 1.0
+                          && FPainter.testRenderHint(QPainter::SmoothPixmapTransform);
     const auto draw = [&] {
+        if (unsmooth)
+            FPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         if (source.isNull())
             FPainter.drawImage(at, image);
         else
             FPainter.drawImage(at, image, source);
+        if (unsmooth)
+            FPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     };
     // A part reaching past the picture is placed by the painter's own rule.
     if (!FSplit || (!source.isNull() && from != source)) {
@@ -107,4 +192,38 @@ bool TRectClips::Draw(const QPoint& at, const QImage& image, const QRect& source
         draw();
     }
     return false;
+}
+
+void TRectClips::Fill(const QPoint& at, QSize size, QRgb colour)
+{
+    const QRect onDevice(at + FShift, size);
+    if (!FDevice || FPainter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(colour);
+        Draw(at, picture);
+        return;
+    }
+    const qsizetype toLine = FDevice->bytesPerLine();
+    auto* bits = const_cast<uchar*>(FDevice->constBits());
+    const auto fill = [&](const QRect& r) {
+        QRgb ground = 0, shown = Over(colour, ground);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + y * toLine) + r.left();
+            QRgb* const end = line + r.width();
+            while (line < end) {
+                if (*line != ground) {
+                    ground = *line;
+                    shown = Over(colour, ground);
+                }
+                line = Cover(line, end, ground, shown);
+            }
+        }
+    };
+    if (FReach.rectCount() == 1) {
+        if (const QRect r = FReach.boundingRect() & onDevice; !r.isEmpty())
+            fill(r);
+    } else {
+        for (const QRect& r : FReach & onDevice)
+            fill(r);
+    }
 }

@@ -2,15 +2,18 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
+#include <QtGui/qrgb.h>
 
 class QImage;
 class QPainter;
 
 // Pictures drawn on a painter one rectangle of its clip at a time. Under a clip of many
-// rectangles (a paint event's region) the raster engine blends a picture taller than about
-// a hundred rows span by span and hands the spans to the global thread pool: thread
-// switches that cost more than the copy itself. Under one rectangle it copies row by row
-// on this thread. The pixels are the same.
+// rectangles (a paint event's region), or with smoothing on (a group box paints so), the
+// raster engine blends a picture taller than about a hundred rows span by span and hands
+// the spans to the global thread pool: thread switches that cost more than the copy
+// itself. Under one rectangle and without smoothing it blends row by row on this thread.
+// The pixels are the same: a picture placed by whole pixels is drawn without smoothing.
 // An opaque picture (RGB32) that lands by whole pixels on a picture of 32-bit pixels
 // without opacity or another composition is the same bytes there: its rows are copied
 // into the device at once, under each rectangle of the clip, without a clip or a drawing
@@ -28,6 +31,10 @@ public:
     // As painter.drawImage(at, image, source); a null source is the whole picture. True
     // where its rows were copied into the device.
     bool Draw(const QPoint& at, const QImage& image, const QRect& source = QRect());
+    // As Draw of a picture of size whose every pixel is colour (premultiplied). The pixel it
+    // gives is worked out once for each run of alike pixels beneath, not blended pixel by
+    // pixel: over a dialog's plain ground it costs a look at each pixel and a store.
+    void Fill(const QPoint& at, QSize size, QRgb colour);
 
 private:
     QPainter& FPainter;
@@ -35,6 +42,7 @@ private:
     QPoint FShift;    // from the painter's places to the device's
     bool FSplit = false;
     bool FSaved = false;
+    bool FWholePixels = false;  // moved by whole pixels on the raster engine
     // The device whose rows an opaque picture is copied into, and where the painter may
     // draw on it.
     QImage* FDevice = nullptr;

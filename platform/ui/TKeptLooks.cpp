@@ -101,6 +101,39 @@ bool AllOpaque(const QImage& image)
     return qAlpha(all) == 255;
 }
 
+// An inside of one colour at least this large is kept apart: a smaller one saves less
+// blending than drawing its piece's sides as three more pictures costs.
+constexpr int MinEven = 64 * 64;
+
+// The largest rectangle of r about its middle where every pixel of image is the middle's
+// translucent one (a frame's inside); empty where it is small.
+QRect Even(const QImage& image, const QRect& r)
+{
+    if (r.width() * r.height() < MinEven)
+        return {};
+    const QPoint mid = r.center();
+    const auto at = [&image](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; };
+    const QRgb colour = at(mid.x(), mid.y());
+    // An opaque piece is copied row by row as it stands.
+    if (qAlpha(colour) == 255)
+        return {};
+    int left = mid.x(), right = mid.x(), top = mid.y(), bottom = mid.y();
+    while (left > r.left() && at(left - 1, mid.y()) == colour)
+        --left;
+    while (right < r.right() && at(right + 1, mid.y()) == colour)
+        ++right;
+    const auto even = [&](int y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        return std::all_of(line + left, line + right + 1, [colour](QRgb c) { return c == colour; });
+    };
+    while (top > r.top() && even(top - 1))
+        --top;
+    while (bottom < r.bottom() && even(bottom + 1))
+        ++bottom;
+    const QRect inside(QPoint(left, top), QPoint(right, bottom));
+    return inside.width() * inside.height() >= MinEven ? inside : QRect();
+}
+
 // An opaque premultiplied picture as the same bytes without alpha: drawn over anything it
 // gives the same pixels, copied row by row instead of blended pixel by pixel.
 QImage Opaque(QImage image)
@@ -269,7 +302,7 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
         if (kept.Direct)
             return kept;
         // Covered whole, and so opaque: one piece, copied as it stands.
-        kept.Pieces.push_back({QPoint(), Opaque(first)});
+        kept.Pieces.push_back({QPoint(), Opaque(first), first.size()});
         kept.Bytes = first.sizeInBytes();
         return kept;
     }
@@ -292,11 +325,29 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
     close(place.bottom() + 1);
     if (pieces.size() > MaxPieces)
         pieces.assign(1, place);
+    // A piece's inside of one colour (a frame's translucent inside) is kept as that colour,
+    // its sides around it as pictures: laid over a ground that repeats, it is worked out
+    // once for each run of the ground, not blended pixel by pixel, and takes no memory.
+    for (size_t i = 0, n = pieces.size(); i < n; ++i) {
+        const QRect r = pieces[i];
+        const QRect inside = Even(FScratch, r);
+        if (inside.isEmpty())
+            continue;
+        kept.Pieces.push_back({inside.topLeft() - place.topLeft(), QImage(), inside.size(),
+                               reinterpret_cast<const QRgb*>(FScratch.constScanLine(inside.top()))[inside.left()]});
+        fill(inside, 0);
+        pieces[i] = QRect(r.left(), r.top(), r.width(), inside.top() - r.top());
+        pieces.emplace_back(r.left(), inside.bottom() + 1, r.width(), r.bottom() - inside.bottom());
+        pieces.emplace_back(r.left(), inside.top(), inside.left() - r.left(), inside.height());
+        pieces.emplace_back(inside.right() + 1, inside.top(), r.right() - inside.right(), inside.height());
+    }
     for (const QRect& r : pieces) {
+        if (r.isEmpty())
+            continue;
         QImage piece = FScratch.copy(r);
         if (AllOpaque(piece))
             piece = Opaque(std::move(piece));
-        kept.Pieces.push_back({r.topLeft() - place.topLeft(), std::move(piece)});
+        kept.Pieces.push_back({r.topLeft() - place.topLeft(), std::move(piece), r.size()});
         kept.Bytes += kept.Pieces.back().Image.sizeInBytes();
         fill(r, 0);
     }
@@ -355,5 +406,8 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
         draw(painter);
     TRectClips clips(painter);
     for (const TPiece& piece : it->Pieces)
-        clips.Draw(rect.topLeft() + piece.At, piece.Image);
+        if (piece.Image.isNull())
+            clips.Fill(rect.topLeft() + piece.At, piece.Size, piece.Colour);
+        else
+            clips.Draw(rect.topLeft() + piece.At, piece.Image);
 }

@@ -54,7 +54,9 @@ public:
 private:
     struct TPiece {
         QPoint At;
-        QImage Image;
+        QImage Image;  // null: a piece of one colour
+        QSize Size;
+        QRgb Colour = 0;
     };
     struct TKept {
         std::vector<TPiece> Pieces;

@@ -59,6 +59,16 @@ TEST(RectClips, APictureUnderEveryClipGivesThePlainDrawingsPixelsWithoutWaiting)
          [](QPainter& p) { p.setClipRect(QRect(10, 100, 500, 500)); }, true, true},
         {"the painter's own region", QImage::Format_RGB32, {},
          [](QPainter& p) { p.setClipRegion(QRegion(0, 0, 90, 600) + QRegion(200, 0, 90, 600)); }, true, false},
+        // A group box paints with smoothing on: a picture placed by whole pixels is not
+        // smoothed, and goes row by row.
+        {"smoothing, region only", QImage::Format_ARGB32_Premultiplied, {},
+         [](QPainter& p) { p.setRenderHint(QPainter::SmoothPixmapTransform); }, false, true},
+        {"smoothing, the painter's own rectangle", QImage::Format_ARGB32_Premultiplied, {},
+         [](QPainter& p) {
+             p.setRenderHint(QPainter::SmoothPixmapTransform);
+             p.setClipRect(QRect(10, 100, 500, 500));
+         },
+         true, true},
         {"the painter's own path", QImage::Format_ARGB32_Premultiplied, {},
          [](QPainter& p) {
              QPainterPath round;
@@ -79,10 +89,12 @@ TEST(RectClips, APictureUnderEveryClipGivesThePlainDrawingsPixelsWithoutWaiting)
             p.translate(13, 17);
             c.Clip(p);
             const long before = Waits();
+            const QPainter::RenderHints hints = p.renderHints();
             if (byRects) {
                 TRectClips(p).Draw(QPoint(5, 9), picture, c.Source);
-                // The painter's clip is its own again.
+                // The painter's clip and hints are its own again.
                 EXPECT_EQ(p.hasClipping(), c.Own);
+                EXPECT_EQ(p.renderHints(), hints);
             } else if (c.Source.isNull()) {
                 p.drawImage(QPoint(5, 9), picture);
             } else {
@@ -175,4 +187,87 @@ TEST(RectClips, AnOpaquePictureCopiedRowByRowShowsAsExpectedOnEveryRoute)
         EXPECT_EQ(copiedRows, c.Copied);
         EXPECT_EQ(copied, plain);
     }
+}
+
+// A picture of one colour laid over every kind of ground, on every route: the pixels of the
+// painter's drawing of such a picture, where the colour is worked out once for each run of
+// the ground and where the painter draws it.
+TEST(RectClips, AColourLaidOverShowsAsThePictureOfItWouldOnEveryRoute)
+{
+    const QRegion many = QRegion(0, 0, 300, 40) + QRegion(0, 40, 90, 200) + QRegion(150, 60, 120, 30)
+                         + QRegion(20, 260, 280, 30);
+    struct TGround {
+        const char* Name;
+        std::function<void(QImage&)> Make;
+    };
+    const TGround grounds[] = {
+        {"one colour", [](QImage& g) { g.fill(qRgb(239, 239, 239)); }},
+        {"every colour", [](QImage& g) { g = Picture(QImage::Format_RGB32, g.size()).convertToFormat(g.format()); }},
+        {"bands of colours",
+         [](QImage& g) {
+             for (int y = 0; y < g.height(); ++y)
+                 for (int x = 0; x < g.width(); ++x)
+                     g.setPixel(x, y, x / 37 % 2 ? qRgb(239, 239, 239) : qRgb(10, 200, 90 + y % 3));
+         }},
+        {"one colour, a few apart",
+         [](QImage& g) {
+             g.fill(qRgb(239, 239, 239));
+             for (int i = 0; i < 40; ++i)
+                 g.setPixel(i * 37 % g.width(), i * 23 % g.height(), qRgb(i, 255 - i, 7 * i));
+         }},
+        {"translucent", [](QImage& g) { g.fill(qRgba(30, 60, 90, 120)); }},
+    };
+    struct TRoute {
+        const char* Name;
+        QRegion System;  // none: no paint region
+        QPoint At;
+        std::function<void(QPainter&)> Set;
+    };
+    const auto none = [](QPainter&) {};
+    const TRoute routes[] = {
+        {"a region of many rectangles", many, QPoint(5, 9), none},
+        {"one rectangle", QRegion(30, 20, 100, 70), QPoint(5, 9), none},
+        {"no region, partly off the device", {}, QPoint(-40, -25), none},
+        {"the painter's own rectangle", many, QPoint(5, 9), [](QPainter& p) { p.setClipRect(QRect(10, 30, 200, 100)); }},
+        {"smoothing", many, QPoint(5, 9), [](QPainter& p) { p.setRenderHint(QPainter::SmoothPixmapTransform); }},
+        {"the painter's own region", many, QPoint(5, 9),
+         [](QPainter& p) { p.setClipRegion(QRegion(0, 0, 40, 200) + QRegion(100, 0, 40, 200)); }},
+        {"half opacity", many, QPoint(5, 9), [](QPainter& p) { p.setOpacity(0.5); }},
+        {"another composition", many, QPoint(5, 9),
+         [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+        {"scaled", many, QPoint(5, 9), [](QPainter& p) { p.scale(2, 2); }},
+    };
+    // A frame's inside, nearly clear, half clear, opaque.
+    const QRgb colours[] = {qPremultiply(qRgba(0, 0, 0, 8)), qPremultiply(qRgba(255, 255, 255, 3)),
+                            qPremultiply(qRgba(20, 40, 250, 128)), qRgb(200, 30, 30)};
+    const QSize size(260, 200);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const TGround& g : grounds) {
+            if (format == QImage::Format_RGB32 && g.Name == std::string("translucent"))
+                continue;
+            QImage ground(320, 300, format);
+            g.Make(ground);
+            for (const TRoute& r : routes)
+                for (const QRgb colour : colours) {
+                    SCOPED_TRACE(::testing::Message() << r.Name << ", " << g.Name << ", format " << format
+                                                      << ", colour " << std::hex << colour);
+                    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+                    picture.fill(colour);
+                    QImage plain = ground, filled = ground;
+                    const auto draw = [&](QImage& on, bool fill) {
+                        if (!r.System.isEmpty())
+                            on.paintEngine()->setSystemClip(r.System);
+                        QPainter p(&on);
+                        p.translate(13, 17);
+                        r.Set(p);
+                        if (fill)
+                            TRectClips(p).Fill(r.At, size, colour);
+                        else
+                            p.drawImage(r.At, picture);
+                    };
+                    draw(plain, false);
+                    draw(filled, true);
+                    ASSERT_EQ(filled, plain);
+                }
+        }
 }

@@ -499,6 +499,59 @@ TEST(KeptLooks, OpaqueAndTranslucentPartsCopyAsTheyAreDrawn)
     EXPECT_EQ(looks.Count(), 1);
 }
 
+// A frame's look, its translucent inside kept as one colour and its sides as pictures,
+// copied onto grounds of one colour, of every colour and of bands, opaque and with alpha:
+// the pixels the drawing itself gives there, the first time and from what was kept.
+TEST(KeptLooks, AFramesInsideOfOneColourCopiesAsItIsDrawn)
+{
+    // One translucent layer on each pixel, as a copy gives exactly.
+    const auto frame = [](QPainter& p) {
+        const QRect mark(30, 40, 2, 2);  // off the inside's middle
+        for (const QRect& r : QRegion(3, 2, 144, 86) - QRegion(mark))
+            p.fillRect(r, QColor(0, 0, 0, 8));
+        p.fillRect(mark, QColor(0, 0, 0, 30));
+        p.fillRect(QRect(0, 0, 150, 2), QColor(90, 90, 90, 200));
+        p.fillRect(QRect(0, 88, 150, 2), QColor(255, 255, 255, 120));
+        p.fillRect(QRect(0, 2, 3, 86), QColor(90, 90, 90, 160));
+        p.fillRect(QRect(147, 2, 3, 86), QColor(250, 250, 250));
+    };
+    struct TGround {
+        const char* Name;
+        QImage Image;
+    };
+    QImage even(200, 140, QImage::Format_ARGB32_Premultiplied), bands = even;
+    even.fill(qRgb(239, 239, 239));
+    for (int y = 0; y < bands.height(); ++y)
+        for (int x = 0; x < bands.width(); ++x)
+            bands.setPixel(x, y, (x + y / 9) / 21 % 2 ? qRgb(239, 239, 239) : qRgb(5, 100, 200));
+    const TGround grounds[] = {{"one colour", even}, {"every colour", Noise(even.size())}, {"bands", bands}};
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        TKeptLooks looks;
+        TKeptLooks::TKey key;
+        key << 2;
+        for (int round = 0; round < 3; ++round)
+            for (const TGround& g : grounds) {
+                QImage kept = g.Image.convertToFormat(format), own = kept;
+                {
+                    QPainter p(&kept);
+                    p.translate(11, 13);
+                    looks.Draw(p, QRect(4, 6, 150, 90), key, [&](QPainter& q) {
+                        q.translate(4, 6);
+                        frame(q);
+                        q.translate(-4, -6);
+                    });
+                }
+                {
+                    QPainter p(&own);
+                    p.translate(15, 19);
+                    frame(p);
+                }
+                EXPECT_EQ(kept, own) << g.Name << ", round " << round << ", format " << format;
+            }
+        EXPECT_EQ(looks.Count(), 1);
+    }
+}
+
 namespace {
 // The tip questions a widget is asked.
 struct TTipsAsked : QObject {
