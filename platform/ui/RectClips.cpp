@@ -5,13 +5,9 @@
 #include <QPainter>
 #include <QTransform>
 
-#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
 #endif
 
 bool EveryPixelOpaque(const QImage& image)
@@ -39,42 +35,10 @@ QRgb Over(QRgb colour, QRgb ground)
     return colour + shown;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KIV_COVER_AVX2 1
-// As Cover, sixteen pixels at a time where the processor can.
-__attribute__((target("avx2"))) QRgb* Cover16(QRgb* line, QRgb* const end, QRgb ground, QRgb shown)
-{
-    const __m256i under = _mm256_set1_epi32(int(ground)), over = _mm256_set1_epi32(int(shown));
-    while (end - line >= 16) {
-        auto* v = reinterpret_cast<__m256i*>(line);
-        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(v), under),
-                                              _mm256_cmpeq_epi32(_mm256_loadu_si256(v + 1), under));
-        if (_mm256_movemask_epi8(same) != -1)
-            break;
-        _mm256_storeu_si256(v, over);
-        _mm256_storeu_si256(v + 1, over);
-        line += 16;
-    }
-    return line;
-}
-bool HasAvx2()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-#endif
-
 // shown laid over the pixels from line on that are ground, up to end or the first that is
 // not: where that one lies.
 QRgb* Cover(QRgb* line, QRgb* const end, QRgb ground, QRgb shown)
 {
-#if defined(KIV_COVER_AVX2)
-    if (HasAvx2())
-        line = Cover16(line, end, ground, shown);
-#endif
 #if defined(__SSE2__)
     const __m128i under = _mm_set1_epi32(int(ground)), over = _mm_set1_epi32(int(shown));
     while (end - line >= 8) {
