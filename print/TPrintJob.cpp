@@ -76,6 +76,13 @@ bool RunPrintJob(QPagedPaintDevice& device, const std::function<bool(QPagedPaint
         ShowMsg(MsgPrinterNotStarted);
         return false;
     }
+    // A device, a pipe or a folder where the file would go is never replaced by the PDF;
+    // told before the sheets are painted, which takes long for a large project.
+    if (const int e = TUserFile::Check(TSafeFile::WriteTarget(file), -1); e && e != ENOENT) {
+        UiSeams::MessageBox(MsgText(MsgNotWritten).arg(QDir::toNativeSeparators(file)) + QStringLiteral("\n(")
+                            + (e == EISDIR ? WriteCauseText(EISDIR) : ReadCauseText(e)) + QLatin1Char(')'));
+        return false;
+    }
     QByteArray bytes;
     if (!PaintPdf(*printer, paint, bytes)) {
         ShowMsg(MsgPrinterNotStarted);
@@ -84,12 +91,6 @@ bool RunPrintJob(QPagedPaintDevice& device, const std::function<bool(QPagedPaint
     // No sheet painted: no file, and the old one stays.
     if (bytes.isEmpty()) {
         ShowMsg(MsgNothingToPrint);
-        return false;
-    }
-    // A device, a pipe or a folder where the file would go is never replaced by the PDF.
-    if (const int e = TUserFile::Check(TSafeFile::WriteTarget(file), -1); e && e != ENOENT) {
-        UiSeams::MessageBox(MsgText(MsgNotWritten).arg(QDir::toNativeSeparators(file)) + QStringLiteral("\n(")
-                            + (e == EISDIR ? WriteCauseText(EISDIR) : ReadCauseText(e)) + QLatin1Char(')'));
         return false;
     }
     if (TSafeFile::Write(file, bytes)) {

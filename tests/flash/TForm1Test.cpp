@@ -1023,6 +1023,11 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
                 const QList<QByteArray> held = m.Held;
                 form->Button3->click();
                 ASSERT_TRUE(WaitUntil([&] { return form->Updater().State() == TFlashUpdater::Idle; }, 10000));
+                // An update that ends on a time-out may leave its last frame in the line, not
+                // yet read by the boot loader: it is given the time to take what the memo counts.
+                auto received = [&](int lines) {
+                    WaitUntil([&] { return !Sim.Frames().isEmpty() && Sim.DataLines().size() >= lines; }, 2000);
+                };
                 OnAsk = nullptr;
                 Answer = true;
                 EXPECT_EQ(askedChanged, expect.AskedChanged);
@@ -1035,6 +1040,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
                     // model did not foresee is a true report too, and it still counts exactly.
                     const int sent = form->Updater().FileLinesSent();
                     const int empties = form->Updater().SentCount() - sent;
+                    received(sent + empties);
                     EXPECT_EQ(memo.back(), SentSummary(sent, expect.Total));
                     EXPECT_EQ(Sim.DataLines(), held.mid(0, sent) + QList<QByteArray>(empties, QByteArray()));
                     EXPECT_TRUE(sent == expect.Total || empties == 0);
@@ -1068,6 +1074,8 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
                         EXPECT_NE(status, QStringLiteral("END"));
                     }
                     // Exactly the lines the memo counts reached the boot loader.
+                    if (expect.StartSent)
+                        received(expect.Sent + expect.Empties);
                     EXPECT_EQ(Sim.Frames().isEmpty(), !expect.StartSent);
                     EXPECT_EQ(Sim.DataLines(),
                               held.mid(0, expect.Sent) + QList<QByteArray>(expect.Empties, QByteArray()));

@@ -86,9 +86,9 @@ TEST_F(PrjTransfer, UserWindowsProgressShowsWhileTheProbeListens)
         EXPECT_FALSE(Main().Mmfile->isEnabled());
         // The probe is on the line and listening; the window's timers run meanwhile.
         EXPECT_TRUE(WaitUntil([&] { return Sim.Ignored().count("ATZ\r") > probes; }, probeMs / 2));
+        // A loop the probe held would tick once at its end, after the probe is done.
         const int before = ticks;
-        WaitUntil([] { return false; }, 200);
-        EXPECT_GT(ticks, before + 5);
+        EXPECT_TRUE(WaitUntil([&] { return ticks > before + 5; }, 1000));
         EXPECT_TRUE(ComProgBar);
         EXPECT_FALSE(Main().LinkSession().Running());
         EXPECT_TRUE(probe && !probe->Done());

@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/TUserFile.h"
 #include "print/TPrinterChoice.h"
+#include "print/TPrintJob.h"
 #include "support/AnyPaths.h"
 #include "support/WaitUntil.h"
 
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -494,4 +496,43 @@ TEST_F(PrnDialogs, AnyPathAsOutputFileIsRefusedAndNotRemembered)
     dlg->PrintBtn->click();
     ASSERT_TRUE(QFileInfo(good).isFile());
     EXPECT_EQ(RememberedPrintFile(), good);
+}
+
+// A path where no PDF can go is refused before a sheet is painted: a large project's sheets
+// take long to paint, and would only be thrown away.
+TEST_F(PrnDialogs, RefusedOutputFileIsNamedBeforeAnySheetIsPainted)
+{
+    const TAnyPaths paths;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    int painted = 0;
+    auto paint = [&painted](QPagedPaintDevice& d) {
+        ++painted;
+        QPainter p(&d);
+        p.drawLine(0, 0, 100, 100);
+        return p.end();
+    };
+    for (const TAnyPath& p : paths.Refused()) {
+        // Devices are left out: a fault here would put a PDF in their place.
+        if (p.Path.startsWith(QStringLiteral("/dev/")) || QFileInfo(p.Path).canonicalFilePath().startsWith(QStringLiteral("/dev/"))
+            || p.Cause == TUserFile::TooLarge)
+            continue;
+        SCOPED_TRACE(p.Name.toStdString());
+        Messages.clear();
+        painted = 0;
+        printer.setOutputFileName(p.Path);
+        EXPECT_FALSE(RunPrintJob(printer, paint));
+        EXPECT_EQ(painted, 0);
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].startsWith(MsgText(632).arg(QDir::toNativeSeparators(p.Path)))) << Messages[0].toStdString();
+    }
+    // A place a file can go is painted once and written.
+    const QString good = Dir.filePath(QStringLiteral("painted.pdf"));
+    printer.setOutputFileName(good);
+    painted = 0;
+    Messages.clear();
+    EXPECT_TRUE(RunPrintJob(printer, paint));
+    EXPECT_EQ(painted, 1);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(good).isFile());
 }

@@ -7,12 +7,12 @@
 #include "project/TPrjFile.h"
 #include "shell/TKveIni.h"
 #include "support/pages/PageFixture.h"
+#include "support/RunClock.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <sys/resource.h>
@@ -441,8 +441,8 @@ TEST_F(SaveFaultsOwnFiles, LongTitlesOpenQuicklyCutToTheirBound)
         Put(P("Demo.Til"), til);
         V->Modified = false;
         const qint64 rss = PeakRssKb();
-        QElapsedTimer t;
-        t.start();
+        // The processor's time and the disk's, not a loaded machine's queue.
+        const TRunClock t;
         OpenCmd(P("Demo.kve"));
         const qint64 ms = t.elapsed();
         ASSERT_EQ(V->PgDataList.size(), 3u) << Boxes.join(u'\n').toStdString();
@@ -461,8 +461,7 @@ TEST_F(SaveFaultsOwnFiles, UnreadableRecentFilesAreDropped)
     const QByteArray text = "[Version]=150\r\n[Files]=6\r\n/p/a.kve\r\n\x01\x02\xfe\xff\x80junk\r\n"
                             "/p/\xe5\xb7\xa5\xe7\xa8\x8b.kve\r\n/p/tab\there.kve\r\n"
                             + longLine + "\r\n/p/\xc3(bad.kve\r\n[Font_CHT]=Ming\r\n[Language]=2\r\n";
-    QElapsedTimer t;
-    t.start();
+    TRunClock t;
     TKveIni k;
     k.Parse(text, QStringLiteral("/app/"), QString());
     EXPECT_EQ(k.RecentFiles, (QStringList{"/p/a.kve", QStringLiteral("/p/工程.kve")}));
@@ -488,7 +487,7 @@ TEST_F(SaveFaultsOwnFiles, UnreadableRecentFilesAreDropped)
         f.write("\n[Language]=1\n");
     }
     const qint64 rss = PeakRssKb();
-    t.restart();
+    t.start();
     TKveIni huge;
     ASSERT_TRUE(huge.Read(ini, QStringLiteral("/app/"), QString()));
     EXPECT_LT(t.elapsed(), 1000 * Slowdown);

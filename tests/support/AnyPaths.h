@@ -3,9 +3,9 @@
 // socket, a folder, the kernel's message log, a link to each, and a huge file; beside them a
 // plain file with no line end. Every reader of a user's file is tried against the table.
 #include "platform/TUserFile.h"
+#include "support/RunClock.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -88,12 +88,12 @@ private:
     int Socket = -1;
 };
 
-// Milliseconds fn takes.
+// Milliseconds fn takes, not counting what a loaded machine keeps it waiting for a
+// processor: a path read, waited on or blocked in still counts.
 template <typename F>
 qint64 AnyPathMs(F&& fn)
 {
-    QElapsedTimer clock;
-    clock.start();
+    TRunClock clock;
     fn();
     return clock.elapsed();
 }
