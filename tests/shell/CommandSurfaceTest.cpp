@@ -1,3 +1,4 @@
+#include "support/PaintCount.h"
 #include "support/TestEnv.h"
 #include "support/WaitUntil.h"
 #include "pages/THmPage.h"
@@ -206,14 +207,7 @@ TEST(PaintedAlone, StatusPanelWithANewTextAsOverTheWindow)
     bar->SetPanelText(0, QStringLiteral("X: 10 , Y: 20"));
     bar->SetPanelText(1, QStringLiteral("Static text (1, 2) [W=30, H=8] "));
     Settle(10);
-    struct TPaints : QObject {
-        QMap<QObject*, int> Seen;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            Seen[o] += e->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
+    TPaintCount paints;
     QWidget* strip = bar->Panel(1)->parentWidget();
     for (QWidget* w : std::initializer_list<QWidget*>{&vhm, bar, strip, bar->Panel(1)})
         w->installEventFilter(&paints);

@@ -26,6 +26,7 @@
 #include "shell/TStatusPanelBar.h"
 #include "shell/TVhm.h"
 #include "shell/WinMain.h"
+#include "support/PaintCount.h"
 #include "support/WaitUntil.h"
 #include "support/shell/NewFromMenu.h"
 
@@ -166,6 +167,26 @@ protected:
         TKivObj* o = page->ObjList->back().get();
         Click(page->Canvas(), QPoint(o->Left + 2, o->Top + 2));
         return o;
+    }
+    // One object of each tool placed left to right, a new row where room is left no more.
+    static std::vector<TKivObj*> PlaceInRows(THmPage* page, std::initializer_list<QAction*> tools, int room)
+    {
+        std::vector<TKivObj*> objs;
+        QPoint at(1, 1);
+        int rowBottom = 0;
+        for (QAction* tool : tools) {
+            if (at.x() + room > page->Canvas()->width())
+                at = QPoint(1, rowBottom + 1);
+            TKivObj* o = Place(page, tool, at);
+            if (!o) {
+                ADD_FAILURE() << tool->objectName().toStdString();
+                return {};
+            }
+            objs.push_back(o);
+            at.rx() = o->Left + o->Width + 1;
+            rowBottom = std::max(rowBottom, o->Top + o->Height);
+        }
+        return objs;
     }
     static TObjSig Objects()
     {
@@ -915,18 +936,9 @@ TEST_F(EditingAsExpected, TextBoxGroupPaintedAgainOnlyWhereItChangedAsExpected)
     NewProject();
     THmPage* page = Vhm->PgFormList[0];
     QWidget* canvas = page->Canvas();
-    std::vector<TKivObj*> objs;
-    QPoint at(1, 1);
-    int rowBottom = 0;
-    for (QAction* tool : {Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbMsg, Vhm->TbCirMeter}) {
-        if (at.x() + 192 > canvas->width())
-            at = QPoint(1, rowBottom + 1);
-        TKivObj* o = Place(page, tool, at);
-        ASSERT_TRUE(o) << tool->objectName().toStdString();
-        objs.push_back(o);
-        at.rx() = o->Left + o->Width + 1;
-        rowBottom = std::max(rowBottom, o->Top + o->Height);
-    }
+    const std::vector<TKivObj*> objs =
+        PlaceInRows(page, {Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbMsg, Vhm->TbCirMeter}, 192);
+    ASSERT_EQ(objs.size(), 5u);
     auto line = [](const QString& s) { return TnvLine{qint32(s.size()), s, {}}; };
     const QString pump = QStringLiteral("Pump 1"), valve = QStringLiteral("Valve 2");
     auto* st1 = dynamic_cast<TStTxt*>(objs[0]);
@@ -944,14 +956,7 @@ TEST_F(EditingAsExpected, TextBoxGroupPaintedAgainOnlyWhereItChangedAsExpected)
     QWidget* group = memo->parentWidget();
     auto* bar = qobject_cast<QToolBar*>(group->parentWidget());
     ASSERT_TRUE(bar);
-    struct TPaints : QObject {
-        QMap<QObject*, int> Seen;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            Seen[o] += e->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
+    TPaintCount paints;
     const QRect place(bar->mapTo(Vhm, QPoint()), bar->size());
     auto onScreen = [&] { return Vhm->screen()->grabWindow(Vhm->winId()).copy(place).toImage(); };
     auto choose = [&](const TKivObj* o) {
@@ -1032,19 +1037,12 @@ TEST_F(EditingAsExpected, TextBoxAfterEachClickShowsAsItsTextSetAfresh)
     THmPage* page = Vhm->PgFormList[0];
     QWidget* canvas = page->Canvas();
     QPlainTextEdit* memo = Vhm->TbMemo;
-    std::vector<TKivObj*> objs;
-    QPoint at(1, 1);
-    int rowBottom = 0;
-    for (QAction* tool : {Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbMsg, Vhm->TbInputVal, Vhm->TbCirMeter, Vhm->TbStTxt,
-                          Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbStTxt}) {
-        if (at.x() + 100 > canvas->width())
-            at = QPoint(1, rowBottom + 1);
-        TKivObj* o = Place(page, tool, at);
-        ASSERT_TRUE(o) << tool->objectName().toStdString();
-        objs.push_back(o);
-        at.rx() = o->Left + o->Width + 1;
-        rowBottom = std::max(rowBottom, o->Top + o->Height);
-    }
+    const std::vector<TKivObj*> objs = PlaceInRows(page,
+                                                   {Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbMsg, Vhm->TbInputVal,
+                                                    Vhm->TbCirMeter, Vhm->TbStTxt, Vhm->TbStTxt, Vhm->TbStTxt,
+                                                    Vhm->TbStTxt, Vhm->TbStTxt},
+                                                   100);
+    ASSERT_EQ(objs.size(), 10u);
     auto line = [](const QString& s) { return TnvLine{qint32(s.size()), s, {}}; };
     const QString shortText = QStringLiteral("Pump 1");
     const QString longText = QStringLiteral("A line far longer than the text box shows at once, to its very end");
