@@ -35,6 +35,19 @@ QRgb Over(QRgb colour, QRgb ground)
     return colour + shown;
 }
 
+// Calls f for each rectangle of reach within onDevice; a reach of one rectangle makes no region.
+template <typename F>
+void EachReached(const QRegion& reach, const QRect& onDevice, F&& f)
+{
+    if (reach.rectCount() == 1) {
+        if (const QRect r = reach.boundingRect() & onDevice; !r.isEmpty())
+            f(r);
+    } else {
+        for (const QRect& r : reach & onDevice)
+            f(r);
+    }
+}
+
 // shown laid over the pixels from line on that are ground, up to end or the first that is
 // not: where that one lies.
 QRgb* Cover(QRgb* line, QRgb* const end, QRgb ground, QRgb shown)
@@ -116,13 +129,7 @@ bool TRectClips::Draw(const QPoint& at, const QImage& image, const QRect& source
             for (int y = r.top(); y <= r.bottom(); ++y, dst += toLine, src += fromLine)
                 std::memcpy(dst, src, bytes);
         };
-        if (FReach.rectCount() == 1) {
-            if (const QRect r = FReach.boundingRect() & onDevice; !r.isEmpty())
-                copy(r);
-        } else {
-            for (const QRect& r : FReach & onDevice)
-                copy(r);
-        }
+        EachReached(FReach, onDevice, copy);
         return true;
     }
     // Smoothing changes no pixel of a picture placed by whole pixels at its own size, but
@@ -183,11 +190,5 @@ void TRectClips::Fill(const QPoint& at, QSize size, QRgb colour)
             }
         }
     };
-    if (FReach.rectCount() == 1) {
-        if (const QRect r = FReach.boundingRect() & onDevice; !r.isEmpty())
-            fill(r);
-    } else {
-        for (const QRect& r : FReach & onDevice)
-            fill(r);
-    }
+    EachReached(FReach, onDevice, fill);
 }
