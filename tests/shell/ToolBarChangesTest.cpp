@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -21,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -302,5 +304,167 @@ TEST(ToolBarChanges, ButtonsInARowRepaintAsOnePartAndShowAsPaintedWhole)
             main.repaint();
             EXPECT_EQ(shown, main.screen()->grabWindow(main.winId()).toImage());
         }
+    }
+}
+
+namespace {
+// ActionChanged events a widget is told of, counted before any other filter sees them.
+class TToldCount final : public QObject {
+public:
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Count += e->type() == QEvent::ActionChanged;
+        return false;
+    }
+};
+}
+
+// An action's state changed: where nothing but watched bars shows the action, neither the
+// bars nor their buttons are told of it, and every button shows the state; where a menu, a
+// bar not watched or a window's own list of actions holds it too, those are told as the
+// toolkit tells them. Either way each button, bar and menu shows and does what the same
+// actions show and do on bars the toolkit alone keeps.
+TEST(ToolBarChanges, StateStopsAtTheActionWhereOnlyWatchedBarsShowIt)
+{
+    enum TAlso { Nothing, WatchedBar, PlainBar, Menu, WindowList };
+    struct TRoute {
+        const char* What;
+        TAlso Also;
+    };
+    const TRoute routes[] = {
+        {"a watched bar alone", Nothing},
+        {"two watched bars", WatchedBar},
+        {"a watched bar and one not watched", PlainBar},
+        {"a watched bar and a menu", Menu},
+        {"a watched bar and the window's own list", WindowList},
+    };
+    struct TStep {
+        const char* What;
+        std::function<void(QList<QAction*>&)> Do;
+        bool StateOnly;
+    };
+    const TStep steps[] = {
+        {"turned off", [](auto& a) { a[0]->setEnabled(false); }, true},
+        {"two checked", [](auto& a) { a[1]->setChecked(true); a[2]->setChecked(true); }, true},
+        {"one of them unchecked", [](auto& a) { a[1]->setChecked(false); }, true},
+        {"the other turned off while checked", [](auto& a) { a[2]->setEnabled(false); }, true},
+        {"renamed", [](auto& a) { a[0]->setText(QStringLiteral("Renamed")); }, false},
+        {"turned on after its name changed", [](auto& a) { a[0]->setEnabled(true); }, true},
+        {"made invisible", [](auto& a) { a[1]->setVisible(false); }, false},
+        {"checked while invisible", [](auto& a) { a[1]->setChecked(true); }, true},
+        {"made visible again", [](auto& a) { a[1]->setVisible(true); }, false},
+        {"all on, none checked", [](auto& a) {
+             for (QAction* act : a) {
+                 act->setEnabled(true);
+                 act->setChecked(false);
+             }
+         }, true},
+    };
+    for (const TRoute& route : routes) {
+        SCOPED_TRACE(route.What);
+        // Side 0 is watched, side 1 the toolkit's own.
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        QList<QAction*> acts[2];
+        QList<QToolBar*> bars[2];
+        QMenu* menus[2] = {};
+        TToolBarChanges changes;
+        std::vector<std::unique_ptr<TToldCount>> told;  // of side 0's watched bars and buttons
+        TToldCount menuTold[2];
+        for (int side = 0; side < 2; ++side) {
+            const int barCount = route.Also == WatchedBar || route.Also == PlainBar ? 2 : 1;
+            for (int b = 0; b < barCount; ++b) {
+                auto* bar = new QToolBar(&window);
+                bar->setIconSize(QSize(16, 16));
+                row->addWidget(bar);
+                bars[side] << bar;
+            }
+            const QColor colors[] = {Qt::red, Qt::green, Qt::blue};
+            for (int i = 0; i < 3; ++i) {
+                auto* act = new QAction(Picture(colors[i]), QStringLiteral("Tool %1").arg(i), &window);
+                act->setCheckable(i > 0);
+                for (QToolBar* bar : bars[side]) {
+                    bar->addAction(act);
+                    KeptPaint::KeepPaints(*bar->widgetForAction(act));
+                }
+                if (route.Also == WindowList)
+                    window.addAction(act);
+                acts[side] << act;
+            }
+            if (route.Also == Menu) {
+                menus[side] = new QMenu(&window);
+                menus[side]->addActions(acts[side]);
+                menus[side]->installEventFilter(&menuTold[side]);
+            }
+        }
+        changes.Watch(bars[0][0]);
+        if (route.Also == WatchedBar)
+            changes.Watch(bars[0][1]);
+        for (QToolBar* bar : bars[0]) {
+            if (route.Also == PlainBar && bar != bars[0][0])
+                continue;
+            QList<QWidget*> shown = {bar};
+            for (QAction* act : acts[0])
+                shown << bar->widgetForAction(act);
+            for (QWidget* w : shown) {
+                told.push_back(std::make_unique<TToldCount>());
+                w->installEventFilter(told.back().get());
+            }
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const bool alone = route.Also == Nothing || route.Also == WatchedBar;
+        for (const TStep& step : steps) {
+            SCOPED_TRACE(step.What);
+            QCoreApplication::processEvents();
+            for (auto& t : told)
+                t->Count = 0;
+            menuTold[0].Count = menuTold[1].Count = 0;
+            for (QList<QAction*>& a : acts)
+                step.Do(a);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            int toldNow = 0;
+            for (const auto& t : told)
+                toldNow += t->Count;
+            if (step.StateOnly && alone)
+                EXPECT_EQ(toldNow, 0);
+            else
+                EXPECT_GT(toldNow, 0);
+            EXPECT_EQ(menuTold[0].Count, menuTold[1].Count);
+            for (int b = 0; b < bars[0].size(); ++b) {
+                EXPECT_EQ(bars[0][b]->sizeHint(), bars[1][b]->sizeHint()) << b;
+                EXPECT_EQ(bars[0][b]->grab().toImage(), bars[1][b]->grab().toImage()) << b;
+                for (int i = 0; i < 3; ++i) {
+                    auto* x = qobject_cast<QToolButton*>(bars[0][b]->widgetForAction(acts[0][i]));
+                    auto* y = qobject_cast<QToolButton*>(bars[1][b]->widgetForAction(acts[1][i]));
+                    ASSERT_TRUE(x && y);
+                    EXPECT_EQ(x->isEnabled(), y->isEnabled()) << b << i;
+                    EXPECT_EQ(x->isChecked(), y->isChecked()) << b << i;
+                    EXPECT_EQ(x->isVisibleTo(bars[0][b]), y->isVisibleTo(bars[1][b])) << b << i;
+                    EXPECT_EQ(x->text(), y->text()) << b << i;
+                }
+            }
+            if (route.Also == Menu) {
+                menus[0]->adjustSize();
+                menus[1]->adjustSize();
+                EXPECT_EQ(menus[0]->grab().toImage(), menus[1]->grab().toImage());
+            }
+        }
+        // A click on a button does what the toolkit's own does: its action toggles, and the
+        // other checked one stays checked.
+        acts[0][2]->setChecked(true);
+        acts[1][2]->setChecked(true);
+        for (int side = 0; side < 2; ++side)
+            QTest::mouseClick(bars[side][0]->widgetForAction(acts[side][1]), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(acts[0][i]->isChecked(), acts[1][i]->isChecked()) << i;
+            EXPECT_EQ(qobject_cast<QToolButton*>(bars[0][0]->widgetForAction(acts[0][i]))->isChecked(),
+                      acts[1][i]->isChecked()) << i;
+        }
+        EXPECT_TRUE(acts[0][1]->isChecked());
+        EXPECT_TRUE(acts[0][2]->isChecked());
     }
 }
