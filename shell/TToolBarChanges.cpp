@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QActionEvent>
+#include <QButtonGroup>
 #include <QLayout>
 #include <QMenu>
 #include <QToolBar>
@@ -21,10 +22,16 @@ TToolBarChanges::TLook TToolBarChanges::TLook::Of(const QAction* act)
 void TToolBarChanges::Watch(QToolBar* bar)
 {
     bar->installEventFilter(this);
+    // A button of no group, unchecked, has the toolkit look through every widget of the bar
+    // for buttons that uncheck each other; one of a group asks the group. Not exclusive, the
+    // group checks and unchecks nothing of its own accord.
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(false);
     for (QAction* act : bar->actions()) {
         FSeen.insert({bar, act}, TLook::Of(act));
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(act))) {
             button->installEventFilter(this);
+            group->addButton(button);
             FSeen.insert({button, act}, TLook::Of(act));
             // Its look as the action itself last showed it.
             act->installEventFilter(this);
