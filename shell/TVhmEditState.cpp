@@ -21,15 +21,20 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyleOptionFrame>
 #include <QToolBar>
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -66,19 +71,23 @@ struct TGroupsShown {
     std::array<std::array<int, 3>, 3> State;
     std::array<std::array<int, 3>, 2> Font;
     std::array<std::array<int, 3>, 3> Memo;
+    // A box shows its entry's words, not where the entry lies in its list nor how many
+    // there are.
+    std::array<QString, 2> Boxes;
     QString MemoLabel;
     std::array<QRect, 11> Places;
 
     explicit TGroupsShown(const TVhm& v)
         : State{{{v.TbState_Lab->isEnabled()},
                  {v.TbState_UD->isEnabled()},
-                 {v.TbState_Box->isEnabled(), v.TbState_Box->currentIndex(), v.TbState_Box->count()}}},
-          Font{{{v.TbFont_Lab->isEnabled()}, {v.TbFont_Box->isEnabled(), v.TbFont_Box->currentIndex()}}},
+                 {v.TbState_Box->isEnabled()}}},
+          Font{{{v.TbFont_Lab->isEnabled()}, {v.TbFont_Box->isEnabled()}}},
           // The line chooser shows nothing while hidden.
           Memo{{{v.TbMemo_Lab->isEnabled()},
                 {v.TbMemo->isEnabled()},
                 {v.TbMemo_UD->isVisible(), v.TbMemo_UD->isVisible() && v.TbMemo_UD->isEnabled(),
                  v.TbMemo_UD->isVisible() ? v.TbMemo_UD->value() : 0}}},
+          Boxes{v.TbState_Box->currentText(), v.TbFont_Box->currentText()},
           MemoLabel(v.TbMemo_Lab->text()),
           Places{v.TbState_Lab->parentWidget()->geometry(), v.TbFont_Lab->parentWidget()->geometry(),
                  v.TbMemo_Lab->parentWidget()->geometry(), v.TbState_Lab->geometry(), v.TbState_UD->geometry(),
@@ -100,6 +109,12 @@ struct TGroupsShown {
         };
         std::array<std::vector<size_t>, 3> all{changes(State, was.State), changes(Font, was.Font),
                                                changes(Memo, was.Memo)};
+        for (size_t g = 0; g < Boxes.size(); ++g) {
+            std::vector<size_t>& group = all[g];
+            const size_t box = g == 0 ? 2 : 1;
+            if (Boxes[g] != was.Boxes[g] && std::find(group.begin(), group.end(), box) == group.end())
+                group.push_back(box);
+        }
         // The label's words, where the label changed nothing else. Not the box's text: the
         // box's page paints it, the box itself shows only its frame.
         std::vector<size_t>& memo = all[2];
@@ -140,6 +155,39 @@ public:
 private:
     std::vector<std::pair<QPointer<QWidget>, bool>> FHeld;
 };
+}
+
+namespace {
+// Whether the style draws a scroll area's frame alike on and off, kept for the style,
+// palette and frame it was drawn for: an area turned on or off then shows it only in its
+// page, which paints itself.
+bool FrameAlikeOnAndOff(const QAbstractScrollArea& area)
+{
+    struct TFrame : QFrame {
+        using QFrame::initStyleOption;
+    };
+    QStyleOptionFrame opt;
+    (area.*(&TFrame::initStyleOption))(&opt);
+    using TKey = std::tuple<const QStyle*, qint64, QRect, int, int, int, int>;
+    const TKey key{area.style(), area.palette().cacheKey(), opt.rect, int(opt.frameShape),
+                   int(opt.state & ~QStyle::State_Enabled), opt.lineWidth, opt.midLineWidth};
+    static std::optional<std::pair<TKey, bool>> known;
+    if (known && known->first == key)
+        return known->second;
+    std::array<QImage, 2> drawn;
+    for (size_t on = 0; on < 2; ++on) {
+        QStyleOptionFrame o = opt;
+        o.state.setFlag(QStyle::State_Enabled, on);
+        o.palette.setCurrentColorGroup(!on ? QPalette::Disabled
+                                           : o.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive);
+        drawn[on] = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn[on].fill(Qt::transparent);
+        QPainter p(&drawn[on]);
+        area.style()->drawControl(QStyle::CE_ShapedFrame, &o, &p, &area);
+    }
+    known.emplace(key, drawn[0] == drawn[1]);
+    return known->second;
+}
 }
 
 bool (*TVhm::ClipboardHolds)(const QString& format) = [](const QString& format) {
@@ -214,7 +262,8 @@ void TVhm::EditMenuRefresh(THmPage& page)
     // pixel of itself, alone, not with the window beneath and the bars beside it. A group
     // of which several controls changed is painted again whole, once: its one rectangle
     // costs the tool bar's paint and the window's flush less than the few small ones of its
-    // controls side by side. (The text box's page paints its text itself.)
+    // controls side by side; one of which only some changed, those alone. (The text box's
+    // page paints its text itself.)
     const std::array<QWidget*, 3> groups = {TbState_Lab->parentWidget(), TbFont_Lab->parentWidget(),
                                             TbMemo_Lab->parentWidget()};
     const std::array<std::vector<QWidget*>, 3> controls = {
@@ -241,11 +290,28 @@ void TVhm::EditMenuRefresh(THmPage& page)
             if (now.Places != was.Places) {
                 bar->update(was.Places[g]);
                 bar->update(now.Places[g]);
-            } else if (changed[g].size() > 1) {
+                continue;
+            }
+            // The text box's page paints itself; its frame only where the style draws it
+            // otherwise on and off.
+            unsigned shown = 0;
+            for (size_t i : changed[g])
+                if (controls[g][i] != TbMemo || !FrameAlikeOnAndOff(*TbMemo))
+                    shown |= 1u << i;
+            auto place = [&](size_t i) { return QRect(controls[g][i]->mapTo(bar, QPoint()), controls[g][i]->size()); };
+            bool all = true;
+            for (size_t i = 0; i < controls[g].size(); ++i)
+                all = all && ((shown >> i & 1) || controls[g][i]->isHidden());
+            if (std::popcount(shown) > 1 && all) {
                 bar->update(groups[g]->geometry());
-            } else {
-                for (size_t i : changed[g])
-                    bar->update(QRect(controls[g][i]->mapTo(bar, QPoint()), controls[g][i]->size()));
+            } else if (std::popcount(shown) == 1) {
+                bar->update(place(size_t(std::countr_zero(shown))));
+            } else if (shown) {
+                QRegion part;
+                for (size_t i = 0; i < controls[g].size(); ++i)
+                    if (shown >> i & 1)
+                        part += place(i);
+                bar->update(part);
             }
         }
     });

@@ -927,9 +927,10 @@ TEST_F(EditingAsExpected, AControlShownBeforeARefreshIsPaintedAsExpected)
 }
 
 // A click that changes only the text the text box shows paints the box's page again, not
-// the box's frame, its group and the tool bar under them; one that turns the box or its label
-// on or off paints the group again. Either way the tool bar on the screen shows what it
-// shows painted afresh. Routes: between two texts, to the same text, to a text of another
+// the box's frame, its group and the tool bar under them; one that turns the box and its
+// label on or off paints the group again under the label, the frame not (the style here
+// draws it alike on and off). Either way the tool bar on the screen shows what it shows
+// painted afresh. Routes: between two texts, to the same text, to a text of another
 // kind, to an object without text and back.
 TEST_F(EditingAsExpected, TextBoxGroupPaintedAgainOnlyWhereItChangedAsExpected)
 {
@@ -968,7 +969,7 @@ TEST_F(EditingAsExpected, TextBoxGroupPaintedAgainOnlyWhereItChangedAsExpected)
         const char* Name;
         TKivObj *From, *To;
         std::optional<QString> Text;  // what the box shows then; unset: the message's line
-        std::optional<bool> Frame;    // the box's frame painted again; unset: either
+        std::optional<bool> Group;    // the group painted again; unset: either
     };
     const TRoute routes[] = {
         {"text to another text", st1, st2, valve, false},
@@ -991,13 +992,71 @@ TEST_F(EditingAsExpected, TextBoxGroupPaintedAgainOnlyWhereItChangedAsExpected)
         if (r.Text) {
             EXPECT_EQ(memo->toPlainText(), *r.Text);
         }
-        if (r.Frame) {
-            EXPECT_EQ(paints.Seen[memo] > 0, *r.Frame);
-            EXPECT_EQ(paints.Seen[group] > 0, *r.Frame);
+        EXPECT_EQ(paints.Seen[memo], 0);
+        if (r.Group) {
+            EXPECT_EQ(paints.Seen[group] > 0, *r.Group);
         }
         const QImage shown = onScreen();
         Vhm->repaint(place);
         EXPECT_TRUE(shown == onScreen());
+    }
+}
+
+// A click on another object paints again, of the state, font and text groups, only the
+// controls that show otherwise: not the state box where its entry shows the same words
+// (its list grew or shrank), nor the text box's frame where only the box went on or off
+// (its page shows that; the style here draws the frame alike), nor the label where only
+// the others of its group changed. Both tool bars on the screen show what they show
+// painted afresh.
+TEST_F(EditingAsExpected, ToolGroupsPaintOnlyControlsThatShowOtherwiseAsExpected)
+{
+    NewProject();
+    THmPage* page = Vhm->PgFormList[0];
+    struct TRoute {
+        QAction *From, *To;
+        bool Frame, Label, StateBox;  // painted again
+    };
+    const TRoute routes[] = {
+        {Vhm->TbStTxt, Vhm->TbVal, false, false, false},       // the box and the line chooser go
+        {Vhm->TbVal, Vhm->TbStTxt, false, false, false},       // and come
+        {Vhm->TbStTxt, Vhm->TbCirMeter, false, true, false},   // the box and its label go
+        {Vhm->TbBtn, Vhm->TbVal, false, false, true},          // the box goes, the label stays
+        {Vhm->TbValRange, Vhm->TbBtn, false, true, false},     // state 0 of more states
+        {Vhm->TbBit, Vhm->TbValRange, false, false, false},    // state 0 of fewer states
+        {Vhm->TbStTxt, Vhm->TbValRange, false, true, true},    // the states come
+    };
+    const std::vector<QAction*> tools = {Vhm->TbStTxt,  Vhm->TbVal,      Vhm->TbCirMeter,
+                                         Vhm->TbBtn,    Vhm->TbValRange, Vhm->TbBit};
+    const std::vector<TKivObj*> objs = PlaceInRows(
+        page, {Vhm->TbStTxt, Vhm->TbVal, Vhm->TbCirMeter, Vhm->TbBtn, Vhm->TbValRange, Vhm->TbBit}, 100);
+    ASSERT_EQ(objs.size(), tools.size());
+    auto choose = [&](QAction* tool) {
+        const TKivObj* o = objs[size_t(std::find(tools.begin(), tools.end(), tool) - tools.begin())];
+        Click(page->Canvas(), QPoint(o->Left + 2, o->Top + 2));
+        ASSERT_EQ(page->CurObj, o);
+        Settle(10);
+    };
+    const std::vector<QWidget*> watched = {Vhm->TbMemo, Vhm->TbMemo_Lab, Vhm->TbState_Box};
+    TPaintCount paints;
+    for (const TRoute& r : routes) {
+        SCOPED_TRACE((r.From->objectName() + " to " + r.To->objectName()).toStdString());
+        choose(r.From);
+        paints.Seen.clear();
+        for (QWidget* w : watched)
+            w->installEventFilter(&paints);
+        choose(r.To);
+        for (QWidget* w : watched)
+            w->removeEventFilter(&paints);
+        EXPECT_EQ(paints.Seen[Vhm->TbMemo] > 0, r.Frame);
+        EXPECT_EQ(paints.Seen[Vhm->TbMemo_Lab] > 0, r.Label);
+        EXPECT_EQ(paints.Seen[Vhm->TbState_Box] > 0, r.StateBox);
+        for (QToolBar* bar : {Vhm->PosTooBar, Vhm->EditToolBar}) {
+            const QRect place(bar->mapTo(Vhm, QPoint()), bar->size());
+            const QImage shown = Vhm->screen()->grabWindow(Vhm->winId()).copy(place).toImage();
+            Vhm->repaint(place);
+            EXPECT_TRUE(shown == Vhm->screen()->grabWindow(Vhm->winId()).copy(place).toImage())
+                << bar->objectName().toStdString();
+        }
     }
 }
 
