@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 const QColor TPropGrid::BtnFace(0xF0, 0xF0, 0xF0);
 const QColor TPropGrid::BtnShadow(0xA0, 0xA0, 0xA0);
@@ -146,21 +147,28 @@ void TPropGrid::Text(QPainter& p, const QRect& r, const QString& whole, const QC
     p.save();
     p.setClipRect(r);
     p.setFont(Font);
+    const QStaticText& shaped = Shaped(s);
+    if (ground) {
+        // Laid out again to measure: only for a text drawn on a ground of its own.
+        TShaped& it = *FShaped.find(s);
+        if (!it.Bounds)
+            it.Bounds = p.boundingRect(QRect(0, 0, 0x10000, 0x10000), Qt::AlignLeft | Qt::AlignTop, s);
+        p.fillRect(it.Bounds->translated(r.topLeft()) & r, *ground);
+    }
+    p.setPen(Qt::black);
+    p.drawStaticText(r.topLeft(), shaped);
+    p.restore();
+}
+
+const QStaticText& TPropGrid::Shaped(const QString& s) const
+{
     auto it = FShaped.find(s);
     if (it == FShaped.end()) {
         TShaped shaped{QStaticText(s), {}};
         shaped.Text.setTextFormat(Qt::PlainText);
         it = FShaped.insert(s, shaped);
     }
-    if (ground) {
-        // Laid out again to measure: only for a text drawn on a ground of its own.
-        if (!it->Bounds)
-            it->Bounds = p.boundingRect(QRect(0, 0, 0x10000, 0x10000), Qt::AlignLeft | Qt::AlignTop, s);
-        p.fillRect(it->Bounds->translated(r.topLeft()) & r, *ground);
-    }
-    p.setPen(Qt::black);
-    p.drawStaticText(r.topLeft(), it->Text);
-    p.restore();
+    return it->Text;
 }
 
 void TPropGrid::KeepFont() const
@@ -371,8 +379,25 @@ void TPropGrid::DrawGround(QPainter& p, const QRect& rect, bool current) const
     p.setPen(QPen(Qt::black, 0, Qt::SolidLine));
 }
 
+std::optional<TPropGrid::TFaceText> TPropGrid::FaceText(const TPropBase& item, int col, const QRect& rect,
+                                                         bool current) const
+{
+    // On the button face already: a ground of that colour would change no pixel.
+    if (FixedColor != BtnFace)
+        return std::nullopt;
+    const TR cell = FromQRect(rect);
+    const QRect r = TR{cell.l + 1, cell.t + 1, cell.r - 1, cell.b - 1}.Q();  // within the edge
+    if (col == 0 && item.PropType != TPropBase::pkGroup)
+        return TFaceText{TextRect(item, 0, r, false), item.WideName.isEmpty() ? AnsiToWideNew(item.Name) : item.WideName};
+    if (col == 1 && !current && item.PropType != TPropBase::pkComboBmp)
+        return TFaceText{TextRect(item, 1, r, false), item.GetText()};
+    return std::nullopt;
+}
+
 void TPropGrid::DrawContent(QPainter& p, const TPropBase& item, int col, const QRect& rect, bool current) const
 {
+    if (const std::optional<TFaceText> face = FaceText(item, col, rect, current))
+        return Text(p, face->Place, face->Text, nullptr);
     const TR cell = FromQRect(rect);
     const QRect r = TR{cell.l + 1, cell.t + 1, cell.r - 1, cell.b - 1}.Q();  // within the edge
     if (col == 0)
@@ -596,7 +621,11 @@ const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRe
     if (!(of == FCellsOf)) {
         FCells.clear();
         FCells.setMaxCost(1 << 20);  // pixels
+        FStrips.clear();
+        FStrips.setMaxCost(1 << 19);
         FGrounds.clear();
+        FLinedGrounds.clear();
+        FFaces.clear();
         FCellsOf = of;
     }
     // A cell is keyed by what it shows: the name cell by the name's look, the value cell by
@@ -624,8 +653,11 @@ const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRe
         const TGroundKey groundKey{cell.width(), cell.height(), row == Row};
         auto ground = FGrounds.constFind(groundKey);
         if (ground == FGrounds.cend()) {
-            if (FGrounds.size() > 64)
+            if (FGrounds.size() > 64) {
                 FGrounds.clear();
+                FLinedGrounds.clear();
+                FFaces.clear();
+            }
             QImage drawn(cell.width() + line, cell.height() + line, format);
             drawn.fill(Qt::white);
             QPainter q(&drawn);
@@ -634,13 +666,32 @@ const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRe
             q.end();
             ground = FGrounds.insert(groundKey, drawn);
         }
-        image = std::make_unique<QImage>(ground->copy());
-        QPainter q(image.get());
-        q.setRenderHint(QPainter::Antialiasing, false);
-        q.setPen(QPen(Qt::black, 0, Qt::SolidLine));
-        DrawContent(q, *item, col, at, groundKey.Current);
-        q.fillRect(QRect(cell.width(), 0, line, cell.height() + line), GridLine);
-        q.fillRect(QRect(0, cell.height(), cell.width() + line, line), GridLine);
+        // A name, or a value off the current row, is a text alone on the face: the lined
+        // ground with the text put in its place, no painter and no glyph drawn again. The
+        // grid lines lie outside the text's place, so they may come first.
+        if (const std::optional<TFaceText> face = FaceText(*item, col, at, groundKey.Current)) {
+            auto lined = FLinedGrounds.constFind(groundKey);
+            if (lined == FLinedGrounds.cend()) {
+                QImage drawn = ground->copy();
+                QPainter q(&drawn);
+                q.fillRect(QRect(cell.width(), 0, line, cell.height() + line), GridLine);
+                q.fillRect(QRect(0, cell.height(), cell.width() + line, line), GridLine);
+                q.end();
+                lined = FLinedGrounds.insert(groundKey, drawn);
+            }
+            image = std::make_unique<QImage>(*lined);
+            if (!PutText(*image, groundKey, *face))
+                image.reset();
+        }
+        if (!image) {
+            image = std::make_unique<QImage>(ground->copy());
+            QPainter q(image.get());
+            q.setRenderHint(QPainter::Antialiasing, false);
+            q.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+            DrawContent(q, *item, col, at, groundKey.Current);
+            q.fillRect(QRect(cell.width(), 0, line, cell.height() + line), GridLine);
+            q.fillRect(QRect(0, cell.height(), cell.width() + line, line), GridLine);
+        }
     } else {
         image = std::make_unique<QImage>(cell.width() + line, cell.height() + line, format);
         image->fill(Qt::white);
@@ -654,6 +705,76 @@ const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRe
         image->reinterpretAsFormat(QImage::Format_RGB32);
     const QImage* made = image.get();
     return FCells.insert(key, image.release(), qsizetype(made->width()) * made->height()) ? made : nullptr;
+}
+
+namespace {
+
+// The one colour of every pixel of the rectangle (within the image), if it has one.
+std::optional<QRgb> OneColour(const QImage& img, const QRect& r)
+{
+    if (r.isEmpty() || !img.rect().contains(r))
+        return std::nullopt;
+    const QRgb first = reinterpret_cast<const QRgb*>(img.constScanLine(r.top()))[r.left()];
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y)) + r.left();
+        if (std::any_of(row, row + r.width(), [first](QRgb c) { return c != first; }))
+            return std::nullopt;
+    }
+    return first;
+}
+
+}
+
+bool TPropGrid::PutText(QImage& cell, const TGroundKey& ground, const TFaceText& face) const
+{
+    const QRect& place = face.Place;
+    if (face.Text.isEmpty() || place.isEmpty())
+        return true;  // Text draws nothing
+    const QString s = Fitted(face.Text, place.width());
+    if (!Literal(s))
+        return false;
+    // Text blends its glyphs into what lies in the place: the strip's are blended into the
+    // same colour.
+    const TFaceKey faceKey{ground, place};
+    auto one = FFaces.constFind(faceKey);
+    if (one == FFaces.cend())
+        one = FFaces.insert(faceKey, OneColour(cell, place));
+    if (!*one)
+        return false;
+    const TStripKey key{s, place.height(), **one};
+    const QImage* strip = FStrips.object(key);
+    if (!strip) {
+        // Drawn as Text draws it, from the strip's corner and cut at the strip, two font
+        // heights wider than the text. A text laid out wider than the strip less one height,
+        // or with ink in its last column, may reach on: such a text is drawn in place.
+        const int margin = QFontMetrics(Font).height();
+        auto made = std::make_unique<QImage>(TextWidth(s) + 2 * margin, place.height(), cell.format());
+        made->fill(uint(**one));
+        const QStaticText& shaped = Shaped(s);
+        QPainter q(made.get());
+        q.setRenderHint(QPainter::Antialiasing, false);
+        q.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+        q.setClipRect(made->rect());
+        q.setFont(Font);
+        q.setPen(Qt::black);
+        q.drawStaticText(QPoint(0, 0), shaped);
+        q.end();
+        if (shaped.size().width() + margin > made->width()
+            || !OneColour(*made, QRect(made->width() - 1, 0, 1, made->height())))
+            *made = QImage();
+        const qsizetype cost = std::max<qsizetype>(qsizetype(made->width()) * made->height(), 1);
+        const QImage* kept = made.get();
+        strip = FStrips.insert(key, made.release(), cost) ? kept : nullptr;
+        if (!strip)
+            return false;
+    }
+    if (strip->isNull())
+        return false;
+    const int width = std::min(strip->width(), place.width());
+    for (int y = 0; y < place.height(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(cell.scanLine(place.top() + y)) + place.left(), strip->constScanLine(y),
+                    size_t(width) * sizeof(QRgb));
+    return true;
 }
 
 void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part) const

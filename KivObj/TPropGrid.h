@@ -167,7 +167,43 @@ private:
         }
     };
     mutable QHash<TGroundKey, QImage> FGrounds;
+    // The ground with the grid lines right and below it: a cell that shows a text alone.
+    mutable QHash<TGroundKey, QImage> FLinedGrounds;
+    // Whether a text's place on a ground is all of one colour, and which.
+    struct TFaceKey {
+        TGroundKey Ground;
+        QRect Place;
+        bool operator==(const TFaceKey&) const = default;
+        friend size_t qHash(const TFaceKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, qHash(k.Ground), k.Place.left(), k.Place.top(), k.Place.width(),
+                              k.Place.height());
+        }
+    };
+    mutable QHash<TFaceKey, std::optional<QRgb>> FFaces;
+    // A text drawn uncut from the top-left corner on a face of one colour, kept with the cells:
+    // the columns change with the object's kind, and the same names and values come again in
+    // cells of other widths. Null where the text may reach past the strip (drawn in place).
+    struct TStripKey {
+        QString Text;
+        int Height = 0;
+        QRgb Face = 0;
+        bool operator==(const TStripKey&) const = default;
+        friend size_t qHash(const TStripKey& k, size_t seed = 0) { return qHashMulti(seed, k.Text, k.Height, k.Face); }
+    };
+    mutable QCache<TStripKey, QImage> FStrips;
     const QImage* Cell(QImage::Format format, int col, int row, const QRect& cell) const;
+    // What DrawContent draws where the cell shows one text on the button face and nothing
+    // else: the text's place and its whole text.
+    struct TFaceText {
+        QRect Place;
+        QString Text;
+    };
+    std::optional<TFaceText> FaceText(const TPropBase& item, int col, const QRect& rect, bool current) const;
+    // Puts the text of a face text cell over its lined ground as Text would draw it; false
+    // where it cannot be told to be the same (then drawn in place).
+    bool PutText(QImage& cell, const TGroundKey& ground, const TFaceText& face) const;
+    const QStaticText& Shaped(const QString& s) const;
     // The row's item as DrawCell draws it; none where it draws nothing.
     const TPropBase* Drawn(int row) const;
     // A cell's face, its edge (sunken on the current row) and the dotted line along its foot.

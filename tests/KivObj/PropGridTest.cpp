@@ -10,6 +10,7 @@
 #include "support/KivObj/GridInPlace.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -412,6 +413,74 @@ TEST(PropGrid, KeptCellsPaintTheSamePixelsAsCellsDrawnInPlace)
         }
     }
 }
+
+// The columns change with the object's kind: names and values drawn once are put again into
+// cells of other widths, on other rows and in other fonts, and must be the pixels of those
+// cells drawn in place. Each route is a sequence of column widths, each painted twice.
+struct TWidthRoute {
+    const char* Name;
+    QFont Font;
+    std::vector<std::pair<int, int>> Cols;
+};
+
+class KeptTexts : public ::testing::TestWithParam<TWidthRoute> {};
+
+TEST_P(KeptTexts, InCellsOfEveryWidthArePaintedAsDrawnInPlace)
+{
+    const TWidthRoute& route = GetParam();
+    TPropGrid g;
+    auto* group = Add<TPropParent>(g, "Position", nullptr);
+    group->Open = 1;
+    Add<TPropVal>(g, "X", group)->SetValue(88);
+    Add<TPropVal>(g, "Width", group)->SetValue(24);
+    const auto text = [&](const char* name, const QString& value, TPropBase* parent = nullptr) {
+        auto* row = Add<TPropBase>(g, "", parent, TPropBase::pkText);
+        row->WideName = QString::fromUtf8(name);
+        row->SetText(value);
+    };
+    text("Device address", QStringLiteral("D0"));
+    text("Value type", QStringLiteral("Unsigned decimal"), group);                      // under a group
+    text("Order of the ranges", QStringLiteral("Largest first, then the smaller ones"));  // cut when narrow
+    text("&Mnemonic", QStringLiteral("A && B"));                                          // drawn as a label
+    text("數值輸入", QStringLiteral("數值輸入 設定"));
+    text("jjj fff", QStringLiteral("ffffff"));  // ink before and past the advance in italics
+    text("", QString());
+    auto* combo = Add<TPropComboTxt>(g, "Display mode", nullptr);
+    combo->SetText(QStringLiteral("Still"));
+    g.GridInitial();
+    g.Font = route.Font;
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        for (size_t i = 0; i < route.Cols.size(); ++i) {
+            g.ColWidths[0] = route.Cols[i].first;
+            g.ColWidths[1] = route.Cols[i].second;
+            // The current row moves: a text comes again on the current row's ground and off it.
+            g.Row = int(i % 4);
+            for (int round = 0; round < 2; ++round) {
+                QImage img(320, 240, format);
+                img.fill(qRgb(1, 2, 3));
+                {
+                    QPainter p(&img);
+                    g.Paint(p, img.size());
+                }
+                ASSERT_EQ(img, GridInPlace(g, img.size(), format))
+                    << route.Name << ": widths " << i << ", round " << round << ", format " << int(format);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, KeptTexts, ::testing::Values(
+    TWidthRoute{"kinds in turn", QFont(QStringLiteral("DejaVu Sans"), 9),
+                {{132, 117}, {162, 87}, {100, 140}, {132, 117}, {60, 60}, {162, 87}}},
+    TWidthRoute{"narrow to wide", QFont(QStringLiteral("DejaVu Sans"), 9), {{26, 26}, {40, 50}, {90, 120}, {200, 110}}},
+    TWidthRoute{"italic", [] { QFont f(QStringLiteral("DejaVu Sans"), 14); f.setItalic(true); return f; }(),
+                {{150, 150}, {70, 90}, {150, 150}, {180, 40}}},
+    TWidthRoute{"other script", QFont(QStringLiteral("WenQuanYi Micro Hei"), 11), {{140, 120}, {100, 160}, {140, 120}}}),
+    [](const auto& info) {
+        std::string n = info.param.Name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 
 TEST(PropGrid, APaintOfSomeRowsDrawsThemAloneAndWhiteBelowTheLast)
 {
