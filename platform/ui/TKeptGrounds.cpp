@@ -77,7 +77,7 @@ void TKeptGrounds::Draw(QPainter& painter, const QRect& rect, const TKeptLooks::
     for (const QRect& r : reached)
         look << r;
     const QRect inside = place.translated(-seen.topLeft());
-    if (const auto it = FKept.constFind(look.Bytes); it != FKept.cend()) {
+    if (const auto it = FKept.constFind(look.View()); it != FKept.cend()) {
         if (it->Direct) {
             draw(painter);
             return;
@@ -101,9 +101,9 @@ void TKeptGrounds::Draw(QPainter& painter, const QRect& rect, const TKeptLooks::
         kept.Under = before;
         kept.Shown = after.copy(inside);
     }
-    const qsizetype bytes = kept.Under.sizeInBytes() + kept.Shown.sizeInBytes() + look.Bytes.size();
-    if (const auto old = FKept.constFind(look.Bytes); old != FKept.cend()) {
-        FBytes -= old->Under.sizeInBytes() + old->Shown.sizeInBytes() + look.Bytes.size();
+    const qsizetype bytes = kept.Under.sizeInBytes() + kept.Shown.sizeInBytes() + look.Size();
+    if (const auto old = FKept.constFind(look.View()); old != FKept.cend()) {
+        FBytes -= old->Under.sizeInBytes() + old->Shown.sizeInBytes() + look.Size();
         FKept.erase(old);
     }
     if (FBytes + bytes > MaxBytes) {
@@ -111,5 +111,5 @@ void TKeptGrounds::Draw(QPainter& painter, const QRect& rect, const TKeptLooks::
         FBytes = 0;
     }
     FBytes += bytes;
-    FKept.insert(look.Bytes, std::move(kept));
+    FKept.insert(look.Bytes(), std::move(kept));
 }

@@ -144,17 +144,19 @@ QImage Opaque(QImage image)
 
 }
 
-TKeptLooks::TKey& TKeptLooks::TKey::operator<<(qint64 v)
-{
-    Bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
-    return *this;
-}
-
 TKeptLooks::TKey& TKeptLooks::TKey::operator<<(const QString& s)
 {
     *this << s.size();
-    Bytes.append(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
+    Add(reinterpret_cast<const char*>(s.constData()), s.size() * qsizetype(sizeof(QChar)));
     return *this;
+}
+
+void TKeptLooks::TKey::AddPast(const char* data, qsizetype n)
+{
+    if (FSize <= Room)
+        FMore = QByteArray(FRoom.data(), FSize);
+    FMore.append(data, n);
+    FSize += n;
 }
 
 TKeptLooks::TKey& TKeptLooks::TKey::operator<<(const QFont& font)
@@ -370,13 +372,13 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     const QPoint origin = painter.brushOrigin();
     look << rect << anyColumn << (anyColumn ? qint64(0) : qint64(moved.dx())) << qint64(moved.dy()) << origin.x()
          << origin.y();
-    auto it = FKept.constFind(look.Bytes);
+    auto it = FKept.constFind(look.View());
     if (it == FKept.cend()) {
         // A look to be kept whole is drawn once more to find out whether it can be: it is
         // kept when it comes a second time (the node of a page chosen for the first time
         // often comes once), found out from what it gave where it lay the first time. Another
         // costs about its drawing to keep, and is kept at once.
-        const auto seen = whole ? FSeen.constFind(look.Bytes) : FSeen.cend();
+        const auto seen = whole ? FSeen.constFind(look.View()) : FSeen.cend();
         if (whole && seen == FSeen.cend()) {
             if (FSeen.size() >= MaxSeen || FSeenBytes >= MaxSeenBytes) {
                 FSeen.clear();
@@ -385,7 +387,7 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
             draw(painter);
             const QImage given = Given(painter, rect, place);
             FSeenBytes += given.sizeInBytes();
-            FSeen.insert(look.Bytes, given);
+            FSeen.insert(look.Bytes(), given);
             return;
         }
         QImage given;
@@ -400,7 +402,7 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
             FBytes = 0;
         }
         FBytes += kept.Bytes;
-        it = FKept.insert(look.Bytes, std::move(kept));
+        it = FKept.insert(look.Bytes(), std::move(kept));
     }
     if (it->Direct)
         draw(painter);

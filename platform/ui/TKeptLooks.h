@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -19,14 +21,44 @@ class QPainter;
 // layer on what is beneath, which is what the drawings kept here do.
 class TKeptLooks {
 public:
-    // What a look depends on, put together.
+    // What a look depends on, put together. A key is put together at every drawing and
+    // mostly only looked up: its bytes stay in the key (most keys fit its own room) and are
+    // copied out only for one that is kept.
     class TKey {
     public:
-        TKey& operator<<(qint64 v);
+        TKey& operator<<(qint64 v)
+        {
+            Add(reinterpret_cast<const char*>(&v), sizeof v);
+            return *this;
+        }
         TKey& operator<<(const QString& s);
         TKey& operator<<(const QRect& r);
         TKey& operator<<(const QFont& font);
-        QByteArray Bytes;
+        // The bytes to look a key up with: they are this key's own, valid while it lives
+        // unchanged. Never to be kept.
+        QByteArray View() const { return QByteArray::fromRawData(Data(), FSize); }
+        // A copy of the bytes, to keep.
+        QByteArray Bytes() const { return QByteArray(Data(), FSize); }
+        qsizetype Size() const { return FSize; }
+
+    private:
+        static constexpr qsizetype Room = 512;
+        const char* Data() const { return FSize <= Room ? FRoom.data() : FMore.constData(); }
+        void Add(const char* data, qsizetype n)
+        {
+            if (FSize + n <= Room) {
+                std::memcpy(FRoom.data() + FSize, data, size_t(n));
+                FSize += n;
+            } else {
+                AddPast(data, n);
+            }
+        }
+        // Past the key's own room all its bytes are in FMore.
+        void AddPast(const char* data, qsizetype n);
+
+        std::array<char, Room> FRoom;
+        qsizetype FSize = 0;
+        QByteArray FMore;
     };
 
     // Whether painter's drawing can be a copy: onto a premultiplied picture, moved by whole

@@ -52,7 +52,7 @@ std::shared_ptr<TKeptTexts::TLine> TKeptTexts::Laid(const QPainter& painter, con
     const QPaintDevice* device = painter.device();
     TKeptLooks::TKey key;
     key << text << font << (device ? device->logicalDpiX() : 0) << (device ? device->logicalDpiY() : 0);
-    if (const auto it = FLines.constFind(key.Bytes); it != FLines.cend())
+    if (const auto it = FLines.constFind(key.View()); it != FLines.cend())
         return *it;
 
     // Laid out as drawText lays out one line: left to right, unbounded, at a whole pixel.
@@ -80,7 +80,7 @@ std::shared_ptr<TKeptTexts::TLine> TKeptTexts::Laid(const QPainter& painter, con
     line->Advance = laid.horizontalAdvance();
     if (FLines.size() >= MaxLines)
         FLines.clear();
-    FLines.insert(key.Bytes, line);
+    FLines.insert(key.Bytes(), line);
     return line;
 }
 

@@ -252,12 +252,12 @@ QRect TStdIconStyle::subControlRect(ComplexControl control, const QStyleOptionCo
         << qRound64(box->fontMetrics.fontDpi() * 1000) << box->rect << qint64(box->subControls.toInt())
         << qint64(box->activeSubControls.toInt()) << box->text << qint64(box->textAlignment.toInt())
         << qint64(box->features.toInt()) << box->lineWidth << box->midLineWidth;
-    if (const auto it = FBoxPlaces.constFind(key.Bytes); it != FBoxPlaces.cend())
+    if (const auto it = FBoxPlaces.constFind(key.View()); it != FBoxPlaces.cend())
         return *it;
     const QRect place = QProxyStyle::subControlRect(control, opt, sc, widget);
     if (FBoxPlaces.size() >= MaxBoxPlaces)
         FBoxPlaces.clear();
-    FBoxPlaces.insert(key.Bytes, place);
+    FBoxPlaces.insert(key.Bytes(), place);
     return place;
 }
 
