@@ -242,6 +242,14 @@ void TStatusPanelBar::SetPanelText(int i, const QString& text)
         Relayout(i);
 }
 
+void TStatusPanelBar::KeepTexts(int i, int looks)
+{
+    if (QLabel* p = Panel(i)) {
+        KeptPaint::ForgetPaints(*p);
+        KeptPaint::KeepLabelPaints(*p, size_t(std::max(looks, 1)));
+    }
+}
+
 void TStatusPanelBar::ClearPanels()
 {
     for (QLabel* p : FPanels)

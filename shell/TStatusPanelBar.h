@@ -15,6 +15,8 @@ public:
     QString PanelText(int i) const;
     void SetPanelText(int i, const QString& text);
     void ClearPanels();
+    // The panel puts back the paints of its last `looks` texts (4 unless set here).
+    void KeepTexts(int i, int looks);
 
     // A panel is as wide as its texts needed since the panels were last laid out whole (a
     // font change, or all cleared), at least its designed width up to 100 pixels; a

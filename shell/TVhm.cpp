@@ -914,6 +914,9 @@ QList<QObject*> TVhm::ProgressHeld() const
 void TVhm::CreateStatusBars()
 {
     VhmStaBar = new TStatusPanelBar(QStringLiteral("VhmStaBar"), {100, 300, 80, 300, 50}, this);
+    // The object panel names each object clicked: a click round the objects of a page names
+    // many of them again, where the pointer panel seldom shows a place twice.
+    VhmStaBar->KeepTexts(1, 16);
     setStatusBar(VhmStaBar);
     ComStatus = new TStatusPanelBar(QStringLiteral("ComStatus"), {100, 200, 50}, this);
     ComStatus->hide();

@@ -427,8 +427,8 @@ template <class TWidget, class TLook>
 class TPaints final : public QObject {
 public:
     using TLookOf = std::optional<TLook> (*)(const TWidget&);
-    TPaints(TWidget& w, TLookOf lookOf, bool regions = false)
-        : QObject(&w), FWidget(w), FLookOf(lookOf), FKept(4, false, regions)
+    TPaints(TWidget& w, TLookOf lookOf, bool regions = false, size_t looks = 4)
+        : QObject(&w), FWidget(w), FLookOf(lookOf), FKept(looks, false, regions)
     {
         setObjectName(QStringLiteral("KeptPaints"));
         w.installEventFilter(this);
@@ -496,10 +496,10 @@ bool Kept(const QWidget& w)
 
 }
 
-void KeepLabelPaints(QLabel& label)
+void KeepLabelPaints(QLabel& label, size_t looks)
 {
     if (!Kept(label))
-        new TPaints<QLabel, TLabelLook>(label, &LabelLook);
+        new TPaints<QLabel, TLabelLook>(label, &LabelLook, false, std::max<size_t>(looks, 1));
 }
 
 void KeepPaints(QWidget& w)

@@ -39,9 +39,10 @@ bool Holds(const TPlace& place, const QImage& pixels);
 // The pixels put back over the part of the widget, as it paints.
 void Put(QWidget& w, const TPlace& place, const QImage& shown);
 
-// A label's paints kept: the label paints itself where its look or what lies beneath it
-// is new. Labels that show a selection, a cursor, links or a movie paint themselves always.
-void KeepLabelPaints(QLabel& label);
+// A label's paints kept, the last `looks` of them: the label paints itself where its look or
+// what lies beneath it is new. Labels that show a selection, a cursor, links or a movie paint
+// themselves always.
+void KeepLabelPaints(QLabel& label, size_t looks = 4);
 // The same for a label, a list box that is not edited, a tool or push button, the frame of
 // a scroll area (a text box) around its page, which paints itself, and a tool bar's ground
 // and handle beneath its buttons; a button, box or area under the pointer, held down or open,

@@ -91,6 +91,55 @@ TEST(KeptPaints, ALabelPaintsEachLookOnceOverTheSamePixelsAndPutsBackWhatItPaint
     }
 }
 
+// A label keeping so many looks paints each text of a round of them and back once; a round
+// of more texts than it keeps paints some again, and each pass round after the first too.
+// Every step shows what its own paint shows.
+TEST(KeptPaints, ALabelPaintsEachOfTheLooksItKeepsOnce)
+{
+    struct TCase {
+        int Looks;  // 0: as kept unless asked
+        int Texts;  // in the round
+        bool PaintsAgain;
+    };
+    const TCase cases[] = {{0, 4, false}, {0, 5, true}, {16, 12, false}, {16, 16, false}, {16, 17, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Looks << " looks, " << c.Texts << " texts");
+        TGround ground;
+        ground.resize(320, 40);
+        auto* label = new TCounting<QLabel>(&ground);
+        label->setGeometry(10, 8, 280, 22);
+        if (c.Looks)
+            KeptPaint::KeepLabelPaints(*label, size_t(c.Looks));
+        else
+            KeptPaint::KeepLabelPaints(*label);
+        QObject* keeper = label->findChild<QObject*>(QStringLiteral("KeptPaints"));
+        ASSERT_TRUE(keeper);
+        std::vector<int> round;  // 0, 1, ..., n - 1, ..., 1, 0
+        for (int i = 0; i < c.Texts; ++i)
+            round.push_back(i);
+        for (int i = c.Texts - 2; i >= 0; --i)
+            round.push_back(i);
+        for (int pass = 0; pass < 2; ++pass) {
+            const int before = label->Painted;
+            for (int i : round) {
+                label->setText(QStringLiteral("Lamp %1 (%2, 8) [W=16, H=16]").arg(i).arg(8 * i));
+                const QImage kept = Shot(ground);
+                label->removeEventFilter(keeper);
+                const int own = label->Painted;
+                const QImage mine = Shot(ground);
+                label->Painted = own;
+                label->installEventFilter(keeper);
+                ASSERT_EQ(kept, mine) << "pass " << pass << ", text " << i;
+            }
+            // Each text painted once, or, where they are more than kept, some again on the way back.
+            if (pass == 0)
+                EXPECT_EQ(label->Painted - before > c.Texts, c.PaintsAgain);
+            else
+                EXPECT_EQ(label->Painted > before, c.PaintsAgain);
+        }
+    }
+}
+
 // A list box and a tool button: each state they take is painted once over the same ground;
 // under the pointer they paint themselves.
 TEST(KeptPaints, AListBoxAndAToolButtonPaintEachStateOnce)
