@@ -988,8 +988,9 @@ private:
     // again (SetMemoText); at most MemoPagesKept.
     std::vector<QPointer<QTextDocument>> FMemoKept;
     static constexpr size_t MemoPagesKept = 4;
-    // The texts the box was given lately, the last first (SetMemoText): as many as it holds
-    // pages, so that a text come back again finds its page still kept.
+    // The texts the box was given lately, the last first (SetMemoText), but for the empty
+    // text and the one it showed: as many as it holds pages, so that a text come back again
+    // finds its page still kept.
     QStringList FMemoAsked;
     static constexpr qsizetype MemoTextsAsked = MemoPagesKept + 1;
     void PlaceInObj(bool horizontal, quint8 v);

@@ -71,13 +71,18 @@ void TVhm::SetMemoText(const QString& text)
         FMemoDue = text;
         return;
     }
-    FMemoAsked.prepend(text);
-    if (FMemoAsked.size() > MemoTextsAsked)
-        FMemoAsked.removeLast();
+    QTextDocument* now = TbMemo->document();
+    const QString shown = now->toPlainText();
+    // Only texts that cost a filling are remembered: the text shown already and the empty
+    // text (asked by most objects) would push out the real texts that come back.
+    if (!text.isEmpty() && text != shown) {
+        FMemoAsked.prepend(text);
+        if (FMemoAsked.size() > MemoTextsAsked)
+            FMemoAsked.removeLast();
+    }
     // A box that shows the text already, with nothing to undo, stays as it is rather than
     // being laid out and drawn again.
-    QTextDocument* now = TbMemo->document();
-    if (!now->isUndoAvailable() && !now->isRedoAvailable() && TbMemo->toPlainText() == text)
+    if (!now->isUndoAvailable() && !now->isRedoAvailable() && shown == text)
         return;
     const QSignalBlocker block(TbMemo);
     now->setParent(TbMemo);  // the box would delete its own page as it took another
@@ -114,10 +119,10 @@ void TVhm::SetMemoText(const QString& text)
     // (clicks going to and fro), the present page is kept, and the page kept longest (a new
     // one while fewer are kept) is shown and takes the text; else the present page takes it,
     // as clicks round more texts than the box keeps pages ask, no page shown in between.
-    // Either is filled as the box fills its own page.
-    const auto cameBack = [this](const QString& s) { return FMemoAsked.count(s) > 1; };
+    // Either is filled as the box fills its own page. The empty text always comes back.
+    const auto cameBack = [this](const QString& s) { return s.isEmpty() || FMemoAsked.count(s) > 1; };
     QTextDocument* page = now;
-    if (cameBack(text) || cameBack(now->toPlainText())) {
+    if (cameBack(text) || cameBack(shown)) {
         if (FMemoKept.size() < MemoPagesKept) {
             page = now->clone(TbMemo);
             page->setDocumentLayout(new QPlainTextDocumentLayout(page));

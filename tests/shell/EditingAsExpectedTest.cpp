@@ -63,6 +63,7 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -1089,7 +1090,8 @@ TEST_F(EditingAsExpected, TextToolBarButtonsKeepTheirPlacesAsExpected)
 // cursor, its format and the scroll, nothing to undo, the page's font and the pixels on the
 // screen. Routes go from a text to none and back, to and fro between two texts, round more
 // texts than the box keeps pages, between a short and a long text, over a text the user
-// typed, and over a font the box was given.
+// typed, over a font the box was given, and along a row of objects where most ask for no
+// text (there, once round, no page is filled again).
 TEST_F(EditingAsExpected, TextBoxAfterEachClickShowsAsItsTextSetAfresh)
 {
     NewProject();
@@ -1240,6 +1242,32 @@ TEST_F(EditingAsExpected, TextBoxAfterEachClickShowsAsItsTextSetAfresh)
              choose(st1, "!" + shortText);
              choose(st2, longText);
              choose(input, QString());
+         }},
+        {"a few texts along a row of objects of none, both ways",
+         [&] {
+             // Most objects ask for no text. From the second time round every click shows a
+             // page kept with its text: none is filled again. The font set back first drops
+             // the pages kept so far, and the texts were not asked lately: they start on the
+             // box's present page alone.
+             QFont font = memo->font();
+             font.setPointSize(font.pointSize() - 3);
+             memo->setFont(font);
+             pageFont = memo->document()->defaultFont();
+             const std::vector<std::pair<TKivObj*, QString>> row = {
+                 round[0], {input, {}}, {meter, {}}, {input, {}}, round[1],
+                 round[2], {meter, {}}, {input, {}}, {meter, {}}};
+             const size_t turn = 2 * row.size() - 2;
+             std::map<const QTextDocument*, QString> held;  // the text each page showed last
+             for (int i = 0; i < 3; ++i)
+                 for (size_t k = 0; k < turn; ++k) {
+                     const auto& [o, text] = row[k < row.size() ? k : turn - k];
+                     choose(o, text);
+                     const auto was = held.find(memo->document());
+                     if (i > 0) {
+                         EXPECT_TRUE(was != held.end() && was->second == text) << text.toStdString();
+                     }
+                     held[memo->document()] = text;
+                 }
          }},
     };
     for (const auto& [name, route] : routes) {
