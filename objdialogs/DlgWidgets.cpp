@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,6 +31,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -124,6 +126,76 @@ QLabel* Label(QWidget* parent, const char* name)
 }
 
 void KeepLabelHints(bool on) { KeptHints = on; }
+
+namespace {
+// What the size hint of a push button, check box or radio button follows: its class, its
+// text, font and style, and the style option it measures with (state, features such as a
+// menu, icon).
+struct TButtonHintKey {
+    const QMetaObject* Class;
+    QString Text;
+    QFont Font;
+    int Dpi, State, Direction, Features;
+    qint64 Icon;
+    QSize IconSize;
+    bool InButtonBox;
+    const QStyle* Style;
+
+    bool operator==(const TButtonHintKey& o) const
+    {
+        return Class == o.Class && Text == o.Text && Font == o.Font && Dpi == o.Dpi && State == o.State
+            && Direction == o.Direction && Features == o.Features && Icon == o.Icon && IconSize == o.IconSize
+            && InButtonBox == o.InButtonBox && Style == o.Style;
+    }
+};
+
+size_t qHash(const TButtonHintKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.Text, k.Font, k.State, k.Features, k.Dpi);
+}
+
+bool KeptButtonHints = true;
+
+// A button of a setting dialog: the toolkit lays its text out to learn its size, for every
+// new window that shows the same text. It takes the hint the toolkit gave a button alike
+// once (the first one pays). Its minimum is its hint, as the toolkit's buttons have it.
+template <class TButton>
+class TKeptHintButton : public TButton {
+public:
+    using TButton::TButton;
+
+    QSize sizeHint() const override
+    {
+        if (!KeptButtonHints)
+            return TButton::sizeHint();
+        this->ensurePolished();
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        const TButtonHintKey key{&TButton::staticMetaObject,
+                                 opt.text,
+                                 this->font(),
+                                 this->logicalDpiY(),
+                                 int(opt.state),
+                                 int(opt.direction),
+                                 int(opt.features),
+                                 opt.icon.cacheKey(),
+                                 opt.iconSize,
+                                 qobject_cast<const QDialogButtonBox*>(this->parentWidget()) != nullptr,
+                                 this->style()};
+        static QHash<TButtonHintKey, QSize> kept;
+        auto it = kept.constFind(key);
+        if (it == kept.cend()) {
+            // Buttons that show changing texts would add without end.
+            if (kept.size() >= 4096)
+                kept.clear();
+            it = kept.insert(key, TButton::sizeHint());
+        }
+        return *it;
+    }
+};
+}
+
+void KeepButtonHints(bool on) { KeptButtonHints = on; }
 
 void KeepListMeasureAtShow(bool on) { KeptListMeasure = on; }
 
@@ -223,8 +295,9 @@ QComboBox* Box(QWidget* parent, const char* name, int count)
 {
     auto* w = new TFitBox(parent);
     w->setObjectName(QLatin1String(name));
-    for (int i = 0; i < count; ++i)
-        w->addItem(QString());
+    // In one step: the list hears of its entries once, not once each.
+    if (count > 0)
+        w->addItems(QStringList(count, QString()));
     return w;
 }
 
@@ -237,21 +310,21 @@ QLineEdit* Edit(QWidget* parent, const char* name)
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text)
 {
-    auto* w = new QPushButton(QString::fromUtf8(text), parent);
+    auto* w = new TKeptHintButton<QPushButton>(QString::fromUtf8(text), parent);
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
 QCheckBox* Check(QWidget* parent, const char* name)
 {
-    auto* w = new QCheckBox(parent);
+    auto* w = new TKeptHintButton<QCheckBox>(parent);
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
 QRadioButton* RadioButton(QWidget* parent, const char* name)
 {
-    auto* r = new QRadioButton(parent);
+    auto* r = new TKeptHintButton<QRadioButton>(parent);
     r->setObjectName(QLatin1String(name));
     return r;
 }
@@ -352,7 +425,7 @@ QGroupBox* RadioGroup(QWidget* parent, const char* name, int count)
     g->setProperty("RadioGroup", true);
     auto* box = new QVBoxLayout(g);
     for (int i = 0; i < count; ++i)
-        box->addWidget(new QRadioButton(g));
+        box->addWidget(new TKeptHintButton<QRadioButton>(g));
     return g;
 }
 

@@ -30,6 +30,9 @@ QLabel* Label(QWidget* parent, const char* name);
 // The dialogs' labels take the size hints kept for their text (on), or measure their text
 // anew as a plain label does (off: the tests' reference).
 void KeepLabelHints(bool on);
+// The dialogs' push buttons, check boxes and radio buttons take the size hints kept for
+// their text (on), or measure their text anew as the toolkit's do (off: the tests' reference).
+void KeepButtonHints(bool on);
 // The dialogs' lists keep their measure of their entries when they first show (on), or
 // forget it and have their window laid out again as the toolkit's lists do (off: the tests'
 // reference).

@@ -1,8 +1,8 @@
-// The dialogs' labels take the size hints kept for their text, and the button dialog makes
-// a kind's own group when it first shows: the button dialog opened so and with labels that
-// measure their text anew, or with every kind's group made at once, shows the same widgets,
-// texts, Tab order and pixels, before and after a user's steps, and its OK stores the same
-// bytes.
+// The dialogs' labels and buttons take the size hints kept for their text, and the button
+// dialog makes a kind's own group when it first shows: the button dialog opened so and with
+// labels and buttons that measure their text anew, or with every kind's group made at once,
+// shows the same widgets, texts, Tab order and pixels, before and after a user's steps, and
+// its OK stores the same bytes.
 #include "KivObj/TKivBtn.h"
 #include "appui/TLangHost.h"
 #include "objdialogs/DlgWidgets.h"
@@ -13,6 +13,8 @@
 #include "support/objdialogs/ExposeProbe.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
 #include <QApplication>
 #include <QBackingStore>
 #include <QComboBox>
@@ -20,6 +22,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -122,6 +126,7 @@ struct BtnKeptHints : ViewFixture {
     void TearDown() override
     {
         DlgWidgets::KeepLabelHints(true);
+        DlgWidgets::KeepButtonHints(true);
         TBtnSet::AllKindGroups = false;
         WindowPages::SetMapsPictures(true);
         ViewFixture::TearDown();
@@ -132,6 +137,7 @@ struct BtnKeptHints : ViewFixture {
     TOpened Open(const TBtnCase& c, bool kept, bool allGroups = false, std::optional<bool> mapPictures = {})
     {
         DlgWidgets::KeepLabelHints(kept);
+        DlgWidgets::KeepButtonHints(kept);
         TBtnSet::AllKindGroups = allGroups;
         WindowPages::SetMapsPictures(mapPictures.value_or(true));
         TFakeDlgContext ctx(3, c.Model);
@@ -433,6 +439,73 @@ TEST_F(BtnKeptHints, LabelFollowsItsChanges)
         changes[i](plain);
         EXPECT_EQ(kept->sizeHint(), plain->sizeHint());
         EXPECT_EQ(kept->minimumSizeHint(), plain->minimumSizeHint());
+    }
+}
+
+// A dialog's push button, check box and radio button, each beside the toolkit's own, through
+// the changes that set a button's size: each change measured by a button alike first (kept),
+// then by the one under test, as the toolkit's button measures it.
+TEST_F(BtnKeptHints, ButtonsFollowTheirChanges)
+{
+    QDialog form;
+    QFont big = form.font();
+    big.setPointSize(big.pointSize() + 5);
+    QPixmap pic(24, 24);
+    pic.fill(Qt::black);
+    QMenu menu;
+    const QList<std::function<void(QAbstractButton*)>> changes = {
+        [](QAbstractButton* b) { b->setText("OK"); },
+        [](QAbstractButton* b) { b->setText("Read &picture"); },
+        [&big](QAbstractButton* b) { b->setFont(big); },
+        [&pic](QAbstractButton* b) { b->setIcon(QIcon(pic)); },
+        [](QAbstractButton* b) { b->setIconSize(QSize(32, 32)); },
+        [](QAbstractButton* b) { b->setLayoutDirection(Qt::RightToLeft); },
+        [](QAbstractButton* b) { b->setCheckable(true), b->setChecked(true); },
+        [](QAbstractButton* b) {
+            if (auto* c = qobject_cast<QCheckBox*>(b))
+                c->setCheckState(Qt::PartiallyChecked);
+        },
+        [](QAbstractButton* b) {
+            if (auto* p = qobject_cast<QPushButton*>(b))
+                p->setDefault(true);
+        },
+        [](QAbstractButton* b) {
+            if (auto* p = qobject_cast<QPushButton*>(b))
+                p->setAutoDefault(false);
+        },
+        [](QAbstractButton* b) {
+            if (auto* p = qobject_cast<QPushButton*>(b))
+                p->setFlat(true);
+        },
+        [&menu](QAbstractButton* b) {
+            if (auto* p = qobject_cast<QPushButton*>(b))
+                p->setMenu(&menu);
+        },
+        [](QAbstractButton* b) { b->setText(QString()); },
+    };
+    const QList<std::function<QAbstractButton*(const char*)>> makers = {
+        [&form](const char* n) { return DlgWidgets::Button(&form, n); },
+        [&form](const char* n) { return DlgWidgets::Check(&form, n); },
+        [&form](const char* n) { return DlgWidgets::RadioButton(&form, n); },
+    };
+    const QList<std::function<QAbstractButton*()>> plains = {
+        [&form] { return new QPushButton(&form); },
+        [&form] { return new QCheckBox(&form); },
+        [&form] { return new QRadioButton(&form); },
+    };
+    for (int k = 0; k < makers.size(); ++k) {
+        SCOPED_TRACE(k);
+        QAbstractButton* first = makers[k]("First");
+        QAbstractButton* kept = makers[k]("Kept");
+        QAbstractButton* plain = plains[k]();
+        for (int i = 0; i < changes.size(); ++i) {
+            SCOPED_TRACE(i);
+            for (QAbstractButton* b : {first, kept, plain})
+                changes[i](b);
+            (void)first->sizeHint();
+            EXPECT_EQ(kept->sizeHint(), plain->sizeHint());
+            EXPECT_EQ(kept->minimumSizeHint(), plain->minimumSizeHint());
+        }
     }
 }
 

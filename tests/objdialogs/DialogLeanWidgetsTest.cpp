@@ -1,7 +1,8 @@
 // What the dialogs' widgets leave out of the toolkit's work while a dialog is made and shown:
 // the lists keep their measure of their entries when their window first shows, so the shown
 // window is not laid out a second time, and the group boxes pass their making, showing and
-// layout events on without their style option. Every kind's dialog, in either language,
+// layout events on without their style option, and the push buttons, check boxes and radio
+// buttons take the size hints kept for their text. Every kind's dialog, in either language,
 // opens at the size and place, with every widget where, as large as and saying what, and
 // painted as, with each left to the toolkit.
 #include "objdialogs/DlgWidgets.h"
@@ -50,6 +51,7 @@ protected:
     {
         DlgWidgets::KeepListMeasureAtShow(true);
         DlgWidgets::LeanGroupEvents(true);
+        DlgWidgets::KeepButtonHints(true);
         DialogPageTest::TearDown();
     }
 
@@ -88,6 +90,7 @@ TEST_P(DialogLeanWidgets, EveryKindOpensAsWithTheToolkitsOwnRoute)
     } cuts[] = {
         {"lists keep their measure", DlgWidgets::KeepListMeasureAtShow},
         {"group boxes pass events on", DlgWidgets::LeanGroupEvents},
+        {"buttons keep their hints", DlgWidgets::KeepButtonHints},
     };
     const struct {
         const char* Name;
@@ -106,12 +109,16 @@ TEST_P(DialogLeanWidgets, EveryKindOpensAsWithTheToolkitsOwnRoute)
             TKivObj* obj = Page->AddObj(TKivObjType(c.Kind), 40, 40);
             ASSERT_TRUE(obj);
             const TOpened before = Open(obj, cut.Cut, false);
-            const TOpened now = Open(obj, cut.Cut, true);
             ASSERT_FALSE(before.Widgets.isEmpty());
-            EXPECT_EQ(now.Geometry, before.Geometry);
-            EXPECT_EQ(now.Widgets, before.Widgets);
-            ASSERT_FALSE(now.Painted.isNull());
-            EXPECT_TRUE(now.Painted == before.Painted) << "painted otherwise";
+            // The first opening may keep what the second takes.
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                const TOpened now = Open(obj, cut.Cut, true);
+                EXPECT_EQ(now.Geometry, before.Geometry);
+                EXPECT_EQ(now.Widgets, before.Widgets);
+                ASSERT_FALSE(now.Painted.isNull());
+                EXPECT_TRUE(now.Painted == before.Painted) << "painted otherwise";
+            }
         }
 }
 

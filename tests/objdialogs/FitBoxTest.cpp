@@ -85,6 +85,27 @@ TEST(FitBox, MeasuresAsAListSizedToItsContents)
     }
 }
 
+// A list made with its blank entries holds them as entries added one by one would be: the
+// same data and flags each, the first one current.
+TEST(FitBox, BlankEntriesAsAddedOneByOne)
+{
+    for (int count : {0, 1, 4}) {
+        SCOPED_TRACE(count);
+        QWidget host;
+        QComboBox* box = DlgWidgets::Box(&host, "Box", count);
+        QComboBox one(&host);
+        for (int i = 0; i < count; ++i)
+            one.addItem(QString());
+        ASSERT_EQ(box->count(), one.count());
+        EXPECT_EQ(box->currentIndex(), one.currentIndex());
+        for (int i = 0; i < count; ++i) {
+            const QModelIndex a = box->model()->index(i, 0), b = one.model()->index(i, 0);
+            EXPECT_EQ(box->model()->itemData(a), one.model()->itemData(b));
+            EXPECT_EQ(box->model()->flags(a), one.model()->flags(b));
+        }
+    }
+}
+
 TEST(FitBox, ChangingEntriesBuildsNoDropDownView)
 {
     QWidget host;
