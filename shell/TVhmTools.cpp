@@ -92,7 +92,11 @@ void TVhm::tbPointToClick(QObject*)
     if (THmPage* page = EditedPage()) {
         page->PolyLineCancel();
         page->PageCursor = Qt::ArrowCursor;
-        page->Canvas()->setCursor(Qt::ArrowCursor);
+        // Asked at each focus the page tree takes back (a box's closing over it): a canvas
+        // that shows the arrow already is not told of a change.
+        if (QWidget* canvas = page->Canvas();
+            !canvas->testAttribute(Qt::WA_SetCursor) || canvas->cursor().shape() != Qt::ArrowCursor)
+            canvas->setCursor(Qt::ArrowCursor);
         page->Tool = 0;
         page->GeomKind = 0;
     }

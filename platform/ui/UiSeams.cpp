@@ -468,15 +468,16 @@ QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Standar
         }
         // Shown where a new box shows, over its owner.
         box.setAttribute(Qt::WA_Moved, false);
+        // It starts as a new box does: no button keeps the focus the user gave it at the
+        // last showing, so the default one takes it again. Let go here, not as the last
+        // showing ended: then the box's window still had the application's focus, and the
+        // change went through the input method and every watcher of that window's focus.
+        if (QWidget* focus = box.focusWidget())
+            focus->clearFocus();
     }
     kept.InUse = true;
     const auto answer = TMsgBox::Ask(kept.Box);
     kept.InUse = false;
-    // The next showing starts as a new box does: no button keeps the focus the user gave
-    // it, so the default one takes it again.
-    if (kept.Box)
-        if (QWidget* focus = kept.Box->focusWidget())
-            focus->clearFocus();
     return answer;
 }
 

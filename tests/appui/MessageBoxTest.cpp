@@ -113,6 +113,39 @@ TEST_F(MessageBoxes, AKeptBoxAnswersAsANewOne)
         EXPECT_EQ(s->Native, first.Native);
 }
 
+// A kept box lets go of the focus the user moved in it only when it is shown again: its
+// closing leaves its window's focus as it is (the window still has the application's focus
+// then, and every change of it goes through the input method and its watchers), and the next
+// showing still starts on the default button.
+TEST_F(MessageBoxes, AKeptBoxLetsGoOfAMovedFocusAtItsNextShowing)
+{
+    const auto buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    const QString text = QStringLiteral("Replace the page?");
+    int toldHidden = 0;  // focus changes the box's window told of while the box was hidden
+    QMetaObject::Connection watch;
+    TSeen first, second;
+    EXPECT_EQ(Ask(first, text, buttons, QMessageBox::Question, QString(),
+                  [&](QMessageBox& b) {
+                      watch = QObject::connect(b.windowHandle(), &QWindow::focusObjectChanged, &b, [&b, &toldHidden] {
+                          toldHidden += b.isHidden();
+                      });
+                      Key(b, Qt::Key_Tab);
+                      Key(b, Qt::Key_Return);
+                  }),
+              QMessageBox::Cancel);
+    EXPECT_EQ(toldHidden, 0);
+    QObject::disconnect(watch);
+    QWidget* focusAtNext = nullptr;
+    EXPECT_EQ(Ask(second, text, buttons, QMessageBox::Question, QString(),
+                  [&](QMessageBox& b) {
+                      focusAtNext = b.focusWidget();
+                      Key(b, Qt::Key_Return);
+                  }),
+              QMessageBox::Ok);
+    ASSERT_EQ(second.Box, first.Box);
+    EXPECT_EQ(focusAtNext, second.Box->button(QMessageBox::Ok));
+}
+
 TEST_F(MessageBoxes, AKeptBoxShowsEachMessageWithItsOwnTextIconAndCaption)
 {
     const QString wide = QStringLiteral("A caption far wider than the short text under it");

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <optional>
 
 namespace {
 
@@ -268,6 +269,51 @@ TEST_F(PageTree, FocusGivesThePointerToolAndAPagePressMarksItsNode)
     QCoreApplication::processEvents();
     EXPECT_EQ(Tree->TreeViewPage->currentItem(), Node(2));
     EXPECT_EQ(Tree->SelPageNo, 2);
+}
+
+// The focus the tree takes back (a box's closing over it gives it back) puts the arrow on
+// the page a tool's cursor left there, and tells a page that shows the arrow already of no
+// change of its cursor.
+TEST_F(PageTree, FocusBackInTheTreeLeavesAnArrowOnThePageUntold)
+{
+    struct TCursorChanges : QObject {
+        int Seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Seen += e->type() == QEvent::CursorChange;
+            return false;
+        }
+    } changes;
+    Main().activateWindow();
+    TPageCanvas* canvas = HmPage->Canvas();
+    canvas->installEventFilter(&changes);
+    struct TCase {
+        const char* Name;
+        std::optional<Qt::CursorShape> Before;  // none: the page's cursor never set
+        int Told;
+    };
+    const TCase cases[] = {
+        {"never set", std::nullopt, 1},
+        {"a tool's cross", Qt::CrossCursor, 1},
+        {"an object's zone", Qt::SizeFDiagCursor, 1},
+        {"the arrow already", Qt::ArrowCursor, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        canvas->setFocus();
+        canvas->unsetCursor();
+        if (c.Before)
+            canvas->setCursor(*c.Before);
+        QCoreApplication::processEvents();
+        changes.Seen = 0;
+        Tree->TreeViewPage->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Main().tbPointTo->isChecked());
+        EXPECT_TRUE(canvas->testAttribute(Qt::WA_SetCursor));
+        EXPECT_EQ(canvas->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(changes.Seen, c.Told);
+    }
+    canvas->removeEventFilter(&changes);
 }
 
 // Choosing a page by a click on its node, the tree rebuilt as the page takes the focus,
