@@ -61,9 +61,6 @@ protected:
     {
         ASSERT_TRUE(ScreenAsked);
         InspectorPageTest::SetUp();
-        // A caret that blinks between the two grabs of a slow run would tell the routes apart.
-        FlashTime = QApplication::cursorFlashTime();
-        QApplication::setCursorFlashTime(0);
         UiSeams::SetMsgBoxHook([](const UiSeams::TMsgBoxCall& c) {
             return c.Buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
                                                            : (c.Buttons.testFlag(QMessageBox::No) ? QMessageBox::No
@@ -93,7 +90,6 @@ protected:
     void TearDown() override
     {
         UiSeams::SetTitleFitAtShow(true);
-        QApplication::setCursorFlashTime(FlashTime);
         InspectorPageTest::TearDown();
     }
 
@@ -112,7 +108,6 @@ protected:
     }
 
     std::vector<TShown>* Shown = nullptr;
-    int FlashTime = 0;
     // Each modal window given a title wider than its contents before it shows.
     bool WideTitles = false;
 };

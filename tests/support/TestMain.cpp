@@ -86,6 +86,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KivEditor"));
+    // Carets stay on: a blink between two grabs of a slow run tells two routes' pixels apart.
+    QApplication::setCursorFlashTime(0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new TFreshUserFolder(configDir, userDir.path() + QStringLiteral("/Documents")));
