@@ -50,12 +50,13 @@ private:
     TPropGrid::TGridLook FShownGrid;
     std::vector<std::optional<TPropGrid::TRowLook>> FShown;
     // The rows as painted for the objects shown last: clicked in turn, each paints its
-    // rows whole, as they were.
+    // rows whole, as they were. Kept once a look comes again: clicks over many kinds of
+    // objects show each look after many others.
     struct TLook {
         TPropGrid::TGridLook Grid;
         std::vector<TPropGrid::TRowLook> Rows;
         QSize Shown;
         bool operator==(const TLook&) const = default;
     };
-    TKeptPaint<TLook> FKept{4, true};
+    TKeptPaint<TLook> FKept{4, true, false, true};
 };

@@ -68,8 +68,12 @@ public:
     // count.
     // With regions, a paint of a region of several rectangles (a frame around an opaque
     // child) is kept too, for that very region.
-    explicit TKeptPaint(size_t most = 4, bool opaque = false, bool regions = false)
-        : FMost(most), FOpaque(opaque), FRegions(regions)
+    // With cameBack, a paint is kept only when its look comes again among the last `most`
+    // looks painted: a widget whose looks mostly come round after many others (the
+    // inspector's grid, clicked over many kinds of objects) copies no pixels it never puts
+    // back.
+    explicit TKeptPaint(size_t most = 4, bool opaque = false, bool regions = false, bool cameBack = false)
+        : FMost(most), FOpaque(opaque), FRegions(regions), FCameBack(cameBack)
     {
     }
 
@@ -92,6 +96,19 @@ public:
                 std::rotate(FKept.begin(), it, it + 1);
                 return;
             }
+        if (FCameBack) {
+            const auto seen = std::find_if(FSeen.begin(), FSeen.end(), [&](const TSeen& s) {
+                return s.Part == place->Part && s.Region == place->Region && s.Look == look;
+            });
+            if (seen == FSeen.end()) {
+                paint();
+                if (FSeen.size() >= FMost)
+                    FSeen.pop_back();
+                FSeen.insert(FSeen.begin(), TSeen{look, place->Part, place->Region});
+                return;
+            }
+            FSeen.erase(seen);
+        }
         QImage under = opaque ? QImage() : place->Store->copy(place->At);
         paint();
         if (FKept.size() >= FMost)
@@ -108,6 +125,13 @@ private:
         QImage Under, Shown;
     };
     std::vector<TEntry> FKept;
+    // Looks painted lately and not kept (with cameBack).
+    struct TSeen {
+        TLook Look;
+        QRect Part;
+        QRegion Region;
+    };
+    std::vector<TSeen> FSeen;
     size_t FMost;
-    bool FOpaque, FRegions;
+    bool FOpaque, FRegions, FCameBack;
 };

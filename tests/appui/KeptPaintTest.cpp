@@ -427,3 +427,60 @@ TEST(KeptPaints, ToolBarsShowWhatTheirOwnPaintsShowOverARouteOfChanges)
         EXPECT_EQ(again, own);
     }
 }
+
+// A widget whose paints are kept only once their look comes back paints each look of a
+// round of more looks than it keeps every time, and a look shown in turn with another is
+// painted twice, then put back: what it puts back is what it painted.
+TEST(KeptPaints, APaintKeptOnlyWhenItsLookComesBackPaintsLooksThatComeRoundLate)
+{
+    class TLooks final : public QWidget {
+    public:
+        explicit TLooks(bool cameBack) : FKept(4, true, false, cameBack) { setAttribute(Qt::WA_OpaquePaintEvent); }
+        int Look = 0;
+        int Painted = 0;
+
+    protected:
+        void paintEvent(QPaintEvent* e) override
+        {
+            FKept.Paint(*this, *e, Look, [&] {
+                ++Painted;
+                QPainter p(this);
+                p.fillRect(rect(), QColor::fromHsv(Look * 40 % 360, 200, 200));
+                p.drawText(rect(), Qt::AlignCenter, QString::number(Look));
+            });
+        }
+
+    private:
+        TKeptPaint<int> FKept;
+    };
+    struct TCase {
+        const char* What;
+        bool CameBack;
+        std::vector<int> Looks;
+        std::vector<bool> Paints;  // the widget's own paint runs, look by look
+    };
+    const TCase cases[] = {
+        {"kept at once, two in turn", false, {0, 1, 0, 1, 0, 1}, {true, true, false, false, false, false}},
+        {"kept when back, two in turn", true, {0, 1, 0, 1, 0, 1}, {true, true, true, true, false, false}},
+        {"kept when back, a round of six", true, {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5},
+         std::vector<bool>(12, true)},
+        {"kept when back, back within four", true, {0, 1, 2, 3, 0, 1, 2, 3, 0},
+         {true, true, true, true, true, true, true, true, false}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TLooks w(c.CameBack);
+        w.resize(60, 30);
+        for (size_t i = 0; i < c.Looks.size(); ++i) {
+            w.Look = c.Looks[i];
+            const int before = w.Painted;
+            const QImage shown = Shot(w);
+            EXPECT_EQ(w.Painted > before, c.Paints[i]) << "step " << i;
+            // Each step shows what the widget's own paint of that look shows.
+            TLooks fresh(false);
+            fresh.resize(w.size());
+            fresh.Look = w.Look;
+            EXPECT_EQ(shown, Shot(fresh)) << "step " << i;
+        }
+    }
+}

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -571,5 +572,52 @@ TEST_F(DlgPropTest, TheGridsBarShowsAsExpectedDrawnAndCopiedForEveryLook)
         const QImage expected = shot(plain);
         EXPECT_EQ(shot(*bar), expected) << look.Size.height() << ' ' << look.Value;
         EXPECT_EQ(shot(*bar), expected) << look.Size.height() << ' ' << look.Value << ", copied";
+    }
+}
+
+// The grid in a window shows what the grid's own drawing through a painter shows, whole or
+// in some rows, for objects of several kinds in turn and back (the looks that come again
+// put back as kept): its cells copied into the window's picture cover the rows asked for,
+// no pixel beside them.
+TEST_F(DlgPropTest, TheGridShowsWhatItsPainterDrawsWholeAndInSomeRowsForKindsInTurn)
+{
+    std::vector<TKivObj*> objs;
+    for (TKivObjType type : {TKivObjType(1), TKivObjType(13), TKivObjType(14), TKivObjType(18), TKivObjType(20)})
+        objs.push_back(Page->AddObj(type, 8 * int(objs.size()), 8));
+    ASSERT_TRUE(std::all_of(objs.begin(), objs.end(), [](TKivObj* o) { return o; }));
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 400);
+    d.show();
+    TPropGridView& view = *d.View();
+    const int step = d.Grid().DefaultRowHeight + d.Grid().GridLineWidth;
+    const QRegion some = QRegion(0, 0, 400, step) + QRegion(0, 3 * step + 2, 400, 2 * step) + QRegion(40, 9 * step, 30, 4);
+    const QRgb marker = qRgb(200, 30, 120);
+    std::vector<size_t> turn = {0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 0, 1, 0};
+    for (size_t k : turn) {
+        SCOPED_TRACE(objs[k]->ObjType);
+        Page->SelList = {objs[k]};
+        Page->CurObj = objs[k];
+        d.FormShow(Page);
+        for (int i = 0; i < 8; ++i)
+            QCoreApplication::sendPostedEvents();
+        // A first rendering sends the sizes the window has not sent yet.
+        QImage settle(1, 1, QImage::Format_ARGB32_Premultiplied);
+        view.render(&settle);
+        const QSize rows(view.GridWidth(), view.height());
+        for (const QRegion& part : {QRegion(QRect(QPoint(), rows)), some & QRect(QPoint(), rows)}) {
+            QImage shown(view.size(), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(marker);
+            view.render(&shown, QPoint(), part, QWidget::RenderFlags());
+            QImage drawn(view.size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(marker);
+            {
+                QPainter p(&drawn);
+                p.setClipRegion(part);
+                p.setFont(view.font());
+                d.Grid().Paint(p, rows, part);
+            }
+            ASSERT_EQ(shown.copy(QRect(QPoint(), rows)), drawn.copy(QRect(QPoint(), rows)))
+                << part.rectCount() << " rectangles";
+        }
     }
 }
