@@ -74,9 +74,12 @@ public:
     // it lay, or with a drawing on white); another is drawn each time. With anyColumn,
     // the drawing gives the same pixels whatever column of the device it lands at (shades
     // that change from row to row only, lines, text and pictures at whole pixels): one
-    // picture serves every column of a row.
+    // picture serves every column of a row. With plain, a look kept in pieces that lands
+    // where every pixel the paint reaches beneath it is of one colour (a group box's frame
+    // on a dialog's ground) is copied as it lies on that colour, row by row, from a picture
+    // made once for the colour: its rows repeat, and only those that differ are kept.
     void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
-              bool whole = false, bool anyColumn = false);
+              bool whole = false, bool anyColumn = false, bool plain = false);
 
     qsizetype Count() const { return FKept.size(); }
 
@@ -90,13 +93,23 @@ private:
         QSize Size;
         QRgb Colour = 0;
     };
+    // A look as its pieces lie on a ground of one colour, in the device's format.
+    struct TOnPlain {
+        QRgb Ground = 0;
+        QImage::Format Format = QImage::Format_Invalid;
+        QImage Rows;             // the rows that differ from the one above
+        std::vector<int> RowOf;  // each row's in Rows
+    };
     struct TKept {
         std::vector<TPiece> Pieces;
+        std::vector<TOnPlain> OnPlain;  // the last grounds it lay on
         qsizetype Bytes = 0;
         bool Direct = false;  // drawn each time
     };
     TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw,
                const QImage& seen = QImage());
+    // kept's pieces laid on ground in format, over a picture of size.
+    const TOnPlain& OnPlain(TKept& kept, QRgb ground, QImage::Format format, QSize size);
     // What painter's drawing gave at place, where it drew all of it on an opaque ground.
     static QImage Given(const QPainter& painter, const QRect& rect, const QRect& place);
     // FScratch made at least spans large, clear.

@@ -140,7 +140,8 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         const auto* box = static_cast<const QGroupBox*>(widget);
         TKeptLooks::TKey key = FrameLook(0x20000 + element, *frame, widget);
         key << box->isCheckable() << box->title().isEmpty() << frame->fontMetrics.height();
-        FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
+        FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); },
+                    false, false, true);
         return;
     }
     // A dialog's line edits' frames and its radio buttons' and check boxes' marks, antialiased

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollArea>
@@ -552,6 +553,91 @@ TEST(KeptLooks, AFramesInsideOfOneColourCopiesAsItIsDrawn)
     }
 }
 
+// A frame's look, its inside of one colour, copied where it lies on a ground of one colour
+// as it lies on that colour: the pixels the drawing itself gives, on grounds of a few colours
+// in turn (more than a look keeps pictures for), on one with a pixel of another colour
+// beneath the frame's side or inside (drawn as before), where the painter's clip or the
+// paint's region lets it reach part of its place only, opaque and with alpha.
+TEST(KeptLooks, AFrameOnAGroundOfOneColourCopiesAsItLiesOnIt)
+{
+    const auto frame = [](QPainter& p) {
+        p.fillRect(QRect(3, 2, 144, 86), QColor(0, 0, 0, 8));
+        p.fillRect(QRect(0, 0, 150, 2), QColor(90, 90, 90, 200));
+        p.fillRect(QRect(0, 88, 150, 2), QColor(255, 255, 255, 120));
+        p.fillRect(QRect(0, 2, 3, 86), QColor(90, 90, 90, 160));
+        p.fillRect(QRect(147, 2, 3, 86), QColor(250, 250, 250));
+    };
+    const auto plain = [](QRgb colour, QPoint spot = QPoint(-1, -1)) {
+        QImage image(200, 140, QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        if (spot.x() >= 0)
+            image.setPixel(spot, qRgb(10, 200, 30));
+        return image;
+    };
+    struct TGround {
+        const char* Name;
+        QImage Image;
+    };
+    const TGround grounds[] = {
+        {"grey", plain(qRgb(239, 239, 239))},          {"white", plain(qRgb(255, 255, 255))},
+        {"blue", plain(qRgb(5, 100, 200))},             {"black", plain(qRgb(0, 0, 0))},
+        {"dark", plain(qRgb(40, 40, 40))},              {"grey again", plain(qRgb(239, 239, 239))},
+        {"a spot inside", plain(qRgb(239, 239, 239), QPoint(90, 70))},
+        {"a spot under a side", plain(qRgb(239, 239, 239), QPoint(16, 60))},
+        {"a spot out of its place", plain(qRgb(239, 239, 239), QPoint(190, 130))},
+    };
+    // Within the picture, where the frame lands at (15, 19).
+    struct TReach {
+        const char* Name;
+        QRegion Clip;    // the painter's, in the picture
+        QRegion Region;  // the paint's
+    };
+    const TReach reaches[] = {
+        {"all", {}, {}},
+        {"a clip", QRegion(40, 30, 60, 50), {}},
+        {"a clip of two", QRegion(20, 20, 30, 30) + QRegion(100, 60, 50, 40), {}},
+        {"a region", {}, QRegion(10, 10, 40, 100) + QRegion(120, 50, 70, 30)},
+        {"a region and a clip", QRegion(30, 15, 120, 40), QRegion(10, 10, 40, 100) + QRegion(120, 20, 70, 30)},
+    };
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        TKeptLooks looks;
+        TKeptLooks::TKey key;
+        key << 3;
+        for (int round = 0; round < 2; ++round)
+            for (const TGround& g : grounds)
+                for (const TReach& r : reaches) {
+                    QImage kept = g.Image.convertToFormat(format), own = kept;
+                    const auto paint = [&](QImage& image, const std::function<void(QPainter&)>& draw) {
+                        image.paintEngine()->setSystemClip(r.Region);
+                        {
+                            QPainter p(&image);
+                            if (!r.Clip.isEmpty())
+                                p.setClipRegion(r.Clip);
+                            p.translate(11, 13);
+                            draw(p);
+                        }
+                        image.paintEngine()->setSystemClip(QRegion());
+                    };
+                    paint(kept, [&](QPainter& p) {
+                        looks.Draw(
+                            p, QRect(4, 6, 150, 90), key,
+                            [&](QPainter& q) {
+                                q.translate(4, 6);
+                                frame(q);
+                                q.translate(-4, -6);
+                            },
+                            false, false, true);
+                    });
+                    paint(own, [&](QPainter& p) {
+                        p.translate(4, 6);
+                        frame(p);
+                    });
+                    EXPECT_EQ(kept, own) << g.Name << ", " << r.Name << ", round " << round << ", format " << format;
+                }
+        EXPECT_EQ(looks.Count(), 1);
+    }
+}
+
 namespace {
 // The tip questions a widget is asked.
 struct TTipsAsked : QObject {
@@ -616,21 +702,28 @@ TEST(StdIconStyle, KeptGroupBoxFramesDrawAsTheStyleUnderneathDoes)
         return window;
     };
     const std::unique_ptr<QWidget> ownSide = dialog(own.get());
-    // Into a picture with alpha, and into an opaque one as a dialog's window is painted.
-    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
-        TStdIconStyle kept(QStyleFactory::create(name));
-        const std::unique_ptr<QWidget> keptSide = dialog(&kept);
-        QCoreApplication::processEvents();
-        const auto drawn = [format](QWidget& w) {
-            QImage image = Noise(w.size() + QSize(5, 437)).convertToFormat(format);
-            w.render(&image, QPoint(5, 437), QRegion(), QWidget::DrawChildren);
-            return image.copy(QRect(QPoint(5, 437), w.size()));
-        };
-        const QImage expected = drawn(*ownSide);
-        for (const char* time : {"made", "kept", "copied"})
-            EXPECT_EQ(Differs(drawn(*keptSide), expected), "") << time << ", format " << format;
-        EXPECT_GT(kept.KeptLooks(), 0) << "format " << format;
-    }
+    // Into a picture with alpha, and into an opaque one as a dialog's window is painted; over
+    // a ground of every colour and over one of a dialog's colour, where a frame is copied as
+    // it lies on it, whole and in a part (a line edit's place, as its cursor blinks).
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32})
+        for (const bool plain : {false, true})
+            for (const QRegion& part : {QRegion(), QRegion(20, 30, 150, 20) + QRegion(200, 130, 60, 90)}) {
+                TStdIconStyle kept(QStyleFactory::create(name));
+                const std::unique_ptr<QWidget> keptSide = dialog(&kept);
+                QCoreApplication::processEvents();
+                const auto drawn = [&](QWidget& w) {
+                    QImage image = Noise(w.size() + QSize(5, 437)).convertToFormat(format);
+                    if (plain)
+                        image.fill(qRgb(239, 239, 239));
+                    w.render(&image, QPoint(5, 437), part, QWidget::DrawChildren);
+                    return image.copy(QRect(QPoint(5, 437), w.size()));
+                };
+                const QImage expected = drawn(*ownSide);
+                for (const char* time : {"made", "kept", "copied"})
+                    EXPECT_EQ(Differs(drawn(*keptSide), expected), "")
+                        << time << ", format " << format << (plain ? ", plain" : "") << (part.isEmpty() ? "" : ", a part");
+                EXPECT_GT(kept.KeptLooks(), 0) << "format " << format;
+            }
 }
 
 // Texts drawn through the application's style, from lines kept laid out and shaped, and
