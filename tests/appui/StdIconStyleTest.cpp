@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -873,9 +874,10 @@ TEST(StdIconStyle, KeptTextsOfADialogDrawAsTheStyleUnderneathDoes)
 }
 
 // A dialog's line edits (with and without text, read only, disabled, without a frame), its
-// radio buttons and check boxes (on, off, partly, disabled) and its texts (labels, a group
-// box's title, a button's), drawn through the application's style, kept with the pixels
-// beneath, and through the style underneath: the same pixels over a table of routes (the first
+// radio buttons and check boxes (on, off, partly, disabled), its push buttons (default,
+// disabled) and lists (editable, disabled) and its texts (labels, a group box's title, a
+// button's), drawn through the application's style, kept with the pixels beneath, and its
+// labels' frames, kept as pictures, and through the style underneath: the same pixels over a table of routes (the first
 // paint, the same paint again from what was kept, over another ground, moved on the device, a
 // paint of a part, a paint of the part again), into a picture with alpha and into an opaque
 // one. Outside a dialog nothing is kept so.
@@ -932,6 +934,35 @@ TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDo
         centred->setAlignment(Qt::AlignCenter);
         add(centred, QRect(6, 160, 150, 27));
         add(new QPushButton(QStringLiteral("Cancel"), window.get()), QRect(6, 200, 90, 28));
+        auto* ok = new QPushButton(QStringLiteral("OK"), window.get());
+        ok->setObjectName(QStringLiteral("ok"));
+        ok->setDefault(true);
+        add(ok, QRect(100, 200, 90, 28));
+        auto* offButton = new QPushButton(QStringLiteral("..."), window.get());
+        offButton->setEnabled(false);
+        add(offButton, QRect(100, 170, 48, 25));
+        auto* list = new QComboBox(window.get());
+        list->setObjectName(QStringLiteral("list"));
+        list->addItems({QStringLiteral("Set ON"), QStringLiteral("Momentary")});
+        add(list, QRect(240, 33, 120, 24));
+        auto* typed = new QComboBox(window.get());
+        typed->setEditable(true);
+        typed->addItem(QStringLiteral("5x8"));
+        add(typed, QRect(260, 70, 140, 25));
+        auto* offList = new QComboBox(window.get());
+        offList->addItem(QStringLiteral("16 bits"));
+        offList->setEnabled(false);
+        add(offList, QRect(350, 100, 65, 24));
+        auto* picture = new QLabel(QStringLiteral("[None]"), window.get());
+        picture->setObjectName(QStringLiteral("picture"));
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setFrameShape(QFrame::Panel);
+        picture->setFrameShadow(QFrame::Sunken);
+        add(picture, QRect(6, 235, 160, 55));
+        auto* boxed = new QLabel(QStringLiteral("Boxed"), window.get());
+        boxed->setFrameShape(QFrame::Box);
+        boxed->setLineWidth(2);
+        add(boxed, QRect(200, 240, 100, 40));
         window->show();
         return window;
     };
@@ -950,9 +981,11 @@ TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDo
                              {"the part again", 1, {5, 37}, {0, 0, 200, 80}},
                              {"all after the part", 1, {5, 37}, {}}};
     const std::unique_ptr<QWidget> ownSide = dialog(own.get(), true);
+    ownSide->resize(420, 300);
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         TStdIconStyle kept(QStyleFactory::create(name));
         const std::unique_ptr<QWidget> keptSide = dialog(&kept, true);
+        keptSide->resize(420, 300);
         QCoreApplication::processEvents();
         const auto drawn = [format](QWidget& w, const TRoute& r) {
             QImage image = Noise(w.size() + QSize(10, 50), r.Ground).convertToFormat(format);
@@ -961,6 +994,18 @@ TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDo
         };
         for (const TRoute& r : routes)
             EXPECT_EQ(Differs(drawn(*keptSide, r), drawn(*ownSide, r)), "") << r.Name << ", format " << format;
+        // A button no longer the default, a list disabled, a frame raised, in their places.
+        const auto change = [](QWidget& w, bool back) {
+            w.findChild<QPushButton*>(QStringLiteral("ok"))->setDefault(back);
+            w.findChild<QComboBox*>(QStringLiteral("list"))->setEnabled(back);
+            w.findChild<QLabel*>(QStringLiteral("picture"))->setFrameShadow(back ? QFrame::Sunken : QFrame::Raised);
+        };
+        for (const bool back : {false, true}) {
+            change(*keptSide, back);
+            change(*ownSide, back);
+            EXPECT_EQ(Differs(drawn(*keptSide, routes[0]), drawn(*ownSide, routes[0])), "")
+                << (back ? "changed back" : "changed") << ", format " << format;
+        }
         EXPECT_GE(kept.KeptGrounds(), 15) << "format " << format;
     }
     TStdIconStyle kept(QStyleFactory::create(name));
