@@ -196,6 +196,31 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
 void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
                                 const QWidget* widget) const
 {
+    // A dialog's push buttons, check boxes and radio buttons whole (face or mark, text, focus)
+    // and its lists' texts: drawn again in the same places over the same ground at every
+    // opening, each in several layers and clips, kept with the pixels they were drawn over.
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(opt);
+    if (((element == CE_PushButton && Keeps<QPushButton>(p, widget, true))
+         || (element == CE_CheckBox && Keeps<QCheckBox>(p, widget, true))
+         || (element == CE_RadioButton && Keeps<QRadioButton>(p, widget, true)))
+        && button && InDialog(widget) && OverFusion(baseStyle())) {
+        TKeptLooks::TKey key = LookOf(0x60000 + element, *button, widget);
+        key << qint64(button->features.toInt()) << button->text << button->icon.cacheKey()
+            << button->iconSize.width() << button->iconSize.height();
+        FGrounds.Draw(*p, button->rect, key,
+                      [&](QPainter& q) { QProxyStyle::drawControl(element, button, &q, widget); });
+        return;
+    }
+    const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(opt);
+    if (element == CE_ComboBoxLabel && combo && Keeps<QComboBox>(p, widget, true) && InDialog(widget)
+        && OverFusion(baseStyle())) {
+        TKeptLooks::TKey key = LookOf(0x60000 + element, *combo, widget);
+        key << qint64(combo->subControls.toInt()) << qint64(combo->activeSubControls.toInt()) << combo->editable
+            << combo->frame << combo->currentText << combo->currentIcon.cacheKey() << combo->iconSize.width()
+            << combo->iconSize.height() << qint64(combo->textAlignment.toInt()) << combo->popupRect;
+        FGrounds.Draw(*p, combo->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, combo, &q, widget); });
+        return;
+    }
     // The border of a scroll area (a page's, a list's).
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
     if (element == CE_ShapedFrame && frame && Keeps<QAbstractScrollArea>(p, widget)) {

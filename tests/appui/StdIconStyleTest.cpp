@@ -879,8 +879,8 @@ TEST(StdIconStyle, KeptTextsOfADialogDrawAsTheStyleUnderneathDoes)
 // button's), drawn through the application's style, kept with the pixels beneath, and its
 // labels' frames, kept as pictures, and through the style underneath: the same pixels over a table of routes (the first
 // paint, the same paint again from what was kept, over another ground, moved on the device, a
-// paint of a part, a paint of the part again), into a picture with alpha and into an opaque
-// one. Outside a dialog nothing is kept so.
+// paint of a part, a paint of the part again, each change of a widget's look in its place),
+// into a picture with alpha and into an opaque one. Outside a dialog nothing is kept so.
 TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDoes)
 {
     const QString name = QApplication::style()->name();
@@ -916,6 +916,7 @@ TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDo
         grey->setEnabled(false);
         add(grey, QRect(175, 71, 80, 23));
         auto* checked = new QCheckBox(QStringLiteral("Reference key"), window.get());
+        checked->setObjectName(QStringLiteral("checked"));
         checked->setChecked(true);
         add(checked, QRect(6, 100, 150, 22));
         add(new QCheckBox(QStringLiteral("Beep"), window.get()), QRect(160, 101, 90, 22));
@@ -994,18 +995,35 @@ TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDo
         };
         for (const TRoute& r : routes)
             EXPECT_EQ(Differs(drawn(*keptSide, r), drawn(*ownSide, r)), "") << r.Name << ", format " << format;
-        // A button no longer the default, a list disabled, a frame raised, in their places.
-        const auto change = [](QWidget& w, bool back) {
-            w.findChild<QPushButton*>(QStringLiteral("ok"))->setDefault(back);
-            w.findChild<QComboBox*>(QStringLiteral("list"))->setEnabled(back);
-            w.findChild<QLabel*>(QStringLiteral("picture"))->setFrameShadow(back ? QFrame::Sunken : QFrame::Raised);
+        // One change at a time, in their places, and back: a button no longer the default,
+        // of another text; a list disabled, showing another entry; a check box cleared; a
+        // frame raised.
+        struct TChange {
+            const char* Name;
+            std::function<void(QWidget&, bool)> Make;
         };
-        for (const bool back : {false, true}) {
-            change(*keptSide, back);
-            change(*ownSide, back);
-            EXPECT_EQ(Differs(drawn(*keptSide, routes[0]), drawn(*ownSide, routes[0])), "")
-                << (back ? "changed back" : "changed") << ", format " << format;
-        }
+        const TChange changes[] = {
+            {"default", [](QWidget& w, bool on) { w.findChild<QPushButton*>(QStringLiteral("ok"))->setDefault(on); }},
+            {"button text",
+             [](QWidget& w, bool on) {
+                 w.findChild<QPushButton*>(QStringLiteral("ok"))->setText(on ? QStringLiteral("OK") : QStringLiteral("Go"));
+             }},
+            {"list enabled", [](QWidget& w, bool on) { w.findChild<QComboBox*>(QStringLiteral("list"))->setEnabled(on); }},
+            {"list entry",
+             [](QWidget& w, bool on) { w.findChild<QComboBox*>(QStringLiteral("list"))->setCurrentIndex(on ? 0 : 1); }},
+            {"checked", [](QWidget& w, bool on) { w.findChild<QCheckBox*>(QStringLiteral("checked"))->setChecked(on); }},
+            {"sunken",
+             [](QWidget& w, bool on) {
+                 w.findChild<QLabel*>(QStringLiteral("picture"))->setFrameShadow(on ? QFrame::Sunken : QFrame::Raised);
+             }},
+        };
+        for (const TChange& c : changes)
+            for (const bool back : {false, true}) {
+                c.Make(*keptSide, back);
+                c.Make(*ownSide, back);
+                EXPECT_EQ(Differs(drawn(*keptSide, routes[0]), drawn(*ownSide, routes[0])), "")
+                    << c.Name << (back ? ", changed back" : ", changed") << ", format " << format;
+            }
         EXPECT_GE(kept.KeptGrounds(), 15) << "format " << format;
     }
     TStdIconStyle kept(QStyleFactory::create(name));
