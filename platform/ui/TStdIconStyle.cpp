@@ -229,6 +229,10 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
                     WindowsAlikeInARow(baseStyle()));
         return;
     }
+    // A frame of no shape, which every label asks for at every paint: the style underneath
+    // draws nothing for it.
+    if (element == CE_ShapedFrame && frame && frame->frameShape == QFrame::NoFrame && OverFusion(baseStyle()))
+        return;
     // The frame of a dialog's label (a picture's place), lines drawn again at every opening.
     if (element == CE_ShapedFrame && frame && frame->frameShape != QFrame::NoFrame && Keeps<QLabel>(p, widget, true)
         && InDialog(widget)) {
