@@ -356,12 +356,21 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
     return kept;
 }
 
-const TKeptLooks::TOnPlain& TKeptLooks::OnPlain(TKept& kept, QRgb ground, QImage::Format format, QSize size)
+QRect TKeptLooks::Drawn(const TKept& kept)
+{
+    QRect drawn;
+    for (const TPiece& piece : kept.Pieces)
+        drawn |= QRect(piece.At, piece.Size);
+    return drawn;
+}
+
+const TKeptLooks::TOnPlain& TKeptLooks::OnPlain(TKept& kept, QRgb ground, QImage::Format format, const QRect& part)
 {
     for (const TOnPlain& on : kept.OnPlain)
         if (on.Ground == ground && on.Format == format)
             return on;
     // Laid by the very routines that lay them on the device: blending is pixel by pixel.
+    const QSize size = part.size();
     QImage laid(size, format);
     laid.fill(ground);
     {
@@ -369,9 +378,9 @@ const TKeptLooks::TOnPlain& TKeptLooks::OnPlain(TKept& kept, QRgb ground, QImage
         TRectClips clips(p);
         for (const TPiece& piece : kept.Pieces)
             if (piece.Image.isNull())
-                clips.Fill(piece.At, piece.Size, piece.Colour);
+                clips.Fill(piece.At - part.topLeft(), piece.Size, piece.Colour);
             else
-                clips.Draw(piece.At, piece.Image);
+                clips.Draw(piece.At - part.topLeft(), piece.Image);
     }
     TOnPlain on{ground, format, QImage(), std::vector<int>(size_t(size.height()))};
     const size_t bytes = size_t(size.width()) * 4;
@@ -448,10 +457,15 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     if (it->Direct) {
         draw(painter);
     } else if (plain) {
+        // Only where its pieces lie: the drawing leaves the rest of its place as it was (a
+        // group box's title's band above its frame).
+        const QRect part = Drawn(*it);
+        if (part.isEmpty())
+            return;
         TRectClips clips(painter);
-        if (const std::optional<QRgb> ground = clips.Plain(rect.topLeft(), place.size())) {
-            const TOnPlain& on = OnPlain(*it, *ground, clips.Device()->format(), place.size());
-            clips.CopyRows(rect.topLeft(), on.Rows, on.RowOf);
+        if (const std::optional<QRgb> ground = clips.Plain(rect.topLeft() + part.topLeft(), part.size())) {
+            const TOnPlain& on = OnPlain(*it, *ground, clips.Device()->format(), part);
+            clips.CopyRows(rect.topLeft() + part.topLeft(), on.Rows, on.RowOf);
             return;
         }
     }

@@ -93,7 +93,7 @@ private:
         QSize Size;
         QRgb Colour = 0;
     };
-    // A look as its pieces lie on a ground of one colour, in the device's format.
+    // A look as its pieces lie on a ground of one colour, in the device's format, where they lie.
     struct TOnPlain {
         QRgb Ground = 0;
         QImage::Format Format = QImage::Format_Invalid;
@@ -108,8 +108,10 @@ private:
     };
     TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw,
                const QImage& seen = QImage());
-    // kept's pieces laid on ground in format, over a picture of size.
-    const TOnPlain& OnPlain(TKept& kept, QRgb ground, QImage::Format format, QSize size);
+    // Where kept's pieces lie, within its place.
+    static QRect Drawn(const TKept& kept);
+    // kept's pieces laid on ground in format, over part of its place (where they lie).
+    const TOnPlain& OnPlain(TKept& kept, QRgb ground, QImage::Format format, const QRect& part);
     // What painter's drawing gave at place, where it drew all of it on an opaque ground.
     static QImage Given(const QPainter& painter, const QRect& rect, const QRect& place);
     // FScratch made at least spans large, clear.

@@ -561,12 +561,15 @@ TEST(KeptLooks, AFramesInsideOfOneColourCopiesAsItIsDrawn)
 // paint's region lets it reach part of its place only, opaque and with alpha.
 TEST(KeptLooks, AFrameOnAGroundOfOneColourCopiesAsItLiesOnIt)
 {
+    // Below a band it leaves clear (a group box's title's), short of its place's right side.
     const auto frame = [](QPainter& p) {
+        p.translate(0, 12);
         p.fillRect(QRect(3, 2, 144, 86), QColor(0, 0, 0, 8));
         p.fillRect(QRect(0, 0, 150, 2), QColor(90, 90, 90, 200));
         p.fillRect(QRect(0, 88, 150, 2), QColor(255, 255, 255, 120));
         p.fillRect(QRect(0, 2, 3, 86), QColor(90, 90, 90, 160));
         p.fillRect(QRect(147, 2, 3, 86), QColor(250, 250, 250));
+        p.translate(0, -12);
     };
     const auto plain = [](QRgb colour, QPoint spot = QPoint(-1, -1)) {
         QImage image(200, 140, QImage::Format_ARGB32_Premultiplied);
@@ -586,6 +589,7 @@ TEST(KeptLooks, AFrameOnAGroundOfOneColourCopiesAsItLiesOnIt)
         {"a spot inside", plain(qRgb(239, 239, 239), QPoint(90, 70))},
         {"a spot under a side", plain(qRgb(239, 239, 239), QPoint(16, 60))},
         {"a spot out of its place", plain(qRgb(239, 239, 239), QPoint(190, 130))},
+        {"a spot in the band above", plain(qRgb(239, 239, 239), QPoint(60, 22))},
     };
     // Within the picture, where the frame lands at (15, 19).
     struct TReach {
@@ -621,7 +625,7 @@ TEST(KeptLooks, AFrameOnAGroundOfOneColourCopiesAsItLiesOnIt)
                     };
                     paint(kept, [&](QPainter& p) {
                         looks.Draw(
-                            p, QRect(4, 6, 150, 90), key,
+                            p, QRect(4, 6, 156, 102), key,
                             [&](QPainter& q) {
                                 q.translate(4, 6);
                                 frame(q);
