@@ -220,6 +220,13 @@ std::optional<QRgb> TRectClips::Plain(const QPoint& at, QSize size) const
     return plain ? ground : std::nullopt;
 }
 
+bool TRectClips::Reaches(const QPoint& at, QSize size) const
+{
+    const QRect onDevice(at + FShift, size);
+    return FDevice && (FReach.rectCount() == 1 ? FReach.boundingRect().contains(onDevice)
+                                              : (QRegion(onDevice) - FReach).isEmpty());
+}
+
 void TRectClips::CopyRows(const QPoint& at, const QImage& rows, const std::vector<int>& rowOf)
 {
     if (!FDevice)

@@ -42,6 +42,9 @@ public:
     // where they are all of one and the painter blends into the device's own pixels; none
     // otherwise, or where it reaches none.
     std::optional<QRgb> Plain(const QPoint& at, QSize size) const;
+    // Whether the painter blends into the device's own pixels and reaches every pixel of a
+    // picture of size at at.
+    bool Reaches(const QPoint& at, QSize size) const;
     // The device the painter blends into, for Plain's colour.
     const QImage* Device() const { return FDevice; }
     // Row y of a picture at at, where the painter reaches, copied from row rowOf[y] of rows

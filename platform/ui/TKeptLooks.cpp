@@ -364,14 +364,18 @@ QRect TKeptLooks::Drawn(const TKept& kept)
     return drawn;
 }
 
-const TKeptLooks::TOnPlain& TKeptLooks::OnPlain(TKept& kept, QRgb ground, QImage::Format format, const QRect& part)
+const TKeptLooks::TOnPlain* TKeptLooks::FoundOnPlain(const TKept& kept, QRgb ground, QImage::Format format)
 {
     for (const TOnPlain& on : kept.OnPlain)
         if (on.Ground == ground && on.Format == format)
-            return on;
+            return &on;
+    return nullptr;
+}
+
+const TKeptLooks::TOnPlain& TKeptLooks::OnPlain(TKept& kept, QRgb ground, QImage::Format format, const QRect& part)
+{
     // Laid by the very routines that lay them on the device: blending is pixel by pixel.
-    const QSize size = part.size();
-    QImage laid(size, format);
+    QImage laid(part.size(), format);
     laid.fill(ground);
     {
         QPainter p(&laid);
@@ -382,17 +386,25 @@ const TKeptLooks::TOnPlain& TKeptLooks::OnPlain(TKept& kept, QRgb ground, QImage
             else
                 clips.Draw(piece.At - part.topLeft(), piece.Image);
     }
-    TOnPlain on{ground, format, QImage(), std::vector<int>(size_t(size.height()))};
+    return KeepOnPlain(kept, ground, laid, laid.rect());
+}
+
+const TKeptLooks::TOnPlain& TKeptLooks::KeepOnPlain(TKept& kept, QRgb ground, const QImage& laid, const QRect& at)
+{
+    const QSize size = at.size();
+    TOnPlain on{ground, laid.format(), QImage(), std::vector<int>(size_t(size.height()))};
     const size_t bytes = size_t(size.width()) * 4;
+    const qsizetype line = laid.bytesPerLine();
+    const uchar* const first = laid.constBits() + at.top() * line + qsizetype(at.left()) * 4;
     std::vector<int> differ;
     for (int y = 0; y < size.height(); ++y) {
-        if (y == 0 || std::memcmp(laid.constScanLine(y), laid.constScanLine(y - 1), bytes) != 0)
+        if (y == 0 || std::memcmp(first + y * line, first + (y - 1) * line, bytes) != 0)
             differ.push_back(y);
         on.RowOf[size_t(y)] = int(differ.size()) - 1;
     }
-    on.Rows = QImage(size.width(), int(differ.size()), format);
+    on.Rows = QImage(size.width(), int(differ.size()), laid.format());
     for (size_t i = 0; i < differ.size(); ++i)
-        std::memcpy(on.Rows.scanLine(int(i)), laid.constScanLine(differ[i]), bytes);
+        std::memcpy(on.Rows.scanLine(int(i)), first + differ[i] * line, bytes);
     // A look lies on a few grounds: a dialog's, a box's inside within another box.
     constexpr size_t MostGrounds = 4;
     if (kept.OnPlain.size() >= MostGrounds) {
@@ -463,9 +475,26 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
         if (part.isEmpty())
             return;
         TRectClips clips(painter);
-        if (const std::optional<QRgb> ground = clips.Plain(rect.topLeft() + part.topLeft(), part.size())) {
-            const TOnPlain& on = OnPlain(*it, *ground, clips.Device()->format(), part);
-            clips.CopyRows(rect.topLeft() + part.topLeft(), on.Rows, on.RowOf);
+        const QPoint at = rect.topLeft() + part.topLeft();
+        if (const std::optional<QRgb> ground = clips.Plain(at, part.size())) {
+            const QImage& device = *clips.Device();
+            if (const TOnPlain* on = FoundOnPlain(*it, *ground, device.format())) {
+                clips.CopyRows(at, on->Rows, on->RowOf);
+                return;
+            }
+            // The first time on the ground, drawn as before: where the paint reaches all of
+            // it, the device then holds the look as it lies on the ground.
+            if (clips.Reaches(at, part.size())) {
+                for (const TPiece& piece : it->Pieces)
+                    if (piece.Image.isNull())
+                        clips.Fill(rect.topLeft() + piece.At, piece.Size, piece.Colour);
+                    else
+                        clips.Draw(rect.topLeft() + piece.At, piece.Image);
+                KeepOnPlain(*it, *ground, device, QRect(place.topLeft() + part.topLeft(), part.size()));
+                return;
+            }
+            const TOnPlain& on = OnPlain(*it, *ground, device.format(), part);
+            clips.CopyRows(at, on.Rows, on.RowOf);
             return;
         }
     }

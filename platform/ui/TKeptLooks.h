@@ -110,8 +110,12 @@ private:
                const QImage& seen = QImage());
     // Where kept's pieces lie, within its place.
     static QRect Drawn(const TKept& kept);
-    // kept's pieces laid on ground in format, over part of its place (where they lie).
+    // What was kept of kept laid on ground in format; none yet.
+    static const TOnPlain* FoundOnPlain(const TKept& kept, QRgb ground, QImage::Format format);
+    // kept's pieces laid on ground in format, over part of its place (where they lie), kept.
     const TOnPlain& OnPlain(TKept& kept, QRgb ground, QImage::Format format, const QRect& part);
+    // The rows of laid at at (kept's pieces laid on ground there), kept.
+    const TOnPlain& KeepOnPlain(TKept& kept, QRgb ground, const QImage& laid, const QRect& at);
     // What painter's drawing gave at place, where it drew all of it on an opaque ground.
     static QImage Given(const QPainter& painter, const QRect& rect, const QRect& place);
     // FScratch made at least spans large, clear.

@@ -608,9 +608,13 @@ TEST(KeptLooks, AFrameOnAGroundOfOneColourCopiesAsItLiesOnIt)
         TKeptLooks looks;
         TKeptLooks::TKey key;
         key << 3;
+        const int reachCount = int(std::size(reaches));
         for (int round = 0; round < 2; ++round)
-            for (const TGround& g : grounds)
-                for (const TReach& r : reaches) {
+            for (int gi = 0; gi < int(std::size(grounds)); ++gi)
+                // Each ground first reached in another way: whole, or in part only.
+                for (int ri = 0; ri < reachCount; ++ri) {
+                    const TGround& g = grounds[gi];
+                    const TReach& r = reaches[(gi + ri) % reachCount];
                     QImage kept = g.Image.convertToFormat(format), own = kept;
                     const auto paint = [&](QImage& image, const std::function<void(QPainter&)>& draw) {
                         image.paintEngine()->setSystemClip(r.Region);
