@@ -49,7 +49,8 @@ bool ChangedBeyond(const QImage& before, const QImage& after, const QRect& aroun
 void TKeptGrounds::Draw(QPainter& painter, const QRect& rect, const TKeptLooks::TKey& key,
                         const std::function<void(QPainter&)>& draw)
 {
-    if (!TKeptLooks::Keepable(painter, true)) {
+    // Within a drawing being kept (a button's face and text within the button): kept with it.
+    if (FMaking || !TKeptLooks::Keepable(painter, true)) {
         draw(painter);
         return;
     }
@@ -101,7 +102,9 @@ void TKeptGrounds::Draw(QPainter& painter, const QRect& rect, const TKeptLooks::
         }
     }
     const QImage before = device->copy(seen);
+    FMaking = true;
     draw(painter);
+    FMaking = false;
     const QImage after = device->copy(seen);
     TKept kept;
     kept.Direct = ChangedBeyond(before, after, seen, place);
