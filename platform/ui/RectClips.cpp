@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -191,4 +192,54 @@ void TRectClips::Fill(const QPoint& at, QSize size, QRgb colour)
         }
     };
     EachReached(FReach, onDevice, fill);
+}
+
+std::optional<QRgb> TRectClips::Plain(const QPoint& at, QSize size) const
+{
+    if (!FDevice || FPainter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    // A row of the colour to compare rows with, kept between calls: painting is done on one
+    // thread, and the colour is mostly a dialog's ground.
+    static std::vector<QRgb> line;
+    const qsizetype toLine = FDevice->bytesPerLine();
+    const uchar* const bits = FDevice->constBits();
+    std::optional<QRgb> ground;
+    bool plain = true;
+    EachReached(FReach, QRect(at + FShift, size), [&](const QRect& r) {
+        if (!plain)
+            return;
+        const uchar* row = bits + r.top() * toLine + qsizetype(r.left()) * 4;
+        if (!ground)
+            ground = *reinterpret_cast<const QRgb*>(row);
+        if (line.size() < size_t(r.width()) || line.front() != *ground)
+            line.assign(std::max(line.size(), size_t(r.width())), *ground);
+        const size_t bytes = size_t(r.width()) * 4;
+        for (int y = r.top(); plain && y <= r.bottom(); ++y, row += toLine)
+            plain = std::memcmp(row, line.data(), bytes) == 0;
+    });
+    return plain ? ground : std::nullopt;
+}
+
+bool TRectClips::Reaches(const QPoint& at, QSize size) const
+{
+    const QRect onDevice(at + FShift, size);
+    return FDevice && (FReach.rectCount() == 1 ? FReach.boundingRect().contains(onDevice)
+                                              : (QRegion(onDevice) - FReach).isEmpty());
+}
+
+void TRectClips::CopyRows(const QPoint& at, const QImage& rows, const std::vector<int>& rowOf)
+{
+    if (!FDevice)
+        return;
+    const QRect onDevice(at + FShift, QSize(rows.width(), int(rowOf.size())));
+    const qsizetype toLine = FDevice->bytesPerLine(), fromLine = rows.bytesPerLine();
+    auto* const bits = const_cast<uchar*>(FDevice->constBits());
+    const uchar* const from = rows.constBits();
+    EachReached(FReach, onDevice, [&](const QRect& r) {
+        const size_t bytes = size_t(r.width()) * 4;
+        const qsizetype left = qsizetype(r.left() - onDevice.left()) * 4;
+        uchar* to = bits + r.top() * toLine + qsizetype(r.left()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y, to += toLine)
+            std::memcpy(to, from + rowOf[size_t(y - onDevice.top())] * fromLine + left, bytes);
+    });
 }

@@ -5,6 +5,9 @@
 #include <QSize>
 #include <QtGui/qrgb.h>
 
+#include <optional>
+#include <vector>
+
 class QImage;
 class QPainter;
 
@@ -35,6 +38,18 @@ public:
     // gives is worked out once for each run of alike pixels beneath, not blended pixel by
     // pixel: over a dialog's plain ground it costs a look at each pixel and a store.
     void Fill(const QPoint& at, QSize size, QRgb colour);
+    // The colour of every pixel beneath a picture of size at at that the painter reaches,
+    // where they are all of one and the painter blends into the device's own pixels; none
+    // otherwise, or where it reaches none.
+    std::optional<QRgb> Plain(const QPoint& at, QSize size) const;
+    // Whether the painter blends into the device's own pixels and reaches every pixel of a
+    // picture of size at at.
+    bool Reaches(const QPoint& at, QSize size) const;
+    // The device the painter blends into, for Plain's colour.
+    const QImage* Device() const { return FDevice; }
+    // Row y of a picture at at, where the painter reaches, copied from row rowOf[y] of rows
+    // (of the device's format, as wide as the picture): a picture whose rows repeat.
+    void CopyRows(const QPoint& at, const QImage& rows, const std::vector<int>& rowOf);
 
 private:
     QPainter& FPainter;

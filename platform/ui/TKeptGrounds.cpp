@@ -17,9 +17,11 @@ constexpr int Around = 6;
 bool Same(const QImage& device, const QRect& place, const QImage& pixels)
 {
     const size_t bytes = size_t(place.width()) * 4;
-    const qsizetype left = qsizetype(place.left()) * 4;
-    for (int y = 0; y < place.height(); ++y)
-        if (std::memcmp(device.constScanLine(place.top() + y) + left, pixels.constScanLine(y), bytes) != 0)
+    const qsizetype deviceLine = device.bytesPerLine(), line = pixels.bytesPerLine();
+    const uchar* at = device.constBits() + place.top() * deviceLine + qsizetype(place.left()) * 4;
+    const uchar* from = pixels.constBits();
+    for (int y = 0; y < place.height(); ++y, at += deviceLine, from += line)
+        if (std::memcmp(at, from, bytes) != 0)
             return false;
     return true;
 }
@@ -47,7 +49,8 @@ bool ChangedBeyond(const QImage& before, const QImage& after, const QRect& aroun
 void TKeptGrounds::Draw(QPainter& painter, const QRect& rect, const TKeptLooks::TKey& key,
                         const std::function<void(QPainter&)>& draw)
 {
-    if (!TKeptLooks::Keepable(painter, true)) {
+    // Within a drawing being kept (a button's face and text within the button): kept with it.
+    if (FMaking || !TKeptLooks::Keepable(painter, true)) {
         draw(painter);
         return;
     }
@@ -61,19 +64,24 @@ void TKeptGrounds::Draw(QPainter& painter, const QRect& rect, const TKeptLooks::
         reach = device->rect();
     if (painter.hasClipping())
         reach &= painter.clipRegion().translated(int(moved.dx()), int(moved.dy()));
-    if (place.isEmpty() || !device->rect().contains(place) || !(QRegion(place) - reach).isEmpty()) {
+    // Mostly the paint reaches one rectangle: worked out without making regions.
+    const bool one = reach.rectCount() == 1;
+    if (place.isEmpty() || !device->rect().contains(place)
+        || !(one ? reach.boundingRect().contains(place) : (QRegion(place) - reach).isEmpty())) {
         draw(painter);
         return;
     }
     const QRect around = place.adjusted(-Around, -Around, Around, Around) & device->rect();
     // The pixels the drawing may reach there: they are those it was kept over, so a drawing
     // that left them as they were leaves them so again.
-    const QRegion reached = reach & around;
-    const QRect seen = reached.boundingRect();
+    const QRegion reached = one ? QRegion() : reach & around;
+    const QRect seen = one ? reach.boundingRect() & around : reached.boundingRect();
     TKeptLooks::TKey look = key;
     TKeptLooks::AddPainter(look, painter);
     const QPoint origin = painter.brushOrigin();
     look << place << qint64(device->format()) << origin.x() << origin.y();
+    if (one)
+        look << seen;
     for (const QRect& r : reached)
         look << r;
     const QRect inside = place.translated(-seen.topLeft());
@@ -84,16 +92,19 @@ void TKeptGrounds::Draw(QPainter& painter, const QRect& rect, const TKeptLooks::
         }
         if (Same(*device, seen, it->Under)) {
             // Into the device's own pixels: the painter draws there, so they are not shared.
-            auto* to = const_cast<uchar*>(device->constBits()) + place.top() * device->bytesPerLine()
-                       + qsizetype(place.left()) * 4;
+            const qsizetype toLine = device->bytesPerLine(), fromLine = it->Shown.bytesPerLine();
+            auto* to = const_cast<uchar*>(device->constBits()) + place.top() * toLine + qsizetype(place.left()) * 4;
+            const uchar* from = it->Shown.constBits();
             const size_t bytes = size_t(place.width()) * 4;
-            for (int y = 0; y < place.height(); ++y, to += device->bytesPerLine())
-                std::memcpy(to, it->Shown.constScanLine(y), bytes);
+            for (int y = 0; y < place.height(); ++y, to += toLine, from += fromLine)
+                std::memcpy(to, from, bytes);
             return;
         }
     }
     const QImage before = device->copy(seen);
+    FMaking = true;
     draw(painter);
+    FMaking = false;
     const QImage after = device->copy(seen);
     TKept kept;
     kept.Direct = ChangedBeyond(before, after, seen, place);

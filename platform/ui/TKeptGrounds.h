@@ -36,4 +36,5 @@ private:
     };
     QHash<QByteArray, TKept> FKept;
     qsizetype FBytes = 0;
+    bool FMaking = false;  // a drawing being kept is being drawn
 };

@@ -356,8 +356,70 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
     return kept;
 }
 
+QRect TKeptLooks::Drawn(const TKept& kept)
+{
+    QRect drawn;
+    for (const TPiece& piece : kept.Pieces)
+        drawn |= QRect(piece.At, piece.Size);
+    return drawn;
+}
+
+const TKeptLooks::TOnPlain* TKeptLooks::FoundOnPlain(const TKept& kept, QRgb ground, QImage::Format format)
+{
+    for (const TOnPlain& on : kept.OnPlain)
+        if (on.Ground == ground && on.Format == format)
+            return &on;
+    return nullptr;
+}
+
+const TKeptLooks::TOnPlain& TKeptLooks::OnPlain(TKept& kept, QRgb ground, QImage::Format format, const QRect& part)
+{
+    // Laid by the very routines that lay them on the device: blending is pixel by pixel.
+    QImage laid(part.size(), format);
+    laid.fill(ground);
+    {
+        QPainter p(&laid);
+        TRectClips clips(p);
+        for (const TPiece& piece : kept.Pieces)
+            if (piece.Image.isNull())
+                clips.Fill(piece.At - part.topLeft(), piece.Size, piece.Colour);
+            else
+                clips.Draw(piece.At - part.topLeft(), piece.Image);
+    }
+    return KeepOnPlain(kept, ground, laid, laid.rect());
+}
+
+const TKeptLooks::TOnPlain& TKeptLooks::KeepOnPlain(TKept& kept, QRgb ground, const QImage& laid, const QRect& at)
+{
+    const QSize size = at.size();
+    TOnPlain on{ground, laid.format(), QImage(), std::vector<int>(size_t(size.height()))};
+    const size_t bytes = size_t(size.width()) * 4;
+    const qsizetype line = laid.bytesPerLine();
+    const uchar* const first = laid.constBits() + at.top() * line + qsizetype(at.left()) * 4;
+    std::vector<int> differ;
+    for (int y = 0; y < size.height(); ++y) {
+        if (y == 0 || std::memcmp(first + y * line, first + (y - 1) * line, bytes) != 0)
+            differ.push_back(y);
+        on.RowOf[size_t(y)] = int(differ.size()) - 1;
+    }
+    on.Rows = QImage(size.width(), int(differ.size()), laid.format());
+    for (size_t i = 0; i < differ.size(); ++i)
+        std::memcpy(on.Rows.scanLine(int(i)), first + differ[i] * line, bytes);
+    // A look lies on a few grounds: a dialog's, a box's inside within another box.
+    constexpr size_t MostGrounds = 4;
+    if (kept.OnPlain.size() >= MostGrounds) {
+        kept.Bytes -= kept.OnPlain.front().Rows.sizeInBytes();
+        FBytes -= kept.OnPlain.front().Rows.sizeInBytes();
+        kept.OnPlain.erase(kept.OnPlain.begin());
+    }
+    kept.Bytes += on.Rows.sizeInBytes();
+    FBytes += on.Rows.sizeInBytes();
+    kept.OnPlain.push_back(std::move(on));
+    return kept.OnPlain.back();
+}
+
 void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
-                      bool whole, bool anyColumn)
+                      bool whole, bool anyColumn, bool plain)
 {
     const QTransform moved = painter.deviceTransform();
     // The picture spans the device from its corner to the drawing.
@@ -372,8 +434,8 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
     const QPoint origin = painter.brushOrigin();
     look << rect << anyColumn << (anyColumn ? qint64(0) : qint64(moved.dx())) << qint64(moved.dy()) << origin.x()
          << origin.y();
-    auto it = FKept.constFind(look.View());
-    if (it == FKept.cend()) {
+    auto it = FKept.find(look.View());
+    if (it == FKept.end()) {
         // A look to be kept whole is drawn once more to find out whether it can be: it is
         // kept when it comes a second time (the node of a page chosen for the first time
         // often comes once), found out from what it gave where it lay the first time. Another
@@ -404,8 +466,38 @@ void TKeptLooks::Draw(QPainter& painter, const QRect& rect, const TKey& key, con
         FBytes += kept.Bytes;
         it = FKept.insert(look.Bytes(), std::move(kept));
     }
-    if (it->Direct)
+    if (it->Direct) {
         draw(painter);
+    } else if (plain) {
+        // Only where its pieces lie: the drawing leaves the rest of its place as it was (a
+        // group box's title's band above its frame).
+        const QRect part = Drawn(*it);
+        if (part.isEmpty())
+            return;
+        TRectClips clips(painter);
+        const QPoint at = rect.topLeft() + part.topLeft();
+        if (const std::optional<QRgb> ground = clips.Plain(at, part.size())) {
+            const QImage& device = *clips.Device();
+            if (const TOnPlain* on = FoundOnPlain(*it, *ground, device.format())) {
+                clips.CopyRows(at, on->Rows, on->RowOf);
+                return;
+            }
+            // The first time on the ground, drawn as before: where the paint reaches all of
+            // it, the device then holds the look as it lies on the ground.
+            if (clips.Reaches(at, part.size())) {
+                for (const TPiece& piece : it->Pieces)
+                    if (piece.Image.isNull())
+                        clips.Fill(rect.topLeft() + piece.At, piece.Size, piece.Colour);
+                    else
+                        clips.Draw(rect.topLeft() + piece.At, piece.Image);
+                KeepOnPlain(*it, *ground, device, QRect(place.topLeft() + part.topLeft(), part.size()));
+                return;
+            }
+            const TOnPlain& on = OnPlain(*it, *ground, device.format(), part);
+            clips.CopyRows(at, on.Rows, on.RowOf);
+            return;
+        }
+    }
     TRectClips clips(painter);
     for (const TPiece& piece : it->Pieces)
         if (piece.Image.isNull())

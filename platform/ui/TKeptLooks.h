@@ -74,9 +74,12 @@ public:
     // it lay, or with a drawing on white); another is drawn each time. With anyColumn,
     // the drawing gives the same pixels whatever column of the device it lands at (shades
     // that change from row to row only, lines, text and pictures at whole pixels): one
-    // picture serves every column of a row.
+    // picture serves every column of a row. With plain, a look kept in pieces that lands
+    // where every pixel the paint reaches beneath it is of one colour (a group box's frame
+    // on a dialog's ground) is copied as it lies on that colour, row by row, from a picture
+    // made once for the colour: its rows repeat, and only those that differ are kept.
     void Draw(QPainter& painter, const QRect& rect, const TKey& key, const std::function<void(QPainter&)>& draw,
-              bool whole = false, bool anyColumn = false);
+              bool whole = false, bool anyColumn = false, bool plain = false);
 
     qsizetype Count() const { return FKept.size(); }
 
@@ -90,13 +93,29 @@ private:
         QSize Size;
         QRgb Colour = 0;
     };
+    // A look as its pieces lie on a ground of one colour, in the device's format, where they lie.
+    struct TOnPlain {
+        QRgb Ground = 0;
+        QImage::Format Format = QImage::Format_Invalid;
+        QImage Rows;             // the rows that differ from the one above
+        std::vector<int> RowOf;  // each row's in Rows
+    };
     struct TKept {
         std::vector<TPiece> Pieces;
+        std::vector<TOnPlain> OnPlain;  // the last grounds it lay on
         qsizetype Bytes = 0;
         bool Direct = false;  // drawn each time
     };
     TKept Make(const QPainter& painter, const QRect& rect, bool whole, const std::function<void(QPainter&)>& draw,
                const QImage& seen = QImage());
+    // Where kept's pieces lie, within its place.
+    static QRect Drawn(const TKept& kept);
+    // What was kept of kept laid on ground in format; none yet.
+    static const TOnPlain* FoundOnPlain(const TKept& kept, QRgb ground, QImage::Format format);
+    // kept's pieces laid on ground in format, over part of its place (where they lie), kept.
+    const TOnPlain& OnPlain(TKept& kept, QRgb ground, QImage::Format format, const QRect& part);
+    // The rows of laid at at (kept's pieces laid on ground there), kept.
+    const TOnPlain& KeepOnPlain(TKept& kept, QRgb ground, const QImage& laid, const QRect& at);
     // What painter's drawing gave at place, where it drew all of it on an opaque ground.
     static QImage Given(const QPainter& painter, const QRect& rect, const QRect& place);
     // FScratch made at least spans large, clear.

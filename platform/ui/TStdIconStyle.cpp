@@ -5,13 +5,16 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPaintEngine>
+#include <QPushButton>
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyleOption>
@@ -113,6 +116,19 @@ bool Keeps(const QPainter* p, const QWidget* widget, bool opaqueToo = false)
 void TStdIconStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* opt, QPainter* p,
                                        const QWidget* widget) const
 {
+    // A dialog's lists' frames and arrows, antialiased and shaded: drawn again in the same
+    // places over the same ground at every opening, kept with the pixels they were drawn over.
+    const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(opt);
+    if (control == CC_ComboBox && combo && Keeps<QComboBox>(p, widget, true) && InDialog(widget)
+        && OverFusion(baseStyle())) {
+        TKeptLooks::TKey key = LookOf(0x10000 + control, *combo, widget);
+        key << qint64(combo->subControls.toInt()) << qint64(combo->activeSubControls.toInt()) << combo->editable
+            << combo->frame << combo->currentText << combo->currentIcon.cacheKey() << combo->iconSize.width()
+            << combo->iconSize.height() << qint64(combo->textAlignment.toInt()) << combo->popupRect;
+        FGrounds.Draw(*p, combo->rect, key,
+                      [&](QPainter& q) { QProxyStyle::drawComplexControl(control, combo, &q, widget); });
+        return;
+    }
     const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(opt);
     if (control != CC_TitleBar || !bar || !Keeps<QMdiSubWindow>(p, widget)) {
         QProxyStyle::drawComplexControl(control, opt, p, widget);
@@ -140,12 +156,13 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
         const auto* box = static_cast<const QGroupBox*>(widget);
         TKeptLooks::TKey key = FrameLook(0x20000 + element, *frame, widget);
         key << box->isCheckable() << box->title().isEmpty() << frame->fontMetrics.height();
-        FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); });
+        FLooks.Draw(*p, frame->rect, key, [&](QPainter& q) { QProxyStyle::drawPrimitive(element, frame, &q, widget); },
+                    false, false, true);
         return;
     }
-    // A dialog's line edits' frames and its radio buttons' and check boxes' marks, antialiased
-    // and shaded: drawn again in the same places over the same ground at every opening, kept
-    // with the pixels they were drawn over.
+    // A dialog's line edits' frames, its radio buttons' and check boxes' marks and its push
+    // buttons' faces, antialiased and shaded: drawn again in the same places over the same
+    // ground at every opening, kept with the pixels they were drawn over.
     if (element == PE_PanelLineEdit && frame && Keeps<QLineEdit>(p, widget, true) && InDialog(widget)
         && OverFusion(baseStyle())) {
         TKeptLooks::TKey key = FrameLook(0x40000 + element, *frame, widget);
@@ -157,7 +174,8 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(opt);
     if (((element == PE_IndicatorRadioButton && Keeps<QRadioButton>(p, widget, true))
-         || (element == PE_IndicatorCheckBox && Keeps<QCheckBox>(p, widget, true)))
+         || (element == PE_IndicatorCheckBox && Keeps<QCheckBox>(p, widget, true))
+         || (element == PE_PanelButtonCommand && Keeps<QPushButton>(p, widget, true)))
         && button && InDialog(widget) && OverFusion(baseStyle())) {
         TKeptLooks::TKey key = LookOf(0x40000 + element, *button, widget);
         key << qint64(button->features.toInt()) << button->text << button->icon.cacheKey()
@@ -178,12 +196,48 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
 void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt, QPainter* p,
                                 const QWidget* widget) const
 {
+    // A dialog's push buttons, check boxes and radio buttons whole (face or mark, text, focus)
+    // and its lists' texts: drawn again in the same places over the same ground at every
+    // opening, each in several layers and clips, kept with the pixels they were drawn over.
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(opt);
+    if (((element == CE_PushButton && Keeps<QPushButton>(p, widget, true))
+         || (element == CE_CheckBox && Keeps<QCheckBox>(p, widget, true))
+         || (element == CE_RadioButton && Keeps<QRadioButton>(p, widget, true)))
+        && button && InDialog(widget) && OverFusion(baseStyle())) {
+        TKeptLooks::TKey key = LookOf(0x60000 + element, *button, widget);
+        key << qint64(button->features.toInt()) << button->text << button->icon.cacheKey()
+            << button->iconSize.width() << button->iconSize.height();
+        FGrounds.Draw(*p, button->rect, key,
+                      [&](QPainter& q) { QProxyStyle::drawControl(element, button, &q, widget); });
+        return;
+    }
+    const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(opt);
+    if (element == CE_ComboBoxLabel && combo && Keeps<QComboBox>(p, widget, true) && InDialog(widget)
+        && OverFusion(baseStyle())) {
+        TKeptLooks::TKey key = LookOf(0x60000 + element, *combo, widget);
+        key << qint64(combo->subControls.toInt()) << qint64(combo->activeSubControls.toInt()) << combo->editable
+            << combo->frame << combo->currentText << combo->currentIcon.cacheKey() << combo->iconSize.width()
+            << combo->iconSize.height() << qint64(combo->textAlignment.toInt()) << combo->popupRect;
+        FGrounds.Draw(*p, combo->rect, key, [&](QPainter& q) { QProxyStyle::drawControl(element, combo, &q, widget); });
+        return;
+    }
     // The border of a scroll area (a page's, a list's).
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(opt);
     if (element == CE_ShapedFrame && frame && Keeps<QAbstractScrollArea>(p, widget)) {
         FLooks.Draw(*p, frame->rect, FrameLook(0x30000 + element, *frame, widget),
                     [&](QPainter& q) { QProxyStyle::drawControl(element, frame, &q, widget); }, false,
                     WindowsAlikeInARow(baseStyle()));
+        return;
+    }
+    // A frame of no shape, which every label asks for at every paint: the style underneath
+    // draws nothing for it.
+    if (element == CE_ShapedFrame && frame && frame->frameShape == QFrame::NoFrame && OverFusion(baseStyle()))
+        return;
+    // The frame of a dialog's label (a picture's place), lines drawn again at every opening.
+    if (element == CE_ShapedFrame && frame && frame->frameShape != QFrame::NoFrame && Keeps<QLabel>(p, widget, true)
+        && InDialog(widget)) {
+        FLooks.Draw(*p, frame->rect, FrameLook(0x30000 + element, *frame, widget),
+                    [&](QPainter& q) { QProxyStyle::drawControl(element, frame, &q, widget); });
         return;
     }
     // A tree's node: the chosen one (the page chosen, and the focus on it) drawn over its

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollArea>
@@ -552,6 +554,99 @@ TEST(KeptLooks, AFramesInsideOfOneColourCopiesAsItIsDrawn)
     }
 }
 
+// A frame's look, its inside of one colour, copied where it lies on a ground of one colour
+// as it lies on that colour: the pixels the drawing itself gives, on grounds of a few colours
+// in turn (more than a look keeps pictures for), on one with a pixel of another colour
+// beneath the frame's side or inside (drawn as before), where the painter's clip or the
+// paint's region lets it reach part of its place only, opaque and with alpha.
+TEST(KeptLooks, AFrameOnAGroundOfOneColourCopiesAsItLiesOnIt)
+{
+    // Below a band it leaves clear (a group box's title's), short of its place's right side.
+    const auto frame = [](QPainter& p) {
+        p.translate(0, 12);
+        p.fillRect(QRect(3, 2, 144, 86), QColor(0, 0, 0, 8));
+        p.fillRect(QRect(0, 0, 150, 2), QColor(90, 90, 90, 200));
+        p.fillRect(QRect(0, 88, 150, 2), QColor(255, 255, 255, 120));
+        p.fillRect(QRect(0, 2, 3, 86), QColor(90, 90, 90, 160));
+        p.fillRect(QRect(147, 2, 3, 86), QColor(250, 250, 250));
+        p.translate(0, -12);
+    };
+    const auto plain = [](QRgb colour, QPoint spot = QPoint(-1, -1)) {
+        QImage image(200, 140, QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        if (spot.x() >= 0)
+            image.setPixel(spot, qRgb(10, 200, 30));
+        return image;
+    };
+    struct TGround {
+        const char* Name;
+        QImage Image;
+    };
+    const TGround grounds[] = {
+        {"grey", plain(qRgb(239, 239, 239))},          {"white", plain(qRgb(255, 255, 255))},
+        {"blue", plain(qRgb(5, 100, 200))},             {"black", plain(qRgb(0, 0, 0))},
+        {"dark", plain(qRgb(40, 40, 40))},              {"grey again", plain(qRgb(239, 239, 239))},
+        {"a spot inside", plain(qRgb(239, 239, 239), QPoint(90, 70))},
+        {"a spot under a side", plain(qRgb(239, 239, 239), QPoint(16, 60))},
+        {"a spot out of its place", plain(qRgb(239, 239, 239), QPoint(190, 130))},
+        {"a spot in the band above", plain(qRgb(239, 239, 239), QPoint(60, 22))},
+    };
+    // Within the picture, where the frame lands at (15, 19).
+    struct TReach {
+        const char* Name;
+        QRegion Clip;    // the painter's, in the picture
+        QRegion Region;  // the paint's
+    };
+    const TReach reaches[] = {
+        {"all", {}, {}},
+        {"a clip", QRegion(40, 30, 60, 50), {}},
+        {"a clip of two", QRegion(20, 20, 30, 30) + QRegion(100, 60, 50, 40), {}},
+        {"a region", {}, QRegion(10, 10, 40, 100) + QRegion(120, 50, 70, 30)},
+        {"a region and a clip", QRegion(30, 15, 120, 40), QRegion(10, 10, 40, 100) + QRegion(120, 20, 70, 30)},
+    };
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        TKeptLooks looks;
+        TKeptLooks::TKey key;
+        key << 3;
+        const int reachCount = int(std::size(reaches));
+        for (int round = 0; round < 2; ++round)
+            for (int gi = 0; gi < int(std::size(grounds)); ++gi)
+                // Each ground first reached in another way: whole, or in part only.
+                for (int ri = 0; ri < reachCount; ++ri) {
+                    const TGround& g = grounds[gi];
+                    const TReach& r = reaches[(gi + ri) % reachCount];
+                    QImage kept = g.Image.convertToFormat(format), own = kept;
+                    const auto paint = [&](QImage& image, const std::function<void(QPainter&)>& draw) {
+                        image.paintEngine()->setSystemClip(r.Region);
+                        {
+                            QPainter p(&image);
+                            if (!r.Clip.isEmpty())
+                                p.setClipRegion(r.Clip);
+                            p.translate(11, 13);
+                            draw(p);
+                        }
+                        image.paintEngine()->setSystemClip(QRegion());
+                    };
+                    paint(kept, [&](QPainter& p) {
+                        looks.Draw(
+                            p, QRect(4, 6, 156, 102), key,
+                            [&](QPainter& q) {
+                                q.translate(4, 6);
+                                frame(q);
+                                q.translate(-4, -6);
+                            },
+                            false, false, true);
+                    });
+                    paint(own, [&](QPainter& p) {
+                        p.translate(4, 6);
+                        frame(p);
+                    });
+                    EXPECT_EQ(kept, own) << g.Name << ", " << r.Name << ", round " << round << ", format " << format;
+                }
+        EXPECT_EQ(looks.Count(), 1);
+    }
+}
+
 namespace {
 // The tip questions a widget is asked.
 struct TTipsAsked : QObject {
@@ -616,21 +711,28 @@ TEST(StdIconStyle, KeptGroupBoxFramesDrawAsTheStyleUnderneathDoes)
         return window;
     };
     const std::unique_ptr<QWidget> ownSide = dialog(own.get());
-    // Into a picture with alpha, and into an opaque one as a dialog's window is painted.
-    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
-        TStdIconStyle kept(QStyleFactory::create(name));
-        const std::unique_ptr<QWidget> keptSide = dialog(&kept);
-        QCoreApplication::processEvents();
-        const auto drawn = [format](QWidget& w) {
-            QImage image = Noise(w.size() + QSize(5, 437)).convertToFormat(format);
-            w.render(&image, QPoint(5, 437), QRegion(), QWidget::DrawChildren);
-            return image.copy(QRect(QPoint(5, 437), w.size()));
-        };
-        const QImage expected = drawn(*ownSide);
-        for (const char* time : {"made", "kept", "copied"})
-            EXPECT_EQ(Differs(drawn(*keptSide), expected), "") << time << ", format " << format;
-        EXPECT_GT(kept.KeptLooks(), 0) << "format " << format;
-    }
+    // Into a picture with alpha, and into an opaque one as a dialog's window is painted; over
+    // a ground of every colour and over one of a dialog's colour, where a frame is copied as
+    // it lies on it, whole and in a part (a line edit's place, as its cursor blinks).
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32})
+        for (const bool plain : {false, true})
+            for (const QRegion& part : {QRegion(), QRegion(20, 30, 150, 20) + QRegion(200, 130, 60, 90)}) {
+                TStdIconStyle kept(QStyleFactory::create(name));
+                const std::unique_ptr<QWidget> keptSide = dialog(&kept);
+                QCoreApplication::processEvents();
+                const auto drawn = [&](QWidget& w) {
+                    QImage image = Noise(w.size() + QSize(5, 437)).convertToFormat(format);
+                    if (plain)
+                        image.fill(qRgb(239, 239, 239));
+                    w.render(&image, QPoint(5, 437), part, QWidget::DrawChildren);
+                    return image.copy(QRect(QPoint(5, 437), w.size()));
+                };
+                const QImage expected = drawn(*ownSide);
+                for (const char* time : {"made", "kept", "copied"})
+                    EXPECT_EQ(Differs(drawn(*keptSide), expected), "")
+                        << time << ", format " << format << (plain ? ", plain" : "") << (part.isEmpty() ? "" : ", a part");
+                EXPECT_GT(kept.KeptLooks(), 0) << "format " << format;
+            }
 }
 
 // Texts drawn through the application's style, from lines kept laid out and shaped, and
@@ -780,12 +882,13 @@ TEST(StdIconStyle, KeptTextsOfADialogDrawAsTheStyleUnderneathDoes)
 }
 
 // A dialog's line edits (with and without text, read only, disabled, without a frame), its
-// radio buttons and check boxes (on, off, partly, disabled) and its texts (labels, a group
-// box's title, a button's), drawn through the application's style, kept with the pixels
-// beneath, and through the style underneath: the same pixels over a table of routes (the first
+// radio buttons and check boxes (on, off, partly, disabled), its push buttons (default,
+// disabled) and lists (editable, disabled) and its texts (labels, a group box's title, a
+// button's), drawn through the application's style, kept with the pixels beneath, and its
+// labels' frames, kept as pictures, and through the style underneath: the same pixels over a table of routes (the first
 // paint, the same paint again from what was kept, over another ground, moved on the device, a
-// paint of a part, a paint of the part again), into a picture with alpha and into an opaque
-// one. Outside a dialog nothing is kept so.
+// paint of a part, a paint of the part again, each change of a widget's look in its place),
+// into a picture with alpha and into an opaque one. Outside a dialog nothing is kept so.
 TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDoes)
 {
     const QString name = QApplication::style()->name();
@@ -821,6 +924,7 @@ TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDo
         grey->setEnabled(false);
         add(grey, QRect(175, 71, 80, 23));
         auto* checked = new QCheckBox(QStringLiteral("Reference key"), window.get());
+        checked->setObjectName(QStringLiteral("checked"));
         checked->setChecked(true);
         add(checked, QRect(6, 100, 150, 22));
         add(new QCheckBox(QStringLiteral("Beep"), window.get()), QRect(160, 101, 90, 22));
@@ -839,6 +943,35 @@ TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDo
         centred->setAlignment(Qt::AlignCenter);
         add(centred, QRect(6, 160, 150, 27));
         add(new QPushButton(QStringLiteral("Cancel"), window.get()), QRect(6, 200, 90, 28));
+        auto* ok = new QPushButton(QStringLiteral("OK"), window.get());
+        ok->setObjectName(QStringLiteral("ok"));
+        ok->setDefault(true);
+        add(ok, QRect(100, 200, 90, 28));
+        auto* offButton = new QPushButton(QStringLiteral("..."), window.get());
+        offButton->setEnabled(false);
+        add(offButton, QRect(100, 170, 48, 25));
+        auto* list = new QComboBox(window.get());
+        list->setObjectName(QStringLiteral("list"));
+        list->addItems({QStringLiteral("Set ON"), QStringLiteral("Momentary")});
+        add(list, QRect(240, 33, 120, 24));
+        auto* typed = new QComboBox(window.get());
+        typed->setEditable(true);
+        typed->addItem(QStringLiteral("5x8"));
+        add(typed, QRect(260, 70, 140, 25));
+        auto* offList = new QComboBox(window.get());
+        offList->addItem(QStringLiteral("16 bits"));
+        offList->setEnabled(false);
+        add(offList, QRect(350, 100, 65, 24));
+        auto* picture = new QLabel(QStringLiteral("[None]"), window.get());
+        picture->setObjectName(QStringLiteral("picture"));
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setFrameShape(QFrame::Panel);
+        picture->setFrameShadow(QFrame::Sunken);
+        add(picture, QRect(6, 235, 160, 55));
+        auto* boxed = new QLabel(QStringLiteral("Boxed"), window.get());
+        boxed->setFrameShape(QFrame::Box);
+        boxed->setLineWidth(2);
+        add(boxed, QRect(200, 240, 100, 40));
         window->show();
         return window;
     };
@@ -857,9 +990,11 @@ TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDo
                              {"the part again", 1, {5, 37}, {0, 0, 200, 80}},
                              {"all after the part", 1, {5, 37}, {}}};
     const std::unique_ptr<QWidget> ownSide = dialog(own.get(), true);
+    ownSide->resize(420, 300);
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         TStdIconStyle kept(QStyleFactory::create(name));
         const std::unique_ptr<QWidget> keptSide = dialog(&kept, true);
+        keptSide->resize(420, 300);
         QCoreApplication::processEvents();
         const auto drawn = [format](QWidget& w, const TRoute& r) {
             QImage image = Noise(w.size() + QSize(10, 50), r.Ground).convertToFormat(format);
@@ -868,6 +1003,35 @@ TEST(StdIconStyle, KeptLineEditsMarksAndTextsOfADialogDrawAsTheStyleUnderneathDo
         };
         for (const TRoute& r : routes)
             EXPECT_EQ(Differs(drawn(*keptSide, r), drawn(*ownSide, r)), "") << r.Name << ", format " << format;
+        // One change at a time, in their places, and back: a button no longer the default,
+        // of another text; a list disabled, showing another entry; a check box cleared; a
+        // frame raised.
+        struct TChange {
+            const char* Name;
+            std::function<void(QWidget&, bool)> Make;
+        };
+        const TChange changes[] = {
+            {"default", [](QWidget& w, bool on) { w.findChild<QPushButton*>(QStringLiteral("ok"))->setDefault(on); }},
+            {"button text",
+             [](QWidget& w, bool on) {
+                 w.findChild<QPushButton*>(QStringLiteral("ok"))->setText(on ? QStringLiteral("OK") : QStringLiteral("Go"));
+             }},
+            {"list enabled", [](QWidget& w, bool on) { w.findChild<QComboBox*>(QStringLiteral("list"))->setEnabled(on); }},
+            {"list entry",
+             [](QWidget& w, bool on) { w.findChild<QComboBox*>(QStringLiteral("list"))->setCurrentIndex(on ? 0 : 1); }},
+            {"checked", [](QWidget& w, bool on) { w.findChild<QCheckBox*>(QStringLiteral("checked"))->setChecked(on); }},
+            {"sunken",
+             [](QWidget& w, bool on) {
+                 w.findChild<QLabel*>(QStringLiteral("picture"))->setFrameShadow(on ? QFrame::Sunken : QFrame::Raised);
+             }},
+        };
+        for (const TChange& c : changes)
+            for (const bool back : {false, true}) {
+                c.Make(*keptSide, back);
+                c.Make(*ownSide, back);
+                EXPECT_EQ(Differs(drawn(*keptSide, routes[0]), drawn(*ownSide, routes[0])), "")
+                    << c.Name << (back ? ", changed back" : ", changed") << ", format " << format;
+            }
         EXPECT_GE(kept.KeptGrounds(), 15) << "format " << format;
     }
     TStdIconStyle kept(QStyleFactory::create(name));
