@@ -8,8 +8,10 @@
 
 namespace {
 
-// All the pixels kept together stay under this; past it they are drawn and kept anew.
-constexpr qsizetype MaxBytes = 4 << 20;
+// All the pixels kept together stay under this; past it they are drawn and kept anew. Every
+// kind's setting dialog opened in turn keeps about 8 MB: room for them all, or a round of
+// them draws everything anew.
+constexpr qsizetype MaxBytes = 16 << 20;
 // Pixels around a drawing's rect looked at for a drawing that reaches beyond it.
 constexpr int Around = 6;
 
