@@ -261,6 +261,8 @@ TEST_F(UserWindows, RestoredWindowLiesOnScreen)
     EXPECT_TRUE(Vhm->isMaximized());
     Vhm->showNormal();
     Settle(150);
+    // Placed after the window system's resize: a loaded machine may take longer.
+    WaitUntil([&] { return avail.contains(Vhm->frameGeometry()); });
     EXPECT_FALSE(Vhm->isMaximized());
     EXPECT_TRUE(avail.contains(Vhm->frameGeometry()))
         << Vhm->x() << "," << Vhm->y() << " " << Vhm->width() << "x" << Vhm->height() << " on " << avail.x() << ","
