@@ -104,6 +104,8 @@ void SetComboMsgRow(TPropComboTxt& row, qint32 index, const QList<int>& msgs, co
     row.MsgBase = msgs.isEmpty() ? 0 : msgs.front();
     row.ChoiceCount = qint32(msgs.size());
     row.List.clear();
+    // Filled at every selection of such an object (tens of choices): room for all at once.
+    row.List.reserve(msgs.size());
     for (int m : msgs)
         row.List << (env.Msg ? env.Msg(m) : QString::number(m));
     row.SetText(index >= 0 && index < row.List.size() ? row.List[index] : QString());

@@ -1,3 +1,4 @@
+#include "inspector/TPropDevRows.h"
 #include "inspector/TPropFill.h"
 #include "inspector/TPropRows.h"
 
@@ -118,6 +119,34 @@ TEST(PropFill, RowPrimitives)
     SetBmpFileRow(b, "a.bmp", 10, 0);
     EXPECT_EQ(b.GetText(), QStringLiteral("[None]"));
     EXPECT_EQ(ByteToAnsiStr(255), "255");
+}
+
+// A choice row from a list of messages, filled again for the next object: it holds that
+// object's choices alone, in their order, and shows the chosen one (none out of range).
+TEST(PropFill, MessageChoicesFilledAgain)
+{
+    TPropTypeRows::TEnv env;
+    env.Msg = [](int n) { return QStringLiteral("m%1").arg(n); };
+    TPropComboTxt c;
+    PropDevRows::SetComboMsgRow(c, 1, {300, 310, 305, 301}, env);
+    EXPECT_EQ(c.List, (QStringList{"m300", "m310", "m305", "m301"}));
+    EXPECT_EQ(c.GetText(), QStringLiteral("m310"));
+    EXPECT_EQ(c.MsgBase, 300);
+    EXPECT_EQ(c.ChoiceCount, 4);
+    PropDevRows::SetComboMsgRow(c, 0, {42, 7}, env);
+    EXPECT_EQ(c.List, (QStringList{"m42", "m7"}));
+    EXPECT_EQ(c.GetText(), QStringLiteral("m42"));
+    EXPECT_EQ(c.ChoiceCount, 2);
+    PropDevRows::SetComboMsgRow(c, 2, {42, 7}, env);
+    EXPECT_EQ(c.GetText(), QString());
+    PropDevRows::SetComboMsgRow(c, 0, {}, env);
+    EXPECT_TRUE(c.List.isEmpty());
+    EXPECT_EQ(c.MsgBase, 0);
+    EXPECT_EQ(c.GetText(), QString());
+    // No message table: the numbers themselves.
+    PropDevRows::SetComboMsgRow(c, 1, {5, 9}, TPropTypeRows::TEnv{});
+    EXPECT_EQ(c.List, (QStringList{"5", "9"}));
+    EXPECT_EQ(c.GetText(), QStringLiteral("9"));
 }
 
 // Showing an object without lines, or stepping past its last line, adds no line: one is
