@@ -615,7 +615,13 @@ void TPropGrid::Paint(QPainter& p, const QSize& view, const QRect& part) const
     Paint(p, view, QRegion(part.isNull() ? all : part & all));
 }
 
-const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRect& cell) const
+void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part) const
+{
+    Paint(p, view, part, nullptr);
+}
+
+const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRect& cell,
+                              const TRowLook& rowLook) const
 {
     const TCellsOf of{FixedColor.rgba(), GridLineWidth, Font, format};
     if (!(of == FCellsOf)) {
@@ -630,7 +636,7 @@ const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRe
     }
     // A cell is keyed by what it shows: the name cell by the name's look, the value cell by
     // the value's.
-    TCellKey key{col, cell.width(), cell.height(), RowLook(row)};
+    TCellKey key{col, cell.width(), cell.height(), rowLook};
     TRowLook& look = key.Look;
     if (col == 0) {
         look.Text.clear();
@@ -777,7 +783,7 @@ bool TPropGrid::PutText(QImage& cell, const TGroundKey& ground, const TFaceText&
     return true;
 }
 
-void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part) const
+void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part, const std::vector<TRowLook>* looks) const
 {
     const int step = DefaultRowHeight + GridLineWidth;
     const QRegion shown = part & QRect(QPoint(0, 0), view);
@@ -798,12 +804,18 @@ void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part) const
             break;
         if (!shown.intersects(QRect(0, y, view.width(), step)))
             continue;
+        // Both cells are found by the row's look: looked up once.
+        std::optional<TRowLook> own;
+        const size_t place = size_t(row - TopRow);
+        const TRowLook* look = nullptr;
+        if (keep)
+            look = looks && place < looks->size() ? &(*looks)[place] : &own.emplace(RowLook(row));
         for (int c = 0; c < ColCount; ++c) {
             const QRect cr = CellRect(c, row);
             const QRect area(cr.left(), cr.top(), cr.width() + GridLineWidth, step);
             if (!shown.intersects(area))
                 continue;
-            if (const QImage* kept = keep ? Cell(format, c, row, cr) : nullptr) {
+            if (const QImage* kept = keep ? Cell(format, c, row, cr, *look) : nullptr) {
                 p.drawImage(area.topLeft(), *kept);
                 continue;
             }

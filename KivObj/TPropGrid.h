@@ -87,6 +87,9 @@ public:
         bool operator==(const TRowLook&) const = default;
     };
     TRowLook RowLook(int row) const;
+    // With the looks of the rows shown (RowLook of TopRow on, as the view takes them to
+    // know what it shows), the cells are found by them, not looked up again.
+    void Paint(QPainter& p, const QSize& view, const QRegion& part, const std::vector<TRowLook>* looks) const;
     // What every row's look depends on besides its own: the columns, the first row shown,
     // the row height, the colours and the font.
     struct TGridLook {
@@ -192,7 +195,7 @@ private:
         friend size_t qHash(const TStripKey& k, size_t seed = 0) { return qHashMulti(seed, k.Text, k.Height, k.Face); }
     };
     mutable QCache<TStripKey, QImage> FStrips;
-    const QImage* Cell(QImage::Format format, int col, int row, const QRect& cell) const;
+    const QImage* Cell(QImage::Format format, int col, int row, const QRect& cell, const TRowLook& look) const;
     // What DrawContent draws where the cell shows one text on the button face and nothing
     // else: the text's place and its whole text.
     struct TFaceText {

@@ -147,7 +147,7 @@ void TPropGridView::paintEvent(QPaintEvent* e)
     const auto paint = [&] {
         QPainter p(this);
         p.setFont(font());
-        grid.Paint(p, shown, e->region());
+        grid.Paint(p, shown, e->region(), &look.Rows);
     };
     // The rows alone, not the place of the scroll bar (the grid does not paint it).
     if (QRect(QPoint(0, 0), shown).contains(e->rect()))

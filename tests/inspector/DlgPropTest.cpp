@@ -604,20 +604,28 @@ TEST_F(DlgPropTest, TheGridShowsWhatItsPainterDrawsWholeAndInSomeRowsForKindsInT
         QImage settle(1, 1, QImage::Format_ARGB32_Premultiplied);
         view.render(&settle);
         const QSize rows(view.GridWidth(), view.height());
-        for (const QRegion& part : {QRegion(QRect(QPoint(), rows)), some & QRect(QPoint(), rows)}) {
-            QImage shown(view.size(), QImage::Format_ARGB32_Premultiplied);
-            shown.fill(marker);
-            view.render(&shown, QPoint(), part, QWidget::RenderFlags());
-            QImage drawn(view.size(), QImage::Format_ARGB32_Premultiplied);
-            drawn.fill(marker);
-            {
-                QPainter p(&drawn);
-                p.setClipRegion(part);
-                p.setFont(view.font());
-                d.Grid().Paint(p, rows, part);
+        // From the first row, and scrolled down where the rows go on below (the view's rows
+        // counted from the first shown).
+        for (int top : {0, 3, 0}) {
+            if (top > view.Bar()->maximum())
+                continue;
+            view.Bar()->setValue(top);
+            ASSERT_EQ(d.Grid().TopRow, top);
+            for (const QRegion& part : {QRegion(QRect(QPoint(), rows)), some & QRect(QPoint(), rows)}) {
+                QImage shown(view.size(), QImage::Format_ARGB32_Premultiplied);
+                shown.fill(marker);
+                view.render(&shown, QPoint(), part, QWidget::RenderFlags());
+                QImage drawn(view.size(), QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(marker);
+                {
+                    QPainter p(&drawn);
+                    p.setClipRegion(part);
+                    p.setFont(view.font());
+                    d.Grid().Paint(p, rows, part);
+                }
+                ASSERT_EQ(shown.copy(QRect(QPoint(), rows)), drawn.copy(QRect(QPoint(), rows)))
+                    << part.rectCount() << " rectangles, from row " << top;
             }
-            ASSERT_EQ(shown.copy(QRect(QPoint(), rows)), drawn.copy(QRect(QPoint(), rows)))
-                << part.rectCount() << " rectangles";
         }
     }
 }
