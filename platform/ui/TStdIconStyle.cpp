@@ -61,6 +61,15 @@ TKeptLooks::TKey FrameLook(int element, const QStyleOptionFrame& frame, const QW
     return key;
 }
 
+// A button's look, its face or mark as its whole: as every element's, and what it shows.
+TKeptLooks::TKey ButtonLook(int element, const QStyleOptionButton& button, const QWidget* widget)
+{
+    TKeptLooks::TKey key = LookOf(element, button, widget);
+    key << qint64(button.features.toInt()) << button.text << button.icon.cacheKey() << button.iconSize.width()
+        << button.iconSize.height();
+    return key;
+}
+
 // The style underneath whose drawing the kept looks, texts and places were proved against.
 bool OverFusion(const QStyle* base)
 {
@@ -177,10 +186,7 @@ void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
          || (element == PE_IndicatorCheckBox && Keeps<QCheckBox>(p, widget, true))
          || (element == PE_PanelButtonCommand && Keeps<QPushButton>(p, widget, true)))
         && button && InDialog(widget) && OverFusion(baseStyle())) {
-        TKeptLooks::TKey key = LookOf(0x40000 + element, *button, widget);
-        key << qint64(button->features.toInt()) << button->text << button->icon.cacheKey()
-            << button->iconSize.width() << button->iconSize.height();
-        FGrounds.Draw(*p, button->rect, key,
+        FGrounds.Draw(*p, button->rect, ButtonLook(0x40000 + element, *button, widget),
                       [&](QPainter& q) { QProxyStyle::drawPrimitive(element, button, &q, widget); });
         return;
     }
@@ -204,10 +210,7 @@ void TStdIconStyle::drawControl(ControlElement element, const QStyleOption* opt,
          || (element == CE_CheckBox && Keeps<QCheckBox>(p, widget, true))
          || (element == CE_RadioButton && Keeps<QRadioButton>(p, widget, true)))
         && button && InDialog(widget) && OverFusion(baseStyle())) {
-        TKeptLooks::TKey key = LookOf(0x60000 + element, *button, widget);
-        key << qint64(button->features.toInt()) << button->text << button->icon.cacheKey()
-            << button->iconSize.width() << button->iconSize.height();
-        FGrounds.Draw(*p, button->rect, key,
+        FGrounds.Draw(*p, button->rect, ButtonLook(0x60000 + element, *button, widget),
                       [&](QPainter& q) { QProxyStyle::drawControl(element, button, &q, widget); });
         return;
     }
