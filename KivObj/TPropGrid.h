@@ -203,9 +203,10 @@ private:
         QString Text;
     };
     std::optional<TFaceText> FaceText(const TPropBase& item, int col, const QRect& rect, bool current) const;
-    // Puts the text of a face text cell over its lined ground as Text would draw it; false
-    // where it cannot be told to be the same (then drawn in place).
-    bool PutText(QImage& cell, const TGroundKey& ground, const TFaceText& face) const;
+    // Makes a face text cell of the lined ground (the cell's size and format) with the text
+    // put in its place as Text would draw it; false where it cannot be told to be the same
+    // (then drawn in place).
+    bool PutText(QImage& cell, const QImage& lined, const TGroundKey& ground, const TFaceText& face) const;
     const QStaticText& Shaped(const QString& s) const;
     // The row's item as DrawCell draws it; none where it draws nothing.
     const TPropBase* Drawn(int row) const;
