@@ -802,7 +802,8 @@ bool TPropGrid::PutText(QImage& cell, const QImage& lined, const TGroundKey& gro
     return true;
 }
 
-void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part, const std::vector<TRowLook>* looks) const
+void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part, const std::vector<TRowLook>* looks,
+                      const TPutCell& put) const
 {
     const int step = DefaultRowHeight + GridLineWidth;
     const QRegion shown = part & QRect(QPoint(0, 0), view);
@@ -835,7 +836,10 @@ void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part, const
             if (!shown.intersects(area))
                 continue;
             if (const QImage* kept = keep ? Cell(format, c, row, cr, *look) : nullptr) {
-                p.drawImage(area.topLeft(), *kept);
+                if (put)
+                    put(area.topLeft(), *kept);
+                else
+                    p.drawImage(area.topLeft(), *kept);
                 continue;
             }
             p.fillRect(area, Qt::white);

@@ -88,8 +88,11 @@ public:
     };
     TRowLook RowLook(int row) const;
     // With the looks of the rows shown (RowLook of TopRow on, as the view takes them to
-    // know what it shows), the cells are found by them, not looked up again.
-    void Paint(QPainter& p, const QSize& view, const QRegion& part, const std::vector<TRowLook>* looks) const;
+    // know what it shows), the cells are found by them, not looked up again. With put, a
+    // kept cell is handed to it to be drawn at its place on the painter, as drawImage draws it.
+    using TPutCell = std::function<void(const QPoint& at, const QImage& cell)>;
+    void Paint(QPainter& p, const QSize& view, const QRegion& part, const std::vector<TRowLook>* looks,
+               const TPutCell& put = {}) const;
     // What every row's look depends on besides its own: the columns, the first row shown,
     // the row height, the colours and the font.
     struct TGridLook {
