@@ -753,9 +753,12 @@ bool TPropGrid::PutText(QImage& cell, const QImage& lined, const TGroundKey& gro
         if (!strip) {
             // Drawn as Text draws it, from the strip's corner and cut at the strip, two font
             // heights wider than the text. A text laid out wider than the strip less one height,
-            // or with ink in its last column, may reach on: such a text is drawn in place.
+            // or with ink in its last column, may reach on: such a text is drawn in place. A
+            // text cut with an ellipsis is new and fits its place: the place's width stands for
+            // its own, not measured.
             const int margin = QFontMetrics(Font).height();
-            auto made = std::make_unique<QImage>(TextWidth(s) + 2 * margin, place.height(), lined.format());
+            const int wide = s == face.Text ? TextWidth(s) : place.width();
+            auto made = std::make_unique<QImage>(wide + 2 * margin, place.height(), lined.format());
             made->fill(uint(**one));
             const QStaticText& shaped = Shaped(s);
             QPainter q(made.get());
