@@ -678,11 +678,14 @@ const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRe
         if (const std::optional<TFaceText> face = FaceText(*item, col, at, groundKey.Current)) {
             auto lined = FLinedGrounds.constFind(groundKey);
             if (lined == FLinedGrounds.cend()) {
+                // The lines are of one opaque colour: their pixels are set as a fill leaves
+                // them, without a painter.
                 QImage drawn = ground->copy();
-                QPainter q(&drawn);
-                q.fillRect(QRect(cell.width(), 0, line, cell.height() + line), GridLine);
-                q.fillRect(QRect(0, cell.height(), cell.width() + line, line), GridLine);
-                q.end();
+                const QRgb lineColour = GridLine.rgba();
+                for (int y = 0; y < drawn.height(); ++y) {
+                    auto* pixels = reinterpret_cast<QRgb*>(drawn.scanLine(y));
+                    std::fill(pixels + (y < cell.height() ? cell.width() : 0), pixels + drawn.width(), lineColour);
+                }
                 lined = FLinedGrounds.insert(groundKey, drawn);
             }
             // Each pixel written once: the lined ground's, the text's strip over its place.
