@@ -678,15 +678,19 @@ const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRe
         if (const std::optional<TFaceText> face = FaceText(*item, col, at, groundKey.Current)) {
             auto lined = FLinedGrounds.constFind(groundKey);
             if (lined == FLinedGrounds.cend()) {
+                // The lines are of one opaque colour: their pixels are set as a fill leaves
+                // them, without a painter.
                 QImage drawn = ground->copy();
-                QPainter q(&drawn);
-                q.fillRect(QRect(cell.width(), 0, line, cell.height() + line), GridLine);
-                q.fillRect(QRect(0, cell.height(), cell.width() + line, line), GridLine);
-                q.end();
+                const QRgb lineColour = GridLine.rgba();
+                for (int y = 0; y < drawn.height(); ++y) {
+                    auto* pixels = reinterpret_cast<QRgb*>(drawn.scanLine(y));
+                    std::fill(pixels + (y < cell.height() ? cell.width() : 0), pixels + drawn.width(), lineColour);
+                }
                 lined = FLinedGrounds.insert(groundKey, drawn);
             }
-            image = std::make_unique<QImage>(*lined);
-            if (!PutText(*image, groundKey, *face))
+            // Each pixel written once: the lined ground's, the text's strip over its place.
+            image = std::make_unique<QImage>(lined->size(), lined->format());
+            if (!PutText(*image, *lined, groundKey, *face))
                 image.reset();
         }
         if (!image) {
@@ -731,59 +735,81 @@ std::optional<QRgb> OneColour(const QImage& img, const QRect& r)
 
 }
 
-bool TPropGrid::PutText(QImage& cell, const TGroundKey& ground, const TFaceText& face) const
+bool TPropGrid::PutText(QImage& cell, const QImage& lined, const TGroundKey& ground, const TFaceText& face) const
 {
     const QRect& place = face.Place;
-    if (face.Text.isEmpty() || place.isEmpty())
-        return true;  // Text draws nothing
-    const QString s = Fitted(face.Text, place.width());
-    if (!Literal(s))
-        return false;
-    // Text blends its glyphs into what lies in the place: the strip's are blended into the
-    // same colour.
-    const TFaceKey faceKey{ground, place};
-    auto one = FFaces.constFind(faceKey);
-    if (one == FFaces.cend())
-        one = FFaces.insert(faceKey, OneColour(cell, place));
-    if (!*one)
-        return false;
-    const TStripKey key{s, place.height(), **one};
-    const QImage* strip = FStrips.object(key);
-    if (!strip) {
-        // Drawn as Text draws it, from the strip's corner and cut at the strip, two font
-        // heights wider than the text. A text laid out wider than the strip less one height,
-        // or with ink in its last column, may reach on: such a text is drawn in place.
-        const int margin = QFontMetrics(Font).height();
-        auto made = std::make_unique<QImage>(TextWidth(s) + 2 * margin, place.height(), cell.format());
-        made->fill(uint(**one));
-        const QStaticText& shaped = Shaped(s);
-        QPainter q(made.get());
-        q.setRenderHint(QPainter::Antialiasing, false);
-        q.setPen(QPen(Qt::black, 0, Qt::SolidLine));
-        q.setClipRect(made->rect());
-        q.setFont(Font);
-        q.setPen(Qt::black);
-        q.drawStaticText(QPoint(0, 0), shaped);
-        q.end();
-        if (shaped.size().width() + margin > made->width()
-            || !OneColour(*made, QRect(made->width() - 1, 0, 1, made->height())))
-            *made = QImage();
-        const qsizetype cost = std::max<qsizetype>(qsizetype(made->width()) * made->height(), 1);
-        const QImage* kept = made.get();
-        strip = FStrips.insert(key, made.release(), cost) ? kept : nullptr;
-        if (!strip)
+    const QImage* strip = nullptr;
+    if (!face.Text.isEmpty() && !place.isEmpty()) {  // else Text draws nothing
+        const QString s = Fitted(face.Text, place.width());
+        if (!Literal(s))
+            return false;
+        // Text blends its glyphs into what lies in the place: the strip's are blended into the
+        // same colour.
+        const TFaceKey faceKey{ground, place};
+        auto one = FFaces.constFind(faceKey);
+        if (one == FFaces.cend())
+            one = FFaces.insert(faceKey, OneColour(lined, place));
+        if (!*one)
+            return false;
+        const TStripKey key{s, place.height(), **one};
+        strip = FStrips.object(key);
+        if (!strip) {
+            // Drawn as Text draws it, from the strip's corner and cut at the strip, two font
+            // heights wider than the text. A text laid out wider than the strip less one height,
+            // or with ink in its last column, may reach on: such a text is drawn in place. A
+            // text cut with an ellipsis is new and fits its place: the place's width stands for
+            // its own, not measured.
+            const int margin = QFontMetrics(Font).height();
+            const int wide = s == face.Text ? TextWidth(s) : place.width();
+            auto made = std::make_unique<QImage>(wide + 2 * margin, place.height(), lined.format());
+            made->fill(uint(**one));
+            const QStaticText& shaped = Shaped(s);
+            QPainter q(made.get());
+            q.setRenderHint(QPainter::Antialiasing, false);
+            q.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+            q.setClipRect(made->rect());
+            q.setFont(Font);
+            q.setPen(Qt::black);
+            q.drawStaticText(QPoint(0, 0), shaped);
+            q.end();
+            if (shaped.size().width() + margin > made->width()
+                || !OneColour(*made, QRect(made->width() - 1, 0, 1, made->height())))
+                *made = QImage();
+            const qsizetype cost = std::max<qsizetype>(qsizetype(made->width()) * made->height(), 1);
+            const QImage* kept = made.get();
+            strip = FStrips.insert(key, made.release(), cost) ? kept : nullptr;
+            if (!strip)
+                return false;
+        }
+        if (strip->isNull())
             return false;
     }
-    if (strip->isNull())
-        return false;
+    // The cell is the lined ground, with the strip over the text's place where it reaches.
+    const qsizetype line = lined.bytesPerLine();
+    uchar* to = cell.bits();
+    const uchar* from = lined.constBits();
+    if (!strip) {
+        std::memcpy(to, from, size_t(lined.sizeInBytes()));
+        return true;
+    }
     const int width = std::min(strip->width(), place.width());
-    for (int y = 0; y < place.height(); ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(cell.scanLine(place.top() + y)) + place.left(), strip->constScanLine(y),
-                    size_t(width) * sizeof(QRgb));
+    const size_t left = size_t(place.left()) * sizeof(QRgb), middle = size_t(width) * sizeof(QRgb);
+    const size_t right = size_t(line) - left - middle;
+    const int top = place.top(), below = place.top() + place.height();
+    std::memcpy(to, from, size_t(line) * size_t(top));
+    for (int y = top; y < below; ++y) {
+        uchar* row = to + line * y;
+        const uchar* ground = from + line * y;
+        std::memcpy(row, ground, left);
+        std::memcpy(row + left, strip->constScanLine(y - top), middle);
+        std::memcpy(row + left + middle, ground + left + middle, right);
+    }
+    std::memcpy(to + line * below, from + line * below, size_t(line) * size_t(lined.height() - below));
     return true;
 }
 
-void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part, const std::vector<TRowLook>* looks) const
+void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part, const std::vector<TRowLook>* looks,
+                      const TPutCell& put) const
 {
     const int step = DefaultRowHeight + GridLineWidth;
     const QRegion shown = part & QRect(QPoint(0, 0), view);
@@ -816,7 +842,10 @@ void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part, const
             if (!shown.intersects(area))
                 continue;
             if (const QImage* kept = keep ? Cell(format, c, row, cr, *look) : nullptr) {
-                p.drawImage(area.topLeft(), *kept);
+                if (put)
+                    put(area.topLeft(), *kept);
+                else
+                    p.drawImage(area.topLeft(), *kept);
                 continue;
             }
             p.fillRect(area, Qt::white);

@@ -88,8 +88,11 @@ public:
     };
     TRowLook RowLook(int row) const;
     // With the looks of the rows shown (RowLook of TopRow on, as the view takes them to
-    // know what it shows), the cells are found by them, not looked up again.
-    void Paint(QPainter& p, const QSize& view, const QRegion& part, const std::vector<TRowLook>* looks) const;
+    // know what it shows), the cells are found by them, not looked up again. With put, a
+    // kept cell is handed to it to be drawn at its place on the painter, as drawImage draws it.
+    using TPutCell = std::function<void(const QPoint& at, const QImage& cell)>;
+    void Paint(QPainter& p, const QSize& view, const QRegion& part, const std::vector<TRowLook>* looks,
+               const TPutCell& put = {}) const;
     // What every row's look depends on besides its own: the columns, the first row shown,
     // the row height, the colours and the font.
     struct TGridLook {
@@ -203,9 +206,10 @@ private:
         QString Text;
     };
     std::optional<TFaceText> FaceText(const TPropBase& item, int col, const QRect& rect, bool current) const;
-    // Puts the text of a face text cell over its lined ground as Text would draw it; false
-    // where it cannot be told to be the same (then drawn in place).
-    bool PutText(QImage& cell, const TGroundKey& ground, const TFaceText& face) const;
+    // Makes a face text cell of the lined ground (the cell's size and format) with the text
+    // put in its place as Text would draw it; false where it cannot be told to be the same
+    // (then drawn in place).
+    bool PutText(QImage& cell, const QImage& lined, const TGroundKey& ground, const TFaceText& face) const;
     const QStaticText& Shaped(const QString& s) const;
     // The row's item as DrawCell draws it; none where it draws nothing.
     const TPropBase* Drawn(int row) const;

@@ -147,7 +147,11 @@ void TPropGridView::paintEvent(QPaintEvent* e)
     const auto paint = [&] {
         QPainter p(this);
         p.setFont(font());
-        grid.Paint(p, shown, e->region(), &look.Rows);
+        // The kept cells are opaque: their rows are copied into the window's picture, not
+        // blended through the painter cell by cell.
+        TRectClips clips(p);
+        grid.Paint(p, shown, e->region(), &look.Rows,
+                   [&clips](const QPoint& at, const QImage& cell) { clips.Draw(at, cell); });
     };
     // The rows alone, not the place of the scroll bar (the grid does not paint it).
     if (QRect(QPoint(0, 0), shown).contains(e->rect()))
