@@ -156,7 +156,10 @@ bool TVhmPageHost::GeomToolBarVisible() const
 
 QString TVhmPageHost::ToolHint(const QString& button) const
 {
-    auto* act = FVhm.findChild<QAction*>(button);
+    // The window holds hundreds of objects: a search at every dialog cost more than its caption.
+    QPointer<QAction>& act = FToolActs[button];
+    if (!act || act->objectName() != button)
+        act = FVhm.findChild<QAction*>(button);
     return act ? act->toolTip() : QString();
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 #include "pages/TPageHost.h"
 
+#include <QHash>
+#include <QPointer>
+
+class QAction;
 class TVhm;
 
 // The main window as the page windows' host: the open project it holds and the commands
@@ -65,4 +69,6 @@ public:
 
 private:
     TVhm& FVhm;
+    // The tool bars' actions by name, each found in the window once.
+    mutable QHash<QString, QPointer<QAction>> FToolActs;
 };

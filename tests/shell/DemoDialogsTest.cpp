@@ -4,11 +4,13 @@
 #include "appui/TSetDlgMakers.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
+#include "pages/TObjDlgMakers.h"
 #include "pages/TObjRefs.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -139,6 +141,37 @@ TEST_F(DemoDialogs, EveryObjectShowsItsAddressAndKeepsItsRecord)
     // The display at (70,2) and the clocks read addresses the driver has no name for.
     EXPECT_TRUE(raw.contains(QStringLiteral("$200"))) << raw.join(u' ').toStdString();
     EXPECT_TRUE(raw.contains(QStringLiteral("$120"))) << raw.join(u' ').toStdString();
+}
+
+// A dialog starts with its object's tool hint as its caption, the hint the tool has now
+// (another language gives the tool another hint).
+TEST_F(DemoDialogs, CaptionIsTheToolHintOfNow)
+{
+    THmPage* page = PageWindow(0);
+    page->FormActivate(page);
+    ASSERT_TRUE(page->ObjList);
+    TKivObj* obj = nullptr;
+    const char* toolName = nullptr;
+    for (const auto& o : *page->ObjList)
+        if (const TObjDlgRow* row = TObjDlgMakers::Row(o->ObjType); row && row->Caption && !row->PictureRead) {
+            obj = o.get();
+            toolName = row->Caption;
+            break;
+        }
+    ASSERT_TRUE(obj);
+    auto* tool = V->findChild<QAction*>(QLatin1String(toolName));
+    ASSERT_TRUE(tool);
+    QString caption;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        caption = d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    for (const QString& hint : {tool->toolTip(), QStringLiteral("Another hint"), QStringLiteral("A third hint")}) {
+        tool->setToolTip(hint);
+        page->SelList = {obj};
+        page->OpenObjDlg(obj);
+        EXPECT_EQ(caption.toStdString(), hint.toStdString());
+    }
 }
 
 TEST_F(DemoDialogs, SystemParameterShowsItsRegisterAndKeepsIt)
