@@ -189,6 +189,10 @@ void TStatusPanelBar::Relayout(int measured)
         const int width = qMax(qMin(FWidths[i], MinPanelWidth), FNeeds[i]);
         QLabel* panel = FPanels[i];
         const QRect place(left, 0, width, panel->height());
+        // Its size fixed, a panel given a new text asks the strip for no layout (the strip
+        // has none: the request would be posted, woken for and dispatched for nothing).
+        if (panel->minimumWidth() != width || panel->maximumWidth() != width)
+            panel->setFixedWidth(width);
         if (panel->geometry() != place)
             panel->setGeometry(place);
         left += width;
