@@ -228,9 +228,16 @@ protected:
                 FLoop->quit();
             return false;
         }
+        auto* b = qobject_cast<QAbstractButton*>(watched);
+        // Return and Enter are the focused button's own keys: the box has no shortcut on them
+        // and, modal, lets none of the windows under it take them. The key goes straight to
+        // the button, past the application's shortcut map and its lookup of every key.
+        if (b && event->type() == QEvent::ShortcutOverride && OwnKey(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
         // The timer of a click animated at an earlier showing (a button's key pressed just as
         // the box went) ends that click without a word to the box.
-        auto* b = qobject_cast<QAbstractButton*>(watched);
         if (b && event->type() == QEvent::Timer && FPressedIn.value(b, FShowing) != FShowing) {
             const QSignalBlocker quiet(b);
             static_cast<QObject*>(b)->event(event);
@@ -266,6 +273,11 @@ protected:
     }
 
 private:
+    static bool OwnKey(const QKeyEvent& key)
+    {
+        return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+               && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
     struct TSizedFor {
         QString Text, Caption;
         Icon Shown;

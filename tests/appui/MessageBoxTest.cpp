@@ -146,6 +146,44 @@ TEST_F(MessageBoxes, AKeptBoxLetsGoOfAMovedFocusAtItsNextShowing)
     EXPECT_EQ(focusAtNext, second.Box->button(QMessageBox::Ok));
 }
 
+// Keys on the box's button, each through the window system's route (the shortcut map asked
+// unless the focus takes the key itself): Return and Enter press the focused button, a
+// button's letter with Alt presses that button through its shortcut, whichever button has
+// the focus.
+TEST_F(MessageBoxes, KeysOnTheButtonsAnswerAsOnANewBox)
+{
+    const auto yesNo = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    struct TCase {
+        const char* Name;
+        bool Tab;  // the focus moved to the next button first
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        QMessageBox::StandardButton Answer;
+    };
+    const TCase cases[] = {
+        {"Return", false, Qt::Key_Return, Qt::NoModifier, QMessageBox::Yes},
+        {"keypad Enter", false, Qt::Key_Enter, Qt::KeypadModifier, QMessageBox::Yes},
+        {"Shift+Return", false, Qt::Key_Return, Qt::ShiftModifier, QMessageBox::Yes},
+        {"Return on the next button", true, Qt::Key_Return, Qt::NoModifier, QMessageBox::No},
+        {"Alt+N", false, Qt::Key_N, Qt::AltModifier, QMessageBox::No},
+        {"Alt+Y on the next button", true, Qt::Key_Y, Qt::AltModifier, QMessageBox::Yes},
+        {"Escape", false, Qt::Key_Escape, Qt::NoModifier, QMessageBox::Cancel},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto press = [&c](QMessageBox& b) {
+            if (c.Tab)
+                Key(b, Qt::Key_Tab);
+            QTest::keyClick(b.focusWidget(), c.Key, c.Mods);
+            // A shortcut's click is animated.
+            EXPECT_TRUE(QTest::qWaitFor([&b] { return b.isHidden(); }, 1000)) << "the key answered";
+        };
+        TSeen seen;
+        EXPECT_EQ(Ask(seen, QStringLiteral("Save the changes?"), yesNo, QMessageBox::Question, QStringLiteral("K"), press),
+                  c.Answer);
+    }
+}
+
 TEST_F(MessageBoxes, AKeptBoxShowsEachMessageWithItsOwnTextIconAndCaption)
 {
     const QString wide = QStringLiteral("A caption far wider than the short text under it");
