@@ -107,8 +107,12 @@ void TStateDlgView::setVisible(bool visible)
     if (!testAttribute(Qt::WA_Resized))
         adjustSize();
     const bool placed = !testAttribute(Qt::WA_Moved);
-    if (placed)
+    if (placed) {
+        // Placed with its native window made, as in its show event: the place is that of
+        // the window, not of the frame the window manager puts around it.
+        create();
         adjustPosition(parentWidget());
+    }
     FormShow(this);
     // Its groups' layouts first, the innermost before their holders, as showing it would.
     const QList<QWidget*> inner = findChildren<QWidget*>();
