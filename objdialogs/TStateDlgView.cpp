@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,10 +94,36 @@ void TStateDlgView::Run(const std::function<TDlgMsg()>& handler)
         ShowText(m.Text);
 }
 
-void TStateDlgView::showEvent(QShowEvent* event)
+void TStateDlgView::setVisible(bool visible)
 {
+    if (!visible || isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    // Set up before the window shows, so that it is laid out once with its texts and values.
+    // It takes the size and place showing gave the form without them, and grows to what its
+    // texts need, as it did when they were set after it showed.
+    ensurePolished();
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
+    const bool placed = !testAttribute(Qt::WA_Moved);
+    if (placed) {
+        // Placed with its native window made, as in its show event: the place is that of
+        // the window, not of the frame the window manager puts around it.
+        create();
+        adjustPosition(parentWidget());
+    }
     FormShow(this);
-    QDialog::showEvent(event);
+    // Its groups' layouts first, the innermost before their holders, as showing it would.
+    const QList<QWidget*> inner = findChildren<QWidget*>();
+    for (auto it = inner.crbegin(); it != inner.crend(); ++it)
+        if (QLayout* l = (*it)->layout(); l && !(*it)->isWindow() && (*it)->isVisibleTo(this))
+            l->activate();
+    layout()->activate();
+    QDialog::setVisible(true);
+    // The place was the toolkit's, not the user's.
+    if (placed)
+        setAttribute(Qt::WA_Moved, false);
 }
 
 bool TStateDlgView::eventFilter(QObject* watched, QEvent* event)

@@ -25,6 +25,7 @@ struct TDlgMsg;
 class TStateDlgView : public QDialog {
     Q_OBJECT
 public:
+    void setVisible(bool visible) override;
     void FormShow(QObject* Sender);
     void OkBtnClick(QObject* Sender);
     void CancelBtnClick(QObject* Sender);
@@ -64,7 +65,6 @@ protected:
     // The logic's state to the widgets (a dialog adds what the binder does not carry).
     virtual void Push();
 
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TDlgContext& FCtx;
