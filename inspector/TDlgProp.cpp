@@ -258,6 +258,8 @@ void TDlgProp::FormShow(THmPage* page)
 {
     if (page)
         FPage = page;
+    FView->HoldRefresh();
+    const auto refresh = qScopeGuard([this] { FView->LetGoRefresh(); });
     ApplyLanguage();
     HideEditors();
     // The shown rows go first: none is left to be looked for among the rows that go.

@@ -170,10 +170,19 @@ void TPropGridView::paintEvent(QPaintEvent* e)
 
 void TPropGridView::Refresh()
 {
-    if (FRefreshDue)
+    if (FHeld > 0)
+        FHeldDue = true;
+    if (FHeld > 0 || FRefreshDue)
         return;
     FRefreshDue = true;
     QMetaObject::invokeMethod(this, &TPropGridView::PaintChanged, Qt::QueuedConnection);
+}
+
+void TPropGridView::LetGoRefresh()
+{
+    // A call already posted compares the rows when it comes.
+    if (--FHeld == 0 && std::exchange(FHeldDue, false) && !FRefreshDue)
+        PaintChanged();
 }
 
 void TPropGridView::PaintChanged()

@@ -20,6 +20,10 @@ public:
     // The grid changed: the rows whose look changed are painted again once the change is
     // done (the inspector empties and refills the grid for each object), the others not.
     void Refresh();
+    // Changes made in one go (an object put up): the rows are compared once, where the last
+    // hold is let go, not in a call posted for later (the paints come after it either way).
+    void HoldRefresh() { ++FHeld; }
+    void LetGoRefresh();
     // The grid's scroll bar lies over the view's right edge while it shows: showing or
     // hiding it lays out nothing but the grid (it needs no room of the inspector's).
     QScrollBar* Bar() const { return FBar; }
@@ -43,7 +47,9 @@ private:
 
     TDlgProp& FDlg;
     QScrollBar* FBar = nullptr;
-    bool FRefreshDue = false;
+    bool FRefreshDue = false;  // a call posted
+    int FHeld = 0;
+    bool FHeldDue = false;  // asked while held
     bool FEnterDown = false;  // Return or Enter pressed in the edit, not yet released
     // What each place from the top showed when it was last painted whole; none where it was
     // not, and none at all once the grid's own look changed.

@@ -12,6 +12,7 @@
 #include "pages/TPageHost.h"
 #include "shell/TVhm.h"
 #include "support/KivObj/GridInPlace.h"
+#include "support/ShownPixels.h"
 #include "support/inspector/InspectorPage.h"
 
 #include <QCoreApplication>
@@ -219,4 +220,31 @@ TEST_F(SelectRoute, PageCountStopsAtTheFirstPageWithoutABlock)
     list.push_back(std::make_unique<PgDataStr>());
     EXPECT_EQ(host.PageCount(), host.TPageHost::PageCount());
     EXPECT_EQ(host.PageCount(), int(had));
+}
+
+// An object put up compares the grid's rows where the choice ends: the rows that changed are
+// asked to paint by then, with no call posted to the grid to compare them later (each one a
+// wake-up and a dispatch of its own per click). The shown pixels stay those of a fresh paint.
+TEST_F(SelectRoute, AChoiceAsksItsRowsToPaintWithNoCallPosted)
+{
+    auto d = Inspector();
+    struct TCalls : QObject {
+        int Seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            Seen += e->type() == QEvent::MetaCall;
+            return false;
+        }
+    } calls;
+    d->View()->installEventFilter(&calls);
+    for (TKivObjType t : {23, 1, 9, 12, 9, 13, 14, 22, 1}) {
+        Page->SelList = {Objs.at(t)};
+        Page->CurObj = Objs.at(t);
+        InspectorSeam::Run(InspectorSeam::ShowObj, *Page, Objs.at(t));
+        ShownPixels::Flush();
+        EXPECT_EQ(calls.Seen, 0) << int(t);
+        EXPECT_TRUE(ShownPixels::Of(*d->View()) == d->View()->grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << int(t);
+    }
+    d->View()->removeEventFilter(&calls);
 }
