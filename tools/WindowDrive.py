@@ -32,10 +32,11 @@ pointer moves also ten in a row without waiting ("in a row", each the tenth of t
 and after a pause of 3 seconds without input ("after pause"; what the editor does in the
 pause is listed apart). The CPU of an action is that of all the editor's threads
 (/proc/PID/task/*/schedstat), read when the editor is idle before and after it; the X
-server's CPU beside it. Each round starts the editor anew; rounds of two builds alternate
-when two are given, and the window benchmark's user benchmarks (BM_User*) can run between
-the rounds, on the same core and display. Run by hand, not by the tests: what it prints
-depends on the machine and its load, which it prints too.
+server's CPU beside it. Each round starts the editor anew; when two builds are given each
+round runs both, each first in every other round, and the window benchmark's user
+benchmarks (BM_User*) can run between the rounds, on the same core and display. Run by
+hand, not by the tests: what it prints depends on the machine and its load, which it
+prints too.
 
     python3 tools/WindowDrive.py --build build --rounds 5
     python3 tools/WindowDrive.py --build /path/before/build --build build --bench
@@ -727,7 +728,9 @@ class Sitting:
             if made.returncode != 0 or not os.path.isfile(self.project):
                 sys.exit("the project was not written:\n" + made.stderr)
             for r in range(a.rounds):
-                for build in a.build:
+                # The editor started second in a round pays about a tenth more CPU than the
+                # first, whichever build it is: each build goes first in every other round.
+                for build in (a.build if r % 2 == 0 else a.build[::-1]):
                     self.round = r
                     self.loads.append(loadavg())
                     print(f"round {r + 1}/{a.rounds}: {build} (load {self.loads[-1]:.2f})", file=sys.stderr)
