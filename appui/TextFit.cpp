@@ -85,20 +85,22 @@ void FitList(QComboBox* box)
         box->setMinimumWidth(w);
 }
 
+void ActivateInnerLayouts(QWidget* form)
+{
+    const QList<QWidget*> inner = form->findChildren<QWidget*>();
+    for (auto it = inner.crbegin(); it != inner.crend(); ++it)
+        if (QLayout* l = (*it)->layout(); l && !(*it)->isWindow() && (*it)->isVisibleTo(form))
+            l->activate();
+}
+
 void FitWindow(QWidget* form, QSize designed)
 {
     QLayout* layout = form->layout();
     if (!layout)
         return;
-    if (!form->isVisible()) {
-        // A window set up before it shows: its groups' layouts are put in force first, the
-        // innermost before their holders, as showing it would, so that its minimum is the
-        // one the shown window settles at.
-        const QList<QWidget*> inner = form->findChildren<QWidget*>();
-        for (auto it = inner.crbegin(); it != inner.crend(); ++it)
-            if (QLayout* l = (*it)->layout(); l && !(*it)->isWindow() && (*it)->isVisibleTo(form))
-                l->activate();
-    }
+    // A window set up before it shows settles at the minimum the shown window would.
+    if (!form->isVisible())
+        ActivateInnerLayouts(form);
     layout->invalidate();
     layout->activate();
     QSize size = designed.expandedTo(layout->totalMinimumSize());

@@ -34,6 +34,9 @@ int ListWidth(const QComboBox* box);
 void FitList(QComboBox* box);
 // Every list of a window.
 void FitLists(QWidget* form);
+// The layouts of a window's groups put in force, the innermost before their holders, as
+// showing the window would: for a window set up before it shows.
+void ActivateInnerLayouts(QWidget* form);
 // A window after its show-time set-up (texts, the groups its state hides): its designed
 // client size, or its content's where that needs more, at most the screen's.
 void FitWindow(QWidget* form, QSize designed);

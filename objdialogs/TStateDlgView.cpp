@@ -1,6 +1,7 @@
 #include "objdialogs/TStateDlgView.h"
 
 #include "appui/TLangHost.h"
+#include "appui/TextFit.h"
 #include "pickers/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/TDlgContext.h"
@@ -114,11 +115,7 @@ void TStateDlgView::setVisible(bool visible)
         adjustPosition(parentWidget());
     }
     FormShow(this);
-    // Its groups' layouts first, the innermost before their holders, as showing it would.
-    const QList<QWidget*> inner = findChildren<QWidget*>();
-    for (auto it = inner.crbegin(); it != inner.crend(); ++it)
-        if (QLayout* l = (*it)->layout(); l && !(*it)->isWindow() && (*it)->isVisibleTo(this))
-            l->activate();
+    TextFit::ActivateInnerLayouts(this);
     layout()->activate();
     QDialog::setVisible(true);
     // The place was the toolkit's, not the user's.
