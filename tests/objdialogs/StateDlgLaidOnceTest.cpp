@@ -43,35 +43,6 @@ struct TResizes : QObject {
     }
 };
 
-// Where every shown widget of the window is.
-QStringList Places(const QWidget& d)
-{
-    QStringList out;
-    for (const QWidget* w : d.findChildren<QWidget*>())
-        if (w->isVisible())
-            out << QStringLiteral("%1 %2,%3 %4x%5")
-                       .arg(w->objectName())
-                       .arg(w->x())
-                       .arg(w->y())
-                       .arg(w->width())
-                       .arg(w->height());
-    return out;
-}
-
-// Every layout of the window made again, the innermost first.
-void SettleAfresh(QWidget& d)
-{
-    const QList<QWidget*> inner = d.findChildren<QWidget*>();
-    for (auto it = inner.crbegin(); it != inner.crend(); ++it)
-        if (QLayout* l = (*it)->layout(); l && (*it)->isVisible()) {
-            l->invalidate();
-            l->activate();
-        }
-    d.layout()->invalidate();
-    d.layout()->activate();
-    QApplication::processEvents();
-}
-
 struct TOpened {
     QRect Geometry;
     QStringList Places;

@@ -6,13 +6,45 @@
 #include "platform/ui/UiSeams.h"
 #include "support/objdialogs/TFakeDlgContext.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLayout>
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
+
+// Where every shown widget of a window is.
+inline QStringList Places(const QWidget& d)
+{
+    QStringList out;
+    for (const QWidget* w : d.findChildren<QWidget*>())
+        if (w->isVisible())
+            out << QStringLiteral("%1 %2,%3 %4x%5")
+                       .arg(w->objectName())
+                       .arg(w->x())
+                       .arg(w->y())
+                       .arg(w->width())
+                       .arg(w->height());
+    return out;
+}
+
+// Every layout of a window made again, the innermost first; the window's minimum then.
+inline QSize SettleAfresh(QWidget& d)
+{
+    const QList<QWidget*> inner = d.findChildren<QWidget*>();
+    for (auto it = inner.crbegin(); it != inner.crend(); ++it)
+        if (QLayout* l = (*it)->layout(); l && (*it)->isVisible()) {
+            l->invalidate();
+            l->activate();
+        }
+    d.layout()->invalidate();
+    d.layout()->activate();
+    QApplication::processEvents();
+    return d.layout()->totalMinimumSize();
+}
 
 // Lays a shown dialog out and saves its picture.
 inline void SaveGrab(QWidget& w, const QString& path)
