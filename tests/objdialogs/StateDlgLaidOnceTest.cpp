@@ -15,6 +15,7 @@
 
 #include "QtPrint.h"
 #include "ViewFixture.h"
+#include "support/EventCount.h"
 
 namespace {
 
@@ -33,16 +34,6 @@ protected:
     }
 };
 
-// Resizes the window receives.
-struct TResizes : QObject {
-    int Count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        Count += event->type() == QEvent::Resize;
-        return false;
-    }
-};
-
 struct TOpened {
     QRect Geometry;
     QStringList Places;
@@ -53,7 +44,7 @@ struct TOpened {
 // Shown over its owner, as the editor shows it over its main window, until it is idle.
 TOpened Open(QDialog& d)
 {
-    TResizes resizes;
+    TEventCount resizes(QEvent::Resize);
     d.installEventFilter(&resizes);
     d.show();
     QApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "shell/TFrmEdit.h"
 #include "shell/TToolWinPlace.h"
 #include "pages/TPageCanvas.h"
+#include "support/EventCount.h"
 #include "support/pages/PageFixture.h"
 
 #include <QAction>
@@ -378,14 +379,7 @@ TEST_F(PageTree, AFocusChangePaintsTheCurrentNodeAlone)
     QTreeWidget* t = Tree->TreeViewPage;
     t->viewport()->installEventFilter(&paints);
     // The scroll bars look the same with or without the focus.
-    struct TBarPaints : QObject {
-        int Count = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            Count += e->type() == QEvent::Paint;
-            return false;
-        }
-    } barPaints;
+    TEventCount barPaints(QEvent::Paint);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->verticalScrollBar()->installEventFilter(&barPaints);
     for (int i = 0; i < 3; ++i)

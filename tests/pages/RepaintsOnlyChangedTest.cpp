@@ -1,5 +1,6 @@
 // What the shown main window paints again when a message box comes and goes over it and
 // when a click chooses another object: only what changed its look, counted in paint events.
+#include "support/EventCount.h"
 #include "support/pages/PageFixture.h"
 
 #include "KivObj/TPropGrid.h"
@@ -50,16 +51,6 @@ struct TPaints : QObject {
     {
         if (e->type() == QEvent::Paint)
             Parts[Names[o]] += static_cast<QPaintEvent*>(e)->region();
-        return false;
-    }
-};
-
-// The layout requests the widgets watched were sent.
-struct TLayouts : QObject {
-    int Count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        Count += e->type() == QEvent::LayoutRequest;
         return false;
     }
 };
@@ -543,7 +534,7 @@ TEST_F(RepaintsOnlyChanged, AToolTurnedOffPaintsItsButtonAloneAndLaysNoBarOut)
     ASSERT_TRUE(tool->isEnabled());
     ASSERT_TRUE(button->isEnabled());
 
-    TLayouts layouts;
+    TEventCount layouts(QEvent::LayoutRequest);  // sent to the widgets watched
     TPaints paints;
     for (QToolBar* b : Main().findChildren<QToolBar*>()) {
         b->installEventFilter(&layouts);
@@ -691,7 +682,7 @@ TEST_F(RepaintsOnlyChanged, AClickOnAnotherKindLaysOutAndPaintsNothingAroundTheG
     Click(*few);
     ASSERT_FALSE(bar->isVisible());
 
-    TLayouts layouts;
+    TEventCount layouts(QEvent::LayoutRequest);  // sent to the widgets watched
     auto* tabs = inspector->findChild<QTabWidget*>(QStringLiteral("PageCtlProp"));
     ASSERT_NE(tabs, nullptr);
     TPaints paints;

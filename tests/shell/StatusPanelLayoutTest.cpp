@@ -2,6 +2,7 @@
 // nothing out), and stands and shows over every kind of change what a panel whose width is
 // not fixed shows there.
 #include "shell/TStatusPanelBar.h"
+#include "support/EventCount.h"
 #include "support/ShownPixels.h"
 
 #include <QApplication>
@@ -15,17 +16,6 @@
 namespace {
 
 using ShownPixels::Flush;
-
-class TLayoutRequests final : public QObject {
-public:
-    int Count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::LayoutRequest)
-            ++Count;
-        return false;
-    }
-};
 
 // The panels as they were placed before their widths were fixed: geometry alone.
 void Unfix(TStatusPanelBar& bar)
@@ -49,7 +39,7 @@ TEST(StatusPanelLayout, ANewTextThatFitsAsksNoLayoutAndPanelsShowWhatUnfixedOnes
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     Unfix(*free);
     Flush();
-    TLayoutRequests requests;
+    TEventCount requests(QEvent::LayoutRequest);
     fixed->Panel(1)->parentWidget()->installEventFilter(&requests);
 
     QFont big = window.font();

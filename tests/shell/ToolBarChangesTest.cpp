@@ -5,6 +5,7 @@
 #include "platform/ui/TKeptPaint.h"
 #include "platform/ui/TStdIconStyle.h"
 #include "shell/TToolBarChanges.h"
+#include "support/EventCount.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,17 +38,6 @@ QIcon Picture(QColor color)
     return QIcon(p);
 }
 
-// Layout requests a bar receives: a bar that takes a state change alone is not laid out again.
-class TLayoutCount final : public QObject {
-public:
-    int Count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        Count += e->type() == QEvent::LayoutRequest;
-        return false;
-    }
-};
-
 // Two bars of the same four actions, made as the editor makes its bars; the first one's
 // changes pass through TToolBarChanges.
 struct TBars {
@@ -55,7 +45,8 @@ struct TBars {
     QToolBar* Bar[2] = {};
     QList<QAction*> Acts[2];
     TToolBarChanges Changes;
-    TLayoutCount Layouts;
+    // A bar that takes a state change alone is not laid out again.
+    TEventCount Layouts{QEvent::LayoutRequest};
 
     TBars()
     {
