@@ -21,7 +21,7 @@
 using namespace DlgWidgets;
 
 TDlgOper::TDlgOper(QWidget* owner, TDlgContext& ctx, TDlgOperLogic& logic)
-    : QDialog(owner), FCtx(ctx), FLogic(logic)
+    : TFormShowDlg(owner), FCtx(ctx), FLogic(logic)
 {
     setObjectName(QStringLiteral("DlgOper"));
     auto* top = new QVBoxLayout(this);
@@ -120,12 +120,6 @@ void TDlgOper::Push()
         tbop[size_t(i)]->setDown(FLogic.Down[size_t(i)]);
     }
     mmoLogic->setEnabled(FLogic.LogicMenuEnabled);
-}
-
-void TDlgOper::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 void TDlgOper::FormShow(QObject*)

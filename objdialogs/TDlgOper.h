@@ -1,7 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 
-#include <QDialog>
 #include <array>
 
 class QLabel;
@@ -14,12 +14,12 @@ class TDlgOperLogic;
 
 // The operation chain dialog: a thin view over TDlgOperLogic. Each row's operator button
 // drops the operator menu; the operand button opens the address picker for the row.
-class TDlgOper final : public QDialog {
+class TDlgOper final : public TFormShowDlg {
     Q_OBJECT
 public:
     TDlgOper(QWidget* owner, TDlgContext& ctx, TDlgOperLogic& logic);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void tbop0MouseDown(int row);
     void MmoAddClick(int tag);
     void mmClrClick(QObject* Sender);
@@ -41,9 +41,6 @@ public:
     QMenu* pmop = nullptr;
     QMenu* mmoMath = nullptr;
     QMenu* mmoLogic = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Push();

@@ -16,7 +16,7 @@
 
 using namespace DlgWidgets;
 
-TMeterSet::TMeterSet(QWidget* owner, TDlgContext& ctx, TKivObj& obj) : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
+TMeterSet::TMeterSet(QWidget* owner, TDlgContext& ctx, TKivObj& obj) : TFormShowDlg(owner), FCtx(ctx), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("MeterSet"));
     auto* top = new QVBoxLayout(this);
@@ -58,12 +58,6 @@ TMeterSet::TMeterSet(QWidget* owner, TDlgContext& ctx, TKivObj& obj) : QDialog(o
     connect(RefBtn, &QPushButton::clicked, this, [this] { RefBtnClick(RefBtn); });
     connect(DevRefTxt, &QLineEdit::textChanged, this, [this] { DevRefTxtChange(DevRefTxt); });
     connect(ValType_Box, &QComboBox::activated, this, [this] { ValType_BoxChange(ValType_Box); });
-}
-
-void TMeterSet::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 void TMeterSet::FormShow(QObject*)

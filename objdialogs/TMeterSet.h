@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 #include "objdialogs/TMeterSetLogic.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QGroupBox;
@@ -12,12 +11,12 @@ class QPushButton;
 class TDlgContext;
 
 // The meter dialog of the round and the square meter: a thin view over TMeterSetLogic.
-class TMeterSet : public QDialog {
+class TMeterSet : public TFormShowDlg {
     Q_OBJECT
 public:
     TMeterSet(QWidget* owner, TDlgContext& ctx, TKivObj& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void OkBtnClick(QObject* Sender);
     void CancelBtnClick(QObject* Sender);
     void RefBtnClick(QObject* Sender);
@@ -36,9 +35,6 @@ public:
     QLineEdit *Max_Txt = nullptr, *Min_Txt = nullptr, *MainS_Txt = nullptr, *SubS_Txt = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     TDlgContext& FCtx;

@@ -14,7 +14,7 @@
 
 using namespace DlgWidgets;
 
-TMetrolSet::TMetrolSet(QWidget* owner, TDlgContext& ctx, TMetrol& obj) : QDialog(owner), FLogic(ctx, obj)
+TMetrolSet::TMetrolSet(QWidget* owner, TDlgContext& ctx, TMetrol& obj) : TFormShowDlg(owner), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("MetrolSet"));
     auto* top = new QVBoxLayout(this);
@@ -43,12 +43,6 @@ TMetrolSet::TMetrolSet(QWidget* owner, TDlgContext& ctx, TMetrol& obj) : QDialog
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(OkBtn); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
     connect(MetrolType_Box, &QComboBox::activated, this, [this] { MetrolType_BoxChange(MetrolType_Box); });
-}
-
-void TMetrolSet::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 // The states, then each unit's picture as its item's icon.

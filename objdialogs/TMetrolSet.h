@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 #include "objdialogs/TMetrolSetLogic.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLabel;
@@ -12,12 +11,12 @@ class TMetrol;
 
 // The units-of-measure dialog: a thin view over TMetrolSetLogic; the unit list shows the
 // object's own pictures.
-class TMetrolSet : public QDialog {
+class TMetrolSet : public TFormShowDlg {
     Q_OBJECT
 public:
     TMetrolSet(QWidget* owner, TDlgContext& ctx, TMetrol& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void MetrolType_BoxChange(QObject* Sender);
     void OkBtnClick(QObject* Sender);
     void CancelBtnClick(QObject* Sender);
@@ -30,9 +29,6 @@ public:
     QComboBox* MetrolName_Box = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Push();

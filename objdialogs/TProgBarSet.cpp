@@ -15,7 +15,7 @@
 using namespace DlgWidgets;
 
 TProgBarSet::TProgBarSet(QWidget* owner, TDlgContext& ctx, TProgBar& obj)
-    : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
+    : TFormShowDlg(owner), FCtx(ctx), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("ProgBarSet"));
     auto* top = new QVBoxLayout(this);
@@ -44,12 +44,6 @@ TProgBarSet::TProgBarSet(QWidget* owner, TDlgContext& ctx, TProgBar& obj)
     connect(DevRefTxt, &QLineEdit::textChanged, this, [this] { DevRefTxtChange(DevRefTxt); });
     connect(ValType_Box, &QComboBox::activated, this, [this] { ValType_BoxChange(ValType_Box); });
     connect(ValLen_Box, &QComboBox::activated, this, [this] { ValType_BoxChange(ValLen_Box); });
-}
-
-void TProgBarSet::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 void TProgBarSet::FormShow(QObject*)

@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 #include "objdialogs/TProgBarSetLogic.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QGroupBox;
@@ -13,12 +12,12 @@ class TDlgContext;
 class TProgBar;
 
 // The bar graph dialog: a thin view over TProgBarSetLogic.
-class TProgBarSet : public QDialog {
+class TProgBarSet : public TFormShowDlg {
     Q_OBJECT
 public:
     TProgBarSet(QWidget* owner, TDlgContext& ctx, TProgBar& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void ValStOKClick(QObject* Sender);
     void ValStCancelClick(QObject* Sender);
     void RefBtnClick(QObject* Sender);
@@ -42,9 +41,6 @@ public:
     QLineEdit* Min_Txt = nullptr;
     QPushButton* ValStOK = nullptr;
     QPushButton* ValStCancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     TDlgContext& FCtx;

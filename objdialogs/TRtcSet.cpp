@@ -17,7 +17,7 @@
 
 using namespace DlgWidgets;
 
-TRtcSet::TRtcSet(QWidget* owner, TDlgContext& ctx, TRtc& obj) : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
+TRtcSet::TRtcSet(QWidget* owner, TDlgContext& ctx, TRtc& obj) : TFormShowDlg(owner), FCtx(ctx), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("RtcSet"));
     auto* top = new QVBoxLayout(this);
@@ -75,12 +75,6 @@ TRtcSet::TRtcSet(QWidget* owner, TDlgContext& ctx, TRtc& obj) : QDialog(owner), 
     connect(ChkBox_Writ, &QCheckBox::clicked, this, [this] { ChkBox_WritClick(ChkBox_Writ); });
     for (QRadioButton* r : TimeRefGp->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly))
         connect(r, &QRadioButton::clicked, this, [this] { TimeRefGpClick(TimeRefGp); });
-}
-
-void TRtcSet::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 // The states, the source list's items (message texts, one or two) and the check box's

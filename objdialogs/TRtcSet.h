@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 #include "objdialogs/TRtcSetLogic.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -14,12 +13,12 @@ class TDlgContext;
 class TRtc;
 
 // The clock dialog: a thin view over TRtcSetLogic.
-class TRtcSet : public QDialog {
+class TRtcSet : public TFormShowDlg {
     Q_OBJECT
 public:
     TRtcSet(QWidget* owner, TDlgContext& ctx, TRtc& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void OkBtnClick(QObject* Sender);
     void CancelBtnClick(QObject* Sender);
     void BtnRefClick(QObject* Sender);
@@ -44,9 +43,6 @@ public:
     QComboBox* Font_Box = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Push();

@@ -12,7 +12,7 @@
 
 using namespace DlgWidgets;
 
-TScaleSet::TScaleSet(QWidget* owner, TDlgContext& ctx, TScale& obj) : QDialog(owner), FLogic(ctx, obj)
+TScaleSet::TScaleSet(QWidget* owner, TDlgContext& ctx, TScale& obj) : TFormShowDlg(owner), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("ScaleSet"));
     auto* top = new QVBoxLayout(this);
@@ -41,12 +41,6 @@ TScaleSet::TScaleSet(QWidget* owner, TDlgContext& ctx, TScale& obj) : QDialog(ow
     FBinder.Bind(this, FLogic.Controls());
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(OkBtn); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
-}
-
-void TScaleSet::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 void TScaleSet::FormShow(QObject*)

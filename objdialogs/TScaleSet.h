@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 #include "objdialogs/TScaleSetLogic.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLabel;
@@ -12,12 +11,12 @@ class TDlgContext;
 class TScale;
 
 // The scale dialog: a thin view over TScaleSetLogic.
-class TScaleSet : public QDialog {
+class TScaleSet : public TFormShowDlg {
     Q_OBJECT
 public:
     TScaleSet(QWidget* owner, TDlgContext& ctx, TScale& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void OkBtnClick(QObject* Sender);
     void CancelBtnClick(QObject* Sender);
 
@@ -29,9 +28,6 @@ public:
     QLineEdit *Main_Txt = nullptr, *Sub_Txt = nullptr, *Max_Txt = nullptr, *Min_Txt = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     TScaleSetLogic FLogic;

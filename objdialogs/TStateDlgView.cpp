@@ -1,7 +1,6 @@
 #include "objdialogs/TStateDlgView.h"
 
 #include "appui/TLangHost.h"
-#include "appui/TextFit.h"
 #include "pickers/TDevRefLogic.h"
 #include "objdialogs/DlgWidgets.h"
 #include "objdialogs/TDlgContext.h"
@@ -14,7 +13,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,7 +22,7 @@ using namespace DlgWidgets;
 
 TStateDlgView::TStateDlgView(QWidget* owner, TDlgContext& ctx, TStateDlgLogic& logic, const char* textLab,
                              const char* textEdit)
-    : QDialog(owner), FCtx(ctx), FStates(logic)
+    : TFormShowDlg(owner), FCtx(ctx), FStates(logic)
 {
     GroupBox1 = AddrGroup(this, "GroupBox1", DevRefTxt, "DevRefTxt", RefBtn, "RefBtn");
     ModeBox = ModeRow(this, Bit_Rdo, Val_Rdo, Lsb_Rdo);
@@ -93,34 +91,6 @@ void TStateDlgView::Run(const std::function<TDlgMsg()>& handler)
     Push();
     if (m.Failed())
         ShowText(m.Text);
-}
-
-void TStateDlgView::setVisible(bool visible)
-{
-    if (!visible || isVisible()) {
-        QDialog::setVisible(visible);
-        return;
-    }
-    // Set up before the window shows, so that it is laid out once with its texts and values.
-    // It takes the size and place showing gave the form without them, and grows to what its
-    // texts need, as it did when they were set after it showed.
-    ensurePolished();
-    if (!testAttribute(Qt::WA_Resized))
-        adjustSize();
-    const bool placed = !testAttribute(Qt::WA_Moved);
-    if (placed) {
-        // Placed with its native window made, as in its show event: the place is that of
-        // the window, not of the frame the window manager puts around it.
-        create();
-        adjustPosition(parentWidget());
-    }
-    FormShow(this);
-    TextFit::ActivateInnerLayouts(this);
-    layout()->activate();
-    QDialog::setVisible(true);
-    // The place was the toolkit's, not the user's.
-    if (placed)
-        setAttribute(Qt::WA_Moved, false);
 }
 
 bool TStateDlgView::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 
-#include <QDialog>
 #include <functional>
 
 class QComboBox;
@@ -22,11 +22,10 @@ struct TDlgMsg;
 // list, the range value and the state's text, the order of the ranges, the font, OK and
 // Cancel, with their handlers and the state table on a double click. A dialog adds its own
 // widgets, lays everything out and binds.
-class TStateDlgView : public QDialog {
+class TStateDlgView : public TFormShowDlg {
     Q_OBJECT
 public:
-    void setVisible(bool visible) override;
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void OkBtnClick(QObject* Sender);
     void CancelBtnClick(QObject* Sender);
     void RefBtnClick(QObject* Sender);

@@ -14,7 +14,7 @@
 
 using namespace DlgWidgets;
 
-TTxtEdit::TTxtEdit(QWidget* owner, TDlgContext& ctx, TStTxt& obj) : QDialog(owner), FLogic(ctx, obj)
+TTxtEdit::TTxtEdit(QWidget* owner, TDlgContext& ctx, TStTxt& obj) : TFormShowDlg(owner), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("TxtEdit"));
     auto* top = new QHBoxLayout(this);
@@ -55,12 +55,6 @@ TTxtEdit::TTxtEdit(QWidget* owner, TDlgContext& ctx, TStTxt& obj) : QDialog(owne
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(OkBtn); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
     connect(FontTypeBtn, &QPushButton::clicked, this, [this] { FontTypeBtnClick(FontTypeBtn); });
-}
-
-void TTxtEdit::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 void TTxtEdit::PushMemo()

@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 #include "objdialogs/TTxtEditLogic.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLabel;
@@ -12,12 +11,12 @@ class TDlgContext;
 class TStTxt;
 
 // The static text dialog: a thin view over TTxtEditLogic.
-class TTxtEdit : public QDialog {
+class TTxtEdit : public TFormShowDlg {
     Q_OBJECT
 public:
     TTxtEdit(QWidget* owner, TDlgContext& ctx, TStTxt& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void FontTypeBtnClick(QObject* Sender);
     void OkBtnClick(QObject* Sender);
     void CancelBtnClick(QObject* Sender);
@@ -36,9 +35,6 @@ public:
     QPushButton* FontTypeBtn = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void PushMemo();

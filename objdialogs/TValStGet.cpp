@@ -18,7 +18,7 @@
 using namespace DlgWidgets;
 
 TValStGet::TValStGet(QWidget* owner, TDlgContext& ctx, TKivGetOPVal& obj)
-    : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
+    : TFormShowDlg(owner), FCtx(ctx), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("ValStGet"));
     auto* top = new QVBoxLayout(this);
@@ -129,12 +129,6 @@ TValStGet::TValStGet(QWidget* owner, TDlgContext& ctx, TKivGetOPVal& obj)
     connect(DevWriteTxt, &QLineEdit::textChanged, this, [this] { FBinder.Run([this] { FLogic.AddrTxtChange(TValStGetLogic::Wrt); }); });
     connect(DevReadTxt, &QLineEdit::textChanged, this, [this] { FBinder.Run([this] { FLogic.AddrTxtChange(TValStGetLogic::Read); }); });
     connect(DevCallTxt, &QLineEdit::textChanged, this, [this] { FBinder.Run([this] { FLogic.AddrTxtChange(TValStGetLogic::Notify); }); });
-}
-
-void TValStGet::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 void TValStGet::FormShow(QObject*)

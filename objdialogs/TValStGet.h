@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 #include "objdialogs/TValStGetLogic.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -14,12 +13,12 @@ class TDlgContext;
 class TKivGetOPVal;
 
 // The numeric input dialog: a thin view over TValStGetLogic.
-class TValStGet : public QDialog {
+class TValStGet : public TFormShowDlg {
     Q_OBJECT
 public:
     TValStGet(QWidget* owner, TDlgContext& ctx, TKivGetOPVal& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void ValStOKClick(QObject* Sender);
     void ValStCancelClick(QObject* Sender);
     void WriteBtnClick(QObject*) { PickRef(TValStGetLogic::Wrt); }
@@ -81,9 +80,6 @@ public:
     QCheckBox* chkBoxOp = nullptr;
     QPushButton* ValStOK = nullptr;
     QPushButton* ValStCancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void PickRef(TValStGetLogic::TRef ref);

@@ -17,7 +17,7 @@
 using namespace DlgWidgets;
 
 TValStaSet::TValStaSet(QWidget* owner, TDlgContext& ctx, TKivValBase& obj)
-    : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
+    : TFormShowDlg(owner), FCtx(ctx), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("ValStaSet"));
     FLogic.AskFloat = [this] { return AskFloat(FCtx); };
@@ -95,12 +95,6 @@ TValStaSet::TValStaSet(QWidget* owner, TDlgContext& ctx, TKivValBase& obj)
     connect(ValType_Box, &QComboBox::activated, this, [this] { ValType_BoxChange(ValType_Box); });
     connect(ValLen_Box, &QComboBox::activated, this, [this] { ValLen_BoxChange(ValLen_Box); });
     connect(chbOPSet, &QCheckBox::toggled, this, [this] { chbOPSetClick(chbOPSet); });
-}
-
-void TValStaSet::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 void TValStaSet::FormShow(QObject*)

@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 #include "objdialogs/TValStaSetLogic.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -13,12 +12,12 @@ class TDlgContext;
 class TKivValBase;
 
 // The numeric display dialog: a thin view over TValStaSetLogic.
-class TValStaSet : public QDialog {
+class TValStaSet : public TFormShowDlg {
     Q_OBJECT
 public:
     TValStaSet(QWidget* owner, TDlgContext& ctx, TKivValBase& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void ValStOKClick(QObject* Sender);
     void ValStCancelClick(QObject* Sender);
     void RefBtnClick(QObject* Sender);
@@ -56,9 +55,6 @@ public:
     QPushButton* BtnSet = nullptr;
     QPushButton* ValStOK = nullptr;
     QPushButton* ValStCancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     TDlgContext& FCtx;

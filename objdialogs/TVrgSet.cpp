@@ -17,7 +17,7 @@
 
 using namespace DlgWidgets;
 
-TVrgSet::TVrgSet(QWidget* owner, TDlgContext& ctx, TVrgBmp& obj) : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
+TVrgSet::TVrgSet(QWidget* owner, TDlgContext& ctx, TVrgBmp& obj) : TFormShowDlg(owner), FCtx(ctx), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("VrgSet"));
     auto* top = new QVBoxLayout(this);
@@ -53,12 +53,6 @@ TVrgSet::TVrgSet(QWidget* owner, TDlgContext& ctx, TVrgBmp& obj) : QDialog(owner
     connect(Bmp_Box, &QComboBox::activated, this, [this] { Bmp_BoxChange(Bmp_Box); });
     for (QRadioButton* r : Rg_ValSetWay->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly))
         connect(r, &QRadioButton::clicked, this, [this] { Rg_ValSetWayClick(Rg_ValSetWay); });
-}
-
-void TVrgSet::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 bool TVrgSet::eventFilter(QObject* watched, QEvent* event)

@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
+#include "objdialogs/TFormShowDlg.h"
 #include "objdialogs/TVrgSetLogic.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QGroupBox;
@@ -13,12 +12,12 @@ class TDlgContext;
 class TVrgBmp;
 
 // The value-range lamp dialog: a thin view over TVrgSetLogic.
-class TVrgSet : public QDialog {
+class TVrgSet : public TFormShowDlg {
     Q_OBJECT
 public:
     TVrgSet(QWidget* owner, TDlgContext& ctx, TVrgBmp& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void OkBtnClick(QObject* Sender);
     void CancelBtnClick(QObject* Sender);
     void RefBtnClick(QObject* Sender);
@@ -43,7 +42,6 @@ public:
     QPushButton* CancelBtn = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
