@@ -81,6 +81,7 @@ struct TWindowCase {
     int Kind;  // of the object whose dialog opens; 0: a message box
     bool Owned = false;  // the box has a window to own it (the kept box)
     bool Again = false;  // the kept box was shown before for another message
+    bool Sized = false;  // the dialog sized by its opener: filled as it shows
 };
 
 class SettleAtShow : public DialogPageTest {
@@ -102,7 +103,10 @@ protected:
         };
         if (c.Kind) {
             probe.emplace();
-            OpenShown(c.Kind, seen);
+            OpenShown(c.Kind, seen, [&c](QDialog& d) {
+                if (c.Sized)
+                    d.resize(d.sizeHint());
+            });
             return out;
         }
         std::unique_ptr<QWidget> owner = c.Owned ? ActiveOwner() : nullptr;
@@ -133,6 +137,7 @@ TEST_F(SettleAtShow, ShownAtTheSizeItKeepsAndPaintedAsBefore)
         {"bar graph", 8},
         {"round meter", 9},
         {"message", 12},
+        {"message sized by its opener", 12, false, false, true},
         {"button", 13},
         {"trend curve", 14},
         {"X-Y curve", 15},

@@ -28,9 +28,13 @@ protected:
     virtual void BeforePageOpens() {}
 
     // obj's dialog opened from the page and shown: seen has it, then it is closed unanswered.
-    void OpenShown(TKivObj* obj, const std::function<void(QDialog&)>& seen)
+    // before has it before it shows.
+    void OpenShown(TKivObj* obj, const std::function<void(QDialog&)>& seen,
+                   const std::function<void(QDialog&)>& before = nullptr)
     {
         UiSeams::SetExecHook([&](QDialog& d) {
+            if (before)
+                before(d);
             d.show();
             seen(d);
             return int(QDialog::Rejected);
@@ -40,11 +44,12 @@ protected:
     }
 
     // The dialog of a new object of the kind, as above.
-    void OpenShown(int kind, const std::function<void(QDialog&)>& seen)
+    void OpenShown(int kind, const std::function<void(QDialog&)>& seen,
+                   const std::function<void(QDialog&)>& before = nullptr)
     {
         TKivObj* obj = Page->AddObj(TKivObjType(kind), 40, 40);
         ASSERT_TRUE(obj);
-        OpenShown(obj, seen);
+        OpenShown(obj, seen, before);
     }
 
     // A warning asked through the seams as the editor asks it: seen has the box shown, then
