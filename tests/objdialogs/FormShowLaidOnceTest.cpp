@@ -204,8 +204,9 @@ struct FormShowLaidOnce : ViewFixture, ::testing::WithParamInterface<int> {
         const TOpened old = Open(before, [&was] { was.Show(); });
         // Sized and grown once, not shown at the form's size first; shown again or at the
         // caller's size or place it is filled as it shows, as it was.
-        if (laidOnce)
+        if (laidOnce) {
             EXPECT_EQ(opened.Resizes, 1);
+        }
         EXPECT_EQ(opened.Geometry, old.Geometry);
         EXPECT_EQ(opened.Places, old.Places);
         EXPECT_TRUE(opened.Picture == old.Picture) << "painted otherwise";
