@@ -102,8 +102,9 @@ bool AllOpaque(const QImage& image)
             __m128i lanes = _mm_set1_epi32(-1);
             for (; x + 16 <= width; x += 16) {
                 const auto* v = reinterpret_cast<const __m128i*>(line + x);
-                lanes = _mm_and_si128(lanes, _mm_and_si128(_mm_and_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
-                                                           _mm_and_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3))));
+                const __m128i front = _mm_and_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1));
+                const __m128i back = _mm_and_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3));
+                lanes = _mm_and_si128(lanes, _mm_and_si128(front, back));
             }
             lanes = _mm_and_si128(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)));
             lanes = _mm_and_si128(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(2, 3, 0, 1)));
