@@ -111,8 +111,34 @@ bool PackRow(const QRgb* in, int w, uchar* out)
 #if defined(__SSE2__)
     // Eight pixels at a time: one at a time costs a page's thumbnail more than its objects.
     static constexpr uchar Reversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+    // A byte's bits in the other order: the mask of sixteen pixels has the first in its
+    // lowest bit, each byte of the row the first in its highest.
+    static constexpr auto ReversedByte = [] {
+        std::array<uchar, 256> t{};
+        for (size_t b = 0; b < t.size(); ++b)
+            t[b] = uchar(Reversed[b & 15] << 4 | Reversed[b >> 4]);
+        return t;
+    }();
     const __m128i black = _mm_set1_epi32(int(Black)), white = _mm_set1_epi32(int(White));
     __m128i known = _mm_set1_epi32(-1);
+    // Sixteen at a time, the four compares' lanes narrowed into one mask of bytes: a page's
+    // thumbnail is packed at every page left.
+    const auto blackOrWhite = [&white](__m128i a, __m128i isBlack) {
+        return _mm_or_si128(isBlack, _mm_cmpeq_epi32(a, white));
+    };
+    for (; x + 16 <= w; x += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 8));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 12));
+        const __m128i ba = _mm_cmpeq_epi32(a, black), bb = _mm_cmpeq_epi32(b, black);
+        const __m128i bc = _mm_cmpeq_epi32(c, black), bd = _mm_cmpeq_epi32(d, black);
+        known = _mm_and_si128(known, _mm_and_si128(_mm_and_si128(blackOrWhite(a, ba), blackOrWhite(b, bb)),
+                                                   _mm_and_si128(blackOrWhite(c, bc), blackOrWhite(d, bd))));
+        const int mask = _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(ba, bb), _mm_packs_epi32(bc, bd)));
+        out[x >> 3] = ReversedByte[mask & 0xFF];
+        out[(x >> 3) + 1] = ReversedByte[(mask >> 8) & 0xFF];
+    }
     for (; x + 8 <= w; x += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x + 4));

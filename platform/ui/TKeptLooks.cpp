@@ -95,7 +95,23 @@ bool AllOpaque(const QImage& image)
     QRgb all = 0xff000000u;
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+#if defined(__SSE2__)
+        // Sixteen pixels at a time: every piece of a look is tested as it is kept.
+        if (width >= 16) {
+            __m128i lanes = _mm_set1_epi32(-1);
+            for (; x + 16 <= width; x += 16) {
+                const auto* v = reinterpret_cast<const __m128i*>(line + x);
+                const __m128i front = _mm_and_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1));
+                const __m128i back = _mm_and_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3));
+                lanes = _mm_and_si128(lanes, _mm_and_si128(front, back));
+            }
+            lanes = _mm_and_si128(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)));
+            lanes = _mm_and_si128(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(2, 3, 0, 1)));
+            all &= QRgb(_mm_cvtsi128_si32(lanes));
+        }
+#endif
+        for (; x < width; ++x)
             all &= line[x];
     }
     return qAlpha(all) == 255;
@@ -276,8 +292,18 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
         draw(p);
     };
     const auto fill = [&](const QRect& r, QRgb ground) {
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(FScratch.scanLine(y)) + r.left(), r.width(), ground);
+        // Clear or opaque white: one byte over and over, which memset writes many pixels at
+        // a time.
+        const bool oneByte = ground == 0 || ground == 0xffffffffu;
+        if (r.width() <= 0)
+            return;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            QRgb* const row = reinterpret_cast<QRgb*>(FScratch.scanLine(y)) + r.left();
+            if (oneByte)
+                std::memset(row, int(ground & 0xff), size_t(r.width()) * sizeof(QRgb));
+            else
+                std::fill_n(row, r.width(), ground);
+        }
     };
     drawOn();
     TKept kept;

@@ -97,6 +97,38 @@ TEST_P(KeptLookSeen, DrawsAsTheDrawingItself)
         EXPECT_EQ(drawings, 6) << "drawn each time, and twice to find out";
 }
 
+// A look kept in pieces copies a piece as an opaque picture only where every pixel of it is
+// opaque: one translucent pixel, wherever it lies in its row, keeps the piece blended over
+// whatever ground it is drawn on.
+TEST(KeptLookPieces, OneTranslucentPixelKeepsThePieceBlended)
+{
+    for (int column : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 40, 89}) {
+        TKeptLooks looks;
+        TKeptLooks::TKey key;
+        key << 9;
+        const QRect pixel(column, 5, 1, 1);
+        const auto draw = [&pixel](QPainter& p) {
+            p.setClipRegion(QRegion(SeenRect) - pixel);
+            p.fillRect(SeenRect, QColor(200, 30, 30));
+            p.setClipping(false);
+            p.fillRect(pixel, QColor(20, 40, 250, 100));
+        };
+        for (quint32 seed : {11u, 12u}) {
+            QImage kept = SeenGround(QSize(120, 40), seed), own = kept;
+            for (QImage* image : {&kept, &own}) {
+                QPainter p(image);
+                p.translate(13, 6);
+                if (image == &kept)
+                    looks.Draw(p, SeenRect, key, draw, false);
+                else
+                    draw(p);
+            }
+            EXPECT_EQ(SeenDiffers(kept, own), 0) << "column " << column << ", ground " << seed;
+        }
+        EXPECT_EQ(looks.Count(), 1) << "column " << column;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Looks, KeptLookSeen,
     ::testing::Values(

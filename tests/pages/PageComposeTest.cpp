@@ -218,10 +218,11 @@ TEST_F(PageLeft, RepaintsOnlyChangedNoCircularMeterShowingItsBitmap)
 }
 
 // A picture drawn in a colour neither black nor white keeps the thumbnail at full colour,
-// the pixel as it was drawn.
+// the pixel as it was drawn: wherever it lies among the pixels packed together (sixteen, then
+// eight, then one at a time), the row's last too.
 TEST_F(PageLeft, AThumbnailKeepsAPixelNeitherBlackNorWhite)
 {
-    for (bool last : {false, true}) {
+    for (int column = 0; column <= 16; ++column) {
         THmPage* page = OpenMixed(BenchPages::LargeModel, 1, false);
         ASSERT_TRUE(page->ObjList);
         // The last drawn over the others that copies its picture (a shape and-s its own).
@@ -230,18 +231,20 @@ TEST_F(PageLeft, AThumbnailKeepsAPixelNeitherBlackNorWhite)
         ASSERT_NE(it, page->ObjList->rend());
         TKivObj& o = **it;
         QImage picture = o.ObjBmp.Image().convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(picture.isNull());
+        ASSERT_GE(picture.width(), 16);
+        // Sixteen places in a row take every place among sixteen; the seventeenth the last.
+        const int x = column < 16 ? column : picture.width() - 1;
         const QRgb grey = qRgb(128, 128, 128);
-        picture.setPixel(last ? picture.width() - 1 : 0, 0, grey);
+        picture.setPixel(x, 0, grey);
         o.ObjBmp.Image() = picture;
         page->FormDeactivate(nullptr);
         const QImage& thumbnail = page->ThumbnailShown();
-        EXPECT_EQ(thumbnail.depth(), 32) << last;
+        EXPECT_EQ(thumbnail.depth(), 32) << "column " << x;
         int greys = 0;
-        for (int y = 0; y < thumbnail.height(); ++y)
-            for (int x = 0; x < thumbnail.width(); ++x)
-                greys += thumbnail.pixel(x, y) == grey;
-        EXPECT_GT(greys, 0) << last;
+        for (int ty = 0; ty < thumbnail.height(); ++ty)
+            for (int tx = 0; tx < thumbnail.width(); ++tx)
+                greys += thumbnail.pixel(tx, ty) == grey;
+        EXPECT_GT(greys, 0) << "column " << x;
         Close(page);
     }
 }
