@@ -34,6 +34,7 @@
 #include "platform/ui/StillLook.h"
 #include "platform/ui/TAreaFilter.h"
 #include "platform/ui/TCoveringBar.h"
+#include "platform/ui/TKeptHintLabel.h"
 #include "platform/ui/TKeptPaint.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -751,7 +752,8 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
     box->setContentsMargins(4, 0, 4, 0);
     box->setSpacing(2);
     auto label = [&](const QString& objName, const QString& text) {
-        auto* lab = new QLabel(text, group);
+        // The text label goes between two words at clicks: each word measured once.
+        auto* lab = new TKeptHintLabel(text, group);
         lab->setObjectName(objName);
         // Turned on and off with the object clicked: each look is drawn once.
         KeptPaint::KeepPaints(*lab);
