@@ -2,6 +2,7 @@
 
 #include "platform/ui/StillLook.h"
 
+#include <QEvent>
 #include <QPicture>
 #include <QPixmap>
 
@@ -28,13 +29,30 @@ QSize TKeptHintLabel::minimumSizeHint() const
     return FMeasuring ? QLabel::minimumSizeHint() : Hints().Least;
 }
 
+bool TKeptHintLabel::event(QEvent* e)
+{
+    // The same font measures otherwise on another screen, in another style or with another
+    // application font.
+    switch (e->type()) {
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::StyleChange:
+    case QEvent::ScreenChangeInternal:
+        FKept.clear();
+        break;
+    default:
+        break;
+    }
+    return QLabel::event(e);
+}
+
 const TKeptHintLabel::THints& TKeptHintLabel::Hints() const
 {
-    // All a plain label's hints are measured from; a pixmap, a picture, a movie or wrapped
-    // words are measured by the label itself every time.
+    // All a plain label's hints are measured from; a pixmap, a picture, a movie, wrapped
+    // words or a buddy's key are measured by the label itself every time.
     THints now{text(), font(), contentsMargins(), frameWidth(), margin(), indent(), int(alignment()),
                int(textFormat()), style(), {}, {}};
-    const bool plain = pixmap().isNull() && picture().isNull() && !movie() && !wordWrap();
+    const bool plain = pixmap().isNull() && picture().isNull() && !movie() && !wordWrap() && !buddy();
     const auto same = [&now](const THints& h) {
         return h.Text == now.Text && h.Font == now.Font && h.Contents == now.Contents && h.Frame == now.Frame
             && h.Margin == now.Margin && h.Indent == now.Indent && h.Align == now.Align && h.Format == now.Format
