@@ -34,6 +34,7 @@
 #include "platform/ui/StillLook.h"
 #include "platform/ui/TAreaFilter.h"
 #include "platform/ui/TCoveringBar.h"
+#include "platform/ui/TKeptHintLabel.h"
 #include "platform/ui/TKeptPaint.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
@@ -751,7 +752,8 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
     box->setContentsMargins(4, 0, 4, 0);
     box->setSpacing(2);
     auto label = [&](const QString& objName, const QString& text) {
-        auto* lab = new QLabel(text, group);
+        // The text label goes between two words at clicks: each word measured once.
+        auto* lab = new TKeptHintLabel(text, group);
         lab->setObjectName(objName);
         // Turned on and off with the object clicked: each look is drawn once.
         KeptPaint::KeepPaints(*lab);
@@ -765,10 +767,10 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         box->addWidget(ud);
         return ud;
     };
-    auto combo = [&](const QString& objName, int width) {
+    auto combo = [&](const QString& objName, int width, size_t looks) {
         auto* cb = new QComboBox(group);
         cb->setObjectName(objName);
-        KeptPaint::KeepPaints(*cb);
+        KeptPaint::KeepComboPaints(*cb, looks);
         new TListAside(cb);
         cb->setMinimumWidth(width);
         box->addWidget(cb);
@@ -782,7 +784,7 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         KeptPaint::KeepPaints(*TbState_UD->UpBtn);
         KeptPaint::KeepPaints(*TbState_UD->DownBtn);
         box->addWidget(TbState_UD);
-        TbState_Box = combo(QStringLiteral("TbState_Box"), 60);
+        TbState_Box = combo(QStringLiteral("TbState_Box"), 60, 4);
         for (QWidget* w : {static_cast<QWidget*>(TbState_Lab), static_cast<QWidget*>(TbState_UD),
                            static_cast<QWidget*>(TbState_Box)})
             w->setEnabled(false);
@@ -795,7 +797,9 @@ QWidget* TVhm::ToolBarWidgets(const QString& name)
         });
     } else if (name == QLatin1String("TbFont")) {
         TbFont_Lab = label(QStringLiteral("TbFont_Lab"), QStringLiteral("Font"));
-        TbFont_Box = combo(QStringLiteral("TbFont_Box"), 60);
+        // Each of its fonts and the empty box (off) come round at clicks over the kinds of
+        // objects: all of them kept, and one to spare.
+        TbFont_Box = combo(QStringLiteral("TbFont_Box"), 60, 6);
         TbFont_Box->addItems({QStringLiteral("5x8"), QStringLiteral("8x8"), QStringLiteral("8x12"),
                               QStringLiteral("8x16")});
         TbFont_Lab->setEnabled(false);

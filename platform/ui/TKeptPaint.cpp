@@ -502,6 +502,12 @@ void KeepLabelPaints(QLabel& label, size_t looks)
         new TPaints<QLabel, TLabelLook>(label, &LabelLook, false, std::max<size_t>(looks, 1));
 }
 
+void KeepComboPaints(QComboBox& box, size_t looks)
+{
+    if (!Kept(box))
+        new TPaints<QComboBox, TComboLook>(box, &ComboLook, false, std::max<size_t>(looks, 1));
+}
+
 void KeepPaints(QWidget& w)
 {
     if (Kept(w))

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAbstractSpinBox;
+class QComboBox;
 class QLabel;
 class QPaintEvent;
 class QPlainTextEdit;
@@ -43,6 +44,8 @@ void Put(QWidget& w, const TPlace& place, const QImage& shown);
 // what lies beneath it is new. Labels that show a selection, a cursor, links or a movie paint
 // themselves always.
 void KeepLabelPaints(QLabel& label, size_t looks = 4);
+// The same for a list box that is not edited, the last `looks` of its paints.
+void KeepComboPaints(QComboBox& box, size_t looks = 4);
 // The same for a label, a list box that is not edited, a tool or push button, the frame of
 // a scroll area (a text box) around its page, which paints itself, and a tool bar's ground
 // and handle beneath its buttons; a button, box or area under the pointer, held down or open,

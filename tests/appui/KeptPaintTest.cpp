@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,6 +190,58 @@ TEST(KeptPaints, AListBoxAndAToolButtonPaintEachStateOnce)
         for (QObject* k : keepers)
             k->parent()->installEventFilter(k);
         EXPECT_EQ(kept, own);
+    }
+}
+
+// A list box kept for as many looks as it takes in a round (each entry, and off with none)
+// paints each once; kept for fewer, some again on the way back. And it puts back what it
+// painted.
+TEST(KeptPaints, AListBoxPaintsEachOfTheLooksItKeepsOnce)
+{
+    struct TCase {
+        int Looks;    // 0: as kept unless asked
+        int Entries;  // the round: each entry, then off with none, then back
+        bool PaintsAgain;
+    };
+    const TCase cases[] = {{0, 3, false}, {0, 4, true}, {6, 4, false}, {6, 5, false}, {6, 6, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Looks << " looks, " << c.Entries << " entries");
+        TGround ground;
+        ground.resize(120, 40);
+        auto* combo = new TCounting<QComboBox>(&ground);
+        for (int i = 0; i < c.Entries; ++i)
+            combo->addItem(QStringLiteral("8x%1").arg(8 + 4 * i));
+        combo->setGeometry(4, 4, 80, 24);
+        if (c.Looks)
+            KeptPaint::KeepComboPaints(*combo, size_t(c.Looks));
+        else
+            KeptPaint::KeepComboPaints(*combo);
+        QObject* keeper = combo->findChild<QObject*>(QStringLiteral("KeptPaints"));
+        ASSERT_TRUE(keeper);
+        std::vector<int> round;  // 0, 1, ..., n - 1, off, n - 1, ..., 0
+        for (int i = 0; i < c.Entries; ++i)
+            round.push_back(i);
+        round.push_back(-1);
+        for (int i = c.Entries - 1; i >= 0; --i)
+            round.push_back(i);
+        for (int pass = 0; pass < 2; ++pass) {
+            const int before = combo->Painted;
+            for (int i : round) {
+                combo->setEnabled(i >= 0);
+                combo->setCurrentIndex(i);
+                const QImage kept = Shot(ground);
+                combo->removeEventFilter(keeper);
+                const int own = combo->Painted;
+                const QImage mine = Shot(ground);
+                combo->Painted = own;
+                combo->installEventFilter(keeper);
+                ASSERT_EQ(kept, mine) << "pass " << pass << ", entry " << i;
+            }
+            if (pass == 0)
+                EXPECT_EQ(combo->Painted - before > c.Entries + 1, c.PaintsAgain);
+            else
+                EXPECT_EQ(combo->Painted > before, c.PaintsAgain);
+        }
     }
 }
 

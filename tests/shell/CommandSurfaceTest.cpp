@@ -1,6 +1,7 @@
 #include "support/PaintCount.h"
 #include "support/TestEnv.h"
 #include "support/WaitUntil.h"
+#include "appui/ShowMsg.h"
 #include "pages/THmPage.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/TCoveringBar.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <QLayout>
 #include <QMap>
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -235,6 +238,54 @@ TEST(PaintedAlone, StatusPanelWithANewTextAsOverTheWindow)
 // The main window's tool bars paint every pixel of themselves, so they are painted alone
 // where a control on them changes; a bar whose paint leaves its ground to what is beneath
 // (outside a main window the style draws none) is not taken for opaque.
+// The tool bars' labels measure as a plain label with the same words, font and settings
+// does, whichever words and font they showed before (the text label goes between two words
+// at clicks, and the language and the style set words and fonts); the text group laid out
+// afresh leaves its controls where they lie.
+TEST(ToolBarLabels, MeasureAsAPlainLabelWhateverCameBeforeAsExpected)
+{
+    TVhm vhm;
+    vhm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vhm));
+    for (QToolBar* bar : vhm.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        bar->show();
+    Settle(10);
+    struct TCase {
+        int Msg;
+        bool Big;
+    };
+    // Each word after the other, both back again, then in a larger font and back.
+    const TCase cases[] = {{92, false}, {93, false}, {92, false}, {93, true}, {92, true}, {93, false}, {92, false}};
+    for (QLabel* lab : {vhm.TbMemo_Lab, vhm.TbState_Lab, vhm.TbFont_Lab}) {
+        const QFont normal = lab->font();
+        QFont big = normal;
+        big.setPointSize(normal.pointSize() * 2);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1: %2%3").arg(lab->objectName()).arg(c.Msg).arg(c.Big ? " big" : "").toStdString());
+            lab->setFont(c.Big ? big : normal);
+            lab->setText(MsgText(c.Msg));
+            Settle(5);
+            QLabel plain(lab->text());
+            plain.setFont(lab->font());
+            EXPECT_EQ(lab->sizeHint(), plain.sizeHint());
+            EXPECT_EQ(lab->minimumSizeHint(), plain.minimumSizeHint());
+            if (lab != vhm.TbMemo_Lab)
+                continue;
+            QWidget* group = lab->parentWidget();
+            auto places = [group] {
+                std::vector<QRect> at{group->geometry()};
+                for (QWidget* w : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    at.push_back(w->geometry());
+                return at;
+            };
+            const std::vector<QRect> shown = places();
+            group->layout()->invalidate();
+            group->layout()->activate();
+            EXPECT_EQ(places(), shown);
+        }
+    }
+}
+
 TEST(PaintedAlone, ToolBarsThatCoverThemselves)
 {
     TVhm vhm;

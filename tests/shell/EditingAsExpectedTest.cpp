@@ -768,8 +768,9 @@ TEST_F(EditingAsExpected, RepaintsOnlyChangedToolsAtAClickOnAnotherObject)
 }
 
 // A click on an object of one kind after another kind shows what a click on it after none
-// shows: the text box, the state, font and text tools, the inspector's rows and columns,
-// and the pixels of the tool bars and the inspector on the screen. A box's list, once
+// shows: the text box, the state, font and text tools, every command (on, checked, shown,
+// its words), the status bar, the inspector's rows and columns, and the pixels of the tool
+// bars and the inspector on the screen. A box's list, once
 // opened, takes the box's state.
 TEST_F(EditingAsExpected, EveryKindAfterEveryOtherShowsAsAfterNoneAsExpected)
 {
@@ -811,9 +812,16 @@ TEST_F(EditingAsExpected, EveryKindAfterEveryOtherShowsAsAfterNoneAsExpected)
              << "state " + on(Vhm->TbState_Lab) + on(Vhm->TbState_UD) + on(Vhm->TbState_Box)
                     + QStringLiteral(" %1 of %2").arg(Vhm->TbState_Box->currentIndex()).arg(Vhm->TbState_Box->count())
              << "font " + on(Vhm->TbFont_Lab) + on(Vhm->TbFont_Box) + " " + Vhm->TbFont_Box->currentText();
-        for (QToolBar* bar : {Vhm->PosTooBar, Vhm->EditToolBar})
-            for (QAction* act : bar->actions())
-                seen << QStringLiteral("%1 %2:%3").arg(act->objectName()).arg(act->isEnabled()).arg(act->isChecked());
+        // Every command of the window and the page window, wherever it shows.
+        for (QObject* owner : std::initializer_list<QObject*>{Vhm, page})
+            for (QAction* act : owner->findChildren<QAction*>())
+                seen << QStringLiteral("%1 %2 %3:%4:%5")
+                            .arg(act->objectName(), act->text())
+                            .arg(act->isEnabled())
+                            .arg(act->isChecked())
+                            .arg(act->isVisible());
+        for (QLabel* panel : Vhm->VhmStaBar->findChildren<QLabel*>())
+            seen << panel->objectName() + " " + panel->text();
         TDlgProp* d = Inspector();
         seen << QStringLiteral("bar %1 to %2").arg(on(d->View()->Bar())).arg(d->View()->Bar()->maximum());
         for (const TPropBase* row : d->Grid().VisItems)
@@ -821,7 +829,9 @@ TEST_F(EditingAsExpected, EveryKindAfterEveryOtherShowsAsAfterNoneAsExpected)
         Settle(10);
         // As painted on the screen, not as painted afresh.
         const QPixmap screen = Vhm->screen()->grabWindow(Vhm->winId());
-        for (QToolBar* bar : {Vhm->PosTooBar, Vhm->EditToolBar}) {
+        for (QToolBar* bar : Vhm->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+            if (!bar->isVisible())
+                continue;
             const QImage pixels = screen.copy(QRect(bar->mapTo(Vhm, QPoint()), bar->size())).toImage();
             seen << bar->objectName() + " "
                         + QString::number(qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes())), 16);
