@@ -68,8 +68,17 @@ protected:
         } else if (it != FShown.begin()) {
             std::rotate(FShown.begin(), it, it + 1);
         }
+        // Shown whole with nothing over it, the picture's rows are the store's bytes there:
+        // copied in without a painter set up.
+        const QImage& shown = FShown.front().Image;
+        if (const auto place = KeptPaint::PlaceOf(*this, *e);
+            place && place->Whole && place->Part == rect() && shown.format() == QImage::Format_RGB32
+            && place->Store->format() == QImage::Format_RGB32) {
+            KeptPaint::Put(*this, *place, shown);
+            return;
+        }
         QPainter p(this);
-        TRectClips(p).Draw(QPoint(0, 0), FShown.front().Image);
+        TRectClips(p).Draw(QPoint(0, 0), shown);
     }
 
 private:
