@@ -73,8 +73,12 @@ protected:
         const QImage& shown = FShown.front().Image;
         if (const auto place = KeptPaint::PlaceOf(*this, *e);
             place && place->Whole && place->Part == rect() && shown.format() == QImage::Format_RGB32
-            && place->Store->format() == QImage::Format_RGB32) {
-            KeptPaint::Put(*this, *place, shown);
+            && (place->Store->format() == QImage::Format_RGB32
+                || place->Store->format() == QImage::Format_ARGB32_Premultiplied)) {
+            // An opaque picture's bytes are the same pixels in a store with alpha.
+            KeptPaint::Put(*this, *place,
+                           QImage(shown.constBits(), shown.width(), shown.height(), shown.bytesPerLine(),
+                                  place->Store->format()));
             return;
         }
         QPainter p(this);
