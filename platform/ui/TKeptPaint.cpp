@@ -146,21 +146,6 @@ bool Holds(const TPlace& place, const QImage& pixels)
     });
 }
 
-QImage Copy(const TPlace& place, QImage spare)
-{
-    const QImage& store = *place.Store;
-    if (spare.isNull() || spare.size() != place.At.size() || spare.format() != store.format()
-        || spare.devicePixelRatio() != store.devicePixelRatio() || store.colorCount() != 0 || !spare.isDetached())
-        return store.copy(place.At);
-    const size_t bytes = size_t(place.At.width()) * size_t(store.depth() / 8);
-    const qsizetype storeLine = store.bytesPerLine(), line = spare.bytesPerLine();
-    const uchar* from = store.constBits() + place.At.y() * storeLine + size_t(place.At.x()) * size_t(store.depth() / 8);
-    uchar* to = spare.bits();
-    for (int y = 0; y < place.At.height(); ++y, from += storeLine, to += line)
-        std::memcpy(to, from, bytes);
-    return spare;
-}
-
 void Put(QWidget& w, const TPlace& place, const QImage& shown)
 {
     if (place.Whole && shown.format() == place.Store->format() && shown.size() == place.At.size()) {

@@ -38,10 +38,6 @@ bool Covers(const QRegion& region, const QRect& rect);
 bool Holds(const TPlace& place, const QImage& pixels);
 // The pixels put back over the part of the widget, as it paints.
 void Put(QWidget& w, const TPlace& place, const QImage& shown);
-// The pixels at the place, as the store's copy of them: written into spare where it is a
-// picture of their size and format held nowhere else (a kept paint that goes), so that a
-// look kept in its stead takes over its memory, not fresh pages.
-QImage Copy(const TPlace& place, QImage spare = QImage());
 
 // A label's paints kept, the last `looks` of them: the label paints itself where its look or
 // what lies beneath it is new. Labels that show a selection, a cursor, links or a movie paint
@@ -113,16 +109,12 @@ public:
             }
             FSeen.erase(seen);
         }
-        // The oldest paint goes: its pictures take the new one's pixels.
-        TEntry spare;
-        if (FKept.size() >= FMost) {
-            spare = std::move(FKept.back());
-            FKept.pop_back();
-        }
-        QImage under = opaque ? QImage() : KeptPaint::Copy(*place, std::move(spare.Under));
+        QImage under = opaque ? QImage() : place->Store->copy(place->At);
         paint();
-        FKept.insert(FKept.begin(), TEntry{look, place->Part, place->Region, std::move(under),
-                                           KeptPaint::Copy(*place, std::move(spare.Shown))});
+        if (FKept.size() >= FMost)
+            FKept.pop_back();
+        FKept.insert(FKept.begin(),
+                     TEntry{look, place->Part, place->Region, std::move(under), place->Store->copy(place->At)});
     }
 
 private:

@@ -592,9 +592,7 @@ TEST_F(DlgPropTest, TheGridShowsWhatItsPainterDrawsWholeAndInSomeRowsForKindsInT
     const int step = d.Grid().DefaultRowHeight + d.Grid().GridLineWidth;
     const QRegion some = QRegion(0, 0, 400, step) + QRegion(0, 3 * step + 2, 400, 2 * step) + QRegion(40, 9 * step, 30, 4);
     const QRgb marker = qRgb(200, 30, 120);
-    // At the end the kinds with a scroll bar (narrower rows) twice each, then those without:
-    // the looks kept last go for looks of other widths, whose pixels take over their pictures.
-    std::vector<size_t> turn = {0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 0, 1, 0, 1, 4, 1, 4, 2, 3, 2, 3};
+    std::vector<size_t> turn = {0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 0, 1, 0};
     for (size_t k : turn) {
         SCOPED_TRACE(objs[k]->ObjType);
         Page->SelList = {objs[k]};
