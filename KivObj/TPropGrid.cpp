@@ -620,20 +620,24 @@ void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part) const
     Paint(p, view, part, nullptr);
 }
 
+void TPropGrid::KeepCellsOf(QImage::Format format) const
+{
+    const TCellsOf of{FixedColor.rgba(), GridLineWidth, Font, format};
+    if (of == FCellsOf)
+        return;
+    FCells.clear();
+    FCells.setMaxCost(1 << 20);  // pixels
+    FStrips.clear();
+    FStrips.setMaxCost(1 << 19);
+    FGrounds.clear();
+    FLinedGrounds.clear();
+    FFaces.clear();
+    FCellsOf = of;
+}
+
 const QImage* TPropGrid::Cell(QImage::Format format, int col, int row, const QRect& cell,
                               const TRowLook& rowLook) const
 {
-    const TCellsOf of{FixedColor.rgba(), GridLineWidth, Font, format};
-    if (!(of == FCellsOf)) {
-        FCells.clear();
-        FCells.setMaxCost(1 << 20);  // pixels
-        FStrips.clear();
-        FStrips.setMaxCost(1 << 19);
-        FGrounds.clear();
-        FLinedGrounds.clear();
-        FFaces.clear();
-        FCellsOf = of;
-    }
     // A cell is keyed by what it shows: the name cell by the name's look, the value cell by
     // the value's.
     TCellKey key{col, cell.width(), cell.height(), rowLook};
@@ -823,6 +827,9 @@ void TPropGrid::Paint(QPainter& p, const QSize& view, const QRegion& part, const
                       && ColWidths[1] > 0
                       && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
                           || format == QImage::Format_ARGB32_Premultiplied);
+    // The kept cells go when what every cell shows besides its row changes: checked once a paint.
+    if (keep)
+        KeepCellsOf(format);
     int rows = 0;
     for (int row = std::max(TopRow, 0); row < RowCount; ++row, ++rows) {
         const int y = (row - TopRow) * step;

@@ -162,6 +162,9 @@ private:
     };
     mutable QCache<TCellKey, QImage> FCells;
     mutable TCellsOf FCellsOf;
+    // The kept cells, grounds and strips go unless they are of the grid's colour, lines, font
+    // and that format.
+    void KeepCellsOf(QImage::Format format) const;
     // A cell's ground before its name or value is drawn on it, kept with the cells.
     struct TGroundKey {
         int Width = 0, Height = 0;

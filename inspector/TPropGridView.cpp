@@ -68,8 +68,21 @@ protected:
         } else if (it != FShown.begin()) {
             std::rotate(FShown.begin(), it, it + 1);
         }
+        // Shown whole with nothing over it, the picture's rows are the store's bytes there:
+        // copied in without a painter set up.
+        const QImage& shown = FShown.front().Image;
+        if (const auto place = KeptPaint::PlaceOf(*this, *e);
+            place && place->Whole && place->Part == rect() && shown.format() == QImage::Format_RGB32
+            && (place->Store->format() == QImage::Format_RGB32
+                || place->Store->format() == QImage::Format_ARGB32_Premultiplied)) {
+            // An opaque picture's bytes are the same pixels in a store with alpha.
+            KeptPaint::Put(*this, *place,
+                           QImage(shown.constBits(), shown.width(), shown.height(), shown.bytesPerLine(),
+                                  place->Store->format()));
+            return;
+        }
         QPainter p(this);
-        TRectClips(p).Draw(QPoint(0, 0), FShown.front().Image);
+        TRectClips(p).Draw(QPoint(0, 0), shown);
     }
 
 private:
