@@ -269,9 +269,11 @@ TEST(ToolBarLabels, MeasureAsAPlainLabelWhateverCameBeforeAsExpected)
             plain.setFont(lab->font());
             EXPECT_EQ(lab->sizeHint(), plain.sizeHint());
             EXPECT_EQ(lab->minimumSizeHint(), plain.minimumSizeHint());
-            if (lab != vhm.TbMemo_Lab)
-                continue;
             QWidget* group = lab->parentWidget();
+            // A group the words widen past a narrow window's bar goes to the bar's overflow,
+            // hidden, and is laid out when it shows.
+            if (lab != vhm.TbMemo_Lab || !group->isVisible())
+                continue;
             auto places = [group] {
                 std::vector<QRect> at{group->geometry()};
                 for (QWidget* w : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
