@@ -14,7 +14,7 @@
 
 using namespace DlgWidgets;
 
-TCurveSet::TCurveSet(QWidget* owner, TDlgContext& ctx, TKivCurve& obj) : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
+TCurveSet::TCurveSet(QWidget* owner, TDlgContext& ctx, TKivCurve& obj) : TFormShowDlg(owner), FCtx(ctx), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("CurveSet"));
     auto* top = new QVBoxLayout(this);
@@ -49,12 +49,6 @@ TCurveSet::TCurveSet(QWidget* owner, TDlgContext& ctx, TKivCurve& obj) : QDialog
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(CancelBtn); });
     connect(RefBtn, &QPushButton::clicked, this, [this] { RefBtnClick(RefBtn); });
     connect(DevRefTxt, &QLineEdit::textChanged, this, [this] { DevRefTxtChange(DevRefTxt); });
-}
-
-void TCurveSet::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 void TCurveSet::FormShow(QObject*)

@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
 #include "objdialogs/TCurveSetLogic.h"
-
-#include <QDialog>
+#include "objdialogs/TFormShowDlg.h"
 
 class QComboBox;
 class QGroupBox;
@@ -13,12 +12,12 @@ class TDlgContext;
 class TKivCurve;
 
 // The curve dialog of the trend and the X-Y curve: a thin view over TCurveSetLogic.
-class TCurveSet : public QDialog {
+class TCurveSet : public TFormShowDlg {
     Q_OBJECT
 public:
     TCurveSet(QWidget* owner, TDlgContext& ctx, TKivCurve& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void OkBtnClick(QObject* Sender);
     void CancelBtnClick(QObject* Sender);
     void RefBtnClick(QObject* Sender);
@@ -36,9 +35,6 @@ public:
     QLineEdit* MaxPt_Txt = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     TDlgContext& FCtx;

@@ -15,7 +15,7 @@
 
 using namespace DlgWidgets;
 
-TDevStaSet::TDevStaSet(QWidget* owner, TDlgContext& ctx, TKivDevBmp& obj) : QDialog(owner), FCtx(ctx), FLogic(ctx, obj)
+TDevStaSet::TDevStaSet(QWidget* owner, TDlgContext& ctx, TKivDevBmp& obj) : TFormShowDlg(owner), FCtx(ctx), FLogic(ctx, obj)
 {
     setObjectName(QStringLiteral("DevStaSet"));
     auto* top = new QVBoxLayout(this);
@@ -44,12 +44,6 @@ TDevStaSet::TDevStaSet(QWidget* owner, TDlgContext& ctx, TKivDevBmp& obj) : QDia
     connect(DevStCancel, &QPushButton::clicked, this, [this] { DevStCancelClick(DevStCancel); });
     connect(RefBtn, &QPushButton::clicked, this, [this] { RefBtnClick(RefBtn); });
     connect(DevRefTxt, &QLineEdit::textChanged, this, [this] { DevRefTxtChange(DevRefTxt); });
-}
-
-void TDevStaSet::showEvent(QShowEvent* event)
-{
-    FormShow(this);
-    QDialog::showEvent(event);
 }
 
 void TDevStaSet::Push()

@@ -1,8 +1,7 @@
 #pragma once
 #include "appui/TCtlBinder.h"
 #include "objdialogs/TDevStaSetLogic.h"
-
-#include <QDialog>
+#include "objdialogs/TFormShowDlg.h"
 
 class QComboBox;
 class QGroupBox;
@@ -13,12 +12,12 @@ class TDlgContext;
 class TKivDevBmp;
 
 // The device lamp dialog: a thin view over TDevStaSetLogic.
-class TDevStaSet : public QDialog {
+class TDevStaSet : public TFormShowDlg {
     Q_OBJECT
 public:
     TDevStaSet(QWidget* owner, TDlgContext& ctx, TKivDevBmp& obj);
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void DevStOKClick(QObject* Sender);
     void DevStCancelClick(QObject* Sender);
     void RefBtnClick(QObject* Sender);
@@ -37,9 +36,6 @@ public:
     QComboBox *ON_Box = nullptr, *OFF_Box = nullptr;
     QPushButton* DevStOK = nullptr;
     QPushButton* DevStCancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Push();

@@ -5,6 +5,9 @@
 // showing, and when the caller sized and placed the window itself.
 #include "KivObj/TActBmp.h"
 #include "KivObj/TCirMeter.h"
+#include "KivObj/TKivCurve.h"
+#include "KivObj/TKivDevBmp.h"
+#include "KivObj/TKivXyCurve.h"
 #include "KivObj/TKivGetOPVal.h"
 #include "KivObj/TKivOPVal.h"
 #include "KivObj/TLight.h"
@@ -17,6 +20,8 @@
 #include "KivObj/TStTxt.h"
 #include "KivObj/TVrgBmp.h"
 #include "objdialogs/TBmpSet.h"
+#include "objdialogs/TCurveSet.h"
+#include "objdialogs/TDevStaSet.h"
 #include "objdialogs/TDlgOper.h"
 #include "objdialogs/TDlgOperLogic.h"
 #include "objdialogs/TMeterSet.h"
@@ -193,6 +198,14 @@ std::vector<TCase> Cases(TFakeDlgContext& ctx)
                              return d;
                          }});
     }
+    // The trend and X-Y curves, the bit picture.
+    auto trend = std::make_shared<TKivCurve>();
+    trend->RdAddr = 0x4064;
+    cases.push_back(Over<TCurveSet>("trend curve", ctx, trend));
+    auto xy = std::make_shared<TKivXyCurve>();
+    xy->RdAddr = 0x4064;
+    cases.push_back(Over<TCurveSet>("X-Y curve", ctx, xy));
+    cases.push_back(Over<TDevStaSet>("bit picture", ctx, std::make_shared<TKivDevBmp>()));
     return cases;
 }
 
