@@ -36,6 +36,7 @@
 #include "platform/ui/TCoveringBar.h"
 #include "platform/ui/TKeptHintLabel.h"
 #include "platform/ui/TKeptPaint.h"
+#include "platform/ui/TStdIconStyle.h"
 #include "platform/CodePage.h"
 #include "platform/IniFile.h"
 #include "platform/LangId.h"
@@ -438,19 +439,24 @@ const TToolRow ToolRows[] = {
 #undef TSEP
 #undef TWIDGETS
 
-// The tool bars in control bar order: name, Tag, and whether a new row starts before it.
+// The tool bars in control bar order: name, Tag, whether a new row starts before it, and
+// how many of its paints it keeps (0: as the style keeps them).
 struct TBarRow {
     const char* Name;
     QToolBar* TVhm::*Field;
     int Tag;
     bool NewRow;
+    size_t Looks;
 };
 const TBarRow BarRows[] = {
-    {"EditToolBar", &TVhm::EditToolBar, 0, false},
-    {"ObjToolBar", &TVhm::ObjToolBar, 1, true},
-    {"GeomToolBar", &TVhm::GeomToolBar, 2, false},
-    {"PosTooBar", &TVhm::PosTooBar, 3, true},
-    {"PostSetToolBar", &TVhm::PostSetToolBar, 4, false},
+    {"EditToolBar", &TVhm::EditToolBar, 0, false, 0},
+    {"ObjToolBar", &TVhm::ObjToolBar, 1, true, 0},
+    {"GeomToolBar", &TVhm::GeomToolBar, 2, false, 0},
+    // Clicks over every kind of object in turn paint its ground beneath eight sets of buttons
+    // and groups going grey and on: each of them kept, and one to spare for a click from one
+    // kind to another out of that turn, which would put each of the eight out in turn.
+    {"PosTooBar", &TVhm::PosTooBar, 3, true, 9},
+    {"PostSetToolBar", &TVhm::PostSetToolBar, 4, false, 0},
 };
 
 // Menu items keep their check mark under the handler's control: Qt's own toggle on
@@ -860,6 +866,8 @@ void TVhm::CreateToolBars()
         bar->setObjectName(QString::fromLatin1(row.Name));
         bar->setWindowTitle(QString::fromLatin1(row.Name));
         SetTag(bar, row.Tag);
+        if (row.Looks)
+            TStdIconStyle::KeepsLooks(*bar, row.Looks);
         bar->setAllowedAreas(ControlBar1);
         bar->setIconSize(QSize(16, 16));
         bar->setToolButtonStyle(Qt::ToolButtonIconOnly);

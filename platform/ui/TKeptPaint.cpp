@@ -508,6 +508,12 @@ void KeepComboPaints(QComboBox& box, size_t looks)
         new TPaints<QComboBox, TComboLook>(box, &ComboLook, false, std::max<size_t>(looks, 1));
 }
 
+void KeepToolBarPaints(QToolBar& bar, size_t looks)
+{
+    if (!Kept(bar))
+        new TPaints<QToolBar, TToolBarLook>(bar, &ToolBarLook, true, std::max<size_t>(looks, 1));
+}
+
 void KeepPaints(QWidget& w)
 {
     if (Kept(w))

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QPaintEvent;
 class QPlainTextEdit;
+class QToolBar;
 
 // What a widget's paint left where the widget shows, kept to be put back at a later paint
 // that would leave the same pixels: the same look painted over the same pixels beneath. A
@@ -46,6 +47,8 @@ void Put(QWidget& w, const TPlace& place, const QImage& shown);
 void KeepLabelPaints(QLabel& label, size_t looks = 4);
 // The same for a list box that is not edited, the last `looks` of its paints.
 void KeepComboPaints(QComboBox& box, size_t looks = 4);
+// The same for a tool bar's ground and handle, the last `looks` of its paints.
+void KeepToolBarPaints(QToolBar& bar, size_t looks = 4);
 // The same for a label, a list box that is not edited, a tool or push button, the frame of
 // a scroll area (a text box) around its page, which paints itself, and a tool bar's ground
 // and handle beneath its buttons; a button, box or area under the pointer, held down or open,

@@ -348,6 +348,7 @@ void TStdIconStyle::drawItemText(QPainter* painter, const QRect& rect, int flags
 
 namespace {
 const char* const NoTips = "kivShowsNoTips";
+const char* const BarLooks = "kivKeptLooks";
 }
 
 int TStdIconStyle::styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* widget,
@@ -365,14 +366,24 @@ void TStdIconStyle::ShowsNoTips(QWidget& w)
     w.setProperty(NoTips, true);
 }
 
+void TStdIconStyle::KeepsLooks(QToolBar& bar, size_t looks)
+{
+    bar.setProperty(BarLooks, qulonglong(looks));
+}
+
 void TStdIconStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     // A tool bar paints its ground and its handle again beneath every button that goes grey
     // or on, and beneath the groups of controls on it: each part it paints is put back as
     // painted before where its look is the same.
-    if (auto* bar = qobject_cast<QToolBar*>(widget); bar && OverFusion(baseStyle()))
-        KeptPaint::KeepPaints(*bar);
+    if (auto* bar = qobject_cast<QToolBar*>(widget); bar && OverFusion(baseStyle())) {
+        const QVariant looks = bar->property(BarLooks);
+        if (looks.isValid())
+            KeptPaint::KeepToolBarPaints(*bar, size_t(looks.toULongLong()));
+        else
+            KeptPaint::KeepPaints(*bar);
+    }
 }
 
 void TStdIconStyle::unpolish(QWidget* widget)

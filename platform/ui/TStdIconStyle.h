@@ -6,6 +6,10 @@
 #include <QHash>
 #include <QProxyStyle>
 
+#include <cstddef>
+
+class QToolBar;
+
 // The application's style with each standard icon made once. The toolkit's style reads
 // and decodes the icon's image files again for every button and window that asks: a
 // message box's OK button alone decodes three pictures, a page window's frame menu five.
@@ -44,6 +48,9 @@ public:
     // The widget shows no tips, nor does anything it lies in: a pointer coming to rest on it
     // wakes nothing up to ask for one.
     static void ShowsNoTips(QWidget& w);
+    // The tool bar, once polished, keeps the last `looks` of its paints: as many as its
+    // parts painted in turn come round. Given before the bar is polished.
+    static void KeepsLooks(QToolBar& bar, size_t looks);
 
     // Puts the style in place of the application's own, once: the same style under it.
     static void Install();

@@ -333,14 +333,17 @@ TEST(KeptPaints, ATextBoxsFrameAroundItsPageShowsAsExpected)
 
 namespace {
 // A main window's tool bars as the editor has them, drawn through the application's style:
-// tool buttons, a group of controls and a bar in a line of its own.
+// tool buttons, a group of controls and a bar in a line of its own; given looks, each bar
+// keeps that many of its paints.
 struct TBarsWindow {
-    TBarsWindow() : Kept(QStyleFactory::create(QStringLiteral("fusion")))
+    explicit TBarsWindow(size_t looks = 0) : Kept(QStyleFactory::create(QStringLiteral("fusion")))
     {
         Main.setAnimated(false);
         Main.setGeometry(0, 0, 640, 420);
         for (int b = 0; b < 3; ++b) {
             auto* bar = new TCounting<QToolBar>(QStringLiteral("Bar %1").arg(b), &Main);
+            if (looks)
+                TStdIconStyle::KeepsLooks(*bar, looks);
             Main.addToolBar(b == 2 ? Qt::LeftToolBarArea : Qt::TopToolBarArea, bar);
             if (b == 1)
                 Main.insertToolBarBreak(bar);
@@ -478,6 +481,44 @@ TEST(KeptPaints, ToolBarsShowWhatTheirOwnPaintsShowOverARouteOfChanges)
         const QImage own = w.Shot(part, false);
         EXPECT_EQ(kept, own);
         EXPECT_EQ(again, own);
+    }
+}
+
+// A tool bar given as many looks as a round of its parts takes (beneath its buttons and the
+// group's controls, painted one after another) paints each part once; kept for fewer, each
+// again on the way round. What it puts back is what its own paint shows.
+TEST(KeptPaints, AToolBarPaintsEachOfTheLooksItKeepsOnce)
+{
+    struct TCase {
+        size_t Looks;  // 0: as the style keeps them
+        int Parts;     // the round: its first buttons, then the group's label and list box
+        bool PaintsAgain;
+    };
+    const TCase cases[] = {{0, 4, false}, {0, 5, true}, {7, 7, false}, {6, 7, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Looks << " looks, " << c.Parts << " parts");
+        TBarsWindow w(c.Looks);
+        QToolBar* bar = w.Bars[0];
+        std::vector<QWidget*> parts;
+        for (int i = 0; i < 5; ++i)
+            parts.push_back(bar->widgetForAction(w.Tools[i]));
+        parts.push_back(w.Label);
+        parts.push_back(w.Combo);
+        parts.resize(size_t(c.Parts));
+        for (int pass = 0; pass < 2; ++pass) {
+            const int before = w.Painted();
+            for (QWidget* part : parts) {
+                const QImage kept = w.Shot(w.Place(part), true);
+                const int own = w.Painted();
+                const QImage mine = w.Shot(w.Place(part), false);
+                static_cast<TCounting<QToolBar>*>(bar)->Painted -= w.Painted() - own;
+                ASSERT_EQ(kept, mine) << "pass " << pass << ", " << part->metaObject()->className();
+            }
+            if (pass == 0)
+                EXPECT_EQ(w.Painted() - before, c.Parts);
+            else
+                EXPECT_EQ(w.Painted() > before, c.PaintsAgain);
+        }
     }
 }
 
