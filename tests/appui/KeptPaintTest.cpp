@@ -47,6 +47,18 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Colour); }
 };
 
+// The widget's own paint over the ground, its keeper set aside; its own paints not counted.
+template <class TWidget>
+QImage OwnShot(TCounting<TWidget>& w, QObject* keeper, QWidget& ground)
+{
+    w.removeEventFilter(keeper);
+    const int painted = w.Painted;
+    const QImage own = Shot(ground);
+    w.Painted = painted;
+    w.installEventFilter(keeper);
+    return own;
+}
+
 TEST(KeptPaints, ALabelPaintsEachLookOnceOverTheSamePixelsAndPutsBackWhatItPainted)
 {
     TGround ground;
@@ -85,10 +97,7 @@ TEST(KeptPaints, ALabelPaintsEachLookOnceOverTheSamePixelsAndPutsBackWhatItPaint
         const int before = label->Painted;
         const QImage kept = Shot(ground);
         EXPECT_EQ(label->Painted > before, s.Paints);
-        label->removeEventFilter(keeper);
-        const QImage own = Shot(ground);
-        label->installEventFilter(keeper);
-        EXPECT_EQ(kept, own);
+        EXPECT_EQ(kept, OwnShot(*label, keeper, ground));
     }
 }
 
@@ -125,12 +134,7 @@ TEST(KeptPaints, ALabelPaintsEachOfTheLooksItKeepsOnce)
             for (int i : round) {
                 label->setText(QStringLiteral("Lamp %1 (%2, 8) [W=16, H=16]").arg(i).arg(8 * i));
                 const QImage kept = Shot(ground);
-                label->removeEventFilter(keeper);
-                const int own = label->Painted;
-                const QImage mine = Shot(ground);
-                label->Painted = own;
-                label->installEventFilter(keeper);
-                ASSERT_EQ(kept, mine) << "pass " << pass << ", text " << i;
+                ASSERT_EQ(kept, OwnShot(*label, keeper, ground)) << "pass " << pass << ", text " << i;
             }
             // Each text painted once, or, where they are more than kept, some again on the way back.
             if (pass == 0)
@@ -230,12 +234,7 @@ TEST(KeptPaints, AListBoxPaintsEachOfTheLooksItKeepsOnce)
                 combo->setEnabled(i >= 0);
                 combo->setCurrentIndex(i);
                 const QImage kept = Shot(ground);
-                combo->removeEventFilter(keeper);
-                const int own = combo->Painted;
-                const QImage mine = Shot(ground);
-                combo->Painted = own;
-                combo->installEventFilter(keeper);
-                ASSERT_EQ(kept, mine) << "pass " << pass << ", entry " << i;
+                ASSERT_EQ(kept, OwnShot(*combo, keeper, ground)) << "pass " << pass << ", entry " << i;
             }
             if (pass == 0)
                 EXPECT_EQ(combo->Painted - before > c.Entries + 1, c.PaintsAgain);
