@@ -21,12 +21,19 @@ TKeptHintLabel::TKeptHintLabel(const QString& text, QWidget* parent) : QLabel(te
 
 QSize TKeptHintLabel::sizeHint() const
 {
-    return FMeasuring ? QLabel::sizeHint() : Hints().Hint;
+    return FMeasuring || !Plain() ? QLabel::sizeHint() : Hints().Hint;
 }
 
 QSize TKeptHintLabel::minimumSizeHint() const
 {
-    return FMeasuring ? QLabel::minimumSizeHint() : Hints().Least;
+    return FMeasuring || !Plain() ? QLabel::minimumSizeHint() : Hints().Least;
+}
+
+bool TKeptHintLabel::Plain() const
+{
+    // A pixmap, a picture, a movie, wrapped words or a buddy's key are measured by the label
+    // itself every time.
+    return pixmap().isNull() && picture().isNull() && !movie() && !wordWrap() && !buddy();
 }
 
 bool TKeptHintLabel::event(QEvent* e)
@@ -48,28 +55,21 @@ bool TKeptHintLabel::event(QEvent* e)
 
 const TKeptHintLabel::THints& TKeptHintLabel::Hints() const
 {
-    // All a plain label's hints are measured from; a pixmap, a picture, a movie, wrapped
-    // words or a buddy's key are measured by the label itself every time.
+    // All a plain label's hints are measured from.
     THints now{text(), font(), contentsMargins(), frameWidth(), margin(), indent(), int(alignment()),
                int(textFormat()), style(), {}, {}};
-    const bool plain = pixmap().isNull() && picture().isNull() && !movie() && !wordWrap() && !buddy();
     const auto same = [&now](const THints& h) {
         return h.Text == now.Text && h.Font == now.Font && h.Contents == now.Contents && h.Frame == now.Frame
             && h.Margin == now.Margin && h.Indent == now.Indent && h.Align == now.Align && h.Format == now.Format
             && h.Style == now.Style;
     };
-    const auto kept = plain ? std::find_if(FKept.begin(), FKept.end(), same) : FKept.end();
+    const auto kept = std::find_if(FKept.begin(), FKept.end(), same);
     if (kept != FKept.end())
         return *kept;
     FMeasuring = true;
     now.Least = QLabel::minimumSizeHint();
     now.Hint = QLabel::sizeHint();
     FMeasuring = false;
-    if (!plain) {
-        static THints once;
-        once = std::move(now);
-        return once;
-    }
     if (FKept.size() >= HintsKept)
         FKept.pop_back();
     FKept.insert(FKept.begin(), std::move(now));

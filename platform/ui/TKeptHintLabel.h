@@ -31,6 +31,7 @@ private:
         const QStyle* Style;
         QSize Hint, Least;
     };
+    bool Plain() const;
     const THints& Hints() const;
 
     mutable std::vector<THints> FKept;
