@@ -198,12 +198,17 @@ std::optional<TLabelLook> LabelLook(const QLabel& l)
     // A selection or a cursor, or links that light up under the pointer, show more than the
     // look holds.
     const Qt::TextInteractionFlags acts = l.textInteractionFlags();
+    const QString text = l.text();
     const bool rich = l.textFormat() == Qt::RichText || l.textFormat() == Qt::MarkdownText
-                      || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text()));
+                      || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    // A label shows one of a text, a pixmap, a picture or a movie: one with a text holds no
+    // picture. Only a label without text is asked for its picture, a copy made and dropped
+    // at every paint.
     if ((acts & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable))
-        || (rich && acts != Qt::NoTextInteraction) || l.movie() || l.buddy() || !l.picture().isNull())
+        || (rich && acts != Qt::NoTextInteraction) || l.movie() || l.buddy()
+        || (text.isEmpty() && !l.picture().isNull()))
         return std::nullopt;
-    return TLabelLook{LookOf(l), l.text(), l.pixmap().cacheKey(), l.frameStyle(), l.lineWidth(), l.midLineWidth(),
+    return TLabelLook{LookOf(l), text, l.pixmap().cacheKey(), l.frameStyle(), l.lineWidth(), l.midLineWidth(),
                       l.margin(), l.indent(), int(l.alignment()), l.frameRect(), l.textFormat(), l.foregroundRole(),
                       l.backgroundRole(), l.wordWrap(), l.hasScaledContents()};
 }

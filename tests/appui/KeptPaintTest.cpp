@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QLabel>
+#include <QPicture>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -245,18 +246,38 @@ TEST(KeptPaints, AListBoxPaintsEachOfTheLooksItKeepsOnce)
 }
 
 // A label that shows a selection paints itself each time.
-TEST(KeptPaints, ASelectableLabelPaintsItself)
+// A label that shows more than its look holds (a selection, a picture drawn by commands)
+// paints itself at every paint.
+TEST(KeptPaints, ASelectableOrPictureLabelPaintsItself)
 {
-    TGround ground;
-    ground.resize(200, 30);
-    auto* label = new TCounting<QLabel>(QStringLiteral("Selectable"), &ground);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setGeometry(5, 5, 150, 20);
-    KeptPaint::KeepLabelPaints(*label);
-    (void)Shot(ground);
-    const int once = label->Painted;
-    (void)Shot(ground);
-    EXPECT_EQ(label->Painted, once + 1);
+    QPicture picture;
+    {
+        QPainter p(&picture);
+        p.fillRect(QRect(0, 0, 40, 10), Qt::blue);
+    }
+    const std::vector<std::pair<const char*, std::function<void(QLabel&)>>> cases = {
+        {"selectable", [](QLabel& l) {
+             l.setText(QStringLiteral("Selectable"));
+             l.setTextInteractionFlags(Qt::TextSelectableByMouse);
+         }},
+        {"picture", [&](QLabel& l) { l.setPicture(picture); }},
+        {"picture after a text", [&](QLabel& l) {
+             l.setText(QStringLiteral("Text"));
+             l.setPicture(picture);
+         }},
+    };
+    for (const auto& [name, show] : cases) {
+        TGround ground;
+        ground.resize(200, 30);
+        auto* label = new TCounting<QLabel>(&ground);
+        show(*label);
+        label->setGeometry(5, 5, 150, 20);
+        KeptPaint::KeepLabelPaints(*label);
+        (void)Shot(ground);
+        const int once = label->Painted;
+        (void)Shot(ground);
+        EXPECT_EQ(label->Painted, once + 1) << name;
+    }
 }
 
 }
