@@ -297,8 +297,12 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
         const bool oneByte = ground == 0 || ground == 0xffffffffu;
         if (r.width() <= 0)
             return;
+        // The rows through one pointer: asking the picture for each row checks at each
+        // whether it is shared, and a frame's side is a piece hundreds of rows high.
+        uchar* const bits = FScratch.bits();
+        const qsizetype line = FScratch.bytesPerLine();
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            QRgb* const row = reinterpret_cast<QRgb*>(FScratch.scanLine(y)) + r.left();
+            QRgb* const row = reinterpret_cast<QRgb*>(bits + y * line) + r.left();
             if (oneByte)
                 std::memset(row, int(ground & 0xff), size_t(r.width()) * sizeof(QRgb));
             else
@@ -342,7 +346,17 @@ TKeptLooks::TKept TKeptLooks::Make(const QPainter& painter, const QRect& rect, b
         for (const auto& [from, to] : band)
             pieces.emplace_back(from, bandTop, to - from, bottom - bandTop);
     };
+    // A row the same as the one above has its runs, already in band: a window frame's sides
+    // are hundreds of rows alike, each clear but at its edges.
+    const size_t rowBytes = size_t(place.width()) * sizeof(QRgb);
+    const uchar* above = nullptr;
     for (int y = place.top(); y <= place.bottom(); ++y) {
+        const uchar* const line = FScratch.constScanLine(y) + qsizetype(place.left()) * qsizetype(sizeof(QRgb));
+        if (above && std::memcmp(line, above, rowBytes) == 0) {
+            above = line;
+            continue;
+        }
+        above = line;
         Spans(FScratch, y, place.left(), place.right() + 1, row);
         if (row != band) {
             close(y);

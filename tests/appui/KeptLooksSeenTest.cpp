@@ -129,6 +129,43 @@ TEST(KeptLookPieces, OneTranslucentPixelKeepsThePieceBlended)
     }
 }
 
+// A look whose rows repeat (a window frame's sides: clear but at its two edges) is kept in
+// pieces of the runs of each row: a row that differs from the one above in one pixel only,
+// at either end of the look's place or within it, keeps its own runs, and a copy gives
+// the drawing's pixels on any ground, wherever the look lies on the device.
+TEST(KeptLookPieces, ARowUnlikeTheOneAboveInOnePixelKeepsItsRuns)
+{
+    const QRect frame(0, 0, 90, 30);
+    for (int column : {0, 1, 2, 15, 16, 45, 74, 87, 88, 89}) {
+        for (const QPoint at : {QPoint(0, 0), QPoint(13, 6), QPoint(27, 1)}) {
+            TKeptLooks looks;
+            TKeptLooks::TKey key;
+            key << 11;
+            const auto draw = [&](QPainter& p) {
+                // Sides within the place, clear beside them: the odd pixel adds a run.
+                p.fillRect(QRect(3, 0, 84, 2), QColor(60, 60, 60));
+                p.fillRect(QRect(3, 2, 2, 26), QColor(60, 60, 60));
+                p.fillRect(QRect(85, 2, 2, 26), QColor(60, 60, 60));
+                p.fillRect(QRect(3, 28, 84, 2), QColor(60, 60, 60));
+                p.fillRect(QRect(column, 17, 1, 1), QColor(200, 30, 30));
+            };
+            for (quint32 seed : {21u, 22u, 23u}) {
+                QImage kept = SeenGround(QSize(140, 50), seed), own = kept;
+                for (QImage* image : {&kept, &own}) {
+                    QPainter p(image);
+                    p.translate(at);
+                    if (image == &kept)
+                        looks.Draw(p, frame, key, draw, false);
+                    else
+                        draw(p);
+                }
+                EXPECT_EQ(SeenDiffers(kept, own), 0) << "column " << column << ", at " << at.x() << "," << at.y()
+                                                      << ", ground " << seed;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Looks, KeptLookSeen,
     ::testing::Values(

@@ -219,6 +219,72 @@ TEST(StdIconStyle, KeptWindowLooksServeEveryColumnOfARow)
     }
 }
 
+// Page windows given new titles one after another, as pages are opened, each new title drawn
+// over a bar kept from the titles before it: the same pixels as the style underneath gives,
+// for the window made active and the one left, long titles cut, a title with a mnemonic's
+// mark and spaces at its ends, none at all, left to right and right to left, the first
+// time and from the kept picture.
+TEST(StdIconStyle, NewTitlesOverKeptBarsDrawAsTheStyleUnderneathDoes)
+{
+    const QString name = QApplication::style()->name();
+    TStdIconStyle kept(QStyleFactory::create(name));
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    TPageWindows keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
+    const QStringList titles = {QStringLiteral("5:Page 5"), QStringLiteral("6:&Page 6"), QStringLiteral(" 7:Page 7  "),
+                                QString(), QStringLiteral("8:Страница 8, whose title is longer than its bar")};
+    for (const Qt::LayoutDirection way : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (qsizetype turn = 0; turn < titles.size(); ++turn) {
+            std::vector<QImage> made, copied;
+            for (TPageWindows* side : {&keptSide, &ownSide}) {
+                side->Area.setLayoutDirection(way);
+                side->Area.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&side->Area));
+                QMdiSubWindow* w = side->Windows[turn % side->Windows.size()];
+                w->setWindowTitle(titles[turn]);
+                side->Area.setActiveSubWindow(w);
+                QCoreApplication::processEvents();
+                if (side == &ownSide)
+                    break;
+                for (auto* shots : {&made, &copied})
+                    for (QMdiSubWindow* each : std::as_const(side->Windows))
+                        shots->push_back(Drawn(*each));
+            }
+            for (qsizetype i = 0; i < ownSide.Windows.size(); ++i) {
+                const QImage expected = Drawn(*ownSide.Windows[i]);
+                const std::string at = "title " + std::to_string(turn) + (way == Qt::RightToLeft ? ", right to left" : "")
+                                       + ", window " + std::to_string(i);
+                EXPECT_EQ(Differs(made[size_t(i)], expected), "") << at << ", made";
+                EXPECT_EQ(Differs(copied[size_t(i)], expected), "") << at << ", copied";
+            }
+        }
+    }
+    // Bars of other colours are bars of their own: the application's colours changed, each
+    // window retitled.
+    const QPalette before = QApplication::palette();
+    QPalette other = before;
+    other.setColor(QPalette::Highlight, QColor(180, 60, 20));
+    other.setColor(QPalette::Window, QColor(200, 230, 200));
+    QApplication::setPalette(other);
+    for (qsizetype i = 0; i < keptSide.Windows.size(); ++i) {
+        std::vector<QImage> made;
+        for (TPageWindows* side : {&keptSide, &ownSide}) {
+            side->Area.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&side->Area));
+            side->Windows[i]->setWindowTitle(QStringLiteral("%1:Page %1").arg(20 + i));
+            side->Area.setActiveSubWindow(side->Windows[i]);
+            QCoreApplication::processEvents();
+            if (side == &ownSide)
+                break;
+            for (QMdiSubWindow* each : std::as_const(side->Windows))
+                made.push_back(Drawn(*each));
+        }
+        for (qsizetype j = 0; j < ownSide.Windows.size(); ++j)
+            EXPECT_EQ(Differs(made[size_t(j)], Drawn(*ownSide.Windows[j])), "")
+                << "other colours, window " << i << " active, window " << j;
+    }
+    QApplication::setPalette(before);
+}
+
 // A tree's chosen node drawn through the application's style, kept where it covers its
 // place, and through the style underneath: the same pixels, with and without the focus,
 // chosen and not, the first time and from the kept picture.
