@@ -167,7 +167,12 @@ namespace LangTexts {
 // An ASCII name compared without case, as the file's names are.
 struct TName {
     QString Name;
-    friend bool operator==(const TName& a, const TName& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) == 0; }
+    // Names found are mostly spelt as the file spells them: the plain comparison first, far
+    // cheaper than the one without case.
+    friend bool operator==(const TName& a, const TName& b)
+    {
+        return a.Name == b.Name || a.Name.compare(b.Name, Qt::CaseInsensitive) == 0;
+    }
 };
 size_t qHash(const TName& n, size_t seed = 0) noexcept
 {
