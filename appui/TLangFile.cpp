@@ -167,11 +167,13 @@ namespace LangTexts {
 // An ASCII name compared without case, as the file's names are.
 struct TName {
     QString Name;
-    // Names found are mostly spelt as the file spells them: the plain comparison first, far
-    // cheaper than the one without case.
+    // A look-up passes over other names in its table, and finds its own mostly spelt as the
+    // file spells it: the comparison without case, far dearer than the others, comes last. It
+    // folds unit by unit, so names of other lengths never compare equal.
     friend bool operator==(const TName& a, const TName& b)
     {
-        return a.Name == b.Name || a.Name.compare(b.Name, Qt::CaseInsensitive) == 0;
+        return a.Name.size() == b.Name.size()
+               && (a.Name == b.Name || a.Name.compare(b.Name, Qt::CaseInsensitive) == 0);
     }
 };
 size_t qHash(const TName& n, size_t seed = 0) noexcept
