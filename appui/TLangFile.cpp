@@ -167,7 +167,25 @@ namespace LangTexts {
 // An ASCII name compared without case, as the file's names are.
 struct TName {
     QString Name;
-    friend bool operator==(const TName& a, const TName& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) == 0; }
+    // A look-up passes over other names of its table, most of them as long as its own. The
+    // toolkit's comparison without case costs far more than these few units: ASCII units are
+    // compared here, lower case; from the first other unit on, the toolkit compares.
+    friend bool operator==(const TName& a, const TName& b)
+    {
+        const qsizetype n = a.Name.size();
+        if (n != b.Name.size())
+            return false;  // folded unit by unit: names of other lengths never compare equal
+        const QChar* x = a.Name.constData();
+        const QChar* y = b.Name.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = x[i].unicode(), v = y[i].unicode();
+            if (u >= 0x80 || v >= 0x80)
+                return a.Name.compare(b.Name, Qt::CaseInsensitive) == 0;
+            if ((u >= u'A' && u <= u'Z' ? u + 0x20 : u) != (v >= u'A' && v <= u'Z' ? v + 0x20 : v))
+                return false;
+        }
+        return true;
+    }
 };
 size_t qHash(const TName& n, size_t seed = 0) noexcept
 {

@@ -29,14 +29,15 @@ namespace StillLook {
 
 void QuietRefocus(QMdiSubWindow& window)
 {
-    // The toolkit's own handler, taken off the focus signal by its name and run from here.
-    if (!QObject::disconnect(qApp, SIGNAL(focusChanged(QWidget*, QWidget*)), &window,
-                             SLOT(_q_processFocusChanged(QWidget*, QWidget*))))
+    // The toolkit's own handler, taken off the focus signal and run from here. Both looked up
+    // by their names once: a disconnection by names normalises and looks them up again for
+    // each page window.
+    static const QMetaMethod focusChanged = QMetaMethod::fromSignal(&QApplication::focusChanged);
+    static const QMetaMethod handler = QMdiSubWindow::staticMetaObject.method(
+        QMdiSubWindow::staticMetaObject.indexOfSlot("_q_processFocusChanged(QWidget*,QWidget*)"));
+    if (!handler.isValid() || !QObject::disconnect(qApp, focusChanged, &window, handler))
         return;
     QObject::connect(qApp, &QApplication::focusChanged, &window, [&window](QWidget* old, QWidget* now) {
-        // Looked up by its name once: a look-up at each focus change costs more than the handler.
-        static const QMetaMethod handler = QMdiSubWindow::staticMetaObject.method(
-            QMdiSubWindow::staticMetaObject.indexOfSlot("_q_processFocusChanged(QWidget*,QWidget*)"));
         const auto handle = [&] {
             handler.invoke(&window, Qt::DirectConnection, Q_ARG(QWidget*, old), Q_ARG(QWidget*, now));
         };

@@ -293,3 +293,21 @@ TEST(LangFile, PlainCaptionLeavesTheAccessKeyOut)
     for (const auto& [caption, plain] : cases)
         EXPECT_EQ(TLangFile::PlainCaption(QString::fromUtf8(caption)), QString::fromUtf8(plain)) << caption;
 }
+
+// Section and component names are found whatever their case, in the file or on the form, and
+// only names spelt alike are: "Lab" does not take "Lab2"'s text, nor "Chk" "Chq"'s.
+TEST(LangFile, NamesAreFoundWithoutCase)
+{
+    QTemporaryDir dir;
+    const TLangFile file(WriteFile(dir,
+        "[TSTFORM]\ntstform.Caption=Case form\nTSTFORM.lab.Caption=Low label\ntstForm.CHK.Caption=Upper check\n"
+        "TstForm.Lab2.Caption=not the label\nTstForm.Chq.Caption=not the check\nTstForm.Btn.Caption=Same case\n"));
+    QMainWindow main;
+    TTestForm form;
+    ASSERT_TRUE(file.ApplyTo(&form, &main));
+    EXPECT_EQ(form.windowTitle(), "Case form");
+    EXPECT_EQ(form.Lab->text(), "Low label");
+    EXPECT_EQ(form.Chk->text(), "Upper check");
+    EXPECT_EQ(form.Btn->text(), "Same case");
+    EXPECT_EQ(form.Solo->text(), "");  // its key is missing: emptied as before
+}

@@ -487,3 +487,43 @@ TEST(StillLook, PageWindowsPassedOverInTheirAreaStayAsTheToolkitLeavesThem)
     EXPECT_EQ(toolkit[3].Focus, QStringLiteral("Back"));
     EXPECT_EQ(toolkit[5].Active, QStringLiteral("Front"));
 }
+
+// Each page window's own focus handler is taken off the focus signal, the toolkit's
+// connection by names found gone afterwards, for every window and not only the first; a
+// window taken over once is left as it is the second time.
+TEST(StillLook, QuietRefocusTakesEachPageWindowsOwnHandlerOff)
+{
+    QMdiArea area;
+    std::vector<QMdiSubWindow*> pages;
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new QMdiSubWindow;
+        page->setWidget(new QLineEdit);
+        area.addSubWindow(page);
+        pages.push_back(page);
+    }
+    const auto ownHandlerOff = [](QMdiSubWindow* page) {
+        return !QObject::disconnect(qApp, SIGNAL(focusChanged(QWidget*, QWidget*)), page,
+                                    SLOT(_q_processFocusChanged(QWidget*, QWidget*)));
+    };
+    for (QMdiSubWindow* page : pages)
+        ASSERT_FALSE(ownHandlerOff(page)) << "the toolkit connects each window's handler";
+    // Rebuilt: the check above took the toolkit's connections off.
+    for (QMdiSubWindow* page : pages)
+        QObject::connect(qApp, SIGNAL(focusChanged(QWidget*, QWidget*)), page,
+                         SLOT(_q_processFocusChanged(QWidget*, QWidget*)));
+    for (QMdiSubWindow* page : pages) {
+        StillLook::QuietRefocus(*page);
+        StillLook::QuietRefocus(*page);
+    }
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_TRUE(ownHandlerOff(pages[i])) << i;
+    // The handler run from the page's own connection: focus into a back window activates it.
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    for (QMdiSubWindow* page : pages) {
+        page->widget()->setFocus();
+        EXPECT_EQ(area.activeSubWindow(), page);
+    }
+}
