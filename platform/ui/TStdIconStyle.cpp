@@ -170,7 +170,8 @@ void TStdIconStyle::drawComplexControl(ComplexControl control, const QStyleOptio
             // beneath it is the same for every window of its size, kept apart, and the title
             // goes over it as the style underneath puts it there, between the bar's ground and
             // its buttons, which it does not reach.
-            if (bar->text.isEmpty() || !(bar->subControls & SC_TitleBarLabel) || !OverFusion(baseStyle())
+            if (bar->text.isEmpty() || !(bar->subControls & SC_TitleBarLabel)
+                || !(bar->titleBarFlags & Qt::WindowTitleHint) || !OverFusion(baseStyle())
                 || !Keeps<QMdiSubWindow>(&q, widget)) {
                 QProxyStyle::drawComplexControl(control, bar, &q, widget);
                 return;

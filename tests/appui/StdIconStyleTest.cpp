@@ -222,8 +222,9 @@ TEST(StdIconStyle, KeptWindowLooksServeEveryColumnOfARow)
 // Page windows given new titles one after another, as pages are opened, each new title drawn
 // over a bar kept from the titles before it: the same pixels as the style underneath gives,
 // for the window made active and the one left, long titles cut, a title with a mnemonic's
-// mark and spaces at its ends, none at all, left to right and right to left, the first
-// time and from the kept picture.
+// mark and spaces at its ends, tabs, none at all, Cyrillic, Chinese and Hebrew letters, in
+// fonts of several sizes, left to right and right to left, the first time and from the kept
+// picture.
 TEST(StdIconStyle, NewTitlesOverKeptBarsDrawAsTheStyleUnderneathDoes)
 {
     const QString name = QApplication::style()->name();
@@ -231,8 +232,28 @@ TEST(StdIconStyle, NewTitlesOverKeptBarsDrawAsTheStyleUnderneathDoes)
     const std::unique_ptr<QStyle> own(QStyleFactory::create(name));
     TPageWindows keptSide(&kept, QPoint(0, 0)), ownSide(own.get(), QPoint(40, 30));
     const QStringList titles = {QStringLiteral("5:Page 5"), QStringLiteral("6:&Page 6"), QStringLiteral(" 7:Page 7  "),
-                                QString(), QStringLiteral("8:Страница 8, whose title is longer than its bar")};
+                                QString(), QStringLiteral("8:Страница 8, whose title is longer than its bar"),
+                                QStringLiteral("8:Страница 8, whose title is longer than its bar"),
+                                QStringLiteral("11:页面 11 的标题比它的标题栏长得多，长得多，长得多"),
+                                QStringLiteral("13:") + QString(120, u'i'),
+                                QStringLiteral("11:页面 11 的标题比它的标题栏长得多，长得多，长得多"),
+                                QStringLiteral("9:页面 9"), QStringLiteral("10:עמוד 10 של הפרויקט"),
+                                QStringLiteral("12:\tPage\t12"), QStringLiteral("13:") + QString(120, u'i'),
+                                QStringLiteral("  ")};
+    // Fonts of other sizes and weights, and one taller than its bar, which cuts its title; a
+    // title given again in another font or on a bar of another width is cut anew.
+    std::vector<QFont> fonts;
+    for (const auto& [size, bold] : {std::pair(0, false), {11, false}, {11, true}, {17, false}, {40, false}}) {
+        fonts.push_back(QApplication::font());
+        if (size)
+            fonts.back().setPixelSize(size);
+        fonts.back().setBold(bold);
+    }
+    const Qt::LayoutDirection appWay = QGuiApplication::layoutDirection();
     for (const Qt::LayoutDirection way : {Qt::LeftToRight, Qt::RightToLeft}) {
+        // The application's direction too: a title's text goes that way unless its own
+        // letters say otherwise.
+        QGuiApplication::setLayoutDirection(way);
         for (qsizetype turn = 0; turn < titles.size(); ++turn) {
             std::vector<QImage> made, copied;
             for (TPageWindows* side : {&keptSide, &ownSide}) {
@@ -240,6 +261,7 @@ TEST(StdIconStyle, NewTitlesOverKeptBarsDrawAsTheStyleUnderneathDoes)
                 side->Area.activateWindow();
                 EXPECT_TRUE(QTest::qWaitForWindowActive(&side->Area));
                 QMdiSubWindow* w = side->Windows[turn % side->Windows.size()];
+                w->setFont(fonts[size_t(turn) % fonts.size()]);
                 w->setWindowTitle(titles[turn]);
                 side->Area.setActiveSubWindow(w);
                 QCoreApplication::processEvents();
@@ -258,6 +280,7 @@ TEST(StdIconStyle, NewTitlesOverKeptBarsDrawAsTheStyleUnderneathDoes)
             }
         }
     }
+    QGuiApplication::setLayoutDirection(appWay);
     // Bars of other colours are bars of their own: the application's colours changed, each
     // window retitled.
     const QPalette before = QApplication::palette();
