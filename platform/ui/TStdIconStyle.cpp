@@ -53,22 +53,6 @@ TKeptLooks::TKey LookOf(int element, const QStyleOption& opt, const QWidget* wid
     return key;
 }
 
-// A palette by its colours: every page window's title bar has a palette of its own, its
-// number its own, of the same colours. One with a brush of a pattern or picture stays its own.
-void AddColours(TKeptLooks::TKey& key, const QPalette& palette)
-{
-    key << palette.currentColorGroup();
-    for (int group = 0; group < QPalette::NColorGroups; ++group)
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
-            if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush) {
-                key << palette.cacheKey();
-                return;
-            }
-            key << qint64(brush.color().rgba64()) << brush.style();
-        }
-}
-
 // A frame's look: as every element's, and its lines.
 TKeptLooks::TKey FrameLook(int element, const QStyleOptionFrame& frame, const QWidget* widget)
 {
@@ -162,45 +146,8 @@ void TStdIconStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     TKeptLooks::TKey key = LookOf(0x10000 + control, *bar, widget);
     key << bar->text << bar->icon.cacheKey() << bar->titleBarState << qint64(bar->titleBarFlags.toInt())
         << qint64(bar->subControls.toInt()) << qint64(bar->activeSubControls.toInt());
-    const bool anyColumn = WindowsAlikeInARow(baseStyle());
-    FLooks.Draw(
-        *p, bar->rect, key,
-        [&](QPainter& q) {
-            // A page window's title bar is drawn once for each title, active and not: the bar
-            // beneath it is the same for every window of its size, kept apart, and the title
-            // goes over it as the style underneath puts it there, between the bar's ground and
-            // its buttons, which it does not reach.
-            if (bar->text.isEmpty() || !(bar->subControls & SC_TitleBarLabel)
-                || !(bar->titleBarFlags & Qt::WindowTitleHint) || !OverFusion(baseStyle())
-                || !Keeps<QMdiSubWindow>(&q, widget)) {
-                QProxyStyle::drawComplexControl(control, bar, &q, widget);
-                return;
-            }
-            QStyleOptionTitleBar blank = *bar;
-            blank.text.clear();
-            TKeptLooks::TKey plain;
-            plain << control << qint64(blank.state.toInt()) << blank.direction;
-            AddColours(plain, blank.palette);
-            plain << widget->font() << blank.icon.cacheKey() << blank.titleBarState
-                  << qint64(blank.titleBarFlags.toInt()) << qint64(blank.subControls.toInt())
-                  << qint64(blank.activeSubControls.toInt());
-            FBars.Draw(q, bar->rect, plain,
-                       [&](QPainter& r) { QProxyStyle::drawComplexControl(control, &blank, &r, widget); }, false,
-                       anyColumn);
-            const QRect place = subControlRect(control, bar, SC_TitleBarLabel, widget);
-            const bool active = bar->titleBarState & State_Active;
-            const QTextOption centred(Qt::AlignHCenter | Qt::AlignVCenter);
-            q.save();
-            q.setPen(active ? bar->palette.text().color().lighter(120) : bar->palette.text().color());
-            const QString title = q.fontMetrics().elidedText(bar->text, Qt::ElideRight, place.width() - 14);
-            q.drawText(QRectF(place.adjusted(1, 1, 1, 1)), title, centred);
-            if (active) {
-                q.setPen(Qt::white);
-                q.drawText(QRectF(place), title, centred);
-            }
-            q.restore();
-        },
-        false, anyColumn);
+    FLooks.Draw(*p, bar->rect, key, [&](QPainter& q) { QProxyStyle::drawComplexControl(control, bar, &q, widget); },
+                false, WindowsAlikeInARow(baseStyle()));
 }
 
 void TStdIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt, QPainter* p,

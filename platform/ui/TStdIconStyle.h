@@ -65,7 +65,6 @@ public:
 private:
     mutable QHash<int, QIcon> FIcons;  // by icon and layout direction
     mutable TKeptLooks FLooks;
-    mutable TKeptLooks FBars;  // page windows' title bars without their titles
     mutable TKeptTexts FTexts;
     mutable TKeptGrounds FGrounds;
     mutable QHash<QByteArray, QRect> FBoxPlaces;  // group box parts' places, by what they are worked out from

@@ -219,13 +219,12 @@ TEST(StdIconStyle, KeptWindowLooksServeEveryColumnOfARow)
     }
 }
 
-// Page windows given new titles one after another, as pages are opened, each new title drawn
-// over a bar kept from the titles before it: the same pixels as the style underneath gives,
-// for the window made active and the one left, long titles cut, a title with a mnemonic's
+// Page windows given new titles one after another, as pages are opened, their bars kept:
+// the same pixels as the style underneath gives, for the window made active and the one left, long titles cut, a title with a mnemonic's
 // mark and spaces at its ends, tabs, none at all, Cyrillic, Chinese and Hebrew letters, in
 // fonts of several sizes, left to right and right to left, the first time and from the kept
 // picture.
-TEST(StdIconStyle, NewTitlesOverKeptBarsDrawAsTheStyleUnderneathDoes)
+TEST(StdIconStyle, NewTitlesOnKeptBarsDrawAsTheStyleUnderneathDoes)
 {
     const QString name = QApplication::style()->name();
     TStdIconStyle kept(QStyleFactory::create(name));
