@@ -209,6 +209,22 @@ bool TForm1::OpenPort(QString& why)
     return true;
 }
 
+QString TForm1::ChangedQuestion(const QString& path, const TSRecFile& file)
+{
+    constexpr int MaxShown = 4, MaxChars = 60;
+    auto cut = [](const QString& text, int chars) {
+        return text.size() <= chars ? text : text.left(chars / 2) + QStringLiteral("...") + text.right(chars / 2 - 3);
+    };
+    QStringList shown;
+    for (const QString& header : file.Headers().mid(0, MaxShown))
+        shown << cut(header, MaxChars);
+    if (file.Headers().size() > MaxShown)
+        shown << QStringLiteral("%1 more").arg(file.Headers().size() - MaxShown);
+    return QStringLiteral("%1\nhas changed since it was loaded: %2, CHECKSUM=%3.\n"
+                          "Update Firmware with the file as it is now ?")
+        .arg(cut(path, 160), shown.join(QStringLiteral(", ")), WordToHex(file.DataSum()));
+}
+
 TForm1::TFileCheck TForm1::ReadFileAgain(QString& why)
 {
     // The file is sent as it is now: it is often rebuilt between two updates.
@@ -216,15 +232,11 @@ TForm1::TFileCheck TForm1::ReadFileAgain(QString& why)
     std::optional<TSRecFile> file = TSRecFile::Load(path, why);
     if (!file)
         return TFileCheck::Failed;
-    if (file->DataSum() == FFile->DataSum() && file->Headers() == FFile->Headers()) {
-        FFile = std::move(file);
+    // Any byte that differs is a change: the same sum and headers may be another image.
+    if (file->Digest() == FFile->Digest())
         return TFileCheck::Same;
-    }
     ShowFile(path, std::move(file));
-    if (!FlashUi::Ask(this, QStringLiteral("%1\nhas changed since it was loaded: %2, CHECKSUM=%3.\n"
-                                           "Update Firmware with the file as it is now ?")
-                                .arg(path, FFile->Headers().join(QStringLiteral(", ")),
-                                     WordToHex(FFile->DataSum()))))
+    if (!FlashUi::Ask(this, ChangedQuestion(path, *FFile)))
         return TFileCheck::Declined;
     return StillAsShown(why) ? TFileCheck::Same : TFileCheck::Failed;
 }
@@ -236,7 +248,7 @@ bool TForm1::StillAsShown(QString& why)
     const std::optional<TSRecFile> file = TSRecFile::Load(path, why);
     if (!file)
         return false;
-    if (file->Lines() != FFile->Lines()) {
+    if (file->Digest() != FFile->Digest()) {
         why = QStringLiteral("%1 changed while the question was open.").arg(path);
         return false;
     }

@@ -44,6 +44,10 @@ public:
     QCheckBox* CheckBox1 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
+    // The question before a file that changed since Browse is sent: a few lines whatever
+    // the file holds (its headers named up to a few, each cut short).
+    static QString ChangedQuestion(const QString& path, const TSRecFile& file);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

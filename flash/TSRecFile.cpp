@@ -3,6 +3,7 @@
 #include "flash/FlashConv.h"
 #include "platform/TUserFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <algorithm>
@@ -65,6 +66,8 @@ public:
     bool AtEnd() { return FPos >= FBuf.size() && !Fill(); }
     // The file went on past maxBytes.
     bool TooLong() const { return FTooLong; }
+    // The digest of every byte read so far.
+    QByteArray Digest() const { return FHash.result(); }
 
 private:
     bool Fill()
@@ -78,6 +81,7 @@ private:
         }
         FBuf = FFile.read(std::min(BlockSize, FLeft));
         FLeft -= FBuf.size();
+        FHash.addData(FBuf);
         return !FBuf.isEmpty();
     }
 
@@ -88,6 +92,7 @@ private:
     bool FTooLong = false;
     QByteArray FBuf;
     qsizetype FPos = 0;
+    QCryptographicHash FHash{QCryptographicHash::Sha256};
 };
 
 // The header bytes as one memo line: a NUL ends the text, other control bytes show as
@@ -120,7 +125,16 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
     int blankNo = 0;    // the first of the blank lines read since the last record
     int recordNo = 0;   // the line of the last record
     int endNo = 0;      // the line of the termination record
-    auto bad = [&error, &path](int no, const QString& reason) {
+    // A file that grew past the bound while it was read is cut there: its last line is no
+    // damage of the file but its size.
+    auto tooLarge = [&] {
+        error = TUserFile::Refusal(path, TUserFile::TooLarge, MaxFileBytes)
+                + QStringLiteral(" It is %1 bytes now.").arg(file.size());
+        return std::nullopt;
+    };
+    auto bad = [&](int no, const QString& reason) -> std::optional<TSRecFile> {
+        if (reader.TooLong())
+            return tooLarge();
         error = QStringLiteral("Bad S-record file %1, line %2: %3").arg(path).arg(no).arg(reason);
         return std::nullopt;
     };
@@ -155,10 +169,8 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
         if (IsTermination(line))
             endNo = lineNo;
     }
-    if (reader.TooLong()) {
-        error = TUserFile::Refusal(path, TUserFile::TooLarge, MaxFileBytes);
-        return std::nullopt;
-    }
+    if (reader.TooLong())
+        return tooLarge();
     if (file.error() != QFileDevice::NoError) {
         error = QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString());
         return std::nullopt;
@@ -170,6 +182,7 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
     // Without one the boot loader never reports the end of the update.
     if (endNo == 0)
         return bad(recordNo, QStringLiteral("the file ends without a termination record (S7, S8 or S9)"));
+    rec.FDigest = reader.Digest();
     return rec;
 }
 

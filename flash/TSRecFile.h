@@ -35,6 +35,9 @@ public:
     quint16 DataSum() const { return FDataSum; }
     // The text of every S0 record, in file order (possibly empty texts).
     const QStringList& Headers() const { return FHeaders; }
+    // SHA-256 of every byte of the file as read: two loads differ in it wherever any byte
+    // differs (line ends and blanks included).
+    const QByteArray& Digest() const { return FDigest; }
 
 private:
     TSRecFile() = default;
@@ -44,4 +47,5 @@ private:
     QList<QByteArray> FLines;
     quint16 FDataSum = 0;
     QStringList FHeaders;
+    QByteArray FDigest;
 };

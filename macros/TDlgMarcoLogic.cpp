@@ -300,11 +300,20 @@ void TDlgMarcoLogic::OpenSubFile()
                                                   QStringLiteral("Marco File(*.mrc)"));
     if (!path.isEmpty()) {
         // The file is read aside: a file that cannot be read leaves the rows as they are.
-        bool ok = false;
-        const QStringList lines = TFileMacroTextStore::ReadLines(path, &ok);
+        bool ok = false, cut = false;
+        const QStringList lines = TFileMacroTextStore::ReadLines(path, &ok, &cut);
         if (!ok) {
-            const QString cause = ReadCauseText(TUserFile::LastError());
+            const QString cause = ReadCauseText(TUserFile::LastError(), TFileMacroTextStore::MaxFileBytes);
             UiSeams::MessageBox(FHost.Msg(562).arg(path) + (cause.isEmpty() ? QString() : QStringLiteral("\n(") + cause + u')'));
+        } else if (cut) {
+            // What was read is shown, but it is not the file: a save names a file anew, and
+            // one over this file is asked like any other.
+            UiSeams::MessageBox(FHost.Msg(1106).arg(path).arg(TFileMacroTextStore::MaxLineBytes).arg(Rows));
+            TFileDlg::RememberFolder(MacroFolderKind, path);
+            SetLines(lines);
+            SetCurSubFile(QString());
+            MarkChange();
+            Row = 0;
         } else {
             // A folder is kept once a file was taken from it.
             TFileDlg::RememberFolder(MacroFolderKind, path);

@@ -49,8 +49,10 @@ std::unique_ptr<TFileMacroTextStore> TFileMacroTextStore::Claim()
     }
 }
 
-QStringList TFileMacroTextStore::ReadLines(const QString& path, bool* ok)
+QStringList TFileMacroTextStore::ReadLines(const QString& path, bool* ok, bool* cut)
 {
+    if (cut)
+        *cut = false;
     QFile f;
     if (!TUserFile::Open(f, path, MaxFileBytes)) {
         if (ok)
@@ -60,24 +62,35 @@ QStringList TFileMacroTextStore::ReadLines(const QString& path, bool* ok)
     if (ok)
         *ok = true;
     // Lines end at CR LF, CR or LF. Only the first MacroLines count, each cut to
-    // MaxLineBytes: a damaged file with an endless line is never held whole.
+    // MaxLineBytes: a damaged file with an endless line is never held whole. What is left
+    // out (a longer line's end, text past the last line read) marks the read as cut.
     QList<QByteArray> raw;
     QByteArray cur;
     bool open = false;     // a line has begun and not ended
     bool afterCr = false;  // an LF right after a CR ends nothing more
+    bool leftOut = false;
     std::vector<char> buf(64 * 1024);
-    while (raw.size() < MacroLines) {
+    while (!leftOut) {
         const qint64 n = f.read(buf.data(), qint64(buf.size()));
         if (n <= 0)
             break;
-        for (qint64 i = 0; i < n && raw.size() < MacroLines; ++i) {
+        for (qint64 i = 0; i < n; ++i) {
             const char c = buf[size_t(i)];
+            const bool end = c == '\r' || c == '\n';
+            if (raw.size() >= MacroLines) {
+                // Only line ends may follow the last line read.
+                if (!end) {
+                    leftOut = true;
+                    break;
+                }
+                continue;
+            }
             if (c == '\n' && afterCr) {
                 afterCr = false;
                 continue;
             }
             afterCr = c == '\r';
-            if (c == '\r' || c == '\n') {
+            if (end) {
                 raw.append(cur);
                 cur.clear();
                 open = false;
@@ -86,10 +99,14 @@ QStringList TFileMacroTextStore::ReadLines(const QString& path, bool* ok)
             open = true;
             if (cur.size() < MaxLineBytes)
                 cur.append(c);
+            else
+                leftOut = true;
         }
     }
     if (open && raw.size() < MacroLines)
         raw.append(cur);
+    if (cut)
+        *cut = leftOut;
     QStringList lines;
     lines.reserve(raw.size());
     for (const QByteArray& line : raw)
@@ -103,9 +120,7 @@ bool TFileMacroTextStore::WriteLines(const QString& path, const QStringList& lin
     for (const QString& line : lines)
         bytes += CodePage::ToLegacy(line) + "\r\n";
     // A file that holds these bytes already is left as it is (no rewrite, no flush to disk).
-    QFile old(path);
-    if (old.exists() && old.size() == bytes.size()
-        && (bytes.isEmpty() || (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)))
+    if (TUserFile::Holds(path, bytes))
         return true;
     return TSafeFile::Write(path, bytes);
 }

@@ -50,7 +50,8 @@ public:
     // A file past this size is refused unread: its lines are cut, but a damaged one may
     // be large before its first line end.
     static constexpr qint64 MaxFileBytes = qint64(128) * 1024 * 1024;
-    static QStringList ReadLines(const QString& path, bool* ok = nullptr);
+    // cut: set where the file holds more than was read (a longer line, more lines).
+    static QStringList ReadLines(const QString& path, bool* ok = nullptr, bool* cut = nullptr);
     static bool WriteLines(const QString& path, const QStringList& lines);
 
 protected:

@@ -292,8 +292,7 @@ bool IniFile::UpdateFile() const
 {
     const QByteArray bytes = Text().toUtf8();
     // A file that holds these bytes already stays as it is: no rewrite and no flush to disk.
-    QFile old(FFileName);
-    if (!bytes.isEmpty() && old.size() == bytes.size() && old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+    if (!bytes.isEmpty() && TUserFile::Holds(FFileName, bytes))
         return true;
     const bool written = TSafeFile::Write(FFileName, bytes);
     IniCache::Forget(FFileName);

@@ -2,6 +2,7 @@
 
 #include "platform/TFileNames.h"
 #include "platform/TProcessId.h"
+#include "platform/TUserFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -119,14 +121,43 @@ QString TempStem(const QString& target)
     return QFileInfo(TSafeFile::Fitted(target, 7)).fileName();
 }
 
-// A file that is there and that this user may not write is not replaced behind its back.
+// The cause a write refuses what st describes with: 0 for a plain file.
+int KindError(const struct stat& st)
+{
+    if (S_ISREG(st.st_mode))
+        return 0;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (S_ISFIFO(st.st_mode))
+        return TSafeFile::IsPipe;
+    if (S_ISCHR(st.st_mode))
+        return TSafeFile::IsCharDevice;
+    if (S_ISBLK(st.st_mode))
+        return TSafeFile::IsBlockDevice;
+    if (S_ISSOCK(st.st_mode))
+        return TSafeFile::IsSocket;
+    return TSafeFile::IsNoFile;
+}
+
+// What a write lands in, by its kind: stat follows what Resolve could not (a link it
+// could not read), so a link to a pipe is a pipe here.
+int KindAt(const QString& real)
+{
+    struct stat st {};
+    if (::stat(Native(real).constData(), &st) != 0)
+        return 0;
+    return KindError(st);
+}
+
+// A file that is there and that this user may not write is not replaced behind its back;
+// what is not a plain file is not replaced at all.
 int WriteRefused(const QString& real)
 {
     struct stat st {};
     if (::stat(Native(real).constData(), &st) != 0)
         return 0;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
+    if (const int e = KindError(st))
+        return e;
     if (::faccessat(AT_FDCWD, Native(real).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return errno;
     return 0;
@@ -146,6 +177,50 @@ bool TSafeFile::MayReplace(const QString& path, QString* error)
     if (const int e = WriteRefused(*real))
         return Fail(e, error);
     return true;
+}
+
+int TSafeFile::KindRefused(const QString& path)
+{
+    const std::optional<QString> real = Resolve(path);
+    return real ? KindAt(*real) : ELOOP;
+}
+
+int TSafeFile::WriteCheck(const QString& path)
+{
+    if (path.isEmpty())
+        return ENOENT;
+    const std::optional<QString> real = Resolve(path);
+    if (!real)
+        return ELOOP;
+    if (const int e = WriteRefused(*real))
+        return e;
+    const QByteArray folder = Native(FolderOf(*real));
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    // The temporary is made in the folder: it must take a new file (a read-only disk too).
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
+}
+
+TSafeFile::TState TSafeFile::StateOf(const QString& path, qint64 maxBytes)
+{
+    struct stat st {};
+    if (::lstat(Native(path).constData(), &st) != 0)
+        return {-1, {}};
+    // A link that leads nowhere, or in a circle, is there but no file of known bytes.
+    const std::optional<QString> real = Resolve(path);
+    if (!real || ::stat(Native(*real).constData(), &st) != 0 || KindError(st))
+        return {-2, {}};
+    if (st.st_size > maxBytes)
+        return {qint64(st.st_size), {}};
+    const auto digest = TUserFile::Digest(*real, maxBytes);
+    if (!digest)
+        return {-2, {}};
+    return {digest->first, digest->second.toHex()};
 }
 
 void TSafeFile::SetFailHook(TFailHook hook)
@@ -184,6 +259,16 @@ QString TSafeFile::CauseText(int error)
     switch (error) {
     case 0:
         return QString();
+    case IsPipe:
+        return QStringLiteral("it is a pipe (FIFO), not a plain file; nothing was written to it");
+    case IsCharDevice:
+        return QStringLiteral("it is a character device, not a plain file; nothing was written to it");
+    case IsBlockDevice:
+        return QStringLiteral("it is a block device, not a plain file; nothing was written to it");
+    case IsSocket:
+        return QStringLiteral("it is a socket, not a plain file; nothing was written to it");
+    case IsNoFile:
+        return QStringLiteral("it is not a plain file; nothing was written to it");
     case ENOSPC:
         return QStringLiteral("the disk is full");
     case EDQUOT:
@@ -232,6 +317,16 @@ int TSafeFile::CauseMsgNo(int error)
         return 884;
     case EISDIR:
         return 885;
+    case IsPipe:
+        return 1100;
+    case IsCharDevice:
+        return 1101;
+    case IsBlockDevice:
+        return 1102;
+    case IsSocket:
+        return 1103;
+    case IsNoFile:
+        return 1104;
     default:
         return OtherCauseMsgNo;
     }
@@ -380,7 +475,10 @@ bool TSafeFile::WriteTemp(const QString& target, const QByteArray& bytes, QStrin
 bool TSafeFile::Replace(const QString& temp, const QString& target, QString* error)
 {
     const std::optional<QString> real = Resolve(target);
-    int e = real ? Injected(target, TStep::Rename) : ELOOP;
+    // What took the target's place since its temporary was written is not replaced either.
+    int e = real ? KindAt(*real) : ELOOP;
+    if (!e)
+        e = Injected(target, TStep::Rename);
     if (!e && ::rename(Native(temp).constData(), Native(*real).constData()) != 0)
         e = errno;
     if (e)
@@ -424,7 +522,11 @@ int TSafeFile::CreateExclusive(const QString& path, const QByteArray& bytes)
 
 bool TSafeFile::Remove(const QString& path, QString* error)
 {
-    int e = Injected(path, TStep::Remove);
+    // A link goes, never what is not a plain file (a device node, a pipe of another program).
+    struct stat st {};
+    int e = ::lstat(Native(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode) ? KindError(st) : 0;
+    if (!e)
+        e = Injected(path, TStep::Remove);
     if (!e && ::unlink(Native(path).constData()) != 0 && errno != ENOENT)
         e = errno;
     if (e)
@@ -443,6 +545,20 @@ bool TSafeFile::SyncFolder(const QString& folder, QString* error)
     const int e = ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
     ::close(fd);
     return e ? Fail(e, error) : true;
+}
+
+int TSafeFile::RoomFor(const QString& folder, qint64 bytes)
+{
+    const QByteArray native = Native(folder);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    struct statvfs fs {};
+    if (::statvfs(native.constData(), &fs) != 0)
+        return errno;
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize) < bytes ? ENOSPC : 0;
 }
 
 void TSafeFile::RemoveTemps(const QString& target, bool otherHostsGone)

@@ -12,6 +12,9 @@
 // temporary is removed, and the cause the system gave is kept (LastError()).
 // A target that is a symbolic link writes the file the link names (the temporary beside
 // that file) and keeps the link; a file this user may not write is refused, not replaced.
+// What is not a plain file (a folder, a pipe, a device, a socket, or a link to one) is
+// refused from its kind before anything is written, opened or read: nothing waits on it and
+// nothing replaces it. The old file's state is read only through TUserFile, never whole.
 class TSafeFile final {
 public:
     // False (with the cause in error, in words) when the file could not be written completely.
@@ -33,9 +36,19 @@ public:
     static bool Remove(const QString& path, QString* error = nullptr);
     // False (with the cause) when a file is there that this user may not replace.
     static bool MayReplace(const QString& path, QString* error = nullptr);
+    // 0 when a write of path may go on by the kind of what is there (a plain file, a link to
+    // one, or nothing yet), else the cause: EISDIR, one of the kinds below, ELOOP.
+    static int KindRefused(const QString& path);
+    // 0 when a write of path may go on as far as can be told without writing (its kind, its
+    // folder there and open to this user, a file there this user may replace), else the
+    // cause. For a choice made before the file is made (a print to PDF).
+    static int WriteCheck(const QString& path);
     // The file a write of path replaces: path itself, or the end of its chain of links.
     static QString WriteTarget(const QString& path);
     static bool SyncFolder(const QString& folder, QString* error = nullptr);
+    // 0 when folder is there and has room for bytes more, else the system's cause: ENOSPC
+    // only for a folder that is there on a disk without the room.
+    static int RoomFor(const QString& folder, qint64 bytes);
     // Removes the temporaries of target that an interrupted write left beside it: those of
     // a process gone, or of earlier versions; another computer's only where otherHostsGone.
     // A temporary carries the mark of the process that made it (TProcessId::SelfTag()).
@@ -59,6 +72,11 @@ public:
     // picture) keep the cause of their own failure here, so it is named like the others.
     static void SetLastError(int error);
     static QString CauseText(int error);
+    struct TState {
+        qint64 Size = -1;
+        QByteArray Digest;
+    };
+    static TState StateOf(const QString& path, qint64 maxBytes);
     // The number of the message that names the cause (one with %1 for the words when no
     // other fits), 0 for none.
     static int CauseMsgNo(int error);
@@ -75,6 +93,16 @@ public:
     // Another editor's save of the same files was cut off and waits to be completed: a set
     // is not written over it without the user's word.
     static constexpr int ForeignPending = 0x20003;
+    // The kinds of what is not a plain file, refused as a write's target.
+    static constexpr int IsPipe = 0x20010;
+    static constexpr int IsCharDevice = 0x20011;
+    static constexpr int IsBlockDevice = 0x20012;
+    static constexpr int IsSocket = 0x20013;
+    static constexpr int IsNoFile = 0x20014;  // any other kind
+    // The size and SHA-256 digest (hex) of the file a write of path replaces, for a record of
+    // what it was: size -1 where nothing is there; -2 where something is there that is not
+    // a readable plain file. A file larger than maxBytes is known by its size alone (an
+    // empty digest): it is never read whole.
 
     // Tests make a step fail, or stop the process there: the hook sees the target, the step
     // and the bytes written so far, and returns the errno to fail with (0 goes on). Before

@@ -5,6 +5,7 @@
 #include "platform/TProcessId.h"
 #include "platform/TSafeFile.h"
 #include "platform/TFileStamp.h"
+#include "platform/TUserFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,25 +35,25 @@ struct TJournalLine {
     QByteArray WasHash;
 };
 
-// A file's size and digest now; size -1 where there is none.
+// Larger than any file a set writes: such a target is known by its size alone.
+constexpr qint64 MaxStateBytes = 64 * 1024 * 1024;
+
+// A file's size and digest now; size -1 where there is none, -2 where what is there is no
+// readable plain file (never what a journal recorded). Read through the door that never
+// waits on a pipe and never holds the file whole.
 std::pair<qint64, QByteArray> StateOf(const QString& path)
 {
-    QFile f(path);
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return {-1, {}};
-    if (!f.open(QIODevice::ReadOnly))
-        return {-2, {}};  // there, and unreadable: never what a journal recorded
-    const QByteArray bytes = f.readAll();
-    return {bytes.size(), TSafeFileSet::Digest(bytes)};
+    const TSafeFile::TState state = TSafeFile::StateOf(path, MaxStateBytes);
+    return {state.Size, state.Digest};
 }
 
 // The lines of a whole journal; nothing when it is cut short or not one of ours.
 std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
 {
-    QFile f(journal);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxJournal)
+    const std::optional<QByteArray> bytes = TUserFile::Read(journal, MaxJournal);
+    if (!bytes)
         return std::nullopt;
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    const QList<QByteArray> lines = bytes->split('\n');
     if (lines.size() < 3 || lines.first() != JournalHead)
         return std::nullopt;
     const QDir dir = QFileInfo(journal).absoluteDir();
@@ -174,10 +175,8 @@ constexpr int MarkChars = 1 + TProcessId::TagLength;
 
 bool TempIsWhole(const TJournalLine& l)
 {
-    QFile f(l.Temp);
-    if (!f.open(QIODevice::ReadOnly) || f.size() != l.Size)
-        return false;
-    return TSafeFileSet::Digest(f.readAll()) == l.Hash;
+    const auto digest = TUserFile::Digest(l.Temp, l.Size);
+    return digest && digest->first == l.Size && digest->second.toHex() == l.Hash;
 }
 }
 

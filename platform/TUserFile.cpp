@@ -1,5 +1,6 @@
 #include "platform/TUserFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <fcntl.h>
@@ -133,6 +134,44 @@ std::optional<QByteArray> TUserFile::Read(const QString& path, qint64 maxBytes)
     if (e)
         return Refused(e), std::nullopt;
     return bytes;
+}
+
+std::optional<std::pair<qint64, QByteArray>> TUserFile::Digest(const QString& path, qint64 maxBytes)
+{
+    const int fd = OpenChecked(path, maxBytes);
+    if (fd < 0)
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    qint64 size = 0;
+    int e = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, block.data(), size_t(block.size()));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            e = errno == EAGAIN || errno == EWOULDBLOCK ? SystemFile : errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        size += n;
+        if (maxBytes >= 0 && size > maxBytes) {
+            e = TooLarge;
+            break;
+        }
+        hash.addData(QByteArrayView(block.constData(), n));
+    }
+    ::close(fd);
+    if (e)
+        return Refused(e), std::nullopt;
+    return std::make_pair(size, hash.result());
+}
+
+bool TUserFile::Holds(const QString& path, const QByteArray& bytes)
+{
+    const std::optional<QByteArray> now = Read(path, bytes.size());
+    return now && *now == bytes;
 }
 
 bool TUserFile::Open(QFile& file, const QString& path, qint64 maxBytes)

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <utility>
 
 class QFile;
 
@@ -24,6 +25,11 @@ public:
     // Opens path for reading block by block (file must not be open); false with the cause.
     // The size is checked once here: a reader that goes on stops at maxBytes itself.
     static bool Open(QFile& file, const QString& path, qint64 maxBytes);
+    // The size and SHA-256 digest (raw bytes) of a file, read block by block and never held
+    // whole; refused like Read, and a file that grows past maxBytes while read is TooLarge.
+    static std::optional<std::pair<qint64, QByteArray>> Digest(const QString& path, qint64 maxBytes);
+    // Whether path is a plain file holding exactly bytes (read no further than their size).
+    static bool Holds(const QString& path, const QByteArray& bytes);
     // Only the checks of Open, nothing opened: 0 for a file that may be read, else the
     // cause. A chooser's preview or a completer asks this.
     static int Check(const QString& path, qint64 maxBytes);

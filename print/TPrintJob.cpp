@@ -2,7 +2,6 @@
 
 #include "appui/ShowMsg.h"
 #include "platform/TSafeFile.h"
-#include "platform/TUserFile.h"
 #include "platform/ui/UiSeams.h"
 #include "print/TPrinterChoice.h"
 
@@ -78,9 +77,8 @@ bool RunPrintJob(QPagedPaintDevice& device, const std::function<bool(QPagedPaint
     }
     // A device, a pipe or a folder where the file would go is never replaced by the PDF;
     // told before the sheets are painted, which takes long for a large project.
-    if (const int e = TUserFile::Check(TSafeFile::WriteTarget(file), -1); e && e != ENOENT) {
-        UiSeams::MessageBox(MsgText(MsgNotWritten).arg(QDir::toNativeSeparators(file)) + QStringLiteral("\n(")
-                            + (e == EISDIR ? WriteCauseText(EISDIR) : ReadCauseText(e)) + QLatin1Char(')'));
+    if (const int e = TSafeFile::WriteCheck(file)) {
+        UiSeams::MessageBox(WithWriteCause(MsgText(MsgNotWritten).arg(QDir::toNativeSeparators(file)), e));
         return false;
     }
     QByteArray bytes;

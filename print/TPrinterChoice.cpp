@@ -1,12 +1,15 @@
 #include "print/TPrinterChoice.h"
 
 #include "platform/AppFolders.h"
+#include "appui/ShowMsg.h"
 #include "platform/IniFile.h"
+#include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -38,6 +41,12 @@ void RememberPrintFile(const QString& file)
     ini.UpdateFile();
 }
 
+QString PrintFileRefusal(const QString& file)
+{
+    const int e = TSafeFile::WriteCheck(file);
+    return e ? WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(file)), e) : QString();
+}
+
 void MakeFilePartSafe(QPrintDialog& dlg)
 {
     // The completer's file model asks its provider for the kind of each path typed.
@@ -47,6 +56,23 @@ void MakeFilePartSafe(QPrintDialog& dlg)
     auto* browse = dlg.findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
     if (!name || !browse)
         return;
+    // The toolkit's own check of the file at OK opens it for writing (a pipe holds it there
+    // for good) and names any cause in English: the write door's check goes first, and the
+    // toolkit's follows only for a file that passed it.
+    if (auto* buttons = dlg.findChild<QDialogButtonBox*>()) {
+        QObject::disconnect(buttons, SIGNAL(accepted()), &dlg, nullptr);
+        QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dlg, nullptr);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&dlg, name] {
+            if (name->isEnabled()) {
+                const QString why = PrintFileRefusal(QDir::fromNativeSeparators(name->text()));
+                if (!why.isEmpty()) {
+                    UiSeams::MessageBox(why);
+                    return;
+                }
+            }
+            QMetaObject::invokeMethod(&dlg, "_q_checkFields");
+        });
+    }
     // The toolkit's "..." runs a file dialog of its own kind; ours runs the editor's chooser.
     // Connected by signature or by function, whichever the toolkit's version does.
     QObject::disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);

@@ -14,4 +14,9 @@ void RememberPrintFile(const QString& file);
 // The print dialog's output file part made the editor's: its completer and its "..." chooser
 // take kinds and icons from names only, never reading a file (a system's message log never
 // ends). Done by ChoosePrinter; tests call it on a dialog of their own.
+// Its OK checks the file through the write door first (a pipe, a device, a folder, a missing
+// folder, no permission, a read-only disk named in the user's language) and keeps the dialog
+// open on a refusal.
 void MakeFilePartSafe(QPrintDialog& dlg);
+// The message naming file and why a PDF cannot be written there; empty when it can.
+QString PrintFileRefusal(const QString& file);

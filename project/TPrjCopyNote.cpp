@@ -1,6 +1,7 @@
 #include "project/TPrjCopyNote.h"
 
 #include "platform/TFileNames.h"
+#include "platform/TUserFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,6 +12,8 @@ namespace {
 constexpr char NoteHead[] = "KivCopy 1";
 constexpr char NoteEnd[] = "End";
 constexpr qint64 MaxNote = 16 * 1024 * 1024;
+// Larger than any file of a project: such a file is not the one the copy was made against.
+constexpr qint64 MaxNoteFile = 64 * 1024 * 1024;
 
 QByteArray Hex64(const QString& text)
 {
@@ -89,12 +92,13 @@ int TPrjCopyNote::Against(const QString& folder) const
     if (Base.empty())
         return 0;
     for (const auto& [name, digest] : Base) {
-        QFile f(QDir(folder).filePath(name));
+        const QString path = QDir(folder).filePath(name);
         QByteArray now;
-        if (f.exists()) {
-            if (!f.open(QIODevice::ReadOnly))
+        if (QFileInfo::exists(path)) {
+            const auto digest = TUserFile::Digest(path, MaxNoteFile);
+            if (!digest)
                 return -1;
-            now = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+            now = digest->second.toHex();
         }
         if (now != digest)
             return -1;

@@ -1,6 +1,7 @@
 #include "project/TPrjDiskState.h"
 
 #include "platform/TFileNames.h"
+#include "platform/TUserFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -8,16 +9,19 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 // Larger than any project file: such a file is no longer what the editor knew.
 constexpr qint64 MaxKnownFile = 64 * 1024 * 1024;
 
 std::optional<QByteArray> HashOfFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxKnownFile)
+    // Never a wait on a pipe, never the file whole in memory.
+    const auto digest = TUserFile::Digest(path, MaxKnownFile);
+    if (!digest)
         return std::nullopt;
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    return digest->second;
 }
 }
 
@@ -25,6 +29,10 @@ void TPrjDiskState::Note(const QString& kve, const QStringList& set, const QByte
 {
     FFile = QFileInfo(kve).absoluteFilePath();
     FSet.clear();
+    struct stat st {};
+    FFolderKnown = ::stat(QFile::encodeName(QFileInfo(FFile).absolutePath()).constData(), &st) == 0;
+    FFolderDev = FFolderKnown ? quint64(st.st_dev) : 0;
+    FFolderIno = FFolderKnown ? quint64(st.st_ino) : 0;
     for (const QString& f : set) {
         TFile d{f, TFileStamp::Of(f), {}};
         if (kveBytes && f == kve)
@@ -33,6 +41,15 @@ void TPrjDiskState::Note(const QString& kve, const QStringList& set, const QByte
             d.Hash = HashOfFile(f).value_or(QByteArray());
         FSet.push_back(std::move(d));
     }
+}
+
+bool TPrjDiskState::FolderStands() const
+{
+    if (FFile.isEmpty() || !FFolderKnown)
+        return true;
+    struct stat st {};
+    return ::stat(QFile::encodeName(QFileInfo(FFile).absolutePath()).constData(), &st) == 0
+           && quint64(st.st_dev) == FFolderDev && quint64(st.st_ino) == FFolderIno;
 }
 
 bool TPrjDiskState::Knows(const QString& kve) const

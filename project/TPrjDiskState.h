@@ -25,6 +25,10 @@ public:
     const QString& File() const { return FFile; }
     // Whether kve is the project recorded (one file as its volume names it).
     bool Knows(const QString& kve) const;
+    // Whether the folder of the project recorded is still the one it was when recorded (the
+    // same device and inode): false where its volume went and left a bare mount folder, or
+    // where the folder is gone. True when nothing is recorded.
+    bool FolderStands() const;
     // The first file of kve's set that is not as recorded (one that appeared or vanished
     // included); empty when none is, or when kve is not the project recorded.
     QString Changed(const QString& kve) const;
@@ -38,4 +42,6 @@ public:
 private:
     QString FFile;
     std::vector<TFile> FSet;
+    bool FFolderKnown = false;
+    quint64 FFolderDev = 0, FFolderIno = 0;
 };

@@ -1145,7 +1145,7 @@ void TVhm::MmExitClick(QObject*)
 // the auto-save timer; nothing is compiled yet.
 void TVhm::OpenCmdLinePrj(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return;
     OpenDlg.FileName = path;
     Modified = false;

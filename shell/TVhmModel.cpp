@@ -163,7 +163,8 @@ void TVhm::Kiv311Click(QObject* Sender)
     const QString rel = UserMenuPath(TPanelSeries::Name(series));
     const QString path = AppFolders::UserOrDataFile(rel);
     Prj.RcpReset();
-    if (!QFileInfo(path).isFile()) {
+    // Missing is what reinstalling mends; anything else there is named by the read door.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         UiSeams::MessageBox(MsgText(86) + QStringLiteral("\n\n") + MsgText(131));
         return;
     }

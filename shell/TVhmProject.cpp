@@ -25,7 +25,6 @@
 
 #include <QLocale>
 #include <QMdiArea>
-#include <QStorageInfo>
 #include <QTimer>
 
 #include <algorithm>
@@ -75,6 +74,20 @@ void ShowRefused(const QString& path, const QString& why, int msg)
 }
 
 using namespace TVhmFiles;
+
+namespace {
+// Whether the folder of file takes the project's image; else its cause is shown: a full disk
+// as such, any other (a folder that is not there, a volume gone) as the system gives it.
+bool RoomForPrj(const QString& file, qint64 bytes)
+{
+    const int e = TSafeFile::RoomFor(QFileInfo(file).absolutePath(), bytes);
+    if (e == ENOSPC)
+        ShowMsg(69);
+    else if (e)
+        UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(file)), e));
+    return !e;
+}
+}
 
 std::unique_ptr<TDeviceInfo> TVhm::MakeDevInfo(int plcType, int panelModel, bool memOption)
 {
@@ -394,11 +407,13 @@ int TVhm::SavePrj()
     // A folder that has gone since it was chosen: ask for a new place.
     if (!QFileInfo(folder).isDir())
         return SavePrjAs();
-    const QStorageInfo disk(folder);
-    if (!disk.isValid() || disk.bytesAvailable() < ImageLen) {
-        ShowMsg(69);
+    // A volume gone from under the project leaves its bare mount folder: nothing goes there.
+    if (!PrjFiles.Disk().FolderStands()) {
+        UiSeams::MessageBox(MsgText(1105).arg(QDir::toNativeSeparators(folder)));
         return 2;
     }
+    if (!RoomForPrj(PrjFile(), ImageLen))
+        return 2;
     const QString base = folder + QLatin1Char('/') + PrjName;
     // Another program's version of the file is not overwritten without asking.
     switch (AskChangedOnDisk(PrjFile())) {
@@ -452,11 +467,8 @@ int TVhm::SavePrjAs()
     case 2: return 2;
     default: break;
     }
-    const QStorageInfo disk(folder);
-    if (!disk.isValid() || disk.bytesAvailable() < ImageLen) {
-        ShowMsg(69);
+    if (!RoomForPrj(base + ext, ImageLen))
         return 2;
-    }
     const QString oldExt = PrjFiles.Ext();
     PrjFiles.SetExt(ext);  // the names the set is written under
     const bool written = SavePrjFile(base);

@@ -87,7 +87,9 @@ QString CmdLinePath(QString text)
 QString CmdLineProject(const QString& cmdLine)
 {
     const QString path = CmdLinePath(cmdLine);
-    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+    // Whatever is there goes to the open, whose read door names what is no project file (a
+    // folder, a pipe, a device); only a name with nothing behind it opens nothing.
+    return !path.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) ? path : QString();
 }
 
 void CreateAutoForms()

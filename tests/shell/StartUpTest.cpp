@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CmdLine, ::testing::Values(
     TCmdCase{"\"/p/a\"b\".kve", "/p/ab\".kve"},           // the third quote stays
     TCmdCase{"  /p/x.kve ", "  /p/x.kve "}));             // nothing is trimmed
 
-TEST(CmdLineProject, OpensOnlyAnExistingFile)
+TEST(CmdLineProject, OpensWhatIsThere)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("My Project.kve");
@@ -57,7 +57,7 @@ TEST(CmdLineProject, OpensOnlyAnExistingFile)
     EXPECT_EQ(CmdLineProject('"' + path + '"'), path);
     EXPECT_EQ(CmdLineProject(path), path);
     EXPECT_EQ(CmdLineProject('"' + path + "\"\""), "");  // three quotes: no such file
-    EXPECT_EQ(CmdLineProject(dir.path()), "");           // a folder is no project
+    EXPECT_EQ(CmdLineProject(dir.path()), dir.path());   // the open names a folder as such
     EXPECT_EQ(CmdLineProject(dir.filePath("missing.kve")), "");
     EXPECT_EQ(CmdLineProject(""), "");
 }
