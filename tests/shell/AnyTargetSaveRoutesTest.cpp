@@ -29,7 +29,7 @@ using TestFiles::Put;
 const char* const DemoExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
 
 class AnyTargetSave : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& c) {

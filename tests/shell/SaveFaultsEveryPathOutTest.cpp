@@ -17,6 +17,8 @@
 #include "project/TPrjFile.h"
 #include "shell/TKveIni.h"
 #include "shell/TVhm.h"
+#include "support/AnyTargets.h"
+#include "support/RunClock.h"
 #include "support/TCodePageScope.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
@@ -205,9 +207,12 @@ protected:
         // The texts in the editor's language, which goes with the editor.
         DiskFull = MsgText(880);
         SavedText = MsgText(28);
+        TRunClock clock;
         c.Run(*this, *V);
+        RunMs = clock.elapsed();
     }
     QString DiskFull, SavedText;
+    qint64 RunMs = 0;
     // The old file as it was, the failure told with the target and its cause, nothing left
     // beside it and nothing said to be done.
     void ExpectKept(const TOutCase& c, const QByteArray& old, const char* how)
@@ -249,6 +254,48 @@ TEST_P(SaveFaultsEveryPathOut, AFailedWriteKeepsTheOldFileAndNamesTheCause)
     V.reset();
     EXPECT_NE(Bytes(TargetOf(c)), OldBytes) << c.Name << ": " << Boxes.join(u'\n').toStdString();
     EXPECT_FALSE(Boxes.join(u'|').contains(DiskFull)) << c.Name;
+}
+
+// Every output command onto every target that is no plain file: refused at once with the
+// target's kind and path, and what is there is left as it was; through a link to a plain
+// file, and over a huge sparse file, the command writes.
+TEST_P(SaveFaultsEveryPathOut, AnyTargetIsRefusedWithItsKindOrWrittenThroughALink)
+{
+    const TOutCase& c = GetParam();
+    PutDemo();
+    for (const TAnyTarget& t : AnyTargetRows()) {
+        const std::string at = std::string(c.Name) + " onto " + AnyTargetName(t);
+        const QString target = TargetOf(c);
+        TAnyTargetMaker maker;
+        if (!maker.Make(t, target)) {
+            std::cout << "[ skipped  ] " << at << ": cannot be made here\n";
+            continue;
+        }
+        const TAnyTargetMaker::TWas was = TAnyTargetMaker::Was(target);
+        RunCase(c);
+        const QString kindText = WriteCauseText(t.Cause);
+        TRunClock clock;
+        V.reset();  // a settings file is written as the editor closes
+        EXPECT_LT(RunMs + clock.elapsed(), 1000) << at;
+        const QString told = Boxes.join(u'|');
+        if (t.Cause) {
+            EXPECT_TRUE(TAnyTargetMaker::Was(target) == was) << at << ": what was there was replaced";
+            // Settings written as the editor closes are told in the language it leaves behind.
+            EXPECT_TRUE(told.contains(kindText) || told.contains(TSafeFile::CauseText(t.Cause), Qt::CaseInsensitive))
+                << at << ": " << told.toStdString();
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(target)) || told.contains(QFileInfo(target).fileName()))
+                << at << ": " << told.toStdString();
+            EXPECT_FALSE(Results.contains(QDialog::Accepted)) << at << ": a print that failed closed its dialog";
+        } else {
+            EXPECT_EQ(QFileInfo(target).isSymLink(), t.Link) << at;
+            EXPECT_LT(QFileInfo(target).size(), 16 * 1024 * 1024) << at << ": not written: " << told.toStdString();
+        }
+        const QStringList left = QFileInfo(target).dir().entryList(
+            {QFileInfo(target).fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << at << ": " << left.join(u' ').toStdString();
+        QFile::remove(target);
+        QDir(target).removeRecursively();
+    }
 }
 
 // A file system that is really full, where the test may mount one (as root).
