@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -117,6 +118,8 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
     QFile file;
     if (!TUserFile::Open(file, path, MaxFileBytes)) {
         error = TUserFile::Refusal(path, TUserFile::LastError(), MaxFileBytes);
+        if (TUserFile::LastError() == TUserFile::TooLarge)
+            error += QStringLiteral(" It is %1 bytes.").arg(QFileInfo(path).size());
         return std::nullopt;
     }
     TSRecFile rec;

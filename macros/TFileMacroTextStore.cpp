@@ -69,8 +69,9 @@ QStringList TFileMacroTextStore::ReadLines(const QString& path, bool* ok, bool* 
     bool open = false;     // a line has begun and not ended
     bool afterCr = false;  // an LF right after a CR ends nothing more
     bool leftOut = false;
+    bool past = false;  // text after the last line read: nothing more is read
     std::vector<char> buf(64 * 1024);
-    while (!leftOut) {
+    while (!past) {
         const qint64 n = f.read(buf.data(), qint64(buf.size()));
         if (n <= 0)
             break;
@@ -80,7 +81,7 @@ QStringList TFileMacroTextStore::ReadLines(const QString& path, bool* ok, bool* 
             if (raw.size() >= MacroLines) {
                 // Only line ends may follow the last line read.
                 if (!end) {
-                    leftOut = true;
+                    leftOut = past = true;
                     break;
                 }
                 continue;

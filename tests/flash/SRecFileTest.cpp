@@ -1,10 +1,15 @@
 #include "flash/FlashConv.h"
+#include "flash/TForm1.h"
 #include "flash/TSRecFile.h"
 #include "support/TestEnv.h"
 #include "support/flash/SRecLines.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,4 +193,79 @@ TEST_F(FlashSRecFile, RefusesEmptyAndMissingFiles)
     EXPECT_EQ(error, QStringLiteral("Bad S-record file ") + empty + QStringLiteral(": it holds no records"));
     EXPECT_FALSE(TSRecFile::Load(Dir.filePath(QStringLiteral("none.mot")), error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot open file"))) << error.toStdString();
+}
+
+// A change is any byte that differs: the same records with other line ends, or the same
+// image at another address (its sum and headers alike), is another file.
+TEST_F(FlashSRecFile, AnyTargetTheDigestTellsEveryByte)
+{
+    const QByteArray data = QByteArray::fromHex("A1B2C3");
+    const QByteArray a = Rec("S0", "0000", QByteArray("HDR").toHex()) + "\r\n" + Rec("S1", "1000", data.toHex()) + "\r\n"
+                         + Rec("S9", "1000", "") + "\r\n";
+    QByteArray lf = a;
+    lf.replace("\r\n", "\n");
+    const QByteArray moved = Rec("S0", "0000", QByteArray("HDR").toHex()) + "\r\n" + Rec("S1", "2000", data.toHex())
+                             + "\r\n" + Rec("S9", "2000", "") + "\r\n";
+    QString error;
+    const auto fa = TSRecFile::Load(Write(a), error);
+    const auto fa2 = TSRecFile::Load(Write(a), error);
+    const auto flf = TSRecFile::Load(Write(lf), error);
+    const auto fmoved = TSRecFile::Load(Write(moved), error);
+    ASSERT_TRUE(fa && fa2 && flf && fmoved) << error.toStdString();
+    EXPECT_EQ(fa->Digest(), fa2->Digest());
+    EXPECT_EQ(fa->Lines(), flf->Lines());
+    EXPECT_NE(fa->Digest(), flf->Digest());
+    EXPECT_EQ(fa->DataSum(), fmoved->DataSum());
+    EXPECT_EQ(fa->Headers(), fmoved->Headers());
+    EXPECT_NE(fa->Digest(), fmoved->Digest());
+}
+
+// A file that grows past the bound while it is read is named by its size, never as a
+// damaged line (its cut last line).
+TEST_F(FlashSRecFile, AnyTargetAFileGrowingPastTheBoundIsNamedBySize)
+{
+    const QByteArray line = Rec("S1", "1000", QByteArray(16, '\0').toHex()) + "\n";
+    const QString path = Dir.filePath(QStringLiteral("growing.mot"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block = line.repeated(int(1024 * 1024 / line.size()));
+        while (f.size() + block.size() < TSRecFile::MaxFileBytes - 1024)
+            ASSERT_EQ(f.write(block), block.size());
+    }
+    // Grows while the updater reads it, by whole lines, past the bound.
+    std::thread grow([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QFile f(path);
+        if (f.open(QIODevice::Append))
+            f.write(line.repeated(int(2 * 1024 * 1024 / line.size())));
+    });
+    QString error;
+    const auto file = TSRecFile::Load(path, error);
+    grow.join();
+    EXPECT_FALSE(file);
+    EXPECT_FALSE(error.contains(QStringLiteral("Bad S-record"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::number(TSRecFile::MaxFileBytes))) << error.toStdString();
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("It is (\\d+) bytes")).match(error);
+    ASSERT_TRUE(size.hasMatch()) << error.toStdString();
+    EXPECT_GT(size.captured(1).toLongLong(), TSRecFile::MaxFileBytes) << error.toStdString();
+}
+
+// The question before a changed file is sent stays a few short lines, however many headers
+// the file has and however long they are.
+TEST_F(FlashSRecFile, AnyTargetTheChangedQuestionFitsTheScreen)
+{
+    QByteArray text;
+    for (int i = 0; i < 10000; ++i)
+        text += Rec("S0", "0000", QByteArray(200, char('A' + i % 26)).toHex()) + "\n";
+    text += Rec("S1", "1000", "A1") + "\n" + Rec("S9", "1000", "") + "\n";
+    QString error;
+    const auto file = TSRecFile::Load(Write(text), error);
+    ASSERT_TRUE(file) << error.toStdString();
+    ASSERT_EQ(file->Headers().size(), 10000);
+    const QString question = TForm1::ChangedQuestion(Dir.filePath(QString(300, u'p') + QStringLiteral(".mot")), *file);
+    EXPECT_LE(question.count(u'\n'), 3) << question.toStdString();
+    EXPECT_LT(question.size(), 600) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("9996 more"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Update Firmware with the file as it is now ?")));
 }

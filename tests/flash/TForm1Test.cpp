@@ -319,15 +319,18 @@ TEST_F(FlashForm, FirmwareAsOnDiskReadAgainAtUpdate)
     put(Join(s19));
     auto form = Make();
     Browse(*form, path);
-    const int shown = form->ColorMemo1->LineCount();
 
-    // Rebuilt with the same header and data sum (two records swapped): sent as it is now.
+    // Rebuilt with the same header and data sum (two records swapped): another file all the
+    // same, asked about, then sent as it is now.
     s19.swapItemsAt(1, 2);
     put(Join(s19));
     Update(*form);
-    EXPECT_EQ(Messages, QStringList{"Update Firmware Now ?"});
+    ASSERT_EQ(Messages.size(), 2);
+    EXPECT_TRUE(Messages[0].contains(QStringLiteral("has changed since it was loaded"))) << Messages[0].toStdString();
+    EXPECT_EQ(Messages[1], QStringLiteral("Update Firmware Now ?"));
     EXPECT_EQ(Sim.DataLines(), s19);
     EXPECT_EQ(form->ColorMemo1->Lines().back(), QStringLiteral("END"));
+    const int shownAgain = form->ColorMemo1->LineCount();
 
     // Another build: the window shows its header and sum and asks; No sends nothing.
     put(Join(FixtureLines("fw_s37.mot")));
@@ -339,7 +342,7 @@ TEST_F(FlashForm, FirmwareAsOnDiskReadAgainAtUpdate)
     EXPECT_TRUE(Messages[0].startsWith(path + QStringLiteral("\nhas changed since it was loaded: KIV FW S37, CHECKSUM=F254.")))
         << Messages[0].toStdString();
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=F254"));
-    EXPECT_EQ(form->ColorMemo1->Lines().mid(shown + 1),
+    EXPECT_EQ(form->ColorMemo1->Lines().mid(shownAgain),
               (QStringList{"KIV FW S37", Mcu, "Update declined. Nothing was sent."}));
     EXPECT_TRUE(Sim.Frames().isEmpty());
     EXPECT_TRUE(form->Button3->isEnabled());
@@ -724,7 +727,7 @@ struct TContent {
     const char* Name;
     QByteArray Bytes;
     QList<QByteArray> Lines;  // empty: refused
-    int Key;                  // header and sum alike: same key
+    int Key;                  // the same bytes: the same key
 };
 
 std::vector<TContent> Contents()
@@ -735,9 +738,9 @@ std::vector<TContent> Contents()
     swapped.swapItemsAt(1, 2);
     return {
         {"A", JoinWith(a, "\n"), a, 0},
-        {"A with CR", JoinWith(a, "\r"), a, 0},
-        {"A rebuilt", JoinWith(swapped, "\r\n"), swapped, 0},
-        {"B", JoinWith(b, "\r\n"), b, 1},
+        {"A with CR", JoinWith(a, "\r"), a, 1},
+        {"A rebuilt", JoinWith(swapped, "\r\n"), swapped, 2},
+        {"B", JoinWith(b, "\r\n"), b, 3},
         {"no termination record", JoinWith(a.mid(0, a.size() - 1), "\n"), {}, -1},
         {"two images", JoinWith(a + b, "\n"), {}, -1},
     };
@@ -906,7 +909,7 @@ TEST_F(FlashForm, UpdateEndsTruthfullySequences)
                 }
                 if (auto f = readFails())
                     return *f;
-                if (contents[size_t(m.Disk)].Lines != m.Held)
+                if (contents[size_t(m.Disk)].Key != m.HeldKey)
                     return fail(path + QStringLiteral(" changed while the question was open."));
                 return std::nullopt;
             };

@@ -311,7 +311,7 @@ TEST(MacroEditor, SubMacroFilesKeepTheirFolderPerScopeAndPage)
     {
         QFile f(pump);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < 50; ++i)
             f.write(QByteArray("NOP ") + QByteArray::number(i) + "\r\n");
     }
     Editor e(Rows({{0, "OLD"}}));
@@ -387,14 +387,16 @@ TEST(MacroEditor, OverlongLinesOfASubMacroFileAreCut)
         const char* Name;
         QByteArray Bytes;
         QStringList Lines;  // the rows read, from row 0
+        bool Cut;           // named as read cut, and no longer the file the rows are saved to
     };
     const QByteArray huge(64 << 20, 'M');
     const TCase cases[] = {
-        {"one endless line", huge, {QString(max, u'M')}},
-        {"endless line, then lines", "END\r\n" + huge + "\rNOP\nEND", {"END", QString(max, u'M'), "NOP", "END"}},
+        {"one endless line", huge, {QString(max, u'M')}, true},
+        {"endless line, then lines", "END\r\n" + huge + "\rNOP\nEND", {"END", QString(max, u'M'), "NOP", "END"}, true},
         {"just at the bound", QByteArray(max, 'A') + "\r\n" + QByteArray(max + 1, 'B') + "\r\n",
-         {QString(max, u'A'), QString(max, u'B')}},
-        {"line ends of every kind", "A\r\nB\rC\nD\r\n\r\nE", {"A", "B", "C", "D", "", "E"}},
+         {QString(max, u'A'), QString(max, u'B')}, true},
+        {"just within the bound", QByteArray(max, 'A') + "\r\n", {QString(max, u'A')}, false},
+        {"line ends of every kind", "A\r\nB\rC\nD\r\n\r\nE", {"A", "B", "C", "D", "", "E"}, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -414,8 +416,66 @@ TEST(MacroEditor, OverlongLinesOfASubMacroFileAreCut)
         EXPECT_EQ(rows, c.Lines);
         for (int i = int(c.Lines.size()); i < TDlgMarcoLogic::Rows; ++i)
             EXPECT_TRUE(e.Logic.Lines[i].isEmpty()) << i;
-        EXPECT_EQ(e.Logic.Caption, "[386] - m.mrc");
+        EXPECT_EQ(e.Logic.Caption, c.Cut ? "[386]" : "[386] - m.mrc");
+        EXPECT_EQ(e.Host.Boxes.join(u'|').contains("[1106]"), c.Cut) << e.Host.Boxes.join(u'|').toStdString();
     }
+}
+
+// A macro file read cut (a line longer than a row holds, lines past the last row) is named,
+// and the cut text never goes over it unasked: Save and Close ask for a file anew, and a
+// save over that file asks first. The limit named is the real one.
+TEST(MacroEditor, AnyTargetAMacroFileReadCutIsNamedAndNeverWrittenOverUnasked)
+{
+    QTemporaryDir dir;
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+    };
+    QByteArray lines;
+    for (int i = 0; i < 60; ++i)
+        lines += QByteArray("NOP ") + QByteArray::number(i) + "\r\n";
+    const TCase cases[] = {
+        {"a line of 5 MB", "END\r\n" + QByteArray(5 << 20, 'M') + "\r\n"},
+        {"60 lines", lines},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath(QStringLiteral("cut.mrc"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.Bytes);
+        f.close();
+        Editor e(Full(), true);
+        e.Host.Files = {path};
+        e.Logic.SubSaved = true;
+        e.Logic.Open();
+        ASSERT_EQ(e.Host.Boxes.size(), 1) << e.Host.Boxes.join(u'|').toStdString();
+        EXPECT_TRUE(e.Host.Boxes[0].contains("[1106]")) << e.Host.Boxes[0].toStdString();
+        EXPECT_FALSE(e.Logic.SubSaved) << "the rows are not the file";
+        // Close, answered Yes to saving: the save asks for a name; the same file, then No to
+        // replacing it, leaves the file as it was.
+        e.Host.Boxes.clear();
+        e.Host.Files = {path};
+        e.Host.Answers = {QMessageBox::Yes, QMessageBox::No};
+        e.Logic.Close();
+        EXPECT_EQ(MacroFileBytes(path), c.Bytes);
+        EXPECT_TRUE(e.Host.Boxes.join(u'|').contains("[77]")) << e.Host.Boxes.join(u'|').toStdString();
+    }
+    // The limit of a file refused by its size is named as it is.
+    const QString big = dir.filePath(QStringLiteral("big.mrc"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(TFileMacroTextStore::MaxFileBytes + 1));
+    }
+    Editor e(Full(), true);
+    e.Host.Files = {big};
+    e.Logic.SubSaved = true;
+    e.Logic.Open();
+    ASSERT_EQ(e.Host.Boxes.size(), 1);
+    EXPECT_FALSE(e.Host.Boxes[0].contains(QStringLiteral(" 0 "))) << e.Host.Boxes[0].toStdString();
+    EXPECT_TRUE(e.Host.Boxes[0].contains(QString::number(TFileMacroTextStore::MaxFileBytes)) || e.Host.Boxes[0].contains("Message 1023"))
+        << e.Host.Boxes[0].toStdString();
 }
 
 TEST(MacroEditor, NewProjectForgetsTheSubMacroFiles)
