@@ -146,7 +146,10 @@ int KindAt(const QString& real)
     struct stat st {};
     if (::stat(Native(real).constData(), &st) != 0)
         return 0;
-    return KindError(st);
+    if (const int e = KindError(st))
+        return e;
+    // A file of the system's own (a kernel setting, a trigger) is no file of the user's.
+    return TUserFile::SystemMadeAt(real) ? TUserFile::SystemFile : 0;
 }
 
 // A file that is there and that this user may not write is not replaced behind its back;
@@ -156,7 +159,7 @@ int WriteRefused(const QString& real)
     struct stat st {};
     if (::stat(Native(real).constData(), &st) != 0)
         return 0;
-    if (const int e = KindError(st))
+    if (const int e = KindAt(real))
         return e;
     if (::faccessat(AT_FDCWD, Native(real).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return errno;
@@ -200,6 +203,8 @@ int TSafeFile::WriteCheck(const QString& path)
         return errno;
     if (!S_ISDIR(st.st_mode))
         return ENOTDIR;
+    if (TUserFile::SystemMadeAt(FolderOf(*real)))
+        return TUserFile::SystemFile;
     // The temporary is made in the folder: it must take a new file (a read-only disk too).
     if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return errno;
@@ -269,6 +274,8 @@ QString TSafeFile::CauseText(int error)
         return QStringLiteral("it is a socket, not a plain file; nothing was written to it");
     case IsNoFile:
         return QStringLiteral("it is not a plain file; nothing was written to it");
+    case TUserFile::SystemFile:
+        return TUserFile::CauseText(error);
     case ENOSPC:
         return QStringLiteral("the disk is full");
     case EDQUOT:
@@ -327,6 +334,8 @@ int TSafeFile::CauseMsgNo(int error)
         return 1103;
     case IsNoFile:
         return 1104;
+    case TUserFile::SystemFile:
+        return 1022;
     default:
         return OtherCauseMsgNo;
     }

@@ -95,6 +95,12 @@ int OpenChecked(const QString& path, qint64 maxBytes)
 }
 }
 
+bool TUserFile::SystemMadeAt(const QString& path)
+{
+    struct statfs fs {};
+    return ::statfs(QFile::encodeName(path).constData(), &fs) == 0 && SystemMade(long(fs.f_type));
+}
+
 int TUserFile::Check(const QString& path, qint64 maxBytes)
 {
     return PathError(QFile::encodeName(path), maxBytes);

@@ -33,6 +33,8 @@ public:
     // Only the checks of Open, nothing opened: 0 for a file that may be read, else the
     // cause. A chooser's preview or a completer asks this.
     static int Check(const QString& path, qint64 maxBytes);
+    // Whether path lies on a file system the system makes as it is read (proc, sysfs, ...).
+    static bool SystemMadeAt(const QString& path);
 
     // The cause of this thread's last refusal (0 when none).
     static int LastError();

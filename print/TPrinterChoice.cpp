@@ -59,7 +59,10 @@ void MakeFilePartSafe(QPrintDialog& dlg)
     // The toolkit's own check of the file at OK opens it for writing (a pipe holds it there
     // for good) and names any cause in English: the write door's check goes first, and the
     // toolkit's follows only for a file that passed it.
-    if (auto* buttons = dlg.findChild<QDialogButtonBox*>()) {
+    for (QDialogButtonBox* buttons : dlg.findChildren<QDialogButtonBox*>()) {
+        // The dialog's own buttons, not those of a dialog it holds (the printer's properties).
+        if (buttons->window() != &dlg)
+            continue;
         QObject::disconnect(buttons, SIGNAL(accepted()), &dlg, nullptr);
         QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dlg, nullptr);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&dlg, name] {

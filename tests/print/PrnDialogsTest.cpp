@@ -6,7 +6,9 @@
 #include "print/TPrnView.h"
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
+#include "platform/TSafeFile.h"
 #include "platform/TUserFile.h"
+#include "support/AnyTargets.h"
 #include "print/TPrinterChoice.h"
 #include "print/TPrintJob.h"
 #include "support/AnyPaths.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileSystemModel>
 #include <QTest>
 #include <QFile>
@@ -480,7 +483,9 @@ TEST_F(PrnDialogs, AnyPathAsOutputFileIsRefusedAndNotRemembered)
         EXPECT_LT(AnyPathMs([&] { dlg->PrintBtn->click(); }), 1000);
         ASSERT_EQ(Messages.size(), 1);
         EXPECT_TRUE(Messages[0].startsWith(MsgText(632).arg(QDir::toNativeSeparators(p.Path)))) << Messages[0].toStdString();
-        EXPECT_TRUE(Messages[0].contains(p.Cause == EISDIR ? MsgText(885) : ReadCauseText(p.Cause))) << Messages[0].toStdString();
+        // Named by the write door: the kind of what stands there.
+        ASSERT_NE(TSafeFile::KindRefused(p.Path), 0);
+        EXPECT_TRUE(Messages[0].contains(WriteCauseText(TSafeFile::KindRefused(p.Path)))) << Messages[0].toStdString();
         EXPECT_EQ(QFileInfo(p.Path).isSymLink(), link);
         EXPECT_EQ(QFileInfo(p.Path).isFile(), file);
         EXPECT_EQ(RememberedPrintFile(), QString());
@@ -496,6 +501,75 @@ TEST_F(PrnDialogs, AnyPathAsOutputFileIsRefusedAndNotRemembered)
     dlg->PrintBtn->click();
     ASSERT_TRUE(QFileInfo(good).isFile());
     EXPECT_EQ(RememberedPrintFile(), good);
+}
+
+// The print dialog's OK checks the output file through the write door before the toolkit
+// opens it for writing (which holds for good on a pipe): what is no plain file, a missing
+// folder, a folder this user may not write, are named in the user's language and the
+// dialog stays open; what the toolkit would say in English is never reached.
+TEST_F(PrnDialogs, AnyTargetAsPrintFileIsCheckedAtOkBeforeTheToolkitOpensIt)
+{
+    QTemporaryDir tmp;
+    struct TCase {
+        QString Name, Path;
+        int Cause;
+    };
+    std::vector<TCase> cases;
+    TAnyTargetMaker maker;
+    for (const TAnyTarget& t : AnyTargetRows()) {
+        const QString path = tmp.filePath(QStringLiteral("out%1.pdf").arg(cases.size()));
+        // A pipe's reader is held by the maker: a toolkit that opened it would not hang here.
+        if (t.Cause && std::string(t.Name) != "a pipe with no reader" && maker.Make(t, path))
+            cases.push_back({QString::fromStdString(AnyTargetName(t)), path, t.Cause});
+    }
+    cases.push_back({QStringLiteral("a missing folder"), tmp.filePath(QStringLiteral("missing/out.pdf")), ENOENT});
+    if (::geteuid() != 0) {
+        const QString locked = tmp.filePath(QStringLiteral("locked"));
+        QDir().mkpath(locked);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        cases.push_back({QStringLiteral("no permission"), locked + QStringLiteral("/out.pdf"), EACCES});
+    } else {
+        std::cout << "[ skipped  ] no permission: root may write any folder\n";
+    }
+    int shown = 0;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        auto* pd = qobject_cast<QPrintDialog*>(&d);
+        if (!pd)
+            return int(QDialog::Rejected);
+        ++shown;
+        pd->show();
+        auto* file = pd->findChild<QLineEdit*>(QStringLiteral("filename"));
+        QDialogButtonBox* buttons = nullptr;
+        for (QDialogButtonBox* b : pd->findChildren<QDialogButtonBox*>())
+            if (b->window() == pd)
+                buttons = b;
+        EXPECT_TRUE(file && buttons);
+        if (!file || !buttons || !buttons->button(QDialogButtonBox::Ok))
+            return int(QDialog::Rejected);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name.toStdString());
+            const TAnyTargetMaker::TWas was = TAnyTargetMaker::Was(c.Path);
+            EXPECT_TRUE(file->isEnabled()) << "the dialog offers the file printer";
+            file->setText(QDir::toNativeSeparators(c.Path));
+            Messages.clear();
+            EXPECT_LT(AnyPathMs([&] { buttons->button(QDialogButtonBox::Ok)->click(); }), 1000);
+            EXPECT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+            const QString told = Messages.value(0);
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(c.Path))) << told.toStdString();
+            EXPECT_TRUE(told.contains(WriteCauseText(c.Cause))) << told.toStdString();
+            EXPECT_TRUE(pd->isVisible()) << "the dialog stays for another file";
+            EXPECT_EQ(pd->result(), 0);
+            EXPECT_TRUE(TAnyTargetMaker::Was(c.Path) == was);
+        }
+        return int(QDialog::Rejected);
+    });
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(tmp.filePath(QStringLiteral("first.pdf")));
+    int from = 0, to = 0;
+    EXPECT_FALSE(ChoosePrinter(nullptr, printer, 3, from, to));
+    EXPECT_EQ(shown, 1);
+    QFile::setPermissions(tmp.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // A path where no PDF can go is refused before a sheet is painted: a large project's sheets
