@@ -22,7 +22,22 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KIV_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIV_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
+// The sanitized build keeps freed memory in quarantine: peaks are not measured there.
+#ifdef KIV_TEST_ASAN
+constexpr bool MemoryMeasured = false;
+#else
+constexpr bool MemoryMeasured = true;
+#endif
+
 QByteArray Bytes(const QString& path)
 {
     QFile f(path);
@@ -90,9 +105,11 @@ TEST_P(AnyTargetDoor, EveryWriteRouteRefusesWhatIsNoPlainFileAndWritesThroughALi
         const long peak = PeakKb();
         TRunClock clock;
         const bool written = route.Run(Tmp.path(), target);
-        EXPECT_LT(clock.elapsed(), 1000) << at;
+        // What is refused ends at once; a file written waits for the disk's syncs as well.
+        EXPECT_LT(clock.elapsed(), t.Cause ? 1000 : 5000) << at;
         // A 2 GB old file is never held: the peak grows by far less than it.
-        EXPECT_LT(PeakKb() - peak, 256 * 1024) << at;
+        if (MemoryMeasured)
+            EXPECT_LT(PeakKb() - peak, 256 * 1024) << at;
         if (t.Cause) {
             EXPECT_FALSE(written) << at;
             EXPECT_EQ(TSafeFile::LastError(), t.Cause) << at << ": " << TSafeFile::CauseText(TSafeFile::LastError()).toStdString();
@@ -132,7 +149,8 @@ TEST_P(AnyTargetDoor, TheOldTargetsStateAndTheChangeCheckEndAtOnce)
     const QString changed = disk.Changed(target);
     const int check = TSafeFile::WriteCheck(target);
     EXPECT_LT(clock.elapsed(), 1000) << AnyTargetName(t);
-    EXPECT_LT(PeakKb() - peak, 256 * 1024) << AnyTargetName(t);
+    if (MemoryMeasured)
+        EXPECT_LT(PeakKb() - peak, 256 * 1024) << AnyTargetName(t);
     EXPECT_EQ(changed, target) << AnyTargetName(t) << ": not what the editor read";
     EXPECT_EQ(check, t.Cause) << AnyTargetName(t);
     if (t.Cause) {

@@ -123,7 +123,8 @@ TEST_P(AnyTargetSaveRoutes, AnyTargetIsRefusedWithItsKindOrSavedThroughALink)
             clock.start();
         }
         r.Run(*this, *V);
-        EXPECT_LT(clock.elapsed(), r.AutoSave ? 3000 : 1000) << at;
+        // What is refused ends at once; a file written waits for the disk's syncs as well.
+        EXPECT_LT(clock.elapsed(), !t.Cause ? 5000 : r.AutoSave ? 3000 : 1000) << at;
         const QString told = Boxes.join(u'|');
         if (t.Cause) {
             EXPECT_TRUE(TAnyTargetMaker::Was(target) == was) << at << ": what was there was replaced";

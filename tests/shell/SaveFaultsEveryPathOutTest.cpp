@@ -276,7 +276,8 @@ TEST_P(SaveFaultsEveryPathOut, AnyTargetIsRefusedWithItsKindOrWrittenThroughALin
         const QString kindText = WriteCauseText(t.Cause);
         TRunClock clock;
         V.reset();  // a settings file is written as the editor closes
-        EXPECT_LT(RunMs + clock.elapsed(), 1000) << at;
+        // What is refused ends at once; a file written waits for the disk's syncs as well.
+        EXPECT_LT(RunMs + clock.elapsed(), t.Cause ? 1000 : 5000) << at;
         const QString told = Boxes.join(u'|');
         if (t.Cause) {
             EXPECT_TRUE(TAnyTargetMaker::Was(target) == was) << at << ": what was there was replaced";
