@@ -718,6 +718,9 @@ bool TVhm::AutoSaveBeforeCompile()
 
 bool TVhm::WriteBackups()
 {
+    // A volume gone from under the project leaves a bare mount folder: no copy goes there.
+    if (!PrjFiles.Disk().FolderStands())
+        return false;
     // Another editor's copies are not written over.
     if (!OwnsPrj())
         return true;

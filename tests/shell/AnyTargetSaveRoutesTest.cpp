@@ -186,6 +186,8 @@ TEST_F(AnyTargetSave, AnyTargetAVolumeGoneIsNamedAndNothingIsWrittenInItsPlace)
     ASSERT_TRUE(QDir().rename(stick, P(QStringLiteral("gone"))));
     ASSERT_TRUE(QDir().mkpath(stick));
     Boxes.clear();
+    V->AutoSave = true;
+    V->AutoSaveTimerProc();
     EXPECT_EQ(V->SavePrj(), 2);
     EXPECT_TRUE(Said(1105) || Boxes.join(u'|').contains(MsgText(1105).arg(QDir::toNativeSeparators(stick))))
         << Boxes.join(u'\n').toStdString();
