@@ -308,7 +308,7 @@ void TDlgMarcoLogic::OpenSubFile()
         } else if (cut) {
             // What was read is shown, but it is not the file: a save names a file anew, and
             // one over this file is asked like any other.
-            UiSeams::MessageBox(FHost.Msg(1106).arg(path).arg(TFileMacroTextStore::MaxLineBytes).arg(Rows));
+            UiSeams::MessageBox(FHost.Msg(1106).arg(path, QString::number(TFileMacroTextStore::MaxLineBytes), QString::number(Rows)));
             TFileDlg::RememberFolder(MacroFolderKind, path);
             SetLines(lines);
             SetCurSubFile(QString());

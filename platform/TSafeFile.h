@@ -72,11 +72,6 @@ public:
     // picture) keep the cause of their own failure here, so it is named like the others.
     static void SetLastError(int error);
     static QString CauseText(int error);
-    struct TState {
-        qint64 Size = -1;
-        QByteArray Digest;
-    };
-    static TState StateOf(const QString& path, qint64 maxBytes);
     // The number of the message that names the cause (one with %1 for the words when no
     // other fits), 0 for none.
     static int CauseMsgNo(int error);
@@ -103,6 +98,11 @@ public:
     // what it was: size -1 where nothing is there; -2 where something is there that is not
     // a readable plain file. A file larger than maxBytes is known by its size alone (an
     // empty digest): it is never read whole.
+    struct TState {
+        qint64 Size = -1;
+        QByteArray Digest;
+    };
+    static TState StateOf(const QString& path, qint64 maxBytes);
 
     // Tests make a step fail, or stop the process there: the hook sees the target, the step
     // and the bytes written so far, and returns the errno to fail with (0 goes on). Before

@@ -175,6 +175,8 @@ constexpr int MarkChars = 1 + TProcessId::TagLength;
 
 bool TempIsWhole(const TJournalLine& l)
 {
+    if (l.Size < 0)
+        return false;
     const auto digest = TUserFile::Digest(l.Temp, l.Size);
     return digest && digest->first == l.Size && digest->second.toHex() == l.Hash;
 }

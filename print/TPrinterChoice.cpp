@@ -1,7 +1,7 @@
 #include "print/TPrinterChoice.h"
 
-#include "platform/AppFolders.h"
 #include "appui/ShowMsg.h"
+#include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
