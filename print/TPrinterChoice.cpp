@@ -73,7 +73,9 @@ void MakeFilePartSafe(QPrintDialog& dlg)
                     return;
                 }
             }
-            QMetaObject::invokeMethod(&dlg, "_q_checkFields");
+            // The toolkit's own check and accept; a toolkit without it is accepted as is.
+            if (!QMetaObject::invokeMethod(&dlg, "_q_checkFields"))
+                dlg.accept();
         });
     }
     // The toolkit's "..." runs a file dialog of its own kind; ours runs the editor's chooser.
