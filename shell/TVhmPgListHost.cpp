@@ -93,6 +93,11 @@ bool TVhmPgListHost::TreeShown() const
     return FrameTreeView && FrameTreeView->isVisible() && FVhm.MmTreeView->isChecked();
 }
 
+bool TVhmPgListHost::TakeTitle(int pageNo, const QString& title)
+{
+    return FVhm.TakeTitle(pageNo, title);
+}
+
 void TVhmPgListHost::ShowStartPage()
 {
     FVhm.SetEditMode(1);
