@@ -6,7 +6,6 @@
 #include "appui/TRecReader.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/THmPage.h"
-#include "pages/TPageLabel.h"
 #include "pages/TImagePage.h"
 #include "pages/TPgListFrm.h"
 #include "pages/TPrntmp.h"
@@ -511,14 +510,6 @@ bool TVhm::TitleFormNeedsAsk(const QString& file) const
     if (til != NamesOfPrjFile(PrjFiles.File()).Til || til == PrjFiles.TitleUnread() || !QFileInfo::exists(til))
         return false;
     return TitleWrite().FormChanged;
-}
-
-bool TVhm::TakeTitle(int pageNo, const QString& title)
-{
-    QStringList titles;
-    for (const auto& page : PgDataList)
-        titles << page->Title;
-    return TPageLabel::TakeTitle(title, pageNo, titles, PrjFiles.Title());
 }
 
 void TVhm::ShowSaved(const QString& text)
