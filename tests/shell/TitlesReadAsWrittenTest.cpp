@@ -74,6 +74,7 @@ protected:
                 QGuiApplication::clipboard()->setText(title);
                 edit.selectAll();
                 edit.paste();
+                QGuiApplication::clipboard()->clear();
             } else {
                 edit.setText(title);
             }
