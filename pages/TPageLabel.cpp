@@ -1,13 +1,17 @@
 #include "pages/TPageLabel.h"
 
 #include "appui/ShowMsg.h"
-#include "project/TPrjFile.h"
+#include "platform/CodePage.h"
+#include "platform/ui/UiSeams.h"
 
 namespace {
 // "A page title cannot hold a line break."
 constexpr int MsgTitleLineBreak = 760;
 // "A page title holds at most %1 characters; this one has %2."
 constexpr int MsgTitleTooLong = 1068;
+// "The title ... holds letters the title file's code page ... does not have ... Yes: keep the
+// title. No: edit it."
+constexpr int MsgTitleLeavesCodePage = 1117;
 }
 
 QString TPageLabel::Of(int pageNo, const QString& title)
@@ -57,8 +61,28 @@ QString TPageLabel::TitleRefusal(const QString& title)
     if (!TitleAllowed(title))
         return MsgText(MsgTitleLineBreak);
     if (!TPrjFile::TitleFits(title))
-        return MsgText(MsgTitleTooLong).arg(TPrjFile::MaxTitleLen).arg(title.size());
+        return MsgText(MsgTitleTooLong).arg(TPrjFile::MaxTitleLen).arg(TPrjFile::TitleLength(title));
     return {};
+}
+
+bool TPageLabel::TakeTitle(const QString& title, int pageNo, const QStringList& titles,
+                           const TPrjFile::TTitleFile& form)
+{
+    if (const QString refused = TitleRefusal(title); !refused.isEmpty()) {
+        UiSeams::MessageBox(refused);
+        return false;
+    }
+    if (pageNo < 0 || pageNo >= titles.size() || titles.at(pageNo) == title)
+        return true;
+    QStringList after = titles;
+    after[pageNo] = title;
+    if (!TPrjFile::TitlesLeaveCodePage(titles, after, form))
+        return true;
+    const QString cp = form.CodePage.isEmpty() ? CodePage::LegacyName() : form.CodePage;
+    const auto answer = UiSeams::MessageBox(
+        MsgText(MsgTitleLeavesCodePage).arg(title, cp, TPrjFile::AsOlderEditorsShow(title, cp)),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501));
+    return answer == QMessageBox::Yes;
 }
 
 int TPageLabel::MovedNo(int c, int s, int t)

@@ -467,8 +467,7 @@ void TPgListFrm::PgTitleTxtKeyUp(QObject*)
     if (!FHost || row < 0 || row >= PageCount())
         return;
     const QString title = PgTitleTxt->text();
-    if (const QString refused = TPageLabel::TitleRefusal(title); !refused.isEmpty()) {
-        UiSeams::MessageBox(refused);
+    if (!FHost->TakeTitle(row, title)) {
         PgTitleTxt->setText(EntryTitle(row));
         return;
     }

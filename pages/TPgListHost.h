@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -36,4 +37,6 @@ public:
     virtual bool TreeShown() const = 0;
     // Opens the start-up page's window (the page manager's start-up choice).
     virtual void ShowStartPage() = 0;
+    // Whether a title typed for page pageNo is taken: the one rule of every title route.
+    virtual bool TakeTitle(int pageNo, const QString& title) = 0;
 };

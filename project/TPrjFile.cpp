@@ -4,6 +4,8 @@
 #include "devices/TByteWriter.h"
 #include "platform/CodePage.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -17,12 +19,22 @@ constexpr int TailAt = 502;
 constexpr int SealAt = 63;
 constexpr char SealMark[] = "KvPg";
 constexpr int SealLen = 12;
-// Beside it, in the same zeros: what the project knows of its title file's form.
+// Beside it, in the same zeros: what the project knows of its title file: a mark, the form,
+// flags and the code page (22 bytes from 75), then, where the flags say so, the title file's
+// size (4 bytes) and SHA-256 digest (32 bytes), up to byte 132. Earlier editors of ours read
+// the first 22 bytes and skip the flag they do not know.
 constexpr int TitleRecAt = SealAt + SealLen;
 constexpr char TitleRecMark[] = "KvTi";
 constexpr int TitleRecCpLen = 16;
+constexpr int TitleRecDigestLen = 32;
 constexpr quint8 TitleRecLegacy = 1, TitleRecUtf8 = 2;
-constexpr quint8 TitleRecGuessed = 1;
+constexpr quint8 TitleRecGuessed = 1, TitleRecBound = 2;
+static_assert(TitleRecAt + 4 + 2 + TitleRecCpLen + 4 + TitleRecDigestLen <= PwdAt);
+
+QByteArray TitleDigest(const QByteArray& file)
+{
+    return QCryptographicHash::hash(file, QCryptographicHash::Sha256);
+}
 
 // A code page name a record may carry: a short iconv name that this system converts and that
 // keeps ASCII (the "[Title]" line reads as such).
@@ -42,10 +54,15 @@ void PutTitleRecord(QByteArray& header, const TTitleRecord& rec)
     TByteWriter w;
     w.Bytes(TitleRecMark, 4);
     w.U8(rec.Unicode ? TitleRecUtf8 : TitleRecLegacy);
-    w.U8(rec.Guessed ? TitleRecGuessed : 0);
+    const bool bound = rec.Bound() && rec.Digest.size() == TitleRecDigestLen && rec.Size <= 0xFFFFFFFF;
+    w.U8((rec.Guessed ? TitleRecGuessed : 0) | (bound ? TitleRecBound : 0));
     QByteArray cp = rec.CodePage.toLatin1().left(TitleRecCpLen - 1);
     cp.resize(TitleRecCpLen, '\0');
     w.Bytes(cp);
+    if (bound) {
+        w.U32LE(quint32(rec.Size));
+        w.Bytes(rec.Digest);
+    }
     header.replace(TitleRecAt, w.Data().size(), w.Data());
 }
 
@@ -66,6 +83,14 @@ std::optional<TTitleRecord> GetTitleRecord(const QByteArray& header)
     rec.Unicode = form == TitleRecUtf8;
     rec.CodePage = QString::fromLatin1(cp);
     rec.Guessed = (flags & TitleRecGuessed) != 0;
+    if (flags & TitleRecBound) {
+        const quint32 size = r.U32LE();
+        QByteArray digest = r.Bytes(TitleRecDigestLen);
+        if (!r.Ok())
+            return std::nullopt;
+        rec.Size = size;
+        rec.Digest = std::move(digest);
+    }
     return rec;
 }
 
@@ -313,41 +338,11 @@ bool AsciiOnly(const QByteArray& bytes)
     return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
 }
 
-// Whether bytes read as text of the legacy code page: every byte a character of it, and
-// every character outside ASCII a letter. UTF-8 read so gives symbols ("Ã¶", "Р°") or
-// bytes the page lacks.
-bool LegacyText(const QByteArray& bytes)
-{
-    const QString text = CodePage::FromLegacy(bytes);
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.unicode() < 0x80 || (c != QChar::ReplacementCharacter && c.isLetter());
-    });
-}
-
 bool ValidUtf8(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringConverter::Utf8);
     [[maybe_unused]] const QString text = utf8.decode(bytes);  // decoded only when made a text
     return !utf8.hasError();
-}
-
-// Whether valid UTF-8 reads as text a person wrote: no control, private or unassigned code.
-// Legacy bytes pair up as UTF-8 only by chance, and then mostly give such codes.
-bool PlainUtf8(const QByteArray& bytes)
-{
-    const QString text = QString::fromUtf8(bytes);
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        if (c.unicode() < 0x80)
-            return true;
-        switch (c.category()) {
-        case QChar::Other_Control:
-        case QChar::Other_PrivateUse:
-        case QChar::Other_NotAssigned:
-            return false;
-        default:
-            return true;
-        }
-    });
 }
 
 // A legacy line read whole: every byte a character of the code page, and the characters
@@ -364,13 +359,137 @@ QString OneLine(QString title)
     return title;
 }
 
-// A title at the bound, without half of a surrogate pair at its end.
+// A title cut to the bound's number of characters, a pair of surrogates counting as one.
 QString AtBound(QString title)
 {
-    title.truncate(TPrjFile::MaxTitleLen);
-    if (!title.isEmpty() && title.back().isHighSurrogate())
-        title.chop(1);
+    qsizetype chars = 0, at = 0;
+    while (at < title.size() && chars < TPrjFile::MaxTitleLen) {
+        at += title.at(at).isHighSurrogate() && at + 1 < title.size() && title.at(at + 1).isLowSurrogate() ? 2 : 1;
+        ++chars;
+    }
+    title.truncate(at);
     return title;
+}
+
+// ---- Unmarked bytes without a record naming them --------------------------------------------
+//
+// Titles written in a code page by earlier editors (CP936, CP950, CP1251, CP1252 alike) and
+// titles in UTF-8 from another program both come without a mark. What a table of real page
+// titles shows of them:
+// - the titles of a single-byte code page never are valid UTF-8: bytes that are, are UTF-8;
+// - short words of a double-byte code page often are ("系统" in GBK is "ϵͳ" in UTF-8), and
+//   then read as letters of Greek, Hebrew, Cyrillic or as marks; UTF-8 titles read in such a
+//   code page give characters of one script beside ASCII letters ("St枚rung"), GBK's rarely
+//   used characters, or nothing real titles give;
+// so UTF-8 is taken there only where its reading is plainly text, word by word: Chinese,
+// Latin words with their ASCII letters, Russian words of three letters and more; or where
+// GBK's reading leaves GB2312. Whatever reads both ways stays a guess.
+
+// Whether the code page takes two bytes for a character outside ASCII.
+bool DoubleByte(const QString& codePage)
+{
+    return CodePage::FromCodePage(QByteArrayLiteral("\xB0\xA1"), codePage).size() == 1;
+}
+
+bool GbkFamily(const QString& codePage)
+{
+    const QString cp = codePage.toUpper();
+    return cp == QLatin1String("CP936") || cp == QLatin1String("GBK") || cp == QLatin1String("GB18030")
+           || cp == QLatin1String("GB2312") || cp == QLatin1String("EUC-CN");
+}
+
+// Whether GBK bytes hold a character outside GB2312, the set titles are written in.
+bool OutsideGb2312(const QByteArray& bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar lead = uchar(bytes[i]);
+        if (lead < 0x80)
+            continue;
+        const uchar trail = i + 1 < bytes.size() ? uchar(bytes[++i]) : 0;
+        if (lead < 0xA1 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE)
+            return true;
+    }
+    return false;
+}
+
+bool CjkText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 || (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
+    });
+}
+
+// Latin words: every character outside ASCII a Latin letter, in a word with ASCII letters.
+bool LatinWords(const QString& text)
+{
+    bool inWord = false, ascii = false, wide = false;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const QChar c = i < text.size() ? text.at(i) : QChar(u' ');
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && !(u >= 0xC0 && u <= 0x24F && c.isLetter()))
+            return false;
+        if (c.isLetter()) {
+            inWord = true;
+            ascii = ascii || u < 0x80;
+            wide = wide || u >= 0x80;
+            continue;
+        }
+        if (inWord && wide && !ascii)
+            return false;
+        inWord = ascii = wide = false;
+    }
+    return true;
+}
+
+// Russian words: every letter outside ASCII of the Russian alphabet, in words of three letters
+// and more, capitalised or all in capitals; guillemets, the number sign and the degree beside them.
+bool RussianWords(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("^(?:[\\x{0401}\\x{0410}-\\x{042F}]?[\\x{0430}-\\x{044F}\\x{0451}]{2,}"
+                                                        "|[\\x{0401}\\x{0410}-\\x{042F}]{3,})$"));
+    static const QRegularExpression letters(QStringLiteral("\\p{L}+"));
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && !c.isLetter() && !QStringView(u"«»№°").contains(c))
+            return false;
+    auto it = letters.globalMatch(text);
+    while (it.hasNext()) {
+        const QString w = it.next().captured();
+        if (!AsciiOnly(w.toUtf8()) && !word.match(w).hasMatch())
+            return false;
+    }
+    return true;
+}
+
+// For bytes valid both in the code page and as UTF-8: whether UTF-8 is the reading to take.
+bool Utf8ReadingWins(const QByteArray& bytes, const QString& utf8, const QString& codePage)
+{
+    if (!DoubleByte(codePage))
+        return true;
+    // Word by word: titles of several scripts may stand side by side.
+    const QStringList words = utf8.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (std::all_of(words.cbegin(), words.cend(),
+                    [](const QString& w) { return CjkText(w) || LatinWords(w) || RussianWords(w); }))
+        return true;
+    return GbkFamily(codePage) && OutsideGb2312(bytes);
+}
+
+// How unmarked bytes read in a code page: its reading, or UTF-8's where the code page's is
+// impossible or the rule above says so; Both when they read validly either way, and differently.
+struct TContent {
+    TTitleEnc Enc = TTitleEnc::Legacy;
+    bool Both = false;
+};
+TContent ByContent(const QByteArray& file, const QString& codePage)
+{
+    if (AsciiOnly(file))
+        return {};
+    const bool legacy = LegacyWhole(file, CodePage::FromCodePage(file, codePage), codePage);
+    if (!ValidUtf8(file))
+        return {};
+    if (!legacy)
+        return {TTitleEnc::Utf8, false};
+    return {Utf8ReadingWins(file, QString::fromUtf8(file), codePage) ? TTitleEnc::Utf8 : TTitleEnc::Legacy, true};
 }
 
 // A title file's lines as bytes of one encoding: a legacy code page's, or UTF-8 for a
@@ -379,19 +498,10 @@ struct TTitleBytes {
     QByteArray Lines;
     TTitleEnc Enc;
     QString CodePage;       // of the legacy form
-    bool Recorded = false;  // the project's record said which
+    bool Guessed = false;   // see TTitleFile
 };
 std::optional<TTitleBytes> TitleBytes(const QByteArray& file, const std::optional<TTitleRecord>& record)
 {
-    // A file this editor wrote with the project: read as it was written, on any system.
-    // A mark, or bytes that are no text of the recorded form, say another program wrote it.
-    const bool marked = file.startsWith("\xEF\xBB\xBF") || file.startsWith("\xFF\xFE") || file.startsWith("\xFE\xFF");
-    if (record && !marked) {
-        if (record->Unicode && ValidUtf8(file))
-            return TTitleBytes{file, TTitleEnc::Utf8, record->CodePage, true};
-        if (!record->Unicode && !CodePage::FromCodePage(file, record->CodePage).contains(QChar::ReplacementCharacter))
-            return TTitleBytes{file, TTitleEnc::Legacy, record->CodePage, true};
-    }
     const QString system = CodePage::LegacyName();
     auto utf16 = [&file, &system](QStringConverter::Encoding enc, TTitleEnc as) -> std::optional<TTitleBytes> {
         QStringDecoder decoder(enc, QStringConverter::Flag::ConvertInitialBom);
@@ -400,17 +510,36 @@ std::optional<TTitleBytes> TitleBytes(const QByteArray& file, const std::optiona
             return std::nullopt;
         return TTitleBytes{text.toUtf8(), as, system};
     };
+    // A mark says which, whatever a record says: another program wrote the file.
     if (file.startsWith("\xFF\xFE"))
         return utf16(QStringConverter::Utf16LE, TTitleEnc::Utf16Le);
     if (file.startsWith("\xFE\xFF"))
         return utf16(QStringConverter::Utf16BE, TTitleEnc::Utf16Be);
     if (file.startsWith("\xEF\xBB\xBF"))
         return TTitleBytes{file.mid(3), TTitleEnc::Utf8Bom, system};
-    // Unmarked UTF-8 is taken as such unless it reads as odd codes and the code page's
-    // reading as letters ("Ãœ" for "Ü" is letters too, so the letters alone do not decide).
-    if (!AsciiOnly(file) && ValidUtf8(file) && (PlainUtf8(file) || !LegacyText(file)))
-        return TTitleBytes{file, TTitleEnc::Utf8, system};
-    return TTitleBytes{file, TTitleEnc::Legacy, system};
+    // The very file this editor wrote with the project: read as it was written, on any system.
+    if (record && record->Bound() && record->Names(file)) {
+        if (record->Unicode && ValidUtf8(file))
+            return TTitleBytes{file, TTitleEnc::Utf8, record->CodePage, record->Guessed};
+        if (!record->Unicode)
+            return TTitleBytes{file, TTitleEnc::Legacy, record->CodePage, record->Guessed};
+    }
+    // An earlier editor's record names no file: its code page is the titles', and the content
+    // decides the form. Of a file that reads both ways, a record of UTF-8 is taken at its word
+    // (a code page's reading of it would be this editor's own file misread); one of the code
+    // page leaves it to the rule, which keeps the code page for real titles.
+    if (record && !record->Bound()) {
+        const TContent c = ByContent(file, record->CodePage);
+        const TTitleEnc recorded = record->Unicode ? TTitleEnc::Utf8 : TTitleEnc::Legacy;
+        const TTitleEnc enc = c.Both && record->Unicode ? TTitleEnc::Utf8 : c.Enc;
+        const bool guessed = !AsciiOnly(file) && (record->Guessed || enc != recorded);
+        return TTitleBytes{file, enc, record->CodePage, guessed};
+    }
+    // Without a record, or one that names another file: the system's code page unless the
+    // content says otherwise, and a guess but for UTF-8 that is no text of the code page.
+    const TContent c = ByContent(file, system);
+    const bool guessed = !AsciiOnly(file) && (c.Both || c.Enc == TTitleEnc::Legacy);
+    return TTitleBytes{file, c.Enc, system, guessed};
 }
 
 // The title file's lines from after its "[Title]" line; nothing when it has none.
@@ -454,13 +583,20 @@ TPrjFile::TTitleWrite TPrjFile::WriteTitles(const QStringList& titles, const TTi
 {
     TTitleWrite w;
     const QString cp = CodePageOr(read.CodePage);
-    // The file as it was only while it holds a line of each page's title, and no other.
-    if (!read.Bytes.isEmpty() && titles == read.Titles) {
+    const bool written = !read.Bytes.isEmpty();
+    // The file as it was only while it holds a line of each page's title, and no other, and
+    // starts with "[Title]" as every reader expects: a marked file is written anew.
+    const bool ownForm = read.Enc == TTitleEnc::Legacy || read.Enc == TTitleEnc::Utf8;
+    if (written && ownForm && titles == read.Titles) {
         w.Bytes = read.Bytes;
         w.After = read;
     } else {
-        // Unicode only while a title needs it: a reader of the code page reads the rest.
-        const TTitleEnc enc = TitlesFit(titles, cp) ? TTitleEnc::Legacy : TTitleEnc::Utf8;
+        // Unicode only while a title needs it: a reader of the code page reads the rest. A
+        // guessed UTF-8 file stays so: in the code page its untouched titles would be stored
+        // as a guess the user never saw.
+        TTitleEnc enc = TitlesFit(titles, cp) ? TTitleEnc::Legacy : TTitleEnc::Utf8;
+        if (written && read.Guessed && read.Enc == TTitleEnc::Utf8)
+            enc = TTitleEnc::Utf8;
         w.Bytes = EncodeTitles(titles, enc, read.Eol, cp);
         w.After.Titles = titles;
         w.After.Enc = enc;
@@ -470,14 +606,41 @@ TPrjFile::TTitleWrite TPrjFile::WriteTitles(const QStringList& titles, const TTi
         w.After.Guessed = read.Guessed && !AsciiOnly(titles.join(QString()).toUtf8());
         w.Widened = enc == TTitleEnc::Utf8 && read.Enc == TTitleEnc::Legacy;
     }
+    w.FormChanged = written && w.After.Enc != read.Enc;
     w.After.CodePage = cp;
-    // A guessed legacy file stays as the file format reads it, with no record: on the
-    // system it came from it reads right.
+    // A guessed file stays as its content reads, with no record: on the system it came from
+    // it reads right, and a record would take the guess to every other system. Every record
+    // names the file it was written with.
     const bool unicode = w.After.Enc == TTitleEnc::Utf8;
-    const bool recordable = UsableCodePage(cp.toLatin1());
-    if (recordable && (unicode || (w.After.Enc == TTitleEnc::Legacy && !w.After.Guessed)))
-        w.Record = TTitleRecord{unicode, cp, unicode && w.After.Guessed};
+    if (UsableCodePage(cp.toLatin1()) && !w.After.Guessed)
+        w.Record = TTitleRecord{unicode, cp, false, w.Bytes.size(), TitleDigest(w.Bytes)};
     return w;
+}
+
+bool TPrjFile::TitlesLeaveCodePage(const QStringList& before, const QStringList& after, const TTitleFile& read)
+{
+    if (TitlesFit(after, read.CodePage))
+        return false;
+    return WriteTitles(before, read).After.Enc == TTitleEnc::Legacy && WriteTitles(after, read).After.Enc == TTitleEnc::Utf8;
+}
+
+QString TPrjFile::AsOlderEditorsShow(const QString& title, const QString& codePage)
+{
+    return CodePage::FromCodePage(OneLine(title).toUtf8(), CodePageOr(codePage));
+}
+
+qsizetype TPrjFile::TitleLength(QStringView title)
+{
+    qsizetype n = title.size();
+    for (qsizetype i = 1; i < title.size(); ++i)
+        if (title.at(i).isLowSurrogate() && title.at(i - 1).isHighSurrogate())
+            --n;
+    return n;
+}
+
+bool TTitleRecord::Names(const QByteArray& file) const
+{
+    return Bound() && file.size() == Size && TitleDigest(file) == Digest;
 }
 
 bool TPrjFile::FfEndsLine(const QString& codePage)
@@ -536,14 +699,16 @@ std::optional<TPrjFile::TTitleFile> TPrjFile::ReadTitles(const QByteArray& file,
     const QByteArray eol = lines.mid(7, pos - 7);
     if (eol == "\n" || eol == "\r" || eol == "\r\r\n")
         out.Eol = eol;
-    bool high = false;
     for (int i = 0; i < pageCount && pos < lines.size(); ++i) {
         QByteArray line = ReadTxtLine(lines, pos, MaxTitleBytes + 1, ffEnds);
         const bool longLine = line.size() > MaxTitleBytes;
         line.truncate(MaxTitleBytes);
-        high = high || !AsciiOnly(line);
         QString title = legacy ? CodePage::FromCodePage(line, cp) : QString::fromUtf8(line);
         if (legacy && !longLine && !LegacyWhole(line, title, cp))
+            out.Whole = false;
+        // 0xFF is no character of the code page: a line it ends comes from another one (the
+        // "я" of CP1251), and the titles after it stand a line off.
+        if (ffEnds && lines.at(pos - 1) == char(0xFF))
             out.Whole = false;
         if (longLine || !TitleFits(title)) {
             title = AtBound(title);
@@ -551,7 +716,7 @@ std::optional<TPrjFile::TTitleFile> TPrjFile::ReadTitles(const QByteArray& file,
         }
         out.Titles << title;
     }
-    out.Guessed = legacy && !bytes->Recorded && high;
+    out.Guessed = bytes->Guessed;
     return out;
 }
 

@@ -11,18 +11,26 @@
 #include <vector>
 
 // The form of a title file as the project file records it, in header bytes other readers
-// skip: the encoding its titles were written in and the code page the project's titles go
-// back to. Other programs that write the project file leave these bytes zero, so a record
-// is this editor's; a title file whose bytes plainly are of another form (a byte-order mark,
-// bytes the recorded encoding does not have) is read without it.
+// skip: the encoding its titles were written in, the code page the project's titles go back
+// to, and what identifies the title file written with it (its size and digest). Other
+// programs that write the project file leave these bytes zero, so a record is this editor's;
+// a title file that is no longer the one recorded (another program wrote it) is read by its
+// content, as one without a record. Records of earlier editors name no file: theirs is taken
+// as the code page the titles go back to.
 struct TTitleRecord {
     bool Unicode = false;          // UTF-8 without a mark; else the code page
     QString CodePage;              // an iconv name, e.g. CP1251
-    // The titles come from a file that named no code page, read with CodePage: those
-    // written under another one are shown (and stored) as read until the user says so.
+    // Earlier editors recorded titles that came from a file that named no code page, read
+    // with CodePage; they read as a guess. A guessed file gets no record now.
     bool Guessed = false;
+    qint64 Size = -1;              // of the title file; -1 in an earlier editor's record
+    QByteArray Digest;             // SHA-256 of the title file; empty in an earlier record
 
     bool operator==(const TTitleRecord&) const = default;
+    // Whether the record names the title file it was written with.
+    bool Bound() const { return Size >= 0 && !Digest.isEmpty(); }
+    // Whether file is the title file the record was written with.
+    bool Names(const QByteArray& file) const;
 };
 
 // The project header: the first 512 bytes of a project file. Header fields are
@@ -79,10 +87,13 @@ public:
     static constexpr int MaxRcpWords = 32;
     static constexpr int MaxRcpCount = 125;
     static constexpr int MaxRcpValues = 4000;
-    // Longest page title, in UTF-16 units: every route that takes a title keeps it.
+    // Longest page title, in characters (code points, not UTF-16 units): every route that
+    // takes a title keeps it.
     static constexpr int MaxTitleLen = 255;
+    // A title's length as the bound counts it.
+    static qsizetype TitleLength(QStringView title);
     // Whether a title is within the bound.
-    static bool TitleFits(const QString& title) { return title.size() <= MaxTitleLen; }
+    static bool TitleFits(const QString& title) { return TitleLength(title) <= MaxTitleLen; }
 
     // The stored version as the reader takes it: 0 reads as 101.
     static int EffectiveVersion(int stored) { return stored == 0 ? 101 : stored; }
@@ -125,7 +136,9 @@ public:
         // The code page of the legacy form: the one the file was read with or written in;
         // empty for a project whose titles were never stored (the system's then).
         QString CodePage;
-        // Bytes of a legacy file that named no code page, read with CodePage (see TTitleRecord).
+        // Read without a record that names the file, and not sure: legacy bytes read with the
+        // system's code page, or bytes that read validly both in the code page and in UTF-8
+        // and differently (see TTitleRecord). No edit changes its form unasked.
         bool Guessed = false;
         // Pages whose titles were longer than the bound, shown cut: the file is not the
         // project's either.
@@ -138,6 +151,9 @@ public:
         std::optional<TTitleRecord> Record;
         TTitleFile After;
         bool Widened = false;     // a legacy file turns Unicode
+        // The file's form changes (code page, UTF-8, a mark): for a guessed file the untouched
+        // titles would be stored in a reading the user has not confirmed.
+        bool FormChanged = false;
     };
     // "[Title]" and one line per page, each ended by eol, in the given encoding (any Unicode
     // one is written as UTF-8 without a mark) and, for the legacy one, code page (empty: the
@@ -147,13 +163,21 @@ public:
     // Whether codePage (empty: the system's) holds every title.
     static bool TitlesFit(const QStringList& titles, const QString& codePage);
     // The title file for titles: the file as read while the pages' titles are those it gave,
-    // one for one; else written anew in its code page where that holds every title, else in
-    // UTF-8, with its line ends.
+    // one for one, and it starts with "[Title]" (no mark); else written anew in its code page
+    // where that holds every title, else in UTF-8, with its line ends. A guessed UTF-8 file
+    // stays UTF-8.
     static TTitleWrite WriteTitles(const QStringList& titles, const TTitleFile& read);
+    // Whether titles going from before to after would leave the code page of the file read:
+    // stored in the code page before, in UTF-8 after.
+    static bool TitlesLeaveCodePage(const QStringList& before, const QStringList& after, const TTitleFile& read);
+    // The title as a reader of the code page (empty: the system's) shows it once stored in UTF-8.
+    static QString AsOlderEditorsShow(const QString& title, const QString& codePage);
     // Up to pageCount titles and the form they were read in; nothing when the file cannot be
-    // read as a title file. The project's record decides the encoding of a file that fits
-    // it; without one, marks and the bytes decide, and legacy bytes are read with the
-    // system's code page.
+    // read as a title file. A record that names the file decides its form. Otherwise a mark
+    // decides, and unmarked bytes are read in the code page (the system's, or an earlier
+    // record's) unless they are no text of it and are UTF-8, or they read both ways and the
+    // code page's reading is one real titles never give; a file that reads both ways is
+    // guessed.
     // A title longer than MaxTitleLen is cut there, and its page named in CutPages.
     static std::optional<TTitleFile> ReadTitles(const QByteArray& file, int pageCount,
                                                 const std::optional<TTitleRecord>& record = std::nullopt);

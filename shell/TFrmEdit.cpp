@@ -3,7 +3,6 @@
 #include "appui/TLangHost.h"
 #include "pages/THmPage.h"
 #include "pages/TPageLabel.h"
-#include "platform/ui/UiSeams.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TVhm.h"
 
@@ -52,10 +51,8 @@ bool TFrmEdit::BtnOKClick(QObject*)
 {
     const int n = FTree.SelPageNo;
     const QString title = EdtText->text();
-    if (const QString refused = TPageLabel::TitleRefusal(title); !refused.isEmpty()) {
-        UiSeams::MessageBox(refused);
+    if (!FVhm.TakeTitle(n, title))
         return false;
-    }
     // The page chosen in the tree takes the title, whichever page is active.
     if (n < 0 || size_t(n) >= FVhm.PgDataList.size())
         return true;

@@ -143,6 +143,9 @@ public:
     static TToolWinMaker MakePageTree;
     static TToolWinMaker MakeObjInspector;
     QDockWidget* PageTreeWindow() const { return FPageTree; }
+    // Whether a title typed for page pageNo is taken (TPageLabel::TakeTitle, against the
+    // project's titles and title file): every route that retitles a page asks it.
+    bool TakeTitle(int pageNo, const QString& title);
     // What the page manager works on: the page list, the page windows and a few commands.
     TPgListHost& PgListHost();
     // Shows the start-up page's window, made and loaded when it does not exist; the

@@ -2,6 +2,7 @@
 
 #include "pages/THmPage.h"
 #include "pages/TPageCanvas.h"
+#include "pages/TPageLabel.h"
 #include "shell/TFrameTreeView.h"
 #include "shell/TVhm.h"
 
@@ -14,6 +15,14 @@ TPgListHost& TVhm::PgListHost()
     if (!FPgListHost)
         FPgListHost = std::make_unique<TVhmPgListHost>(*this);
     return *FPgListHost;
+}
+
+bool TVhm::TakeTitle(int pageNo, const QString& title)
+{
+    QStringList titles;
+    for (const auto& page : PgDataList)
+        titles << page->Title;
+    return TPageLabel::TakeTitle(title, pageNo, titles, PrjFiles.Title());
 }
 
 std::vector<std::unique_ptr<PgDataStr>>& TVhmPgListHost::Pages()
@@ -91,6 +100,11 @@ void TVhmPgListHost::RefreshTree()
 bool TVhmPgListHost::TreeShown() const
 {
     return FrameTreeView && FrameTreeView->isVisible() && FVhm.MmTreeView->isChecked();
+}
+
+bool TVhmPgListHost::TakeTitle(int pageNo, const QString& title)
+{
+    return FVhm.TakeTitle(pageNo, title);
 }
 
 void TVhmPgListHost::ShowStartPage()

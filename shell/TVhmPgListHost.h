@@ -21,6 +21,7 @@ public:
     void RefreshTree() override;
     bool TreeShown() const override;
     void ShowStartPage() override;
+    bool TakeTitle(int pageNo, const QString& title) override;
 
 private:
     TVhm& FVhm;

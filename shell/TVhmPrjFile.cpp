@@ -502,21 +502,22 @@ bool TVhm::MayWriteOverHeld(const QString& kve)
 
 bool TVhm::TitleFormNeedsAsk(const QString& file) const
 {
-    // Only titles read with a guessed code page, only over the project's own title file, and
-    // only when they would be stored in Unicode: in the code page their bytes stay as read.
+    // Only titles read as a guess, only over the project's own title file, and only when the
+    // file would change its form: in its own form the untouched titles' bytes stay as read.
     if (!PrjFiles.Title().Guessed || PrjFiles.File().isEmpty())
         return false;
     const QString til = NamesOfPrjFile(file).Til;
     if (til != NamesOfPrjFile(PrjFiles.File()).Til || til == PrjFiles.TitleUnread() || !QFileInfo::exists(til))
         return false;
-    return TitleWrite().After.Enc == TPrjFile::TTitleEnc::Utf8;
+    return TitleWrite().FormChanged;
 }
 
 void TVhm::ShowSaved(const QString& text)
 {
     QString shown = text;
     if (PrjFiles.TakeWidened())
-        shown += (shown.isEmpty() ? QString() : QStringLiteral("\n")) + MsgText(MsgTitlesUnicode);
+        shown += (shown.isEmpty() ? QString() : QStringLiteral("\n"))
+                 + MsgText(MsgTitlesUnicode).arg(PrjFiles.Title().CodePage);
     if (!shown.isEmpty())
         UiSeams::MessageBox(shown);
 }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 // A header with every field set apart from its default.
 TPrjHeader FullHeader()
@@ -216,34 +218,47 @@ TEST(PrjTitles, LinesFollowThePagesAndEndAtTheMarks)
     EXPECT_EQ(TPrjFile::EncodeTitles({"a\nb"}), "[Title]\r\na b\r\n");
 }
 
-// Written back unedited, a title file is the file as read; edited, it keeps its line ends and
-// is written in the code page where that holds the titles, else in UTF-8 without a mark: its
-// first line is "[Title]" in every form.
+// Written back unedited, a title file is the file as read while it starts with "[Title]";
+// edited, it keeps its line ends and is written in the code page where that holds the titles,
+// else in UTF-8 without a mark (a guessed UTF-8 file stays UTF-8): its first line is "[Title]"
+// in every form.
 TEST(PrjTitles, TitlesWholeThroughReadAndWrite)
 {
     qputenv("KIVEDIT_CODEPAGE", "CP1252");
     const QString gruss = QString::fromUtf8("Gr\u00FC\u00DFe"), pump = QString::fromUtf8("\u041D\u0430\u0441\u043E\u0441");
+    using TEnc = TPrjFile::TTitleEnc;
     struct TCase {
         const char* Name;
         QByteArray File;
         bool Whole;
-        TPrjFile::TTitleEnc Enc;
+        TEnc Enc;
+        bool Guessed;
     };
     const TCase cases[] = {
-        {"CP1252, LF, last line without its end", "[Title]\nGr\xFC\xDF" "e\nOl", true, TPrjFile::TTitleEnc::Legacy},
-        {"CP1252, CR", "[Title]\rGr\xFC\xDF" "e\rOl\r", true, TPrjFile::TTitleEnc::Legacy},
-        {"CP1251 bytes that CP1252 lacks", "[Title]\r\n\x80\x8F\x8D\r\nOl\r\n", false, TPrjFile::TTitleEnc::Legacy},
+        {"CP1252, LF, last line without its end", "[Title]\nGr\xFC\xDF" "e\nOl", true, TEnc::Legacy, true},
+        {"CP1252, CR", "[Title]\rGr\xFC\xDF" "e\rOl\r", true, TEnc::Legacy, true},
+        {"CP1251 bytes that CP1252 lacks", "[Title]\r\n\x80\x8F\x8D\r\nOl\r\n", false, TEnc::Legacy, true},
+        // Valid both ways: UTF-8 as no real CP1252 title is, and a guess all the same.
         {"unmarked UTF-8 of letters CP1252 reads as letters", "[Title]\r\n\xC3\x9C" "ber\r\nStra\xC3\x9F" "e\r\n", true,
-         TPrjFile::TTitleEnc::Utf8},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF[Title]\r\n\xC3\x9C" "ber\r\nOl\r\n", true, TPrjFile::TTitleEnc::Utf8Bom},
+         TEnc::Utf8, true},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[Title]\r\n\xC3\x9C" "ber\r\nOl\r\n", true, TEnc::Utf8Bom, false},
     };
     for (const TCase& c : cases) {
         const std::optional<TPrjFile::TTitleFile> read = TPrjFile::ReadTitles(c.File, 2);
         ASSERT_TRUE(read) << c.Name;
         EXPECT_EQ(read->Whole, c.Whole) << c.Name;
         EXPECT_EQ(read->Enc, c.Enc) << c.Name;
+        EXPECT_EQ(read->Guessed, c.Guessed) << c.Name;
         EXPECT_EQ(read->CodePage, QStringLiteral("CP1252")) << c.Name;
-        EXPECT_EQ(TPrjFile::WriteTitles(read->Titles, *read).Bytes, c.File) << c.Name;
+        const TPrjFile::TTitleWrite same = TPrjFile::WriteTitles(read->Titles, *read);
+        if (c.Enc == TEnc::Utf8Bom) {
+            // A marked file loses its mark at its first save, in the code page its titles fit.
+            EXPECT_TRUE(same.Bytes.startsWith("[Title]\r\n")) << c.Name;
+            EXPECT_EQ(same.After.Enc, TEnc::Legacy) << c.Name;
+            EXPECT_EQ(TPrjFile::DecodeTitles(same.Bytes, 2), read->Titles) << c.Name;
+        } else {
+            EXPECT_EQ(same.Bytes, c.File) << c.Name;
+        }
         // A third page gets a line of its own, empty as its title.
         const QByteArray three = TPrjFile::WriteTitles(read->Titles + QStringList{QString()}, *read).Bytes;
         EXPECT_EQ(TPrjFile::TitleCount(three), 3) << c.Name;
@@ -254,22 +269,32 @@ TEST(PrjTitles, TitlesWholeThroughReadAndWrite)
         EXPECT_EQ(TPrjFile::DecodeTitles(written.Bytes, 2), edited) << c.Name;
         EXPECT_TRUE(written.Bytes.startsWith("[Title]")) << c.Name;
         const bool fits = !edited.join(QString()).contains(QChar::ReplacementCharacter);
-        EXPECT_EQ(written.After.Enc, fits ? TPrjFile::TTitleEnc::Legacy : TPrjFile::TTitleEnc::Utf8) << c.Name;
+        const bool staysUtf8 = c.Guessed && c.Enc == TEnc::Utf8;
+        EXPECT_EQ(written.After.Enc, fits && !staysUtf8 ? TEnc::Legacy : TEnc::Utf8) << c.Name;
         edited[1] = pump;
         const TPrjFile::TTitleWrite wide = TPrjFile::WriteTitles(edited, *read);
         EXPECT_EQ(TPrjFile::DecodeTitles(wide.Bytes, 2), edited) << c.Name;
         EXPECT_TRUE(wide.Bytes.startsWith("[Title]")) << c.Name;
-        EXPECT_EQ(wide.After.Enc, TPrjFile::TTitleEnc::Utf8) << c.Name;
-        EXPECT_EQ(wide.Widened, c.Enc == TPrjFile::TTitleEnc::Legacy) << c.Name;
+        EXPECT_EQ(wide.After.Enc, TEnc::Utf8) << c.Name;
+        EXPECT_EQ(wide.Widened, c.Enc == TEnc::Legacy) << c.Name;
+        EXPECT_EQ(wide.FormChanged, c.Enc != TEnc::Utf8) << c.Name;
         EXPECT_EQ(wide.Bytes.mid(wide.Bytes.indexOf(']') + 1, read->Eol.size()), read->Eol) << c.Name;
-        // Back in the code page once every title fits it again.
+        // Back in the code page once every title fits it again (titles the user confirmed).
         edited[1] = QStringLiteral("Lamp");
-        EXPECT_EQ(TPrjFile::WriteTitles(edited, wide.After).After.Enc, fits ? TPrjFile::TTitleEnc::Legacy
-                                                                              : TPrjFile::TTitleEnc::Utf8)
-            << c.Name;
+        TPrjFile::TTitleFile confirmed = wide.After;
+        confirmed.Guessed = false;
+        EXPECT_EQ(TPrjFile::WriteTitles(edited, confirmed).After.Enc, fits ? TEnc::Legacy : TEnc::Utf8) << c.Name;
     }
     EXPECT_EQ(TPrjFile::ReadTitles(TPrjFile::EncodeTitles({gruss}), 1)->Titles, QStringList{gruss});
     qunsetenv("KIVEDIT_CODEPAGE");
+}
+
+namespace {
+// What a record says of the form, without the file it names.
+std::tuple<bool, QString, bool> FormOf(const std::optional<TTitleRecord>& rec)
+{
+    return rec ? std::tuple{rec->Unicode, rec->CodePage, rec->Guessed} : std::tuple{false, QString("none"), false};
+}
 }
 
 // The title file's form rides in header bytes other readers skip: read back as written,
@@ -281,7 +306,9 @@ TEST(TitlesEverywhereRecord, TheHeaderKeepsTheFormAndTheTitlesReadAsWritten)
     TPrjHeader h;
     EXPECT_FALSE(TPrjFile::DecodeHeader(TPrjFile::EncodeHeader(h))->Titles);
     const QByteArray plain = TPrjFile::EncodeHeader(h);
-    for (const TTitleRecord& rec : {TTitleRecord{false, "CP1251", false}, TTitleRecord{true, "CP950", true}}) {
+    const QByteArray digest(32, '\x5A');
+    for (const TTitleRecord& rec : {TTitleRecord{false, "CP1251", false, -1, {}}, TTitleRecord{true, "CP950", true, -1, {}},
+                                    TTitleRecord{false, "CP936", false, 0xFFFFFFFF, digest}}) {
         h.Titles = rec;
         const QByteArray bytes = TPrjFile::EncodeHeader(h);
         EXPECT_EQ(TPrjFile::DecodeHeader(bytes)->Titles, rec) << rec.CodePage.toStdString();
@@ -293,7 +320,7 @@ TEST(TitlesEverywhereRecord, TheHeaderKeepsTheFormAndTheTitlesReadAsWritten)
         }
     }
     for (const char* bad : {"NO-SUCH-PAGE", "UTF-16LE", "CP1251\x01"}) {
-        h.Titles = TTitleRecord{false, QString::fromLatin1(bad), false};
+        h.Titles = TTitleRecord{false, QString::fromLatin1(bad), false, -1, {}};
         EXPECT_FALSE(TPrjFile::DecodeHeader(TPrjFile::EncodeHeader(h))->Titles) << bad;
     }
 
@@ -301,14 +328,21 @@ TEST(TitlesEverywhereRecord, TheHeaderKeepsTheFormAndTheTitlesReadAsWritten)
     const QByteArray cp1251 = CodePage::ToCodePage(QStringLiteral("[Title]\r\n") + russian.join(QStringLiteral("\r\n"))
                                                        + QStringLiteral("\r\n"),
                                                    QStringLiteral("CP1251"));
-    const TTitleRecord asCp1251{false, "CP1251", false};
+    // An earlier editor's record, which names no file, and one that names this file.
+    const TTitleRecord asCp1251{false, "CP1251", false, -1, {}};
+    TPrjFile::TTitleFile asRead;
+    asRead.CodePage = QStringLiteral("CP1251");
+    const TTitleRecord naming = *TPrjFile::WriteTitles(russian, asRead).Record;
+    ASSERT_TRUE(naming.Bound() && naming.Names(cp1251));
     for (const char* system : {"CP1252", "CP950", "CP936", "CP1251"}) {
         qputenv("KIVEDIT_CODEPAGE", system);
-        const auto read = TPrjFile::ReadTitles(cp1251, 2, asCp1251);
-        ASSERT_TRUE(read) << system;
-        EXPECT_EQ(read->Titles, russian) << system;  // "я" is 0xFF: a letter, no line end
-        EXPECT_TRUE(read->Whole && !read->Guessed) << system;
-        EXPECT_EQ(TPrjFile::TitleCount(cp1251, true, asCp1251), 2) << system;
+        for (const TTitleRecord& rec : {asCp1251, naming}) {
+            const auto read = TPrjFile::ReadTitles(cp1251, 2, rec);
+            ASSERT_TRUE(read) << system;
+            EXPECT_EQ(read->Titles, russian) << system;  // "я" is 0xFF: a letter, no line end
+            EXPECT_TRUE(read->Whole && !read->Guessed) << system;
+            EXPECT_EQ(TPrjFile::TitleCount(cp1251, true, rec), 2) << system;
+        }
         // Without the record: the system's code page, and a guess where it is not ASCII.
         const auto guessed = TPrjFile::ReadTitles(cp1251, 2);
         EXPECT_EQ(guessed->Guessed, guessed->Enc == TPrjFile::TTitleEnc::Legacy) << system;
@@ -318,21 +352,25 @@ TEST(TitlesEverywhereRecord, TheHeaderKeepsTheFormAndTheTitlesReadAsWritten)
     // A file another program wrote in a form the record does not have is read by its own marks.
     const QByteArray marked = "\xEF\xBB\xBF[Title]\r\n" + russian[0].toUtf8() + "\r\n";
     EXPECT_EQ(TPrjFile::ReadTitles(marked, 1, asCp1251)->Titles, QStringList{russian[0]});
-    EXPECT_EQ(TPrjFile::ReadTitles(cp1251, 1, TTitleRecord{true, "CP1251", false})->Enc, TPrjFile::TTitleEnc::Legacy);
+    EXPECT_EQ(TPrjFile::ReadTitles(marked, 1, naming)->Titles, QStringList{russian[0]});
+    EXPECT_EQ(TPrjFile::ReadTitles(cp1251, 1, TTitleRecord{true, "CP1251", false, -1, {}})->Enc, TPrjFile::TTitleEnc::Legacy);
 
-    // What a write records: the code page unless the titles came from a guess, else Unicode.
+    // What a write records: the form, unless the titles came from a guess, and always the
+    // file it was written with.
     TPrjFile::TTitleFile read = *TPrjFile::ReadTitles(cp1251, 2, asCp1251);
-    EXPECT_EQ(TPrjFile::WriteTitles(russian, read).Record, asCp1251);
+    const TPrjFile::TTitleWrite same = TPrjFile::WriteTitles(russian, read);
+    EXPECT_EQ(FormOf(same.Record), FormOf(asCp1251));
+    EXPECT_TRUE(same.Record->Names(same.Bytes));
     const TPrjFile::TTitleWrite wide = TPrjFile::WriteTitles({russian[0], QStringLiteral("\u00E9")}, read);
-    EXPECT_EQ(wide.Record, (TTitleRecord{true, "CP1251", false}));
+    EXPECT_EQ(FormOf(wide.Record), FormOf(TTitleRecord{true, "CP1251", false, -1, {}}));
+    EXPECT_TRUE(wide.Record->Names(wide.Bytes));
     EXPECT_TRUE(wide.Bytes.startsWith("[Title]\r\n"));
     read = *TPrjFile::ReadTitles(cp1251, 2);
     ASSERT_TRUE(read.Guessed);
     EXPECT_FALSE(TPrjFile::WriteTitles(read.Titles, read).Record);
     EXPECT_FALSE(TPrjFile::WriteTitles({read.Titles[0], "x"}, read).Record);
-    EXPECT_EQ(TPrjFile::WriteTitles({read.Titles[0], QString::fromUtf8("Ц")}, read).Record,
-              (TTitleRecord{true, "CP1252", true}));
-    EXPECT_EQ(TPrjFile::WriteTitles({"a", "b"}, read).Record, (TTitleRecord{false, "CP1252", false}));
+    EXPECT_FALSE(TPrjFile::WriteTitles({read.Titles[0], QString::fromUtf8("Ц")}, read).Record);
+    EXPECT_EQ(FormOf(TPrjFile::WriteTitles({"a", "b"}, read).Record), FormOf(TTitleRecord{false, "CP1252", false, -1, {}}));
     qunsetenv("KIVEDIT_CODEPAGE");
 }
 

@@ -127,8 +127,8 @@ const QString Pump = QString::fromUtf8("Насос"), Open_ = QString::fromUtf8(
 }
 
 // Every kind of title file opens with its titles, and a save with no edit writes back the
-// same titles in the same encoding and line ends. One that cannot be read is
-// named, and the save asks before it writes over it.
+// same titles in the same encoding and line ends (a marked one without its mark). One that
+// cannot be read is named, and the save asks before it writes over it.
 TEST_F(OtherSystems, TitleFilesOfEveryLineEndAndMarkOpenAndSaveUnchanged)
 {
     const QString utf = QStringLiteral("[Title]\r\n") + Pump + QStringLiteral("\r\n") + Open_ + QStringLiteral("\r\n") + Main + QStringLiteral("\r\n");
@@ -177,7 +177,12 @@ TEST_F(OtherSystems, TitleFilesOfEveryLineEndAndMarkOpenAndSaveUnchanged)
             EXPECT_FALSE(V->Modified) << c.Name << ": " << Boxes.join(u'\n').toStdString();
             EXPECT_FALSE(Said(951)) << c.Name;
             const QByteArray saved = Bytes(P(QStringLiteral("Demo.Til")));
-            EXPECT_EQ(saved, c.Til) << c.Name;
+            // A marked file is written without its mark, "[Title]" first, in the code page
+            // where its titles fit.
+            const bool marked = c.Til.startsWith("\xEF\xBB\xBF") || c.Til.startsWith("\xFF\xFE") || c.Til.startsWith("\xFE\xFF");
+            const QString cp = QLatin1String(c.CodePage);
+            const auto form = TPrjFile::TitlesFit(c.Titles, cp) ? TPrjFile::TTitleEnc::Legacy : TPrjFile::TTitleEnc::Utf8;
+            EXPECT_EQ(saved, marked ? TPrjFile::EncodeTitles(c.Titles, form, "\r\n", cp) : c.Til) << c.Name;
             EXPECT_EQ(TPrjFile::DecodeTitles(saved, 3), c.Titles) << c.Name;
             continue;
         }

@@ -5,6 +5,7 @@
 #include "appui/ShowMsg.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
+#include "project/TPrjFile.h"
 #include "shell/TKveIni.h"
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
@@ -271,7 +272,10 @@ TEST_F(SaveFaultsEveryPath, TwoEditorsSecondSaveAsks)
     V->MarkModified();
     V->TbSaveClick(nullptr);
     ASSERT_TRUE(Said(28));
-    EXPECT_EQ(Bytes(P("Demo.kve")), kve);  // only the titles changed
+    // Only the titles changed, and the project file's record of the title file it names.
+    const QByteArray kveNow = Bytes(P("Demo.kve"));
+    EXPECT_EQ(kveNow.mid(TPrjFile::HeaderSize), kve.mid(TPrjFile::HeaderSize));
+    EXPECT_TRUE(TPrjFile::DecodeHeader(kveNow)->Titles->Names(Bytes(P("Demo.Til"))));
     V.reset();
     V = std::move(a);
     V->PgDataList[2]->Title = QStringLiteral("Renamed by A");
@@ -280,7 +284,7 @@ TEST_F(SaveFaultsEveryPath, TwoEditorsSecondSaveAsks)
     Answers = {QMessageBox::Cancel};
     V->TbSaveClick(nullptr);
     EXPECT_TRUE(Said(525)) << Told();
-    EXPECT_TRUE(Boxes.value(0).startsWith(QDir::toNativeSeparators(P("Demo.Til")))) << Told();
+    EXPECT_TRUE(Boxes.value(0).startsWith(QDir::toNativeSeparators(P("Demo.kve")))) << Told();
     EXPECT_TRUE(Bytes(P("Demo.Til")).contains("Renamed by B"));
 }
 
