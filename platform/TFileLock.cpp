@@ -93,7 +93,17 @@ std::optional<TFileLock::TOwner> ReadLock(const QString& lock)
             return std::nullopt;
         return o;
     }
-    const QList<QByteArray> lines = bytes->split('\n');
+    QList<QByteArray> lines = bytes->split('\n');
+    // The guarded file's name may hold line ends: its line runs up to the time before the
+    // last end line.
+    qsizetype end = lines.size() - 1;
+    while (end > 7 && lines[end] != LockEnd)
+        --end;
+    if (end > 7 && lines[end] == LockEnd && (lines[0] == LockHead1 || lines[0] == LockHead2)) {
+        QList<QByteArray> whole = lines.mid(0, 5);
+        whole << lines.mid(5, end - 6).join('\n') << lines[end - 1] << lines[end] << lines.mid(end + 1);
+        lines = whole;
+    }
     bool ok = false;
     if ((lines.size() >= 9 && lines[0] == LockHead1 && lines[7] == LockEnd)
         || (lines.size() >= 8 && lines[0] == LockHead2 && lines[7] == LockEnd)) {

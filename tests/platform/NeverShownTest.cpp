@@ -142,6 +142,31 @@ TEST_F(LockNeverShown, AnotherUsersLockUnderAStrictUmaskIsHeldAndKept)
     EXPECT_EQ(Read(lock), DeadOwnersLock(kve));
 }
 
+// A lock guards a file of any name and says so exactly: the file, the process with its
+// start and the time, whatever tabs, line ends or backslashes the name holds.
+TEST_F(LockNeverShown, ALockOfAnyNameReadsBackExactly)
+{
+    for (const QString& name : {QStringLiteral("Demo.kve"), QStringLiteral("De\tmo.kve"), QStringLiteral("De\nmo\nEnd\n.kve"),
+                                QStringLiteral("De\\mo\r.kve")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir tmp;
+        const QString kve = tmp.filePath(name);
+        Put(kve, "project");
+        // Taken as another computer's editor, which this one reads without asking its process.
+        TProcessId::SetHostForTests(QStringLiteral("far-away"));
+        ASSERT_EQ(TFileLock::Take(kve), TFileLock::TTake::Taken);
+        TProcessId::SetHostForTests({});
+        const std::optional<TFileLock::TOwner> o = TFileLock::HeldByOther(kve);
+        ASSERT_TRUE(o.has_value());
+        EXPECT_EQ(o->Host, QStringLiteral("far-away"));
+        EXPECT_EQ(o->Pid, qint64(::getpid()));
+        EXPECT_EQ(o->Start, TProcessId::Self().Start);
+        EXPECT_EQ(o->File, QFileInfo(tmp.path()).canonicalFilePath() + QLatin1Char('/') + name);
+        EXPECT_TRUE(o->Since.isValid());
+        QFile::remove(TFileLock::LockFile(kve));
+    }
+}
+
 // A save cut off after its journal, of files whose names hold what a line of names cannot:
 // completed exactly, under those very names. Plain names keep the journal form earlier
 // editors read.

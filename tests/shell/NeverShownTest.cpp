@@ -11,6 +11,7 @@
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/shell/MsgFragment.h"
+#include "support/shell/TFatMount.h"
 #include "support/shell/TOwnerProc.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <iostream>
 #include <map>
 
 namespace {
@@ -251,4 +253,38 @@ TEST_F(NeverShown, ACloseWithNoEditWritesNothingAndTheCopyKeepsItsStanding)
     Open(QStringLiteral("Demo~1.kve"), {Btn::No});
     EXPECT_TRUE(Said(121)) << Told();
     EXPECT_TRUE(Said(1086)) << "the same\n" << Told();
+}
+
+// On a volume that folds case, the open of DEMO.KVE that completes a cut save of Demo.kve
+// reads the project whole the first time, under the name the save wrote; at each cut point.
+TEST_F(NeverShown, AnOpenThatCompletesACutSaveReadsTheNamesItWroteOnAVolumeThatFoldsCase)
+{
+    TFatMount fat;
+    if (!fat.Mounted())
+        GTEST_SKIP() << fat.Why;
+    for (const char* ext : DemoExts)
+        TestFiles::Put(fat.Dir + QStringLiteral("/Demo") + QLatin1String(ext),
+                       Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
+    int k = 30;
+    for (const char* cut : {"Demo.Til", "Demo.kve"}) {
+        SCOPED_TRACE(cut);
+        std::cout << "[ NeverShown ] cut at " << cut << std::endl;
+        ++k;
+        {
+            TOwnerProc a(fat.Dir, {}, false, nullptr);
+            a.Send(QStringLiteral("open Demo.kve"));
+            a.Send(QStringLiteral("edit %1").arg(k));
+            a.Send(QStringLiteral("cutat %1").arg(QLatin1String(cut)));
+            ASSERT_EQ(a.Send(QStringLiteral("save Y")), QStringLiteral("<gone>"));
+        }
+        NewEditor();
+        Boxes.clear();
+        Chosen = {fat.Dir + QStringLiteral("/DEMO.KVE")};
+        V->TbOpenClick(nullptr);
+        ASSERT_FALSE(V->PgDataList.empty()) << Told();
+        EXPECT_EQ(V->PgDataList[0]->Title, QStringLiteral("T%1").arg(k)) << Told();
+        EXPECT_FALSE(Said(896)) << Told();
+        V->MmClosePrjClick(nullptr);
+        V.reset();
+    }
 }
