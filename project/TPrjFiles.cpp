@@ -1,5 +1,6 @@
 #include "project/TPrjFiles.h"
 
+#include "platform/TFileNames.h"
 #include "platform/TProcessId.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
@@ -7,7 +8,9 @@
 #include "project/TPrjCopyNote.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -284,4 +287,50 @@ TPrjCopyNote TPrjFiles::CopyNote(const QString& kve) const
     n.TitleUnread = !FTitleUnread.isEmpty();
     n.TitleBytes = FTitle.Bytes;
     return n;
+}
+
+TPrjFiles::TDigests TPrjFiles::DigestsOf(const QStringList& files)
+{
+    TDigests out;
+    for (const QString& f : files)
+        if (const std::optional<QByteArray> bytes = ReadCopyFile(f))
+            out.emplace_back(f, TSafeFileSet::Digest(*bytes));
+    return out;
+}
+
+std::optional<TPrjCopyNote> TPrjFiles::NoteOfCopy(const QString& copyKve)
+{
+    const std::optional<QByteArray> bytes = ReadCopyFile(TPrjCopyNote::NoteFile(copyKve));
+    return bytes ? TPrjCopyNote::Decode(*bytes) : std::nullopt;
+}
+
+bool TPrjFiles::CopyIsOf(const QString& copyKve, const QString& kve)
+{
+    if (!QFileInfo::exists(TPrjCopyNote::NoteFile(copyKve))) {
+        static const QRegularExpression aside(QStringLiteral("^~(.*)~[0-9]+$"));
+        const QString stem = QFileInfo(copyKve).fileName().chopped(4);
+        const QRegularExpressionMatch m = aside.match(stem);
+        if (!m.hasMatch())
+            return true;
+        const QDir dir = QFileInfo(kve).absoluteDir();
+        for (const QString& f : dir.entryList(QDir::Files))
+            if (f.size() > 4 && f.endsWith(QStringLiteral(".kve"), Qt::CaseInsensitive)
+                && f.chopped(4).compare(m.captured(1), Qt::CaseInsensitive) == 0)
+                return false;
+        return true;
+    }
+    const std::optional<TPrjCopyNote> note = NoteOfCopy(copyKve);
+    return note && note->Guards(kve);
+}
+
+QString TPrjFiles::AsListed(const QString& file)
+{
+    const QFileInfo info(file);
+    if (TFileNames::CaseOf(info.absolutePath()) != Qt::CaseInsensitive)
+        return file;
+    const QDir dir = info.absoluteDir();
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return file;
 }

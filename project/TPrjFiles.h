@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,17 @@ public:
     void ForgetCopies();
     // Removes the copy files whose bytes are still those of digests.
     static void RemoveCopies(const TDigests& digests);
+    // The files named that are there, with the digests of their bytes.
+    static TDigests DigestsOf(const QStringList& files);
+    // The note of the copy set whose project file copy is copyKve, where it reads whole.
+    static std::optional<TPrjCopyNote> NoteOfCopy(const QString& copyKve);
+    // Whether the copy set of copyKve is the project kve's: by its note; a set without one
+    // (an earlier editor's) only where no other project of the folder could have made it
+    // under its name (as "~" + name + "~" + n, the names sets were once kept aside under).
+    static bool CopyIsOf(const QString& copyKve, const QString& kve);
+    // The file as its folder lists it: on a volume that folds case, the spelling the last
+    // write gave it (a read under another spelling may meet the entry of the file replaced).
+    static QString AsListed(const QString& file);
     // What the copies written now say of themselves, the project file being kve.
     TPrjCopyNote CopyNote(const QString& kve) const;
 

@@ -584,44 +584,13 @@ constexpr int MsgCutSave = 950;
 constexpr int MsgOtherSaving = 978;
 std::vector<std::pair<QString, QByteArray>> CopyDigests(const TVhm::TPrjNames& copy)
 {
-    std::vector<std::pair<QString, QByteArray>> out;
-    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp, TVhm::NoteOf(copy)})
-        if (const auto bytes = ReadSmallFile(f))
-            out.emplace_back(f, TSafeFileSet::Digest(*bytes));
-    return out;
-}
-
-std::optional<TPrjCopyNote> NoteOfCopy(const TVhm::TPrjNames& copy)
-{
-    const std::optional<QByteArray> bytes = ReadSmallFile(TVhm::NoteOf(copy));
-    return bytes ? TPrjCopyNote::Decode(*bytes) : std::nullopt;
-}
-
-// Whether the copy set is the project kve's: by its note; a set without one (an earlier
-// editor's) only where no other project of the folder could have made it under its name
-// (as "~" + name + "~" + n, the names sets were once kept aside under).
-bool CopyIsOf(const TVhm::TPrjNames& copy, const QString& kve)
-{
-    if (!QFileInfo::exists(TVhm::NoteOf(copy))) {
-        static const QRegularExpression aside(QStringLiteral("^~(.*)~[0-9]+$"));
-        const QString stem = QFileInfo(copy.Kve).fileName().chopped(4);
-        const QRegularExpressionMatch m = aside.match(stem);
-        if (!m.hasMatch())
-            return true;
-        const QDir dir = QFileInfo(kve).absoluteDir();
-        for (const QString& f : dir.entryList(QDir::Files))
-            if (TVhm::HasKveExt(f) && f.chopped(4).compare(m.captured(1), Qt::CaseInsensitive) == 0)
-                return false;
-        return true;
-    }
-    const std::optional<TPrjCopyNote> note = NoteOfCopy(copy);
-    return note && note->Guards(kve);
+    return TPrjFiles::DigestsOf({copy.Kve, copy.Til, copy.Sta, copy.Rcp, TVhm::NoteOf(copy)});
 }
 
 // How an offered copy stands to the project on disk: newer or older, and when.
 QString CopyStanding(const TVhm::TPrjNames& copy, const QString& kve)
 {
-    const std::optional<TPrjCopyNote> note = NoteOfCopy(copy);
+    const std::optional<TPrjCopyNote> note = TPrjFiles::NoteOfCopy(copy.Kve);
     if (!note || !note->Written.isValid())
         return {};
     const QString written = QLocale().toString(note->Written.toLocalTime(), QLocale::ShortFormat);
@@ -750,13 +719,7 @@ bool TVhm::LoadPrjFile()
     QString ownRead = own.Kve;
     if (completed && !IsLogCopy(prjPath)) {
         found = FindPrjFiles(prjPath + ext);
-        ownRead = own.Kve;
-        if (TFileNames::CaseOf(folder) == Qt::CaseInsensitive)
-            for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-                if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-                    ownRead = readPath = QDir(folder).filePath(entry);
-                    break;
-                }
+        ownRead = readPath = TPrjFiles::AsListed(own.Kve);
     }
     // The project's own copies are offered, known by the note written with them; else the
     // latest set kept aside for this project.
@@ -764,11 +727,11 @@ bool TVhm::LoadPrjFile()
     TPrjNames offered = copy;
     bool asideOffered = false;
     const bool copyThere = QFileInfo::exists(copy.Kve);
-    if (!shared && !(copyThere && CopyIsOf(copy, ownKve))) {
+    if (!shared && !(copyThere && TPrjFiles::CopyIsOf(copy.Kve, ownKve))) {
         // The first run of slots, as sets are kept aside in the first slot free.
         int latest = 0;
         for (int n = 1; QFileInfo::exists(AsideOf(copy, n).Kve); ++n)
-            if (CopyIsOf(AsideOf(copy, n), ownKve))
+            if (TPrjFiles::CopyIsOf(AsideOf(copy, n).Kve, ownKve))
                 latest = n;
         if (latest > 0) {
             offered = AsideOf(copy, latest);
@@ -776,7 +739,7 @@ bool TVhm::LoadPrjFile()
         }
     }
     const QString backup = offered.Kve;
-    const bool ofThis = QFileInfo::exists(backup) && CopyIsOf(offered, ownKve);
+    const bool ofThis = QFileInfo::exists(backup) && TPrjFiles::CopyIsOf(offered.Kve, ownKve);
     const bool copyWhole = !shared && ofThis && RecoverSaveSet(offered, nullptr, true) && QFileInfo::exists(backup)
                            && BackupCopyIsWhole(offered);
     PrjFiles.CopyOpening();
@@ -791,7 +754,7 @@ bool TVhm::LoadPrjFile()
         if (answer == QMessageBox::Yes) {
             readPath = backup;
             fromBackup = true;
-            takenNote = NoteOfCopy(offered);
+            takenNote = TPrjFiles::NoteOfCopy(offered.Kve);
             // A set taken from aside goes when the project is saved; the copies are written anew.
             (asideOffered ? copyDeclined : copyOwn) = CopyDigests(offered);
         } else {
@@ -799,7 +762,7 @@ bool TVhm::LoadPrjFile()
             // is saved, and offered again at the next open.
             copyDeclined = CopyDigests(offered);
         }
-    } else if (!shared && (!copyThere || CopyIsOf(copy, ownKve))) {
+    } else if (!shared && (!copyThere || TPrjFiles::CopyIsOf(copy.Kve, ownKve))) {
         copyOwn = CopyDigests(copy);  // nothing to offer: written over as this editor's
     }
 
