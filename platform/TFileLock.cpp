@@ -34,7 +34,8 @@ std::optional<QByteArray> ReadSmall(const QString& path, int* cause)
         return std::nullopt;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        *cause = f.error() == QFileDevice::PermissionsError ? EACCES : EIO;
+        // The system's own cause (permission, mostly), not the toolkit's summary of it.
+        *cause = ::access(QFile::encodeName(path).constData(), R_OK) != 0 ? errno : EIO;
         return std::nullopt;
     }
     QByteArray bytes = f.read(4096);

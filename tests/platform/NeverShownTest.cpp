@@ -126,7 +126,7 @@ TEST_F(LockNeverShown, AnotherUsersLockUnderAStrictUmaskIsHeldAndKept)
             const TFileLock::TTake took = TFileLock::Take(kve, &owner);
             const bool named = TFileLock::HeldByOther(kve).has_value();
             TFileLock::Release(kve);
-            result = took == TFileLock::TTake::Held && owner.Unread != 0 && named ? 'H' : took == TFileLock::TTake::Taken ? 'T' : 'o';
+            result = took == TFileLock::TTake::Held && owner.Unread == EACCES && named ? 'H' : took == TFileLock::TTake::Taken ? 'T' : 'o';
         }
         [[maybe_unused]] const ssize_t w = ::write(pipeFd[1], &result, 1);
         ::_exit(0);
