@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,12 +24,26 @@ constexpr char LockHead2[] = "KivLock 2";
 constexpr char LockEnd[] = "End";
 int GuardWaitMs = 10000;
 
-QByteArray ReadSmall(const QString& path)
+int (*ReadFailHook)(const QString&) = nullptr;
+
+// The lock's first bytes; nothing with the cause when it is there and cannot be read.
+std::optional<QByteArray> ReadSmall(const QString& path, int* cause)
 {
+    *cause = ReadFailHook ? ReadFailHook(path) : 0;
+    if (*cause)
+        return std::nullopt;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.read(4096);
+    if (!f.open(QIODevice::ReadOnly)) {
+        // The system's own cause (permission, mostly), not the toolkit's summary of it.
+        *cause = ::access(QFile::encodeName(path).constData(), R_OK) != 0 ? errno : EIO;
+        return std::nullopt;
+    }
+    QByteArray bytes = f.read(4096);
+    if (f.error() != QFileDevice::NoError) {
+        *cause = EIO;
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 TProcessId IdOf(const TFileLock::TOwner& o)
@@ -65,13 +80,31 @@ bool ReadOwnerFields(const QList<QByteArray>& lines, TFileLock::TOwner& o)
 }
 
 // The owner a lock names; nothing when there is no lock, an owner with pid 0 when it is
-// not whole or not ours (a lock whose making was cut off).
+// not whole or not ours (a lock whose making was cut off), one with Unread set when it is
+// there and cannot be read.
 std::optional<TFileLock::TOwner> ReadLock(const QString& lock)
 {
     if (!QFileInfo::exists(lock))
         return std::nullopt;
-    const QList<QByteArray> lines = ReadSmall(lock).split('\n');
     TFileLock::TOwner o;
+    const std::optional<QByteArray> bytes = ReadSmall(lock, &o.Unread);
+    if (!bytes) {
+        // Gone meanwhile: no lock; else held by someone this user cannot know.
+        if (!QFileInfo::exists(lock))
+            return std::nullopt;
+        return o;
+    }
+    QList<QByteArray> lines = bytes->split('\n');
+    // The guarded file's name may hold line ends: its line runs up to the time before the
+    // last end line.
+    qsizetype end = lines.size() - 1;
+    while (end > 7 && lines[end] != LockEnd)
+        --end;
+    if (end > 7 && lines[end] == LockEnd && (lines[0] == LockHead1 || lines[0] == LockHead2)) {
+        QList<QByteArray> whole = lines.mid(0, 5);
+        whole << lines.mid(5, end - 6).join('\n') << lines[end - 1] << lines[end] << lines.mid(end + 1);
+        lines = whole;
+    }
     bool ok = false;
     if ((lines.size() >= 9 && lines[0] == LockHead1 && lines[7] == LockEnd)
         || (lines.size() >= 8 && lines[0] == LockHead2 && lines[7] == LockEnd)) {
@@ -125,6 +158,11 @@ private:
 };
 }
 
+void TFileLock::SetReadFailHook(int (*hook)(const QString& lock))
+{
+    ReadFailHook = hook;
+}
+
 void TFileLock::SetWaitMs(int ms)
 {
     GuardWaitMs = ms;
@@ -163,6 +201,8 @@ std::optional<TFileLock::TOwner> TFileLock::HeldByOther(const QString& file)
     const QString lock = LockFile(file);
     const TGuard guard(lock);
     const std::optional<TOwner> o = ReadLock(lock);
+    if (o && o->Unread)
+        return o;
     if (!o || o->Pid <= 0 || IsSelf(*o) || !Guards(*o, FileKey(file)))
         return std::nullopt;
     if (o->Host != Self().Host || Lives(*o))
@@ -199,6 +239,12 @@ TFileLock::TTake TFileLock::Take(const QString& file, TOwner* owner, bool overOt
             if (cause != EEXIST)
                 return TTake::Failed;
             continue;  // gone meanwhile
+        }
+        // A lock nobody here can read may be a live editor's: it stays, and is held.
+        if (o->Unread) {
+            if (owner)
+                *owner = *o;
+            return TTake::Held;
         }
         if (o->Pid > 0 && Guards(*o, key)) {
             if (IsSelf(*o))

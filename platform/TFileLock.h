@@ -13,7 +13,8 @@
 // start time), wherever its folder has gone since; a lock of another computer cannot be
 // checked from here; a lock copied with its folder (its owner gone, or its owner's lock still
 // beside the original) guards nothing here. A lock this user may read is read, whoever may
-// write it. Editors of the earlier format read its first three lines.
+// write it; one this user may not read (another user's, under a strict umask) is held by an
+// owner nobody here knows: it is never removed. Editors of the earlier format read its first three lines.
 class TFileLock final {
 public:
     struct TOwner {
@@ -23,6 +24,9 @@ public:
         QString Boot;       // the computer's boot the process ran in
         QString File;       // the file the lock guards
         QDateTime Since;    // when it was taken
+        // The lock is there but could not be read (the errno why): held by someone unknown,
+        // never taken for stale; the other fields are empty.
+        int Unread = 0;
     };
     enum class TTake {
         Taken,      // this process's now (made, taken over, or already its own)
@@ -46,5 +50,8 @@ public:
 
     // How long an editor waits for another's guard (tests make it short).
     static void SetWaitMs(int ms);
+    // Tests running as a user every file is readable to: hook gives the errno a read of the
+    // lock fails with (0: read it).
+    static void SetReadFailHook(int (*hook)(const QString& lock));
     static int WaitMs();
 };

@@ -18,7 +18,11 @@
 #include <cstdio>
 
 namespace {
+// Names stand as they are between tabs in the first form; a set with a name no such line
+// can hold (a tab, a line end, bytes that are no UTF-8) is written in the second, whose
+// names are percent-encoded bytes of the file system. Earlier editors read the first only.
 constexpr char JournalHead[] = "KivSaveSet 1";
+constexpr char JournalHead2[] = "KivSaveSet 2";
 constexpr char JournalEnd[] = "End";
 // After the end that earlier editors read up to: what each target was when the journal was
 // written ("O", name, size or -1 for none, digest).
@@ -34,6 +38,26 @@ struct TJournalLine {
     qint64 WasSize = -1;  // -1: there was no such file
     QByteArray WasHash;
 };
+
+// A name as a field of a journal of the given form.
+QByteArray NameField(const QString& name, bool encoded)
+{
+    const QByteArray bytes = QFile::encodeName(name);
+    return encoded ? bytes.toPercentEncoding() : bytes;
+}
+
+QString FieldName(const QByteArray& field, bool encoded)
+{
+    return encoded ? QFile::decodeName(QByteArray::fromPercentEncoding(field)) : QString::fromUtf8(field);
+}
+
+// Whether a name stands as it is in a journal of the first form, and reads back the same.
+bool PlainName(const QString& name)
+{
+    const QByteArray bytes = QFile::encodeName(name);
+    return !bytes.contains('\t') && !bytes.contains('\n') && !bytes.contains('\r') && QString::fromUtf8(bytes) == name
+           && QFile::decodeName(bytes) == name;
+}
 
 // Larger than any file a set writes: such a target is known by its size alone.
 constexpr qint64 MaxStateBytes = 64 * 1024 * 1024;
@@ -54,8 +78,9 @@ std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
     if (!bytes)
         return std::nullopt;
     const QList<QByteArray> lines = bytes->split('\n');
-    if (lines.size() < 3 || lines.first() != JournalHead)
+    if (lines.size() < 3 || (lines.first() != JournalHead && lines.first() != JournalHead2))
         return std::nullopt;
+    const bool encoded = lines.first() == JournalHead2;
     const QDir dir = QFileInfo(journal).absoluteDir();
     std::vector<TJournalLine> out;
     qsizetype i = 1;
@@ -67,7 +92,7 @@ std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
             return std::nullopt;
         TJournalLine l;
         l.Drop = f5[0] == "D";
-        const QString target = QString::fromUtf8(f5[2]);
+        const QString target = FieldName(f5[2], encoded);
         // Only files beside the journal: a journal never moves files elsewhere.
         if (target.isEmpty() || target.contains(QLatin1Char('/')))
             return std::nullopt;
@@ -75,7 +100,7 @@ std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
         if (!l.Drop) {
             // A target that is a link was written beside the file it names.
             const QFileInfo written(TSafeFile::WriteTarget(l.Target));
-            const QString temp = QString::fromUtf8(f5[1]);
+            const QString temp = FieldName(f5[1], encoded);
             if (temp.contains(QLatin1Char('/')) || !TSafeFile::IsTempOf(temp, written.absoluteFilePath()))
                 return std::nullopt;
             l.Temp = written.absoluteDir().filePath(temp);
@@ -105,7 +130,7 @@ std::optional<std::vector<TJournalLine>> ReadJournal(const QString& journal)
         bool ok = false;
         const qint64 size = f4.value(2).toLongLong(&ok);
         if (f4.size() != 4 || f4[0] != "O" || !ok || was.size() >= out.size()
-            || dir.filePath(QString::fromUtf8(f4[1])) != out[was.size()].Target)
+            || dir.filePath(FieldName(f4[1], encoded)) != out[was.size()].Target)
             break;
         was.emplace_back(size, f4[3]);
     }
@@ -129,8 +154,10 @@ bool TargetsStand(const std::vector<TJournalLine>& lines)
 }
 
 // A journal and its temporaries renamed out of every editor's way, kept for the user: the
-// new name of the journal.
-QString PutAside(const QString& journal, const std::optional<std::vector<TJournalLine>>& lines)
+// new name of the journal. A journal that cannot be read names no temporaries: those of
+// its writer (tag) beside it go aside with it.
+QString PutAside(const QString& journal, const std::optional<std::vector<TJournalLine>>& lines,
+                 const QStringList& targets = {}, const QString& tag = {})
 {
     QString suffix;
     for (int n = 1; n < 1000; ++n) {
@@ -142,6 +169,16 @@ QString PutAside(const QString& journal, const std::optional<std::vector<TJourna
         for (const TJournalLine& l : *lines)
             if (!l.Drop && QFileInfo::exists(l.Temp))
                 ::rename(QFile::encodeName(l.Temp).constData(), QFile::encodeName(l.Temp + suffix).constData());
+    if (!lines)
+        for (const QString& t : targets) {
+            const QFileInfo written(TSafeFile::WriteTarget(t));
+            const QDir dir = written.absoluteDir();
+            for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+                if (TSafeFile::TempOwner(f, written.absoluteFilePath()) == tag) {
+                    const QString temp = dir.filePath(f);
+                    ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(temp + suffix).constData());
+                }
+        }
     ::rename(QFile::encodeName(journal).constData(), QFile::encodeName(journal + suffix).constData());
     TSafeFile::SyncFolder(QFileInfo(journal).absolutePath());
     return journal + suffix;
@@ -246,6 +283,7 @@ bool TSafeFileSet::Commit(QString* failed, QString* error)
     FSetAside.clear();
     const TFound found = RecoverHeld(FJournal, targets, error, FOtherHostsGone, FForeignAside);
     FSetAside = found.SetAside;
+    FUnread = found.Unread;
     if (found.Done == TRecovery::Unfinished)
         return fail(last);
     if (found.Done == TRecovery::Busy || found.Pending) {
@@ -261,24 +299,31 @@ bool TSafeFileSet::Commit(QString* failed, QString* error)
     for (const TEntry& e : FEntries)
         if (!TSafeFile::MayReplace(e.Target, error))
             return fail(e.Target);
-    QByteArray journal = QByteArray(JournalHead) + '\n';
+    // The temporaries first: their names go into the journal too.
     for (TEntry& e : FEntries) {
-        const QByteArray name = QFileInfo(e.Target).fileName().toUtf8();
+        if (!e.Drop && !TSafeFile::WriteTemp(e.Target, e.Bytes, &e.Temp, error)) {
+            DiscardTemps();
+            return fail(e.Target);
+        }
+    }
+    bool plain = true;
+    for (const TEntry& e : FEntries)
+        plain = plain && PlainName(QFileInfo(e.Target).fileName()) && (e.Drop || PlainName(QFileInfo(e.Temp).fileName()));
+    const bool encoded = !plain;
+    QByteArray journal = QByteArray(encoded ? JournalHead2 : JournalHead) + '\n';
+    for (TEntry& e : FEntries) {
+        const QByteArray name = NameField(QFileInfo(e.Target).fileName(), encoded);
         if (e.Drop) {
             journal += "D\t\t" + name + "\t0\t\n";
             continue;
         }
-        if (!TSafeFile::WriteTemp(e.Target, e.Bytes, &e.Temp, error)) {
-            DiscardTemps();
-            return fail(e.Target);
-        }
-        journal += "R\t" + QFileInfo(e.Temp).fileName().toUtf8() + '\t' + name + '\t'
+        journal += "R\t" + NameField(QFileInfo(e.Temp).fileName(), encoded) + '\t' + name + '\t'
                    + QByteArray::number(e.Bytes.size()) + '\t' + Digest(e.Bytes) + '\n';
     }
     journal += QByteArray(JournalEnd) + '\n';
     for (const TEntry& e : FEntries) {
         const auto [size, hash] = StateOf(e.Target);
-        journal += "O\t" + QFileInfo(e.Target).fileName().toUtf8() + '\t' + QByteArray::number(qMax<qint64>(size, -1)) + '\t'
+        journal += "O\t" + NameField(QFileInfo(e.Target).fileName(), encoded) + '\t' + QByteArray::number(qMax<qint64>(size, -1)) + '\t'
                    + hash + '\n';
     }
     journal += QByteArray(WasEnd) + '\n';
@@ -386,7 +431,7 @@ TSafeFileSet::TFound TSafeFileSet::RecoverHeld(const QString& base, const QStrin
                 out.SetAside << PutAside(path, lines);
                 if (out.Done == TRecovery::Nothing)
                     out.Done = TRecovery::SetAside;
-                if (error)
+                if (error && out.Done == TRecovery::SetAside)
                     *error = out.SetAside.join(QLatin1Char('\n'));
                 continue;
             }
@@ -403,6 +448,17 @@ TSafeFileSet::TFound TSafeFileSet::RecoverHeld(const QString& base, const QStrin
                 }
                 out.Done = TRecovery::Completed;
             }
+        } else if (QFileInfo::exists(path)) {
+            // What it would have put in place is not known: it and its writer's temporaries
+            // are kept aside for the user, the files on disk stay as they are.
+            const QString aside = PutAside(path, std::nullopt, targets, tag);
+            out.SetAside << aside;
+            out.Unread << aside;
+            if (out.Done == TRecovery::Nothing || out.Done == TRecovery::SetAside)
+                out.Done = TRecovery::Unreadable;
+            if (error)
+                *error = out.Unread.join(QLatin1Char('\n'));
+            continue;
         }
         TSafeFile::Remove(path);
     }

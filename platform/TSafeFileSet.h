@@ -42,6 +42,9 @@ public:
     void SetForeignAside(bool aside) { FForeignAside = aside; }
     // The journals set aside by the last commit (a cut-off save older than the files).
     const QStringList& SetAside() const { return FSetAside; }
+    // Of those, the journals that could not be read (set aside with their writer's
+    // temporaries, never completed, never removed): the user is told their names.
+    const QStringList& UnreadAside() const { return FUnread; }
 
     // Completes the set of an interrupted commit whose journal is whole, and removes the
     // temporaries that an interrupted write of these targets or of the journal left. Each
@@ -56,7 +59,10 @@ public:
     // SetAside: a journal's targets were saved again since it was written (or were not what
     // it was written against): it was not completed; it and its temporaries were renamed
     // aside (error names the journal's new name) and the files on disk are left as they are.
-    enum class TRecovery { Nothing, Completed, Unfinished, Busy, SetAside };
+    // Unreadable: a journal could not be read (not one of this format, or unreadable to this
+    // user): what it would put in place is unknown; it and its writer's temporaries were
+    // renamed aside, never removed (error names them); the files are left as they are.
+    enum class TRecovery { Nothing, Completed, Unfinished, Busy, SetAside, Unreadable };
     static TRecovery Recover(const QString& journal, const QStringList& targets, QString* error = nullptr,
                              bool otherHostsGone = false);
 
@@ -67,12 +73,13 @@ private:
         TRecovery Done = TRecovery::Nothing;
         bool Pending = false;  // another editor's whole journal that waits
         QStringList SetAside;
+        QStringList Unread;  // of SetAside, the journals that could not be read
     };
     static TFound RecoverHeld(const QString& base, const QStringList& targets, QString* error, bool otherHostsGone,
                               bool foreignAside);
     bool FOtherHostsGone = false;
     bool FForeignAside = false;
-    QStringList FSetAside;
+    QStringList FSetAside, FUnread;
     struct TEntry {
         QString Target;
         QByteArray Bytes;

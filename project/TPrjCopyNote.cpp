@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 constexpr char NoteHead[] = "KivCopy 1";
@@ -104,4 +105,35 @@ int TPrjCopyNote::Against(const QString& folder) const
             return -1;
     }
     return 1;
+}
+
+TPrjCopyNote::TVerdict TPrjCopyNote::Verdict(const QString& folder,
+                                             const std::vector<std::pair<QString, QString>>& copyToOwn) const
+{
+    auto read = [](const QString& path) -> std::optional<QByteArray> {
+        QFile f(path);
+        if (!f.exists() || !f.open(QIODevice::ReadOnly) || f.size() > MaxNote * 4)
+            return std::nullopt;
+        return f.readAll();
+    };
+    // The files hold what the copy holds, byte for byte: neither is newer.
+    bool same = !copyToOwn.empty();
+    for (const auto& [copy, own] : copyToOwn) {
+        const bool copyThere = QFileInfo::exists(copy), ownThere = QFileInfo::exists(own);
+        if (copyThere != ownThere && (copyThere || copy == copyToOwn.front().first)) {
+            same = false;
+            break;
+        }
+        if (copyThere && read(copy) != read(own)) {
+            same = false;
+            break;
+        }
+    }
+    if (same && QFileInfo::exists(copyToOwn.front().first))
+        return TVerdict::Same;
+    switch (Against(folder)) {
+    case 1: return TVerdict::Newer;
+    case -1: return TVerdict::Older;
+    default: return TVerdict::Unknown;
+    }
 }

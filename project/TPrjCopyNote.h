@@ -37,4 +37,10 @@ public:
     // The guarded project's files now against what the writer knew: -1 they changed since
     // (the copy is older than the project on disk), 1 they are as it knew them, 0 unknown.
     int Against(const QString& folder) const;
+    // How the copy stands to the project's files now, for the question that offers it: the
+    // files hold this very copy (Same: it was carried over them, or saved as it is), they
+    // are as its writer knew them (Newer), or they were saved since (Older). copyToOwn pairs
+    // each file of the copy set with the project's file it stands for.
+    enum class TVerdict { Unknown, Newer, Older, Same };
+    TVerdict Verdict(const QString& folder, const std::vector<std::pair<QString, QString>>& copyToOwn) const;
 };

@@ -1,12 +1,16 @@
 #include "project/TPrjFiles.h"
 
+#include "platform/TFileNames.h"
 #include "platform/TProcessId.h"
 #include "platform/TSafeFile.h"
 #include "platform/TSafeFileSet.h"
 #include "platform/TUserFile.h"
+#include "project/TPrjCopyNote.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -40,6 +44,7 @@ void TPrjFiles::LockTaken(TFileLock::TTake took, const TFileLock::TOwner& owner)
     FShared = took == TFileLock::TTake::Held || took == TFileLock::TTake::OtherHost;
     FSharedHost = owner.Host;
     FSharedPid = owner.Pid;
+    FSharedUnread = FShared ? owner.Unread : 0;
     // A folder nothing can be written to holds no second editor's work either.
     FLockFailed = took == TFileLock::TTake::Failed && QFileInfo(QFileInfo(FFile).absolutePath()).isWritable();
 }
@@ -58,8 +63,10 @@ bool TPrjFiles::Owns()
     if (FFile.isEmpty())
         return true;
     // The other editor may have closed the project or gone since: its lock is then taken.
-    if (FShared && TFileLock::Take(FFile) == TFileLock::TTake::Taken)
+    if (FShared && TFileLock::Take(FFile) == TFileLock::TTake::Taken) {
         FShared = false;
+        FSharedUnread = 0;
+    }
     return !FShared;
 }
 
@@ -150,6 +157,67 @@ bool TPrjFiles::CopiesAsWritten(const QStringList& copyFiles, bool exact) const
     return true;
 }
 
+bool TPrjFiles::CarriesOverAtClose(bool modified)
+{
+    if (modified || !TakeCopyWhole())
+        return false;
+    // A copy of the project as read or saved holds nothing the files lack: rewriting them
+    // from it would only change their bytes, and with them what later copies are judged by.
+    return FCopyUnsaved;
+}
+
+TPrjFiles::TCopySlot TPrjFiles::CopySlot(const QStringList& copyFiles) const
+{
+    if (CopiesAsWritten(copyFiles, false)) {
+        // As written, unless a file is there that cannot be read (another user's).
+        bool unread = false;
+        for (const QString& f : copyFiles)
+            unread = unread || (QFileInfo::exists(f) && !ReadCopyFile(f));
+        if (!unread)
+            return TCopySlot::Own;
+    }
+    // Set aside only what this session was shown: every file there one it declined, as it was.
+    bool any = false;
+    for (const QString& f : copyFiles) {
+        if (!QFileInfo::exists(f))
+            continue;
+        const std::optional<QByteArray> bytes = ReadCopyFile(f);
+        if (!bytes)
+            return TCopySlot::Foreign;
+        const QByteArray digest = TSafeFileSet::Digest(*bytes);
+        const bool shown = std::any_of(FCopyDeclined.cbegin(), FCopyDeclined.cend(),
+                                       [&](const auto& d) { return d.first == f && d.second == digest; });
+        if (!shown)
+            return TCopySlot::Foreign;
+        any = true;
+    }
+    return any ? TCopySlot::Offered : TCopySlot::Own;
+}
+
+bool TPrjFiles::SetCopiesAside(const QStringList& files, const QStringList& to, QString* failed)
+{
+    // Only this project's sets are its older work, removed once it is saved; another's
+    // (an earlier editor's set it cannot tell) is only moved out of the way.
+    const std::optional<QByteArray> noteBytes = ReadCopyFile(files.value(4));
+    const std::optional<TPrjCopyNote> note = noteBytes ? TPrjCopyNote::Decode(*noteBytes) : std::nullopt;
+    const bool ours = note && note->Guards(FFile);
+    TSafeFileSet set(to.value(0) + QStringLiteral(".Jnl"));
+    set.SetOtherHostsGone(true);
+    for (int i : {4, 3, 1, 2, 0})
+        if (const std::optional<QByteArray> bytes = ReadCopyFile(files.value(i)))
+            set.Add(to.value(i), *bytes);
+    if (!set.Digests().empty() && !set.Commit(failed))
+        return false;
+    // The copies go only once they are whole under their new names.
+    TDigests old;
+    for (const QString& f : files)
+        if (const std::optional<QByteArray> bytes = ReadCopyFile(f))
+            old.emplace_back(f, TSafeFileSet::Digest(*bytes));
+    RemoveCopies(old);
+    CopiesSetAside(files, set.Digests(), ours);
+    return true;
+}
+
 void TPrjFiles::CopiesSetAside(const QStringList& files, const TDigests& moved, bool ours)
 {
     // The set declined at the open is now the one moved.
@@ -189,7 +257,17 @@ void TPrjFiles::ForgetCopies()
 
 void TPrjFiles::RemoveCopies(const TDigests& digests)
 {
-    for (const auto& [file, digest] : digests) {
+    // The project file's copy first and the note last: a removal cut off leaves no copy
+    // that would be offered without the note that says whose it is.
+    auto rank = [&digests](const QString& f) {
+        const bool isNote = f.endsWith(QStringLiteral(".Own"));
+        const bool hasNote = std::any_of(digests.cbegin(), digests.cend(),
+                                         [&f](const auto& d) { return d.first == TPrjCopyNote::NoteFile(f); });
+        return hasNote ? 0 : isNote ? 2 : 1;
+    };
+    TDigests ordered = digests;
+    std::stable_sort(ordered.begin(), ordered.end(), [&rank](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    for (const auto& [file, digest] : ordered) {
         const std::optional<QByteArray> bytes = digest.isEmpty() ? std::nullopt : ReadCopyFile(file);
         if (bytes && TSafeFileSet::Digest(*bytes) == digest)
             TSafeFile::Remove(file);
@@ -209,4 +287,50 @@ TPrjCopyNote TPrjFiles::CopyNote(const QString& kve) const
     n.TitleUnread = !FTitleUnread.isEmpty();
     n.TitleBytes = FTitle.Bytes;
     return n;
+}
+
+TPrjFiles::TDigests TPrjFiles::DigestsOf(const QStringList& files)
+{
+    TDigests out;
+    for (const QString& f : files)
+        if (const std::optional<QByteArray> bytes = ReadCopyFile(f))
+            out.emplace_back(f, TSafeFileSet::Digest(*bytes));
+    return out;
+}
+
+std::optional<TPrjCopyNote> TPrjFiles::NoteOfCopy(const QString& copyKve)
+{
+    const std::optional<QByteArray> bytes = ReadCopyFile(TPrjCopyNote::NoteFile(copyKve));
+    return bytes ? TPrjCopyNote::Decode(*bytes) : std::nullopt;
+}
+
+bool TPrjFiles::CopyIsOf(const QString& copyKve, const QString& kve)
+{
+    if (!QFileInfo::exists(TPrjCopyNote::NoteFile(copyKve))) {
+        static const QRegularExpression aside(QStringLiteral("^~(.*)~[0-9]+$"));
+        const QString stem = QFileInfo(copyKve).fileName().chopped(4);
+        const QRegularExpressionMatch m = aside.match(stem);
+        if (!m.hasMatch())
+            return true;
+        const QDir dir = QFileInfo(kve).absoluteDir();
+        for (const QString& f : dir.entryList(QDir::Files))
+            if (f.size() > 4 && f.endsWith(QStringLiteral(".kve"), Qt::CaseInsensitive)
+                && f.chopped(4).compare(m.captured(1), Qt::CaseInsensitive) == 0)
+                return false;
+        return true;
+    }
+    const std::optional<TPrjCopyNote> note = NoteOfCopy(copyKve);
+    return note && note->Guards(kve);
+}
+
+QString TPrjFiles::AsListed(const QString& file)
+{
+    const QFileInfo info(file);
+    if (TFileNames::CaseOf(info.absolutePath()) != Qt::CaseInsensitive)
+        return file;
+    const QDir dir = info.absoluteDir();
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return file;
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     bool Shared() const { return FShared; }
     const QString& SharedHost() const { return FSharedHost; }
     qint64 SharedPid() const { return FSharedPid; }
+    // The lock is there and this user cannot read it (the errno why): its owner is unknown,
+    // and shared the project stays.
+    int SharedUnread() const { return FSharedUnread; }
     bool LockFailed() const { return FLockFailed; }
     // Another computer's unfinished saves of the project are this editor's to complete only
     // while no other editor shares it.
@@ -110,6 +114,21 @@ public:
     bool CopiesAsWritten(const QStringList& copyFiles, bool exact) const;
     // The close carries the copies over only when they are whole; asked once.
     bool TakeCopyWhole() { return std::exchange(FCopyWhole, false); }
+    // Whether a close of a project the user did not edit (modified: it was) carries the
+    // copies over the project's files: only a whole copy holding work those files lack; a
+    // close with no edit and nothing unsaved writes nothing. Asks TakeCopyWhole once.
+    bool CarriesOverAtClose(bool modified);
+    // How the copy files on disk stand to this session: none there or this editor's own
+    // (Own), a set it was shown at the open and declined (Offered: it may be set aside), or
+    // another session's it was never shown, or one it cannot read (Foreign: left untouched,
+    // to be offered at the next open; no copy is written over it).
+    enum class TCopySlot { Own, Offered, Foreign };
+    TCopySlot CopySlot(const QStringList& copyFiles) const;
+    // Moves the copy set files (project file, titles, start-up screen, recipe, note) to the
+    // names to, as one set, the project file last; only then do the copies go. The set joins
+    // those declined when its note names this project. False when it could not be moved
+    // (failed names the file; the copies stay).
+    bool SetCopiesAside(const QStringList& files, const QStringList& to, QString* failed);
     // The copy files named moved aside as moved; ours: the set was this project's and goes
     // when it is saved.
     void CopiesSetAside(const QStringList& files, const TDigests& moved, bool ours);
@@ -123,6 +142,17 @@ public:
     void ForgetCopies();
     // Removes the copy files whose bytes are still those of digests.
     static void RemoveCopies(const TDigests& digests);
+    // The files named that are there, with the digests of their bytes.
+    static TDigests DigestsOf(const QStringList& files);
+    // The note of the copy set whose project file copy is copyKve, where it reads whole.
+    static std::optional<TPrjCopyNote> NoteOfCopy(const QString& copyKve);
+    // Whether the copy set of copyKve is the project kve's: by its note; a set without one
+    // (an earlier editor's) only where no other project of the folder could have made it
+    // under its name (as "~" + name + "~" + n, the names sets were once kept aside under).
+    static bool CopyIsOf(const QString& copyKve, const QString& kve);
+    // The file as its folder lists it: on a volume that folds case, the spelling the last
+    // write gave it (a read under another spelling may meet the entry of the file replaced).
+    static QString AsListed(const QString& file);
     // What the copies written now say of themselves, the project file being kve.
     TPrjCopyNote CopyNote(const QString& kve) const;
 
@@ -132,6 +162,7 @@ private:
     bool FShared = false;
     QString FSharedHost;
     qint64 FSharedPid = 0;
+    int FSharedUnread = 0;
     bool FLockFailed = false;
     TPrjDiskState FDisk;
     TPrjFile::TTitleFile FTitle;

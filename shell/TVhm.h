@@ -237,9 +237,10 @@ public:
     // False when a cut save cannot be completed there, or another editor's save is part
     // done (unfinished names the cause, byOther tells which): the files are then part old
     // and part new.
-    // setAside: a cut-off save older than the files on disk, kept aside (its journal).
+    // setAside: what the user is told of a cut-off save kept aside (older than the files on
+    // disk, or its journal unreadable), naming it; completed: a cut save was completed.
     static bool RecoverSaveSet(const TPrjNames& names, QString* unfinished = nullptr, bool otherHostsGone = false,
-                               bool* byOther = nullptr, QString* setAside = nullptr);
+                               bool* byOther = nullptr, QString* setAside = nullptr, bool* completed = nullptr);
     // An auto-save copy is offered only when each of its files reads whole.
     bool BackupCopyIsWhole(const TPrjNames& copy) const;
     // The project path of a project file on disk, for PrjFileNames.
@@ -272,6 +273,8 @@ public:
     TFileLock::TTake TakePrjLock(const QString& file, bool ask, TFileLock::TOwner* owner);
     // Tells the user that another editor has the project open as well.
     void TellShared();
+    // Message msg (949, 1084) naming the editor that holds file's lock, or an unknown one.
+    static QString HeldText(int msg, const QString& file, const QString& host, qint64 pid, int unread);
     // Tells the user once that no lock can be made beside the project.
     void TellNoLock();
     // This editor holds the project's lock (taken over when its holder has gone since).
@@ -294,6 +297,8 @@ public:
     // and no other; else every copy file there is one of them): only then are they carried
     // over (exact) or written over.
     bool CopiesAsWritten(bool exact) const;
+    // The files of this project's auto-save copy set, its note last.
+    QStringList CopyFiles() const;
     // The names a set of copies is kept aside under (n from 1): each copy's name + "~" + n,
     // which no project's own copies can take. The note of the set is NoteOf(the set).
     TPrjNames AsideNames(int n) const;

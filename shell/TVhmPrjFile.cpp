@@ -41,6 +41,10 @@ constexpr int MsgBadRcpFile = 503;
 constexpr int MsgSavedByOther = 976;
 // "Another editor's save of %1 was cut off ...": save all the same (it is kept aside) or not.
 constexpr int MsgForeignSavePending = 1081;
+// "A save of this project was cut off, but its files were saved again after it ..."
+constexpr int MsgOlderSaveAside = 1080;
+// "A save of this project was cut off and its record cannot be read ...: kept aside as"
+constexpr int MsgUnreadSaveAside = 1085;
 }
 
 // ---- Project file and side files ------------------------------------------------------
@@ -193,6 +197,10 @@ bool TVhm::SavePrjFile(const QString& path)
         ShowWriteFailed(failedFile);
         return false;
     }
+    // A cut save whose record could not be read was kept aside, not completed: named.
+    if (!set.UnreadAside().isEmpty())
+        UiSeams::MessageBox(MsgText(MsgUnreadSaveAside) + QLatin1Char('\n')
+                            + QDir::toNativeSeparators(set.UnreadAside().join(QLatin1Char('\n'))));
     if (PrjFiles.CopyWriting())
         PrjFiles.CopyFilesWritten(set.Digests());
     // The project's own files as this editor wrote them: a later save does not take them
@@ -403,15 +411,22 @@ bool TVhm::LoadRcpFile(const QString& path)
 }
 
 bool TVhm::RecoverSaveSet(const TPrjNames& names, QString* unfinished, bool otherHostsGone, bool* byOther,
-                          QString* setAside)
+                          QString* setAside, bool* completed)
 {
     QString why;
     const TSafeFileSet::TRecovery done = TSafeFileSet::Recover(
         names.Kve + QStringLiteral(".Jnl"), {names.Rcp, names.Til, names.Sta, names.Kve}, &why, otherHostsGone);
     if (unfinished)
         *unfinished = why;
-    if (setAside)
-        *setAside = done == TSafeFileSet::TRecovery::SetAside ? why : QString();
+    if (completed)
+        *completed = done == TSafeFileSet::TRecovery::Completed;
+    if (setAside) {
+        setAside->clear();
+        if (done == TSafeFileSet::TRecovery::SetAside)
+            *setAside = MsgText(MsgOlderSaveAside) + QLatin1Char('\n') + QDir::toNativeSeparators(why);
+        else if (done == TSafeFileSet::TRecovery::Unreadable)
+            *setAside = MsgText(MsgUnreadSaveAside) + QLatin1Char('\n') + QDir::toNativeSeparators(why);
+    }
     if (byOther)
         *byOther = done == TSafeFileSet::TRecovery::Busy;
     return done != TSafeFileSet::TRecovery::Unfinished && done != TSafeFileSet::TRecovery::Busy;
@@ -495,7 +510,7 @@ bool TVhm::MayWriteOverHeld(const QString& kve)
     if (!other)
         return true;
     const auto answer = UiSeams::MessageBox(
-        MsgText(MsgHeldElsewhere).arg(QDir::toNativeSeparators(kve), other->Host).arg(other->Pid),
+        HeldText(MsgHeldElsewhere, kve, other->Host, other->Pid, other->Unread),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501));
     return answer == QMessageBox::Yes;
 }
@@ -568,57 +583,28 @@ constexpr int MsgOpenedDamaged = 896;
 constexpr int MsgCutSave = 950;
 // "Another editor is saving this project, or its save of it did not end ..."
 constexpr int MsgOtherSaving = 978;
-// "A save of this project was cut off, but its files were saved again after it ..."
-constexpr int MsgOlderSaveAside = 1080;
-
 std::vector<std::pair<QString, QByteArray>> CopyDigests(const TVhm::TPrjNames& copy)
 {
-    std::vector<std::pair<QString, QByteArray>> out;
-    for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp, TVhm::NoteOf(copy)})
-        if (const auto bytes = ReadSmallFile(f))
-            out.emplace_back(f, TSafeFileSet::Digest(*bytes));
-    return out;
-}
-
-std::optional<TPrjCopyNote> NoteOfCopy(const TVhm::TPrjNames& copy)
-{
-    const std::optional<QByteArray> bytes = ReadSmallFile(TVhm::NoteOf(copy));
-    return bytes ? TPrjCopyNote::Decode(*bytes) : std::nullopt;
-}
-
-// Whether the copy set is the project kve's: by its note; a set without one (an earlier
-// editor's) only where no other project of the folder could have made it under its name
-// (as "~" + name + "~" + n, the names sets were once kept aside under).
-bool CopyIsOf(const TVhm::TPrjNames& copy, const QString& kve)
-{
-    if (!QFileInfo::exists(TVhm::NoteOf(copy))) {
-        static const QRegularExpression aside(QStringLiteral("^~(.*)~[0-9]+$"));
-        const QString stem = QFileInfo(copy.Kve).fileName().chopped(4);
-        const QRegularExpressionMatch m = aside.match(stem);
-        if (!m.hasMatch())
-            return true;
-        const QDir dir = QFileInfo(kve).absoluteDir();
-        for (const QString& f : dir.entryList(QDir::Files))
-            if (TVhm::HasKveExt(f) && f.chopped(4).compare(m.captured(1), Qt::CaseInsensitive) == 0)
-                return false;
-        return true;
-    }
-    const std::optional<TPrjCopyNote> note = NoteOfCopy(copy);
-    return note && note->Guards(kve);
+    return TPrjFiles::DigestsOf({copy.Kve, copy.Til, copy.Sta, copy.Rcp, TVhm::NoteOf(copy)});
 }
 
 // How an offered copy stands to the project on disk: newer or older, and when.
 QString CopyStanding(const TVhm::TPrjNames& copy, const QString& kve)
 {
-    const std::optional<TPrjCopyNote> note = NoteOfCopy(copy);
+    const std::optional<TPrjCopyNote> note = TPrjFiles::NoteOfCopy(copy.Kve);
     if (!note || !note->Written.isValid())
         return {};
     const QString written = QLocale().toString(note->Written.toLocalTime(), QLocale::ShortFormat);
-    const int against = note->Against(QFileInfo(kve).absolutePath());
-    if (against > 0)
-        return MsgText(1082).arg(written);
-    if (against < 0)
+    const TVhm::TPrjNames own = TVhm::NamesOfPrjFile(kve);
+    const std::vector<std::pair<QString, QString>> pairs = {
+        {copy.Kve, own.Kve}, {copy.Til, own.Til}, {copy.Sta, own.Sta}, {copy.Rcp, own.Rcp}};
+    switch (note->Verdict(QFileInfo(kve).absolutePath(), pairs)) {
+    case TPrjCopyNote::TVerdict::Newer: return MsgText(1082).arg(written);
+    case TPrjCopyNote::TVerdict::Older:
         return MsgText(1083).arg(written, QLocale().toString(QFileInfo(kve).lastModified(), QLocale::ShortFormat));
+    case TPrjCopyNote::TVerdict::Same: return MsgText(1086).arg(written);
+    case TPrjCopyNote::TVerdict::Unknown: break;
+    }
     return {};
 }
 constexpr int MsgNotInMachineList = 952;
@@ -693,7 +679,7 @@ bool TVhm::LoadPrjFile()
     const QString prjName = QFileInfo(prjPath).fileName();
     // ".kve" in any case is the extension; the project is saved as the file it was read from.
     const QString ext = HasKveExt(name) ? name.right(4) : QStringLiteral(".kve");
-    const TPrjFound found = IsLogCopy(prjPath) ? TPrjFound{PrjFileNames(prjPath), {}} : FindPrjFiles(prjPath + ext);
+    TPrjFound found = IsLogCopy(prjPath) ? TPrjFound{PrjFileNames(prjPath), {}} : FindPrjFiles(prjPath + ext);
     const TPrjNames& own = found.Names;
 
     QString readPath = chosen.absoluteFilePath();
@@ -721,24 +707,32 @@ bool TVhm::LoadPrjFile()
     // Another editor's save of it is waited for; one it left part done is never opened
     // as a mix.
     QString unfinished, setAside;
-    bool byOther = false;
-    if (!RecoverSaveSet(own, &unfinished, !shared, &byOther, &setAside)) {
+    bool byOther = false, completed = false;
+    if (!RecoverSaveSet(own, &unfinished, !shared, &byOther, &setAside, &completed)) {
         ShowRefused(own.Kve, unfinished, byOther ? MsgOtherSaving : MsgCutSave);
         return false;
     }
     if (!setAside.isEmpty())
-        UiSeams::MessageBox(MsgText(MsgOlderSaveAside) + QLatin1Char('\n') + QDir::toNativeSeparators(setAside));
+        UiSeams::MessageBox(setAside);
+    // A save completed now wrote the files under its own names: on a volume that folds case
+    // they are read under those, not under another spelling of them (whose entry the system
+    // may still hold for the file replaced).
+    QString ownRead = own.Kve;
+    if (completed && !IsLogCopy(prjPath)) {
+        found = FindPrjFiles(prjPath + ext);
+        ownRead = readPath = TPrjFiles::AsListed(own.Kve);
+    }
     // The project's own copies are offered, known by the note written with them; else the
     // latest set kept aside for this project.
     const QString ownKve = QFileInfo(own.Kve).absoluteFilePath();
     TPrjNames offered = copy;
     bool asideOffered = false;
     const bool copyThere = QFileInfo::exists(copy.Kve);
-    if (!shared && !(copyThere && CopyIsOf(copy, ownKve))) {
+    if (!shared && !(copyThere && TPrjFiles::CopyIsOf(copy.Kve, ownKve))) {
         // The first run of slots, as sets are kept aside in the first slot free.
         int latest = 0;
         for (int n = 1; QFileInfo::exists(AsideOf(copy, n).Kve); ++n)
-            if (CopyIsOf(AsideOf(copy, n), ownKve))
+            if (TPrjFiles::CopyIsOf(AsideOf(copy, n).Kve, ownKve))
                 latest = n;
         if (latest > 0) {
             offered = AsideOf(copy, latest);
@@ -746,7 +740,7 @@ bool TVhm::LoadPrjFile()
         }
     }
     const QString backup = offered.Kve;
-    const bool ofThis = QFileInfo::exists(backup) && CopyIsOf(offered, ownKve);
+    const bool ofThis = QFileInfo::exists(backup) && TPrjFiles::CopyIsOf(offered.Kve, ownKve);
     const bool copyWhole = !shared && ofThis && RecoverSaveSet(offered, nullptr, true) && QFileInfo::exists(backup)
                            && BackupCopyIsWhole(offered);
     PrjFiles.CopyOpening();
@@ -761,7 +755,7 @@ bool TVhm::LoadPrjFile()
         if (answer == QMessageBox::Yes) {
             readPath = backup;
             fromBackup = true;
-            takenNote = NoteOfCopy(offered);
+            takenNote = TPrjFiles::NoteOfCopy(offered.Kve);
             // A set taken from aside goes when the project is saved; the copies are written anew.
             (asideOffered ? copyDeclined : copyOwn) = CopyDigests(offered);
         } else {
@@ -769,7 +763,7 @@ bool TVhm::LoadPrjFile()
             // is saved, and offered again at the next open.
             copyDeclined = CopyDigests(offered);
         }
-    } else if (!shared && (!copyThere || CopyIsOf(copy, ownKve))) {
+    } else if (!shared && (!copyThere || TPrjFiles::CopyIsOf(copy.Kve, ownKve))) {
         copyOwn = CopyDigests(copy);  // nothing to offer: written over as this editor's
     }
 
@@ -987,7 +981,7 @@ bool TVhm::LoadPrjFile()
         if (takenNote)
             PrjFiles.Disk().TakeBase(takenNote->Base);
     } else
-        NoteDiskState(own.Kve, readPath == own.Kve ? &bytes : nullptr);
+        NoteDiskState(own.Kve, readPath == ownRead ? &bytes : nullptr);
     if (fromBackup) {
         Modified = true;
         // What the unedited project would write over the copy, laid as the auto-save lays

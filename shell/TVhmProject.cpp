@@ -167,8 +167,19 @@ void TVhm::ForgetPrjFile()
 
 void TVhm::TellShared()
 {
-    UiSeams::MessageBox(MsgText(MsgOpenElsewhere).arg(QDir::toNativeSeparators(PrjFiles.File()), PrjFiles.SharedHost()).arg(PrjFiles.SharedPid()),
+    UiSeams::MessageBox(HeldText(MsgOpenElsewhere, PrjFiles.File(), PrjFiles.SharedHost(), PrjFiles.SharedPid(),
+                                 PrjFiles.SharedUnread()),
                         QMessageBox::Ok, QMessageBox::Information);
+}
+
+QString TVhm::HeldText(int msg, const QString& file, const QString& host, qint64 pid, int unread)
+{
+    // A lock this user cannot read names nobody: its owner is unknown, and the cause is said.
+    if (unread)
+        return MsgText(msg).arg(QDir::toNativeSeparators(file), QStringLiteral("?"), QStringLiteral("?"))
+               + QStringLiteral("\n(") + QDir::toNativeSeparators(TFileLock::LockFile(file)) + QStringLiteral(": ")
+               + ReadCauseText(unread) + QLatin1Char(')');
+    return MsgText(msg).arg(QDir::toNativeSeparators(file), host).arg(pid);
 }
 
 void TVhm::TellNoLock()
@@ -481,12 +492,8 @@ int TVhm::SavePrjAs()
     RemoveBackups();
     SetPrjFile(base + ext);
     NoteDiskState(PrjFile());
-    // Copies beside the file written over were of the project it replaced.
-    if (OwnsPrj()) {
-        const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
-        for (const QString& f : {copy.Kve, copy.Til, copy.Sta, copy.Rcp, NoteOf(copy)})
-            TSafeFile::Remove(f);
-    }
+    // Copies beside the file written over are another session's, never shown to this one:
+    // they stay, to be offered (as older) at the next open of the project.
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
     return 1;
 }
@@ -724,10 +731,18 @@ bool TVhm::WriteBackups()
     // Another editor's copies are not written over.
     if (!OwnsPrj())
         return true;
-    // Copies that are not this editor's (declined at the open, or of an editor gone) are
-    // kept aside under names of their own: auto-save goes on protecting the work now.
-    if (!CopiesAsWritten(false) && !SetCopiesAside())
-        return true;
+    // Copies declined at the open are kept aside under names of their own: auto-save goes on
+    // protecting the work now. Another session's that this one was never shown (its editor
+    // died while this one shared the project, or they cannot be read here) stay as they
+    // are, to be offered at the next open: no copy is written over them.
+    switch (PrjFiles.CopySlot(CopyFiles())) {
+    case TPrjFiles::TCopySlot::Foreign: return true;
+    case TPrjFiles::TCopySlot::Offered:
+        if (!SetCopiesAside())
+            return true;
+        break;
+    case TPrjFiles::TCopySlot::Own: break;
+    }
     // A copy taken at open is the only record of that work on disk: it is written over
     // only with an edit made since.
     if (PrjFiles.CopyTaken()) {
@@ -753,14 +768,6 @@ TVhm::TPrjNames TVhm::AsideNames(int n) const
 bool TVhm::SetCopiesAside()
 {
     const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
-    const QString files[] = {copy.Kve, copy.Til, copy.Sta, copy.Rcp, NoteOf(copy)};
-    // Only this project's sets are its older work, removed once it is saved; another's
-    // (an earlier editor's set it cannot tell) is only moved out of the way.
-    const bool ours = QFileInfo::exists(NoteOf(copy)) && [&] {
-        const std::optional<QByteArray> note = ReadSmallFile(NoteOf(copy));
-        const std::optional<TPrjCopyNote> n = note ? TPrjCopyNote::Decode(*note) : std::nullopt;
-        return n && n->Guards(PrjFile());
-    }();
     TPrjNames aside;
     for (int n = 1;; ++n) {
         aside = AsideNames(n);
@@ -768,33 +775,18 @@ bool TVhm::SetCopiesAside()
             && !QFileInfo::exists(aside.Rcp) && !QFileInfo::exists(NoteOf(aside)))
             break;
     }
-    const QString to[] = {aside.Kve, aside.Til, aside.Sta, aside.Rcp, NoteOf(aside)};
-    // Moved as one set: the project file last, so a set aside is whole once its file is.
-    TSafeFileSet set(aside.Kve + QStringLiteral(".Jnl"));
-    set.SetOtherHostsGone(true);
-    for (int i : {4, 3, 1, 2, 0}) {
-        if (const std::optional<QByteArray> bytes = ReadSmallFile(files[i]))
-            set.Add(to[i], *bytes);
-    }
     QString failed;
-    if (!set.Digests().empty() && !set.Commit(&failed)) {
+    if (!PrjFiles.SetCopiesAside({copy.Kve, copy.Til, copy.Sta, copy.Rcp, NoteOf(copy)},
+                                 {aside.Kve, aside.Til, aside.Sta, aside.Rcp, NoteOf(aside)}, &failed)) {
         ShowWriteFailed(failed);
         return false;
     }
-    // The copies go only once they are whole under their new names.
-    std::vector<std::pair<QString, QByteArray>> moved = set.Digests();
-    std::vector<std::pair<QString, QByteArray>> old;
-    for (const QString& f : files)
-        if (const std::optional<QByteArray> bytes = ReadSmallFile(f))
-            old.emplace_back(f, TSafeFileSet::Digest(*bytes));
-    TPrjFiles::RemoveCopies(old);
-    PrjFiles.CopiesSetAside(QStringList(std::begin(files), std::end(files)), moved, ours);
     return true;
 }
 
 bool TVhm::RestoreBackups()
 {
-    if (Modified || !PrjFiles.TakeCopyWhole())
+    if (!PrjFiles.CarriesOverAtClose(Modified))
         return true;
     // Copies another editor wrote over this one's are not carried over: the work they
     // would have held goes to the save question.
@@ -844,10 +836,15 @@ bool TVhm::RestoreBackups()
     return true;
 }
 
-bool TVhm::CopiesAsWritten(bool exact) const
+QStringList TVhm::CopyFiles() const
 {
     const TPrjNames copy = PrjFileNames(PrjFolder() + QStringLiteral("/~") + PrjName);
-    return PrjFiles.CopiesAsWritten({copy.Kve, copy.Til, copy.Sta, copy.Rcp, NoteOf(copy)}, exact);
+    return {copy.Kve, copy.Til, copy.Sta, copy.Rcp, NoteOf(copy)};
+}
+
+bool TVhm::CopiesAsWritten(bool exact) const
+{
+    return PrjFiles.CopiesAsWritten(CopyFiles(), exact);
 }
 
 void TVhm::DropBackups()

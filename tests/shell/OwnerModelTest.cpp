@@ -21,6 +21,7 @@
 #include "support/TCodePageScope.h"
 #include "support/shell/MsgFragment.h"
 #include "support/shell/TFatMount.h"
+#include "support/shell/TOwnerProc.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -49,9 +50,9 @@ using TestFiles::Bytes;
 using TestFiles::Put;
 using Btn = QMessageBox::StandardButton;
 
-constexpr char DirVar[] = "KIV_OWNERMODEL_DIR";
-constexpr char HostVar[] = "KIV_OWNERMODEL_HOST";
-constexpr char UserVar[] = "KIV_OWNERMODEL_USER";
+using TOwnerProcVars::DirVar;
+using TOwnerProcVars::HostVar;
+using TOwnerProcVars::UserVar;
 const char* const DemoExts[] = {".kve", ".Til", ".kve.Sta", ".rcp"};
 // What an edit leaves in the title file and in the project file's header alike: a set is
 // whole when both name the same edit.
@@ -65,85 +66,6 @@ Btn ButtonOf(const QString& word)
     return word == QLatin1String("Y") ? Btn::Yes : word == QLatin1String("C") ? Btn::Cancel : Btn::No;
 }
 
-// An editor in a process of its own, as one user on one computer.
-class TOwnerProc {
-public:
-    TOwnerProc(const QString& folder, const QString& host, bool otherUser, QString* why)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(DirVar), folder);
-        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        if (!host.isEmpty())
-            env.insert(QLatin1String(HostVar), host);
-        QString program = QCoreApplication::applicationFilePath();
-        QStringList args{QStringLiteral("--gtest_filter=OwnerModel.ChildEditor")};
-        if (otherUser) {
-            // Another user of the folder's group: its own home, the folder's group.
-            FHome = std::make_unique<QTemporaryDir>();
-            ::chown(QFile::encodeName(FHome->path()).constData(), 65534, 65534);
-            for (const char* v : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
-                env.remove(QLatin1String(v));
-            env.insert(QStringLiteral("HOME"), FHome->path());
-            env.insert(QStringLiteral("TMPDIR"), FHome->path());
-            env.insert(QLatin1String(UserVar), QStringLiteral("1"));
-            FProc.setWorkingDirectory(FHome->path());
-            args.prepend(program);
-            args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")} + args;
-            program = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        }
-        FProc.setProcessEnvironment(env);
-        FProc.setProcessChannelMode(QProcess::SeparateChannels);
-        FProc.start(program, args);
-        FProc.waitForStarted(20000);
-        const QString ready = Wait("ready");
-        FTag = ready.section(u' ', 0, 0);
-        if (why && (ready.startsWith(u'<') || FTag.isEmpty()))
-            *why = ready + QString::fromLocal8Bit(FProc.readAllStandardError().right(400));
-    }
-    ~TOwnerProc()
-    {
-        if (FProc.state() != QProcess::NotRunning) {
-            FProc.kill();
-            FProc.waitForFinished(10000);
-        }
-    }
-    // The answer line of a command, or "<gone>" when the process died on the way.
-    QString Send(const QString& command)
-    {
-        FProc.write(command.toUtf8() + '\n');
-        FProc.waitForBytesWritten(5000);
-        return Wait("done");
-    }
-    void Kill()
-    {
-        FProc.kill();
-        FProc.waitForFinished(10000);
-    }
-    bool Alive() const { return FProc.state() != QProcess::NotRunning; }
-    const QString& Tag() const { return FTag; }
-
-private:
-    QString Wait(const char* until)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000) {
-            while (FProc.canReadLine()) {
-                const QByteArray line = FProc.readLine();
-                if (line.startsWith(until))
-                    return QString::fromUtf8(line.mid(qsizetype(strlen(until)) + 1)).chopped(1);
-            }
-            if (FProc.state() == QProcess::NotRunning)
-                return QStringLiteral("<gone>");
-            FProc.waitForReadyRead(50);
-        }
-        return QStringLiteral("<timeout>");
-    }
-    std::unique_ptr<QTemporaryDir> FHome;
-    QProcess FProc;
-    QString FTag;
-};
 
 // What the editor shows of the project: its file, its first title, whether it is changed.
 struct TShown {
@@ -156,11 +78,12 @@ TShown Parse(const QString& done)
 {
     TShown s;
     const QStringList f = done.split(u'\t');
-    s.File = f.value(0);
+    s.File = QFile::decodeName(QByteArray::fromPercentEncoding(f.value(0).toUtf8()));
     s.Title = f.value(1);
     s.Modified = f.value(2) == QLatin1String("1");
     if (!f.value(3).isEmpty())
-        s.Boxes = f.value(3).replace(QChar(0x1e), u'\n').split(QChar(0x1f));
+        for (const QString& b : f.value(3).split(QChar(0x1f)))
+            s.Boxes << QString::fromUtf8(QByteArray::fromPercentEncoding(b.toLatin1()));
     return s;
 }
 
@@ -239,7 +162,9 @@ TEST_F(OwnerModel, ChildEditor)
         if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(name.constData(), size_t(name.size())) != 0)
             TProcessId::SetHostForTests(host);
     }
-    ::umask(022);
+    bool octal = false;
+    const int mask = qEnvironmentVariable(TOwnerProcVars::UmaskVar).toInt(&octal, 8);
+    ::umask(octal ? mode_t(mask) : mode_t(022));
     // Another editor's guard left by a kill is waited for briefly: the save then fails and says so.
     TFileLock::SetWaitMs(300);
     V = std::make_unique<TVhm>();
@@ -269,7 +194,10 @@ TEST_F(OwnerModel, ChildEditor)
     };
     std::string line;
     while (std::getline(std::cin, line)) {
-        const QStringList w = QString::fromStdString(line).split(u' ');
+        // Names come percent-encoded: a tab, a line end or a space is part of a name.
+        QStringList w = QString::fromStdString(line).split(u' ');
+        for (QString& word : w)
+            word = QFile::decodeName(QByteArray::fromPercentEncoding(word.toUtf8()));
         Boxes.clear();
         Chosen.clear();
         // Save, Save As and Close are no commands of the window without a project.
@@ -308,9 +236,10 @@ TEST_F(OwnerModel, ChildEditor)
         }
         QStringList shown;
         for (const QString& b : Boxes)
-            shown << QString(b).replace(u'\n', QChar(0x1e)).replace(u'\t', u' ');
+            shown << QString::fromLatin1(b.toUtf8().toPercentEncoding());
         const bool open = !V->PgDataList.empty();
-        std::printf("done %s\t%s\t%d\t%s\n", open ? qPrintable(QFileInfo(V->PrjFile()).fileName()) : "-",
+        std::printf("done %s\t%s\t%d\t%s\n",
+                    open ? QFile::encodeName(QFileInfo(V->PrjFile()).fileName()).toPercentEncoding().constData() : "-",
                     open ? qPrintable(V->PgDataList[0]->Title) : "-", V->Modified ? 1 : 0,
                     qPrintable(shown.join(QChar(0x1f))));
         std::fflush(stdout);
@@ -326,6 +255,8 @@ struct TEditor {
     std::unique_ptr<TOwnerProc> Proc;
     QString Open;  // the project it has open (its key), empty for none
     QString Title;
+    bool Edited = false;  // an edit (or a copy taken) since its last open or reported save
+    int Umask = 022;
 };
 
 struct TProject {
@@ -345,23 +276,34 @@ class TOwnerRun {
 public:
     TOwnerRun(const QString& dir, bool folds, bool otherUser) : FDir(dir), FFolds(folds), FOtherUser(otherUser) {}
 
+    // The projects of the folder: two namesakes, and where the volume takes any name, one
+    // whose name holds a tab, a line end and a backslash (copied in from elsewhere).
+    QStringList Projects() const
+    {
+        QStringList n{QStringLiteral("Demo.kve"), QStringLiteral("Demo~1.kve")};
+        if (!FFolds)
+            n << QStringLiteral("Odd\tna\\me\nhere.kve");
+        return n;
+    }
     // The projects by the names an open may use; on a volume that folds case, DEMO.KVE is Demo.kve.
     QStringList Names() const
     {
-        QStringList n{QStringLiteral("Demo.kve"), QStringLiteral("Demo~1.kve")};
+        QStringList n = Projects();
         if (FFolds)
             n << QStringLiteral("DEMO.KVE");
         return n;
     }
+    // A name as a word of an editor's command.
+    static QString Word(const QString& name) { return QString::fromLatin1(QFile::encodeName(name).toPercentEncoding()); }
     QString Key(const QString& name) const { return FFolds ? name.toLower() : name; }
 
     void Put()
     {
-        for (const QString& stem : {QStringLiteral("Demo"), QStringLiteral("Demo~1")})
+        for (const QString& n : Projects())
             for (const char* ext : DemoExts)
-                TestFiles::Put(FDir + QLatin1Char('/') + stem + QLatin1String(ext),
+                TestFiles::Put(FDir + QLatin1Char('/') + n.chopped(4) + QLatin1String(ext),
                                Bytes(TestEnv::ProjectsDir() + QStringLiteral("/Demo") + QLatin1String(ext)));
-        for (const QString& n : {QStringLiteral("Demo.kve"), QStringLiteral("Demo~1.kve")})
+        for (const QString& n : Projects())
             FProjects[Key(n)].Current = OnDisk(n).first;
     }
 
@@ -390,9 +332,13 @@ public:
         FEditors[0].Name = QStringLiteral("A");
         FEditors[1].Name = QStringLiteral("B");
         FEditors[1].Host = QStringLiteral("far-computer");
+        // A and the other user C under umask 077: what each writes anew only its owner reads
+        // (C cannot read A's lock, copies or journals; A, as root, reads C's).
+        FEditors[0].Umask = 077;
         if (FOtherUser) {
             FEditors[2].Name = QStringLiteral("C");
             FEditors[2].OtherUser = true;
+            FEditors[2].Umask = 077;
         }
         auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
         auto answers = [&](int n) {
@@ -405,7 +351,7 @@ public:
             TEditor& e = FEditors[size_t(pick(int(FEditors.size())))];
             if (!e.Proc || !e.Proc->Alive()) {
                 QString why;
-                e.Proc = std::make_unique<TOwnerProc>(FDir, e.Host, e.OtherUser, &why);
+                e.Proc = std::make_unique<TOwnerProc>(FDir, e.Host, e.OtherUser, &why, e.Umask);
                 if (!why.isEmpty() && e.OtherUser) {
                     // The test program cannot run as another user here: two editors of one user.
                     std::cout << "[ OwnerModel ] no second user: " << why.toStdString() << std::endl;
@@ -423,13 +369,13 @@ public:
             const int kind = e.Open.isEmpty() && pick(100) < 80 ? 0 : pick(100);
             const bool armed = pick(100) < 8;  // killed at a write or rename of this command
             if (kind < 18)
-                command = QStringLiteral("open %1 %2").arg(Names()[pick(int(Names().size()))], answers(6));
+                command = QStringLiteral("open %1 %2").arg(Word(Names()[pick(int(Names().size()))]), answers(6));
             else if (kind < 40)
                 command = QStringLiteral("edit %1").arg(++FEdit);
             else if (kind < 58)
                 command = QStringLiteral("save %1").arg(answers(4));
             else if (kind < 63)
-                command = QStringLiteral("saveas %1 %2").arg(Names()[pick(int(Names().size()))], answers(5));
+                command = QStringLiteral("saveas %1 %2").arg(Word(Names()[pick(int(Names().size()))]), answers(5));
             else if (kind < 73)
                 command = QStringLiteral("close %1").arg(answers(4));
             else if (kind < 93)
@@ -441,6 +387,9 @@ public:
             if (armed && command != QLatin1String("kill") && !command.startsWith(QLatin1String("edit")))
                 e.Proc->Send(QStringLiteral("killat %1").arg(1 + pick(10)));
             const std::map<QString, QString> before = Current();
+            const TSnap pre = Snap();
+            const bool wasModified = e.Edited;
+            const QString openBefore = e.Open;
             const QString where = QStringLiteral("seed %1 step %2: %3 %4").arg(seed).arg(step).arg(e.Name, command);
             FLog << where;
             QString done;
@@ -461,15 +410,28 @@ public:
             FKills += died || command == QLatin1String("kill");
             ASSERT_NE(done, QStringLiteral("<timeout>")) << where.toStdString();
             const TShown shown = Parse(done);
-            if (qEnvironmentVariableIsSet("KIV_OWNERMODEL_TRACE")) std::cout << where.toStdString() << " => " << done.toStdString() << std::endl;
-            Check(e, command, before, done.startsWith(u'<') ? std::nullopt : std::optional(shown), where);
+            if (qEnvironmentVariableIsSet("KIV_OWNERMODEL_TRACE"))
+                std::cout << where.toStdString() << " => " << done.toStdString() << "\n    "
+                          << QDir(FDir).entryList({QStringLiteral("~*")}, QDir::Files).join(u' ').toStdString() << std::endl;
+            const std::optional<TShown> seen = done.startsWith(u'<') ? std::nullopt : std::optional(shown);
+            Check(e, command, before, seen, where);
+            if (HasFatalFailure())
+                return;
+            CheckNeverShown(e, command, pre, seen, wasModified, openBefore, where);
             if (HasFatalFailure())
                 return;
             if (done.startsWith(u'<')) {
                 e.Open.clear();
+                e.Edited = false;
             } else {
                 e.Open = shown.File == QLatin1String("-") ? QString() : Key(shown.File);
                 e.Title = shown.Title;
+                if (command.startsWith(QLatin1String("open ")) || e.Open.isEmpty())
+                    e.Edited = shown.Modified;
+                else if (command.startsWith(QLatin1String("edit ")))
+                    e.Edited = true;
+                else if (shown.Boxes.contains(MsgText(28)))
+                    e.Edited = false;
             }
         }
         for (TEditor& e : FEditors)
@@ -488,9 +450,117 @@ private:
     std::map<QString, QString> Current() const
     {
         std::map<QString, QString> out;
-        for (const QString& n : {QStringLiteral("Demo.kve"), QStringLiteral("Demo~1.kve")})
+        for (const QString& n : Projects())
             out[Key(n)] = OnDisk(n).first;
         return out;
+    }
+
+    // The folder before a step: every file's bytes, and of each lock whether the other user
+    // may read it.
+    struct TSnap {
+        std::map<QString, QByteArray> Files;
+        std::map<QString, bool> LockReadable;  // by the other user
+    };
+    TSnap Snap() const
+    {
+        TSnap s;
+        for (const QString& f : QDir(FDir).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString path = FDir + QLatin1Char('/') + f;
+            s.Files[f] = Bytes(path);
+            if (f.startsWith(u'.') && f.endsWith(QLatin1String(".Lck"))) {
+                struct stat st {};
+                ::stat(QFile::encodeName(path).constData(), &st);
+                s.LockReadable[f] = st.st_uid == 65534 || (st.st_mode & S_IROTH) || (st.st_gid == 65534 && (st.st_mode & S_IRGRP));
+            }
+        }
+        return s;
+    }
+    static bool IsNote(const QString& f) { return f.startsWith(u'~') && f.endsWith(QLatin1String(".Own")); }
+
+    // What no editor does to work it was never shown: a copy set leaves its place only in a
+    // session that was offered it (or its writer's own); a lock that exists goes only when
+    // its owner is known dead (to the editor that removes it); a cut save set aside is named;
+    // a close with no edit writes no byte of the project.
+    void CheckNeverShown(const TEditor& e, const QString& command, const TSnap& pre, const std::optional<TShown>& shown,
+                         bool wasModified, const QString& openBefore, const QString& where)
+    {
+        const TSnap post = Snap();
+        const std::string at = where.toStdString() + " (" + (shown ? shown->Boxes.join(u'|').toStdString() : "killed")
+                               + ")\n" + Log();
+        const QString tag = e.Proc ? e.Proc->Tag() : QString();
+        const QString boxes = shown ? shown->Boxes.join(u'|') : QString();
+        // Offered in this step: the set each question named, as it was before the step.
+        if (shown)
+            for (const QString& box : shown->Boxes)
+                if (box.startsWith(MsgText(121))) {
+                    const QString copy = QDir::fromNativeSeparators(box.mid(MsgText(121).size()).section(u'?', 0, 0));
+                    // As it was before, or as the open's recovery completed it.
+                    const QString note = QFileInfo(TPrjCopyNote::NoteFile(copy)).fileName();
+                    for (const TSnap* snap : {&pre, &post})
+                        for (const auto& [f, bytes] : snap->Files)
+                            if (f.compare(note, FFolds ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+                                FOffered[tag].insert(bytes);
+                }
+        for (const auto& [f, bytes] : pre.Files) {
+            // A set is its project file's copy with its note: what a removal cut off left of
+            // one (no project file) is nothing an open could offer.
+            if (!IsNote(f) || !pre.Files.count(f.chopped(4)))
+                continue;
+            const auto it = post.Files.find(f);
+            if (it != post.Files.end() && it->second == bytes)
+                continue;
+            const std::optional<TPrjCopyNote> was = TPrjCopyNote::Decode(bytes);
+            if ((was && was->Writer == tag) || FOffered[tag].count(bytes))
+                continue;
+            // Its own writer's later set in its place: a cut write of that writer completed.
+            const std::optional<TPrjCopyNote> now = it != post.Files.end() ? TPrjCopyNote::Decode(it->second) : std::nullopt;
+            if (was && now && now->Writer == was->Writer)
+                continue;
+            FAIL() << "the copy set " << f.toStdString() << " of " << (was ? was->Writer.toStdString() : "?")
+                          << " was moved or removed by " << e.Name.toStdString() << ", which was never shown it\n" << at;
+
+        }
+        for (const auto& [f, readable] : pre.LockReadable) {
+            const QByteArray& bytes = pre.Files.at(f);
+            const auto it = post.Files.find(f);
+            if (it != post.Files.end() && it->second == bytes)
+                continue;
+            const qint64 pid = bytes.split('\n').value(2).toLongLong();
+            if (e.Proc && pid == e.Proc->Pid())
+                continue;  // its own, released
+            ASSERT_TRUE(readable || !e.OtherUser)
+                << "the lock " << f.toStdString() << ", which " << e.Name.toStdString() << " cannot read, was removed by it\n" << at;
+            // The user said that the other computer's editor had gone (killed on the way, the
+            // editor may have been told so without a box to show for it).
+            const QString lockHost = QString::fromUtf8(bytes.split('\n').value(1));
+            const QString actorHost = e.Host.isEmpty() ? TProcessId::Self().Host : e.Host;
+            if (lockHost != actorHost && (boxes.contains(MsgFragment(975)) || (!shown && command.contains(u'Y'))))
+                continue;
+            for (const TEditor& o : FEditors)
+                ASSERT_FALSE(o.Proc && o.Proc->Alive() && o.Proc->Pid() == pid)
+                    << "the lock " << f.toStdString() << " of the live editor " << o.Name.toStdString() << " was removed by "
+                    << e.Name.toStdString() << "\n" << at;
+        }
+        // A cut save kept aside is named to the user of the editor that set it aside.
+        if (shown)
+            for (const auto& [f, bytes] : post.Files)
+                if (f.contains(QLatin1String(".Aside-")) && f.contains(QLatin1String(".Jnl")) && !pre.Files.count(f))
+                    ASSERT_TRUE(boxes.contains(MsgFragment(1080)) || boxes.contains(MsgFragment(1085))
+                                || boxes.contains(MsgFragment(1081)))
+                        << f.toStdString() << " was kept aside unnamed\n" << at;
+        // A close with no edit writes nothing of the project.
+        const bool closes = command.startsWith(QLatin1String("close")) || command == QLatin1String("quit");
+        if (closes && shown && !wasModified && !openBefore.isEmpty())
+            for (const QString& n : Projects()) {
+                if (Key(n) != openBefore)
+                    continue;
+                for (const char* ext : DemoExts) {
+                    const QString f = n.chopped(4) + QLatin1String(ext);
+                    const auto a = pre.Files.find(f), b = post.Files.find(f);
+                    ASSERT_TRUE((a == pre.Files.end()) == (b == post.Files.end()) && (a == pre.Files.end() || a->second == b->second))
+                        << "a close with no edit wrote " << f.toStdString() << "\n" << at;
+                }
+            }
     }
 
     // The copies a dying editor leaves: every set whose note it wrote.
@@ -515,7 +585,7 @@ private:
                                + QDir(FDir).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString() + "\n" + Log();
         const bool killedWriting = !shown && !command.startsWith(QLatin1String("edit"));
         // 1. Each project is one whole set: the last reported, or a cut save's completed.
-        for (const QString& n : {QStringLiteral("Demo.kve"), QStringLiteral("Demo~1.kve")}) {
+        for (const QString& n : Projects()) {
             // A save cut off in its renames is whole once an open completes it.
             const QStringList journals = QDir(FDir).entryList({n + QStringLiteral(".Jnl*")}, QDir::Files);
             if (std::any_of(journals.cbegin(), journals.cend(), [](const QString& j) { return !j.contains(QLatin1String(".Aside")); }))
@@ -542,7 +612,8 @@ private:
             if (!e.Open.isEmpty())
                 FProjects[e.Open].Pending.insert(e.Title);
             if (command.startsWith(QLatin1String("saveas ")))
-                FProjects[Key(command.section(u' ', 1, 1))].Pending.insert(e.Title);
+                FProjects[Key(QFile::decodeName(QByteArray::fromPercentEncoding(command.section(u' ', 1, 1).toUtf8())))]
+                    .Pending.insert(e.Title);
         }
         // A project open in its editor, not shared: that editor decides about its copies.
         if (shown && shown->File != QLatin1String("-") && !shown->Boxes.join(u'|').contains(MsgFragment(949)))
@@ -562,7 +633,7 @@ private:
             const auto note = TPrjCopyNote::Decode(Bytes(TPrjCopyNote::NoteFile(copy)));
             ASSERT_TRUE(note.has_value()) << "offered without a note: " << copy.toStdString() << "\n" << at;
             ASSERT_TRUE(command.startsWith(QLatin1String("open ")));
-            const QString opened = command.section(u' ', 1, 1);
+            const QString opened = QFile::decodeName(QByteArray::fromPercentEncoding(command.section(u' ', 1, 1).toUtf8()));
             ASSERT_TRUE(note->Guards(FDir + QLatin1Char('/') + opened))
                 << "an open of " << opened.toStdString() << " offered " << copy.toStdString() << " of "
                 << note->Project.toStdString() << "\n" << at;
@@ -583,6 +654,7 @@ private:
     std::vector<TEditor> FEditors;
     std::map<QString, TProject> FProjects;
     std::vector<TOrphan> FOrphans;
+    std::map<QString, std::set<QByteArray>> FOffered;  // by an editor process's mark: the notes of the sets it was shown
     QStringList FLog;
     int FEdit = 0, FKills = 0;
     std::map<int, int> FSeen;
@@ -611,7 +683,7 @@ bool ShareWithAnotherUser(const QString& dir)
 }
 }
 
-TEST_F(OwnerModel, SeededSequencesKeepTheNewestSaveAndEveryOwnersCopies)
+TEST_F(OwnerModel, SeededSequencesKeepTheNewestSaveAndNeverShownWorkOfEveryOwner)
 {
     if (!qEnvironmentVariableIsEmpty(DirVar))
         GTEST_SKIP();
@@ -621,10 +693,17 @@ TEST_F(OwnerModel, SeededSequencesKeepTheNewestSaveAndEveryOwnersCopies)
     const mode_t mask = ::umask(022);
     // Seeds run on every build; a seed that once failed stays (seed 5 on the volume that
     // folds case found DEMO.KVE read as another project), and so does its fixed case below.
-    for (const unsigned seed : {1u, 7u, 20261216u}) {
-        // Where another user may reach it: the system's shared temporary folder.
-        QTemporaryDir tmp(QStringLiteral("/tmp/KivOwner-XXXXXX"));
+    // The system's shared temporary folder (where another user may reach it), then a
+    // volume held in memory where the system has one.
+    const bool tmpfs = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    const std::pair<const char*, unsigned> runs[] = {
+        {"/tmp", 1u}, {"/tmp", 7u}, {"/tmp", 20261216u}, {"/dev/shm", 20261218u}, {"/dev/shm", 11u}};
+    for (const auto& [place, seed] : runs) {
+        if (!tmpfs && QLatin1String(place) == QLatin1String("/dev/shm"))
+            continue;
+        QTemporaryDir tmp(QLatin1String(place) + QStringLiteral("/KivOwner-XXXXXX"));
         const bool users = ShareWithAnotherUser(tmp.path());
+        std::cout << "[ OwnerModel ] in " << place << std::endl;
         TOwnerRun run(tmp.path(), false, users);
         run.Run(seed, Steps());
         if (HasFatalFailure())

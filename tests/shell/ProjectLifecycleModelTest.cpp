@@ -87,7 +87,7 @@ struct TModel {
     bool Modified = false, Named = false;
     bool CopyOwn = false;       // Copies[Name] are this editor's (written or taken)
     int Declined = 0;  // the set declined or taken from aside: -1 Copies[Name], else its slot
-    bool CopyWritten = false;   // written since the open or the last save: carried over at close
+    bool CopyWritten = false;   // written after an edit since the open or the last save: carried over at close
     bool Taken = false, EditedSinceTaken = false;
 
     QString Path(const QString& name) const { return Dir + QLatin1Char('/') + name + QStringLiteral(".kve"); }
@@ -108,7 +108,9 @@ struct TModel {
             Aside[Name][Declined] = Copies[Name];
         }
         Copies[Name] = Now;
-        CopyOwn = CopyWritten = true;
+        // A copy of the project as it is on disk holds nothing to carry over.
+        CopyWritten = CopyWritten || Modified;
+        CopyOwn = true;
         Taken = false;
         Modified = false;
         Named = true;
