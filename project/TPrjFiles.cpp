@@ -24,6 +24,14 @@ std::optional<QByteArray> ReadCopyFile(const QString& path)
         return std::nullopt;
     return TUserFile::Read(path, MaxCopyFile);
 }
+
+// Something there that no editor wrote as a copy (not a plain file, or past a copy's bound):
+// nobody's work, left for the write door to name when a copy goes there.
+bool NoCopyThere(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.isFile() || info.size() > MaxCopyFile;
+}
 }
 
 QString TPrjFiles::ExtOf(const QString& name)
@@ -172,7 +180,7 @@ TPrjFiles::TCopySlot TPrjFiles::CopySlot(const QStringList& copyFiles) const
         // As written, unless a file is there that cannot be read (another user's).
         bool unread = false;
         for (const QString& f : copyFiles)
-            unread = unread || (QFileInfo::exists(f) && !ReadCopyFile(f));
+            unread = unread || (QFileInfo::exists(f) && !NoCopyThere(f) && !ReadCopyFile(f));
         if (!unread)
             return TCopySlot::Own;
     }
@@ -182,6 +190,8 @@ TPrjFiles::TCopySlot TPrjFiles::CopySlot(const QStringList& copyFiles) const
         if (!QFileInfo::exists(f))
             continue;
         const std::optional<QByteArray> bytes = ReadCopyFile(f);
+        if (!bytes && NoCopyThere(f))
+            continue;
         if (!bytes)
             return TCopySlot::Foreign;
         const QByteArray digest = TSafeFileSet::Digest(*bytes);
