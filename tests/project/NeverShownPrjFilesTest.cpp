@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <functional>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 int Unreadable(const QString&)
@@ -75,12 +76,22 @@ TEST_F(PrjFilesNeverShown, OnlyASetThisSessionWasShownIsSetAsideOrWrittenOver)
              t.Put(t.CopyFiles(), "theirs");
          },
          S::Foreign},
-        {"a file there that cannot be read",
+        // Not a copy at all: the copy is written and the write door names what stands there.
+        {"a folder in a copy's place",
          [](PrjFilesNeverShown& t) { ASSERT_TRUE(QDir().mkpath(t.P("~Demo.Til"))); },
+         S::Own},
+        {"a file there that cannot be read",
+         [](PrjFilesNeverShown& t) {
+             t.Put(t.CopyFiles(), "theirs");
+             QFile(t.P("~Demo.Til")).setPermissions({});
+         },
          S::Foreign},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Label);
+        // Permissions do not stop root from reading.
+        if (::geteuid() == 0 && std::string(c.Label) == "a file there that cannot be read")
+            continue;
         F.ForgetCopies();
         c.Make(*this);
         EXPECT_EQ(F.CopySlot(CopyFiles()), c.Slot);
