@@ -11,7 +11,7 @@ constexpr int MsgTitleLineBreak = 760;
 constexpr int MsgTitleTooLong = 1068;
 // "The title ... holds letters the title file's code page ... does not have ... Yes: keep the
 // title. No: edit it."
-constexpr int MsgTitleLeavesCodePage = 1117;
+constexpr int MsgTitleLeavesCodePage = 1120;
 }
 
 QString TPageLabel::Of(int pageNo, const QString& title)

@@ -42,11 +42,11 @@ QByteArray Line(const QByteArray& file, int i)
 }
 
 // The questions before the title file changes form or is written over (1067, 951) and before a
-// title leaves the code page (1117) are answered with Answer.
+// title leaves the code page (1120) are answered with Answer.
 class TitlesReadAsWrittenShell : public TTitlesFixture {
 protected:
     TitlesReadAsWrittenShell()
-        : TTitlesFixture({1067, 951, 1117}, {28, 31, 896, 951, 960, 1067, 1068, 1117})
+        : TTitlesFixture({1067, 951, 1120}, {28, 31, 896, 951, 960, 1067, 1068, 1120})
     {
         CloseAnswer = QMessageBox::No;
     }
@@ -153,7 +153,7 @@ TEST_F(TitlesReadAsWrittenShell, EarlierEditorsFilesReadAsWrittenAndKeptThroughA
             Type(edited);
             Save();
             EXPECT_FALSE(V->Modified) << name << ": " << Told();
-            EXPECT_EQ(Said(1067) + Said(951) + Said(1117), 0) << name << ": " << Told();
+            EXPECT_EQ(Said(1067) + Said(951) + Said(1120), 0) << name << ": " << Told();
             EXPECT_EQ(V->PrjFiles.Title().Enc, form) << name;
             EXPECT_EQ(Line(Til(), 0), "[Title]\r") << name;
             EXPECT_EQ(Line(Til(), 1), Line(til, 1)) << name;
@@ -236,19 +236,19 @@ TEST_F(TitlesReadAsWrittenShell, TheFirstTitleOutsideTheCodePageIsAskedOnEveryRo
         NewEditor();
         OpenDemo();
         EXPECT_TRUE(Retitle(route, 2, gruss)) << name;
-        EXPECT_EQ(Said(1117), 0) << name << ": " << Told();
+        EXPECT_EQ(Said(1120), 0) << name << ": " << Told();
         Answer = QMessageBox::No;
         EXPECT_FALSE(Retitle(route, 0, pump)) << name;
-        EXPECT_EQ(Said(1117), 1) << name << ": " << Told();
+        EXPECT_EQ(Said(1120), 1) << name << ": " << Told();
         const QString asked = Boxes.join(u'\n');
         EXPECT_TRUE(asked.contains(QStringLiteral("CP1252"))) << name;
         EXPECT_TRUE(asked.contains(TPrjFile::AsOlderEditorsShow(pump, QStringLiteral("CP1252")))) << name;
         EXPECT_EQ(Titles(), (QStringList{"Main", "Lamp", gruss})) << name;
         Answer = QMessageBox::Yes;
         EXPECT_TRUE(Retitle(route, 0, pump)) << name;
-        EXPECT_EQ(Said(1117), 2) << name << ": " << Told();
+        EXPECT_EQ(Said(1120), 2) << name << ": " << Told();
         EXPECT_TRUE(Retitle(route, 1, U("Ёмкость"))) << name;
-        EXPECT_EQ(Said(1117), 2) << name << ": " << Told();
+        EXPECT_EQ(Said(1120), 2) << name << ": " << Told();
         Answer = QMessageBox::Cancel;
         EXPECT_EQ(Titles(), (QStringList{pump, U("Ёмкость"), gruss})) << name;
         Save();
