@@ -174,16 +174,15 @@ void TBtnSetLogic::WriteBack(int e)
     FObj.RdMemFlag = Comp[Read].MemType;
     FObj.CallMemFlag = Comp[Notify].MemType;
 
-    auto store = [&dev](const QString& text, const TAddrComp& c, int kind, qint32& addr, QString& txt, quint8& chk,
-                        quint8& bit) {
+    auto store = [&dev, len](const QString& text, const TAddrComp& c, int kind, qint32& addr, QString& txt,
+                             quint8& chk, quint8& bit) {
         txt = text.trimmed();
         chk = c.DevChk;
         if (txt.isEmpty()) {
             addr = -1;
             return;
         }
-        bit = DlgDev::GetDevBit(dev, txt, c.DevChk, c.MemType);
-        addr = DlgDev::DevTxtToAddr(dev, txt, kind, bit, c.DevChk, c.MemType);
+        StoreAddrBit(dev, txt, kind, c, addr, bit, len);
     };
     if (!linked)
         store(DevWritTxt.Text, Comp[Wrt], e, FObj.WrAddr, FObj.WrAddrTxt, FObj.WrNameFlag, FObj.WrBit);

@@ -501,8 +501,7 @@ void TValStGetLogic::WriteBack()
     auto w = WrtFields(FObj);
     w.DevTxt = DevWriteTxt.Text.trimmed();
     if (!w.DevTxt.isEmpty()) {
-        w.DevBit = DlgDev::GetDevBit(dev, w.DevTxt, Comp[Wrt].DevChk, Comp[Wrt].MemType);
-        w.DevAddr = DlgDev::DevTxtToAddr(dev, w.DevTxt, 16, w.DevBit, Comp[Wrt].DevChk, Comp[Wrt].MemType);
+        StoreAddrBit(dev, w.DevTxt, 16, Comp[Wrt], w.DevAddr, w.DevBit, FObj.ValLen);
     } else {
         w.DevAddr = -1;
     }
@@ -515,8 +514,7 @@ void TValStGetLogic::WriteBack()
     if (DevRd_Chk.Checked) {
         r.DevTxt = DevReadTxt.Text.trimmed();
         FObj.RdOn = 1;
-        r.DevBit = DlgDev::GetDevBit(dev, r.DevTxt, Comp[Read].DevChk, Comp[Read].MemType);
-        r.DevAddr = DlgDev::DevTxtToAddr(dev, r.DevTxt, 16, r.DevBit, Comp[Read].DevChk, Comp[Read].MemType);
+        StoreAddrBit(dev, r.DevTxt, 16, Comp[Read], r.DevAddr, r.DevBit, FObj.ValLen);
     } else {
         r.DevTxt.clear();
         FObj.RdOn = 0;
@@ -525,8 +523,7 @@ void TValStGetLogic::WriteBack()
     if (Call_Chk.Checked) {
         FObj.CallOn = 1;
         n.DevTxt = DevCallTxt.Text.trimmed();
-        n.DevBit = DlgDev::GetDevBit(dev, n.DevTxt, Comp[Notify].DevChk, Comp[Notify].MemType);
-        n.DevAddr = DlgDev::DevTxtToAddr(dev, n.DevTxt, 0, n.DevBit, Comp[Notify].DevChk, Comp[Notify].MemType);
+        StoreAddrBit(dev, n.DevTxt, 0, Comp[Notify], n.DevAddr, n.DevBit);
         FObj.CallMode = quint8(std::max(CallStateGp.Index, 0) * 16 + std::max(CallOrderGp.Index, 0));
     } else {
         n.DevTxt.clear();

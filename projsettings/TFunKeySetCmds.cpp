@@ -174,8 +174,12 @@ TDlgMsg TFunKeySetLogic::SetBtnClick()
     } else {
         auto store = [&](const QString& text, int kind, const TAddrComp& c, qint32& addr, quint8& bit) {
             const QString s = text.trimmed();
-            bit = DlgDev::GetDevBit(dev, s, c.DevChk, c.MemType);
-            addr = s.isEmpty() ? -1 : DlgDev::DevTxtToAddr(dev, s, kind, bit, c.DevChk, c.MemType);
+            if (s.isEmpty()) {
+                bit = DlgDev::GetDevBit(dev, s, c.DevChk, c.MemType);
+                addr = -1;
+                return;
+            }
+            StoreAddrBit(dev, s, kind, c, addr, bit, kind == 16 ? len : 0);
         };
         n.WrStation = Wr.Station;
         n.WrPort = Wr.Port;
