@@ -81,13 +81,13 @@ TDlgMsg TBtnSetLogic::OkBtnClick()
         if (!digitsOk)
             return Refuse(87);
         if (const std::optional<int> n = KindValRules::InputLimits(Max_Txt.Text, Min_Txt.Text, type, len, intD, decD))
-            return Refuse(*n);
+            return Refuse(*n, KindValRules::DigitBounds(intD, decD));
     } else if (k == 8) {
         if (!KindValRules::Value(Normal_Txt.Text, type, len))
             return Refuse(10);
     } else if (k == 9 || k == 10) {
-        if (!KindValRules::Step(AddVal_Txt.Text, type))
-            return Refuse(11, KindValRules::StepBounds(type));
+        if (const std::optional<int> n = KindValRules::StepRefusal(AddVal_Txt.Text, type))
+            return Refuse(*n, KindValRules::StepBounds(type));
         if (!KindValRules::Value(Bound_Txt.Text, type, len))
             return Refuse(12);
     } else if (k == 11) {

@@ -1,6 +1,7 @@
 #include "objdialogs/TValStGetLogic.h"
 
 #include "KivObj/TKivGetOPVal.h"
+#include "devices/KindValRules.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
 #include "pickers/DlgNames.h"
@@ -420,10 +421,11 @@ std::optional<int> TValStGetLogic::LimitsRefusal(const QString& maxT, const QStr
         return 65;
     if (!LimitOrderTest(maxT, minT, type, decDigits))
         return 2;
+    // Values of the type that the digits do not hold: the digits are the cause.
     if (!LimitTxtTest(maxT, type, is32, sum, 0, true))
-        return 0;
+        return KindValRules::MaxDigits;
     if (!LimitTxtTest(minT, type, is32, sum, 0, true))
-        return 1;
+        return KindValRules::MinDigits;
     return std::nullopt;
 }
 
@@ -450,7 +452,7 @@ TDlgMsg TValStGetLogic::CheckEntries()
         return Refuse(87);
 
     if (const std::optional<int> n = LimitsRefusal(Max_Txt.Text, Min_Txt.Text, type, is32, Int_Box.Index, Dec_Box.Index))
-        return Refuse(*n);
+        return {*n, KindValRules::WithBounds(FCtx.Msg(*n), KindValRules::DigitBounds(intDigits, decDigits))};
 
     if (PassTxt.Text.size() != 0 && PassTxt.Text.size() != 4) {
         PassTxt.Text.clear();

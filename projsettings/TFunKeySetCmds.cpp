@@ -130,7 +130,7 @@ TDlgMsg TFunKeySetLogic::SetBtnClick()
     } else if (t == 9 || t == 10) {
         const std::optional<quint32> step = KindValRules::Step(AddVal_Txt.Text, vt);
         if (!step)
-            return Refuse(11, KindValRules::StepBounds(vt));
+            return Refuse(*KindValRules::StepRefusal(AddVal_Txt.Text, vt), KindValRules::StepBounds(vt));
         n.ValA = qint32(*step);
         n.MultiKind = 16;
         if (Bound_Txt.Text.isEmpty() || !value(Bound_Txt.Text, len))
