@@ -138,7 +138,8 @@ bool TVhm::UserLevelUsed(qint32 level) const
 }
 
 namespace {
-constexpr int MsgKindLacking = 1113, MsgNoKindStoredAsKind = 1114;
+constexpr int MsgKindLacking = 1113, MsgNoKindStoredAsKind = 1114, MsgNoKindBeforeStore = 1116,
+              MsgStoreAllTheSame = 1117;
 }
 
 bool TVhm::FontCheck(QString& name)
@@ -303,6 +304,25 @@ QStringList TVhm::NoKindButtons() const
         }
     }
     return lines;
+}
+
+bool TVhm::TellNoKindButtons(bool asking)
+{
+    QStringList lines = NoKindButtons();
+    if (!asking) {
+        lines.removeIf([this](const QString& l) { return NoKindTold.contains(l); });
+        NoKindTold += lines;
+    }
+    if (lines.isEmpty())
+        return true;
+    const QString text = MsgText(MsgNoKindBeforeStore) + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    if (!asking) {
+        UiSeams::MessageBox(text, QMessageBox::Ok, QMessageBox::Warning);
+        return true;
+    }
+    return UiSeams::MessageBox(text + QStringLiteral("\n\n") + MsgText(MsgStoreAllTheSame),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
+           == QMessageBox::Yes;
 }
 
 QStringList TVhm::PageTargetFindings() const

@@ -210,6 +210,7 @@ bool TVhm::ClosePrj()
 
 void TVhm::ClearPrj(bool opening)
 {
+    NoKindTold.clear();
     if (EditMode == 3 && !PgDataList.empty() && !PgFormList.isEmpty() && HmPage)
         SaveDockLayout();
     const QList<THmPage*> windows = PgFormList;
@@ -637,7 +638,7 @@ void TVhm::TbSaveClick(QObject*)
         SaveUserMenus();
         return;
     }
-    if (!BuildImage())
+    if (!TellNoKindButtons(true) || !BuildImage())
         return;
     SetTag(this, 0);
     SavePrj();
@@ -645,7 +646,7 @@ void TVhm::TbSaveClick(QObject*)
 
 void TVhm::MmSaveAsClick(QObject*)
 {
-    if (!BuildImage())
+    if (!TellNoKindButtons(true) || !BuildImage())
         return;
     SetTag(this, 0);
     if (SavePrjAs() == 2)
@@ -721,6 +722,7 @@ bool TVhm::WriteBackups()
         if (PrjFiles.TakenUnchanged(ProjectDigest()))
             return true;
     }
+    TellNoKindButtons(false);
     const bool edited = Modified;
     PrjFiles.SetCopyWriting(true);
     const bool written = SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);

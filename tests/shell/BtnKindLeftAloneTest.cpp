@@ -164,6 +164,27 @@ TEST_F(BtnKindLeftAlone, AKindTheModelLacksIsNamedByTheCheckAndThePaste)
                 const QString now = Findings().join(u'|');
                 EXPECT_EQ(now.contains(TMsgList::Placeholder(1114)), noKindHere) << now.toStdString();
             }
+            EXPECT_EQ(Main().NoKindButtons().size(), noKindHere ? 1 : 0);
+            if (noKindHere) {
+                // Save and Save As ask first, naming it; answered other than Yes, nothing is stored.
+                for (const bool as : {false, true}) {
+                    Messages.clear();
+                    const bool modified = Main().Modified;
+                    as ? Main().MmSaveAsClick(nullptr) : Main().TbSaveClick(nullptr);
+                    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+                    EXPECT_TRUE(Messages[0].contains(TMsgList::Placeholder(1116)));
+                    EXPECT_TRUE(Messages[0].contains(TMsgList::Placeholder(1117)));
+                    EXPECT_TRUE(Messages[0].contains(Main().ButtonTypeName() + QStringLiteral(" [20,12]")))
+                        << Messages[0].toStdString();
+                    EXPECT_EQ(Main().Modified, modified);
+                }
+                // The auto-save copy names each once (in this project: the last case's is another).
+                Main().NoKindTold.clear();
+                Messages.clear();
+                EXPECT_TRUE(Main().TellNoKindButtons(false));
+                EXPECT_TRUE(Main().TellNoKindButtons(false));
+                EXPECT_EQ(Messages.size(), 1);
+            }
         }
     }
 }
