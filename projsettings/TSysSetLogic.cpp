@@ -274,7 +274,7 @@ TDlgMsg TSysSetLogic::OkBtnClick()
         // Every check passed: the record changes whole.
         quint8 bit = 0;
         qint32 addr = -1;
-        StoreAddrBit(*dev, text, kind, Ref, addr, bit, len);
+        StoreAddrBit(*dev, text, kind == 0 ? 0 : 16, Ref, addr, bit, len);
         if (PowerOnMode()) {
             TPowerOnRec p = *FEnv.PowerOn;
             p.Bit = bit;
