@@ -61,6 +61,8 @@ public:
     // The message naming a kind on a panel model; 0 for no kind and for a kind the model's
     // list does not hold.
     static int KindMsg(int kind, int panelModel);
+    // A kind the model's list does not hold (no kind is none of them).
+    static bool KindLacking(quint8 kind, int panelModel) { return kind != NoKind && KindMsg(kind, panelModel) == 0; }
     QList<TKivBitmap> StateBmps;  // panel pixels; 0 x 0 means no picture
     QStringList StateFiles;
     QList<TnvLine> StateTxts;

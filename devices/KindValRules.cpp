@@ -25,6 +25,16 @@ std::optional<quint32> Step(const QString& typed, int valType)
     return v;
 }
 
+std::optional<int> StepRefusal(const QString& typed, int valType)
+{
+    if (Step(typed, valType))
+        return std::nullopt;
+    const QString t = typed.trimmed();
+    if (!t.isEmpty() && ValTxtTest(t, valType, 0, 0, false) && TxtToVal(t, valType) == 0)
+        return ZeroStep;
+    return 11;
+}
+
 bool Value(const QString& typed, int valType, int valLen)
 {
     return !typed.isEmpty() && ValTxtTest(typed, valType, valLen, 0, false);
@@ -38,10 +48,15 @@ std::optional<int> InputLimits(const QString& maxT, const QString& minT, int val
     if (!MaxMinTest(maxT, minT, valType, decDigits))
         return 2;
     if (!ValTxtTest(maxT, valType, valLen, intDigits + decDigits, true))
-        return 0;
+        return MaxDigits;
     if (!ValTxtTest(minT, valType, valLen, intDigits + decDigits, true))
-        return 1;
+        return MinDigits;
     return std::nullopt;
+}
+
+TBounds DigitBounds(int intDigits, int decDigits)
+{
+    return {QString::number(intDigits), QString::number(decDigits)};
 }
 
 std::optional<int> GaugeLimits(TGauge g, const QString& maxT, const QString& minT, int valType, int valLen,

@@ -24,14 +24,23 @@ QString WithBounds(const QString& text, const TBounds& b);
 TBounds StepBounds(int valType);
 // The stored step of a typed text; nothing when the text is no step of the type.
 std::optional<quint32> Step(const QString& typed, int valType);
+// The message a typed step is refused with: 11 (with StepBounds) for no number of the type
+// or one past the bounds, ZeroStep for 0, which the bounds of a signed step include; none
+// when taken.
+constexpr int ZeroStep = 1110;
+std::optional<int> StepRefusal(const QString& typed, int valType);
 
 // A value of the type and length (0 16-bit, 1 32-bit): a number within the type's range,
 // as typed (no blanks).
 bool Value(const QString& typed, int valType, int valLen);
 
 // The maximum and minimum of a button's input: the message number of the first refusal,
-// 65 either is no value of the type, 2 the minimum above the maximum, 0 the maximum with
-// more digits than shown (intDigits + decDigits), 1 the minimum so; none when taken.
+// 65 either is no value of the type, 2 the minimum above the maximum, MaxDigits the maximum
+// with more digits than shown (intDigits + decDigits), MinDigits the minimum so (both with
+// DigitBounds); none when taken.
+constexpr int MaxDigits = 1111;
+constexpr int MinDigits = 1112;
+TBounds DigitBounds(int intDigits, int decDigits);
 std::optional<int> InputLimits(const QString& maxT, const QString& minT, int valType, int valLen, int intDigits,
                                int decDigits);
 

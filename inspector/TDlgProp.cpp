@@ -763,9 +763,12 @@ void TDlgProp::GridKeyDown(int key)
     case Qt::Key_PageDown: row += perPage; break;
     case Qt::Key_Home: row = 0; break;
     case Qt::Key_End: row = FGrid.RowCount - 1; break;
-    case Qt::Key_Escape:
+    case Qt::Key_Escape: {
+        const QScopedValueRollback letGo(FLettingGo, true);
+        FRefused = false;
         HideEditors();  // the value typed is let go
         return;
+    }
     default:
         return;
     }
@@ -792,7 +795,10 @@ void TDlgProp::ChoiceTaken(int index)
     const auto* ct = dynamic_cast<const TPropComboTxt*>(item);
     const auto* cv = dynamic_cast<const TPropComboVal*>(item);
     const auto* cb = dynamic_cast<const TPropComboBmp*>(item);
-    if ((ct && ct->ItemIndex == index) || (cv && cv->ItemIndex == index) || (cb && cb->BmpIndex == index)) {
+    const bool same = (ct && ct->ItemIndex == index) || (cv && cv->ItemIndex == index) || (cb && cb->BmpIndex == index);
+    // A choice the row's rule refuses (a level no password carries) is told and not taken.
+    if (same || (ShownObj && Refuse(*item, QString::number(cv ? qint64(cv->ValOffset) + index : index)))) {
+        FRefused = false;
         FGrid.BtnDown = false;
         KeepFocusFrom(FChoiceList);
         FChoiceList->hide();
@@ -886,14 +892,37 @@ void TDlgProp::closeEvent(QCloseEvent* e)
 
 void TDlgProp::EdtTxtExit()
 {
-    if (!!FEdtTxt->isHidden())
+    if (!!FEdtTxt->isHidden() || FLettingGo || FRefusing)
         return;
+    // Left after its refusal was told (a click on the page, the focus gone): the typed
+    // text is let go, not refused again.
+    if (FRefused && FEdtTxt->text() == FRefusedText) {
+        FRefused = false;
+        KeepFocusFrom(FEdtTxt);
+        FEdtTxt->hide();
+        return;
+    }
     FRefused = false;
     EdtTxtEnter();
     if (FRefused)
         return;  // the refused text stays in its edit for mending, also when a box took the focus
     KeepFocusFrom(FEdtTxt);
     FEdtTxt->hide();
+}
+
+bool TDlgProp::Refuse(const TPropBase& item, const QString& text)
+{
+    const QString why = TPropTypeRows::Refusal(FGrid, item, *ShownObj, text, RowsEnv());
+    if (why.isEmpty())
+        return false;
+    FRefused = true;
+    FRefusedText = FEdtTxt->text();
+    // The box takes the focus from the edit, which would commit again: told once.
+    if (!FRefusing) {
+        const QScopedValueRollback once(FRefusing, true);
+        UiSeams::MessageBox(why, QMessageBox::Ok, QMessageBox::Warning);
+    }
+    return true;
 }
 
 void TDlgProp::EdtTxtEnter()
@@ -919,6 +948,8 @@ void TDlgProp::EdtTxtEnter()
             const int n = text.trimmed().toInt(&ok);
             if (!ok)
                 throw std::invalid_argument("not a number");
+            if (Refuse(*item, QString::number(n)))
+                return;
             if (const qint32 was = v->GetValue(); v->SetValue(n), v->GetValue() == was) {
                 v->SetText(QString::number(was));
                 KeepFocusFrom(FEdtTxt);
@@ -940,16 +971,8 @@ void TDlgProp::EdtTxtEnter()
         case TPropBase::pkTextVal: {
             auto* t = static_cast<TPropTextVal*>(item);
             // The value's own rule, as its dialog words the refusal; the text stays for mending.
-            // The box takes the focus from the edit, which commits again: told once.
-            static bool refusing = false;
-            if (const QString why = TPropTypeRows::Refusal(FGrid, *item, *ShownObj, text, RowsEnv()); !why.isEmpty()) {
-                FRefused = true;
-                if (!refusing) {
-                    const QScopedValueRollback once(refusing, true);
-                    UiSeams::MessageBox(why, QMessageBox::Ok, QMessageBox::Warning);
-                }
+            if (Refuse(*item, text))
                 return;
-            }
             const QByteArray a = text.toLatin1();
             if (!PropFill::NumTxtOk(a, t->ValType, t->ValLen)) {
                 FRefused = true;

@@ -115,6 +115,14 @@ private:
     QListWidget* FChoiceList = nullptr;
     bool FSplitCursor = false;
     bool FRefused = false;  // the last commit refused the typed text
+    // A refusal is told once per edit: the text it refused, the box up now, and an edit
+    // let go (Escape) that commits nothing as it loses the focus.
+    QString FRefusedText;
+    bool FRefusing = false;
+    bool FLettingGo = false;
+    // The row's own rule for the text typed or the entry chosen: told, and true, when it
+    // refuses.
+    bool Refuse(const TPropBase& item, const QString& text);
     bool FHooked = false;
     bool FPagesLayout = false;  // the tab widget's own layout request runs
     int FLangApplied = -1;  // the language whose file the texts came from; -1 none yet

@@ -6,6 +6,7 @@
 #include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropVal.h"
 #include "devices/TDeviceInfo.h"
+#include "pickers/AddrEdit.h"
 
 namespace PropDevRows {
 
@@ -89,7 +90,33 @@ qint32 LevelRowValue(const TPropGrid& grid, size_t i, const TEnv& env, qint32 he
     const int level = RowAt<TPropComboVal>(grid, i).ItemIndex;
     if (!RowShown(grid, i) || level == held)
         return held;
-    return !env.UserLevelHeld || env.UserLevelHeld(level) ? level : 0;
+    // A level no password carries was refused as it was chosen; the stored one stays.
+    return LevelRefusal(QString::number(level), env).isEmpty() ? level : held;
+}
+
+bool KindChangeRef(const TDevFields& f, int kind, int valLen, const TEnv& env)
+{
+    if (!env.Dev)
+        return false;
+    const QString t = DlgDev::KindChangeText(*env.Dev, f.DevAddr, kind, valLen, f.DevBit, f.DevChk, f.MemType);
+    const quint8 mem = env.PanelModel == 9 ? f.MemType : MemFlagOf(t, f.MemType, QString());
+    const int check = kind == 0 ? 0 : 16;
+    if (!DlgDev::DevAddrCheck(*env.Dev, t, check, valLen, f.DevChk, mem))
+        return false;
+    f.MemType = mem;
+    f.DevTxt = t;
+    f.DevBit = DlgDev::GetDevBit(*env.Dev, t, f.DevChk, mem);
+    f.DevAddr = DlgDev::DevTxtToAddr(*env.Dev, t, check, f.DevBit, f.DevChk, mem);
+    return true;
+}
+
+QString LevelRefusal(const QString& typed, const TEnv& env)
+{
+    bool ok = false;
+    const int level = typed.trimmed().toInt(&ok);
+    if (!ok || level <= 0 || !env.UserLevelHeld || env.UserLevelHeld(level))
+        return {};
+    return env.Msg ? env.Msg(107) : QString::number(107);
 }
 
 qint32 TypeLimit(int valType, int valLen, int which)

@@ -45,7 +45,15 @@ void SetNumChoiceRow(const TPropGrid& grid, size_t i, qint32 index, qint32 first
 void SetNumTextRow(const TPropGrid& grid, size_t i, qint32 max, qint32 min, int valType, int valLen, qint32 value);
 // The user level of number-choice row i. The level the object holds stays while the row
 // is hidden or still shows it (another row was edited); a level chosen there stays when a
-// user password grants it, else it is 0.
+// user password grants it, else the held one stays (the choice was refused).
+// A reference whose object's device kind changed to kind (0 bit, 1 word): the button
+// dialog's kind rule (DlgDev::KindChangeText), the panel flag following the text as the
+// dialog's OK takes it; port and station stay. False, nothing changed, when the driver
+// refuses the address it gives (the dialog's message 8).
+bool KindChangeRef(const TDevFields& f, int kind, int valLen, const TEnv& env);
+// The level row's choice refused as the button and input dialogs refuse it: a level no
+// user password carries (message 107); empty when taken.
+QString LevelRefusal(const QString& typed, const TEnv& env);
 qint32 LevelRowValue(const TPropGrid& grid, size_t i, const TEnv& env, qint32 held);
 // The upper (which 1) or lower (any other which) limit of a value type and length.
 qint32 TypeLimit(int valType, int valLen, int which);

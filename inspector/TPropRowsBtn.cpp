@@ -222,6 +222,25 @@ void GridToKeptKind(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool pa
         b.SetTxtHPos(quint8(RowIndex(g, RTxtH)));
 }
 
+// A reference after a change of the device kind, as the dialog's kind change gives it;
+// an address the driver refuses (the kind row refused it first) takes the driver's default,
+// a controller address.
+void KindRef(const TDevFields& f, bool word, int valLen, const TEnv& env)
+{
+    if (KindChangeRef(f, word ? 1 : 0, valLen, env))
+        return;
+    ResetRef(f, true, word, env);
+    f.MemType = 0;
+}
+
+// The device mode (0 bit, 16 word, 32 either) a kind chosen in the kind row gives the button.
+int ModeAfterKind(const TKivBtnBase& b, int k)
+{
+    if (k == b.BtnKind)
+        return b.MultiMode;
+    return k >= 7 && k <= 10 ? 16 : k <= 5 ? 0 : b.MultiMode;
+}
+
 void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSet)
 {
     const int kind0 = b.BtnKind, mode0 = b.MultiMode, cur0 = b.CurPt;
@@ -265,7 +284,7 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         ResetRef(wr, false, false, env);
         wr.DevChk = 1;
     } else if (b.MultiMode != mode0) {
-        ResetRef(wr, true, word(), env);
+        KindRef(wr, word(), b.ValLen, env);
     } else {
         TakeAddr(wrText, wr, b.MultiMode, b.ValLen, env, true);
         b.WrPort = quint8(RowIndex(g, RWrPort));
@@ -279,8 +298,10 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
     if (!rdOn) {
         ResetRef(rd, false, false, env);
         rd.DevChk = 1;
-    } else if (b.MultiMode != mode0 || !rd0) {
+    } else if (!rd0) {
         ResetRef(rd, true, word(), env);
+    } else if (b.MultiMode != mode0) {
+        KindRef(rd, word(), b.ValLen, env);
     } else {
         TakeAddr(g.Items.at(RRdAddr)->GetText(), rd, b.MultiMode, b.ValLen, env, true);
         b.RdPort = quint8(RowIndex(g, RRdPort));
@@ -313,10 +334,9 @@ void GridToBtn(const TPropGrid& g, TKivBtnBase& b, const TEnv& env, bool paramSe
         const quint8 mode = quint8(RowIndex(g, RMultiMode) * 16);
         if (mode != b.MultiMode) {
             b.MultiMode = mode;
-            b.RdBit = 0;
-            ResetRef(wr, true, word(), env);
+            KindRef(wr, word(), b.ValLen, env);
             if (b.RdOn)
-                ResetRef(rd, true, word(), env);
+                KindRef(rd, word(), b.ValLen, env);
         }
     } else if (kindChanged) {
         b.MultiMode = k <= 5 ? 0 : 16;
@@ -468,18 +488,44 @@ QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj,
     auto is = [&](size_t r) { return grid.Items[r].get() == &row; };
     const int type = b->ValType, len = (b->ValLen & 0x0F) == 1 ? 1 : 0;
     // The button dialog's rules for the same fields, with its messages.
-    if (is(RStep))
-        return KindValRules::Step(typed, type) ? QString()
-                                               : KindValRules::WithBounds(msg(11), KindValRules::StepBounds(type));
+    if (is(RStep)) {
+        const std::optional<int> n = KindValRules::StepRefusal(typed, type);
+        return n ? KindValRules::WithBounds(msg(*n), KindValRules::StepBounds(type)) : QString();
+    }
     if (is(RConst))
         return KindValRules::Value(typed, type, len) ? QString() : msg(10);
     if (is(RBound))
         return KindValRules::Value(typed, type, len) ? QString() : msg(12);
-    if (is(RMax) || is(RMin)) {
+    if (is(RLevel))
+        return LevelRefusal(typed, env);
+    // A kind that changes the device mode takes the write address the button dialog's kind
+    // change gives it, refused as its OK refuses it.
+    if (is(RKind) && b->DriveLink == 0) {
+        bool ok = false;
+        const int k = typed.toInt(&ok);
+        const int mode = ModeAfterKind(*b, k);
+        if (ok && k < 11 && !Recipe(env, k) && mode != b->MultiMode && b->WrAddr != -1) {
+            qint32 addr = b->WrAddr;
+            QString txt = b->WrAddrTxt;
+            quint8 chk = b->WrNameFlag, bit = b->WrBit, port = b->WrPort, mem = b->WrMemFlag, st = b->WrStation;
+            if (!KindChangeRef({addr, txt, chk, bit, port, mem, st}, mode == 16 ? 1 : 0, b->ValLen, env))
+                return msg(8);
+        }
+    }
+    if (is(RMax) || is(RMin) || is(RIntNum) || is(RDecNum)) {
+        // The digit rows take the limits' rule with the digits typed.
+        int intD = b->IntNum, decD = b->DecNum;
+        if (is(RIntNum) || is(RDecNum)) {
+            bool ok = false;
+            const int d = typed.trimmed().toInt(&ok);
+            if (!ok)
+                return {};
+            (is(RIntNum) ? intD : decD) = d;
+        }
         const QString maxT = is(RMax) ? typed : grid.Items[RMax]->GetText();
         const QString minT = is(RMin) ? typed : grid.Items[RMin]->GetText();
-        const std::optional<int> n = KindValRules::InputLimits(maxT, minT, type, len, b->IntNum, b->DecNum);
-        return n ? msg(*n) : QString();
+        const std::optional<int> n = KindValRules::InputLimits(maxT, minT, type, len, intD, decD);
+        return n ? KindValRules::WithBounds(msg(*n), KindValRules::DigitBounds(intD, decD)) : QString();
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "KivObj/TPropComboVal.h"
 #include "KivObj/TPropTextVal.h"
 #include "KivObj/TPropVal.h"
+#include "devices/KindValRules.h"
 #include "inspector/TPropDevRows.h"
 #include "objdialogs/TValStGetLogic.h"
 #include "pages/TPageData.h"
@@ -379,14 +380,31 @@ QString Refusal(const TPropGrid& grid, const TPropBase& row, const TKivObj& obj,
                 const TPropTypeRows::TEnv& env)
 {
     const auto* v = dynamic_cast<const TKivGetValBase*>(&obj);
-    QString maxT, minT;
-    if (!v || (obj.ObjType != 23 && obj.ObjType != 20) || !LimitPairTexts(grid, 32, row, typed, maxT, minT))
+    if (!v || (obj.ObjType != 23 && obj.ObjType != 20) || grid.Items.size() <= 33)
         return {};
+    auto msg = [&env](int n) { return env.Msg ? env.Msg(n) : QString::number(n); };
+    if (grid.Items[23].get() == &row)
+        return LevelRefusal(typed, env);
+    // The digit rows take the limits' rule with the digits typed; the limit rows with the
+    // object's digits.
+    int intD = v->IntNum, decD = v->DecNum;
+    QString maxT, minT;
+    if (grid.Items[30].get() == &row || grid.Items[31].get() == &row) {
+        bool ok = false;
+        const int n = typed.trimmed().toInt(&ok);
+        if (!ok)
+            return {};
+        (grid.Items[30].get() == &row ? intD : decD) = n;
+        maxT = grid.Items[32]->GetText();
+        minT = grid.Items[33]->GetText();
+    } else if (!LimitPairTexts(grid, 32, row, typed, maxT, minT)) {
+        return {};
+    }
     // The input dialog's boxes: the float type is its fifth entry, the whole digits from 1.
     const int type = v->ValType == 7 ? 4 : v->ValType;
     const std::optional<int> n =
-        TValStGetLogic::LimitsRefusal(maxT, minT, type, v->ValLen == 1 ? 1 : 0, v->IntNum - 1, v->DecNum);
-    return !n ? QString() : env.Msg ? env.Msg(*n) : QString::number(*n);
+        TValStGetLogic::LimitsRefusal(maxT, minT, type, v->ValLen == 1 ? 1 : 0, intD - 1, decD);
+    return !n ? QString() : KindValRules::WithBounds(msg(*n), KindValRules::DigitBounds(intD, decD));
 }
 
 }

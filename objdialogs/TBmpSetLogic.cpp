@@ -259,9 +259,7 @@ void TBmpSetLogic::WriteBack(int mode, const TAddrComp& c, int type, int len)
     }
     F.Dev.DevTxt = DevRefTxt.Text;
     c.To(F.Dev);
-    F.Dev.DevBit = DlgDev::GetDevBit(dev, F.Dev.DevTxt, c.DevChk, c.MemType);
-    F.Dev.DevAddr = DlgDev::DevTxtToAddr(dev, F.Dev.DevTxt, mode == BitMode ? 0 : 16, F.Dev.DevBit, c.DevChk,
-                                         c.MemType);
+    StoreAddrBit(dev, F.Dev.DevTxt, mode == BitMode ? 0 : 16, c, F.Dev.DevAddr, F.Dev.DevBit, len);
     F.SetBmpPt(std::max(Sel(), 0));
     // The main window's state box follows the new count and the state shown.
     if (mode != BitMode)

@@ -364,9 +364,13 @@ void TBtnSetLogic::BtnType_BoxChange()
         Link.Layout();
     if (FObj.DriveLink)
         return;  // a linked button keeps its drive address
-    DevWritTxt.Text = FmtAddr(Wrt, DevKind / 16);
-    if (DevWritTxt.Text.isEmpty())
-        DevWritTxt.Text = DevKind == 16 ? dev.DefWordText : dev.DefBitText;
+    // In the kind the button stores its own address shows; in another the kind's rule.
+    const int kind = DevKind / 16;
+    if (kind == FObj.MultiMode / 16)
+        DevWritTxt.Text = FmtAddr(Wrt, kind);
+    if (kind != FObj.MultiMode / 16 || DevWritTxt.Text.isEmpty())
+        DevWritTxt.Text = DlgDev::KindChangeText(dev, FObj.WrAddr, kind, FObj.ValLen, FObj.WrBit,
+                                                 FObj.WrNameFlag, FObj.WrMemFlag);
     if (BtnModels::Deviceless(model, k))
         DevWritTxt.Text.clear();
 }

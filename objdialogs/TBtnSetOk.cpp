@@ -81,13 +81,13 @@ TDlgMsg TBtnSetLogic::OkBtnClick()
         if (!digitsOk)
             return Refuse(87);
         if (const std::optional<int> n = KindValRules::InputLimits(Max_Txt.Text, Min_Txt.Text, type, len, intD, decD))
-            return Refuse(*n);
+            return Refuse(*n, KindValRules::DigitBounds(intD, decD));
     } else if (k == 8) {
         if (!KindValRules::Value(Normal_Txt.Text, type, len))
             return Refuse(10);
     } else if (k == 9 || k == 10) {
-        if (!KindValRules::Step(AddVal_Txt.Text, type))
-            return Refuse(11, KindValRules::StepBounds(type));
+        if (const std::optional<int> n = KindValRules::StepRefusal(AddVal_Txt.Text, type))
+            return Refuse(*n, KindValRules::StepBounds(type));
         if (!KindValRules::Value(Bound_Txt.Text, type, len))
             return Refuse(12);
     } else if (k == 11) {
@@ -174,16 +174,15 @@ void TBtnSetLogic::WriteBack(int e)
     FObj.RdMemFlag = Comp[Read].MemType;
     FObj.CallMemFlag = Comp[Notify].MemType;
 
-    auto store = [&dev](const QString& text, const TAddrComp& c, int kind, qint32& addr, QString& txt, quint8& chk,
-                        quint8& bit) {
+    auto store = [&dev, len](const QString& text, const TAddrComp& c, int kind, qint32& addr, QString& txt,
+                             quint8& chk, quint8& bit) {
         txt = text.trimmed();
         chk = c.DevChk;
         if (txt.isEmpty()) {
             addr = -1;
             return;
         }
-        bit = DlgDev::GetDevBit(dev, txt, c.DevChk, c.MemType);
-        addr = DlgDev::DevTxtToAddr(dev, txt, kind, bit, c.DevChk, c.MemType);
+        StoreAddrBit(dev, txt, kind, c, addr, bit, len);
     };
     if (!linked)
         store(DevWritTxt.Text, Comp[Wrt], e, FObj.WrAddr, FObj.WrAddrTxt, FObj.WrNameFlag, FObj.WrBit);

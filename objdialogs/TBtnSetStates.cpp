@@ -169,6 +169,11 @@ void TBtnSetLogic::FormShow()
     CB_TxtH.Select(FObj.TxtHPos);
     if (FObj.DriveLink && Link.Layout)
         Link.Layout();
+    // The texts as shown, not as the object last kept them: a raw text keeps its memory
+    // flag while it stays the one shown.
+    Comp[Wrt].Shown = DevWritTxt.Text;
+    Comp[Read].Shown = DevReadTxt.Text;
+    Comp[Notify].Shown = CallTxt.Text;
 }
 
 // ---- states ---------------------------------------------------------------------------------

@@ -62,6 +62,7 @@ void TCurveSetLogic::FormShow()
     Comp.MemType = xy ? static_cast<const TKivXyCurve&>(FObj).XyMemFlag : FObj.RdMemFlag;
     // A raw text keeps the memory flag while it is the text shown for the stored address.
     Comp.Shown = DevRefTxt.Text;
+    Comp.Hold(FObj.RdAddr, FObj.RdBit, Comp.DevChk, Comp.MemType);
 }
 
 // A limit outside 0-65535 names its label; a maximum below its minimum names both.
@@ -102,8 +103,7 @@ TDlgMsg TCurveSetLogic::OkBtnClick()
         static_cast<TKivXyCurve&>(FObj).XyMemFlag = c.MemType;
     else
         FObj.RdMemFlag = c.MemType;
-    FObj.RdBit = DlgDev::GetDevBit(dev, DevRefTxt.Text, c.DevChk, c.MemType);
-    FObj.RdAddr = DlgDev::DevTxtToAddr(dev, DevRefTxt.Text, 16, FObj.RdBit, c.DevChk, c.MemType);
+    StoreAddrBit(dev, DevRefTxt.Text, 16, c, FObj.RdAddr, FObj.RdBit);
     FObj.TrigFg = quint8(std::max(Trig_Box.Index, 0));
     FObj.ResetFg = quint8(std::max(Reset_Box.Index, 0));
     FObj.MaxPt = points;

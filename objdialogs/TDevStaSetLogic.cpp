@@ -142,8 +142,7 @@ TDlgMsg TDevStaSetLogic::DevStOKClick()
     if (!linked) {
         f.DevTxt = DevRefTxt.Text;
         c.To(f);
-        f.DevBit = DlgDev::GetDevBit(dev, f.DevTxt, c.DevChk, c.MemType);
-        f.DevAddr = DlgDev::DevTxtToAddr(dev, f.DevTxt, 0, f.DevBit, c.DevChk, c.MemType);
+        StoreAddrBit(dev, f.DevTxt, 0, c, f.DevAddr, f.DevBit);
     } else {
         const QString t = DevRefTxt.Text.trimmed();
         bool ok = false;

@@ -118,8 +118,7 @@ TDlgMsg TMeterSetLogic::OkBtnClick()
         return m;
     F.Dev.StationNo = c.Station;
     F.Dev.DevTxt = DevRefTxt.Text;
-    F.Dev.DevBit = DlgDev::GetDevBit(dev, F.Dev.DevTxt, c.DevChk, c.MemType);
-    F.Dev.DevAddr = DlgDev::DevTxtToAddr(dev, F.Dev.DevTxt, 16, F.Dev.DevBit, c.DevChk, c.MemType);
+    StoreAddrBit(dev, F.Dev.DevTxt, 16, c, F.Dev.DevAddr, F.Dev.DevBit);
     F.Dev.DevChk = c.DevChk;
     F.ValType = quint8(type);
     F.Dev.HmiComPort = c.Port;

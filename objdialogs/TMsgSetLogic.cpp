@@ -198,8 +198,7 @@ TDlgMsg TMsgSetLogic::Ok()
     f.DevTxt = DevRefTxt.Text;
     c.To(f);
     const int kind = mode == BitMode ? 0 : 16;
-    f.DevBit = DlgDev::GetDevBit(dev, f.DevTxt, c.DevChk, c.MemType);
-    f.DevAddr = DlgDev::DevTxtToAddr(dev, f.DevTxt, kind, f.DevBit, c.DevChk, c.MemType);
+    StoreAddrBit(dev, f.DevTxt, kind, c, f.DevAddr, f.DevBit, len);
     if (mode == BitMode) {
         FObj.ValKind = 0;
         FObj.Reverse = 0;

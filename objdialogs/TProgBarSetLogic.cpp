@@ -73,9 +73,8 @@ TDlgMsg TProgBarSetLogic::ValStOKClick()
     f.DevTxt = DevRefTxt.Text;
     f.DevChk = c.DevChk;
     f.MemType = c.MemType;
-    f.DevBit = DlgDev::GetDevBit(dev, f.DevTxt, c.DevChk, c.MemType);
     // The bar stores the number of a word address (kind 1 here, as the bar has always).
-    f.DevAddr = DlgDev::DevTxtToAddr(dev, f.DevTxt, 1, f.DevBit, c.DevChk, c.MemType);
+    StoreAddrBit(dev, f.DevTxt, 1, c, f.DevAddr, f.DevBit, len);
     FObj.SetBarDir(quint8(std::max(Pos_Box.Index, 0)));
     FObj.ValType = quint8(type);
     FObj.ValLen = quint8(len);

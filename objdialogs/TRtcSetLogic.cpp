@@ -192,8 +192,10 @@ TDlgMsg TRtcSetLogic::OkBtnClick()
         f.HmiComPort = c.Port;
         f.DevTxt = text;
         f.MemType = c.MemType;
-        f.DevBit = text.isEmpty() ? 0 : DlgDev::GetDevBit(dev, text, c.DevChk, c.MemType);
-        f.DevAddr = text.isEmpty() ? -1 : DlgDev::DevTxtToAddr(dev, text, 16, f.DevBit, c.DevChk, c.MemType);
+        f.DevBit = 0;
+        f.DevAddr = -1;
+        if (!text.isEmpty())
+            StoreAddrBit(dev, text, 16, c, f.DevAddr, f.DevBit);
         f.DevChk = c.DevChk;
     }
     FObj.TimeMode = quint8(s * 16 + std::max(TimeTypeGp.Index, 0));

@@ -1,6 +1,7 @@
 #include "objdialogs/TValStGetLogic.h"
 
 #include "KivObj/TKivGetOPVal.h"
+#include "devices/KindValRules.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
 #include "pickers/DlgNames.h"
@@ -420,10 +421,11 @@ std::optional<int> TValStGetLogic::LimitsRefusal(const QString& maxT, const QStr
         return 65;
     if (!LimitOrderTest(maxT, minT, type, decDigits))
         return 2;
+    // Values of the type that the digits do not hold: the digits are the cause.
     if (!LimitTxtTest(maxT, type, is32, sum, 0, true))
-        return 0;
+        return KindValRules::MaxDigits;
     if (!LimitTxtTest(minT, type, is32, sum, 0, true))
-        return 1;
+        return KindValRules::MinDigits;
     return std::nullopt;
 }
 
@@ -450,7 +452,7 @@ TDlgMsg TValStGetLogic::CheckEntries()
         return Refuse(87);
 
     if (const std::optional<int> n = LimitsRefusal(Max_Txt.Text, Min_Txt.Text, type, is32, Int_Box.Index, Dec_Box.Index))
-        return Refuse(*n);
+        return {*n, KindValRules::WithBounds(FCtx.Msg(*n), KindValRules::DigitBounds(intDigits, decDigits))};
 
     if (PassTxt.Text.size() != 0 && PassTxt.Text.size() != 4) {
         PassTxt.Text.clear();
@@ -501,8 +503,7 @@ void TValStGetLogic::WriteBack()
     auto w = WrtFields(FObj);
     w.DevTxt = DevWriteTxt.Text.trimmed();
     if (!w.DevTxt.isEmpty()) {
-        w.DevBit = DlgDev::GetDevBit(dev, w.DevTxt, Comp[Wrt].DevChk, Comp[Wrt].MemType);
-        w.DevAddr = DlgDev::DevTxtToAddr(dev, w.DevTxt, 16, w.DevBit, Comp[Wrt].DevChk, Comp[Wrt].MemType);
+        StoreAddrBit(dev, w.DevTxt, 16, Comp[Wrt], w.DevAddr, w.DevBit, FObj.ValLen);
     } else {
         w.DevAddr = -1;
     }
@@ -515,8 +516,7 @@ void TValStGetLogic::WriteBack()
     if (DevRd_Chk.Checked) {
         r.DevTxt = DevReadTxt.Text.trimmed();
         FObj.RdOn = 1;
-        r.DevBit = DlgDev::GetDevBit(dev, r.DevTxt, Comp[Read].DevChk, Comp[Read].MemType);
-        r.DevAddr = DlgDev::DevTxtToAddr(dev, r.DevTxt, 16, r.DevBit, Comp[Read].DevChk, Comp[Read].MemType);
+        StoreAddrBit(dev, r.DevTxt, 16, Comp[Read], r.DevAddr, r.DevBit, FObj.ValLen);
     } else {
         r.DevTxt.clear();
         FObj.RdOn = 0;
@@ -525,8 +525,7 @@ void TValStGetLogic::WriteBack()
     if (Call_Chk.Checked) {
         FObj.CallOn = 1;
         n.DevTxt = DevCallTxt.Text.trimmed();
-        n.DevBit = DlgDev::GetDevBit(dev, n.DevTxt, Comp[Notify].DevChk, Comp[Notify].MemType);
-        n.DevAddr = DlgDev::DevTxtToAddr(dev, n.DevTxt, 0, n.DevBit, Comp[Notify].DevChk, Comp[Notify].MemType);
+        StoreAddrBit(dev, n.DevTxt, 0, Comp[Notify], n.DevAddr, n.DevBit);
         FObj.CallMode = quint8(std::max(CallStateGp.Index, 0) * 16 + std::max(CallOrderGp.Index, 0));
     } else {
         n.DevTxt.clear();

@@ -69,7 +69,8 @@ public:
     static bool LimitTxtTest(const QString& text, int type, int is32, int intDigits, int decDigits, bool checkDigits);
     static bool LimitOrderTest(const QString& max, const QString& min, int type, int decDigits);
     // The maximum and minimum typed for type (4 float), length and digit boxes: the message
-    // number of the first refusal (1, 0, 2 for a float; then 65, 2, 0, 1), none when taken.
+    // number of the first refusal (1, 0, 2 for a float; then 65, 2, and MaxDigits, MinDigits
+    // of KindValRules for a value of the type the digits do not hold), none when taken.
     // The dialog and the inspector's limit rows refuse by it.
     static std::optional<int> LimitsRefusal(const QString& maxT, const QString& minT, int type, int is32, int intIndex,
                                             int decIndex);

@@ -263,8 +263,7 @@ TDlgMsg TValStaSetLogic::ValStOKClick()
     f.MemType = Comp.MemType;
     const TDeviceInfo& dev = FCtx.Dev();
     f.DevTxt = DevRefTxt.Text;
-    f.DevBit = DlgDev::GetDevBit(dev, f.DevTxt, Comp.DevChk, Comp.MemType);
-    f.DevAddr = DlgDev::DevTxtToAddr(dev, f.DevTxt, 16, f.DevBit, Comp.DevChk, Comp.MemType);
+    StoreAddrBit(dev, f.DevTxt, 16, Comp, f.DevAddr, f.DevBit, len);
     Comp.To(f);
     if (Linked())
         FObj.QKProd = QK.QKProdIndex;

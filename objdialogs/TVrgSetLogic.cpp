@@ -127,8 +127,7 @@ TDlgMsg TVrgSetLogic::OkBtnClick()
     FObj.ValType = quint8(type);
     auto f = RdFields(FObj);
     f.DevTxt = DevRefTxt.Text;
-    f.DevBit = DlgDev::GetDevBit(dev, f.DevTxt, c.DevChk, c.MemType);
-    f.DevAddr = DlgDev::DevTxtToAddr(dev, f.DevTxt, 16, f.DevBit, c.DevChk, c.MemType);
+    StoreAddrBit(dev, f.DevTxt, 16, c, f.DevAddr, f.DevBit, len);
     c.To(f);
     for (int k = 0; k < States; ++k) {
         FObj.RangeVal[size_t(Entry(k))] = TxtToVal(Lists.Vals[k], type);

@@ -395,7 +395,7 @@ protected:
     // moved onto the page, cut to it or left out, user levels that no password of this
     // project carries. Each object is named by its kind and its place where it was copied.
     struct TPasteNote {
-        QStringList Converted, KeptRaw, Moved, Cut, Outside, TooLarge, NoKind, Unread, LevelKept;
+        QStringList Converted, KeptRaw, Moved, Cut, Outside, TooLarge, NoKind, Unread, LevelKept, NoKindHere;
         int MacroLeftOut = 0;       // lines of a pasted page macro the model has no place for
         bool OtherProject = false;  // the levels are checked against this project's passwords
     } FPasteNote;

@@ -4,6 +4,7 @@
 
 #include "KivObj/KivObj.h"
 #include "KivObj/ObjAs.h"
+#include "KivObj/TKivBtnBase.h"
 #include "appui/ShowMsg.h"
 #include "appui/TRecReader.h"
 #include "devices/TDeviceInfo.h"
@@ -359,6 +360,10 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
             PasteLeftOut(rec, TLeftOut::Unread);
             continue;
         }
+        if (const auto* b = ObjAs<TKivBtnBase>(o.get()); b && TKivBtnBase::KindLacking(b->BtnKind, env.PanelModel)) {
+            PasteLeftOut(rec, TLeftOut::Kind);
+            continue;
+        }
         if (o->ObjType != made)
             o->SetObjType(made);
         if (auto* kept = ObjAs<TKeptRec>(o.get()))
@@ -389,7 +394,7 @@ namespace {
 constexpr int MsgPasteNote = 953;
 constexpr int MsgPasteConverted = 954, MsgPasteKeptRaw = 955, MsgPasteCut = 956, MsgPasteDropped = 957,
               MsgPasteMoved = 961, MsgPasteTooLarge = 1002, MsgPasteNoKind = 1003, MsgPasteUnread = 1004,
-              MsgPasteLevelKept = 1005, MsgPasteMacro = 1006;
+              MsgPasteLevelKept = 1005, MsgPasteMacro = 1006, MsgPasteNoKindHere = 1115;
 }
 
 QString THmPage::PasteName(const TKivObj& o, QPoint at) const
@@ -493,7 +498,8 @@ void THmPage::TellPasteNote() const
     const std::pair<const QStringList*, int> kinds[] = {
         {&n.Converted, MsgPasteConverted}, {&n.KeptRaw, MsgPasteKeptRaw},   {&n.Moved, MsgPasteMoved},
         {&n.Cut, MsgPasteCut},             {&n.Outside, MsgPasteDropped},   {&n.TooLarge, MsgPasteTooLarge},
-        {&n.NoKind, MsgPasteNoKind},       {&n.Unread, MsgPasteUnread},     {&n.LevelKept, MsgPasteLevelKept}};
+        {&n.NoKind, MsgPasteNoKind},       {&n.Unread, MsgPasteUnread},     {&n.LevelKept, MsgPasteLevelKept},
+        {&n.NoKindHere, MsgPasteNoKindHere}};
     // Each line counts its objects and names them.
     for (const auto& [names, msg] : kinds)
         if (!names->isEmpty())

@@ -224,7 +224,10 @@ void THmPage::FixLoadedObj(TKivObj& o)
         return;
     // A level no password of this project carries is kept for the user to decide.
     const bool levelUnheld = level && FPasteNote.OtherProject && FHost && !LevelHeld(*level, FHost->Prj());
-    if (!moved && !cut && !levelUnheld)
+    // A button without a kind where the stored "no kind" byte is a kind of its own.
+    const bool noKindHere = btn && btn->BtnKind == TKivBtnBase::NoKind
+                            && !TKivBtnBase::NoKindStored(TKivBtnBase::StoredNoKind, ProjectEnv().PanelModel);
+    if (!moved && !cut && !levelUnheld && !noKindHere)
         return;
     const QString name = PasteName(o, stored);
     if (moved)
@@ -233,6 +236,8 @@ void THmPage::FixLoadedObj(TKivObj& o)
         FPasteNote.Cut << name;
     if (levelUnheld)
         FPasteNote.LevelKept << name;
+    if (noKindHere)
+        FPasteNote.NoKindHere << name;
 }
 
 // ---- Object limit ----------------------------------------------------------------------

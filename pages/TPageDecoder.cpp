@@ -1,6 +1,7 @@
 #include "pages/TPageDecoder.h"
 
 #include "KivObj/ObjAs.h"
+#include "KivObj/TKivBtnBase.h"
 #include "KivObj/TPanelFont.h"
 #include "devices/TByteReader.h"
 #include "devices/TDeviceInfo.h"
@@ -155,6 +156,11 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
     o->PaintHeld = true;
     if (e.DatatoObjInfo(o.get(), walk.Data(), walk.RelPos(), env.ModelIndex()) < 0)
         return NotTaken(page, walk, len, TPageData::TLeftOut::Unread);
+    // A paste takes no button of a kind this model does not have; a page read keeps it, for
+    // the check to name.
+    const auto* btn = ObjAs<TKivBtnBase>(o.get());
+    if (page.Pasting && btn && TKivBtnBase::KindLacking(btn->BtnKind, env.PanelModel))
+        return NotTaken(page, walk, len, TPageData::TLeftOut::Kind);
     // The head read back names the record's own code; the object stays what it was made.
     if (o->ObjType != made)
         o->SetObjType(made);

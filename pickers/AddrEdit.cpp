@@ -13,7 +13,41 @@ QString LimitAddressText(const QString& text, quint8 fixDigits)
     return text.left(count);
 }
 
-TAddrComp TAddrComp::Of(const TDevFields& f) { return {f.DevChk, f.MemType, f.HmiComPort, f.StationNo, f.DevTxt}; }
+TAddrComp TAddrComp::Of(const TDevFields& f)
+{
+    TAddrComp c{f.DevChk, f.MemType, f.HmiComPort, f.StationNo, f.DevTxt};
+    c.Hold(f.DevAddr, f.DevBit, f.DevChk, f.MemType);
+    return c;
+}
+
+void TAddrComp::Hold(qint32 addr, quint8 bit, quint8 chk, quint8 mem)
+{
+    HeldAddr = addr;
+    HeldBit = bit;
+    HeldChk = chk;
+    HeldMem = mem;
+}
+
+bool TAddrComp::Unedited(const TDeviceInfo& dev, const QString& text, int kind, int valLen) const
+{
+    if (HeldAddr < 0 || (DevChk != 0) != (HeldChk != 0) || (MemType != 0) != (HeldMem != 0))
+        return false;
+    const int showKind = kind == 0 ? 0 : kind == 32 ? 2 : 1;
+    const QString shown = DlgDev::StoredAddrTxt(dev, HeldAddr, showKind, valLen, HeldBit, HeldChk, HeldMem);
+    return !shown.isEmpty() && text.trimmed().compare(shown.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+void StoreAddrBit(const TDeviceInfo& dev, const QString& text, int kind, const TAddrComp& c, qint32& addr,
+                  quint8& bit, int valLen)
+{
+    if (c.Unedited(dev, text, kind, valLen)) {
+        addr = c.HeldAddr;
+        bit = c.HeldBit;
+        return;
+    }
+    bit = DlgDev::GetDevBit(dev, text, c.DevChk, c.MemType);
+    addr = DlgDev::DevTxtToAddr(dev, text, kind, bit, c.DevChk, c.MemType);
+}
 
 void TAddrComp::To(TDevFields& f) const
 {

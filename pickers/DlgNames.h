@@ -135,6 +135,17 @@ inline QString AddrToDevTxt(const TDeviceInfo& d, qint32 addr, int kind, int val
 {
     return d.AddrToDevTxt(addr, kind, memType, devChk, bit, valLen);
 }
+// The address text a reference takes when its object's device kind changes to kind (0 bit,
+// 1 word, 2 either): the stored address named in that kind, else the driver's default
+// (the word default for words, else the bit default).
+// The button dialog's kind change and the inspector's kind row both take it, the panel
+// flag then following the text.
+inline QString KindChangeText(const TDeviceInfo& d, qint32 addr, int kind, int valLen, int bit, bool devChk,
+                              bool memType)
+{
+    const QString t = d.AddrToDevTxt(addr, kind, memType, devChk, bit, valLen);
+    return !t.isEmpty() ? t : kind == 1 ? d.DefWordText : d.DefBitText;
+}
 // A stored address as a dialog or the inspector shows it: named by the driver where it can
 // be, else in its raw "$" form, so that it shows and passes again unchanged. Empty only
 // for none (-1).

@@ -140,11 +140,14 @@ bool TFrmPLCAddrMapLogic::ConvertAddr(qint32& addr, int kind, int len, quint8& b
             j = r;
             off = (a - s.RangeBase[size_t(r)]) / NonZero(s.RangeMult[size_t(r)]) * s.Step();
             if (isBit) {
-                if (s.Step() > 1)
-                    off += bit;
-                else if (s.BitCount > 0)
+                // As the driver names it: bits after a separator are places within the
+                // number; any other device counts the bit into the number, whatever the
+                // step, so a bit stored at a word address is the number plus the bit.
+                if (s.BitCount > 0 && s.Step() <= 1)
                     off = s.BitCount * off + bit;
-                bitInOff = s.Step() > 1 || s.BitCount > 0;
+                else
+                    off += bit;
+                bitInOff = true;
             }
         }
         if (!inRange) {

@@ -17,6 +17,7 @@ void TFrmPLCValAddrSetLogic::FormShow()
         if (FEnv.Dev)
             DevRefTxt.Text = DlgDev::StoredAddrTxt(*FEnv.Dev, r->Addr, 1, 0, r->Bit, r->NameFlag, r->MemFlag);
         Ref = {r->NameFlag, r->MemFlag, r->Port, r->Station, DevRefTxt.Text};
+        Ref.Hold(r->Addr, r->Bit, r->NameFlag, r->MemFlag);
     }
     if (DevRefTxt.Text.isEmpty() && FEnv.Dev)
         DevRefTxt.Text = FEnv.Dev->DefWordText;
@@ -43,8 +44,7 @@ TDlgMsg TFrmPLCValAddrSetLogic::BtnOKClick()
     if (!DlgDev::LenFitsRange(*dev, 0))
         return refuse(104);
     if (TPlcValSetRec* r = FEnv.Rec) {
-        r->Bit = DlgDev::GetDevBit(*dev, text, Ref.DevChk, Ref.MemType);
-        r->Addr = DlgDev::DevTxtToAddr(*dev, text, 16, r->Bit, Ref.DevChk, Ref.MemType);
+        StoreAddrBit(*dev, text, 16, Ref, r->Addr, r->Bit);
         r->NameFlag = Ref.DevChk;
         r->Station = Ref.Station;
         r->Port = Ref.Port;

@@ -84,6 +84,7 @@ void TFrmParaSetLogic::FormShow()
     PgRef = {p.NameFlag, p.MemFlag, p.Port, p.Station, {}};
     FPgText = Text(p.Addr, p.Bit, PgRef);
     PgRef.Shown = FPgText;
+    PgRef.Hold(p.Addr, p.Bit, p.NameFlag, p.MemFlag);
     // The handlers run whether or not the boxes change.
     chkBoxPgChg.Checked = p.Addr != -1;
     chkBoxPgChgClick();
@@ -109,6 +110,7 @@ void TFrmParaSetLogic::ShowBlock(bool read)
     b.Ref = {r.NameFlag, r.MemFlag, r.Port, r.Station, {}};
     b.Text = Text(r.Addr, r.Bit, b.Ref);
     b.Ref.Shown = b.Text;
+    b.Ref.Hold(r.Addr, r.Bit, r.NameFlag, r.MemFlag);
     if (Model() == 6) {
         b.EndText = Text(r.PanelAddr, r.Bit, b.Ref);
     } else {
@@ -284,8 +286,7 @@ void TFrmParaSetLogic::StoreBlock(bool read, TBlkRWRec& rec)
     rec.Station = b.Ref.Station;
     rec.NameFlag = b.Ref.DevChk;
     rec.Port = b.Ref.Port;
-    rec.Bit = DlgDev::GetDevBit(dev, text, b.Ref.DevChk, b.Ref.MemType);
-    rec.Addr = DlgDev::DevTxtToAddr(dev, text, 16, rec.Bit, b.Ref.DevChk, b.Ref.MemType);
+    StoreAddrBit(dev, text, 16, b.Ref, rec.Addr, rec.Bit);
     rec.MemFlag = b.Ref.MemType;
     if (Model() == 6)
         rec.PanelAddr = DlgDev::DevTxtToAddr(dev, end, 16, rec.Bit, b.Ref.DevChk, b.Ref.MemType);
@@ -315,8 +316,7 @@ TDlgMsg TFrmParaSetLogic::BtnOKClick()
         reg.Station = ref.Station;
         reg.NameFlag = ref.DevChk;
         reg.Port = ref.Port;
-        reg.Bit = DlgDev::GetDevBit(*dev, text, ref.DevChk, ref.MemType);
-        reg.Addr = DlgDev::DevTxtToAddr(*dev, text, 16, reg.Bit, ref.DevChk, ref.MemType);
+        StoreAddrBit(*dev, text, 16, ref, reg.Addr, reg.Bit);
         reg.MemFlag = ref.MemType;
         // Only a new or changed register takes the page-change conditions away.
         const TParaDataRec& old = FEnv.Prj->ParaData;

@@ -143,6 +143,7 @@ void TFrmRcpLogic::FormShow()
     }
     Ref.MemType = rec->MemFlag;
     Ref.DevChk = rec->NameFlag;
+    Ref.Hold(rec->Addr, rec->Bit, rec->NameFlag, rec->MemFlag);
     RcpToGrid();
 }
 
@@ -231,8 +232,7 @@ void TFrmRcpLogic::StoreRegister(const QString& text)
         rec->Addr = -1;
         return;
     }
-    rec->Bit = DlgDev::GetDevBit(*FEnv.Dev, text, Ref.DevChk, Ref.MemType);
-    rec->Addr = DlgDev::DevTxtToAddr(*FEnv.Dev, text, 16, rec->Bit, Ref.DevChk, Ref.MemType);
+    StoreAddrBit(*FEnv.Dev, text, 16, Ref, rec->Addr, rec->Bit);
 }
 
 void TFrmRcpLogic::StoreGrid()

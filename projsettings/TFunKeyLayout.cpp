@@ -136,6 +136,9 @@ void TFunKeySetLogic::FunKey_GridClick()
     Wr.Shown = DevWritTxt.Text;
     Rd.Shown = DevReadTxt.Text;
     Call.Shown = CallTxt.Text;
+    Wr.Hold(k.WrAddr, k.WrBit, k.WrNameFlag, k.WrMemFlag);
+    Rd.Hold(k.RdAddr, k.RdBit, k.RdNameFlag, k.RdMemFlag);
+    Call.Hold(k.NtAddr, k.NtBit, k.NtNameFlag, k.NtMemFlag);
 }
 
 void TFunKeySetLogic::TypeGroupsReset()

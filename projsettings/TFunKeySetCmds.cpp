@@ -130,7 +130,7 @@ TDlgMsg TFunKeySetLogic::SetBtnClick()
     } else if (t == 9 || t == 10) {
         const std::optional<quint32> step = KindValRules::Step(AddVal_Txt.Text, vt);
         if (!step)
-            return Refuse(11, KindValRules::StepBounds(vt));
+            return Refuse(*KindValRules::StepRefusal(AddVal_Txt.Text, vt), KindValRules::StepBounds(vt));
         n.ValA = qint32(*step);
         n.MultiKind = 16;
         if (Bound_Txt.Text.isEmpty() || !value(Bound_Txt.Text, len))
@@ -174,8 +174,12 @@ TDlgMsg TFunKeySetLogic::SetBtnClick()
     } else {
         auto store = [&](const QString& text, int kind, const TAddrComp& c, qint32& addr, quint8& bit) {
             const QString s = text.trimmed();
-            bit = DlgDev::GetDevBit(dev, s, c.DevChk, c.MemType);
-            addr = s.isEmpty() ? -1 : DlgDev::DevTxtToAddr(dev, s, kind, bit, c.DevChk, c.MemType);
+            if (s.isEmpty()) {
+                bit = DlgDev::GetDevBit(dev, s, c.DevChk, c.MemType);
+                addr = -1;
+                return;
+            }
+            StoreAddrBit(dev, s, kind, c, addr, bit, kind == 16 ? len : 0);
         };
         n.WrStation = Wr.Station;
         n.WrPort = Wr.Port;

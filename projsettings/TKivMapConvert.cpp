@@ -1,5 +1,6 @@
 #include "projsettings/TKivMapConvert.h"
 
+#include "KivObj/TKivBtnBase.h"
 #include "projsettings/PlcBlockRecs.h"
 #include "projsettings/TFunKeySetLogic.h"
 #include "project/TPrjData.h"
@@ -209,6 +210,20 @@ std::vector<TBoundObj> BoundObjs(const QByteArray& block)
     WalkBlock(block, [&](int at, int code, int len) {
         if (HasKeyBinding(code) && len > BoundKeyByte && quint8(block[at + BoundKeyByte]) != NoKey)
             objs.push_back({code, Be16(block, at + 4), Be16(block, at + 6), quint8(block[at + BoundKeyByte])});
+    });
+    return objs;
+}
+
+std::vector<TBoundObj> NoKindBecomingKind(const QByteArray& block, int srcModel, int dstModel)
+{
+    constexpr int ButtonCode = 13, KindByte = 62;
+    std::vector<TBoundObj> objs;
+    PlcBlockRecs::WalkBlock(block, [&](int at, int code, int len) {
+        if (code != ButtonCode || len <= KindByte)
+            return;
+        const quint8 stored = quint8(block[at + KindByte]);
+        if (TKivBtnBase::NoKindStored(stored, srcModel) && !TKivBtnBase::NoKindStored(stored, dstModel))
+            objs.push_back({code, Be16(block, at + 4), Be16(block, at + 6), 0});
     });
     return objs;
 }

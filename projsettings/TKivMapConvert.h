@@ -77,4 +77,8 @@ struct TBoundObj {
 };
 std::vector<TBoundObj> BoundObjs(const QByteArray& block);
 
+// The buttons of a page block stored without a kind on the source model whose kind byte the
+// target model reads as a kind of its own (model 6's System menu), by their places (Key 0).
+std::vector<TBoundObj> NoKindBecomingKind(const QByteArray& block, int srcModel, int dstModel);
+
 }

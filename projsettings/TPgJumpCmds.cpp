@@ -40,8 +40,9 @@ bool TPgJumpLogic::Dup(int skip)
     const TDeviceInfo& dev = *FEnv.Dev;
     const QString& text = DevRefTxt.Text;
     const int kind = Kind();
-    const quint8 bit = DlgDev::GetDevBit(dev, text, Ref.DevChk, Ref.MemType);
-    const qint32 addr = DlgDev::DevTxtToAddr(dev, text, kind, bit, Ref.DevChk, Ref.MemType);
+    quint8 bit = 0;
+    qint32 addr = -1;
+    StoreAddrBit(dev, text, kind, Ref, addr, bit, std::max(0, ValLen_Box.Index));
     const int target = PgChg_Box.Index;
     const bool hasVal = !Comp_Txt.Text.isEmpty();
     for (int i = 0; i < int(Work.size()); ++i) {
@@ -77,8 +78,7 @@ void TPgJumpLogic::Update(int skip)
     const int kind = Kind();
     const QString& text = DevRefTxt.Text;
     r.Kind = quint8(kind);
-    r.Bit = DlgDev::GetDevBit(dev, text, Ref.DevChk, Ref.MemType);
-    r.Addr = DlgDev::DevTxtToAddr(dev, text, kind, r.Bit, Ref.DevChk, Ref.MemType);
+    StoreAddrBit(dev, text, kind, Ref, r.Addr, r.Bit, std::max(0, ValLen_Box.Index));
     r.TargetPg = PgChg_Box.Index;
     if (kind == 0) {
         r.OnOff = DevCondGp.Index != 0 ? 1 : 0;
@@ -98,6 +98,7 @@ void TPgJumpLogic::Update(int skip)
     RowText(Cur);
     // The row now holds this text with this memory.
     Ref.Shown = text;
+    Ref.Hold(r.Addr, r.Bit, r.NameFlag, r.MemFlag);
     Modified();
 }
 
@@ -110,6 +111,7 @@ void TPgJumpLogic::AddInBtnClick()
     // A new condition takes no other row's memory: the text says it, or on the keypad
     // model the picker's answer, else the new condition's own.
     Ref.Shown.clear();
+    Ref.Hold(-1, 0, 0, 0);
     if (FEnv.PanelModel == 9 && !RefPicked)
         Ref.MemType = FEnv.Dev && FEnv.Dev->AddrMode != 0 ? 1 : 0;
     if (!CheckPgJmp())

@@ -204,6 +204,7 @@ void TPgJumpLogic::PgChgListClick()
     Ref.Port = r.Port;
     DevRefTxt.Text = AddrText(r, r.Kind / 16);
     Ref.Shown = DevRefTxt.Text;
+    Ref.Hold(r.Addr, r.Bit, r.NameFlag, r.MemFlag);
     RefPicked = false;
     if (r.Kind == 0) {
         Check(Bit_Rdo);

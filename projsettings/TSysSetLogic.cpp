@@ -79,6 +79,7 @@ void TSysSetLogic::FormShow()
                                                      p.MemFlag)
                              : QString();
         Ref.Shown = DevRefTxt.Text;
+        Ref.Hold(p.Addr, p.Bit, p.NameFlag, p.MemFlag);
         CB_TimeSet.Select(p.Interval);
         // A setting never made opens as a bit state, whatever its kind byte says.
         const int kind = p.Addr == -1 ? 0 : p.ValKind >> 4;
@@ -111,6 +112,7 @@ void TSysSetLogic::FormShow()
                                                      r.NameFlag, r.MemFlag)
                              : QString();
         Ref.Shown = DevRefTxt.Text;
+        Ref.Hold(r.Addr, r.Bit, r.NameFlag, r.MemFlag);
         const int kind = r.Addr == -1 ? 0 : r.CmpByte >> 4;
         if (kind == 1) {
             Val_RdoClick();
@@ -270,8 +272,9 @@ TDlgMsg TSysSetLogic::OkBtnClick()
                 return Refuse(PowerOnMode() ? MsgBadWriteValue : MsgBadValue);
         }
         // Every check passed: the record changes whole.
-        const quint8 bit = DlgDev::GetDevBit(*dev, text, Ref.DevChk, Ref.MemType);
-        const qint32 addr = DlgDev::DevTxtToAddr(*dev, text, kind == 0 ? 0 : 16, bit, Ref.DevChk, Ref.MemType);
+        quint8 bit = 0;
+        qint32 addr = -1;
+        StoreAddrBit(*dev, text, kind == 0 ? 0 : 16, Ref, addr, bit, len);
         if (PowerOnMode()) {
             TPowerOnRec p = *FEnv.PowerOn;
             p.Bit = bit;

@@ -364,6 +364,15 @@ public:
     // One line for every system key, system condition, page key, page condition and button
     // whose page change goes to a page the project does not have.
     QStringList PageTargetFindings() const;
+    // On a panel model whose stored "no kind" byte is a kind of its own (the System menu of
+    // model 6), the buttons without a kind in the open pages, named by page and place: what
+    // stores or sends them would make them that kind unseen.
+    QStringList NoKindButtons() const;
+    // Before the project is stored: those buttons named. asking: Save and Save As ask
+    // whether to store all the same (false: not); otherwise (the auto-save copy) each is
+    // named once.
+    bool TellNoKindButtons(bool asking);
+    QStringList NoKindTold;  // named to the auto-save copy already
     // The whole check before a project goes to the panel: false after telling the user when
     // it finds an error, or when it finds warnings and the user does not go on (the question
     // is the transfer's own); true when the transfer may start without another question.

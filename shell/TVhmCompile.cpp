@@ -10,6 +10,7 @@
 #include "link/ui/TComProgBar.h"
 #include "macros/TMacroTextDecoder.h"
 #include "pages/THmPage.h"
+#include "pages/TPageEnv.h"
 #include "pages/TPageMsg.h"
 #include "pages/TPrntmp.h"
 #include "pages/TScratchFile.h"
@@ -136,6 +137,11 @@ bool TVhm::UserLevelUsed(qint32 level) const
                        [level](const TUserPwdRec& p) { return p.Level == level; });
 }
 
+namespace {
+constexpr int MsgKindLacking = 1113, MsgNoKindStoredAsKind = 1114, MsgNoKindBeforeStore = 1116,
+              MsgStoreAllTheSame = 1117;
+}
+
 bool TVhm::FontCheck(QString& name)
 {
     return FontCheck(name, InstalledFaces());
@@ -250,6 +256,8 @@ bool TVhm::CheckPrj()
                 // Read as the page reads it: the writer's 15 and a foreign 255 alike.
                 if (TKivBtnBase::NoKindStored(action, PanelModel))
                     error(prefix(btnName, "]") + MsgText(90));
+                else if (TKivBtnBase::KindLacking(action, PanelModel))
+                    error(prefix(btnName, "]") + MsgText(MsgKindLacking).arg(action));
                 if (action >= 11 && action <= 13)
                     for (int off : {14, 23, 32})
                         ClearAddr(b, at + off);
@@ -263,10 +271,58 @@ bool TVhm::CheckPrj()
     }
     for (const QString& line : PageTargetFindings())
         error(line);
+    // Named from the objects: their stored blocks already read as another kind.
+    for (const QString& line : NoKindButtons())
+        error(line);
     CheckFound = !findings.isEmpty();
     if (CheckFound)
         ShowMsgWindow(findings);
     return !errors;
+}
+
+QStringList TVhm::NoKindButtons() const
+{
+    QStringList lines;
+    // Elsewhere the stored byte reads back as no kind, which the check of the blocks names.
+    if (TKivBtnBase::NoKindStored(TKivBtnBase::StoredNoKind, PanelModel))
+        return lines;
+    const TPageEnv env = TPageEnv::FromProject();
+    const QString btnName = ButtonTypeName();
+    for (const THmPage* page : PgFormList) {
+        if (!page || !page->ObjList)
+            continue;
+        for (const auto& o : *page->ObjList) {
+            const auto* b = dynamic_cast<const TKivBtnBase*>(o.get());
+            if (!b || b->BtnKind != TKivBtnBase::NoKind)
+                continue;
+            // Its place in panel pixels, as the record gives it.
+            const int unit = std::max(1, page->Zoom * env.GridW()), vunit = std::max(1, page->Zoom * env.GridH());
+            lines << MsgText(142) + QString::number(page->PageNo) + QStringLiteral(": ") + btnName
+                         + QStringLiteral(" [") + QString::number(b->Left / unit) + QLatin1Char(',')
+                         + QString::number(b->Top / vunit) + QStringLiteral("] - ")
+                         + MsgText(MsgNoKindStoredAsKind).arg(MsgText(TKivBtnBase::KindMsg(TKivBtnBase::StoredNoKind, PanelModel)));
+        }
+    }
+    return lines;
+}
+
+bool TVhm::TellNoKindButtons(bool asking)
+{
+    QStringList lines = NoKindButtons();
+    if (!asking) {
+        lines.removeIf([this](const QString& l) { return NoKindTold.contains(l); });
+        NoKindTold += lines;
+    }
+    if (lines.isEmpty())
+        return true;
+    const QString text = MsgText(MsgNoKindBeforeStore) + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    if (!asking) {
+        UiSeams::MessageBox(text, QMessageBox::Ok, QMessageBox::Warning);
+        return true;
+    }
+    return UiSeams::MessageBox(text + QStringLiteral("\n\n") + MsgText(MsgStoreAllTheSame),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
+           == QMessageBox::Yes;
 }
 
 QStringList TVhm::PageTargetFindings() const

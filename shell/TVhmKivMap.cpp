@@ -204,6 +204,22 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
     };
     if (!v.CompileAll())
         return fail();
+    // Buttons without a kind the target reads as a kind of its own are named first.
+    QStringList noKind;
+    for (size_t i = 0; i < v.PgDataList.size(); ++i)
+        if (v.PgDataList[i])
+            for (const KivMapConvert::TBoundObj& o :
+                 KivMapConvert::NoKindBecomingKind(v.PgDataList[i]->PgData, v.PanelModel, plan.DstModel))
+                noKind << MsgText(142) + QString::number(i) + QStringLiteral(": ") + v.ButtonTypeName()
+                              + QStringLiteral(" [") + QString::number(o.Left) + QLatin1Char(',')
+                              + QString::number(o.Top) + QLatin1Char(']');
+    constexpr int MsgNoKindBeforeStore = 1116, MsgConvertAllTheSame = 1118;
+    if (!noKind.isEmpty()
+        && UiSeams::MessageBox(MsgText(MsgNoKindBeforeStore) + QLatin1Char('\n') + noKind.join(QLatin1Char('\n'))
+                                   + QStringLiteral("\n\n") + MsgText(MsgConvertAllTheSame),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
+               != QMessageBox::Yes)
+        return fail();
     const int newModel = (v.PanelModel & ~0x0F) | (plan.DstModel & 0x0F);
     std::unique_ptr<TDeviceInfo> newDev = TVhm::MakeDevInfo(v.PlcType, newModel, v.MemOption);
     const KivMapConvert::TScreen screen{newDev ? newDev->Width : 0, newDev ? newDev->Height : 0};

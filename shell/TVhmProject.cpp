@@ -234,6 +234,7 @@ bool TVhm::ClosePrj()
 
 void TVhm::ClearPrj(bool opening)
 {
+    NoKindTold.clear();
     if (EditMode == 3 && !PgDataList.empty() && !PgFormList.isEmpty() && HmPage)
         SaveDockLayout();
     const QList<THmPage*> windows = PgFormList;
@@ -656,7 +657,7 @@ void TVhm::TbSaveClick(QObject*)
         SaveUserMenus();
         return;
     }
-    if (!BuildImage())
+    if (!TellNoKindButtons(true) || !BuildImage())
         return;
     SetTag(this, 0);
     SavePrj();
@@ -664,7 +665,7 @@ void TVhm::TbSaveClick(QObject*)
 
 void TVhm::MmSaveAsClick(QObject*)
 {
-    if (!BuildImage())
+    if (!TellNoKindButtons(true) || !BuildImage())
         return;
     SetTag(this, 0);
     if (SavePrjAs() == 2)
@@ -751,6 +752,7 @@ bool TVhm::WriteBackups()
         if (PrjFiles.TakenUnchanged(ProjectDigest()))
             return true;
     }
+    TellNoKindButtons(false);
     const bool edited = Modified;
     PrjFiles.SetCopyWriting(true);
     const bool written = SavePrjFile(PrjFolder() + QStringLiteral("/~") + PrjName);

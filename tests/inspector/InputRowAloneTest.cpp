@@ -198,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, InputRowsAsUserSet, ::testing::Values(
     TRowEdit{"KeyOff", 21, 0, nullptr, [](TInput& v, quint8, quint8) { v.FunKey = 255; }},
     TRowEdit{"Key", 22, 6, nullptr, [](TInput& v, quint8, quint8) { v.FunKey = 6; }},
     TRowEdit{"LevelNone", 23, 0, nullptr, [](TInput& v, quint8, quint8) { v.UserLevel = 0; }},
-    // A level no password grants is not taken: none.
-    TRowEdit{"LevelNotGranted", 23, 2, nullptr, [](TInput& v, quint8, quint8) { v.UserLevel = 0; }},
+    // A level no password grants is refused, as the dialog refuses it: the held level stays.
+    TRowEdit{"LevelNotGranted", 23, 2, nullptr, [](TInput&, quint8, quint8) {}},
     TRowEdit{"Frame", 24, 0, nullptr, [](TInput& v, quint8, quint8) { v.SetObjFrame(0); }},
     TRowEdit{"Font", 25, 2, nullptr, [](TInput& v, quint8, quint8) { v.FontSet(2); }},
     TRowEdit{"HorizontalPlace", 26, 2, nullptr, [](TInput& v, quint8, quint8) { v.HPos = 2; }},

@@ -225,7 +225,9 @@ TEST_F(InspectorLeftAlone, TheStepRowRefusesWhatTheDialogsRefuse)
             EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
             EXPECT_EQ(b->Value1, c.Stored);
         } else {
-            EXPECT_EQ(Messages, QStringList{KindValRules::WithBounds(MsgText(11), KindValRules::StepBounds(c.ValType))});
+            // 0 is named as no step; others by the bounds.
+            const int msg = QString::fromLatin1(c.Typed) == QLatin1String("0") ? KindValRules::ZeroStep : 11;
+            EXPECT_EQ(Messages, QStringList{KindValRules::WithBounds(MsgText(msg), KindValRules::StepBounds(c.ValType))});
             EXPECT_EQ(b->Value1, 2);
             EXPECT_EQ(d.EdtTxt()->text(), QString::fromLatin1(c.Typed));  // left for mending
         }

@@ -91,7 +91,7 @@ std::vector<TRuleCase> RuleCases()
         o.MinVal = 50;
     });
     return {
-        {"step 0", 13, Button(9, 0), 30, "AddVal_Txt", "0", 11, value1},
+        {"step 0", 13, Button(9, 0), 30, "AddVal_Txt", "0", KindValRules::ZeroStep, value1},
         {"step past 16 bits", 13, Button(9, 0), 30, "AddVal_Txt", "65536", 11, value1},
         {"step", 13, Button(9, 0), 30, "AddVal_Txt", "7", -1, value1},
         {"bound no number", 13, Button(9, 0), 31, "Bound_Txt", "abc", 12, value2},
@@ -103,7 +103,7 @@ std::vector<TRuleCase> RuleCases()
         {"input maximum past the type", 13, Button(7, 0), 38, "Max_Txt", "70000", 65, value1},
         {"input minimum", 13, Button(7, 0), 37, "Min_Txt", "7", -1, value2},
         {"numeric input maximum below its minimum", 23, input, 32, "Max_Txt", "9", 2, inMax},
-        {"numeric input maximum past its digits", 23, input, 32, "Max_Txt", "1000", 0, inMax},
+        {"numeric input maximum past its digits", 23, input, 32, "Max_Txt", "1000", KindValRules::MaxDigits, inMax},
         {"numeric input maximum", 23, input, 32, "Max_Txt", "999", -1, inMax},
         {"bar maximum past the type", 8, bar, 12, "Max_Txt", "70000", 0, barMax},
         {"bar minimum above its maximum", 8, bar, 13, "Min_Txt", "600", 2, barMin},
@@ -182,12 +182,11 @@ protected:
         d.EdtTxtEnter();
         if (c.Msg >= 0) {
             EXPECT_EQ(d.EdtTxt()->text(), QLatin1String(c.Typed));  // left for mending
-            // The box takes the focus from the edit: the text stays in it all the same.
+            // The row left after the refusal (a click on the page): told once, the text let go.
             const QStringList told = Messages;
             d.EdtTxtExit();
-            EXPECT_FALSE(d.EdtTxt()->isHidden());
-            EXPECT_EQ(d.EdtTxt()->text(), QLatin1String(c.Typed));
-            Messages = told;
+            EXPECT_EQ(Messages, told);
+            EXPECT_TRUE(d.EdtTxt()->isHidden());
         }
         d.EdtTxt()->hide();
     }
@@ -216,8 +215,12 @@ TEST_F(ValueRuleLeftAlone, EveryRouteRefusesWhatOneRefusesWithTheSameMessage)
                 EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
                 EXPECT_NE(c.Stored(*o), before);
             } else {
-                const QString text = c.Msg == 11 ? KindValRules::WithBounds(MsgText(11), KindValRules::StepBounds(0))
-                                                 : MsgText(c.Msg);
+                const auto* v = dynamic_cast<const TKivGetValBase*>(o);
+                const QString text =
+                    c.Msg == 11 ? KindValRules::WithBounds(MsgText(11), KindValRules::StepBounds(0))
+                    : c.Msg == KindValRules::MaxDigits && v
+                        ? KindValRules::WithBounds(MsgText(c.Msg), KindValRules::DigitBounds(v->IntNum, v->DecNum))
+                        : MsgText(c.Msg);
                 if (c.Msg == 5) {
                     ASSERT_EQ(Messages.size(), 1);
                     EXPECT_TRUE(Messages[0].endsWith(u' ' + text)) << Messages[0].toStdString();

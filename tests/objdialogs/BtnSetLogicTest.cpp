@@ -1,5 +1,6 @@
 // The button dialog's logic without widgets: OK's checks in order with the button left
 // untouched by every refusal and by Cancel, the write-back, keys, states and the record.
+#include "devices/KindValRules.h"
 #include "KivObj/TKivBtn.h"
 #include "pickers/TDevRefLogic.h"
 #include "objdialogs/PickerEnv.h"
@@ -77,8 +78,9 @@ TEST_F(BtnFixture, TheTwentyRefusalsLeaveTheButtonAlone)
         {87, 7, [](L& d) { d.Int_Box.Index = 2; d.Dec_Box.Index = 3; d.Max_Txt.Text.clear(); }},
         {65, 7, [](L& d) { d.Max_Txt.Text.clear(); }},
         {2, 7, [](L& d) { d.Max_Txt.Text = "50"; d.Min_Txt.Text = "100"; }},
-        {0, 7, [](L& d) { d.Int_Box.Index = 1; d.Max_Txt.Text = "100"; }},
-        {1, 7, [](L& d) { d.ValType_Box.Index = 1; d.Int_Box.Index = 1; d.Max_Txt.Text = "99"; d.Min_Txt.Text = "-100"; }},
+        // Limits of the type the digits do not hold: the digits are named.
+        {KindValRules::MaxDigits, 7, [](L& d) { d.Int_Box.Index = 1; d.Max_Txt.Text = "100"; }},
+        {KindValRules::MinDigits, 7, [](L& d) { d.ValType_Box.Index = 1; d.Int_Box.Index = 1; d.Max_Txt.Text = "99"; d.Min_Txt.Text = "-100"; }},
         {10, 8, [](L& d) { d.Normal_Txt.Text = "70000"; }},
         {11, 9, [](L& d) { d.AddVal_Txt.Text = "70000"; d.Bound_Txt.Text = "x"; }},
         {12, 9, [](L& d) { d.Bound_Txt.Text = "70000"; }},

@@ -1,4 +1,5 @@
 // The numeric input dialog's logic and its limit texts, without widgets.
+#include "devices/KindValRules.h"
 #include "KivObj/TKivGetOPVal.h"
 #include "objdialogs/TValStGetLogic.h"
 #include "support/devices/RangeLenCases.h"
@@ -69,8 +70,8 @@ TEST_F(InputFixture, TheSeventeenChecksInOrder)
         {2, [](L& d) { d.Max_Txt.Text = "0"; }},  // float needs max > min
         {65, [](L& d) { d.ValType_Box.Index = 0; d.ValLen_Box.Index = 0; d.Max_Txt.Text = "65536"; }},
         {2, [](L& d) { d.Max_Txt.Text = "5"; d.Min_Txt.Text = "6"; }},
-        {0, [](L& d) { d.Min_Txt.Text = "0"; d.Max_Txt.Text = "1000"; d.Int_Box.Index = 2; }},
-        {1, [](L& d) { d.Max_Txt.Text = "100"; d.Min_Txt.Text = "0000"; }},
+        {KindValRules::MaxDigits, [](L& d) { d.Min_Txt.Text = "0"; d.Max_Txt.Text = "1000"; d.Int_Box.Index = 2; }},
+        {KindValRules::MinDigits, [](L& d) { d.Max_Txt.Text = "100"; d.Min_Txt.Text = "0000"; }},
         {79, [](L& d) { d.Min_Txt.Text = "0"; d.PassTxt.Text = "ABC"; }},
         {122, [](L& d) { d.PassTxt.Text = "ab12"; d.RefKey_Chk.Checked = true; d.RefKey_Box.Index = 10; }},
         {9, [](L& d) { d.RefKey_Box.Index = 2; d.DevWriteTxt.Text.clear(); }},

@@ -2,6 +2,7 @@
 // the spinner, the state count key-up, the digit limit, the check boxes and the faults
 // the dialog no longer has.
 #include "FunKeyFixture.h"
+#include "devices/KindValRules.h"
 #include "support/devices/RangeLenCases.h"
 
 #include <gtest/gtest.h>
@@ -277,9 +278,9 @@ TEST(FunKeyLogic, DefaultsKeptRefusalsNameTheirField)
         int Msg;
     };
     const TCase cases[] = {
-        {"step 0, increment", 9, "", "", "0", 11},
-        {"step 0, decrement", 10, "", "", "0", 11},
-        {"step 00", 9, "", "", "00", 11},
+        {"step 0, increment", 9, "", "", "0", KindValRules::ZeroStep},
+        {"step 0, decrement", 10, "", "", "0", KindValRules::ZeroStep},
+        {"step 00", 9, "", "", "00", KindValRules::ZeroStep},
         {"step empty", 9, "", "", "", 11},
         {"step 1", 10, "", "", "1", -1},
         {"minimum empty", 7, "", "100", "", 59},

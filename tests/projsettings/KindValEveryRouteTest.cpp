@@ -5,6 +5,7 @@
 #include "KivObj/TKivBtn.h"
 #include "appui/TLangFile.h"
 #include "appui/TMessageTable.h"
+#include "devices/KindValRules.h"
 #include "objdialogs/TBtnSet.h"
 #include "objdialogs/ViewFixture.h"
 #include "platform/ui/TUpDown.h"
@@ -179,7 +180,10 @@ TEST_F(KindValEveryRoute, StepAndLineCountAreCheckedAsTypedOnEveryRoute)
             Type(route->Edit(c.Kind), QString::fromLatin1(c.Typed));
             route->Confirm();
             if (c.Stored == Refused) {
-                const int msg = c.Kind == 13 ? 229 : 11;
+                // A step of 0 is told apart: its bounds, for a signed step, hold 0.
+                const bool zero = c.Kind != 13 && QString::fromLatin1(c.Typed).toInt() == 0
+                                  && QString::fromLatin1(c.Typed).trimmed() == QLatin1String("0");
+                const int msg = c.Kind == 13 ? 229 : zero ? KindValRules::ZeroStep : 11;
                 EXPECT_EQ(Boxes, QStringList{TLangHost::Msg(msg).arg(QLatin1String(c.Low), QLatin1String(c.High))});
                 EXPECT_EQ(route->Stored(c.Kind), std::nullopt);
             } else {
@@ -219,7 +223,7 @@ TEST_F(KindValEveryRoute, RefusalNamesTheFieldInEveryLanguage)
                 SCOPED_TRACE(std::string(name) + " language " + std::to_string(lang) + " kind " + std::to_string(kind));
                 Boxes.clear();
                 QWidget* w = route->Open(kind, kind == 13 ? -1 : 0);
-                Type(route->Edit(kind), "0");
+                Type(route->Edit(kind), kind == 13 ? "0" : "70000");
                 route->Confirm();
                 auto* label = w->findChild<QLabel*>(kind == 13 ? "LineCnt_Lab" : "AddVal_Lab");
                 ASSERT_NE(label, nullptr);
@@ -228,6 +232,16 @@ TEST_F(KindValEveryRoute, RefusalNamesTheFieldInEveryLanguage)
                 ASSERT_EQ(Boxes.size(), 1);
                 EXPECT_TRUE(Boxes[0].contains(field)) << Boxes[0].toStdString() << " / " << field.toStdString();
                 EXPECT_TRUE(Boxes[0].contains(kind == 13 ? "5" : "65535")) << Boxes[0].toStdString();
+                if (kind == 9) {
+                    // A step of 0 is named as no step, in the field's own word too.
+                    Boxes.clear();
+                    route->Open(kind, 0);
+                    Type(route->Edit(kind), "0");
+                    route->Confirm();
+                    ASSERT_EQ(Boxes.size(), 1);
+                    EXPECT_EQ(Boxes[0], TLangHost::Msg(KindValRules::ZeroStep));
+                    EXPECT_TRUE(Boxes[0].contains(field)) << Boxes[0].toStdString() << " / " << field.toStdString();
+                }
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "appui/TMsgList.h"
 #include "platform/AppFolders.h"
 #include "projsettings/TFrmKivMap.h"
+#include "projsettings/TKivMapConvert.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -602,4 +603,29 @@ TEST_F(KivMapDlg, LeftAloneTwoKeysOnOnePositionAreRefusedByName)
     ASSERT_EQ(Converted.size(), 1u);
     EXPECT_EQ(Converted[0].Choice[1], 1);
     EXPECT_EQ(Converted[0].Choice[3], 3);
+}
+
+// A button stored without a kind is named before a conversion only where the target reads
+// its byte as a kind of its own: model 6, whose 15 is the System menu.
+TEST(KivMapConvert, NoKindButtonsAreNamedWhereTheTargetReadsTheirByteAsAKind)
+{
+    for (int src = 0; src <= 9; ++src)
+        for (int dst = 0; dst <= 9; ++dst)
+            for (int stored : {0, 14, 15, 16, 255}) {
+                SCOPED_TRACE(testing::Message() << src << " to " << dst << ", stored " << stored);
+                QByteArray rec(80, '\0');
+                rec[1] = 13;
+                rec[3] = 80;
+                rec[5] = 20;  // left
+                rec[7] = 12;  // top
+                rec[62] = char(stored);
+                const QByteArray block = QByteArray(rec).append(rec);
+                const auto found = KivMapConvert::NoKindBecomingKind(block, src, dst);
+                const bool named = stored == 15 && src != 6 && dst == 6;
+                ASSERT_EQ(found.size(), named ? 2u : 0u);
+                if (named) {
+                    EXPECT_EQ(found[0].Left, 20);
+                    EXPECT_EQ(found[0].Top, 12);
+                }
+            }
 }

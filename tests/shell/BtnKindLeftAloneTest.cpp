@@ -117,3 +117,74 @@ TEST_F(BtnKindLeftAlone, AStoredKindMeansTheSameOnEveryRouteForEveryModel)
     Main().MmLangChtClick(langs[2]);
     EXPECT_EQ(page->ObjList->front()->InfoTxt, Named(15, 6));
 }
+
+// A kind a model's list lacks is refused by the check on every model and left out of a
+// paste, named with its cause; a button without a kind where its stored byte is a kind of
+// its own (model 6) is named from the objects by the check and by the paste note.
+TEST_F(BtnKindLeftAlone, AKindTheModelLacksIsNamedByTheCheckAndThePaste)
+{
+    for (int model = 0; model <= 9; ++model) {
+        Main().PanelModel = model;
+        for (int stored : {0, 12, 13, 14, 15, 16, 255}) {
+            SCOPED_TRACE(testing::Message() << "model " << model << ", stored " << stored);
+            const int kind = TKivBtnBase::KindFromStored(quint8(stored), model);
+            const bool lacking = TKivBtnBase::KindLacking(quint8(kind), model);
+            EXPECT_EQ(lacking, kind != TKivBtnBase::NoKind && kind >= BtnModels::KindMsgs(model).size());
+            TKivBtn made;
+            made.Left = 20;
+            made.Top = 12;
+            made.SetWidth(40);
+            made.SetHeight(20);
+            made.BtnKind = quint8(stored);
+            QByteArray rec;
+            TBtnRecWriter::WriteBtn(made, rec, model);
+            rec[62] = char(stored);
+            Main().PgDataList.clear();
+            qDeleteAll(Main().PgFormList);
+            Main().PgFormList.clear();
+            AddPage(rec);
+            const QString found = Findings().join(u'|');
+            EXPECT_EQ(found.contains(TMsgList::Placeholder(1113)), lacking) << found.toStdString();
+
+            // Pasted onto an empty page of the model.
+            AddPage({});
+            THmPage* page = OpenPage(1);
+            page->FormActivate(page);
+            Messages.clear();
+            page->BeginPasteNote();
+            const int pasted = page->PasteData(rec, 0, int(rec.size()));
+            page->TellPasteNote();
+            const QString note = Messages.join(u'|');
+            EXPECT_EQ(pasted, lacking ? 0 : 1);
+            EXPECT_EQ(note.contains(TMsgList::Placeholder(1003)), lacking) << note.toStdString();
+            const bool noKindHere = model == 6 && kind == TKivBtnBase::NoKind;
+            EXPECT_EQ(note.contains(TMsgList::Placeholder(1115)), noKindHere) << note.toStdString();
+            // The button in memory is named by the check on model 6 only.
+            if (pasted == 1) {
+                const QString now = Findings().join(u'|');
+                EXPECT_EQ(now.contains(TMsgList::Placeholder(1114)), noKindHere) << now.toStdString();
+            }
+            EXPECT_EQ(Main().NoKindButtons().size(), noKindHere ? 1 : 0);
+            if (noKindHere) {
+                // Save and Save As ask first, naming it; answered other than Yes, nothing is stored.
+                for (const bool as : {false, true}) {
+                    Messages.clear();
+                    const bool modified = Main().Modified;
+                    as ? Main().MmSaveAsClick(nullptr) : Main().TbSaveClick(nullptr);
+                    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+                    EXPECT_TRUE(Messages[0].contains(TMsgList::Placeholder(1116)));
+                    EXPECT_TRUE(Messages[0].contains(TMsgList::Placeholder(1117)));
+                    EXPECT_TRUE(Messages[0].contains(Main().ButtonTypeName() + QStringLiteral(" [20,12]")))
+                        << Messages[0].toStdString();
+                    EXPECT_EQ(Main().Modified, modified);
+                }
+                // The auto-save copy names each once (in this project: the last case's is another).
+                Main().NoKindTold.clear();
+                Messages.clear();
+                EXPECT_TRUE(Main().TellNoKindButtons(false));
+                EXPECT_TRUE(Main().TellNoKindButtons(false));
+                EXPECT_EQ(Messages.size(), 1);
+            }
+        }
+    }
+}

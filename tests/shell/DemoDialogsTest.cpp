@@ -191,3 +191,60 @@ TEST_F(DemoDialogs, SystemParameterShowsItsRegisterAndKeepsIt)
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
     EXPECT_EQ(V->Prj.ParaData, para);
 }
+
+// The demo's bit lamp stored as a bit of its word (X20 bit 3, shown X23): OK without an edit,
+// Save, and the project opened again hold it as it was stored.
+TEST_F(DemoDialogs, ReadAsStoredABitAtItsWordThroughOkSaveAndOpen)
+{
+    TKivObj* lamp = nullptr;
+    THmPage* page = nullptr;
+    for (int n = 0; n < int(V->PgDataList.size()) && !lamp; ++n) {
+        page = PageWindow(n);
+        page->FormActivate(page);
+        if (page->ObjList)
+            for (const auto& o : *page->ObjList)
+                if (o->ObjType == 3 && !lamp)
+                    lamp = o.get();
+    }
+    ASSERT_TRUE(lamp);
+    const TObjRefs::TRef ref = TObjRefs::Of(*lamp)[0];
+    *ref.Addr = 16;
+    *ref.Bit = 3;
+    *ref.Name = 1;
+    *ref.Mem = 0;
+    page->FixLoadedObj(*lamp);
+    const QPoint at(lamp->Left, lamp->Top);
+    page->SelList = {lamp};
+    page->CurObj = lamp;
+    QString shown;
+    UiSeams::SetExecHook([&](QDialog& d) {
+        d.show();
+        shown = AddrShown(d);
+        if (QPushButton* ok = OkButton(d))
+            ok->click();
+        return d.result();
+    });
+    page->OpenObjDlg(lamp);
+    EXPECT_EQ(shown, "X23");
+    EXPECT_EQ(*ref.Addr, 16);
+    EXPECT_EQ(*ref.Bit, 3);
+
+    V->Modified = true;
+    V->TbSaveClick(nullptr);
+    EXPECT_FALSE(V->Modified) << Boxes.join(u'\n').toStdString();
+    ASSERT_TRUE(V->LoadPrjFile()) << Boxes.join(u'\n').toStdString();
+    bool found = false;
+    for (int n = 0; n < int(V->PgDataList.size()) && !found; ++n) {
+        THmPage* p = PageWindow(n);
+        p->FormActivate(p);
+        if (p->ObjList)
+            for (const auto& o : *p->ObjList)
+                if (o->ObjType == 3 && QPoint(o->Left, o->Top) == at) {
+                    const TObjRefs::TRef r = TObjRefs::Of(*o)[0];
+                    EXPECT_EQ(*r.Addr, 16);
+                    EXPECT_EQ(*r.Bit, 3);
+                    found = true;
+                }
+    }
+    EXPECT_TRUE(found);
+}
