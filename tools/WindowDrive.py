@@ -285,8 +285,11 @@ def changed_within(before, after, box):
 
 
 class FileOpens:
-    """Opens of the language files of a program folder, whoever opens them (inotify)."""
+    """Opens of the language files of a program folder, whoever opens them (inotify). Closes
+    are watched too: the kernel folds an event into the same one still unread before it, so
+    opens alone, one after another, would count as one."""
     IN_OPEN = 0x20
+    IN_CLOSE_NOWRITE = 0x10
 
     def __init__(self, folder):
         self.ok, self.names = False, {}
@@ -299,7 +302,7 @@ class FileOpens:
             return
         for f in sorted(glob.glob(os.path.join(folder, "*"))):
             if re.fullmatch(r"data.*\.lan", os.path.basename(f), re.I):
-                wd = libc.inotify_add_watch(self.fd, f.encode(), FileOpens.IN_OPEN)
+                wd = libc.inotify_add_watch(self.fd, f.encode(), FileOpens.IN_OPEN | FileOpens.IN_CLOSE_NOWRITE)
                 if wd >= 0:
                     self.names[wd] = os.path.basename(f)
         self.ok = bool(self.names)
