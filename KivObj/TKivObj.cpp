@@ -13,6 +13,7 @@
 #include <QIODevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -225,23 +226,17 @@ void TKivObj::PaintData(int, int, QByteArray&) {}
 
 void TKivObj::SetSelected(bool v)
 {
-    // A shape paints through to what lies beneath it, so its old handles must go first.
-    if (Selected && !v && ObjType == 17)
-        Invalidate();
+    // Only the handles change: the control beneath looks the same either way.
     Selected = v;
-    Invalidate();
+    InvalidateHandles();
 }
 
-void TKivObj::SelRect(QPainter& p)
+std::array<TKivObj::THandle, 8> TKivObj::Handles() const
 {
-    if (!Selected)
-        return;
     const float z = ObjSize;
     const int w = Width, h = Height, w2 = Width / 2, h2 = Height / 2;
     const int z2 = int(2 * z);
-    const struct {
-        int l, t, r, b;
-    } handles[8] = {
+    return {{
         {0, 0, z2, z2},
         {int(w2 - z), 0, int(w2 + z), z2},
         {int(w - 2 * z), 0, w, z2},
@@ -250,7 +245,31 @@ void TKivObj::SelRect(QPainter& p)
         {int(w2 - z), int(h - 2 * z), int(w2 + z), h},
         {0, int(h - 2 * z), z2, h},
         {0, int(h2 - z), z2, int(h2 + z)},
-    };
+    }};
+}
+
+QRegion TKivObj::HandlesPlace() const
+{
+    QRegion place;
+    for (const THandle& r : Handles())
+        if (r.r > r.l && r.b > r.t)
+            place += QRect(Left + r.l, Top + r.t, r.r - r.l, r.b - r.t);
+    return place;
+}
+
+void TKivObj::InvalidateHandles()
+{
+    if (OnInvalidatePart)
+        OnInvalidatePart(this, HandlesPlace());
+    else
+        Invalidate();
+}
+
+void TKivObj::SelRect(QPainter& p)
+{
+    if (!Selected)
+        return;
+    const std::array<THandle, 8> handles = Handles();
     // Moved only, the handles are filled: a black square with a white inside is the
     // outlined square pixel for pixel, and a page of selected objects paints far faster
     // than through the pen; straight into the rows of the page's picture faster still.

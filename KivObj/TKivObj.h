@@ -9,11 +9,13 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <functional>
 
 class QIODevice;
 class QObject;
 class QPainter;
+class QRegion;
 class TListBmp;
 
 // Object type code; the declared range is 0-1015.
@@ -83,6 +85,9 @@ public:
 
     // The page repaints the control when the object asks for it.
     std::function<void(TKivObj*)> OnInvalidate;
+    // The page repaints a part of the page (its coordinates) where only that part changed,
+    // as the handles when the selection changes; without it the whole control is repainted.
+    std::function<void(TKivObj*, const QRegion&)> OnInvalidatePart;
 
     // Virtual operations, in their designed order.
     virtual void BmpRePaint() {}
@@ -117,7 +122,10 @@ public:
     // The place on the page the control takes with its selection marks: the handles, two
     // zoom steps wide, reach beyond the edges of a control narrower or lower than that.
     QRect MarkedPlace() const;
+    // The places on the page of the selection handles alone, drawn or not.
+    QRegion HandlesPlace() const;
     void Invalidate();
+    void InvalidateHandles();
 
     // Key messages (256, key down) go to KeyDown; returns whether the message was taken.
     static constexpr unsigned KeyDownMsg = 256;
@@ -204,6 +212,12 @@ private:
     };
     THead HeadEdges() const;
     quint8 HeadFontSize() const;
+    // The selection handles in the control's coordinates, right and bottom edges outside;
+    // one that comes out empty is not drawn.
+    struct THandle {
+        int l, t, r, b;
+    };
+    std::array<THandle, 8> Handles() const;
 
     // The bitmap as the page shows it, and what it was made from (null while the picture
     // made from FShownKey has been drawn straight once only).

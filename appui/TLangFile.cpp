@@ -34,6 +34,10 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 const QString Native = QStringLiteral("Native");
@@ -123,10 +127,29 @@ void ForEachComponent(QObject* parent, F&& f)
 
 namespace {
 // Forms apply their language file each time they show, and a file seldom changes: a parsed
-// file is kept by path, and used again while the file holds the same bytes (reading them
-// costs little beside parsing) and the legacy code page a file not in UTF-8 is read in is the
-// same.
+// file is kept by path and used again while the file's status says it is the same file
+// (size, times, inode: one call, no read), and the legacy code page a file not in UTF-8 is
+// read in is the same. The change time cannot be set back, so a rewrite to the same size
+// and modification time is still seen.
+struct TStamp {
+    qint64 Size = -1;
+    qint64 MTime = 0;  // ns
+    qint64 CTime = 0;  // ns
+    quint64 Ino = 0;
+    quint64 Dev = 0;
+    bool operator==(const TStamp&) const = default;
+};
+std::optional<TStamp> StampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return TStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                  qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, quint64(st.st_ino), quint64(st.st_dev)};
+}
+
 struct TParsed {
+    TStamp Stamp;
     QByteArray Bytes;
     QString CodePage;
     std::shared_ptr<const IniFile> Ini;
@@ -135,31 +158,59 @@ struct TParsedFiles {
     QMutex Lock;
     QHash<QString, TParsed> Files;
 };
+TParsedFiles& Store()
+{
+    static TParsedFiles store;
+    return store;
+}
+std::atomic<int> DiskReadCount{0};
 constexpr qsizetype ParsedLimit = 16;
 // Larger than any language file holds.
 constexpr qint64 MaxLangFileBytes = 16 * 1024 * 1024;
 
 std::shared_ptr<const IniFile> Parsed(const QString& fileName)
 {
-    const std::optional<QByteArray> read = TUserFile::Read(fileName, MaxLangFileBytes);
-    if (!read)
-        return std::make_shared<const IniFile>(fileName);
-    const QByteArray& bytes = *read;
+    const std::optional<TStamp> stamp = StampOf(fileName);
     const QString codePage = CodePage::LegacyName();
-    static TParsedFiles store;
-    {
+    TParsedFiles& store = Store();
+    if (stamp) {
         const QMutexLocker hold(&store.Lock);
         const auto it = store.Files.constFind(fileName);
-        if (it != store.Files.cend() && it->Bytes == bytes && it->CodePage == codePage)
+        if (it != store.Files.cend() && it->Stamp == *stamp && it->CodePage == codePage)
             return it->Ini;
+    }
+    std::optional<QByteArray> read;
+    if (stamp) {
+        read = TUserFile::Read(fileName, MaxLangFileBytes);
+        ++DiskReadCount;
+    }
+    if (!read) {
+        const QMutexLocker hold(&store.Lock);
+        store.Files.remove(fileName);
+        return std::make_shared<const IniFile>(fileName);
+    }
+    const QByteArray& bytes = *read;
+    {
+        // Touched but not changed: the parse is kept under the new status.
+        const QMutexLocker hold(&store.Lock);
+        const auto it = store.Files.find(fileName);
+        if (it != store.Files.end() && it->Bytes == bytes && it->CodePage == codePage) {
+            it->Stamp = *stamp;
+            return it->Ini;
+        }
     }
     auto ini = std::make_shared<const IniFile>(fileName, bytes);
     const QMutexLocker hold(&store.Lock);
     if (store.Files.size() >= ParsedLimit)
         store.Files.clear();
-    store.Files.insert(fileName, TParsed{bytes, codePage, ini});
+    store.Files.insert(fileName, TParsed{*stamp, bytes, codePage, ini});
     return ini;
 }
+}
+
+int TLangFile::DiskReads()
+{
+    return DiskReadCount.load();
 }
 
 // The language index's types: named, not file-local, since a member class of TLangFile holds them.

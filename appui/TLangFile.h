@@ -34,6 +34,9 @@ public:
     // Tests: every text looked up by its key in the file, the route the language's index of
     // form texts must agree with.
     static inline bool ByKeys = false;
+    // How many times a language file was read from disk since the program started: once
+    // per language, and again each time a file changes.
+    static int DiskReads();
 
     // A menu item's caption as a window title or a line of text shows it: without its access
     // key, marked "&File" or "檔案(&F)".

@@ -169,3 +169,8 @@ bool LoadMessageTable()
 {
     return LoadTable(true);
 }
+
+bool RefreshMessageTable()
+{
+    return LoadTable(false);
+}

@@ -30,3 +30,6 @@ void ApplyLanguageFileToPart(QWidget* form, QWidget* part);
 // always reading the database.
 // An unreadable database leaves the list empty: every message then shows its placeholder.
 bool LoadMessageTable();
+// The same only when the language, the database file or the list changed since the last
+// load; else the list stays as it is.
+bool RefreshMessageTable();

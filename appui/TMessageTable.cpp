@@ -11,13 +11,25 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
+
 QString TMessageTable::DefaultPath()
 {
     return AppFolders::UserOrDataFile(QStringLiteral("Msg.db"));
 }
 
+namespace {
+std::atomic<int> LoadCount{0};
+}
+
+int TMessageTable::Loads()
+{
+    return LoadCount.load();
+}
+
 bool TMessageTable::Load(const QString& dbPath, int langIndex, TMsgList& list, QString* error)
 {
+    ++LoadCount;
     list.clear();
     auto fail = [&](const QString& why) {
         list.clear();

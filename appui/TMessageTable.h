@@ -14,4 +14,6 @@ public:
     // own row order. Returns false, leaving list empty, when the database, the table or the
     // column cannot be read.
     static bool Load(const QString& dbPath, int langIndex, TMsgList& list, QString* error = nullptr);
+    // How many times Load read a database since the program started.
+    static int Loads();
 };

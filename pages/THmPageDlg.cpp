@@ -54,6 +54,7 @@ TKivObj* THmPage::RetypeOlderInput(TKivObj* old)
     TKivObj* n = tmp.Obj.get();
     n->Parent = this;
     n->OnInvalidate = old->OnInvalidate;
+    n->OnInvalidatePart = old->OnInvalidatePart;
     n->Selected = old->Selected;
     n->InfoTxt = old->InfoTxt;
     n->RecordSelRgn();

@@ -10,17 +10,26 @@
 #include "pages/TPageHost.h"
 #include "appui/ShowMsg.h"
 
+#include <QRegion>
+
 #include <algorithm>
 
 void THmPage::SetOutline(TKivObj* obj, bool on)
 {
     if (obj && obj->OutlineOn != on) {
         obj->OutlineOn = on;
-        // The outline is drawn over the edges of the corners' rectangle.
+        // The outline is drawn over the edges of the corners' rectangle: those edges
+        // change, not what lies within them.
         QRect outline(obj->SelRgn[0], obj->SelRgn[0]);
         for (const QPoint& c : obj->SelRgn)
             outline |= QRect(c, QSize(1, 1));
-        FCanvas->Invalidate(outline);
+        if (outline.width() <= 2 || outline.height() <= 2) {
+            FCanvas->Invalidate(outline);
+            return;
+        }
+        QRegion edges(outline);
+        edges -= outline.adjusted(1, 1, -1, -1);
+        FCanvas->Invalidate(edges);
     }
 }
 
@@ -67,7 +76,6 @@ void THmPage::ObjMouseDown(TKivObj* Sender, Qt::MouseButton Button, TShiftState 
     }
     if (Shift & ssShift) {
         if (Button == Qt::LeftButton) {
-            Sender->Invalidate();
             Sender->DragOrg = QPoint(X, Y);
             if (!IsSelected(Sender))
                 SelList.push_back(Sender);

@@ -173,24 +173,46 @@ void TPageCanvas::Invalidate(const QRect& part)
         FPending |= part;
 }
 
+void TPageCanvas::Invalidate(const QRegion& parts)
+{
+    if (FBatches == 0) {
+        update(parts);
+        return;
+    }
+    // A region of many rectangles costs more to grow than its bounds paint: past a few
+    // objects' handles the places go into the bounds.
+    constexpr int MaxParts = 64;
+    if (FPendingParts.rectCount() + parts.rectCount() > MaxParts) {
+        FPending |= FPendingParts.boundingRect() | parts.boundingRect();
+        FPendingParts = QRegion();
+    } else {
+        FPendingParts += parts;
+    }
+}
+
 void TPageCanvas::EndBatch()
 {
-    if (--FBatches > 0 || FPending.isEmpty())
+    if (--FBatches > 0)
         return;
-    update(std::exchange(FPending, QRect()));
+    if (!FPending.isEmpty())
+        update(std::exchange(FPending, QRect()));
+    if (!FPendingParts.isEmpty())
+        update(std::exchange(FPendingParts, QRegion()));
 }
 
 void TPageCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    // Places far apart (the object left and the object chosen) are painted each alone:
-    // their bounding rectangle may hold most of the page.
+    // Places far apart (the object left and the object chosen, or their handles and
+    // outline edges) are painted each alone: their bounding rectangle may hold most of the
+    // page.
+    constexpr size_t MaxPlaces = 48;
     const std::vector<QRect> parts = Places(event->region());
     const QRect bound = event->rect();
     qint64 area = 0;
     for (const QRect& r : parts)
         area += qint64(r.width()) * r.height();
-    if (FPage->ObjList && parts.size() > 1 && parts.size() <= 8
+    if (FPage->ObjList && parts.size() > 1 && parts.size() <= MaxPlaces
         && area * 2 < qint64(bound.width()) * bound.height()) {
         // The places together, the page's objects walked once: the region given is theirs,
         // so what is drawn over the page needs no clip of each place either (the polyline

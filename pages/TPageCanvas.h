@@ -33,6 +33,9 @@ public:
     // into its region one by one, which grows with each of a page's objects, while a paint
     // is clipped to the bounds of that region anyway.
     void Invalidate(const QRect& part);
+    // Small places apart (the handles of a selection): painted each alone, not their bounds;
+    // a batch gathers a few dozen of them before it keeps their bounds alone.
+    void Invalidate(const QRegion& parts);
     class TBatch {
     public:
         explicit TBatch(TPageCanvas& canvas) : FCanvas(canvas) { ++FCanvas.FBatches; }
@@ -75,4 +78,5 @@ private:
     bool FPagePressed = false;
     int FBatches = 0;
     QRect FPending;  // the bounds of the parts asked for in the open batch
+    QRegion FPendingParts;  // the small places asked for in the open batch
 };

@@ -5,7 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+
+#include <optional>
+
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 QString WithSlash(QString dir)
@@ -19,7 +26,7 @@ QString WithSlash(QString dir)
 // the last in name order. Only the names are read from the folder, each one that matches
 // is looked at; the folder's whole listing with every entry's details cost more than the
 // files read after it.
-QString EntryNoCase(const QString& dir, const QString& name)
+QString ReadEntryNoCase(const QString& dir, const QString& name)
 {
     DIR* d = ::opendir(QFile::encodeName(dir).constData());
     if (!d)
@@ -35,6 +42,59 @@ QString EntryNoCase(const QString& dir, const QString& name)
             hit = entry;
     }
     ::closedir(d);
+    return hit;
+}
+
+// A folder's status that changes with its list of names: an entry made, removed or renamed
+// moves its modification and change times.
+struct TDirStamp {
+    qint64 MTime = 0;
+    qint64 CTime = 0;
+    quint64 Ino = 0;
+    quint64 Dev = 0;
+    bool operator==(const TDirStamp&) const = default;
+};
+std::optional<TDirStamp> DirStampOf(const QString& dir)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return TDirStamp{qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, quint64(st.st_ino),
+                     quint64(st.st_dev)};
+}
+
+// A name looked for in a folder is found again from what was found while the folder keeps
+// its status: every window looks for the same few files in the same folders. A folder
+// whose names changed within the last seconds is read each time, since a change in the same
+// tick of the file system's clock would leave its times as they were.
+QString EntryNoCase(const QString& dir, const QString& name)
+{
+    struct TFound {
+        TDirStamp Stamp;
+        QString Hit;
+    };
+    static QMutex lock;
+    static QHash<QString, TFound> found;  // dir + '/' + name, as asked
+    const std::optional<TDirStamp> stamp = DirStampOf(dir);
+    if (!stamp)
+        return {};
+    const QString key = WithSlash(dir) + name;
+    {
+        const QMutexLocker hold(&lock);
+        const auto it = found.constFind(key);
+        if (it != found.cend() && it->Stamp == *stamp)
+            return it->Hit;
+    }
+    const QString hit = ReadEntryNoCase(dir, name);
+    constexpr qint64 SettledNs = 2'000'000'000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    if (now - stamp->MTime < SettledNs)
+        return hit;
+    const QMutexLocker hold(&lock);
+    if (found.size() >= 256)
+        found.clear();
+    found.insert(key, TFound{*stamp, hit});
     return hit;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/TKeptPaint.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
 #include <QPaintEvent>
@@ -24,12 +25,31 @@ class TPanel final : public QLabel {
 public:
     using QLabel::QLabel;
 
-    // The width of a text as this panel draws it: laid out once for the measure and the paints.
+    // The width of a text as this panel draws it. Where the font's digits are all as wide,
+    // a text is as wide as its form with every digit a '0': the pointer's positions, a new
+    // text at every move, come in a few such forms, each laid out once for the measure.
     int TextWidth(const QString& s)
     {
         if (!Fast(s))
             return fontMetrics().horizontalAdvance(s);
-        return qCeil(Shaped(s).size().width());
+        if (font() != FWidthFont || FWidths.size() > 64) {
+            FWidths.clear();
+            FWidthFont = font();
+            FEvenDigits = EvenDigits();
+        }
+        QString form = s;
+        if (FEvenDigits)
+            for (QChar& c : form)
+                if (c >= u'1' && c <= u'9')
+                    c = u'0';
+        if (const auto it = FWidths.constFind(form); it != FWidths.cend())
+            return *it;
+        QStaticText text(form);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font());
+        const int width = qCeil(text.size().width());
+        FWidths.insert(form, width);
+        return width;
     }
 
     // The panel fills its ground itself where it is one opaque colour, as the toolkit would
@@ -117,8 +137,23 @@ private:
         return *shaped;
     }
 
+    // Every digit as wide as '0', alone and in a run: a text's digits may then be changed
+    // for others without changing its width.
+    bool EvenDigits() const
+    {
+        const QFontMetricsF m(font());
+        const qreal zero = m.horizontalAdvance(u'0');
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            if (m.horizontalAdvance(QChar(d)) != zero)
+                return false;
+        return m.horizontalAdvance(QStringLiteral("0123456789")) == m.horizontalAdvance(QStringLiteral("0000000000"));
+    }
+
     QHash<QString, QStaticText> FShaped;
     QFont FShapedFont;
+    QHash<QString, int> FWidths;  // by the texts' forms
+    QFont FWidthFont;
+    bool FEvenDigits = false;
 };
 
 }

@@ -506,6 +506,9 @@ void TVhm::MmLangChtClick(QObject* Sender)
         LanguageItemsChecked(LangIndex);
         return;
     }
+    // The language is the new one before any form takes its texts: the first form loads
+    // the new language's messages, the others find them loaded.
+    LangIndex = index;
     ApplyLanguageFile(this, index);
     for (QWidget* form : QApplication::topLevelWidgets()) {
         if (form == this || form->objectName().isEmpty() || qobject_cast<QMenu*>(form)
@@ -514,9 +517,8 @@ void TVhm::MmLangChtClick(QObject* Sender)
             continue;
         ApplyLanguageFile(form, index);
     }
-    LangIndex = index;
-    // The forms above reloaded the messages with the old index: load the new language.
-    LoadMessageTable();
+    // A language without its file still takes its messages.
+    RefreshMessageTable();
     // One program name, in the new language.
     AppTitle = MsgText(32);
     if (EditMode == 2)

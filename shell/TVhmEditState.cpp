@@ -466,8 +466,11 @@ void TVhm::ObjToolSet(THmPage& page, TKivObj* obj, bool fresh)
         }
     }
     if (auto* d = dynamic_cast<TKivDevBmp*>(obj); d && obj->ObjType == 3) {
+        // The picture of its state; painted again only where it showed another.
+        const QImage shown = d->ObjBmp.Image();
         d->SetCurPt(d->CurPt);
-        d->Invalidate();
+        if (d->ObjBmp.Image() != shown)
+            d->Invalidate();
     }
 
     // The text box, and its line chooser for a static text.

@@ -10,8 +10,12 @@ to one core (taskset) with an empty user folder, and drives it with xdotool:
                   page is up; then that box's closing (Enter) until the window is idle
   revisit         a click on the node of a page opened before
   select          the pointer moved onto an object of the page and a click there, each of
-                  another kind than the one selected before (every kind of the page in turn,
-                  each pair both ways; the worst pair is printed)
+                  another kind than the one selected before: every kind after every other,
+                  each ordered pair of kinds once per ring (16 kinds: 240 pairs); the worst
+                  pairs are printed, each beside the bare window's select of the sitting. In
+                  the first round the page's pixels each select repaints (what the X server
+                  is asked to draw there, XDamage) are counted beside those it changes (the
+                  screen before and after it)
   pointer move    the pointer moved over the page, nothing pressed
   paste           Ctrl+V of the 255 objects of another page into a page emptied by Ctrl+A
                   and Delete, until the box of the full page is up; then that box's closing
@@ -26,6 +30,9 @@ ground again, one that sets the panel's text; the pointer moved and a click ther
 select does, each setting the panel's text; and a click that shows a message box, the same
 one each time, until it is up, then its closing by Enter. What those cost is what any
 window pays here for them, beside which the editor's are read.
+
+The language files the editor opens from disk (inotify on the program folder's Data*.lan)
+are counted by stage of each round: start-up, the first visits, the rest.
 
 Each action comes after the editor has been idle ("idle"); revisits, selections and
 pointer moves also ten in a row without waiting ("in a row", each the tenth of the row)
@@ -46,6 +53,8 @@ prints too.
 Needs Xvfb, openbox, xdotool, xwd and xprop (Debian: xvfb, openbox, xdotool, x11-apps, x11-utils).
 """
 import argparse
+import ctypes
+import ctypes.util
 import glob
 import json
 import os
@@ -53,6 +62,7 @@ import re
 import shutil
 import signal
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -159,6 +169,161 @@ def dialog_targets():
                 found[o[0]] = (x, y)
                 break
     return [(t, found[t]) for t in TYPES if t in found]
+
+
+def every_pair(kinds):
+    """A walk over kinds that selects each kind after every other once: each ordered pair of
+    different kinds once (an Euler circuit of the complete directed graph), starting and
+    ending at the first kind."""
+    if len(kinds) < 2:
+        return list(kinds)
+    left = {k: [j for j in reversed(kinds) if j != k] for k in kinds}
+    stack, walk = [kinds[0]], []
+    while stack:
+        k = stack[-1]
+        if left[k]:
+            stack.append(left[k].pop())
+        else:
+            walk.append(stack.pop())
+    return walk[::-1]
+
+
+class Damage:
+    """What the X server is asked to draw on the screen (XDamage on the root window, raw
+    rectangles): the pixels an application repaints, whatever it paints them with."""
+
+    class Rect(ctypes.Structure):
+        _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("w", ctypes.c_ushort), ("h", ctypes.c_ushort)]
+
+    class Notify(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("drawable", ctypes.c_ulong), ("damage", ctypes.c_ulong),
+                    ("level", ctypes.c_int), ("more", ctypes.c_int), ("timestamp", ctypes.c_ulong)]
+
+    def __init__(self, display):
+        self.ok = False
+        try:
+            x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+            xd = ctypes.CDLL(ctypes.util.find_library("Xdamage") or "libXdamage.so.1")
+        except OSError:
+            return
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XPending.argtypes = [ctypes.c_void_p]
+        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xd.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        xd.XDamageCreate.restype = ctypes.c_ulong
+        xd.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        self.x11 = x11
+        self.dpy = x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            return
+        base, err = ctypes.c_int(), ctypes.c_int()
+        if not xd.XDamageQueryExtension(self.dpy, ctypes.byref(base), ctypes.byref(err)):
+            return
+        self.event_type = base.value  # XDamageNotify is the first of the extension's events
+        xd.XDamageCreate(self.dpy, x11.XDefaultRootWindow(self.dpy), 0)  # XDamageReportRawRectangles
+        x11.XSync(self.dpy, 0)
+        self.ok = True
+        self.take()
+
+    def take(self):
+        """The rectangles drawn since the last call: [(x, y, w, h)]."""
+        if not self.ok:
+            return []
+        self.x11.XSync(self.dpy, 0)
+        out, buf = [], ctypes.create_string_buffer(256)
+        while self.x11.XPending(self.dpy):
+            self.x11.XNextEvent(self.dpy, buf)
+            ev = Damage.Notify.from_buffer_copy(buf)
+            if ev.type == self.event_type:
+                r = Damage.Rect.from_buffer_copy(buf, Damage.AREA_OFFSET)
+                out.append((r.x, r.y, r.w, r.h))
+        return out
+
+
+# The damage event's area follows its timestamp (Time, an unsigned long).
+Damage.AREA_OFFSET = Damage.Notify.timestamp.offset + ctypes.sizeof(ctypes.c_ulong)
+
+
+def area_within(rects, box):
+    """Pixels of box (x, y, w, h) that the rectangles cover, each pixel once."""
+    bx, by, bw, bh = box
+    rows = {}
+    for x, y, w, h in rects:
+        x0, x1 = max(x, bx), min(x + w, bx + bw)
+        for yy in range(max(y, by), min(y + h, by + bh)):
+            if x0 < x1:
+                rows.setdefault(yy, []).append((x0, x1))
+    total = 0
+    for spans in rows.values():
+        spans.sort()
+        end = None
+        for a, b in spans:
+            if end is None or a > end:
+                total += b - a
+                end = b
+            elif b > end:
+                total += b - end
+                end = b
+    return total
+
+
+def changed_within(before, after, box):
+    """Pixels of box that differ between two screenshots."""
+    x, y, w, h = box
+    n = 0
+    for yy in range(y, y + h):
+        a, b = before.row(yy, x, x + w), after.row(yy, x, x + w)
+        if a != b:
+            bpp = before.bpp
+            n += sum(1 for i in range(0, len(a), bpp) if a[i:i + 3] != b[i:i + 3])
+    return n
+
+
+class FileOpens:
+    """Opens of the language files of a program folder, whoever opens them (inotify). Closes
+    are watched too: the kernel folds an event into the same one still unread before it, so
+    opens alone, one after another, would count as one."""
+    IN_OPEN = 0x20
+    IN_CLOSE_NOWRITE = 0x10
+
+    def __init__(self, folder):
+        self.ok, self.names = False, {}
+        try:
+            libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+        except OSError:
+            return
+        self.fd = libc.inotify_init1(os.O_NONBLOCK)
+        if self.fd < 0:
+            return
+        for f in sorted(glob.glob(os.path.join(folder, "*"))):
+            if re.fullmatch(r"data.*\.lan", os.path.basename(f), re.I):
+                wd = libc.inotify_add_watch(self.fd, f.encode(), FileOpens.IN_OPEN | FileOpens.IN_CLOSE_NOWRITE)
+                if wd >= 0:
+                    self.names[wd] = os.path.basename(f)
+        self.ok = bool(self.names)
+        self.take()
+
+    def take(self):
+        """{file name: opens} since the last call."""
+        counts = {}
+        if not self.ok:
+            return counts
+        while True:
+            try:
+                data = os.read(self.fd, 65536)
+            except BlockingIOError:
+                return counts
+            i = 0
+            while i + 16 <= len(data):
+                wd, mask, _, length = struct.unpack_from("iIII", data, i)
+                if mask & FileOpens.IN_OPEN and wd in self.names:
+                    counts[self.names[wd]] = counts.get(self.names[wd], 0) + 1
+                i += 16 + length
 
 
 # ---- processes --------------------------------------------------------------------------
@@ -469,6 +634,9 @@ class Sitting:
         self.xcpu = {}     # (build, mode, action) -> [ms]
         self.bench = {}    # (build, benchmark) -> [ms]
         self.pairs = {}    # (build, kind before, kind selected) -> [ms of the select]
+        self.paint = {}    # (build, kind before, kind selected) -> (page pixels repainted, changed)
+        self.lans = {}     # (build, stage of the round) -> [language files opened, per round]
+        self.lan_files = {}  # (build, stage) -> {file: opens over all rounds}
         self.dlgs = {}     # (build, kind, "open" or "OK") -> [ms]
         self.loads = []
         self.notes = []
@@ -509,8 +677,10 @@ class Sitting:
         a = self.args
         d = self.disp
         home = tempfile.mkdtemp(prefix="home", dir=self.tmp)
+        opens = FileOpens(os.path.join(build, "bin"))
         ed = Editor(self.procs, d, build, self.project, a.cpu, home)
         try:
+            self.lan_opens(build, "start-up", opens)
             if ed.startup_boxes:
                 self.notes.append(f"{build}: round {r + 1}: boxes at the opening: {ed.startup_boxes}")
             self.put(build, "start", "start-up until idle", ed.startup_ms, 0)
@@ -541,6 +711,7 @@ class Sitting:
             for p in range(1, last + 1):
                 self.act(ed, build, "first visit", click(*pages[p]), until=box_up)
                 close_box("first visit")
+            self.lan_opens(build, f"{last} first visits", opens)
             visited = list(range(0, last + 1))
             # Revisits: each to another page than the one shown.
             ring = [visited[i % len(visited)] for i in range(a.actions + 2)]
@@ -577,10 +748,12 @@ class Sitting:
                                                  for t, (cx, cy) in dialog_targets()])
 
             # Selections on that page, each of another kind than the one before: every kind
-            # in turn, then in the other order (each pair both ways). A first click brings
-            # the focus from the tree.
+            # after every other (each ordered pair of kinds once per ring). A first click
+            # brings the focus from the tree.
             kinds = [(t, (x0 + cx * zoom, y0 + cy * zoom)) for t, (cx, cy) in select_targets()]
-            ring = kinds + kinds[::-1][1:]
+            at_of = dict(kinds)
+            walk = every_pair([t for t, _ in kinds])
+            ring = [(t, at_of[t]) for t in walk[:-1]]
             click(*kinds[-1][1])()
             prev = kinds[-1][0]
             # A kind's first select reads its inspector rows and draws looks not seen before:
@@ -589,11 +762,23 @@ class Sitting:
             for t, at in kinds[::-1][1:]:
                 self.act(ed, build, "select, a kind's first", click(*at))
                 prev = t
-            for t, at in ring * a.rings:
-                if t == prev:  # where one ring meets the next
+            # In the first round, what each select paints on the page beside what it changes
+            # there (the screen before and after it), on the first ring.
+            box = (x0, y0, w, h)
+            paint = r == 0 and self.damage.ok
+            shot = d.shot() if paint else None
+            for i, (t, at) in enumerate([(t, at_of[t]) for t in walk[1:]] * a.rings):
+                if t == prev:
                     continue
+                if paint and i < len(walk) - 1:
+                    self.damage.take()
                 ms = self.act(ed, build, "select", click(*at))
                 self.pairs.setdefault((build, prev, t), []).append(ms)
+                if paint and i < len(walk) - 1:
+                    repainted = area_within(self.damage.take(), box)
+                    after = d.shot()
+                    self.paint[(build, prev, t)] = (repainted, changed_within(shot, after, box))
+                    shot = after
                 prev = t
             clicks = [click(*ring[i % len(ring)][1]) for i in range(a.actions)]
             self.in_a_row(ed, build, "select", clicks)
@@ -630,9 +815,19 @@ class Sitting:
                     ed.wait_idle(until=box_gone)
                 self.act(ed, build, "paste", lambda: d.xdo("key", "ctrl+v"), until=box_up)
                 close_box("paste")
+            self.lan_opens(build, "the rest of the round", opens)
         finally:
             ed.close()
             shutil.rmtree(home, ignore_errors=True)
+
+    def lan_opens(self, build, stage, opens):
+        """The language files opened since the last look, by stage of the round."""
+        if opens.ok:
+            got = opens.take()
+            self.lans.setdefault((build, stage), []).append(sum(got.values()))
+            self.lan_files.setdefault((build, stage), {})
+            for f, n in got.items():
+                self.lan_files[(build, stage)][f] = self.lan_files[(build, stage)].get(f, 0) + n
 
     def dialog_round(self, ed, build, r, kinds):
         """Each kind's object dialog opened by a double click and closed by its OK (Enter),
@@ -719,6 +914,9 @@ class Sitting:
         self.tmp = tempfile.mkdtemp(prefix="windowdrive")
         try:
             self.disp = Display(self.procs, a.display, 1366, 768)
+            self.damage = Damage(a.display)
+            if not self.damage.ok:
+                self.notes.append("no XDamage: the page's repainted pixels are not measured")
             self.project = os.path.join(self.tmp, "WindowBench.kve")
             maker = a.project_from or a.build[-1]
             env = dict(os.environ, KIV_WINDOWBENCH_MAKE=self.project, KIVEDIT_HOME=os.path.join(maker, "bin"))
@@ -776,11 +974,33 @@ class Sitting:
                       f"{met:>7} {goal if goal else '':>5} {xs:6.2f} {bench:>15} {ratio:>6}")
             pairs = {(k0, k1): statistics.median(v) for (b, k0, k1), v in self.pairs.items() if b == build}
             if pairs:
-                worst = sorted(pairs.items(), key=lambda kv: -kv[1])[:3]
                 over = sum(m > GOALS["select"] for m in pairs.values())
-                print(f"  select, pairs of different kinds: {len(pairs)}, {over} over the goal by their median; "
-                      "the worst: " + "; ".join(f"{KIND_NAMES.get(k0, k0)} -> {KIND_NAMES.get(k1, k1)} {m:.2f}"
-                                               for (k0, k1), m in worst))
+                bare = [v for rv in self.samples.get((BARE, "idle", "select, bare window: text"), []) for v in rv]
+                bare_med = statistics.median(bare) if bare else None
+                print(f"  select, ordered pairs of different kinds: {len(pairs)}, {over} over the goal by their median"
+                      + (f"; the bare window's select of this sitting: median {bare_med:.2f}" if bare_med else ""))
+                print(f"  the worst pairs (median, range, n{', over the bare select' if bare_med else ''}"
+                      f"{', page pixels repainted / changed' if self.paint else ''}):")
+                for (k0, k1), m in sorted(pairs.items(), key=lambda kv: -kv[1])[:10]:
+                    v = self.pairs[(build, k0, k1)]
+                    vs = f"  x{m / bare_med:.2f} (+{m - bare_med:.2f})" if bare_med else ""
+                    px = self.paint.get((build, k0, k1))
+                    pxs = f"  {px[0]} / {px[1]}" if px else ""
+                    print(f"    {KIND_NAMES.get(k0, k0)[:24]:24} -> {KIND_NAMES.get(k1, k1)[:24]:24} {m:6.2f} "
+                          f"{min(v):6.2f}-{max(v):<6.2f} {len(v):3}{vs}{pxs}")
+            paints = [v for (b, _, _), v in self.paint.items() if b == build]
+            if paints:
+                rep = statistics.median(p[0] for p in paints)
+                chg = statistics.median(p[1] for p in paints)
+                within = sum(p[0] <= 2 * p[1] for p in paints)
+                print(f"  select, page pixels over {len(paints)} pairs (first round): repainted median {rep:.0f} "
+                      f"({min(p[0] for p in paints)}-{max(p[0] for p in paints)}), changed median {chg:.0f} "
+                      f"({min(p[1] for p in paints)}-{max(p[1] for p in paints)}); repainted within twice the "
+                      f"changed: {within}/{len(paints)}")
+            for (b, stage), v in self.lans.items():
+                if b == build:
+                    files = ", ".join(f"{f} {n}" for f, n in sorted(self.lan_files.get((b, stage), {}).items()))
+                    print(f"  language files opened from disk, {stage}: per round {v}" + (f" ({files})" if files else ""))
             kinds = sorted({k for (b, k, _) in self.dlgs if b == build}, key=TYPES.index)
             if kinds:
                 print("  object dialogs per kind (median, range, n):")
@@ -829,9 +1049,9 @@ def main():
     ap.add_argument("--pauses", type=int, default=3, help="actions of each kind after a pause, per round")
     ap.add_argument("--first-visits", type=int, default=9)
     ap.add_argument("--pastes", type=int, default=5)
-    ap.add_argument("--rings", type=int, default=2,
-                    help="times per round each pair of kinds is selected both ways (the worst pair is "
-                         "read from the median of all its clicks)")
+    ap.add_argument("--rings", type=int, default=1,
+                    help="times per round each ordered pair of kinds is selected (every kind after every "
+                         "other; the worst pairs are read from the median of all their clicks)")
     ap.add_argument("--dialogs", type=int, default=2, help="object dialogs opened and OKed per kind, per round")
     ap.add_argument("--only-dialogs", action="store_true", help="in each round, the object dialogs alone")
     ap.add_argument("--bench", action="store_true", help="run the BM_User benchmarks after each round")

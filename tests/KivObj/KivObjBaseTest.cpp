@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QRegion>
 #include <gtest/gtest.h>
 #include "support/KivObj/ObjTestData.h"
 
@@ -258,8 +259,26 @@ TEST(KivObjBase, InvalidatesThroughThePage)
     EXPECT_EQ(calls, 1);
     obj.SetObjType(17);
     obj.SetSelected(true);
-    obj.SetSelected(false);  // a shape clears its old handles first
-    EXPECT_EQ(calls, 4);
+    obj.SetSelected(false);  // a shape's old handles go as well
+    EXPECT_EQ(calls, 3);
+
+    // A page that repaints parts is asked for the handles' places alone, each corner and
+    // edge middle, not the control between them.
+    QRegion parts;
+    obj.OnInvalidatePart = [&](TKivObj*, const QRegion& part) { parts += part; };
+    obj.Left = 10;
+    obj.Top = 20;
+    obj.Width = 40;
+    obj.Height = 30;
+    obj.ObjSize = 2;
+    obj.SetSelected(true);
+    obj.SetSelected(false);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(parts, obj.HandlesPlace());
+    for (const QPoint at : {QPoint(10, 20), QPoint(49, 20), QPoint(49, 49), QPoint(10, 49), QPoint(30, 20), QPoint(10, 35)})
+        EXPECT_TRUE(parts.contains(at)) << at.x() << ',' << at.y();
+    EXPECT_FALSE(parts.contains(QPoint(30, 35)));
+    EXPECT_FALSE(parts.contains(QPoint(20, 20)));
 }
 
 struct TFrameCase {

@@ -6,9 +6,13 @@
 #include "pages/TPageCanvas.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QtTest/QTest>
+
+#include <set>
 
 namespace {
 
@@ -72,11 +76,123 @@ TEST_F(UserWindowsRepaint, AClickPaintsAgainTheObjectLeftAndTheObjectChosenOnly)
 
     EXPECT_EQ(page->SelList, std::vector<TKivObj*>{chosen[1]});
     EXPECT_FALSE(chosen[0]->Selected);
-    // Both marks changed: both objects are painted again, whole.
-    for (const TKivObj* o : chosen)
-        EXPECT_EQ(painted.Parts & rect(o), QRegion(rect(o)))
-            << o->Left << ',' << o->Top;
+    // Both marks changed: both objects' handles are painted again, within their places.
+    for (const TKivObj* o : chosen) {
+        EXPECT_EQ(painted.Parts & o->HandlesPlace(), o->HandlesPlace()) << o->Left << ',' << o->Top;
+        EXPECT_FALSE((painted.Parts & o->MarkedPlace()).isEmpty());
+    }
+    // The outline a press draws lies on the edges of the corners' rectangle, one past the
+    // right and bottom ones.
+    EXPECT_TRUE((painted.Parts - chosen[0]->MarkedPlace() - chosen[1]->MarkedPlace().adjusted(0, 0, 1, 1)).isEmpty());
     EXPECT_NE(painted.Parts.boundingRect(), canvas->rect()) << "the whole page was painted again";
+}
+
+namespace {
+// The window's picture on the screen (its backing store) where the widget lies, beside the
+// widget drawn afresh whole: the parts painted again must leave them alike.
+QRegion ShownDiffersFromDrawn(QWidget& w)
+{
+    QWidget* window = w.window();
+    QPaintDevice* device = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return QRegion(w.rect());
+    const QRect place(w.mapTo(window, QPoint(0, 0)), w.size());
+    const QImage shown = static_cast<QImage*>(device)->copy(place).convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != drawn.size())
+        return QRegion(w.rect());
+    QRegion differs;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != drawn.pixel(x, y))
+                differs += QRect(x, y, 1, 1);
+    return differs;
+}
+
+// The one-pixel edges of an object's outline, drawn as a click presses it.
+QRegion OutlineEdges(const TKivObj& o)
+{
+    QRect r(o.SelRgn[0], o.SelRgn[0]);
+    for (const QPoint& c : o.SelRgn)
+        r |= QRect(c, QSize(1, 1));
+    return QRegion(r) - r.adjusted(1, 1, -1, -1);
+}
+}
+
+// A change of selection paints again the handles that go and come (and the outline edges a
+// press draws and the release takes away), not the objects beneath them; what the screen
+// then shows is what a paint of the whole page shows. A real move still paints the object
+// moved, where it was and where it is.
+TEST_F(UserWindowsRepaint, SelectOwnCostPaintsOnlyTheHandlesThatComeAndGo)
+{
+    THmPage* page = ShownFullPage();
+    TPageCanvas* canvas = page->Canvas();
+    Settle();
+    std::vector<TKivObj*> tops;  // objects on top at their centres, kinds mixed
+    std::set<int> kinds;
+    for (auto it = page->ObjList->rbegin(); it != page->ObjList->rend(); ++it) {
+        TKivObj* o = it->get();
+        if (canvas->HitTest(QPoint(o->Left + o->Width / 2, o->Top + o->Height / 2)) == o
+            && kinds.insert(o->ObjType).second)
+            tops.push_back(o);
+    }
+    ASSERT_GE(tops.size(), 6u);
+    auto centre = [](const TKivObj* o) { return QPoint(o->Left + o->Width / 2, o->Top + o->Height / 2); };
+    auto click = [&](const TKivObj* o, Qt::KeyboardModifiers mods = {}) {
+        TPainted painted;
+        canvas->installEventFilter(&painted);
+        QTest::mouseClick(canvas, Qt::LeftButton, mods, centre(o));
+        Settle();
+        canvas->removeEventFilter(&painted);
+        return painted.Parts;
+    };
+    click(tops[0]);
+    ASSERT_TRUE(ShownDiffersFromDrawn(*canvas).isEmpty());
+    for (size_t i = 1; i < tops.size(); ++i) {
+        const TKivObj* from = tops[i - 1];
+        const TKivObj* to = tops[i];
+        SCOPED_TRACE(testing::Message() << "kind " << from->ObjType << " -> kind " << to->ObjType);
+        const QRegion painted = click(to);
+        ASSERT_EQ(page->SelList, std::vector<TKivObj*>{tops[i]});
+        const QRegion allowed = from->HandlesPlace() + to->HandlesPlace() + OutlineEdges(*to);
+        EXPECT_TRUE((painted - allowed).isEmpty()) << "painted beyond the handles: "
+                                                   << (painted - allowed).boundingRect().width() << 'x'
+                                                   << (painted - allowed).boundingRect().height();
+        EXPECT_TRUE((to->HandlesPlace() - painted).isEmpty()) << "the new handles were not painted";
+        EXPECT_TRUE((from->HandlesPlace() - painted).isEmpty()) << "the old handles were not painted";
+        const QRegion differs = ShownDiffersFromDrawn(*canvas);
+        EXPECT_TRUE(differs.isEmpty()) << "the screen differs in " << differs.boundingRect().x() << ','
+                                       << differs.boundingRect().y();
+    }
+
+    // Added with Shift: its handles alone.
+    TKivObj* added = tops[0];
+    const QRegion painted = click(added, Qt::ShiftModifier);
+    ASSERT_EQ(page->SelList.size(), 2u);
+    EXPECT_TRUE((painted - added->HandlesPlace()).isEmpty());
+    EXPECT_TRUE(ShownDiffersFromDrawn(*canvas).isEmpty());
+
+    // A real move paints the object again whole, where it was and where it is.
+    TKivObj* moved = tops.back();
+    click(moved);
+    const QRect before(moved->Left, moved->Top, moved->Width, moved->Height);
+    TPainted dragged;
+    canvas->installEventFilter(&dragged);
+    QTest::mouseMove(canvas, centre(moved));  // the zone under the pointer: the middle
+    Settle();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, centre(moved));
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseMove(canvas, centre(moved) - QPoint(8 * step, 6 * step));
+        Settle();
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, centre(moved) - QPoint(32, 24));
+    Settle();
+    canvas->removeEventFilter(&dragged);
+    const QRect after(moved->Left, moved->Top, moved->Width, moved->Height);
+    ASSERT_NE(after, before) << "the object did not move";
+    EXPECT_TRUE((QRegion(before) - dragged.Parts).isEmpty()) << "where it was was not painted";
+    EXPECT_TRUE((QRegion(after) - dragged.Parts).isEmpty()) << "where it is was not painted";
+    EXPECT_TRUE(ShownDiffersFromDrawn(*canvas).isEmpty());
 }
 
 

@@ -86,3 +86,31 @@ TEST(StatusPanelLayout, ANewTextThatFitsAsksNoLayoutAndPanelsShowWhatUnfixedOnes
 }
 
 }
+
+// The pointer's positions in a row, in several fonts (digits as wide as one another or
+// not): each panel is as wide as its widest text needed, whichever digits it held, so no
+// text is cut.
+TEST(StatusPanelLayout, APointerPanelFitsEveryPositionItShowsWhateverItsDigits)
+{
+    const char* const families[] = {"DejaVu Sans", "DejaVu Serif", "Noto Sans CJK TC", "Liberation Serif"};
+    for (const char* family : families) {
+        SCOPED_TRACE(family);
+        QWidget window;
+        window.setFont(QFont(QString::fromLatin1(family), 11));
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new TStatusPanelBar(QStringLiteral("Pointer"), {40, 40}, &window);
+        layout->addWidget(bar);
+        window.resize(640, 60);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const QString& text : {QStringLiteral("X:1 Y:1"), QStringLiteral("X:111 Y:111"), QStringLiteral("X:888 Y:444"),
+                                    QStringLiteral("X:1111 Y:7777"), QStringLiteral("X:0000 Y:0000"),
+                                    QStringLiteral("X:1 Y:1"), QStringLiteral("X:9999 Y:9999")}) {
+            SCOPED_TRACE(text.toStdString());
+            bar->SetPanelText(1, text);
+            QLabel* p = bar->Panel(1);
+            const int need = p->fontMetrics().horizontalAdvance(text) + 2 * (p->frameWidth() + p->margin());
+            EXPECT_GE(p->width(), need);
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "appui/ShowMsg.h"
 #include "shell/TDocOpener.h"
 #include "shell/TFrmMsgShow.h"
+#include "appui/TLangFile.h"
 #include "appui/TMessageTable.h"
 #include "appui/TMsgList.h"
 #include "shell/TToolWinPlace.h"
@@ -150,6 +151,33 @@ TEST_F(VhmSettings, LanguageSwitchRecaptionsTheWindowAndReloadsMessages)
     // Choosing the current language again changes nothing.
     vhm->MmLangChtClick(items[2]);
     EXPECT_EQ(MsgText(32), Message(2, 32));
+    Stop(vhm);
+}
+
+// A language switch with page windows open reads the new language's messages once, and the
+// old language's not again; the language files are each read once while they stay as they are.
+TEST_F(VhmSettings, LanguageSwitchOwnCostLoadsOnlyTheNewMessages)
+{
+    auto vhm = Start();
+    OpenPage(*vhm);
+    OpenPage(*vhm);
+    vhm->MmLangSetClick(vhm->MmLangSet);
+    const QList<QAction*> items = vhm->MmLangSet->menu()->actions();
+    ASSERT_GE(items.size(), 4);
+    for (int lang : {1, 2, 3, 0}) {
+        vhm->MmLangChtClick(items[lang]);
+        vhm->MmLangChtClick(items[lang]);
+    }
+    const int lanReads = TLangFile::DiskReads();
+    for (int lang : {2, 1, 3, 0, 2}) {
+        SCOPED_TRACE(lang);
+        const int loads = TMessageTable::Loads();
+        vhm->MmLangChtClick(items[lang]);
+        EXPECT_EQ(TMessageTable::Loads() - loads, 1);
+        EXPECT_EQ(MsgText(32), Message(lang, 32));
+        EXPECT_EQ(vhm->Mmfile->text(), LanText(lang, "Mmfile.Caption"));
+    }
+    EXPECT_EQ(TLangFile::DiskReads(), lanReads);
     Stop(vhm);
 }
 
