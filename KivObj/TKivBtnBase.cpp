@@ -414,6 +414,20 @@ QString TKivBtnBase::ValToStr(quint32 value) const
     }
 }
 
+std::optional<quint8> TKivBtnBase::KindPastedFrom(quint8 readHere, int sourceModel, int panelModel)
+{
+    if (sourceModel < 0 || (sourceModel & 0x0F) == (panelModel & 0x0F))
+        return readHere;
+    // One byte names other kinds on other models (14, 15): what the record meant where it
+    // was written is what the user copied.
+    const quint8 kind = KindFromStored(KindToStored(readHere), sourceModel);
+    if (kind == NoKind)
+        return NoKind;
+    if (KindMsg(kind, sourceModel) != KindMsg(kind, panelModel))
+        return std::nullopt;
+    return kind;
+}
+
 int TKivBtnBase::KindMsg(int kind, int panelModel)
 {
     const int m = panelModel & 0x0F;

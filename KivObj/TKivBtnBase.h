@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 // What the button and the parameter write share: a write, a read and a notify device, a
 // button kind, and per state a picture and a text drawn inside a face. The three state
@@ -63,6 +64,9 @@ public:
     static int KindMsg(int kind, int panelModel);
     // A kind the model's list does not hold (no kind is none of them).
     static bool KindLacking(quint8 kind, int panelModel) { return kind != NoKind && KindMsg(kind, panelModel) == 0; }
+    // The kind a button read here (its byte read as this model reads it) had on the model
+    // its record was written for; nothing where that kind means another here or none.
+    static std::optional<quint8> KindPastedFrom(quint8 readHere, int sourceModel, int panelModel);
     QList<TKivBitmap> StateBmps;  // panel pixels; 0 x 0 means no picture
     QStringList StateFiles;
     QList<TnvLine> StateTxts;

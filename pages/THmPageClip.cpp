@@ -360,9 +360,13 @@ int THmPage::PasteRecs(const TRecEntries& e, QByteArrayView block, const TPageEn
             PasteLeftOut(rec, TLeftOut::Unread);
             continue;
         }
-        if (const auto* b = ObjAs<TKivBtnBase>(o.get()); b && TKivBtnBase::KindLacking(b->BtnKind, env.PanelModel)) {
-            PasteLeftOut(rec, TLeftOut::Kind);
-            continue;
+        if (auto* b = ObjAs<TKivBtnBase>(o.get())) {
+            const auto kind = TKivBtnBase::KindPastedFrom(b->BtnKind, PastedFromModel, env.PanelModel);
+            if (!kind || TKivBtnBase::KindLacking(*kind, env.PanelModel)) {
+                PasteLeftOut(rec, TLeftOut::Kind);
+                continue;
+            }
+            b->BtnKind = *kind;
         }
         if (o->ObjType != made)
             o->SetObjType(made);
@@ -451,8 +455,10 @@ void THmPage::ConvertForeign(QByteArray& records)
     // Objects of another project follow this one's controller and passwords.
     const std::optional<QByteArray> from = TClipPayload::Get(TClipPayload::SourceFormat);
     const auto source = from ? TClipPayload::DecodeSource(*from) : std::nullopt;
+    PastedFromModel = -1;
     if (!source || !FHost)
         return;
+    PastedFromModel = source->PanelModel;
     FPasteNote.OtherProject = source->PrjFile != FHost->PrjFile();
     if (source->PlcType == ProjectEnv().PlcType)
         return;

@@ -46,6 +46,7 @@ public:
     std::array<TMarcoData, MacroLines> PgMacro{};   // the page macro, compiled
     int PgMacroLines = 0;                           // lines stored as macro line records
     quint8 Pasting = 0;                             // a paste decodes objects into the page
+    int PastedFromModel = -1;  // the panel model a paste's records were written for; -1 this one
 
     // A record of the page that no object holds: a type the editor does not make, a
     // record its reader refused, a head larger than the panel's screen. It is written

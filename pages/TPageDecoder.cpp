@@ -158,9 +158,12 @@ void Object(TPageData& page, const TRecEntries& e, TWalk& walk, int len, quint16
         return NotTaken(page, walk, len, TPageData::TLeftOut::Unread);
     // A paste takes no button of a kind this model does not have; a page read keeps it, for
     // the check to name.
-    const auto* btn = ObjAs<TKivBtnBase>(o.get());
-    if (page.Pasting && btn && TKivBtnBase::KindLacking(btn->BtnKind, env.PanelModel))
-        return NotTaken(page, walk, len, TPageData::TLeftOut::Kind);
+    if (auto* btn = ObjAs<TKivBtnBase>(o.get()); page.Pasting && btn) {
+        const auto kind = TKivBtnBase::KindPastedFrom(btn->BtnKind, page.PastedFromModel, env.PanelModel);
+        if (!kind || TKivBtnBase::KindLacking(*kind, env.PanelModel))
+            return NotTaken(page, walk, len, TPageData::TLeftOut::Kind);
+        btn->BtnKind = *kind;
+    }
     // The head read back names the record's own code; the object stays what it was made.
     if (o->ObjType != made)
         o->SetObjType(made);

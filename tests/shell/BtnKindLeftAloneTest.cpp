@@ -188,3 +188,54 @@ TEST_F(BtnKindLeftAlone, AKindTheModelLacksIsNamedByTheCheckAndThePaste)
         }
     }
 }
+
+// A button copied from another panel model keeps the kind it had there: the byte 14 is the
+// recipe kind from model 7 on and the user menu below, 15 the System menu on model 6 and no
+// kind elsewhere. A kind that means another here is left out and named, never renamed.
+TEST_F(BtnKindLeftAlone, APastedKindIsTheKindItWasWhereItWasCopied)
+{
+    struct TCase {
+        int From, To, Stored;
+        int Pasted;  // the kind in memory, -1 left out
+    };
+    const TCase cases[] = {
+        {7, 6, 14, -1},                        // the recipe kind: model 6 reads 14 as its user menu
+        {6, 5, 15, -1},                        // the System menu: model 5 has none
+        {6, 7, 14, -1},                        // the user menu: model 7 reads 14 as the recipe kind
+        {5, 6, 15, TKivBtnBase::NoKind},       // no kind, named on model 6 as such
+        {7, 6, 3, 3},                          // a kind both lists hold alike
+        {6, 6, 15, TKivBtnBase::SystemMenuKind},  // the same model: as read
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.From << " to " << c.To << ", stored " << c.Stored);
+        Main().PanelModel = c.To;
+        TKivBtn made;
+        made.Left = 20;
+        made.Top = 12;
+        made.SetWidth(40);
+        made.SetHeight(20);
+        QByteArray rec;
+        TBtnRecWriter::WriteBtn(made, rec, c.From);
+        rec[62] = char(c.Stored);
+        Main().PgDataList.clear();
+        qDeleteAll(Main().PgFormList);
+        Main().PgFormList.clear();
+        AddPage({});
+        THmPage* page = OpenPage(0);
+        page->FormActivate(page);
+        Messages.clear();
+        page->BeginPasteNote();
+        page->PastedFromModel = c.From;
+        const int pasted = page->PasteData(rec, 0, int(rec.size()));
+        page->TellPasteNote();
+        const QString note = Messages.join(u'|');
+        EXPECT_EQ(pasted, c.Pasted < 0 ? 0 : 1);
+        EXPECT_EQ(note.contains(TMsgList::Placeholder(1003)), c.Pasted < 0) << note.toStdString();
+        if (c.Pasted >= 0) {
+            ASSERT_TRUE(page->ObjList && page->ObjList->size() == 1u);
+            const auto* read = dynamic_cast<const TKivBtn*>(page->ObjList->front().get());
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->BtnKind, c.Pasted);
+        }
+    }
+}
