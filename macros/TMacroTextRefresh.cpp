@@ -51,8 +51,12 @@ QString TMacroTextRefresh::Line(const QString& line, TMarcoData& e, const TMacro
     const int word = TMarcoLine::FindWord(w[0]);
     // A line whose operands already read as their record says keeps its own spacing.
     if (word == TMarcoLine::WSetB || word == TMarcoLine::WClrB) {
-        const QString a1 =
-            Prefix(w[1]) + OperandText(false, e.Kind1, e.Value1, e.Raw1, e.PanelMem1, e.Bit1, DwKind(e.Kind1), ctx);
+        // A controller bit reads as the decoder shows it: the record keeps its bit in the bit
+        // code (a line read from a file has no other), never as bit 0 of its word.
+        const QString op = e.Raw1 != 1 && PlcKind(e.Kind1)
+                               ? TMarcoLine::BitOperandText(e, ctx)
+                               : OperandText(false, e.Kind1, e.Value1, e.Raw1, e.PanelMem1, e.Bit1, DwKind(e.Kind1), ctx);
+        const QString a1 = Prefix(w[1]) + op;
         return a1 == w[1] ? line : w[0] + QStringLiteral("  ") + a1 + u' ' + w[2];
     }
     if (word == TMarcoLine::WMov || word == TMarcoLine::WBMov) {

@@ -156,6 +156,9 @@ public:
     QString MovDataToTxt(const TMarcoData& m, const TMacroCtx& ctx);
     QString CalcDataToTxt(const TMarcoData& m, const TMacroCtx& ctx);
     QString CondDataToTxt(const TMarcoData& m, const TMacroCtx& ctx);
+    // The operand of a SETB or CLRB record as its line shows it, without a port and
+    // station prefix: the bit is the record's bit code.
+    static QString BitOperandText(const TMarcoData& m, const TMacroCtx& ctx);
     // Sets the operand facts of a kind byte and returns its suffix.
     QString KindSuffix(quint8 kind);
     // Reads a system line record into line; false (line unchanged) when it is cut short.

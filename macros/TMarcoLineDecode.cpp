@@ -109,16 +109,22 @@ QString TMarcoLine::CtrlDataToTxt(const TMarcoData& m)
     return DecodedText;
 }
 
-QString TMarcoLine::BitDataToTxt(const TMarcoData& m, const TMacroCtx& ctx)
+QString TMarcoLine::BitOperandText(const TMarcoData& m, const TMacroCtx& ctx)
 {
     const bool plc = TMacLineCodec::IsPlcKind(m.Kind1);
     const bool shift = plc && ShiftsBitCode(ctx.PlcType);
     // Elsewhere the bit code is the bit of a packed or word.bit device; shown, so that the
     // text compiles to the same line again.
-    QString a1 = OperandText(m.Kind1, m.Value1, m.Raw1 == 0, plc && !shift ? m.BitCode : 0, ctx);
+    TMarcoLine line;
+    const QString a1 = line.OperandText(m.Kind1, m.Value1, m.Raw1 == 0, plc && !shift ? m.BitCode : 0, ctx);
+    return shift ? AddToBitNumber(a1, m.BitCode) : a1;
+}
+
+QString TMarcoLine::BitDataToTxt(const TMarcoData& m, const TMacroCtx& ctx)
+{
+    const bool plc = TMacLineCodec::IsPlcKind(m.Kind1);
+    QString a1 = BitOperandText(m, ctx);
     const QString s = KindSuffix(m.Kind1);
-    if (shift)
-        a1 = AddToBitNumber(a1, m.BitCode);
     if (plc)
         a1 = Prefixed(a1, m.Port1, m.Station1);
     DecodedText = QLatin1String(Mnemonic(m.OpCode)) + QStringLiteral("  ") + a1 + u' ' + s;

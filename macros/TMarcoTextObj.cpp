@@ -1,8 +1,35 @@
 #include "macros/TMarcoTextObj.h"
 
 #include "macros/TConditionMarcoLine.h"
+#include "devices/TByteWriter.h"
+#include "project/TMacLineCodec.h"
 #include "project/TMarcoData.h"
 #include "project/TPrjData.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// A stored line the compile replaces and the text it reads as, as the decoder gives it.
+struct THeldLine {
+    TMarcoData Line;
+    QString Text;
+    bool Taken = false;
+};
+
+QString StoredText(const TMarcoData& m, const TMacroCtx& ctx)
+{
+    TByteWriter w;
+    TMacLineCodec::WriteRecord(w, m);
+    return TMarcoLine::DecodeRecord(w.Data(), ctx);
+}
+
+// Texts as the checks read them: case and runs of blanks aside.
+bool SameText(const QString& a, const QString& b)
+{
+    return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
+}
+}
 
 TMacroTarget TMacroTarget::SysMacro(TPrjData& prj)
 {
@@ -82,13 +109,41 @@ int TMarcoTextObj::Compile(const TMacroTarget& target, TCompileResult& result)
 {
     CodeBuf = QByteArray(CodeBufSize, '\0');
     result = {};
+    // A line whose text still reads as a stored line is that stored line, byte for byte:
+    // a driver shows several stored forms of one place alike (a bit counted into a word
+    // address, a raw number with a bit), and the text converted anew would rewrite a
+    // reference the user did not touch.
+    std::vector<THeldLine> held;
+    if (target.Lines && target.UsedLines && Ctx.Dev) {
+        const int stored = std::clamp(*target.UsedLines, 0, int(MacroLines));
+        for (int j = 0; j < stored; ++j)
+            if (target.Lines[j].OpCode != 0 && !target.Lines[j].LenText.isEmpty())
+                held.push_back({target.Lines[j], StoredText(target.Lines[j], Ctx)});
+    }
     int used = 0;
     // Rows are stored without their gaps, so element j is the j-th line in use; an
     // element is filled from a fresh reset, never on top of another line's fields.
     for (int i = 0; i < MacroLines && target.Lines; ++i) {
         TMarcoData el;
         TPrjData::MarcoDataReset(el);
-        const int n = CompileLine(CodeBuf, result.Length, i, el, target.Sys);
+        THeldLine* keep = nullptr;
+        if (const QString text = Line(i); !text.trimmed().isEmpty()) {
+            // The stored line in the same place first, then any other not yet taken.
+            if (size_t(used) < held.size() && !held[size_t(used)].Taken && SameText(held[size_t(used)].Text, text))
+                keep = &held[size_t(used)];
+            for (size_t j = 0; !keep && j < held.size(); ++j)
+                if (!held[j].Taken && SameText(held[j].Text, text))
+                    keep = &held[j];
+        }
+        int n = 0;
+        if (keep) {
+            keep->Taken = true;
+            el = keep->Line;
+            n = target.Sys ? TMacLineCodec::SysMacCodeChx(CodeBuf, result.Length, el)
+                           : TMacLineCodec::PgMacCodeChx(CodeBuf, result.Length, el);
+        } else {
+            n = CompileLine(CodeBuf, result.Length, i, el, target.Sys);
+        }
         if (n <= 0)
             continue;
         target.Lines[used++] = el;

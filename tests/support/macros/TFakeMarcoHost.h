@@ -40,7 +40,7 @@ public:
     }
     TPrjData& Prj() override { return PrjData; }
     TMacroTextStore& Store() override { return Text; }
-    TMacroCtx MacroCtx() const override { return {TMacroDevModel::For(3, Model), 3}; }
+    TMacroCtx MacroCtx() const override { return {TMacroDevModel::For(Plc, Model), Plc}; }
     int PanelModel() const override { return Model; }
     bool ActivePage(TPage& page) override
     {
@@ -55,6 +55,7 @@ public:
 
     std::function<QString(int)> MsgFn;
     int Model = 0;
+    int Plc = 3;
     TPrjData PrjData;
     TMemMacroTextStore Text;
     bool Modified = false;
