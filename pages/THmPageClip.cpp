@@ -246,7 +246,10 @@ int THmPage::PasteObjs()
         PushUndo(std::move(*before));
     if (!MultiCopying)
         TellPasteNote();
-    MarkEdited();
+    // A paste that added nothing (every record left out, nothing on the clipboard, no room)
+    // leaves the project as it was.
+    if (pasted > 0)
+        MarkEdited();
     Pasting = 0;
     // A multiple copy refreshes the commands once, after its last paste.
     if (!MultiCopying)
@@ -550,8 +553,8 @@ void THmPage::MmPasteAllClick(QObject*)
         return;
     const QString ask = MsgText(195);
     Pasting = 1;
+    bool replaced = false;
     if (const std::optional<QByteArray> payload = TClipPayload::Get(TClipPayload::PageFormat)) {
-        PushUndo();
         const std::optional<QByteArrayView> block = TClipPayload::Unwrap(*payload);
         // A page that would not fit the panel's image is refused: every later build and
         // save would fail on it.
@@ -561,6 +564,8 @@ void THmPage::MmPasteAllClick(QObject*)
                 go = UiSeams::MessageBox(ask, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Question)
                      == QMessageBox::Yes;
             if (go) {
+                PushUndo();
+                replaced = true;
                 FreeObjList();
                 ResetPageRecs(ProjectEnv());
                 ClearPgJmp();
@@ -576,7 +581,9 @@ void THmPage::MmPasteAllClick(QObject*)
             }
         }
     }
-    MarkEdited();
+    // Refused or cancelled, the page stays as it was, and so does the project.
+    if (replaced)
+        MarkEdited();
     Pasting = 0;
     H().EditMenuRefresh(*this);
 }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <QtTest/QTest>
+#include <functional>
 #include <set>
 
 namespace {
@@ -346,14 +347,17 @@ TEST_F(Clipboard, PagePasteAsksReplacesAndUndoes)
     Page->MmPasteAllClick(Page);
     EXPECT_EQ(Messages, QStringList{MsgText(195)});
     EXPECT_EQ(Page->ObjCount(), 2);
-    EXPECT_EQ(Page->UndoList.size(), 1u);
-    EXPECT_TRUE(Page->RedoList.empty());
-    EXPECT_TRUE(v.Modified);
+    // Nothing changed: no snapshot, the redo kept, the project not modified.
+    EXPECT_TRUE(Page->UndoList.empty());
+    EXPECT_EQ(Page->RedoList.size(), 1u);
+    EXPECT_FALSE(v.Modified);
 
     // Yes replaces objects and settings; one undo brings back the page as it was, without
     // the pasted conditions, keys, alarms and hide flag.
     UiSeams::SetMsgBoxHook([](const UiSeams::TMsgBoxCall&) { return QMessageBox::Yes; });
     Page->MmPasteAllClick(Page);
+    EXPECT_TRUE(v.Modified);
+    EXPECT_TRUE(Page->RedoList.empty());
     EXPECT_EQ(Page->ObjCount(), 6);
     EXPECT_EQ(Page->PgJmpList.size(), 1u);
     EXPECT_EQ(Page->HideFlags[0], 1);
@@ -389,6 +393,83 @@ TEST_F(Clipboard, APageTooLargeForTheImageIsNotPasted)
     Other->MmPasteAllClick(Other);
     EXPECT_EQ(Other->ObjCount(), 0);
     EXPECT_EQ(Messages, QStringList{MsgText(26)});
+}
+
+// Every paste that adds nothing, refused, cancelled or left out whole, leaves the page and
+// the project as they were: no snapshot, not modified.
+TEST_F(Clipboard, APasteThatAddsNothingLeavesTheProjectUnmodified)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void()> Paste;
+    };
+    const auto objs = [this](const QByteArray& recs) {
+        return [this, recs] {
+            PutObjs(recs);
+            Page->PopPasteClick(Page);
+        };
+    };
+    const auto page = [this](std::function<void()> set, QMessageBox::StandardButton answer) {
+        return [this, set, answer] {
+            if (set)
+                set();
+            UiSeams::SetMsgBoxHook([this, answer](const UiSeams::TMsgBoxCall& c) {
+                Messages << c.Text;
+                return answer;
+            });
+            Page->MmPasteAllClick(Page);
+        };
+    };
+    const auto copyPage = [this] {
+        THmPage* source = OpenPage(AddPage(PageBlocks::FullPage()));
+        source->FormActivate(source);
+        source->MmCopyAllClick(source);
+        Page->FormActivate(Page);
+    };
+    const TCase cases[] = {
+        {"objects: nothing on the clipboard",
+         [this] {
+             QGuiApplication::clipboard()->clear();
+             Page->PopPasteClick(Page);
+         }},
+        {"objects: every one outside the page", objs(PageBlocks::Lamp(1000, 10) + PageBlocks::Lamp(1000, 20))},
+        {"objects: no object record", objs(QByteArray::fromHex("03F2000480830D0A"))},
+        {"objects: the paste limit",
+         [this] {
+             PutObjs(PageBlocks::Lamp(10, 10));
+             Page->PasteForbidden = 1;
+             Page->PasteObjs();
+             Page->PasteForbidden = 0;
+         }},
+        {"page: nothing on the clipboard", page([] { QGuiApplication::clipboard()->clear(); }, QMessageBox::Yes)},
+        {"page: the question cancelled", page(copyPage, QMessageBox::Cancel)},
+        {"page: too large for the image",
+         page([copyPage] {
+             copyPage();
+             DevInfo->ObjDataAddrEnd = DevInfo->ObjDataAddr + 200;
+         }, QMessageBox::Yes)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Page->FormActivate(Page);
+        ASSERT_GE(Page->CompilePage(), 0);
+        const QByteArray before = Block(A);
+        const size_t undo = Page->UndoList.size();
+        const int count = Page->ObjCount();
+        Main().Modified = false;
+        const qint32 end = DevInfo->ObjDataAddrEnd;
+        c.Paste();
+        EXPECT_FALSE(Main().Modified);
+        EXPECT_EQ(Page->UndoList.size(), undo);
+        EXPECT_EQ(Page->ObjCount(), count);
+        EXPECT_GE(Page->CompilePage(), 0);
+        EXPECT_EQ(Block(A).toHex().toStdString(), before.toHex().toStdString());
+        UiSeams::SetMsgBoxHook([this](const UiSeams::TMsgBoxCall& b) {
+            Messages << b.Text;
+            return QMessageBox::Ok;
+        });
+        DevInfo->ObjDataAddrEnd = end;
+    }
 }
 
 TEST_F(Clipboard, ThePasteLimitRefusesBeforeAnySnapshot)

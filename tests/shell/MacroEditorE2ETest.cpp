@@ -205,3 +205,58 @@ TEST_F(MacroEditorE2E, TheSystemMacroOpensWithoutAPage)
     Main().MmMacroSetClick(nullptr);   // no page: nothing opens
     EXPECT_EQ(Main().SysSetScope, 1);
 }
+
+// Bit lines stored in odd forms (a bit counted into its word's address, a raw address with
+// a bit) through the main window's commands: opened from the file, each editor shown and
+// closed with no edit, saved again, the file holds every byte it held.
+TEST_F(MacroEditorE2E, ReadAsStoredBitLinesThroughTheMenusAndASave)
+{
+    QTemporaryDir dir;
+    AddPage(PageBlocks::Clock(2, 2), QStringLiteral("Main"));
+    Main().ImageBufAlloc();
+    THmPage* page = ActivePage();
+    const TMacroCtx ctx = Main().MacroCtx();
+    const auto line = [&ctx](const char* text, quint8 bitCode) {
+        TMarcoData m;
+        TPrjData::MarcoDataReset(m);
+        TMarcoLine::LineToData(QLatin1String(text), m, ctx);
+        m.BitCode = bitCode;
+        return m;
+    };
+    const auto end = line("END", 0);
+    Main().Prj.SysMacro[0] = line("SETB (0#1%)X20", 3);   // shown as X23
+    Main().Prj.SysMacro[1] = line("CLRB (0#1%)$1234", 5);
+    Main().Prj.SysMacro[2] = end;
+    Main().Prj.SysMacroUsedLines = 3;
+    page->PgMacro[0] = line("CLRB (0#1%)M0", 3);          // shown as M3
+    page->PgMacro[1] = end;
+    page->PgMacroLines = 2;
+    ASSERT_GT(page->CompilePage(), 0);
+    Main().BuildImage();
+    const QString base = dir.filePath(QStringLiteral("Odd"));
+    ASSERT_TRUE(Main().SavePrjFile(base)) << Messages.join(u'\n').toStdString();
+    const QByteArray saved = SavedBytes(base + QStringLiteral(".kve"));
+
+    Main().ClearPrj();
+    Main().OpenDlg.FileName = base + QStringLiteral(".kve");
+    ASSERT_TRUE(Main().LoadPrjFile()) << Messages.join(u'\n').toStdString();
+    Typed.clear();
+    Messages.clear();
+    Main().MmSysMarcoClick(nullptr);
+    EXPECT_TRUE(ShownText().value(0).contains(QLatin1String("X23"))) << ShownText().join(u'|').toStdString();
+    Main().MmMacroSetClick(nullptr);
+    EXPECT_TRUE(ShownText().value(0).contains(QLatin1String("M3"))) << ShownText().join(u'|').toStdString();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+
+    ASSERT_NE(HmPage, nullptr);
+    HmPage->CompilePage();
+    Main().BuildImage();
+    const QString again = dir.filePath(QStringLiteral("Again"));
+    ASSERT_TRUE(Main().SavePrjFile(again));
+    const QByteArray now = SavedBytes(again + QStringLiteral(".kve"));
+    qsizetype at = 0;
+    while (at < now.size() && at < saved.size() && now[at] == saved[at])
+        ++at;
+    EXPECT_EQ(now.size(), saved.size());
+    EXPECT_EQ(at, saved.size()) << "first byte that differs: " << at;
+}
