@@ -13,11 +13,14 @@
 #include "pages/TInspectorSeam.h"
 #include "pages/TObjDlgMakers.h"
 #include "pages/TObjRecWriters.h"
+#include "inspector/TPropGridView.h"
 #include "support/inspector/InspectorPage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QtTest/QTest>
 #include <algorithm>
 #include <functional>
 
@@ -210,4 +213,40 @@ TEST_F(KindLevelDigitRoutes, BothRoutesTakeOrRefuseAlikeWithTheDialogsMessage)
             EXPECT_EQ(d0.toStdString(), d1.toStdString());
         }
     }
+}
+
+// The kind row's list driven by real clicks: a refused entry is told once, the list closes
+// with the box, the row shows the stored kind, and Escape after it leaves the record alone.
+TEST_F(KindLevelDigitRoutes, ARefusedKindClosesItsListAndShowsTheStoredKind)
+{
+    TDlgProp d(&Main(), Page);
+    d.resize(346, 900);
+    d.show();
+    const TRouteCase c = Cases().back();  // a word kind on a panel word made Set ON: refused
+    ASSERT_EQ(c.Msg, 8);
+    TKivObj* o = Make(c);
+    ASSERT_TRUE(o);
+    const QByteArray before = Record(*o);
+    InspectorSeam::Run(InspectorSeam::ShowObj, *Page, o);
+    TPropGrid& g = d.Grid();
+    TPropBase* row = g.Items.at(c.Row).get();
+    const QString stored = row->GetText();
+    const auto at = std::find(g.VisItems.begin(), g.VisItems.end(), row);
+    ASSERT_NE(at, g.VisItems.end());
+    const QRect cell = g.CellRect(1, int(at - g.VisItems.begin()));
+    QTest::mouseClick(d.View(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.top() + 4));
+    QListWidget* list = d.ChoiceList();
+    ASSERT_FALSE(list->isHidden());
+    Messages.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(c.Choice)).center());
+    EXPECT_EQ(Messages, QStringList{MsgText(8)});
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_FALSE(g.BtnDown);
+    EXPECT_EQ(row->GetText(), stored);
+    QTest::keyClick(d.View(), Qt::Key_Escape);
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_TRUE(d.EdtTxt()->isHidden());
+    EXPECT_EQ(row->GetText(), stored);
+    EXPECT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Record(*Page->CurObj).toHex(' ').toStdString(), before.toHex(' ').toStdString());
 }
