@@ -29,6 +29,55 @@ bool SameText(const QString& a, const QString& b)
 {
     return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
 }
+
+bool BitLine(quint8 op)
+{
+    return op == 0x8E || op == 0x8F;
+}
+
+bool MoveLine(quint8 op)
+{
+    return op == 0x90 || op == 0x91;
+}
+
+// An edited line keeps each controller reference whose word and kind are still those of a
+// stored line's (of the same family: SETB and CLRB, or the same move): the reference was
+// not touched, only what stands around it.
+void KeepReferences(TMarcoData& el, const QString& text, const std::vector<THeldLine>& held)
+{
+    if (!BitLine(el.OpCode) && !MoveLine(el.OpCode))
+        return;
+    const int operands = BitLine(el.OpCode) ? 1 : 2;
+    for (int k = 1; k <= operands; ++k) {
+        const quint8 kind = k == 1 ? el.Kind1 : el.Kind2;
+        if (!TMacLineCodec::IsPlcKind(kind))
+            continue;
+        const QString word = TMarcoLine::GetWord(k, text.trimmed());
+        for (const THeldLine& h : held) {
+            const TMarcoData& s = h.Line;
+            const bool family = BitLine(el.OpCode) ? BitLine(s.OpCode) : s.OpCode == el.OpCode;
+            if (!family || (k == 1 ? s.Kind1 : s.Kind2) != kind
+                || TMarcoLine::GetWord(k, h.Text.trimmed()).compare(word, Qt::CaseInsensitive) != 0)
+                continue;
+            if (k == 1) {
+                el.Value1 = s.Value1;
+                el.Bit1 = s.Bit1;
+                el.Raw1 = s.Raw1;
+                el.Port1 = s.Port1;
+                el.Station1 = s.Station1;
+                if (BitLine(el.OpCode))
+                    el.BitCode = s.BitCode;
+            } else {
+                el.Value2 = s.Value2;
+                el.Bit2 = s.Bit2;
+                el.Raw2 = s.Raw2;
+                el.Port2 = s.Port2;
+                el.Station2 = s.Station2;
+            }
+            break;
+        }
+    }
+}
 }
 
 TMacroTarget TMacroTarget::SysMacro(TPrjData& prj)
@@ -143,6 +192,12 @@ int TMarcoTextObj::Compile(const TMacroTarget& target, TCompileResult& result)
                            : TMacLineCodec::PgMacCodeChx(CodeBuf, result.Length, el);
         } else {
             n = CompileLine(CodeBuf, result.Length, i, el, target.Sys);
+            if (n > 0 && !held.empty()) {
+                // Kept fields have the layout of the converted ones: the body is as long.
+                KeepReferences(el, Line(i), held);
+                n = target.Sys ? TMacLineCodec::SysMacCodeChx(CodeBuf, result.Length, el)
+                               : TMacLineCodec::PgMacCodeChx(CodeBuf, result.Length, el);
+            }
         }
         if (n <= 0)
             continue;

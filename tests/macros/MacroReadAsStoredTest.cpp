@@ -125,9 +125,10 @@ TEST(MacroReadAsStored, OpeningAndClosingTheEditorKeepsEveryStoredByte)
     }
 }
 
-// The compile keeps a stored line wherever its text went (a line put above it), converts the
-// text of an edited line anew, and a line written twice with one stored form takes it once.
-TEST(MacroReadAsStored, AnEditElsewhereKeepsTheUntouchedLinesBytes)
+// The compile keeps a stored line wherever its text went (a line put above it) and the
+// stored form of each controller reference whose word the edit left (another instruction of
+// the family, the same reference written again), and converts an edited reference anew.
+TEST(MacroReadAsStored, AnEditElsewhereKeepsTheUntouchedReferencesBytes)
 {
     TFakeMarcoHost host;
     const TMacroCtx ctx = host.MacroCtx();
@@ -135,34 +136,61 @@ TEST(MacroReadAsStored, AnEditElsewhereKeepsTheUntouchedLinesBytes)
     TMarcoLine::LineToData(QStringLiteral("SETB (0#1%)X20"), bit, ctx);
     bit.BitCode = 3;
     const QByteArray bitRec = Record(bit);
-    const QByteArray movRec = Encoded(QStringLiteral("MOV (0#1%)D100 @V1"), ctx);
-    std::array<TMarcoData, 50> lines{};
-    for (TMarcoData& m : lines)
-        m = Fresh();
-    lines[0] = Read(bitRec);
-    lines[1] = Read(movRec);
-    lines[2] = Read(Encoded(QStringLiteral("END"), ctx));
-    int used = 3;
+    TMarcoData raw = Fresh();
+    TMarcoLine::LineToData(QStringLiteral("MOV (0#1%)D100 @V1"), raw, ctx);
+    raw.Raw1 = 1;  // shown as $4064
+    const QByteArray rawRec = Record(raw);
+    const auto stored = [&](std::array<TMarcoData, 50>& lines, int& used) {
+        for (TMarcoData& m : lines)
+            m = Fresh();
+        lines[0] = Read(bitRec);
+        lines[1] = Read(rawRec);
+        lines[2] = Read(Encoded(QStringLiteral("END"), ctx));
+        used = 3;
+    };
     const QString bitText = TMarcoLine::DecodeRecord(bitRec, ctx);
-    ASSERT_TRUE(bitText.contains(QLatin1String("X23"))) << bitText.toStdString();
+    const QString rawText = TMarcoLine::DecodeRecord(rawRec, ctx);
+    ASSERT_TRUE(bitText.contains(QLatin1String("(0#1%)X23"))) << bitText.toStdString();
+    ASSERT_TRUE(rawText.contains(QLatin1String("(0#1%)$4064"))) << rawText.toStdString();
 
-    QStringList text = {QStringLiteral("NOP"), bitText, QStringLiteral("MOV (0#1%)D101 @V1"),
-                        QStringLiteral("setb   (0#1%)x23"), QStringLiteral("END")};
-    TMarcoTextObj obj;
-    obj.Lines = &text;
-    obj.Ctx = ctx;
-    TCompileResult result;
-    ASSERT_EQ(obj.Compile({lines.data(), &used, false}, result), 5);
-    EXPECT_EQ(Hex(Record(lines[1])), Hex(bitRec)) << "moved one row down, kept";
-    EXPECT_EQ(Hex(Record(lines[2])), Hex(Encoded(QStringLiteral("MOV (0#1%)D101 @V1"), ctx))) << "edited";
-    EXPECT_EQ(Hex(Record(lines[3])), Hex(Encoded(QStringLiteral("SETB (0#1%)X23"), ctx)))
-        << "the same text again: the stored form is taken once, this one is converted";
-    EXPECT_NE(Hex(Record(lines[3])), Hex(bitRec));
-
-    // The bit line edited: converted from its new text.
-    text = QStringList{QStringLiteral("SETB (0#1%)X24"), QStringLiteral("END")};
-    lines[0] = Read(bitRec);
-    used = 2;
-    ASSERT_EQ(obj.Compile({lines.data(), &used, true}, result), 2);
-    EXPECT_EQ(Hex(Record(lines[0])), Hex(Encoded(QStringLiteral("SETB (0#1%)X24"), ctx)));
+    struct TCase {
+        const char* Name;
+        QStringList Text;
+        int Line;            // the element looked at
+        QByteArray Expect;   // its record
+    };
+    TMarcoData cleared = bit;
+    cleared.OpCode = 0x8F;
+    TMarcoData moved = raw;
+    TMarcoLine::LineToData(QStringLiteral("MOV (0#1%)$4064 @V2"), moved, ctx);
+    ASSERT_EQ(moved.Value1, raw.Value1);
+    const TCase cases[] = {
+        {"a line put above: the stored line one row down", {"NOP", bitText, rawText, "END"}, 1, bitRec},
+        {"SETB made CLRB: the bit kept", {"CLRB  (0#1%)X23", rawText, "END"}, 0, Record(cleared)},
+        {"written again in other case and spacing", {bitText, "setb   (0#1%)x23", "END"}, 1, bitRec},
+        {"the other operand of a move edited", {bitText, "MOV  (0#1%)$4064 @V2", "END"}, 1, Record(moved)},
+        {"the reference edited: converted anew", {"SETB (0#1%)X24", "END"}, 0,
+         Encoded(QStringLiteral("SETB (0#1%)X24"), ctx)},
+        {"another station: converted anew", {"SETB (0#2%)X23", "END"}, 0,
+         Encoded(QStringLiteral("SETB (0#2%)X23"), ctx)},
+    };
+    for (const TCase& c : cases) {
+        for (const bool sys : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.Name << (sys ? ", system" : ", page"));
+            std::array<TMarcoData, 50> lines{};
+            int used = 0;
+            stored(lines, used);
+            TMarcoTextObj obj;
+            obj.Lines = &c.Text;
+            obj.Ctx = ctx;
+            TCompileResult result;
+            ASSERT_EQ(obj.Compile({lines.data(), &used, sys}, result), c.Text.size());
+            EXPECT_EQ(Hex(Record(lines[size_t(c.Line)])), Hex(c.Expect));
+            // The code holds what the elements hold.
+            QByteArray code;
+            for (int j = 0; j < used; ++j)
+                code += Record(lines[size_t(j)]).mid(4);
+            EXPECT_EQ(Hex(result.Code), Hex(code));
+        }
+    }
 }
