@@ -1,6 +1,7 @@
 #pragma once
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 // Message n of the current language's message table (a placeholder naming the number
 // while the table has no such entry, so a missing text never stops a command).
@@ -8,6 +9,14 @@ QString MsgText(int n);
 
 // Shows message n in the editor's message box and returns the button pressed.
 QMessageBox::StandardButton ShowMsg(int n, QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// A path as every message shows it: the system's separators, and each character that
+// would not show as itself (a tab, a line end, another control character, a line or
+// paragraph separator) written as an escape (\t, \n, \r, \xHH, \uHHHH), so a name never
+// breaks a message's lines nor hides what it holds.
+QString ShownPath(const QString& path);
+// Paths a message lists, each shown so, one to a line.
+QString ShownPaths(const QStringList& paths);
 
 // The cause of a failed write (an errno, as TSafeFile keeps it) in the current language.
 QString WriteCauseText(int error);

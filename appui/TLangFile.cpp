@@ -648,6 +648,6 @@ bool TLangFile::WriteLanFile(QWidget* form, int langIndex)
         TFileDlg::RememberFolder(kind, path);
         return true;
     }
-    UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(path), TSafeFile::LastError()));
+    UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(ShownPath(path)), TSafeFile::LastError()));
     return false;
 }

@@ -270,7 +270,7 @@ void TDlgProp::FormShow(THmPage* page)
         if (!told.contains(file)) {
             told.insert(file);
             qWarning("Object Inspector: %s", qPrintable(why));
-            UiSeams::MessageBox(Msg(590).arg(QDir::toNativeSeparators(file)), QMessageBox::Ok,
+            UiSeams::MessageBox(Msg(590).arg(ShownPath(file)), QMessageBox::Ok,
                                 QMessageBox::Warning);
         }
         SyncScroll();

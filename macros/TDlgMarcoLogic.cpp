@@ -304,11 +304,11 @@ void TDlgMarcoLogic::OpenSubFile()
         const QStringList lines = TFileMacroTextStore::ReadLines(path, &ok, &cut);
         if (!ok) {
             const QString cause = ReadCauseText(TUserFile::LastError(), TFileMacroTextStore::MaxFileBytes);
-            UiSeams::MessageBox(FHost.Msg(562).arg(path) + (cause.isEmpty() ? QString() : QStringLiteral("\n(") + cause + u')'));
+            UiSeams::MessageBox(FHost.Msg(562).arg(ShownPath(path)) + (cause.isEmpty() ? QString() : QStringLiteral("\n(") + cause + u')'));
         } else if (cut) {
             // What was read is shown, but it is not the file: a save names a file anew, and
             // one over this file is asked like any other.
-            UiSeams::MessageBox(FHost.Msg(1106).arg(path, QString::number(TFileMacroTextStore::MaxLineBytes), QString::number(Rows)));
+            UiSeams::MessageBox(FHost.Msg(1106).arg(ShownPath(path), QString::number(TFileMacroTextStore::MaxLineBytes), QString::number(Rows)));
             TFileDlg::RememberFolder(MacroFolderKind, path);
             SetLines(lines);
             SetCurSubFile(QString());

@@ -1055,7 +1055,7 @@ int THmPage::CompilePage()
         return r.Ok;
     });
     if (!block || block->size() != r.End) {
-        UiSeams::MessageBox(PageMsgText(543, {QString::number(PageNo), path}));
+        UiSeams::MessageBox(PageMsgText(543, {QString::number(PageNo), ShownPath(path)}));
         return -1;
     }
     FHost->StorePageBlock(PageNo, *block);

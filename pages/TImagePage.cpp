@@ -326,7 +326,7 @@ int TImagePage::CompilePage()
         return r.Ok;
     });
     if (!block || block->size() != r.End || !r.Refused.empty()) {
-        UiSeams::MessageBox(PageMsgText(MsgNotStored, {PageName(), path}));
+        UiSeams::MessageBox(PageMsgText(MsgNotStored, {PageName(), ShownPath(path)}));
         return -1;
     }
     dest->PgData = *block;

@@ -78,7 +78,7 @@ bool RunPrintJob(QPagedPaintDevice& device, const std::function<bool(QPagedPaint
     // A device, a pipe or a folder where the file would go is never replaced by the PDF;
     // told before the sheets are painted, which takes long for a large project.
     if (const int e = TSafeFile::WriteCheck(file)) {
-        UiSeams::MessageBox(WithWriteCause(MsgText(MsgNotWritten).arg(QDir::toNativeSeparators(file)), e));
+        UiSeams::MessageBox(WithWriteCause(MsgText(MsgNotWritten).arg(ShownPath(file)), e));
         return false;
     }
     QByteArray bytes;
@@ -96,7 +96,7 @@ bool RunPrintJob(QPagedPaintDevice& device, const std::function<bool(QPagedPaint
         RememberPrintFile(file);
         return true;
     }
-    UiSeams::MessageBox(WithWriteCause(MsgText(MsgNotWritten).arg(QDir::toNativeSeparators(file)),
+    UiSeams::MessageBox(WithWriteCause(MsgText(MsgNotWritten).arg(ShownPath(file)),
                                        TSafeFile::LastError()));
     return false;
 }

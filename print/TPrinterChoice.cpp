@@ -44,7 +44,7 @@ void RememberPrintFile(const QString& file)
 QString PrintFileRefusal(const QString& file)
 {
     const int e = TSafeFile::WriteCheck(file);
-    return e ? WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(file)), e) : QString();
+    return e ? WithWriteCause(MsgText(632).arg(ShownPath(file)), e) : QString();
 }
 
 void MakeFilePartSafe(QPrintDialog& dlg)

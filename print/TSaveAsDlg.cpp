@@ -73,7 +73,7 @@ void TSaveAsDlg::OKBtnClick(QObject*)
                                   : TListExport::WriteSheet(path, FList.Rows, FList.ColCount);
         // Only a file that was written is handed to its program.
         if (!written) {
-            UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(path), TSafeFile::LastError()));
+            UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(ShownPath(path)), TSafeFile::LastError()));
         } else {
             SaveDlg.Remember();
             if (env.OpenDoc)

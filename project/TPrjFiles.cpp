@@ -64,6 +64,7 @@ void TPrjFiles::Forget()
     FFile.clear();
     FShared = false;
     FLockFailed = false;
+    FForeignTold = false;
 }
 
 bool TPrjFiles::Owns()
@@ -135,6 +136,7 @@ void TPrjFiles::CopyOpening()
 {
     FCopyWhole = false;
     FCopyFailTold = false;
+    FForeignTold = false;
 }
 
 void TPrjFiles::CopiesOpened(TDigests copyOwn, TDigests copyDeclined)

@@ -124,6 +124,9 @@ public:
     // to be offered at the next open; no copy is written over it).
     enum class TCopySlot { Own, Offered, Foreign };
     TCopySlot CopySlot(const QStringList& copyFiles) const;
+    // Another session's copies hold the copy slot, so this editor writes no copy: whether
+    // the user was told so already since the project was opened or named (told once).
+    bool ForeignCopiesTold() { return std::exchange(FForeignTold, true); }
     // Moves the copy set files (project file, titles, start-up screen, recipe, note) to the
     // names to, as one set, the project file last; only then do the copies go. The set joins
     // those declined when its note names this project. False when it could not be moved
@@ -171,6 +174,7 @@ private:
     bool FCopyWriting = false;
     bool FCopyWhole = false;
     bool FCopyFailTold = false;
+    bool FForeignTold = false;
     bool FCopyUnsaved = false;
     bool FCopyTaken = false;
     QByteArray FTakenDigest;

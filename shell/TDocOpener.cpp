@@ -34,7 +34,7 @@ bool TDocOpener::Open(const QUrl& url)
 
 QString TDocOpener::CannotOpenText(const QString& path)
 {
-    return MsgText(859).arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    return MsgText(859).arg(ShownPath(QFileInfo(path).absoluteFilePath()));
 }
 
 QString TDocOpener::FindInstalled(const QString& fileName)

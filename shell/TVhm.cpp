@@ -1141,8 +1141,7 @@ void TVhm::MmExitClick(QObject*)
     close();
 }
 
-// A project named on the command line opens as Open would read it, without a backup or
-// the auto-save timer; nothing is compiled yet.
+// A project named on the command line opens as Open would open it; nothing is compiled yet.
 void TVhm::OpenCmdLinePrj(const QString& path)
 {
     if (path.isEmpty())
@@ -1151,11 +1150,6 @@ void TVhm::OpenCmdLinePrj(const QString& path)
     Modified = false;
     if (!LoadPrjFile())
         return;
-    HasFileName = true;
-    Compiled = false;
-    EditMode = 3;
-    LoadDockLayout();
-    AddRecentFile(PrjFile());
-    CheckPrj();
+    PrjOpened();
     FormActivate(this);
 }

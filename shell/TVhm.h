@@ -199,6 +199,11 @@ public:
     // Reads the file named by OpenDlg. A file that does not hold together is refused
     // with a message before anything of the open project is touched; false then.
     bool LoadPrjFile();
+    // What every open of a project file does once it was read, whatever its route (File >
+    // Open, a recent file, the command line and so the editor a conversion starts): the
+    // project becomes the one edited, with its windows, its check, the recent list and
+    // auto-save.
+    void PrjOpened();
     // The recipe dialog's files: a name ending in ".rcp" as it stands, any other with
     // ".rcp" appended.
     bool SaveRcpFile(const QString& path);

@@ -130,7 +130,7 @@ bool TVhm::WriteKveIni()
     // A settings file that cannot be written keeps its last whole version and is named;
     // the tool bar's place is kept with the settings it belongs to.
     const auto told = [](const QString& file) {
-        UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(file)), TSafeFile::LastError()));
+        UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(ShownPath(file)), TSafeFile::LastError()));
         return false;
     };
     if (!k.Write(TKveIni::WritePath()))

@@ -174,7 +174,7 @@ QString KivMapTarget(TVhm& v, const QString& newName)
     }
     const QString kve = base + QStringLiteral(".kve");
     if (QFileInfo::exists(kve)
-        && UiSeams::MessageBox(QDir::toNativeSeparators(kve) + MsgText(77), QMessageBox::Yes | QMessageBox::No,
+        && UiSeams::MessageBox(ShownPath(kve) + MsgText(77), QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::Question, MsgText(501))
                != QMessageBox::Yes)
         return {};
@@ -190,7 +190,7 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
     // The project as it stands may be saved first; Cancel converts nothing.
     if (v.Modified || !v.HasFileName) {
         const QString path = v.PrjFile();
-        const auto answer = UiSeams::MessageBox(MsgText(31) + QDir::toNativeSeparators(path) + QLatin1Char('?'),
+        const auto answer = UiSeams::MessageBox(MsgText(31) + ShownPath(path) + QLatin1Char('?'),
                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                                 QMessageBox::Question, MsgText(501));
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && v.BuildAndSave() == 2))
@@ -283,7 +283,7 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
     const QString kept = v.PrjFile();
     v.ShowSaved({});
     if (workMoved)
-        UiSeams::MessageBox(MsgText(959).arg(QDir::toNativeSeparators(kept), QDir::toNativeSeparators(kve)));
+        UiSeams::MessageBox(MsgText(959).arg(ShownPath(kept), ShownPath(kve)));
     v.SetPrjFile(kve);
     v.NoteDiskState(kve);
     HmPage = snap.Page;
@@ -293,7 +293,7 @@ bool ConvertPrjModel(TVhm& v, const KivMapConvert::TPlan& plan)
     if (movedIn > 0)
         UiSeams::MessageBox(MsgText(798).arg(movedIn).arg(KivMapModelTitle(newModel)));
     if (!KivMapStartEditor || !KivMapStartEditor(kve))
-        UiSeams::MessageBox(MsgText(791).arg(QDir::toNativeSeparators(kve)));
+        UiSeams::MessageBox(MsgText(791).arg(ShownPath(kve)));
     v.close();
     return true;
 }

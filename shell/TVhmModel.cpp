@@ -283,7 +283,7 @@ int TVhm::SaveUserMenus()
     const QByteArray bytes = w.Data() + TPrjFile::EncodeBlocks(ImageBuf, 0, offsets);
     if (!TSafeFile::Write(target, bytes)) {
         UiSeams::MessageBox(
-            WithWriteCause(QDir::toNativeSeparators(target) + QLatin1Char(' ') + MsgText(451), TSafeFile::LastError()));
+            WithWriteCause(ShownPath(target) + QLatin1Char(' ') + MsgText(451), TSafeFile::LastError()));
         return 2;
     }
     Modified = false;

@@ -44,7 +44,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     if (TSafeFile::Write(path, bytes))
         return true;
-    UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(path), TSafeFile::LastError()));
+    UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(ShownPath(path)), TSafeFile::LastError()));
     return false;
 }
 }
@@ -69,7 +69,7 @@ void TVhm::MmImageToFileClick(QObject*)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "BMP")) {
-        UiSeams::MessageBox(MsgText(632).arg(SaveBmp.FileName));
+        UiSeams::MessageBox(MsgText(632).arg(ShownPath(SaveBmp.FileName)));
         return;
     }
     if (WriteFile(SaveBmp.FileName, bytes))
@@ -99,7 +99,7 @@ void TVhm::TbBmpReadClick(QObject*)
     // The file is read before anything of the object changes.
     if (TUserPicture::Read(file).isNull()) {
         const QString cause = ReadCauseText(TUserFile::LastError(), TUserPicture::MaxBytes);
-        UiSeams::MessageBox(MsgText(630).arg(file) + (cause.isEmpty() ? QString() : QStringLiteral("\n(") + cause + u')'));
+        UiSeams::MessageBox(MsgText(630).arg(ShownPath(file)) + (cause.isEmpty() ? QString() : QStringLiteral("\n(") + cause + u')'));
         return;
     }
     const TPageEnv env = TPageEnv::FromProject();

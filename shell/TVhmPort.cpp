@@ -172,7 +172,7 @@ void TVhm::MmSimOFFLineClick(QObject*)
     }
     const QString program = AppFolders::FindNoCase(AppDir, QStringLiteral("KivSimu"));
     if (program.isEmpty() || !QFileInfo(program).isFile() || !QFileInfo(program).isExecutable()) {
-        UiSeams::MessageBox(QStringLiteral("File ") + QDir::toNativeSeparators(AppDir + QStringLiteral("KivSimu"))
+        UiSeams::MessageBox(QStringLiteral("File ") + ShownPath(AppDir + QStringLiteral("KivSimu"))
                             + QStringLiteral(" not found !!"));
         return;
     }
@@ -189,7 +189,7 @@ void TVhm::MmSimOFFLineClick(QObject*)
         return;
     // The simulator looks for its file in the folder it starts in.
     if (!QProcess::startDetached(program, {QStringLiteral("/OFFLine")}, AppFolders::UserDir()))
-        UiSeams::MessageBox(QStringLiteral("Cannot start ") + QDir::toNativeSeparators(program));
+        UiSeams::MessageBox(QStringLiteral("Cannot start ") + ShownPath(program));
 }
 
 QString TVhm::SimFile()

@@ -185,7 +185,7 @@ bool TVhm::SavePrjFile(const QString& path)
     bool committed = set.Commit(&failedFile);
     if (!committed && !PrjFiles.CopyWriting() && TSafeFile::LastError() == TSafeFile::ForeignPending) {
         // Another editor's cut-off save of these files waits: the user's word first.
-        const auto answer = UiSeams::MessageBox(MsgText(MsgForeignSavePending).arg(QDir::toNativeSeparators(kve)),
+        const auto answer = UiSeams::MessageBox(MsgText(MsgForeignSavePending).arg(ShownPath(kve)),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                                                 MsgText(501));
         if (answer != QMessageBox::Yes)
@@ -200,7 +200,7 @@ bool TVhm::SavePrjFile(const QString& path)
     // A cut save whose record could not be read was kept aside, not completed: named.
     if (!set.UnreadAside().isEmpty())
         UiSeams::MessageBox(MsgText(MsgUnreadSaveAside) + QLatin1Char('\n')
-                            + QDir::toNativeSeparators(set.UnreadAside().join(QLatin1Char('\n'))));
+                            + ShownPaths(set.UnreadAside()));
     if (PrjFiles.CopyWriting())
         PrjFiles.CopyFilesWritten(set.Digests());
     // The project's own files as this editor wrote them: a later save does not take them
@@ -221,10 +221,10 @@ void TVhm::ShowWriteFailed(const QString& file)
     // Not the folder's fault: another editor's save came first and is on disk.
     if (TSafeFile::LastError() == TSafeFile::RaceLost) {
         if (!PrjFiles.CopyWriting())
-            UiSeams::MessageBox(MsgText(MsgSavedByOther).arg(QDir::toNativeSeparators(file)));
+            UiSeams::MessageBox(MsgText(MsgSavedByOther).arg(ShownPath(file)));
         return;
     }
-    const QString text = QFileInfo(file).fileName() + QLatin1Char(' ') + MsgText(451);
+    const QString text = ShownPath(QFileInfo(file).fileName()) + QLatin1Char(' ') + MsgText(451);
     if (!PrjFiles.CopyWriting()) {
         UiSeams::MessageBox(WithWriteCause(text, TSafeFile::LastError()));
         return;
@@ -423,9 +423,9 @@ bool TVhm::RecoverSaveSet(const TPrjNames& names, QString* unfinished, bool othe
     if (setAside) {
         setAside->clear();
         if (done == TSafeFileSet::TRecovery::SetAside)
-            *setAside = MsgText(MsgOlderSaveAside) + QLatin1Char('\n') + QDir::toNativeSeparators(why);
+            *setAside = MsgText(MsgOlderSaveAside) + QLatin1Char('\n') + ShownPaths(why.split(QLatin1Char('\n')));
         else if (done == TSafeFileSet::TRecovery::Unreadable)
-            *setAside = MsgText(MsgUnreadSaveAside) + QLatin1Char('\n') + QDir::toNativeSeparators(why);
+            *setAside = MsgText(MsgUnreadSaveAside) + QLatin1Char('\n') + ShownPaths(why.split(QLatin1Char('\n')));
     }
     if (byOther)
         *byOther = done == TSafeFileSet::TRecovery::Busy;
@@ -541,7 +541,7 @@ int TVhm::AskChangedOnDisk(const QString& file, bool nameAsked)
 {
     // Files this editor did not make or read: taken over only with the user's word.
     if (const QString there = nameAsked ? QString() : NotOwnOnDisk(file); !there.isEmpty()) {
-        const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(there) + MsgText(77),
+        const auto answer = UiSeams::MessageBox(ShownPath(there) + MsgText(77),
                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                                 QMessageBox::Question, MsgText(501));
         if (answer != QMessageBox::Yes)
@@ -550,7 +550,7 @@ int TVhm::AskChangedOnDisk(const QString& file, bool nameAsked)
     // A title file this editor could not read holds titles the project does not.
     const QString til = NamesOfPrjFile(file).Til;
     if (PrjFiles.TitleUnreadThere(til)) {
-        const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(til) + MsgText(MsgTitlesUnread),
+        const auto answer = UiSeams::MessageBox(ShownPath(til) + MsgText(MsgTitlesUnread),
                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                                 QMessageBox::Question, MsgText(501));
         if (answer != QMessageBox::Yes)
@@ -560,7 +560,7 @@ int TVhm::AskChangedOnDisk(const QString& file, bool nameAsked)
     // stored as read for good: the user, who sees them, says whether they are right.
     if (TitleFormNeedsAsk(file)) {
         const auto answer = UiSeams::MessageBox(
-            MsgText(MsgTitlesGuessed).arg(QDir::toNativeSeparators(til), PrjFiles.Title().CodePage),
+            MsgText(MsgTitlesGuessed).arg(ShownPath(til), PrjFiles.Title().CodePage),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question, MsgText(501));
         if (answer != QMessageBox::Yes)
             return answer == QMessageBox::No ? 0 : 2;
@@ -569,7 +569,7 @@ int TVhm::AskChangedOnDisk(const QString& file, bool nameAsked)
     const QString changed = ChangedOnDisk(file);
     if (changed.isEmpty())
         return 1;
-    const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(changed) + MsgText(MsgChangedOnDisk),
+    const auto answer = UiSeams::MessageBox(ShownPath(changed) + MsgText(MsgChangedOnDisk),
                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                             QMessageBox::Question, MsgText(501));
     if (answer == QMessageBox::Yes)
@@ -621,7 +621,7 @@ constexpr int MsgTitlesCut = 1066;         // titles longer than the bound
 // A reason of message 896, in the user's language, under the file it concerns.
 QString DamageOf(const QString& file, const QString& reason)
 {
-    return QDir::toNativeSeparators(file) + QStringLiteral("\n(") + reason + QLatin1Char(')');
+    return ShownPath(file) + QStringLiteral("\n(") + reason + QLatin1Char(')');
 }
 
 // What a title file says of the project file it came with: a project file from before the
@@ -748,7 +748,7 @@ bool TVhm::LoadPrjFile()
     std::optional<TPrjCopyNote> takenNote;
     if (copyWhole) {
         const QString standing = CopyStanding(offered, ownKve);
-        const auto answer = UiSeams::MessageBox(MsgText(121) + QDir::toNativeSeparators(backup) + QLatin1Char('?')
+        const auto answer = UiSeams::MessageBox(MsgText(121) + ShownPath(backup) + QLatin1Char('?')
                                                     + (standing.isEmpty() ? QString() : QLatin1Char('\n') + standing),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Question,
                                                 MsgText(501));

@@ -68,7 +68,7 @@ qint64 Capacity(const TDeviceInfo* dev)
 
 void ShowRefused(const QString& path, const QString& why, int msg)
 {
-    UiSeams::MessageBox(MsgText(msg) + QStringLiteral("\n") + QDir::toNativeSeparators(path)
+    UiSeams::MessageBox(MsgText(msg) + QStringLiteral("\n") + ShownPath(path)
                         + (why.isEmpty() ? QString() : QStringLiteral("\n(") + why + QLatin1Char(')')));
 }
 }
@@ -84,7 +84,7 @@ bool RoomForPrj(const QString& file, qint64 bytes)
     if (e == ENOSPC)
         ShowMsg(69);
     else if (e)
-        UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(QDir::toNativeSeparators(file)), e));
+        UiSeams::MessageBox(WithWriteCause(MsgText(632).arg(ShownPath(file)), e));
     return !e;
 }
 }
@@ -120,6 +120,9 @@ constexpr int MsgWorkElsewhere = 959;
 constexpr int MsgOpenOnOtherHost = 975;
 // "... no lock can be made beside it ...: another editor opening it will not be noticed."
 constexpr int MsgNoLock = 977;
+// "Auto-saved copies of this project that another session left (%1) were never shown here
+// ...: until the project's next open offers them this editor writes no auto-save copy of it."
+constexpr int MsgCopiesLeftForNextOpen = 1087;
 }
 
 void TVhm::SetPrjFile(const QString& kve, bool quiet)
@@ -153,7 +156,7 @@ TFileLock::TTake TVhm::TakePrjLock(const QString& file, bool ask, TFileLock::TOw
     const QString since = owner->Since.isValid() ? QLocale().toString(owner->Since.toLocalTime(), QLocale::ShortFormat)
                                                  : QStringLiteral("?");
     const auto answer = UiSeams::MessageBox(
-        MsgText(MsgOpenOnOtherHost).arg(QDir::toNativeSeparators(file), owner->Host).arg(owner->Pid).arg(since),
+        MsgText(MsgOpenOnOtherHost).arg(ShownPath(file), owner->Host).arg(owner->Pid).arg(since),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501));
     if (answer == QMessageBox::Yes)
         took = TFileLock::Take(file, owner, true);
@@ -176,10 +179,10 @@ QString TVhm::HeldText(int msg, const QString& file, const QString& host, qint64
 {
     // A lock this user cannot read names nobody: its owner is unknown, and the cause is said.
     if (unread)
-        return MsgText(msg).arg(QDir::toNativeSeparators(file), QStringLiteral("?"), QStringLiteral("?"))
-               + QStringLiteral("\n(") + QDir::toNativeSeparators(TFileLock::LockFile(file)) + QStringLiteral(": ")
+        return MsgText(msg).arg(ShownPath(file), QStringLiteral("?"), QStringLiteral("?"))
+               + QStringLiteral("\n(") + ShownPath(TFileLock::LockFile(file)) + QStringLiteral(": ")
                + ReadCauseText(unread) + QLatin1Char(')');
-    return MsgText(msg).arg(QDir::toNativeSeparators(file), host).arg(pid);
+    return MsgText(msg).arg(ShownPath(file), host).arg(pid);
 }
 
 void TVhm::TellNoLock()
@@ -188,7 +191,7 @@ void TVhm::TellNoLock()
     QString cause = WriteCauseText(TSafeFile::LastError());
     if (cause.endsWith(QLatin1Char('.')) || cause.endsWith(QChar(0x3002)))
         cause.chop(1);
-    UiSeams::MessageBox(MsgText(MsgNoLock).arg(QDir::toNativeSeparators(PrjFiles.File()), cause), QMessageBox::Ok,
+    UiSeams::MessageBox(MsgText(MsgNoLock).arg(ShownPath(PrjFiles.File()), cause), QMessageBox::Ok,
                         QMessageBox::Information);
 }
 
@@ -215,7 +218,7 @@ bool TVhm::ClosePrj()
     };
     if (Modified || !HasFileName) {
         const auto answer = UiSeams::MessageBox(
-            MsgText(31) + QDir::toNativeSeparators(PrjFile()) + QLatin1Char('?'),
+            MsgText(31) + ShownPath(PrjFile()) + QLatin1Char('?'),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question,
             MsgText(501));
         if (answer == QMessageBox::Yes) {
@@ -421,7 +424,7 @@ int TVhm::SavePrj()
         return SavePrjAs();
     // A volume gone from under the project leaves its bare mount folder: nothing goes there.
     if (!PrjFiles.Disk().FolderStands()) {
-        UiSeams::MessageBox(MsgText(1105).arg(QDir::toNativeSeparators(folder)));
+        UiSeams::MessageBox(MsgText(1105).arg(ShownPath(folder)));
         return 2;
     }
     if (!RoomForPrj(PrjFile(), ImageLen))
@@ -434,8 +437,8 @@ int TVhm::SavePrj()
         const QString kept = PrjFile();
         const int saved = SavePrjAs();
         if (saved == 1)
-            UiSeams::MessageBox(MsgText(MsgWorkElsewhere).arg(QDir::toNativeSeparators(kept),
-                                                              QDir::toNativeSeparators(PrjFile())));
+            UiSeams::MessageBox(MsgText(MsgWorkElsewhere).arg(ShownPath(kept),
+                                                              ShownPath(PrjFile())));
         return saved;
     }
     case 2: return 2;
@@ -461,7 +464,7 @@ int TVhm::SavePrjAs()
     const QFileInfo chosen(SaveDlg.FileName);
     const bool asked = chosen.exists();
     if (asked) {
-        const auto answer = UiSeams::MessageBox(QDir::toNativeSeparators(SaveDlg.FileName) + MsgText(77),
+        const auto answer = UiSeams::MessageBox(ShownPath(SaveDlg.FileName) + MsgText(77),
                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                                 QMessageBox::Question, MsgText(501));
         if (answer != QMessageBox::Yes)
@@ -605,15 +608,20 @@ void TVhm::TbOpenClick(QObject*)
         FormActivate(this);
         return;
     }
+    PrjOpened();
+    FormActivate(this);
+}
+
+void TVhm::PrjOpened()
+{
     EditMode = 3;
+    HasFileName = true;
+    Compiled = false;
     LoadDockLayout();
     CheckPrj();
     AddRecentFile(PrjFile());
     setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
-    HasFileName = true;
-    Compiled = false;
     StartAutoSave();
-    FormActivate(this);
 }
 
 void TVhm::MmFile1Click(QObject* Sender)
@@ -641,13 +649,9 @@ void TVhm::MmFile1Click(QObject* Sender)
         FormActivate(this);
         return;
     }
-    LoadDockLayout();
-    CheckPrj();
-    StartAutoSave();
+    PrjOpened();
     if (PgDataList.empty())
         MmAddPgClick(this);
-    setWindowTitle(PrjName + QStringLiteral(" - ") + AppTitle);
-    AddRecentFile(PrjFile());
     FormActivate(this);
 }
 
@@ -737,7 +741,12 @@ bool TVhm::WriteBackups()
     // died while this one shared the project, or they cannot be read here) stay as they
     // are, to be offered at the next open: no copy is written over them.
     switch (PrjFiles.CopySlot(CopyFiles())) {
-    case TPrjFiles::TCopySlot::Foreign: return true;
+    case TPrjFiles::TCopySlot::Foreign:
+        // Told once: the work goes unguarded until the project is opened again.
+        if (!PrjFiles.ForeignCopiesTold())
+            UiSeams::MessageBox(MsgText(MsgCopiesLeftForNextOpen).arg(ShownPath(CopyFiles().value(0))),
+                                QMessageBox::Ok, QMessageBox::Information);
+        return true;
     case TPrjFiles::TCopySlot::Offered:
         if (!SetCopiesAside())
             return true;
@@ -829,7 +838,7 @@ bool TVhm::RestoreBackups()
     if (!set.Commit(&failed)) {
         // The copy holds work the project's files do not: it stays to be offered at the
         // next open.
-        UiSeams::MessageBox(WithWriteCause(QFileInfo(failed).fileName() + QLatin1Char(' ') + MsgText(451),
+        UiSeams::MessageBox(WithWriteCause(ShownPath(QFileInfo(failed).fileName()) + QLatin1Char(' ') + MsgText(451),
                                            TSafeFile::LastError()));
         return false;
     }

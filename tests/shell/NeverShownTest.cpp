@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <map>
@@ -118,16 +119,25 @@ TEST_F(NeverShown, ADeadOwnersCopiesUnderALockTakenOverByATickWaitForTheNextOpen
     Open(QStringLiteral("Demo.kve"), {Btn::Yes});
     EXPECT_TRUE(Said(949)) << Told();
     EXPECT_FALSE(Said(121)) << Told();
+    // While A lives, 949 said all there is to say of the copies.
+    Boxes.clear();
+    Edit(QStringLiteral("B0"));
+    V->AutoSaveTimerProc();
+    EXPECT_TRUE(Boxes.isEmpty()) << Told();
     a.Kill();
     Edit(QStringLiteral("B1"));
     V->AutoSaveTimerProc();
     EXPECT_FALSE(TFileLock::HeldByOther(P("Demo.kve")).has_value()) << "the tick took the dead owner's lock";
     EXPECT_EQ(Copies(), copies);
+    // A's copies hold the copy slot from here: B writes none, and says so once.
+    EXPECT_TRUE(Said(1087)) << Told();
+    EXPECT_TRUE(Boxes.join(u'|').contains(ShownPath(P("~Demo.kve")))) << Told();
     Boxes.clear();
     V->TbSaveClick(nullptr);
     EXPECT_TRUE(Said(28)) << Told();
     Edit(QStringLiteral("B2"));
     V->AutoSaveTimerProc();
+    EXPECT_FALSE(Said(1087)) << Told();
     Answers = {Btn::No};
     V->MmClosePrjClick(nullptr);
     EXPECT_EQ(Copies(), copies);
@@ -253,6 +263,59 @@ TEST_F(NeverShown, ACloseWithNoEditWritesNothingAndTheCopyKeepsItsStanding)
     Open(QStringLiteral("Demo~1.kve"), {Btn::No});
     EXPECT_TRUE(Said(121)) << Told();
     EXPECT_TRUE(Said(1086)) << "the same\n" << Told();
+}
+
+// A project named with a tab (files copied in from elsewhere) shows the tab as \t in every
+// message that names it or its copies: held by another editor, its copies left by that
+// editor once it died, the close question, the copy offered at the next open, and a file of
+// such a name that is no project. No message breaks its lines at the name.
+TEST_F(NeverShown, ANameWithATabShowsItInEveryMessageNamingTheProject)
+{
+    const QString name = QStringLiteral("De\tmo");
+    PutDemo(name);
+    TOwnerProc a(Tmp.path(), {}, false, nullptr);
+    const QString word = QString::fromLatin1(QFile::encodeName(name + QStringLiteral(".kve")).toPercentEncoding());
+    a.Send(QStringLiteral("open ") + word);
+    a.Send(QStringLiteral("edit 6"));
+    a.Send(QStringLiteral("tick"));
+    QStringList all;
+    NewEditor();
+    Open(name + QStringLiteral(".kve"));
+    ASSERT_FALSE(V->PgDataList.empty()) << Told();
+    all << Boxes;
+    a.Kill();
+    Boxes.clear();
+    Edit(QStringLiteral("B1"));
+    V->AutoSaveTimerProc();
+    Answers = {Btn::No};
+    V->MmClosePrjClick(nullptr);
+    all << Boxes;
+    NewEditor();
+    Open(name + QStringLiteral(".kve"), {Btn::No});
+    all << Boxes;
+    TestFiles::Put(P(QStringLiteral("No\tproject.kve")), "not a project");
+    Open(QStringLiteral("No\tproject.kve"));
+    all << Boxes;
+    const QString told = all.join(u'|');
+    struct TNamed {
+        int Msg;
+        QString File;
+    };
+    const TNamed named[] = {{949, P(name + QStringLiteral(".kve"))},
+                            {1087, P(QStringLiteral("~") + name + QStringLiteral(".kve"))},
+                            {31, P(name + QStringLiteral(".kve"))},
+                            {121, P(QStringLiteral("~") + name + QStringLiteral(".kve"))}};
+    for (const TNamed& n : named) {
+        SCOPED_TRACE(n.Msg);
+        EXPECT_TRUE(told.contains(MsgFragment(n.Msg))) << told.toStdString();
+        EXPECT_TRUE(std::any_of(all.cbegin(), all.cend(), [&](const QString& box) {
+            return box.contains(MsgFragment(n.Msg)) && box.contains(ShownPath(n.File));
+        })) << told.toStdString();
+    }
+    EXPECT_TRUE(told.contains(ShownPath(P(QStringLiteral("No\tproject.kve"))))) << told.toStdString();
+    EXPECT_TRUE(ShownPath(P(name)).contains(QLatin1String("De\\tmo")));
+    for (const QString& box : all)
+        EXPECT_FALSE(box.contains(u'\t')) << box.toStdString();
 }
 
 // On a volume that folds case, the open of DEMO.KVE that completes a cut save of Demo.kve

@@ -296,6 +296,17 @@ public:
     // A name as a word of an editor's command.
     static QString Word(const QString& name) { return QString::fromLatin1(QFile::encodeName(name).toPercentEncoding()); }
     QString Key(const QString& name) const { return FFolds ? name.toLower() : name; }
+    // The copy a question offering one names, as it shows it.
+    static QString ShownCopy(const QString& box) { return box.mid(MsgText(121).size()).section(u'?', 0, 0); }
+    // The file of the folder a message names as shown (control characters escaped).
+    QString Named(const QString& shown) const
+    {
+        const QString name = shown.section(u'/', -1);
+        for (const QString& f : QDir(FDir).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (ShownPath(f) == name)
+                return FDir + QLatin1Char('/') + f;
+        return shown;
+    }
 
     void Put()
     {
@@ -493,12 +504,12 @@ private:
         if (shown)
             for (const QString& box : shown->Boxes)
                 if (box.startsWith(MsgText(121))) {
-                    const QString copy = QDir::fromNativeSeparators(box.mid(MsgText(121).size()).section(u'?', 0, 0));
-                    // As it was before, or as the open's recovery completed it.
-                    const QString note = QFileInfo(TPrjCopyNote::NoteFile(copy)).fileName();
+                    // As it was before, or as the open's recovery completed it (the box shows
+                    // the name with its control characters escaped).
+                    const QString note = TPrjCopyNote::NoteFile(ShownCopy(box)).section(u'/', -1);
                     for (const TSnap* snap : {&pre, &post})
                         for (const auto& [f, bytes] : snap->Files)
-                            if (f.compare(note, FFolds ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+                            if (ShownPath(f).compare(note, FFolds ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
                                 FOffered[tag].insert(bytes);
                 }
         for (const auto& [f, bytes] : pre.Files) {
@@ -629,7 +640,7 @@ private:
             const QString ask = MsgText(121);
             if (!box.startsWith(ask))
                 continue;
-            const QString copy = QDir::fromNativeSeparators(box.mid(ask.size()).section(u'?', 0, 0));
+            const QString copy = Named(ShownCopy(box));
             const auto note = TPrjCopyNote::Decode(Bytes(TPrjCopyNote::NoteFile(copy)));
             ASSERT_TRUE(note.has_value()) << "offered without a note: " << copy.toStdString() << "\n" << at;
             ASSERT_TRUE(command.startsWith(QLatin1String("open ")));

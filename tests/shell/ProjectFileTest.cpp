@@ -547,7 +547,8 @@ TEST_F(ProjectFile, NewProjectsTakeTheFirstFreeName)
     EXPECT_EQ(V->EditMode, 3);
 }
 
-TEST_F(ProjectFile, TheCommandLineProjectOpensUncompiledWithoutCopies)
+// Auto-save starts as at every other open: the copies at once, the timer at the interval.
+TEST_F(ProjectFile, TheCommandLineProjectOpensUncompiledWithCopiesAsEveryOpen)
 {
     MakeProject();
     SaveAs(P("Demo"));
@@ -558,8 +559,9 @@ TEST_F(ProjectFile, TheCommandLineProjectOpensUncompiledWithoutCopies)
     EXPECT_EQ(V->PgDataList.size(), 3u);
     EXPECT_FALSE(V->Compiled);
     EXPECT_TRUE(V->HasFileName);
-    EXPECT_FALSE(QFile::exists(P("~Demo.kve")));
-    EXPECT_FALSE(V->AutoSaveTimer->isActive());
+    EXPECT_TRUE(QFile::exists(P("~Demo.kve")));
+    EXPECT_TRUE(V->AutoSaveTimer->isActive());
+    EXPECT_EQ(V->AutoSaveTimer->interval(), 3 * 60000);
     EXPECT_EQ(V->RecentFiles.value(0), P("Demo.kve"));
 }
 

@@ -168,7 +168,7 @@ struct TModel {
         RemoveCopies(false);
         return true;
     }
-    void Load(const QString& name, const TStep& s, bool autoSave = true)
+    void Load(const QString& name, const TStep& s)
     {
         Open = true;
         Name = name;
@@ -197,11 +197,12 @@ struct TModel {
         while (Recent.size() >= 5)
             Recent.removeLast();
         Recent.prepend(Path(name));
-        if (Auto && autoSave)
+        if (Auto)
             WriteCopies();
     }
     // The conversion of a project that has its file, which ends this editor; the next one
-    // opens the converted file as a program started with it does.
+    // opens the converted file as a program started with it does, its copies written at
+    // once as at every open.
     void Convert(const TStep& s)
     {
         if (!Open || !Named || Now.Model != ConvertFrom)
@@ -217,7 +218,7 @@ struct TModel {
             Disk[Name] = Copies[Name];
         RemoveCopies(false);
         Tag = 0;
-        Load(target, s, false);
+        Load(target, s);
     }
 
     void Run(const TStep& s)
