@@ -383,6 +383,8 @@ protected:
     void MarkEdited();
     // The outline of an object shown over the page, or taken away.
     void SetOutline(TKivObj* obj, bool on);
+    // The edges of obj's outline painted again, shown or not.
+    void InvalidateOutline(const TKivObj& obj);
     TKivObj* RetypeOlderInput(TKivObj* old);
     void DeselectAll();
     void ShowObjStatus(const TKivObj& obj);

@@ -110,19 +110,24 @@ void THmPage::SetOutline(TKivObj* obj, bool on)
 {
     if (obj && obj->OutlineOn != on) {
         obj->OutlineOn = on;
-        // The outline is drawn over the edges of the corners' rectangle: those edges
-        // change, not what lies within them.
-        QRect outline(obj->SelRgn[0], obj->SelRgn[0]);
-        for (const QPoint& c : obj->SelRgn)
-            outline |= QRect(c, QSize(1, 1));
-        if (outline.width() <= 2 || outline.height() <= 2) {
-            FCanvas->Invalidate(outline);
-            return;
-        }
-        QRegion edges(outline);
-        edges -= outline.adjusted(1, 1, -1, -1);
-        FCanvas->Invalidate(edges);
+        InvalidateOutline(*obj);
     }
+}
+
+void THmPage::InvalidateOutline(const TKivObj& obj)
+{
+    // The outline is drawn over the edges of the corners' rectangle: those edges change,
+    // not what lies within them.
+    QRect outline(obj.SelRgn[0], obj.SelRgn[0]);
+    for (const QPoint& c : obj.SelRgn)
+        outline |= QRect(c, QSize(1, 1));
+    if (outline.width() <= 2 || outline.height() <= 2) {
+        FCanvas->Invalidate(outline);
+        return;
+    }
+    QRegion edges(outline);
+    edges -= outline.adjusted(1, 1, -1, -1);
+    FCanvas->Invalidate(edges);
 }
 
 std::vector<std::array<QPoint, 4>> THmPage::SelRgns() const
@@ -232,6 +237,15 @@ void THmPage::ObjMouseMove(TKivObj* Sender, TShiftState Shift, int X, int Y)
                 for (TKivObj* o : SelList)
                     SetOutline(o, true);
         }
+        // The objects stay where they are until the release: only their outlines move,
+        // painted again where they were and where they come.
+        const TPageCanvas::TBatch batch(*FCanvas);
+        const auto outlines = [this] {
+            for (const TKivObj* o : SelList)
+                if (o->OutlineOn)
+                    InvalidateOutline(*o);
+        };
+        outlines();
         int dx = X - Sender->DragOrg.x(), dy = Y - Sender->DragOrg.y();
         const QSize client = ClientSize();
         if (ResizeMode != 0) {
@@ -255,7 +269,7 @@ void THmPage::ObjMouseMove(TKivObj* Sender, TShiftState Shift, int X, int Y)
                 MarkEdited();
         }
         Sender->DragOrg += QPoint(dx, dy);
-        FCanvas->update();
+        outlines();
     }
 
     if (!SelList.empty())

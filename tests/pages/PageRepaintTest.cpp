@@ -120,8 +120,8 @@ QRegion PixelsApart(const QImage& a, const QImage& b)
 
 // A click that changes the selection paints again the pixels the handles that go and come
 // change, not the objects beneath them, and draws no outline; what the screen then shows
-// is what a paint of the whole page shows. A real move still paints the object moved,
-// where it was and where it is.
+// is what a paint of the whole page shows. A drag's moves paint the outlines' edges alone;
+// its release paints the objects moved, where they were and where they are.
 TEST_F(UserWindowsRepaint, SelectOwnCostPaintsOnlyTheHandlesThatComeAndGo)
 {
     THmPage* page = ShownFullPage();
@@ -183,7 +183,8 @@ TEST_F(UserWindowsRepaint, SelectOwnCostPaintsOnlyTheHandlesThatComeAndGo)
     EXPECT_TRUE((painted - added->HandlesPlace()).isEmpty());
     EXPECT_TRUE(ShownDiffersFromDrawn(*canvas).isEmpty());
 
-    // A real move paints the object again whole, where it was and where it is.
+    // A drag paints the outlines' edges where they were and where they come at each move;
+    // the release paints the object again whole, where it was and where it is.
     TKivObj* moved = tops.back();
     click(moved);
     const QRect before(moved->Left, moved->Top, moved->Width, moved->Height);
@@ -192,9 +193,28 @@ TEST_F(UserWindowsRepaint, SelectOwnCostPaintsOnlyTheHandlesThatComeAndGo)
     QTest::mouseMove(canvas, centre(moved));  // the zone under the pointer: the middle
     Settle();
     QTest::mousePress(canvas, Qt::LeftButton, {}, centre(moved));
+    const auto edges = [](QRect r) {  // the outline's, one past the right and bottom
+        r.adjust(0, 0, 1, 1);
+        return QRegion(r) - r.adjusted(1, 1, -1, -1);
+    };
+    // Every object selected moves (the one added with Shift too), each its outline.
+    const auto outlines = [page, &edges] {
+        QRegion all;
+        for (const TKivObj* o : page->SelList)
+            all += edges(QRect(o->SelRgn[0], o->SelRgn[2] - QPoint(1, 1)));
+        return all;
+    };
     for (int step = 1; step <= 4; ++step) {
+        const QRegion was = outlines();
+        TPainted move;
+        canvas->installEventFilter(&move);
         QTest::mouseMove(canvas, centre(moved) - QPoint(8 * step, 6 * step));
         Settle();
+        canvas->removeEventFilter(&move);
+        ASSERT_NE(outlines(), was) << "step " << step << ": the outlines did not follow";
+        EXPECT_FALSE(move.Parts.isEmpty()) << "step " << step;
+        EXPECT_TRUE((move.Parts - was - outlines()).isEmpty()) << "step " << step << ": painted beyond the outlines' edges";
+        EXPECT_TRUE(ShownDiffersFromDrawn(*canvas).isEmpty()) << "step " << step;
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, centre(moved) - QPoint(32, 24));
     Settle();
