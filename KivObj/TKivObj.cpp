@@ -226,7 +226,10 @@ void TKivObj::PaintData(int, int, QByteArray&) {}
 
 void TKivObj::SetSelected(bool v)
 {
-    // Only the handles change: the control beneath looks the same either way.
+    // Only the handles change: the control beneath looks the same either way. Set again as
+    // it was, nothing changes.
+    if (Selected == v)
+        return;
     Selected = v;
     InvalidateHandles();
 }

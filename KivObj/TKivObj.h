@@ -85,8 +85,8 @@ public:
 
     // The page repaints the control when the object asks for it.
     std::function<void(TKivObj*)> OnInvalidate;
-    // The page repaints a part of the page (its coordinates) where only that part changed,
-    // as the handles when the selection changes; without it the whole control is repainted.
+    // The selection changed: the page repaints what of the handles' places (its
+    // coordinates) changed; without it the whole control is repainted.
     std::function<void(TKivObj*, const QRegion&)> OnInvalidatePart;
 
     // Virtual operations, in their designed order.

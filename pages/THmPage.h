@@ -73,6 +73,7 @@ public:
     bool BandShown = false;            // the rubber band is on the page
     QPoint PolyEnd;                    // the end of the polyline's rubber line
     int ResizeMode = 0;                // edges that follow the pointer (TResizeEdge); 0 moves
+    bool OutlineDue = false;          // a left press chose a move or resize: its first move outlines
     bool PopAutoPopup = true;          // the page pop-up opens on a right click
     Qt::CursorShape PageCursor = Qt::ArrowCursor;
 
@@ -353,6 +354,12 @@ private:
     // Shown painted in turn, those covered within area left out; with background, the white
     // and the grid under them.
     void PaintShown(QPainter& p, std::vector<TKivObj*>& shown, const QRect* area, bool background);
+    // What of place (the handles' places of obj, whose selection just changed) changed on
+    // the page: the pixels that differ with its handles and without.
+    QRegion HandlesChange(TKivObj& obj, const QRegion& place);
+    // The part of the page put together in picture (made the part's size) from shown, as
+    // the canvas paints it.
+    void PutPart(QImage& picture, const QRect& part, std::vector<TKivObj*> shown);
     // Whether objects wholly under opaque ones may be left out of a paint on p.
     static bool HidesCovered(const QPainter& p);
     // Clears the objects of shown (in z-order) whose paint the later ones cover within area.
@@ -376,6 +383,8 @@ protected:
     void MarkEdited();
     // The outline of an object shown over the page, or taken away.
     void SetOutline(TKivObj* obj, bool on);
+    // The edges of obj's outline painted again, shown or not.
+    void InvalidateOutline(const TKivObj& obj);
     TKivObj* RetypeOlderInput(TKivObj* old);
     void DeselectAll();
     void ShowObjStatus(const TKivObj& obj);

@@ -10,27 +10,124 @@
 #include "pages/TPageHost.h"
 #include "appui/ShowMsg.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
 #include <QRegion>
 
 #include <algorithm>
+#include <vector>
+#include <utility>
+
+namespace {
+// The pixels where two pictures of one part of the page differ, at the part's place: rows
+// of runs.
+QRegion Differing(const QImage& a, const QImage& b, QPoint at)
+{
+    std::vector<QRect> runs;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width();) {
+            if (pa[x] == pb[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < a.width() && pa[x] != pb[x])
+                ++x;
+            runs.emplace_back(at.x() + from, at.y() + y, x - from, 1);
+        }
+    }
+    // One row a band, in order: a region as it stands, with no union made run by run.
+    QRegion differ;
+    if (runs.empty())
+        return differ;
+    differ.setRects(runs.data(), int(runs.size()));
+    return differ;
+}
+}
+
+QRegion THmPage::HandlesChange(TKivObj& obj, const QRegion& place)
+{
+    // A page not shown paints nothing either way.
+    if (!ObjList || !FCanvas->isVisible() || !FCanvas->TakeCompare(place))
+        return place;
+    // Hidden, it shows no handles.
+    if (!obj.Visible)
+        return {};
+    std::vector<QRect> areas;
+    for (const QRect& r : place)
+        if (const QRect a = r & FCanvas->rect(); !a.isEmpty())
+            areas.push_back(a);
+    if (areas.empty())
+        return {};
+    // The part is put together with the handles and without: a handle's ring over a black
+    // edge, its white inside over white, or an object above it, changes nothing there.
+    const bool now = obj.Selected;
+    obj.Selected = true;  // its marks reach as far as they may
+    std::vector<std::vector<TKivObj*>> shown(areas.size());
+    ObjsReaching(areas.data(), areas.size(), shown.data());
+    QRegion changed;
+    QImage with, without;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const QRect& part = areas[i];
+        obj.Selected = false;
+        PutPart(without, part, shown[i]);
+        obj.Selected = true;
+        if (!shown[i].empty() && shown[i].back() == &obj) {
+            // Nothing above reaches the part: the handles go over it as the object's paint
+            // ends with them.
+            with = without.copy();
+            QPainter q(&with);
+            q.translate(obj.Left - part.left(), obj.Top - part.top());
+            obj.SelRect(q);
+        } else {
+            PutPart(with, part, shown[i]);
+        }
+        changed += Differing(with, without, part.topLeft());
+    }
+    obj.Selected = now;
+    return changed;
+}
+
+void THmPage::PutPart(QImage& picture, const QRect& part, std::vector<TKivObj*> shown)
+{
+    if (picture.size() != part.size())
+        picture = QImage(part.size(), QImage::Format_RGB32);
+    const bool background = PutBackground(picture, part, QPointF(0, 0));
+    // As the canvas's own painter starts.
+    QPainter q(&picture);
+    const QPalette& pal = FCanvas->palette();
+    q.setPen(QPen(pal.brush(FCanvas->foregroundRole()), 1));
+    q.setBackground(pal.brush(FCanvas->backgroundRole()));
+    q.setFont(FCanvas->font());
+    q.translate(-part.left(), -part.top());
+    PaintShown(q, shown, &part, !background);
+}
 
 void THmPage::SetOutline(TKivObj* obj, bool on)
 {
     if (obj && obj->OutlineOn != on) {
         obj->OutlineOn = on;
-        // The outline is drawn over the edges of the corners' rectangle: those edges
-        // change, not what lies within them.
-        QRect outline(obj->SelRgn[0], obj->SelRgn[0]);
-        for (const QPoint& c : obj->SelRgn)
-            outline |= QRect(c, QSize(1, 1));
-        if (outline.width() <= 2 || outline.height() <= 2) {
-            FCanvas->Invalidate(outline);
-            return;
-        }
-        QRegion edges(outline);
-        edges -= outline.adjusted(1, 1, -1, -1);
-        FCanvas->Invalidate(edges);
+        InvalidateOutline(*obj);
     }
+}
+
+void THmPage::InvalidateOutline(const TKivObj& obj)
+{
+    // The outline is drawn over the edges of the corners' rectangle: those edges change,
+    // not what lies within them.
+    QRect outline(obj.SelRgn[0], obj.SelRgn[0]);
+    for (const QPoint& c : obj.SelRgn)
+        outline |= QRect(c, QSize(1, 1));
+    if (outline.width() <= 2 || outline.height() <= 2) {
+        FCanvas->Invalidate(outline);
+        return;
+    }
+    QRegion edges(outline);
+    edges -= outline.adjusted(1, 1, -1, -1);
+    FCanvas->Invalidate(edges);
 }
 
 std::vector<std::array<QPoint, 4>> THmPage::SelRgns() const
@@ -48,6 +145,7 @@ void THmPage::ObjMouseDown(TKivObj* Sender, Qt::MouseButton Button, TShiftState 
     if (CurObj && H().EditMode() == 3 && !IsImagePage())
         InspectorSeam::Run(InspectorSeam::CommitEdit, *this, CurObj);
     ClaimEdit();
+    OutlineDue = false;
     if (Button == Qt::LeftButton) {
         PolyLineCancel();
         CurObj = Sender;
@@ -91,11 +189,10 @@ void THmPage::ObjMouseDown(TKivObj* Sender, Qt::MouseButton Button, TShiftState 
         Sender->SetSelected(true);
         Sender->DragOrg = QPoint(X, Y);
         ResizeMode = TEditGeom::ResizeModeOf(Sender->Cursor, X, Y, gx, gy);
-        if (ResizeMode != 0)
-            SetOutline(Sender, true);
-        else
-            for (TKivObj* o : SelList)
-                SetOutline(o, true);
+        // The outlines show from the drag's first move: on the press they would lie on the
+        // objects' edges, and a click released where it was would draw and erase them for
+        // nothing.
+        OutlineDue = true;
     } else {
         DeselectAll();
         SelList.push_back(Sender);
@@ -133,6 +230,22 @@ void THmPage::ObjMouseMove(TKivObj* Sender, TShiftState Shift, int X, int Y)
         Sender->Cursor = TEditGeom::ZoneCursor(X, Y, Sender->Width, Sender->Height, gx, gy);
 
     if (edit && (Shift & ssLeft) && IsSelected(Sender)) {
+        if (std::exchange(OutlineDue, false)) {
+            if (ResizeMode != 0)
+                SetOutline(Sender, true);
+            else
+                for (TKivObj* o : SelList)
+                    SetOutline(o, true);
+        }
+        // The objects stay where they are until the release: only their outlines move,
+        // painted again where they were and where they come.
+        const TPageCanvas::TBatch batch(*FCanvas);
+        const auto outlines = [this] {
+            for (const TKivObj* o : SelList)
+                if (o->OutlineOn)
+                    InvalidateOutline(*o);
+        };
+        outlines();
         int dx = X - Sender->DragOrg.x(), dy = Y - Sender->DragOrg.y();
         const QSize client = ClientSize();
         if (ResizeMode != 0) {
@@ -156,7 +269,7 @@ void THmPage::ObjMouseMove(TKivObj* Sender, TShiftState Shift, int X, int Y)
                 MarkEdited();
         }
         Sender->DragOrg += QPoint(dx, dy);
-        FCanvas->update();
+        outlines();
     }
 
     if (!SelList.empty())
@@ -168,6 +281,8 @@ void THmPage::ObjMouseUp(TKivObj* Sender, Qt::MouseButton Button, TShiftState Sh
 {
     if (TransferGuard() || !Sender)
         return;
+    if (Button != Qt::RightButton)
+        OutlineDue = false;
     if (Button == Qt::RightButton || !IsLive() || Sender != CurObj)
         return;
     if (Shift & (ssShift | ssRight | ssDouble))

@@ -78,7 +78,7 @@ void THmPage::AttachObj(std::unique_ptr<TKivObj> obj)
     o->RecordSelRgn();
     // With its marks: they come and go with the selection.
     o->OnInvalidate = [canvas = FCanvas](TKivObj* x) { canvas->Invalidate(x->MarkedPlace()); };
-    o->OnInvalidatePart = [canvas = FCanvas](TKivObj*, const QRegion& part) { canvas->Invalidate(part); };
+    o->OnInvalidatePart = [this](TKivObj* x, const QRegion& part) { FCanvas->Invalidate(HandlesChange(*x, part)); };
     if (FDecoding)
         o->Selected = false;
     if (!FReadTail.isEmpty())

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <cstddef>
 #include <algorithm>
 #include <utility>
 
@@ -181,13 +182,22 @@ void TPageCanvas::Invalidate(const QRegion& parts)
     }
     // A region of many rectangles costs more to grow than its bounds paint: past a few
     // objects' handles the places go into the bounds.
-    constexpr int MaxParts = 64;
+    constexpr int MaxParts = 256;
     if (FPendingParts.rectCount() + parts.rectCount() > MaxParts) {
         FPending |= FPendingParts.boundingRect() | parts.boundingRect();
         FPendingParts = QRegion();
     } else {
         FPendingParts += parts;
     }
+}
+
+bool TPageCanvas::TakeCompare(const QRegion& place)
+{
+    if (FBatches > 0
+        && (FPending.contains(place.boundingRect())
+            || (!FPendingParts.isEmpty() && (place - FPendingParts).isEmpty())))
+        return false;
+    return FCompared++ < MaxCompared;
 }
 
 void TPageCanvas::EndBatch()
@@ -202,12 +212,15 @@ void TPageCanvas::EndBatch()
 
 void TPageCanvas::paintEvent(QPaintEvent* event)
 {
+    FCompared = 0;
     QPainter p(this);
     // Places far apart (the object left and the object chosen, or their handles and
     // outline edges) are painted each alone: their bounding rectangle may hold most of the
-    // page.
+    // page. A place may reach past the region: the painter keeps to it.
     constexpr size_t MaxPlaces = 48;
-    const std::vector<QRect> parts = Places(event->region());
+    std::vector<QRect> parts = Places(event->region());
+    if (parts.size() <= 4 * MaxPlaces)
+        parts = Gathered(std::move(parts));
     const QRect bound = event->rect();
     qint64 area = 0;
     for (const QRect& r : parts)
@@ -245,6 +258,29 @@ std::vector<QRect> TPageCanvas::Places(const QRegion& region)
             above->setBottom(r.bottom());
         else
             places.push_back(r);
+    }
+    return places;
+}
+
+std::vector<QRect> TPageCanvas::Gathered(std::vector<QRect> places)
+{
+    constexpr int Near = 2;        // pixels between places that go together
+    constexpr qint64 Small = 256;  // a rectangle of both this small joins them anyway
+    const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    for (size_t i = 0; i < places.size(); ++i) {
+        // Joined ones may reach further places: those before i are looked at again.
+        for (size_t j = 0; j < places.size(); ++j) {
+            if (j == i || !places[i].adjusted(-Near, -Near, Near, Near).intersects(places[j]))
+                continue;
+            const QRect both = places[i] | places[j];
+            if (area(both) > std::max(Small, 4 * (area(places[i]) + area(places[j]))))
+                continue;
+            places[i] = both;
+            places.erase(places.begin() + std::ptrdiff_t(j));
+            if (j < i)
+                --i;
+            j = size_t(-1);
+        }
     }
     return places;
 }

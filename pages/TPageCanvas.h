@@ -49,6 +49,15 @@ public:
     // The places of a region to paint each in one pass: its rectangles, those stacked with
     // the same columns joined (the region's area, no more).
     static std::vector<QRect> Places(const QRegion& region);
+    // Places that touch or nearly touch joined where the rectangle of both is small or little
+    // more than they are: the strips of a handle's ring are put together once, not each
+    // alone with the objects beneath; the long edges of an outline stay apart.
+    static std::vector<QRect> Gathered(std::vector<QRect> places);
+
+    // Whether one more change of selection at place is worth comparing pixel by pixel: a
+    // few objects between two paints are; past them (a whole page selected), or where the
+    // open batch paints the place again anyway (objects pasted), painting costs less.
+    bool TakeCompare(const QRegion& place);
 
     static TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
     // The Windows key code of a Qt key, 0 for the keys the page has no use for.
@@ -79,4 +88,6 @@ private:
     int FBatches = 0;
     QRect FPending;  // the bounds of the parts asked for in the open batch
     QRegion FPendingParts;  // the small places asked for in the open batch
+    static constexpr int MaxCompared = 8;
+    int FCompared = 0;  // changes of selection compared since the last paint
 };

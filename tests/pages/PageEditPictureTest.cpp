@@ -29,6 +29,7 @@ TEST_F(PageTest, APageMidEditRendersInTheMainWindow)
 
     // Dragged 10 panel pixels left and 6 down, not yet released.
     QTest::mousePress(canvas, Qt::LeftButton, {}, onButton);
+    EXPECT_FALSE(button->OutlineOn) << "outlined before the drag moved";
     QTest::mouseMove(canvas, onButton + QPoint(-20, 12));
     QTest::mouseMove(canvas, onButton + QPoint(-40, 24));
     EXPECT_TRUE(button->OutlineOn);

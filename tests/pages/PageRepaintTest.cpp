@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QScrollArea>
 #include <QWindow>
 #include <QPaintEvent>
 #include <QPainter>
@@ -63,7 +64,6 @@ TEST_F(UserWindowsRepaint, AClickPaintsAgainTheObjectLeftAndTheObjectChosenOnly)
     }
     ASSERT_EQ(chosen.size(), 2u);
     auto centre = [](const TKivObj* o) { return QPoint(o->Left + o->Width / 2, o->Top + o->Height / 2); };
-    auto rect = [](const TKivObj* o) { return QRect(o->Left, o->Top, o->Width, o->Height); };
     QTest::mouseClick(canvas, Qt::LeftButton, {}, centre(chosen[0]));
     Settle();
     ASSERT_EQ(page->SelList, std::vector<TKivObj*>{chosen[0]});
@@ -76,14 +76,11 @@ TEST_F(UserWindowsRepaint, AClickPaintsAgainTheObjectLeftAndTheObjectChosenOnly)
 
     EXPECT_EQ(page->SelList, std::vector<TKivObj*>{chosen[1]});
     EXPECT_FALSE(chosen[0]->Selected);
-    // Both marks changed: both objects' handles are painted again, within their places.
-    for (const TKivObj* o : chosen) {
-        EXPECT_EQ(painted.Parts & o->HandlesPlace(), o->HandlesPlace()) << o->Left << ',' << o->Top;
-        EXPECT_FALSE((painted.Parts & o->MarkedPlace()).isEmpty());
-    }
-    // The outline a press draws lies on the edges of the corners' rectangle, one past the
-    // right and bottom ones.
-    EXPECT_TRUE((painted.Parts - chosen[0]->MarkedPlace() - chosen[1]->MarkedPlace().adjusted(0, 0, 1, 1)).isEmpty());
+    // Both marks changed: pixels of both objects' handles are painted again, nothing beyond
+    // them (a click draws no outline).
+    for (const TKivObj* o : chosen)
+        EXPECT_FALSE((painted.Parts & o->HandlesPlace()).isEmpty()) << o->Left << ',' << o->Top;
+    EXPECT_TRUE((painted.Parts - chosen[0]->HandlesPlace() - chosen[1]->HandlesPlace()).isEmpty());
     EXPECT_NE(painted.Parts.boundingRect(), canvas->rect()) << "the whole page was painted again";
 }
 
@@ -109,20 +106,22 @@ QRegion ShownDiffersFromDrawn(QWidget& w)
     return differs;
 }
 
-// The one-pixel edges of an object's outline, drawn as a click presses it.
-QRegion OutlineEdges(const TKivObj& o)
+// The pixels where two pictures of the same size differ.
+QRegion PixelsApart(const QImage& a, const QImage& b)
 {
-    QRect r(o.SelRgn[0], o.SelRgn[0]);
-    for (const QPoint& c : o.SelRgn)
-        r |= QRect(c, QSize(1, 1));
-    return QRegion(r) - r.adjusted(1, 1, -1, -1);
+    QRegion r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                r += QRect(x, y, 1, 1);
+    return r;
 }
 }
 
-// A change of selection paints again the handles that go and come (and the outline edges a
-// press draws and the release takes away), not the objects beneath them; what the screen
-// then shows is what a paint of the whole page shows. A real move still paints the object
-// moved, where it was and where it is.
+// A click that changes the selection paints again the pixels the handles that go and come
+// change, not the objects beneath them, and draws no outline; what the screen then shows
+// is what a paint of the whole page shows. A drag's moves paint the outlines' edges alone;
+// its release paints the objects moved, where they were and where they are.
 TEST_F(UserWindowsRepaint, SelectOwnCostPaintsOnlyTheHandlesThatComeAndGo)
 {
     THmPage* page = ShownFullPage();
@@ -138,12 +137,21 @@ TEST_F(UserWindowsRepaint, SelectOwnCostPaintsOnlyTheHandlesThatComeAndGo)
     }
     ASSERT_GE(tops.size(), 6u);
     auto centre = [](const TKivObj* o) { return QPoint(o->Left + o->Width / 2, o->Top + o->Height / 2); };
+    const auto whole = [page] {
+        QImage out(page->ClientSize(), QImage::Format_RGB32);
+        QPainter p(&out);
+        page->PaintPage(p);
+        return out;
+    };
+    QRegion changed;  // by the last click
     auto click = [&](const TKivObj* o, Qt::KeyboardModifiers mods = {}) {
+        const QImage before = whole();
         TPainted painted;
         canvas->installEventFilter(&painted);
         QTest::mouseClick(canvas, Qt::LeftButton, mods, centre(o));
         Settle();
         canvas->removeEventFilter(&painted);
+        changed = PixelsApart(before, whole());
         return painted.Parts;
     };
     click(tops[0]);
@@ -154,25 +162,29 @@ TEST_F(UserWindowsRepaint, SelectOwnCostPaintsOnlyTheHandlesThatComeAndGo)
         SCOPED_TRACE(testing::Message() << "kind " << from->ObjType << " -> kind " << to->ObjType);
         const QRegion painted = click(to);
         ASSERT_EQ(page->SelList, std::vector<TKivObj*>{tops[i]});
-        const QRegion allowed = from->HandlesPlace() + to->HandlesPlace() + OutlineEdges(*to);
-        EXPECT_TRUE((painted - allowed).isEmpty()) << "painted beyond the handles: "
-                                                   << (painted - allowed).boundingRect().width() << 'x'
-                                                   << (painted - allowed).boundingRect().height();
-        EXPECT_TRUE((to->HandlesPlace() - painted).isEmpty()) << "the new handles were not painted";
-        EXPECT_TRUE((from->HandlesPlace() - painted).isEmpty()) << "the old handles were not painted";
+        EXPECT_TRUE((changed - painted).isEmpty()) << "a pixel that changed was not painted";
+        // Beyond what changed, only where the old and the new handles overlap: a pixel one
+        // took away and the other put back.
+        const QRegion both = from->HandlesPlace() & to->HandlesPlace();
+        EXPECT_TRUE((painted - changed - both).isEmpty()) << "painted beyond what changed: "
+                                                          << (painted - changed).boundingRect().width() << 'x'
+                                                          << (painted - changed).boundingRect().height();
+        EXPECT_FALSE((changed & to->HandlesPlace()).isEmpty()) << "the new handles changed nothing";
         const QRegion differs = ShownDiffersFromDrawn(*canvas);
         EXPECT_TRUE(differs.isEmpty()) << "the screen differs in " << differs.boundingRect().x() << ','
                                        << differs.boundingRect().y();
     }
 
-    // Added with Shift: its handles alone.
+    // Added with Shift: what its handles change alone.
     TKivObj* added = tops[0];
     const QRegion painted = click(added, Qt::ShiftModifier);
     ASSERT_EQ(page->SelList.size(), 2u);
+    EXPECT_TRUE(painted.xored(changed).isEmpty());
     EXPECT_TRUE((painted - added->HandlesPlace()).isEmpty());
     EXPECT_TRUE(ShownDiffersFromDrawn(*canvas).isEmpty());
 
-    // A real move paints the object again whole, where it was and where it is.
+    // A drag paints the outlines' edges where they were and where they come at each move;
+    // the release paints the object again whole, where it was and where it is.
     TKivObj* moved = tops.back();
     click(moved);
     const QRect before(moved->Left, moved->Top, moved->Width, moved->Height);
@@ -181,9 +193,28 @@ TEST_F(UserWindowsRepaint, SelectOwnCostPaintsOnlyTheHandlesThatComeAndGo)
     QTest::mouseMove(canvas, centre(moved));  // the zone under the pointer: the middle
     Settle();
     QTest::mousePress(canvas, Qt::LeftButton, {}, centre(moved));
+    const auto edges = [](QRect r) {  // the outline's, one past the right and bottom
+        r.adjust(0, 0, 1, 1);
+        return QRegion(r) - r.adjusted(1, 1, -1, -1);
+    };
+    // Every object selected moves (the one added with Shift too), each its outline.
+    const auto outlines = [page, &edges] {
+        QRegion all;
+        for (const TKivObj* o : page->SelList)
+            all += edges(QRect(o->SelRgn[0], o->SelRgn[2] - QPoint(1, 1)));
+        return all;
+    };
     for (int step = 1; step <= 4; ++step) {
+        const QRegion was = outlines();
+        TPainted move;
+        canvas->installEventFilter(&move);
         QTest::mouseMove(canvas, centre(moved) - QPoint(8 * step, 6 * step));
         Settle();
+        canvas->removeEventFilter(&move);
+        ASSERT_NE(outlines(), was) << "step " << step << ": the outlines did not follow";
+        EXPECT_FALSE(move.Parts.isEmpty()) << "step " << step;
+        EXPECT_TRUE((move.Parts - was - outlines()).isEmpty()) << "step " << step << ": painted beyond the outlines' edges";
+        EXPECT_TRUE(ShownDiffersFromDrawn(*canvas).isEmpty()) << "step " << step;
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, centre(moved) - QPoint(32, 24));
     Settle();
@@ -284,6 +315,33 @@ TEST(PageCanvasPlaces, ASelectionsObjectsSideBySideArePaintedOncePlaceByPlace)
     }
 }
 
+// The places a change of selection paints: the strips of one handle's ring go together,
+// one handle stays apart from the next, and an outline's long edges stay apart.
+TEST(PageCanvasPlaces, AHandlesRingIsPaintedInOnePlace)
+{
+    const TPlacesCase cases[] = {
+        {"a ring of 4 x 4",
+         {QRect(10, 10, 4, 1), QRect(10, 11, 1, 2), QRect(13, 11, 1, 2), QRect(10, 13, 4, 1)},
+         {QRect(10, 10, 4, 4)}},
+        {"a ring of 16 x 16 with its inside",
+         {QRect(0, 0, 16, 1), QRect(0, 1, 1, 14), QRect(15, 1, 1, 14), QRect(0, 15, 16, 1), QRect(3, 3, 10, 10)},
+         {QRect(0, 0, 16, 16)}},
+        {"two handles apart", {QRect(0, 0, 4, 4), QRect(20, 0, 4, 4)}, {QRect(0, 0, 4, 4), QRect(20, 0, 4, 4)}},
+        {"an outline's edges",
+         {QRect(0, 0, 200, 1), QRect(0, 1, 1, 98), QRect(199, 1, 1, 98), QRect(0, 99, 200, 1)},
+         {QRect(0, 0, 200, 1), QRect(0, 1, 1, 98), QRect(199, 1, 1, 98), QRect(0, 99, 200, 1)}},
+    };
+    for (const TPlacesCase& c : cases) {
+        const std::vector<QRect> places = TPageCanvas::Gathered(c.Rects);
+        EXPECT_EQ(places, c.Places) << c.Name;
+        QRegion covered;
+        for (const QRect& r : places)
+            covered += r;
+        for (const QRect& r : c.Rects)
+            EXPECT_TRUE(covered.contains(r)) << c.Name;
+    }
+}
+
 // Selection marks are as wide as two handles at any size: on a control narrower or lower
 // than that (a picture one panel pixel wide, zoomed) they reach beyond its edges. Choosing
 // it and leaving it paint again every pixel the marks change, on the screen as on the page.
@@ -342,5 +400,93 @@ TEST_F(UserWindowsRepaint, MarksBeyondAThinControlsEdgesArePaintedOnAndOff)
     }
 }
 
+
+// A shape record of kind (1 line, 2 rectangle, 3 filled rectangle) over panel pixels
+// (l, t) to (r, b) of the model of the page tests.
+QByteArray Geom(int kind, int l, int t, int r, int b)
+{
+    TGeom g;
+    g.DotWidth = g.DotHeight = 2;
+    g.ObjGeomSet(TGeomType(kind), {}, 0, l * 2, t * 2, (r + 1) * 2, (b + 1) * 2);
+    QByteArray rec;
+    g.ObjDataChx(rec, 0);
+    return rec;
 }
 
+struct TMarksCase {
+    const char* Name;
+    QByteArray Block;
+    size_t Chosen;  // the object whose selection changes, by its place in the block
+};
+
+// A change of selection asks the shown page to paint again the pixels its handles change,
+// and no other: a handle's black ring over a black edge or fill, its white inside over
+// white, a part of it under an object above, are left as they are. At every zoom, with
+// the grid and without, on and off; set again as it is, nothing. The screen then shows what
+// a paint of the whole page shows.
+TEST_F(UserWindowsRepaint, SelectOwnCostInvalidatesOnlyThePixelsThatChange)
+{
+    const TMarksCase cases[] = {
+        {"filled rectangle: rings over black", Geom(3, 10, 10, 30, 20), 0},
+        {"rectangle: its edges under the rings", Geom(2, 10, 10, 30, 20), 0},
+        {"line", Geom(1, 10, 10, 30, 20), 0},
+        {"lamp", PageBlocks::Lamp(8, 8), 0},
+        {"framed clock", PageBlocks::Clock(4, 4), 0},
+        {"picture of bands", PageBlocks::Picture(2, 20, 12, 12), 0},
+        {"lamp partly under a filled rectangle", PageBlocks::Lamp(8, 8) + Geom(3, 14, 6, 40, 30), 0},
+        {"filled rectangle over a lamp", PageBlocks::Lamp(8, 8) + Geom(3, 14, 6, 40, 30), 1},
+        {"a filled rectangle of one pixel: its handles overlap", Geom(3, 50, 30, 50, 30), 0},
+        {"at the page's corner", Geom(2, 0, 0, 10, 10), 0},
+        {"at the opposite corner", PageBlocks::Lamp(112, 48), 0},
+    };
+    for (const int zoom : {1, 2, 3}) {
+        for (const TMarksCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", zoom " << zoom);
+            THmPage* page = OpenPage(AddPage(c.Block));
+            page->Zoom = zoom;
+            Main().MmPtEnable->setChecked(zoom == 3);
+            Main().resize(1400, 900);
+            Main().show();
+            page->show();
+            page->FormActivate(page);
+            ASSERT_GT(page->ObjList->size(), c.Chosen);
+            TKivObj* obj = (*page->ObjList)[c.Chosen].get();
+            TPageCanvas* canvas = page->Canvas();
+            page->FitToArea();
+            Settle();
+            ASSERT_FALSE(obj->Selected);
+            ASSERT_EQ(page->Scroller()->viewport()->size(), canvas->size()) << "the page is not shown whole";
+            const auto whole = [page] {
+                QImage out(page->ClientSize(), QImage::Format_RGB32);
+                QPainter p(&out);
+                page->PaintPage(p);
+                return out;
+            };
+            const auto change = [&](bool on) {
+                TPainted painted;
+                canvas->installEventFilter(&painted);
+                obj->SetSelected(on);
+                Settle();
+                canvas->removeEventFilter(&painted);
+                return painted.Parts;
+            };
+            for (const bool on : {true, false}) {
+                SCOPED_TRACE(on ? "chosen" : "left");
+                const QImage before = whole();
+                const QRegion painted = change(on);
+                // At zoom 1 a handle is a black square alone: over black it changes nothing.
+                const QRegion changed = PixelsApart(before, whole());
+                EXPECT_TRUE((changed - painted).isEmpty()) << "a pixel that changed was not painted";
+                EXPECT_TRUE((painted - changed).isEmpty())
+                    << "painted " << (painted - changed).rectCount() << " rectangles that did not change, over "
+                    << (painted - changed).boundingRect().x() << ',' << (painted - changed).boundingRect().y();
+                EXPECT_TRUE((painted - obj->HandlesPlace()).isEmpty());
+                EXPECT_TRUE(ShownDiffersFromDrawn(*canvas).isEmpty());
+                EXPECT_TRUE(change(on).isEmpty()) << "set again as it was";
+            }
+            page->hide();  // the next case's window alone in the area
+        }
+    }
+}
+
+}
