@@ -138,7 +138,7 @@ std::optional<TSRecFile> TSRecFile::Load(const QString& path, QString& error)
     auto bad = [&](int no, const QString& reason) -> std::optional<TSRecFile> {
         if (reader.TooLong())
             return tooLarge();
-        error = QStringLiteral("Bad S-record file %1, line %2: %3").arg(path).arg(no).arg(reason);
+        error = QStringLiteral("Bad S-record file %1, line %2: %3").arg(path, QString::number(no), reason);
         return std::nullopt;
     };
     QByteArray line;

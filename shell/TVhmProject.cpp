@@ -156,7 +156,7 @@ TFileLock::TTake TVhm::TakePrjLock(const QString& file, bool ask, TFileLock::TOw
     const QString since = owner->Since.isValid() ? QLocale().toString(owner->Since.toLocalTime(), QLocale::ShortFormat)
                                                  : QStringLiteral("?");
     const auto answer = UiSeams::MessageBox(
-        MsgText(MsgOpenOnOtherHost).arg(ShownPath(file), owner->Host).arg(owner->Pid).arg(since),
+        MsgText(MsgOpenOnOtherHost).arg(ShownPath(file), owner->Host, QString::number(owner->Pid), since),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Question, MsgText(501));
     if (answer == QMessageBox::Yes)
         took = TFileLock::Take(file, owner, true);
@@ -182,7 +182,8 @@ QString TVhm::HeldText(int msg, const QString& file, const QString& host, qint64
         return MsgText(msg).arg(ShownPath(file), QStringLiteral("?"), QStringLiteral("?"))
                + QStringLiteral("\n(") + ShownPath(TFileLock::LockFile(file)) + QStringLiteral(": ")
                + ReadCauseText(unread) + QLatin1Char(')');
-    return MsgText(msg).arg(ShownPath(file), host).arg(pid);
+    // One pass: a "%1" in a name or a host must stay as it is.
+    return MsgText(msg).arg(ShownPath(file), host, QString::number(pid));
 }
 
 void TVhm::TellNoLock()

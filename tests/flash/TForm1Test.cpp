@@ -205,6 +205,12 @@ TEST_F(FlashForm, BrowseShowsHeaderAndSum)
     EXPECT_EQ(form->StaticText1->text(), small);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("CHECKSUM=0006"));
     EXPECT_EQ(form->ColorMemo1->LineCount(), 10);
+    // A name holding "%2" is named as it stands.
+    const QString odd = dir.filePath(QStringLiteral("bad%2.mot"));
+    ASSERT_TRUE(QFile::copy(bad, odd));
+    Messages.clear();
+    Browse(*form, odd);
+    EXPECT_EQ(Messages, QStringList{"Bad S-record file " + odd + ", line 2: checksum error\nNothing was loaded."});
 
     // Cancel changes nothing.
     Browse(*form, QString());

@@ -265,13 +265,13 @@ TEST_F(NeverShown, ACloseWithNoEditWritesNothingAndTheCopyKeepsItsStanding)
     EXPECT_TRUE(Said(1086)) << "the same\n" << Told();
 }
 
-// A project named with a tab (files copied in from elsewhere) shows the tab as \t in every
-// message that names it or its copies: held by another editor, its copies left by that
+// A project named with a tab and a "%2" (files copied in from elsewhere) shows the tab as \t
+// and the "%2" as it stands in every message that names it or its copies: held by another editor, its copies left by that
 // editor once it died, the close question, the copy offered at the next open, and a file of
 // such a name that is no project. No message breaks its lines at the name.
 TEST_F(NeverShown, ANameWithATabShowsItInEveryMessageNamingTheProject)
 {
-    const QString name = QStringLiteral("De\tmo");
+    const QString name = QStringLiteral("De\tmo%2");
     PutDemo(name);
     TOwnerProc a(Tmp.path(), {}, false, nullptr);
     const QString word = QString::fromLatin1(QFile::encodeName(name + QStringLiteral(".kve")).toPercentEncoding());
