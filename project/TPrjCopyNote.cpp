@@ -37,6 +37,8 @@ QByteArray TPrjCopyNote::Encode() const
         out += "Base\t" + Hex64(name) + '\t' + (digest.isEmpty() ? QByteArray("-") : digest) + '\n';
     if (TitleKnown)
         out += "Titles\t" + QByteArray(TitleUnread ? "part" : "whole") + '\t' + TitleBytes.toBase64() + '\n';
+    if (NothingUnsaved)
+        out += "Unsaved\tnone\n";
     out += QByteArray(NoteEnd) + '\n';
     return out;
 }
@@ -66,6 +68,8 @@ std::optional<TPrjCopyNote> TPrjCopyNote::Decode(const QByteArray& bytes)
             n.TitleKnown = true;
             n.TitleUnread = f[1] != "whole";
             n.TitleBytes = QByteArray::fromBase64(f[2]);
+        } else if (f[0] == "Unsaved" && f.size() == 2) {
+            n.NothingUnsaved = f[1] == "none";
         }
         // Lines of later versions are passed over.
     }
@@ -132,7 +136,7 @@ TPrjCopyNote::TVerdict TPrjCopyNote::Verdict(const QString& folder,
     if (same && QFileInfo::exists(copyToOwn.front().first))
         return TVerdict::Same;
     switch (Against(folder)) {
-    case 1: return TVerdict::Newer;
+    case 1: return NothingUnsaved ? TVerdict::Same : TVerdict::Newer;
     case -1: return TVerdict::Older;
     default: return TVerdict::Unknown;
     }

@@ -23,6 +23,10 @@ public:
     bool TitleKnown = false;  // the title file was read (TitleBytes holds it as read)
     bool TitleUnread = false;  // some of it could not be read: the copy holds less than it
     QByteArray TitleBytes;
+    // The copy holds nothing the project's files lacked when it was written: the project as
+    // read or saved, written again (its bytes may differ where this editor writes a record
+    // anew). A note without it may hold work.
+    bool NothingUnsaved = false;
 
     QByteArray Encode() const;
     static std::optional<TPrjCopyNote> Decode(const QByteArray& bytes);
@@ -38,8 +42,9 @@ public:
     // (the copy is older than the project on disk), 1 they are as it knew them, 0 unknown.
     int Against(const QString& folder) const;
     // How the copy stands to the project's files now, for the question that offers it: the
-    // files hold this very copy (Same: it was carried over them, or saved as it is), they
-    // are as its writer knew them (Newer), or they were saved since (Older). copyToOwn pairs
+    // files hold this very copy (Same: it was carried over them, or saved as it is, or it
+    // holds nothing unsaved and they are as its writer knew them), they are as its writer
+    // knew them (Newer), or they were saved since (Older). copyToOwn pairs
     // each file of the copy set with the project's file it stands for.
     enum class TVerdict { Unknown, Newer, Older, Same };
     TVerdict Verdict(const QString& folder, const std::vector<std::pair<QString, QString>>& copyToOwn) const;

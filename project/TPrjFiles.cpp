@@ -286,7 +286,7 @@ void TPrjFiles::RemoveCopies(const TDigests& digests)
     }
 }
 
-TPrjCopyNote TPrjFiles::CopyNote(const QString& kve) const
+TPrjCopyNote TPrjFiles::CopyNote(const QString& kve, bool edited) const
 {
     TPrjCopyNote n;
     n.Project = QFileInfo(kve).fileName();
@@ -298,6 +298,7 @@ TPrjCopyNote TPrjFiles::CopyNote(const QString& kve) const
     n.TitleKnown = !FTitle.Bytes.isEmpty();
     n.TitleUnread = !FTitleUnread.isEmpty();
     n.TitleBytes = FTitle.Bytes;
+    n.NothingUnsaved = !edited && !FCopyUnsaved && !n.Base.empty();
     return n;
 }
 

@@ -156,8 +156,9 @@ public:
     // The file as its folder lists it: on a volume that folds case, the spelling the last
     // write gave it (a read under another spelling may meet the entry of the file replaced).
     static QString AsListed(const QString& file);
-    // What the copies written now say of themselves, the project file being kve.
-    TPrjCopyNote CopyNote(const QString& kve) const;
+    // What the copies written now say of themselves, the project file being kve; edited: the
+    // project holds an edit since it was last read or saved.
+    TPrjCopyNote CopyNote(const QString& kve, bool edited) const;
 
 private:
     QString FFile;

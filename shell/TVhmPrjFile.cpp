@@ -445,7 +445,7 @@ TVhm::TPrjNames TVhm::AsideOf(const TPrjNames& copy, int n)
 
 QByteArray TVhm::CopyNoteBytes() const
 {
-    return PrjFiles.CopyNote(PrjFile()).Encode();
+    return PrjFiles.CopyNote(PrjFile(), Modified).Encode();
 }
 
 bool TVhm::BackupCopyIsWhole(const TPrjNames& copy) const

@@ -128,8 +128,9 @@ TEST_F(PrjFilesNeverShown, OnlyACopyHoldingUnsavedWorkIsCarriedOverAtClose)
 
 // The question that offers a copy says how it stands to the project's files: newer while the
 // files are as its editor knew them, older once they were saved since, the same once they
-// hold the copy itself (carried over, or saved as it is); a note without the files' record
-// says nothing.
+// hold the copy itself (carried over, or saved as it is) or while they are as its editor
+// knew them and it held nothing unsaved (the bytes apart where a record is written anew); a
+// note without the files' record says nothing.
 TEST_F(PrjFilesNeverShown, ACopyIsNewerOlderOrTheSameByWhatWasSaved)
 {
     using V = TPrjCopyNote::TVerdict;
@@ -140,6 +141,7 @@ TEST_F(PrjFilesNeverShown, ACopyIsNewerOlderOrTheSameByWhatWasSaved)
         QByteArray Kve, Til;  // the project's files when the copy is offered
         bool Recorded;        // the note holds what its editor knew of the files
         V Verdict;
+        bool NothingUnsaved = false;  // the copy's editor had no edit it had not saved
     };
     const TCase cases[] = {
         {"files as the editor knew them", "read kve", "read til", true, V::Newer},
@@ -147,6 +149,8 @@ TEST_F(PrjFilesNeverShown, ACopyIsNewerOlderOrTheSameByWhatWasSaved)
         {"the title file saved since", "read kve", "saved til", true, V::Older},
         {"the copy carried over them", "copy kve", "copy til", true, V::Same},
         {"no record of the files", "read kve", "read til", false, V::Unknown},
+        {"nothing unsaved, files as the editor knew them", "read kve", "read til", true, V::Same, true},
+        {"nothing unsaved, saved since", "saved kve", "read til", true, V::Older, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -154,6 +158,7 @@ TEST_F(PrjFilesNeverShown, ACopyIsNewerOlderOrTheSameByWhatWasSaved)
         write(P("~Demo.Til"), "copy til");
         TPrjCopyNote note;
         note.Project = QStringLiteral("Demo.kve");
+        note.NothingUnsaved = c.NothingUnsaved;
         if (c.Recorded)
             note.Base = {{QStringLiteral("Demo.kve"), TSafeFileSet::Digest("read kve")},
                          {QStringLiteral("Demo.Til"), TSafeFileSet::Digest("read til")}};

@@ -209,15 +209,17 @@ TEST_F(OwnerModelPrjFiles, WhatItKnowsTravelsOutWithACopyAndBack)
     EXPECT_TRUE(F.TitleUnreadThere(P("Demo.Til")));
     EXPECT_FALSE(F.TitleUnreadThere(P("~Demo.Til")));
 
-    const std::optional<TPrjCopyNote> note = TPrjCopyNote::Decode(F.CopyNote(P("Demo.kve")).Encode());
+    const std::optional<TPrjCopyNote> note = TPrjCopyNote::Decode(F.CopyNote(P("Demo.kve"), false).Encode());
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->Guards(P("Demo.kve")));
     EXPECT_TRUE(note->TitleKnown);
     EXPECT_TRUE(note->TitleUnread);
     EXPECT_EQ(note->TitleBytes, read.Bytes);
     EXPECT_EQ(note->Base.size(), 4u);
+    EXPECT_TRUE(note->NothingUnsaved) << "the project as read";
+    EXPECT_FALSE(TPrjCopyNote::Decode(F.CopyNote(P("Demo.kve"), true).Encode())->NothingUnsaved) << "edited";
     // Another project's note carries no knowledge of these files.
-    EXPECT_TRUE(F.CopyNote(P("Other.kve")).Base.empty());
+    EXPECT_TRUE(F.CopyNote(P("Other.kve"), false).Base.empty());
 
     // Saved after the copy; the copy taken in a new editor.
     ASSERT_TRUE(TSafeFile::Write(P("Demo.kve"), "saved since"));
@@ -229,7 +231,7 @@ TEST_F(OwnerModelPrjFiles, WhatItKnowsTravelsOutWithACopyAndBack)
     back.TitlesRead(read, note->TitleUnread ? P("Demo.Til") : QString());
     EXPECT_EQ(back.Disk().Changed(P("Demo.kve")), P("Demo.kve"));
     EXPECT_TRUE(back.TitleUnreadThere(P("Demo.Til")));
-    EXPECT_EQ(back.CopyNote(P("Demo.kve")).TitleUnread, true);
+    EXPECT_EQ(back.CopyNote(P("Demo.kve"), false).TitleUnread, true);
 
     // A copy written over the unread file keeps it guarded; the project's own save does not,
     // and keeps the form it wrote; whether it widened the titles is told once.
@@ -247,6 +249,6 @@ TEST_F(OwnerModelPrjFiles, WhatItKnowsTravelsOutWithACopyAndBack)
     EXPECT_EQ(back.Title().Enc, TPrjFile::TTitleEnc::Utf8Bom);
     EXPECT_TRUE(back.TakeWidened());
     EXPECT_FALSE(back.TakeWidened());
-    EXPECT_FALSE(back.CopyNote(P("Demo.kve")).TitleUnread);
+    EXPECT_FALSE(back.CopyNote(P("Demo.kve"), false).TitleUnread);
     back.Forget();
 }

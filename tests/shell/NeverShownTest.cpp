@@ -265,6 +265,24 @@ TEST_F(NeverShown, ACloseWithNoEditWritesNothingAndTheCopyKeepsItsStanding)
     EXPECT_TRUE(Said(1086)) << "the same\n" << Told();
 }
 
+// An editor that only opened the project and died left copies of the project as it read it,
+// its bytes apart where this editor writes a record anew: offered as the same, never as newer.
+TEST_F(NeverShown, ADeadSessionsCopyOfTheProjectAsReadIsTheSame)
+{
+    PutDemo(QStringLiteral("Demo"));
+    {
+        TOwnerProc a(Tmp.path(), {}, false, nullptr);
+        a.Send(QStringLiteral("open Demo.kve"));
+        a.Kill();
+    }
+    ASSERT_TRUE(QFileInfo::exists(P("~Demo.kve"))) << "the open writes its copies";
+    NewEditor();
+    Open(QStringLiteral("Demo.kve"), {Btn::No});
+    EXPECT_TRUE(Said(121)) << Told();
+    EXPECT_TRUE(Said(1086)) << "the same\n" << Told();
+    EXPECT_FALSE(Said(1082)) << Told();
+}
+
 // A project named with a tab and a "%2" (files copied in from elsewhere) shows the tab as \t
 // and the "%2" as it stands in every message that names it or its copies: held by another editor, its copies left by that
 // editor once it died, the close question, the copy offered at the next open, and a file of
