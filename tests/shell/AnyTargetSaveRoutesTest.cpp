@@ -4,16 +4,17 @@
 // leaves what is there as it was; a link to a plain file and a huge sparse file are saved.
 // Then the causes a save meets in its folder: a folder that does not exist, a volume gone.
 #include "appui/ShowMsg.h"
+#include "link/TPanelSeries.h"
 #include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/UiSeams.h"
 #include "shell/TVhm.h"
-#include "link/TPanelSeries.h"
 #include "shell/WinMain.h"
 #include "support/AnyTargets.h"
 #include "support/RunClock.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/shell/ShownEditor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,12 +58,7 @@ public:
     void NewEditor(bool autoSave = false)
     {
         V.reset();
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = autoSave;
-        V->SaveTimeInterval = autoSave ? 5 : -1;
+        V = ShownEditor(autoSave ? 5 : 0);
     }
     void Open(const QString& kve)
     {

@@ -11,6 +11,7 @@
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/shell/MsgFragment.h"
+#include "support/shell/ShownEditor.h"
 #include "support/shell/TFatMount.h"
 #include "support/shell/TOwnerProc.h"
 
@@ -60,12 +61,7 @@ public:
     void NewEditor()
     {
         V.reset();
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = true;
-        V->SaveTimeInterval = 5;
+        V = ShownEditor(5);
     }
     void Open(const QString& name, QList<Btn> answers = {})
     {

@@ -8,8 +8,8 @@
 #include "devices/TDeviceInfo.h"
 #include "pages/TClipPayload.h"
 #include "pages/TFrmMultiCopy.h"
-#include "pages/TObjRefs.h"
 #include "pages/THmPage.h"
+#include "pages/TObjRefs.h"
 #include "platform/CodePage.h"
 #include "platform/ui/UiSeams.h"
 #include "project/TPrjFile.h"
@@ -17,6 +17,7 @@
 #include "support/TCodePageScope.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/shell/ShownEditor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,12 +84,7 @@ protected:
     void NewEditor()
     {
         V.reset();
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = false;
-        V->SaveTimeInterval = -1;
+        V = ShownEditor(0);
         V->LangIndex = 2;
         Boxes.clear();
     }

@@ -17,12 +17,13 @@
 #include "project/TPrjFile.h"
 #include "project/TPrjFiles.h"
 #include "shell/TVhm.h"
-#include "support/TestEnv.h"
 #include "support/TCodePageScope.h"
+#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "support/shell/MsgFragment.h"
+#include "support/shell/ShownEditor.h"
 #include "support/shell/TFatMount.h"
 #include "support/shell/TOwnerProc.h"
-#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -114,12 +115,7 @@ public:
     void NewEditor(bool autoSave = false)
     {
         V.reset();
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = autoSave;
-        V->SaveTimeInterval = autoSave ? 5 : -1;
+        V = ShownEditor(autoSave ? 5 : 0);
     }
     void Open(const QString& path, QList<Btn> answers = {})
     {
@@ -167,12 +163,7 @@ TEST_F(OwnerModel, ChildEditor)
     ::umask(octal ? mode_t(mask) : mode_t(022));
     // Another editor's guard left by a kill is waited for briefly: the save then fails and says so.
     TFileLock::SetWaitMs(300);
-    V = std::make_unique<TVhm>();
-    V->show();
-    QApplication::processEvents();
-    V->AppTitle = QStringLiteral("KivEditor");
-    V->AutoSave = true;
-    V->SaveTimeInterval = 5;
+    V = ShownEditor(5);
     int killAt = 0;
     QString cutAt;  // the file whose putting in place the kill stops
     TSafeFile::SetFailHook([&](const QString& target, TSafeFile::TStep step, qint64 written, qint64*) {

@@ -3,19 +3,20 @@
 #include "KivObj/TLight.h"
 #include "KivObj/TMsgTxt.h"
 #include "KivObj/TStTxt.h"
+#include "appui/ShowMsg.h"
 #include "devices/TDeviceInfo.h"
 #include "pages/TObjRecWriters.h"
 #include "platform/AppFolders.h"
 #include "platform/TSafeFile.h"
 #include "platform/ui/Tag.h"
 #include "project/TPrjFile.h"
-#include "projsettings/TFrmSelCom.h"
 #include "project/TSysBlockWriter.h"
-#include "appui/ShowMsg.h"
+#include "projsettings/TFrmSelCom.h"
 #include "shell/TFrmAutoSaveSet.h"
 #include "support/TestEnv.h"
-#include "support/pages/PageFixture.h"
 #include "support/TestFiles.h"
+#include "support/pages/PageFixture.h"
+#include "support/shell/ShownEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,12 +51,7 @@ protected:
             ++FileAsks;
             return Files.isEmpty() ? QString() : Files.takeFirst();
         });
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = false;
-        V->SaveTimeInterval = -1;
+        V = ShownEditor(0);
     }
     void TearDown() override
     {

@@ -4,17 +4,18 @@
 // editor's real commands and a small model of what each file of the folder must hold.
 #include "appui/ShowMsg.h"
 #include "devices/TDeviceInfo.h"
-#include "projsettings/TFrmKivMap.h"
-#include "projsettings/TKivMapConvert.h"
-#include "shell/TVhmSettings.h"
 #include "pages/PgDataStr.h"
 #include "platform/AppFolders.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/UiSeams.h"
+#include "projsettings/TFrmKivMap.h"
+#include "projsettings/TKivMapConvert.h"
 #include "shell/TVhm.h"
+#include "shell/TVhmSettings.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/shell/NewPrjModel.h"
+#include "support/shell/ShownEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -531,12 +532,7 @@ protected:
 
     void NewEditor()
     {
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = M.Auto;
-        V->SaveTimeInterval = M.Auto ? 3 : -1;
+        V = ShownEditor(M.Auto ? 3 : 0);
     }
     // The model dialog chooses the next model and presses OK; a conversion that ends the
     // editor starts the next one on the converted file.

@@ -12,10 +12,11 @@
 #include "projsettings/TFrmRcp.h"
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
+#include "support/TestFiles.h"
 #include "support/shell/MsgFragment.h"
 #include "support/shell/NewPrjModel.h"
+#include "support/shell/ShownEditor.h"
 #include "support/shell/TFatMount.h"
-#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,12 +79,7 @@ public:
     void NewEditor(bool autoSave = false)
     {
         V.reset();
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = autoSave;
-        V->SaveTimeInterval = autoSave ? 5 : -1;
+        V = ShownEditor(autoSave ? 5 : 0);
     }
     void Open(const QString& name = QStringLiteral("Demo.kve"))
     {

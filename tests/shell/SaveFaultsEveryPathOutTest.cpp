@@ -13,8 +13,8 @@
 #include "print/TPrnSet.h"
 #include "print/TSaveAsDlg.h"
 #include "print/TShowPagePropDlg.h"
-#include "projsettings/TFrmRcp.h"
 #include "project/TPrjFile.h"
+#include "projsettings/TFrmRcp.h"
 #include "shell/TKveIni.h"
 #include "shell/TVhm.h"
 #include "support/AnyTargets.h"
@@ -22,6 +22,7 @@
 #include "support/TCodePageScope.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/shell/ShownEditor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,12 +99,7 @@ protected:
     void NewEditor()
     {
         V.reset();
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = false;
-        V->SaveTimeInterval = -1;
+        V = ShownEditor(0);
         V->LangIndex = 2;
     }
     void Open(const QString& kve)

@@ -11,6 +11,7 @@
 #include "shell/TVhm.h"
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
+#include "support/shell/ShownEditor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,12 +116,7 @@ protected:
     void NewEditor(bool autoSave = false)
     {
         V.reset();
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = autoSave;
-        V->SaveTimeInterval = autoSave ? 5 : -1;
+        V = ShownEditor(autoSave ? 5 : 0);
     }
     void Open(const QString& name = QStringLiteral("Demo.kve"))
     {

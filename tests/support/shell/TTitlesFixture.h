@@ -14,6 +14,7 @@
 #include "support/TestEnv.h"
 #include "support/TestFiles.h"
 #include "support/shell/MsgFragment.h"
+#include "support/shell/ShownEditor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,12 +100,7 @@ protected:
     void NewEditor(bool autoSave = false, std::optional<int> lang = std::nullopt)
     {
         V.reset();
-        V = std::make_unique<TVhm>();
-        V->show();
-        QApplication::processEvents();
-        V->AppTitle = QStringLiteral("KivEditor");
-        V->AutoSave = autoSave;
-        V->SaveTimeInterval = autoSave ? 3 : -1;
+        V = ShownEditor(autoSave ? 3 : 0);
         V->LangIndex = lang.value_or(2);
         if (lang)
             LoadMessageTable();
