@@ -73,7 +73,7 @@ public:
     bool BandShown = false;            // the rubber band is on the page
     QPoint PolyEnd;                    // the end of the polyline's rubber line
     int ResizeMode = 0;                // edges that follow the pointer (TResizeEdge); 0 moves
-    bool OutlineDue = false;          // a left press chose a move or resize: its first move outlines
+    bool OutlineDue = false;           // a left press chose a move or resize: its first move outlines
     bool PopAutoPopup = true;          // the page pop-up opens on a right click
     Qt::CursorShape PageCursor = Qt::ArrowCursor;
 
