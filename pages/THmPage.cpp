@@ -812,7 +812,8 @@ void THmPage::PaintObjs(QPainter& p, bool background)
     PaintShown(p, shown, area ? &*area : nullptr, background);
 }
 
-void THmPage::ObjsReaching(const QRect* areas, size_t count, std::vector<TKivObj*>* lists) const
+void THmPage::ObjsReaching(const QRect* areas, size_t count, std::vector<TKivObj*>* lists,
+                           const std::vector<TKivObj*>* among) const
 {
     // The test is made here, on every object of the page, for every area in the one walk:
     // the toolkit's rectangle test is a call of its own.
@@ -829,15 +830,17 @@ void THmPage::ObjsReaching(const QRect* areas, size_t count, std::vector<TKivObj
         all[i] = {r.left(), r.right(), r.top(), r.bottom()};
     }
     for (size_t i = 0; i < std::max<size_t>(count, 1); ++i)
-        lists[i].reserve(ObjList->size());
+        lists[i].reserve(among ? among->size() : ObjList->size());
     // The two places copied out: a list's growth could otherwise be any of them changing.
     const TReach first = count > 0 ? all[0] : TReach{}, second = count > 1 ? all[1] : TReach{};
-    for (const auto& o : *ObjList) {
+    const size_t n = among ? among->size() : ObjList->size();
+    for (size_t j = 0; j < n; ++j) {
+        TKivObj* const o = among ? (*among)[j] : (*ObjList)[j].get();
         const TKivObj& k = *o;
         if (!k.Visible)
             continue;
         if (count == 0) {
-            lists[0].push_back(o.get());
+            lists[0].push_back(o);
             continue;
         }
         // A selected control's marks may reach past its edges.
@@ -850,14 +853,14 @@ void THmPage::ObjsReaching(const QRect* areas, size_t count, std::vector<TKivObj
         // A click's two places, the common case, tested with both held at hand.
         if (count == 2) {
             if (reaches(first))
-                lists[0].push_back(o.get());
+                lists[0].push_back(o);
             if (reaches(second))
-                lists[1].push_back(o.get());
+                lists[1].push_back(o);
             continue;
         }
         for (size_t i = 0; i < count; ++i)
             if (reaches(all[i]))
-                lists[i].push_back(o.get());
+                lists[i].push_back(o);
     }
 }
 

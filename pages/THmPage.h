@@ -73,7 +73,7 @@ public:
     bool BandShown = false;            // the rubber band is on the page
     QPoint PolyEnd;                    // the end of the polyline's rubber line
     int ResizeMode = 0;                // edges that follow the pointer (TResizeEdge); 0 moves
-    bool OutlineDue = false;          // a left press chose a move or resize: its first move outlines
+    bool OutlineDue = false;           // a left press chose a move or resize: its first move outlines
     bool PopAutoPopup = true;          // the page pop-up opens on a right click
     Qt::CursorShape PageCursor = Qt::ArrowCursor;
 
@@ -349,8 +349,10 @@ private:
     // White, the grid and the visible objects in order; without background, the objects only.
     void PaintObjs(QPainter& p, bool background = true);
     // The visible objects in z-order that may reach each of count areas, into lists (one list
-    // an area; with no area, all of them into the first list).
-    void ObjsReaching(const QRect* areas, size_t count, std::vector<TKivObj*>* lists) const;
+    // an area; with no area, all of them into the first list); among: of those alone (in
+    // z-order), else of the page's.
+    void ObjsReaching(const QRect* areas, size_t count, std::vector<TKivObj*>* lists,
+                      const std::vector<TKivObj*>* among = nullptr) const;
     // Shown painted in turn, those covered within area left out; with background, the white
     // and the grid under them.
     void PaintShown(QPainter& p, std::vector<TKivObj*>& shown, const QRect* area, bool background);

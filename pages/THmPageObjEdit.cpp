@@ -16,25 +16,27 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 #include <utility>
 
 namespace {
-// The pixels where two pictures of one part of the page differ, at the part's place: rows
-// of runs.
-QRegion Differing(const QImage& a, const QImage& b, QPoint at)
+// The pixels of area (page coordinates) where two pictures of the part of the page from at
+// differ: rows of runs.
+QRegion Differing(const QImage& a, const QImage& b, QPoint at, const QRect& area)
 {
     std::vector<QRect> runs;
-    for (int y = 0; y < a.height(); ++y) {
+    const int x0 = area.left() - at.x(), x1 = x0 + area.width();
+    for (int y = area.top() - at.y(); y <= area.bottom() - at.y(); ++y) {
         const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width();) {
+        for (int x = x0; x < x1;) {
             if (pa[x] == pb[x]) {
                 ++x;
                 continue;
             }
             const int from = x;
-            while (x < a.width() && pa[x] != pb[x])
+            while (x < x1 && pa[x] != pb[x])
                 ++x;
             runs.emplace_back(at.x() + from, at.y() + y, x - from, 1);
         }
@@ -57,35 +59,57 @@ QRegion THmPage::HandlesChange(TKivObj& obj, const QRegion& place)
     if (!obj.Visible)
         return {};
     std::vector<QRect> areas;
+    qint64 within = 0;
     for (const QRect& r : place)
-        if (const QRect a = r & FCanvas->rect(); !a.isEmpty())
+        if (const QRect a = r & FCanvas->rect(); !a.isEmpty()) {
             areas.push_back(a);
+            within += qint64(a.width()) * a.height();
+        }
     if (areas.empty())
         return {};
-    // The part is put together with the handles and without: a handle's ring over a black
-    // edge, its white inside over white, or an object above it, changes nothing there.
+    // The page is put together there with the handles and without: a handle's ring over a
+    // black edge, its white inside over white, or an object above it, changes nothing. The
+    // handles of a small control in one picture of them all: each picture costs its set-up
+    // and its objects' paints, far more than its few pixels.
+    const QRect bound = place.boundingRect() & FCanvas->rect();
+    constexpr qint64 OnePicture = 4096;  // pixels
+    const std::vector<QRect> parts =
+        qint64(bound.width()) * bound.height() <= std::max(OnePicture, 4 * within) ? std::vector<QRect>{bound} : areas;
     const bool now = obj.Selected;
     obj.Selected = true;  // its marks reach as far as they may
-    std::vector<std::vector<TKivObj*>> shown(areas.size());
-    ObjsReaching(areas.data(), areas.size(), shown.data());
+    std::vector<std::vector<TKivObj*>> shown(parts.size());
+    if (parts.size() == 1) {
+        ObjsReaching(parts.data(), 1, shown.data());
+    } else {
+        // The page walked once for the places together, then the few found for each.
+        std::vector<TKivObj*> near;
+        ObjsReaching(&bound, 1, &near);
+        ObjsReaching(parts.data(), parts.size(), shown.data(), &near);
+    }
     QRegion changed;
     QImage with, without;
-    for (size_t i = 0; i < areas.size(); ++i) {
-        const QRect& part = areas[i];
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const QRect& part = parts[i];
         obj.Selected = false;
         PutPart(without, part, shown[i]);
         obj.Selected = true;
         if (!shown[i].empty() && shown[i].back() == &obj) {
             // Nothing above reaches the part: the handles go over it as the object's paint
             // ends with them.
-            with = without.copy();
+            if (with.size() != without.size())
+                with = QImage(without.size(), QImage::Format_RGB32);
+            std::memcpy(with.bits(), without.constBits(), size_t(without.sizeInBytes()));
             QPainter q(&with);
             q.translate(obj.Left - part.left(), obj.Top - part.top());
             obj.SelRect(q);
         } else {
             PutPart(with, part, shown[i]);
         }
-        changed += Differing(with, without, part.topLeft());
+        if (parts.size() == 1)
+            for (const QRect& a : areas)
+                changed += Differing(with, without, part.topLeft(), a);
+        else
+            changed += Differing(with, without, part.topLeft(), part);
     }
     obj.Selected = now;
     return changed;

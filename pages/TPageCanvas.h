@@ -34,7 +34,7 @@ public:
     // is clipped to the bounds of that region anyway.
     void Invalidate(const QRect& part);
     // Small places apart (the handles of a selection): painted each alone, not their bounds;
-    // a batch gathers a few dozen of them before it keeps their bounds alone.
+    // a batch gathers a few hundred rectangles of them before it keeps their bounds alone.
     void Invalidate(const QRegion& parts);
     class TBatch {
     public:
