@@ -2,6 +2,7 @@
 
 #include "KivObj/TActBmp.h"
 #include "KivObj/TLight.h"
+#include "appui/ShowMsg.h"
 #include "devices/NumTxt.h"
 #include "devices/TDeviceInfo.h"
 #include "objdialogs/TDlgContext.h"
@@ -194,7 +195,7 @@ TDlgMsg TBmpSetLogic::BmpLoad(const QString& path)
     const TDeviceInfo& dev = FCtx.Dev();
     TKivBitmap pic;
     if (!PicMono::Load(path, dev.Width, dev.Height, pic))
-        return {630, FCtx.Msg(630).arg(path)};
+        return {630, FCtx.Msg(630).arg(ShownPath(path))};
     Work.Bmps[Sel()] = pic;
     State_BoxChange();
     return {};

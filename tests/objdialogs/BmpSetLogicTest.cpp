@@ -208,6 +208,11 @@ TEST_F(BmpFixture, PicturesReadInBlackAndWhiteCutToTheScreen)
     EXPECT_TRUE(b.Black(1, 0));
     EXPECT_TRUE(d.LabPic.Text.endsWith(QStringLiteral("[ %1 x 8 ]").arg(Ctx.Dev().Width)));
     EXPECT_EQ(d.BmpLoad(dir.filePath("none.bmp")).No, 630);
+    // The path is named as every message names one: a tab in it shows as \t.
+    Ctx.MsgFn = [](int n) { return QStringLiteral("#") + QString::number(n) + QStringLiteral(" %1"); };
+    const QString refused = d.BmpLoad(dir.filePath("no\tne.bmp")).Text;
+    Ctx.MsgFn = nullptr;
+    EXPECT_TRUE(refused.endsWith(QLatin1String("no\\tne.bmp"))) << refused.toStdString();
     ASSERT_FALSE(d.BtnBmpClearClick().Failed());
     EXPECT_TRUE(d.Work.Bmps[2].Empty());
     EXPECT_EQ(d.PanelPic.Text, "[#130]");
