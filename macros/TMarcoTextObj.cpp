@@ -42,11 +42,12 @@ bool MoveLine(quint8 op)
 
 // An edited line keeps each controller reference whose word and kind are still those of a
 // stored line's (of the same family: SETB and CLRB, or the same move): the reference was
-// not touched, only what stands around it.
-void KeepReferences(TMarcoData& el, const QString& text, const std::vector<THeldLine>& held)
+// not touched, only what stands around it. Whether one was kept.
+bool KeepReferences(TMarcoData& el, const QString& text, const std::vector<THeldLine>& held)
 {
     if (!BitLine(el.OpCode) && !MoveLine(el.OpCode))
-        return;
+        return false;
+    bool kept = false;
     const int operands = BitLine(el.OpCode) ? 1 : 2;
     for (int k = 1; k <= operands; ++k) {
         const quint8 kind = k == 1 ? el.Kind1 : el.Kind2;
@@ -74,9 +75,11 @@ void KeepReferences(TMarcoData& el, const QString& text, const std::vector<THeld
                 el.Port2 = s.Port2;
                 el.Station2 = s.Station2;
             }
+            kept = true;
             break;
         }
     }
+    return kept;
 }
 }
 
@@ -192,9 +195,8 @@ int TMarcoTextObj::Compile(const TMacroTarget& target, TCompileResult& result)
                            : TMacLineCodec::PgMacCodeChx(CodeBuf, result.Length, el);
         } else {
             n = CompileLine(CodeBuf, result.Length, i, el, target.Sys);
-            if (n > 0 && !held.empty()) {
-                // Kept fields have the layout of the converted ones: the body is as long.
-                KeepReferences(el, Line(i), held);
+            // Kept fields have the layout of the converted ones: the body is as long.
+            if (n > 0 && KeepReferences(el, Line(i), held)) {
                 n = target.Sys ? TMacLineCodec::SysMacCodeChx(CodeBuf, result.Length, el)
                                : TMacLineCodec::PgMacCodeChx(CodeBuf, result.Length, el);
             }
